@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "suite/CardWatchServer/BoardInfo.h"
+#include "suite/servers/CardWatchServer/BoardInfo.h"
 
 namespace fuzz {
 

@@ -15,7 +15,7 @@
 #include "formats/crc16.h"
 #include "formats/listContainer.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/CommandDeckServer/activation/SetActivation.h"
+#include "suite/servers/CommandDeckServer/activation/SetActivation.h"
 
 namespace {
 

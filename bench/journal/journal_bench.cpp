@@ -27,9 +27,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/JournalServer/EventPurge.h"
-#include "suite/JournalServer/LogDatabase.h"
-#include "suite/JournalServer/LogTable.h"
+#include "suite/servers/JournalServer/EventPurge.h"
+#include "suite/servers/JournalServer/LogDatabase.h"
+#include "suite/servers/JournalServer/LogTable.h"
 #include "suite/schema/journal.capnp.h"
 #include "bench/smoke.h"
 
@@ -175,7 +175,7 @@ void WholeRoad(benchmark::State& state) {
   const long reports = state.range(0);
   // The real router status server, in place of the stand-in the RPC case registered.
   platform::sys::Process::start(cvbench::built("bench/journal/bench-router-stand-in"), {"-UnregServer"}).wait();
-  if (!Register("suite/MatrixStatusServer/matrixstatusserver")) {
+  if (!Register("suite/servers/MatrixStatusServer/matrixstatusserver")) {
     state.SkipWithError("the router status server did not register");
     return;
   }

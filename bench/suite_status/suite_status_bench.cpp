@@ -39,7 +39,7 @@
 #include "platform/com/ComSettings.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
-#include "suite/MatrixStatusServer/StatusTable.h"
+#include "suite/servers/MatrixStatusServer/StatusTable.h"
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "tests/com/Child.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/CommandDeckServer/activation/BoardListConfig.h"
+#include "suite/servers/CommandDeckServer/activation/BoardListConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::commanddeck;

@@ -12,8 +12,8 @@
 
 #include "formats/crc16.h"
 #include "fuzz/fuzzCheck.h"
-#include "suite/CommandDeckServer/activation/BoardListWriter.h"
-#include "suite/CommandDeckServer/activation/CompositeSet.h"
+#include "suite/servers/CommandDeckServer/activation/BoardListWriter.h"
+#include "suite/servers/CommandDeckServer/activation/CompositeSet.h"
 #include "suite/lib/common/Check.h"
 
 namespace {

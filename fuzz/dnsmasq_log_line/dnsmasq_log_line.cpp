@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/CommandDeckServer/bootp/DnsmasqLog.h"
+#include "suite/servers/CommandDeckServer/bootp/DnsmasqLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::commanddeck;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/FaultStatServer/ErrorStatus.h"
+#include "suite/servers/FaultStatServer/ErrorStatus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::faultstat;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/FileGateServer/GatePath.h"
+#include "suite/servers/FileGateServer/GatePath.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/KeypadServer/KpdCaches.h"
+#include "suite/servers/KeypadServer/KpdCaches.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::keypad;

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/MatrixStatusServer/StatusTable.h"
+#include "suite/servers/MatrixStatusServer/StatusTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::matrixstatus;

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/FileXferServer/tftp/TftpRules.h"
+#include "suite/servers/FileXferServer/tftp/TftpRules.h"
 
 namespace {
 

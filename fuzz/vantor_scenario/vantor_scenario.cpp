@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/VantorInfoServer/Scenario.h"
+#include "suite/servers/VantorInfoServer/Scenario.h"
 
 using namespace suite::vantorinfo;
 

@@ -117,7 +117,7 @@ CONF
   # TFTP: the boards read boot/ and upload their set archives into logdata/.
   local allow=()
   for ((i = 1; i <= boards; i++)); do allow+=("$(ip_of "$i")"); done
-  ip netns exec "$srv" "$build/suite/FileXferServer/filexferserver" --serve "$dir/tftp" --read-folder boot \
+  ip netns exec "$srv" "$build/suite/servers/FileXferServer/filexferserver" --serve "$dir/tftp" --read-folder boot \
     --write-folder logdata --allow "${allow[@]}" >"$dir/filexfer.log" 2>&1 &
   echo "filexfer_pid=$!" >>"$dir/lab.env"
   pid=$!

@@ -18,7 +18,7 @@ using clientkit::MemberKind;
 using clientkit::Variant;
 using commanddeckctl::CommandDeckCtl;
 
-constexpr const char* kDeckServer = "suite/CommandDeckServer/commanddeckserver";
+constexpr const char* kDeckServer = "suite/servers/CommandDeckServer/commanddeckserver";
 constexpr const char* kInProgress =
     "Set selection or restoration is already in progress.  Wait for it to complete before you start another one.";
 

@@ -9,7 +9,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "suite/TKSConsole/SuiteServerLink.h"
 #include "suite/TKSConsole/frmMain.h"
-#include "suite/TKSServer/ServerTable.h"
+#include "suite/servers/TKSServer/ServerTable.h"
 #include "suite/lib/common/InstallationFolders.h"
 #include "tests/com/ComFixture.h"
 
@@ -32,7 +32,7 @@ class ConsoleRoot : public platform::com::testing::ComFixture {
     ::setenv("XDG_CONFIG_DIRS", (root() / "xdg").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setting("Idle Delay", 5000);
-    ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSServer/TKS_Server"), {"-RegServer"}).wait().code, 0);
+    ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-RegServer"}).wait().code, 0);
     bin_ = suite::common::ProgramFolder();
     fs::create_directories(bin_);
     ConsoleTables tables;

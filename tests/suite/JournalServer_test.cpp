@@ -10,9 +10,9 @@
 #include "platform/registry/RegFile.h"
 #include "platform/sys/FolderArchive.h"
 #include "platform/db/Transaction.h"
-#include "suite/JournalServer/LogDatabase.h"
-#include "suite/JournalServer/LogSettings.h"
-#include "suite/JournalServer/LogTable.h"
+#include "suite/servers/JournalServer/LogDatabase.h"
+#include "suite/servers/JournalServer/LogSettings.h"
+#include "suite/servers/JournalServer/LogTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 #include "suite/schema/journal.capnp.h"
 #include "tests/com/Child.h"
@@ -278,7 +278,7 @@ TEST_F(JournalServer, FlagsModesAndPurgeSettings) {
 }
 
 TEST_F(JournalServer, AFailedOpeningAnswersItsTextAndLeavesLoggingOff) {
-  ASSERT_EQ(platform::sys::Process::start(binary("suite/MatrixStatusServer/matrixstatusserver"), {"-UnregServer"})
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/MatrixStatusServer/matrixstatusserver"), {"-UnregServer"})
                 .wait()
                 .code,
             0);

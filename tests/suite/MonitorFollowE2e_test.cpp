@@ -105,8 +105,8 @@ TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
   ASSERT_EQ(matrix.find("      4     7"), std::string::npos) << matrix;
 
   // The switcher's bus source 2 of MCS1 (on its video processor MCRVID, board 6) takes entry 2.
-  ASSERT_TRUE(run(binary("suite/VantorInfoServer/vantorsim").string(),
-                  {"play", sourceFile("suite/VantorInfoServer/test/data/studio-bus-change.scn").string()},
+  ASSERT_TRUE(run(binary("suite/servers/VantorInfoServer/vantorsim").string(),
+                  {"play", sourceFile("suite/servers/VantorInfoServer/test/data/studio-bus-change.scn").string()},
                   root_ / "vantorsim.log"))
       << readFile(root_ / "vantorsim.log");
   // The loop runs the program's notifications; between them the board's matrix is read back

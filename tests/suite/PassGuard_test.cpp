@@ -14,7 +14,7 @@ using clientkit::MemberKind;
 using clientkit::Variant;
 using passguard::PassGuardObject;
 
-constexpr const char* kSetupServer = "suite/SetupServer/setupserver";
+constexpr const char* kSetupServer = "suite/servers/SetupServer/setupserver";
 constexpr const char* kSetupAppId = "{E5D1DC80-D420-11D3-BE6D-00105A16F164}";
 constexpr const char* kReadOnly = "This property is read-only.";
 constexpr const char* kNoTable = "An error occurred while creating a Password Table object.";

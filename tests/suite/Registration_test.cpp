@@ -37,7 +37,7 @@ TEST_F(Registration, TheKeypadServerWritesWhatItsScriptsWrote) {
   EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}\\Programmable"));
   EXPECT_TRUE(exists("CLSID\\{E8442852-7D1D-11D4-B7EE-0050DA2808F2}\\Programmable"));
 
-  EXPECT_EQ(run("suite/KeypadServer/keypadserver", {"/UnregServer"}), 0);
+  EXPECT_EQ(run("suite/servers/KeypadServer/keypadserver", {"/UnregServer"}), 0);
   EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"));
   EXPECT_FALSE(exists("AppID\\" + appId));
 }
@@ -66,9 +66,9 @@ TEST_F(Registration, TheControlCenterAndFileTransferServersRegisterTheirClassesU
 }
 
 TEST_F(Registration, ASwitchThatDoesNotEndTheLineRegistersNothing) {
-  EXPECT_EQ(run("suite/KeypadServer/keypadserver", {"-UnregServer"}), 0);
+  EXPECT_EQ(run("suite/servers/KeypadServer/keypadserver", {"-UnregServer"}), 0);
   // Not a registration: the server serves as started by hand until it is told to stop.
-  auto server = platform::sys::Process::start(binary("suite/KeypadServer/keypadserver"), {"-regserver", "extra"},
+  auto server = platform::sys::Process::start(binary("suite/servers/KeypadServer/keypadserver"), {"-regserver", "extra"},
                                               {.outputFile = root_ / "keypad.log"});
   EXPECT_TRUE(eventually([&] { return readFile(root_ / "keypad.log").find("serving") != std::string::npos; }));
   EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"));
@@ -77,7 +77,7 @@ TEST_F(Registration, ASwitchThatDoesNotEndTheLineRegistersNothing) {
 }
 
 TEST_F(Registration, RegisteringTwiceKeepsOneAppIdPerClass) {
-  EXPECT_EQ(run("suite/FaultStatServer/faultstatserver", {"-RegServer"}), 0);
+  EXPECT_EQ(run("suite/servers/FaultStatServer/faultstatserver", {"-RegServer"}), 0);
   const std::string appId = "{5F3F9704-E0E3-11D0-98F1-0060974F96EB}";
   for (const char* clsid : {"{5F3F9703-E0E3-11D0-98F1-0060974F96EB}", "{5F3F9704-E0E3-11D0-98F1-0060974F96EB}"})
     EXPECT_EQ(text(std::string("CLSID\\") + clsid, "AppID"), appId);

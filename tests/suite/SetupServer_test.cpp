@@ -656,7 +656,7 @@ TEST_F(SetupServer, RegistrationWritesTheClassTableAndTouchesNoLock) {
   EXPECT_EQ(table.find("Corvane.Tally.Realy.Table")->progId, "Corvane.Tally.Relay.Table.1");
   EXPECT_TRUE(table.find("Corvane.Set.Config.Notify"));
   auto holder = holdLock();  // registering must not wait for it
-  const auto program = binary("suite/SetupServer/setupserver");
+  const auto program = binary("suite/servers/SetupServer/setupserver");
   for (const char* args : {"/unregserver", "-REGSERVER"}) {
     auto p = platform::sys::Process::start(program, {args});
     EXPECT_EQ(p.wait().code, 0) << args;

@@ -287,7 +287,7 @@ TEST_F(StatusServers, EachMissingConfigurationComponentFailsTheFirstCreationWith
       EXPECT_EQ(e.code(), E_FAIL);
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
-    ASSERT_EQ(platform::sys::Process::start(binary("suite/SetupServer/setupserver"), {"-RegServer"}).wait().code, 0);
+    ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/SetupServer/setupserver"), {"-RegServer"}).wait().code, 0);
     auto s = CreateInstance<IRouterStatus>(kRouterStatus);
     std::uint16_t outputs = 0;
     EXPECT_EQ(

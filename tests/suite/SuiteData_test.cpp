@@ -53,7 +53,7 @@ TEST_F(SuiteData, TheFirstRecordMakesTheTableAndTheSecondAppends) {
 }
 
 TEST_F(SuiteData, WithoutTheServerRegisteredARecordIsLostAndReportedFalse) {
-  ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSDataServer/tksdataserver"), {"-UnregServer"}).wait().code,
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSDataServer/tksdataserver"), {"-UnregServer"}).wait().code,
             0);
   EXPECT_FALSE(WriteErrorRecord("lost"));
   EXPECT_FALSE(WriteErrorRecord("lost again"));

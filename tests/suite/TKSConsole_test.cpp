@@ -16,7 +16,7 @@
 #include "suite/TKSConsole/ConsoleWindows.h"
 #include "suite/TKSConsole/frmMain.h"
 #include "suite/TKSConsole/frmProcesses.h"
-#include "suite/TKSServer/ServerTable.h"
+#include "suite/servers/TKSServer/ServerTable.h"
 #include "suite/lib/clientkit/ControlHost.h"
 #include "suite/lib/common/InstallationFolders.h"
 #include "tests/suite/ConsoleFixture.h"
@@ -90,7 +90,7 @@ TEST_F(ConsoleTest, TheAdministratorTestRemovesALeftOverKeyAndTheIdentityNeedsTh
   EXPECT_EQ(store.text(Hive::ClassesRoot, "AppID\\" + id, "RunAs"), "Interactive User");
   EXPECT_EQ(store.number(Hive::LocalMachine, "SOFTWARE\\Classes\\AppID\\" + id, "AuthenticationLevel"), 1u);
 
-  ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSServer/TKS_Server"), {"-UnregServer"}).wait().code, 0);
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-UnregServer"}).wait().code, 0);
   ui_.expectMessageBox("Unable to Find TKS_Server in Registry", Answer::Ok);
   EXPECT_EQ(RegisterSuiteServerIdentity(), "Not Found");
   EXPECT_FALSE(store.exists(Hive::ClassesRoot, "AppID\\Not Found"));
@@ -654,7 +654,7 @@ class RemoteConsoleTest : public ConsoleTest {
     tables.subInitServers(bin_.string() + "/");
     asPc2([&] {
       setting("Idle Delay", 5000);
-      ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSServer/TKS_Server"), {"-RegServer"}).wait().code, 0);
+      ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-RegServer"}).wait().code, 0);
       for (int row = 0; row < 15; ++row) registerRow(tables, row);
       configure(pc2_);
       activator_ = std::make_unique<platform::com::testing::Child>(

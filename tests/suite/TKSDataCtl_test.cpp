@@ -12,7 +12,7 @@ using clientkit::MemberKind;
 using clientkit::VarType;
 using tksdatactl::CTKSDataCtlCtrl;
 
-constexpr const char* kDataServer = "suite/TKSDataServer/tksdataserver";
+constexpr const char* kDataServer = "suite/servers/TKSDataServer/tksdataserver";
 
 bool startsWith(const std::string& text, const std::string& head) {
   return text.rfind(head, 0) == 0;

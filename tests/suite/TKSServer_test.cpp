@@ -111,7 +111,7 @@ class TKSServerTest : public SuiteFixture {
     prepare(false);
     // Row 4's class belongs to the router control server of the installation; the row server
     // takes it over, so that every row these cases hold is one small process.
-    auto unreg = platform::sys::Process::start(binary("suite/MatrixControlServer/matrixcontrolserver"), {"-UnregServer"});
+    auto unreg = platform::sys::Process::start(binary("suite/servers/MatrixControlServer/matrixcontrolserver"), {"-UnregServer"});
     ASSERT_EQ(unreg.wait().code, 0);
     auto reg = platform::sys::Process::start(binary("tests/suite/tks-row-server"), {"-RegServer"});
     ASSERT_EQ(reg.wait().code, 0);

@@ -1,7 +1,7 @@
 // A test copy of the configuration server with one table class over "networkd" added, to
 // test the pattern of the table classes and their accessors.
-#include "suite/SetupServer/SetupClasses.h"
-#include "suite/SetupServer/TableComponent.h"
+#include "suite/servers/SetupServer/SetupClasses.h"
+#include "suite/servers/SetupServer/TableComponent.h"
 #include "suite/crvtabs32/tables/NetworkDescription.h"
 #include "tests/suite/schema/nettable.capnp.h"
 

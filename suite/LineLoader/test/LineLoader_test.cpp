@@ -6,7 +6,7 @@
 
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/LineLoadServer/LineLoadComponent.h"
+#include "suite/servers/LineLoadServer/LineLoadComponent.h"
 #include "suite/LineLoader/LineLoadForm.h"
 #include "suite/LineLoader/test/LineLoadFixture.h"
 #include "suite/lib/common/Failure.h"

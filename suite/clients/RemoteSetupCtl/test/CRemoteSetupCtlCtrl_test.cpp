@@ -256,7 +256,7 @@ TEST_F(RemoteSetupCtlTest, ShortcutsAreDesktopEntriesInTheStartupFolder) {
   for (const Case& c : {Case{"/TKS A.desktop", "/TKS A.desktop"}, Case{"/TKS B.lnk", "/TKS B.desktop"},
                         Case{"/TKS C.LNK", "/TKS C.LNK.desktop"}, Case{"/TKS D", "/TKS D.desktop"}}) {
     SCOPED_TRACE(c.link);
-    ctl.CreateShortcut("/opt/my suite/SetupServer", common.string() + c.link, "TKS Configuration Server");
+    ctl.CreateShortcut("/opt/my suite/servers/SetupServer", common.string() + c.link, "TKS Configuration Server");
     const auto file = common.string() + c.file;
     ASSERT_TRUE(std::filesystem::exists(file));
     ctl.DeleteShortcut(common.string() + c.link);

@@ -113,7 +113,7 @@ class DeckFixture : public SuiteFixture {
   }
   // decksim with these arguments; its exit code.
   int decksim(std::vector<std::string> args) {
-    auto p = platform::sys::Process::start(binary("suite/DeckControlServer/decksim"), args,
+    auto p = platform::sys::Process::start(binary("suite/servers/DeckControlServer/decksim"), args,
                                            {.outputFile = root_ / "decksim.log"});
     return p.wait().code;
   }

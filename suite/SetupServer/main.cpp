@@ -1,6 +1,0 @@
-// setupserver: the configuration server.
-#include "suite/SetupServer/SetupClasses.h"
-
-int main(int argc, char** argv) {
-  return platform::com::ServerMain(argc, argv, suite::setup::SetupServerDescription());
-}

@@ -1,0 +1,34 @@
+// clocksyncserver: the time-synchronisation server. Started by the component layer when a
+// client first asks for it; while a client's session lives it sends the PC's time to the
+// boards of the active set.
+#include <iostream>
+#include <string>
+
+#include "suite/servers/ClockSyncServer/ClockSyncComponent.h"
+#include "suite/lib/common/CFactory.h"
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << "usage: clocksyncserver [-RegServer | -UnregServer | -Embedding]\n"
+                   "Started by a client (-Embedding): while a client's session lives, sends the PC's time to\n"
+                   "every board of the active set at once and then every period (setting\n"
+                   "HKLM\\SOFTWARE\\Tarnwood\\Corvane\\ClockSync\\Period, seconds, default 60).\n";
+      return 0;
+    }
+  }
+  using namespace suite::common;
+  auto description = CFactory::Describe(
+      "Corvane Clock Sync Server",
+      {ConsoleFactory("{3C1E5B61-7A2D-4E0F-9B8C-5D6E7F8091A2}", "TKSConsoleComponent:ClockSyncServer",
+                      "TKSConsoleComponent.ClockSyncServer.1", "TKSConsoleComponent.ClockSyncServer"),
+       Factory<suite::clocksync::ClockSyncComponent>({"{3C1E5B60-7A2D-4E0F-9B8C-5D6E7F8091A2}",
+                                                      "Corvane Clock Sync Server",
+                                                      "Corvane.Clock.Sync.Server.1",
+                                                      "Corvane.Clock.Sync.Server",
+                                                      {},
+                                                      false},
+                                                     [] { return kj::heap<suite::clocksync::ClockSyncComponent>(); })});
+  return platform::com::ServerMain(argc, argv, description);
+}

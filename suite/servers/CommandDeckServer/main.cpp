@@ -1,0 +1,20 @@
+// commanddeckserver: the control-center server.
+#include "suite/servers/CommandDeckServer/server/CommandDeckComponent.h"
+#include "suite/lib/common/CFactory.h"
+
+int main(int argc, char** argv) {
+  using namespace suite::common;
+  auto description = CFactory::Describe(
+      "Corvane CommandDeckServer",
+      {ConsoleFactory("{DA956624-9E61-11D1-BF71-0060083188E7}", "TKSConsoleComponent:CommandDeckServer",
+                      "TKSConsoleComponent.CommandDeckServer.1", "TKSConsoleComponent.CommandDeckServer"),
+       Factory<suite::commanddeck::CommandDeckComponent>(
+           {"{DA956622-9E61-11D1-BF71-0060083188E7}",
+            "Corvane CommandDeckServer",
+            "Corvane.Control.Center.Server.1",
+            "Corvane.Control.Center.Server",
+            {},
+            false},
+           [] { return kj::heap<suite::commanddeck::CommandDeckComponent>(); })});
+  return platform::com::ServerMain(argc, argv, description);
+}

@@ -1,0 +1,113 @@
+#include "suite/servers/FaultStatServer/ErrStatComponent.h"
+
+#include "platform/com/Log.h"
+#include "suite/servers/FaultStatServer/ErrorStatus.h"
+#include "suite/lib/common/Notification.h"
+
+namespace suite::faultstat {
+
+using namespace platform::com;
+using suite::schema::IErrNotify;
+
+ErrStatServer& ErrStatServer::Get() {
+  // Made on the server's loop at first use; lasts for the process.
+  static auto* server = new ErrStatServer;
+  if (!server->list)
+    server->list = std::make_unique<NotificationList<IErrNotify>>(ServerLoop::current().settings().outstandingCallLimit,
+                                                                  "error status subscriber");
+  return *server;
+}
+
+ErrStatComponent::ErrStatComponent() : id_(ErrStatServer::Get().nextComponentId++) {}
+
+HRESULT ErrStatComponent::Initialize() {
+  auto& s = ErrStatServer::Get();
+  if (s.liveComponents == 0) {
+    suite::socket::FilterSpec spec;
+    spec.flags = suite::socket::FILTER_KIND | suite::socket::FILTER_SUBKIND;
+    spec.kindValue = kErrorKind;
+    spec.subkindValue = kErrorSubkind;
+    try {
+      s.net.Open("ERROR_STATUS_MESSAGE", spec, kErrorGroup, OnErrStat);
+    } catch (const std::exception& e) {
+      throw suite::common::FailureText(e.what());
+    }
+  }
+  ++s.liveComponents;
+  counted_ = true;
+  return S_OK;
+}
+
+ErrStatComponent::~ErrStatComponent() {
+  if (!counted_)
+    return;
+  auto& s = ErrStatServer::Get();
+  if (--s.liveComponents > 0) {
+    s.list->MarkOwnerDead(this);
+    return;
+  }
+  s.net.Close();
+  s.list->MarkAllDead();
+}
+
+kj::Promise<void> ErrStatComponent::advise(AdviseContext context) {
+  auto params = context.getParams();
+  if (!params.hasNotifyIface()) {
+    suite::common::Answer(context.getResults(), [] { suite::common::Check(false, "notifyiface"); });
+    return kj::READY_NOW;
+  }
+  // The component stays while the call waits for the client's answer.
+  auto self = thisCap();
+  return suite::common::QuerySink<IErrNotify>(params.getNotifyIface())
+      .then([this, self, context](kj::Maybe<IErrNotify::Client> sink) mutable {
+        auto results = context.getResults();
+        KJ_IF_MAYBE (s, sink) {
+          results.setCookie(static_cast<std::int32_t>(ErrStatServer::Get().list->add(kj::mv(*s), this)));
+          setStatus(results.initStatus(), S_OK);
+        } else {
+          suite::common::RefuseSink(results);
+        }
+      });
+}
+
+kj::Promise<void> ErrStatComponent::unadvise(UnadviseContext context) {
+  ErrStatServer::Get().list->MarkDead(static_cast<std::uint32_t>(context.getParams().getCookie()), this);
+  setStatus(context.getResults().initStatus(), S_OK);
+  return kj::READY_NOW;
+}
+
+void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
+  auto& s = ErrStatServer::Get();
+  if (!s.net)
+    return;
+  if (filterId != s.net.filterId) {
+    suite::common::ReportFailure("Got a notify with the wrong ID in ErrStatComponent::OnErrStat");
+    return;
+  }
+  auto packet = s.net.socket->GetFilteredPacket(s.net.filterId);
+  if (!packet)
+    return;
+  auto status = DecodeErrorStatus(packet->GetBytes());
+  if (!status) {
+    ++s.malformed;
+    logLine("dropped a malformed error datagram of " + std::to_string(packet->GetLength()) +
+            " bytes (shorter than 20 bytes or its message runs past its end); " + std::to_string(s.malformed) +
+            " so far");
+    return;
+  }
+  const auto time = packet->GetTime();
+  auto message = kj::heapArray<kj::byte>(status->message.size());
+  std::copy(status->message.begin(), status->message.end(), message.begin());
+  s.list->fanOut([&](IErrNotify::Client& sink, const auto& entry) {
+    auto request = sink.onErrorStatusRequest();
+    request.setCookie(static_cast<std::int32_t>(entry.cookie));
+    request.setBoardNumber(status->boardNumber);
+    request.setErrorMask(status->errorMask);
+    request.setMessageSize(status->messageSize);
+    request.setMessage(message);
+    request.setTimeOfReceipt(time);
+    return request.send();
+  });
+}
+
+}  // namespace suite::faultstat

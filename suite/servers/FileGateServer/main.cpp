@@ -1,0 +1,20 @@
+// filegateserver: the file gate, giving clients on this or another PC files in the
+// installation's fixed folders.
+#include "suite/servers/FileGateServer/FileAccessComponent.h"
+#include "suite/lib/common/CFactory.h"
+
+int main(int argc, char** argv) {
+  using namespace suite::common;
+  auto description = CFactory::Describe(
+      "Corvane File Access Server",
+      {ConsoleFactory("{58D660A6-1CCF-11D1-BF19-0060083188E7}", "TKSConsoleComponent:FileGateServer",
+                      "TKSConsoleComponent.FileGateServer.1", "TKSConsoleComponent.FileGateServer"),
+       Factory<suite::filegate::FileAccessComponent>({"{58D660A5-1CCF-11D1-BF19-0060083188E7}",
+                                                      "Corvane File Access Server",
+                                                      "Corvane.File.Access.Server.1",
+                                                      "Corvane.File.Access.Server",
+                                                      {},
+                                                      false},
+                                                     [] { return kj::heap<suite::filegate::FileAccessComponent>(); })});
+  return platform::com::ServerMain(argc, argv, description);
+}

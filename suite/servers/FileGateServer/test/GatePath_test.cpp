@@ -1,0 +1,113 @@
+#include "suite/servers/FileGateServer/GatePath.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace suite::filegate {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(GateNames, EveryNameIsOnePlainName) {
+  struct Case {
+    std::string text;  // as it came, without capnp's own terminating NUL
+    std::uint16_t length;
+    const char* failed;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"log.txt", 8, nullptr},
+      {" log.txt ", 10, nullptr},
+      {"log.txt", 0, "filenamelen"},
+      {"a\\b", 4, "strchr((const char *)filename,'\\\\')==NULL"},
+      {"c:x", 4, "strchr((const char *)filename,':')==NULL"},
+      {"..", 3, "strstr((const char *)filename,\"..\")==NULL"},
+      {"a..b", 5, "strstr((const char *)filename,\"..\")==NULL"},
+      {"log.txt", 7, "memchr(filename,0,filenamelen)"},  // no NUL within the length
+      {"log.txt", 300, nullptr},                         // more than came: its NUL is within
+      {"a/b", 4, "strchr((const char *)filename,'/')==NULL"},
+      {"a\0b"s, 4, "no NUL inside filename"},
+      {"a\tb", 4, "no control character in filename"},
+      {"a\x7f", 3, "no control character in filename"},
+  };
+  for (const auto& c : cases) {
+    auto failed = CheckName("filename", "filenamelen", true, c.length, c.text);
+    EXPECT_EQ(failed.value_or("accepted"), c.failed ? c.failed : "accepted") << c.text;
+  }
+  EXPECT_EQ(CheckName("wildcard", "wildcardlen", false, 3, "ab"), "wildcard");
+}
+
+TEST(GateNames, NormalisedNamesAndLocations) {
+  EXPECT_EQ(NormalizeString(" log.txt  "), "LOG.TXT");
+  EXPECT_EQ(NormalizeString("   "), std::nullopt);
+  EXPECT_EQ(NormalizeString("\tx"), "\tX");  // blanks only are trimmed
+  struct Case {
+    std::uint16_t location;
+    std::vector<std::string> folders;  // empty with bad: "Bad Location"
+    bool bad;
+  };
+  const Case cases[] = {
+      {0x0000, {}, true},
+      {0x0001, {}, true},
+      {0x0002, {"AppData"}, false},
+      {0x0006, {"AppData", "active"}, false},
+      {0x000A, {"AppData", "config"}, false},
+      {0x0005, {"active"}, false},
+      {0x000C, {"SignalEditor"}, false},
+      {0x0012, {"AppData", "PMap"}, false},
+      {0x0014, {}, true},
+      {0x0016, {}, true},
+      {0x001E, {}, true},
+  };
+  for (const auto& c : cases) {
+    auto f = LocationFolders(c.location);
+    EXPECT_EQ(!f.has_value(), c.bad) << c.location;
+    if (f) {
+      EXPECT_EQ(*f, c.folders) << c.location;
+    }
+  }
+}
+
+class Beneathness : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/cvgate.XXXXXX";
+    top_ = ::mkdtemp(templ);
+    root_ = top_ / "root";
+    outside_ = top_ / "outside";
+    std::filesystem::create_directories(root_ / "AppData");
+    std::filesystem::create_directories(outside_);
+    std::ofstream(outside_ / "secret") << "x";
+    std::filesystem::create_directory_symlink(outside_, root_ / "AppData" / "out");
+    std::filesystem::create_symlink(outside_ / "secret", root_ / "AppData" / "secret");
+    std::ofstream(root_ / "AppData" / "LOG.TXT") << "hello";
+  }
+  void TearDown() override { std::filesystem::remove_all(top_); }
+  std::filesystem::path top_, root_, outside_;
+};
+
+TEST_F(Beneathness, NoLinkLeadsOutOfTheRoot) {
+  Beneath b(root_);
+  EXPECT_EQ(b.MakeFolders({"appdata", "config"}), "AppData/config");  // an existing folder in any case
+  EXPECT_TRUE(std::filesystem::is_directory(root_ / "AppData" / "config"));
+  EXPECT_EQ(b.Resolve("AppData", "log.txt"), "LOG.TXT");
+  int fd = b.Open("AppData/LOG.TXT", O_RDONLY);
+  EXPECT_GE(fd, 0);
+  ::close(fd);
+  // Links out of the root: neither opened, created through nor deleted through.
+  EXPECT_LT(b.Open("AppData/secret", O_RDONLY), 0);
+  EXPECT_EQ(errno, EXDEV);
+  EXPECT_LT(b.Open("AppData/out/new", O_WRONLY | O_CREAT, 0666), 0);
+  EXPECT_EQ(b.MakeFolders({"out", "deeper"}, "AppData"), std::nullopt);
+  EXPECT_LT(b.Unlink("AppData/out", "secret"), 0);
+  EXPECT_EQ(std::filesystem::directory_iterator(outside_)->path().filename(), "secret");
+  EXPECT_FALSE(std::filesystem::exists(outside_ / "new"));
+  EXPECT_FALSE(std::filesystem::exists(outside_ / "deeper"));
+  EXPECT_LT(b.Open("../outside/secret", O_RDONLY), 0);
+}
+
+}  // namespace
+}  // namespace suite::filegate

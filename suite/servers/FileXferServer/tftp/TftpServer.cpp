@@ -1,0 +1,389 @@
+#include "suite/servers/FileXferServer/tftp/TftpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace suite::filexfer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Dotted(std::uint32_t address) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
+                address & 0xFF);
+  return text;
+}
+
+}  // namespace
+
+int BindUdp(std::uint32_t address, std::uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    throw std::system_error(errno, std::generic_category(), "cannot make a UDP socket");
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(address);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    int e = errno;
+    ::close(fd);
+    throw std::system_error(e, std::generic_category(), "cannot bind UDP port " + std::to_string(port));
+  }
+  return fd;
+}
+
+namespace {
+
+// One datagram waiting on the non-blocking socket, with its sender (host byte order);
+// nothing when none waits.
+struct Received {
+  std::uint8_t bytes[kTftpPacketLimit + 1];
+  std::size_t size = 0;
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  std::span<const std::uint8_t> datagram() const { return {bytes, size}; }
+};
+bool ReceiveDatagram(int fd, Received& r) {
+  sockaddr_in from{};
+  socklen_t length = sizeof from;
+  auto n = ::recvfrom(fd, r.bytes, sizeof r.bytes, 0, reinterpret_cast<sockaddr*>(&from), &length);
+  if (n < 0)
+    return false;
+  r.size = static_cast<std::size_t>(n);
+  r.address = ntohl(from.sin_addr.s_addr);
+  r.port = ntohs(from.sin_port);
+  return true;
+}
+
+}  // namespace
+
+void SendDatagram(int fd, std::uint32_t address, std::uint16_t port, std::span<const std::uint8_t> datagram) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(address);
+  (void)::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+// One transfer: its own socket (the server's transfer id), the file, the block in flight
+// and its retransmission timer.
+class TftpServer::Transfer {
+ public:
+  Transfer(TftpServer& server, std::uint16_t id, std::uint32_t client, std::uint16_t clientPort,
+           const TftpDecision& decision, bool write)
+      : server_(server),
+        id_(id),
+        client_(client),
+        clientPort_(clientPort),
+        path_(decision.path),
+        file_(decision.file),
+        write_(write) {
+    fd_ = BindUdp(server.options_.address, 0);
+    observer_ = kj::heap<kj::UnixEventPort::FdObserver>(server.io_.unixEventPort, fd_,
+                                                        kj::UnixEventPort::FdObserver::OBSERVE_READ);
+  }
+  ~Transfer() {
+    reading_ = nullptr;
+    timer_ = nullptr;
+    observer_ = nullptr;
+    if (fd_ >= 0)
+      ::close(fd_);
+    if (!partial_.empty()) {
+      std::error_code ec;
+      fs::remove(partial_, ec);
+    }
+  }
+
+  void Begin() {
+    std::uint32_t size = 0;
+    if (write_) {
+      partial_ = file_;
+      partial_ += ".part";
+      out_.open(partial_, std::ios::binary | std::ios::trunc);
+      if (!out_)
+        return Fail(TftpError::AccessViolation, "Access violation", "the upload cannot be written");
+    } else {
+      in_.open(file_, std::ios::binary);
+      std::error_code ec;
+      size = static_cast<std::uint32_t>(fs::file_size(file_, ec));
+      if (!in_)
+        return Fail(TftpError::FileNotFound, "File not found", "the file cannot be read");
+    }
+    server_.events_.Started(client_, id_, path_, size, write_);
+    Listen();
+    if (write_) {
+      packet_ = TftpAckPacket(0);
+    } else {
+      block_ = 0;
+      if (!NextBlock())
+        return;
+    }
+    Send();
+  }
+
+ private:
+  void Listen() { reading_ = ReadLoop().eagerlyEvaluate(nullptr); }
+  kj::Promise<void> ReadLoop() {
+    return observer_->whenBecomesReadable().then([this]() -> kj::Promise<void> {
+      Read();
+      if (done_)
+        return kj::READY_NOW;
+      return ReadLoop();
+    });
+  }
+
+  void Read() {
+    Received r;
+    while (ReceiveDatagram(fd_, r)) {
+      const auto address = r.address;
+      const auto port = r.port;
+      if (address != client_ || port != clientPort_) {
+        ++server_.refused_;
+        server_.Log("a packet from " + Dotted(address) + ":" + std::to_string(port) + " for transfer " +
+                    std::to_string(id_) + " of another client: Unknown transfer ID");
+        auto error = TftpErrorPacketBytes(TftpError::UnknownTransferId, "Unknown transfer ID");
+        SendDatagram(fd_, address, port, error);
+        continue;
+      }
+      OnPacket(ReadTftpPacket(r.datagram()));
+      if (done_)
+        return;
+    }
+  }
+
+  void OnPacket(const TftpPacket& packet) {
+    if (auto* ack = std::get_if<TftpAck>(&packet); ack && !write_) {
+      if (ack->block == block_) {
+        server_.events_.Progress(client_, id_, block_, bytes_);
+        if (last_)
+          return Succeed();
+        if (NextBlock())
+          Send();
+      } else if (ack->block != static_cast<std::uint16_t>(block_ - 1)) {
+        // An acknowledgement of a block never sent: counted and dropped.
+        ++server_.refused_;
+        server_.Log("transfer " + std::to_string(id_) + ": an acknowledgement of block " + std::to_string(ack->block) +
+                    ", which was never sent");
+      }
+      return;
+    }
+    if (auto* data = std::get_if<TftpData>(&packet); data && write_) {
+      const auto expected = static_cast<std::uint16_t>(block_ + 1);
+      if (data->block == expected) {
+        if (block_ == 0xFFFF)
+          return Fail(TftpError::DiskFull, "File too large", "the upload passed 65535 blocks");
+        out_.write(reinterpret_cast<const char*>(data->bytes.data()), static_cast<std::streamsize>(data->bytes.size()));
+        if (!out_)
+          return Fail(TftpError::DiskFull, "Disk full or allocation exceeded", "the upload cannot be written");
+        block_ = expected;
+        bytes_ += static_cast<std::uint32_t>(data->bytes.size());
+        packet_ = TftpAckPacket(block_);
+        Send();
+        server_.events_.Progress(client_, id_, block_, bytes_);
+        if (data->bytes.size() < kTftpBlockSize)
+          return Succeed();
+      } else if (data->block == block_) {
+        Send();  // our acknowledgement was lost
+      }
+      return;
+    }
+    if (auto* error = std::get_if<TftpErrorPacket>(&packet))
+      return End(3, "the client ended the transfer: " + error->text);
+    ++server_.refused_;
+    auto reason = std::holds_alternative<TftpMalformed>(packet) ? std::get<TftpMalformed>(packet).reason
+                                                                : std::string("a packet this transfer does not take");
+    server_.Log("transfer " + std::to_string(id_) + ": " + reason);
+    Fail(TftpError::IllegalOperation, "Illegal TFTP operation", reason);
+  }
+
+  // Reads the next block into the packet; false when the transfer failed.
+  bool NextBlock() {
+    std::uint8_t bytes[kTftpBlockSize];
+    in_.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    const auto n = static_cast<std::size_t>(in_.gcount());
+    if (in_.bad()) {
+      Fail(TftpError::NotDefined, "Read error", "the file cannot be read");
+      return false;
+    }
+    if (block_ == 0xFFFF) {
+      Fail(TftpError::NotDefined, "File too large", "the file has more than 65535 blocks");
+      return false;
+    }
+    ++block_;
+    bytes_ += static_cast<std::uint32_t>(n);
+    last_ = n < kTftpBlockSize;
+    packet_ = TftpDataPacket(block_, std::span<const std::uint8_t>(bytes, n));
+    return true;
+  }
+
+  void Send() {
+    tries_ = 0;
+    Transmit();
+  }
+
+  void Transmit() {
+    SendDatagram(fd_, client_, clientPort_, packet_);
+    timer_ = server_.io_.provider->getTimer()
+                 .afterDelay(server_.options_.retransmit.count() * kj::MILLISECONDS)
+                 .then([this] { TimedOut(); })
+                 .eagerlyEvaluate(nullptr);
+  }
+
+  void TimedOut() {
+    if (done_)
+      return;
+    if (++tries_ > server_.options_.retries)
+      return End(3, "the client stopped answering");
+    ++timeouts_;
+    server_.events_.Status(client_, id_, 4, timeouts_, "Packet timed out");
+    // Sent again from a task of its own: this runs inside the timer's promise.
+    SendDatagram(fd_, client_, clientPort_, packet_);
+    server_.ending_.add(kj::evalLater([this] {
+      if (done_)
+        return;
+      timer_ = server_.io_.provider->getTimer()
+                   .afterDelay(server_.options_.retransmit.count() * kj::MILLISECONDS)
+                   .then([this] { TimedOut(); })
+                   .eagerlyEvaluate(nullptr);
+    }));
+  }
+
+  void Succeed() {
+    if (write_) {
+      out_.close();
+      std::error_code ec;
+      fs::rename(partial_, file_, ec);
+      if (ec)
+        return End(3, "the upload cannot be put in place: " + ec.message());
+      partial_.clear();
+    }
+    End(2, "");
+  }
+
+  void Fail(TftpError error, const std::string& errorText, const std::string& reason) {
+    auto packet = TftpErrorPacketBytes(error, errorText);
+    SendDatagram(fd_, client_, clientPort_, packet);
+    End(3, reason);
+  }
+
+  void End(std::uint16_t status, const std::string& text) {
+    if (done_)
+      return;
+    done_ = true;
+    server_.events_.Status(client_, id_, status, timeouts_, text);
+    server_.Log((write_ ? "write of " : "read of ") + path_ + " by " + Dotted(client_) +
+                (status == 2 ? " succeeded" : " failed: " + text));
+    server_.Finished(id_);
+  }
+
+  TftpServer& server_;
+  std::uint16_t id_;
+  std::uint32_t client_;
+  std::uint16_t clientPort_;
+  std::string path_;
+  fs::path file_;
+  fs::path partial_;
+  bool write_;
+  int fd_ = -1;
+  kj::Own<kj::UnixEventPort::FdObserver> observer_;
+  kj::Promise<void> reading_ = nullptr;
+  kj::Promise<void> timer_ = nullptr;
+  std::ifstream in_;
+  std::ofstream out_;
+  std::vector<std::uint8_t> packet_;
+  std::uint16_t block_ = 0;
+  std::uint32_t bytes_ = 0;
+  bool last_ = false;
+  int tries_ = 0;
+  std::uint32_t timeouts_ = 0;
+  bool done_ = false;
+};
+
+TftpServer::TftpServer(kj::AsyncIoContext& io, Options options, TftpRules rules, TftpEvents& events,
+                       std::function<void(const std::string&)> log)
+    : io_(io), options_(options), rules_(std::move(rules)), events_(events), log_(std::move(log)), ending_(errors_) {
+  fd_ = BindUdp(options_.address, options_.port);
+  sockaddr_in a{};
+  socklen_t length = sizeof a;
+  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
+  port_ = ntohs(a.sin_port);
+  observer_ =
+      kj::heap<kj::UnixEventPort::FdObserver>(io_.unixEventPort, fd_, kj::UnixEventPort::FdObserver::OBSERVE_READ);
+  Receive();
+}
+
+TftpServer::~TftpServer() {
+  transfers_.clear();
+  receiving_ = nullptr;
+  observer_ = nullptr;
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+void TftpServer::Receive() {
+  receiving_ = ReceiveLoop().eagerlyEvaluate(nullptr);
+}
+
+kj::Promise<void> TftpServer::ReceiveLoop() {
+  return observer_->whenBecomesReadable().then([this] {
+    Received r;
+    while (ReceiveDatagram(fd_, r)) Handle(r.address, r.port, r.datagram());
+    return ReceiveLoop();
+  });
+}
+
+void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::span<const std::uint8_t> datagram) {
+  const auto packet = ReadTftpPacket(datagram);
+  const auto refuse = [&](TftpError error, const std::string& text, const std::string& reason) {
+    ++refused_;
+    Log("refused from " + Dotted(client) + ":" + std::to_string(clientPort) + ": " + reason);
+    SendDatagram(fd_, client, clientPort, TftpErrorPacketBytes(error, text));
+  };
+  if (auto* bad = std::get_if<TftpMalformed>(&packet))
+    return refuse(bad->error, "Illegal TFTP operation", bad->reason);
+  auto* request = std::get_if<TftpRequest>(&packet);
+  if (request == nullptr) {
+    // Data, acknowledgements and errors belong to a transfer's own port.
+    if (std::holds_alternative<TftpErrorPacket>(packet)) {
+      ++refused_;
+      Log("an error packet from " + Dotted(client) + " on the request port, ignored");
+      return;
+    }
+    return refuse(TftpError::UnknownTransferId, "Unknown transfer ID", "a transfer's packet on the request port");
+  }
+  auto decision = DecideTftpRequest(rules_, client, *request);
+  if (!decision.allowed)
+    return refuse(decision.error, decision.errorText,
+                  std::string(request->write ? "write" : "read") + " of \"" + request->name.substr(0, 255) +
+                      "\": " + decision.reason);
+  std::uint16_t id = nextId_++;
+  if (nextId_ == 0)
+    nextId_ = 1;
+  Log(std::string(request->write ? "write of " : "read of ") + decision.path + " by " + Dotted(client) + " started");
+  try {
+    auto transfer = std::make_unique<Transfer>(*this, id, client, clientPort, decision, request->write);
+    auto* raw = transfer.get();
+    transfers_[id] = std::move(transfer);
+    raw->Begin();
+  } catch (const std::system_error& e) {
+    refuse(TftpError::NotDefined, "Server error", e.what());
+  }
+}
+
+void TftpServer::Finished(std::uint16_t id) {
+  // Not from inside the transfer's own promise: it goes on the next turn.
+  ending_.add(kj::evalLater([this, id] { transfers_.erase(id); }));
+}
+
+}  // namespace suite::filexfer

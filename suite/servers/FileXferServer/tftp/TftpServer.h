@@ -1,0 +1,91 @@
+#pragma once
+// A TFTP server (RFC 1350) on an event loop: read and write requests in 512-byte blocks,
+// each transfer on a port of its own, a block sent again after a time-out (at most five
+// times), options declined. What a request may do is TftpRules'; every refusal and every
+// malformed packet is logged and counted. Lives on the loop that runs it; not thread-safe.
+
+#include <kj/async-io.h>
+#include <kj/async-unix.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "suite/servers/FileXferServer/tftp/TftpRules.h"
+
+namespace suite::filexfer {
+
+// What the server reports of its transfers, on its loop. `client` in host byte order.
+class TftpEvents {
+ public:
+  virtual ~TftpEvents() = default;
+  virtual void Started(std::uint32_t client, std::uint16_t transfer, const std::string& path, std::uint32_t size,
+                       bool write) = 0;
+  virtual void Progress(std::uint32_t client, std::uint16_t transfer, std::uint32_t blocks, std::uint32_t bytes) = 0;
+  // status 2 succeeded, 3 failed (text), 4 a block timed out and was sent again.
+  virtual void Status(std::uint32_t client, std::uint16_t transfer, std::uint16_t status, std::uint32_t timeouts,
+                      const std::string& text) = 0;
+};
+
+class TftpServer {
+ public:
+  struct Options {
+    std::uint32_t address = 0;  // host byte order; 0: every interface
+    std::uint16_t port = 69;
+    std::chrono::milliseconds retransmit{1000};
+    int retries = 5;
+  };
+
+  // Binds the port; throws std::system_error when it cannot.
+  TftpServer(kj::AsyncIoContext& io, Options options, TftpRules rules, TftpEvents& events,
+             std::function<void(const std::string&)> log);
+  ~TftpServer();
+  TftpServer(const TftpServer&) = delete;
+  TftpServer& operator=(const TftpServer&) = delete;
+
+  std::uint16_t port() const { return port_; }
+  TftpRules& rules() { return rules_; }
+  // Refused requests and malformed or unexpected packets so far.
+  std::uint64_t refused() const { return refused_; }
+
+  class Transfer;
+
+ private:
+  friend class Transfer;
+  void Receive();
+  kj::Promise<void> ReceiveLoop();
+  void Handle(std::uint32_t client, std::uint16_t clientPort, std::span<const std::uint8_t> datagram);
+  void Finished(std::uint16_t id);
+  void Log(const std::string& text) {
+    if (log_)
+      log_(text);
+  }
+
+  kj::AsyncIoContext& io_;
+  Options options_;
+  TftpRules rules_;
+  TftpEvents& events_;
+  std::function<void(const std::string&)> log_;
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  kj::Own<kj::UnixEventPort::FdObserver> observer_;
+  kj::Promise<void> receiving_ = nullptr;
+  std::map<std::uint16_t, std::unique_ptr<Transfer>> transfers_;
+  std::uint16_t nextId_ = 1;
+  std::uint64_t refused_ = 0;
+  kj::TaskSet ending_;
+  class Errors : public kj::TaskSet::ErrorHandler {
+   public:
+    void taskFailed(kj::Exception&&) override {}
+  } errors_;
+};
+
+// Sends `datagram` from `fd` to the address (host byte order) and port.
+void SendDatagram(int fd, std::uint32_t address, std::uint16_t port, std::span<const std::uint8_t> datagram);
+// A non-blocking UDP socket bound to the address and port (0: any); throws std::system_error.
+int BindUdp(std::uint32_t address, std::uint16_t port);
+
+}  // namespace suite::filexfer

@@ -1,0 +1,259 @@
+#include "suite/servers/FileXferServer/tftp/TftpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/sys/Process.h"
+#include "suite/servers/FileXferServer/FileXferComponent.h"
+
+namespace suite::filexfer {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::uint32_t kBoard = 0x7F000001;  // 127.0.0.1
+constexpr std::uint32_t kOther = 0x7F000002;  // 127.0.0.2
+
+std::string ReadAll(const fs::path& p) {
+  std::ostringstream s;
+  s << std::ifstream(p, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+// The server on a loop of its own thread, serving a temporary root on a free port of the
+// loopback: active/ (three.bin of 3 blocks, a link pointing outside), logdata/, secret.txt.
+class TftpFixture : public ::testing::Test, public TftpEvents {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/cvtftp.XXXXXX";
+    root_ = ::mkdtemp(templ);
+    fs::create_directories(root_ / "active");
+    fs::create_directories(root_ / "logdata");
+    three_.resize(2 * kTftpBlockSize + 76);
+    for (std::size_t i = 0; i < three_.size(); ++i) three_[i] = static_cast<char>(i * 7);
+    std::ofstream(root_ / "active" / "three.bin", std::ios::binary) << three_;
+    std::ofstream(root_ / "secret.txt") << "secret";
+    fs::create_symlink(root_ / "secret.txt", root_ / "active" / "link.txt");
+    std::promise<std::uint16_t> port;
+    auto ready = port.get_future();
+    thread_ = std::thread([this, &port] {
+      auto io = kj::setupAsyncIo();
+      TftpRules rules;
+      rules.root = root_;
+      rules.mayRead = [](std::uint32_t client) { return client == kBoard; };
+      rules.mayWrite = [this](std::uint32_t client, const std::string& name) {
+        std::lock_guard lock(mutex_);
+        return armed_.MayWrite(client, name);
+      };
+      TftpServer server(io, {kBoard, 0, std::chrono::milliseconds(200), 3}, rules, *this, nullptr);
+      auto stop = kj::newPromiseAndCrossThreadFulfiller<void>();
+      stop_ = std::make_unique<kj::Own<kj::CrossThreadPromiseFulfiller<void>>>(kj::mv(stop.fulfiller));
+      port.set_value(server.port());
+      stop.promise.wait(io.waitScope);
+    });
+    port_ = ready.get();
+  }
+  void TearDown() override {
+    (*stop_)->fulfill();
+    thread_.join();
+    for (int fd : fds_) ::close(fd);
+    fs::remove_all(root_);
+  }
+
+  void Started(std::uint32_t, std::uint16_t, const std::string& path, std::uint32_t size, bool write) override {
+    add("started " + path + " " + std::to_string(size) + (write ? " write" : " read"));
+  }
+  void Progress(std::uint32_t, std::uint16_t, std::uint32_t blocks, std::uint32_t bytes) override {
+    add("progress " + std::to_string(blocks) + " " + std::to_string(bytes));
+  }
+  void Status(std::uint32_t, std::uint16_t, std::uint16_t status, std::uint32_t timeouts, const std::string&) override {
+    add("status " + std::to_string(status) + " " + std::to_string(timeouts));
+  }
+  void add(std::string e) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(e));
+    changed_.notify_all();
+  }
+  // Waits until the last event is a transfer's end (status 2 or 3).
+  std::vector<std::string> ended() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20), [&] {
+      return !events_.empty() && (events_.back().rfind("status 2", 0) == 0 || events_.back().rfind("status 3", 0) == 0);
+    });
+    return events_;
+  }
+
+  // A client socket on `from`.
+  int client(std::uint32_t from = kBoard) {
+    int fd = BindUdp(from, 0);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    fds_.push_back(fd);
+    return fd;
+  }
+  // Sends to the server's port and returns the answer and its sender's port.
+  std::vector<std::uint8_t> exchange(int fd, const std::vector<std::uint8_t>& out, std::uint16_t* from = nullptr,
+                                     std::uint16_t to = 0) {
+    if (!out.empty())
+      SendDatagram(fd, kBoard, to ? to : port_, out);
+    return receive(fd, from);
+  }
+  std::vector<std::uint8_t> receive(int fd, std::uint16_t* from = nullptr) {
+    std::vector<std::uint8_t> in(1024);
+    sockaddr_in a{};
+    socklen_t length = sizeof a;
+    for (;;) {
+      auto n = ::recvfrom(fd, in.data(), in.size(), 0, reinterpret_cast<sockaddr*>(&a), &length);
+      if (n < 0 && errno == EAGAIN)
+        return {};  // nothing came in 5 s
+      if (n < 0)
+        continue;
+      in.resize(static_cast<std::size_t>(n));
+      if (from)
+        *from = ntohs(a.sin_port);
+      return in;
+    }
+  }
+  static std::uint16_t errorCode(const std::vector<std::uint8_t>& p) {
+    return p.size() >= 4 && p[1] == 5 ? static_cast<std::uint16_t>(p[2] << 8 | p[3]) : 0xFFFF;
+  }
+  void arm(std::uint32_t board, std::chrono::seconds window) {
+    std::lock_guard lock(mutex_);
+    armed_.Arm(board, {"_active.zip", "_prev.zip"}, window);
+  }
+
+  fs::path root_;
+  std::string three_;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+  std::unique_ptr<kj::Own<kj::CrossThreadPromiseFulfiller<void>>> stop_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> events_;
+  ArmedUploads armed_;
+  std::vector<int> fds_;
+};
+
+TEST_F(TftpFixture, ABoardReadsAnActiveFileWithTheEventsInOrder) {
+  int fd = client();
+  std::uint16_t tid = 0;
+  std::string got;
+  auto p = exchange(fd, TftpRequestPacket(false, "ACTIVE/Three.BIN"), &tid);
+  for (std::uint16_t block = 1;; ++block) {
+    ASSERT_GE(p.size(), 4u);
+    ASSERT_EQ(p[1], 3) << "block " << block;
+    ASSERT_EQ((p[2] << 8 | p[3]), block);
+    got.append(p.begin() + 4, p.end());
+    bool last = p.size() < 4 + kTftpBlockSize;
+    SendDatagram(fd, kBoard, tid, TftpAckPacket(block));
+    if (last)
+      break;
+    p = receive(fd);
+  }
+  EXPECT_EQ(got, three_);
+  EXPECT_EQ(ended(), (std::vector<std::string>{"started active/three.bin 1100 read", "progress 1 512",
+                                               "progress 2 1024", "progress 3 1100", "status 2 0"}));
+}
+
+TEST_F(TftpFixture, RefusedReadsAndWritesGetTheirErrors) {
+  struct Case {
+    const char* name;
+    std::uint32_t from;
+    bool write;
+    std::uint16_t error;
+  };
+  const Case cases[] = {
+      {"active/three.bin", kOther, false, 1},       // no board of the active set
+      {"boot/../../etc/passwd", kBoard, false, 2},  // leaves the root
+      {"..\\secret.txt", kBoard, false, 2},
+      {"active/link.txt", kBoard, false, 2},  // a link pointing outside
+      {"secret.txt", kBoard, false, 1},       // outside active/
+      {"active/missing.bin", kBoard, false, 1},
+      {"logdata/_active.zip", kBoard, true, 2},  // no upload armed
+      {"active/../logdata/x.zip", kBoard, true, 2},
+  };
+  for (const auto& c : cases) {
+    int fd = client(c.from);
+    auto answer = exchange(fd, TftpRequestPacket(c.write, c.name));
+    EXPECT_EQ(errorCode(answer), c.error) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "logdata" / "_active.zip"));
+}
+
+TEST_F(TftpFixture, MalformedPacketsGetTheProtocolsError) {
+  const std::vector<std::vector<std::uint8_t>> cases = {
+      {0x00},                                       // shorter than the opcode
+      {0x00, 0x09, 0x00, 0x00},                     // unknown opcode
+      {0x00, 0x01, 'a', 'b'},                       // no NUL after the name
+      {0x00, 0x01, 'a', 0, 'o', 'c'},               // no NUL after the mode
+      {0x00, 0x01, 'a', 0, 'm', 'a', 'i', 'l', 0},  // a mode other than octet or netascii
+      {0x00, 0x04, 0x00, 0x01},                     // an acknowledgement on the request port
+  };
+  int fd = client();
+  for (const auto& c : cases) {
+    auto answer = exchange(fd, c);
+    EXPECT_NE(errorCode(answer), 0xFFFF) << c.size();
+  }
+}
+
+TEST_F(TftpFixture, AnArmedUploadLandsFromItsBoardOnlyWithinItsWindow) {
+  // Another address, the same name: refused.
+  arm(kBoard, std::chrono::seconds(60));
+  EXPECT_EQ(errorCode(exchange(client(kOther), TftpRequestPacket(true, "active/../logdata/_Active.zip"))), 2);
+
+  int fd = client();
+  std::uint16_t tid = 0;
+  auto ack = exchange(fd, TftpRequestPacket(true, "active/../logdata/_Active.zip"), &tid);
+  ASSERT_EQ(ack, TftpAckPacket(0));
+  const std::string archive = "PK archive bytes";
+  ack =
+      exchange(fd, TftpDataPacket(1, std::span(reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size())),
+               nullptr, tid);
+  EXPECT_EQ(ack, TftpAckPacket(1));
+  EXPECT_EQ(ended().back(), "status 2 0");
+  EXPECT_EQ(ReadAll(root_ / "logdata" / "_Active.zip"), archive);
+
+  // After the window: refused.
+  arm(kBoard, std::chrono::seconds(0));
+  EXPECT_EQ(errorCode(exchange(fd, TftpRequestPacket(true, "logdata/_prev.zip"))), 2);
+  EXPECT_FALSE(fs::exists(root_ / "logdata" / "_prev.zip"));
+}
+
+TEST_F(TftpFixture, ALostAcknowledgementGivesATimeOutAndTheBlockAgain) {
+  int fd = client();
+  std::uint16_t tid = 0;
+  auto first = exchange(fd, TftpRequestPacket(false, "active/three.bin"), &tid);
+  auto again = receive(fd);  // not acknowledged: sent again
+  EXPECT_EQ(first, again);
+  {
+    std::lock_guard lock(mutex_);
+    EXPECT_NE(std::find(events_.begin(), events_.end(), "status 4 1"), events_.end());
+  }
+  // A packet from another port to the transfer's port is told so and changes nothing.
+  EXPECT_EQ(errorCode(exchange(client(), TftpAckPacket(1), nullptr, tid)), 5);
+}
+
+TEST_F(TftpFixture, DebiansTftpClientFetchesAFile) {
+  if (!fs::exists("/usr/bin/tftp"))
+    GTEST_SKIP() << "tftp-hpa is not installed";
+  auto out = root_ / "fetched.bin";
+  auto tftp = platform::sys::Process::start(
+      "/usr/bin/tftp",
+      {"-m", "binary", "127.0.0.1", std::to_string(port_), "-c", "get", "active/three.bin", out.string()},
+      {.outputFile = root_ / "tftp.log"});
+  EXPECT_EQ(tftp.wait().code, 0) << ReadAll(root_ / "tftp.log");
+  EXPECT_EQ(ReadAll(out), three_);
+}
+
+}  // namespace
+}  // namespace suite::filexfer

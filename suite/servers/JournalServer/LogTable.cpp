@@ -1,0 +1,382 @@
+// GCC 12 reports kj's moves of a promised result as maybe-uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "suite/servers/JournalServer/LogTable.h"
+
+#include "platform/com/Log.h"
+#include "platform/com/Server.h"
+#include "platform/com/ServerLoop.h"
+#include "platform/db/Transaction.h"
+#include "suite/lib/common/Check.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/schema/boardstat.capnp.h"
+#include "suite/schema/errstat.capnp.h"
+#include "suite/schema/machstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
+
+namespace suite::journal {
+
+using namespace platform::com;
+using platform::com::schema::Unknown;
+
+const EventLayout& LayoutOf(TableKind kind) {
+  static const EventLayout layouts[] = {
+      {TableKind::Router,
+       "Router Status",
+       {"Output", "Level", "Input", "Status Flag", "Panel", "Response Code"},
+       nullptr},
+      {TableKind::Machine, "Machine Status", {"Machine Number", "Machine State"}, nullptr},
+      {TableKind::Board, "CardWatch", {"Board Number", "Info Type", "Info Size"}, "Info"},
+      {TableKind::Error, "Error Status", {"Board Number", "Mask", "Message Size"}, "Message"},
+  };
+  return layouts[static_cast<std::size_t>(kind)];
+}
+
+namespace {
+
+std::string Quoted(const char* name) {
+  return std::string("\"") + name + "\"";
+}
+
+platform::db::Statement Prepare(platform::db::Database& db, TableKind kind) {
+  const auto& l = LayoutOf(kind);
+  std::string create = "CREATE TABLE IF NOT EXISTS " + Quoted(l.name) + "(\"Date/Time\" TEXT, \"Milliseconds\" INTEGER";
+  std::string columns = "\"Date/Time\", \"Milliseconds\"", values = "?1, ?2";
+  int n = 3;
+  auto add = [&](const char* name, const char* type) {
+    create += std::string(", ") + Quoted(name) + " " + type;
+    columns += ", " + Quoted(name);
+    values += ", ?" + std::to_string(n++);
+  };
+  for (auto* c : l.numbers) add(c, "INTEGER");
+  if (l.bytes)
+    add(l.bytes, "BLOB");
+  db.exec(create + ")");
+  return db.prepare("INSERT INTO " + Quoted(l.name) + "(" + columns + ") VALUES(" + values + ")");
+}
+
+using common::Fail;
+
+}  // namespace
+
+namespace detail {
+
+// The part of every sink that knows its table; the table forgets it before it goes.
+class TableSink {
+ public:
+  explicit TableSink(LogTable* table) : table_(table) {}
+  virtual ~TableSink() {
+    if (table_)
+      table_->SinkGone();
+  }
+  void Detach() { table_ = nullptr; }
+
+ protected:
+  // Writes the row, or fails the notification with the engine's text.
+  void Write(std::uint64_t fileTime, const std::vector<std::int64_t>& numbers, std::string_view bytes = {}) {
+    if (!table_)
+      Fail("the log table is closed");
+    try {
+      table_->Append(fileTime, numbers, bytes);
+    } catch (const std::exception& e) {
+      logLine(std::string("could not write a row of \"") + table_->name() + "\": " + e.what());
+      Fail(e.what());
+    }
+  }
+  static std::string_view Bytes(capnp::Data::Reader data, std::int64_t size) {
+    auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, static_cast<std::int64_t>(data.size())));
+    return {reinterpret_cast<const char*>(data.begin()), n};
+  }
+  LogTable* table_;
+};
+
+template <typename I>
+class Sink : public I::Server, public TableSink {
+ public:
+  using TableSink::TableSink;
+  kj::Promise<void> queryInterface(typename Unknown::Server::QueryInterfaceContext c) override {
+    auto iid = c.getParams().getIid();
+    bool ok = iid == capnp::typeId<Unknown>() || iid == capnp::typeId<I>();
+    setStatus(c.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
+    return kj::READY_NOW;
+  }
+};
+
+class RouterSink final : public Sink<suite::schema::IRouterNotify> {
+ public:
+  using Sink::Sink;
+  kj::Promise<void> onStatusChange(OnStatusChangeContext c) override {
+    auto p = c.getParams();
+    // Output from the second argument, Level the fourth, Input the third.
+    Write(p.getTimeStamp(), {static_cast<std::int16_t>(p.getOutput()), static_cast<std::int16_t>(p.getLevel()),
+                             static_cast<std::int16_t>(p.getInput()), static_cast<std::int16_t>(p.getFlags()),
+                             static_cast<std::int16_t>(p.getPanel()), static_cast<std::int16_t>(p.getRsp())});
+    return kj::READY_NOW;
+  }
+};
+
+class MachineSink final : public Sink<suite::schema::IMachNotify> {
+ public:
+  using Sink::Sink;
+  kj::Promise<void> onMachineStatus(OnMachineStatusContext c) override {
+    auto p = c.getParams();
+    Write(p.getTimeStamp(), {p.getMachineNum(), static_cast<std::int16_t>(p.getState())});
+    return kj::READY_NOW;
+  }
+};
+
+class BoardSink final : public Sink<suite::schema::IBoardNotify> {
+ public:
+  using Sink::Sink;
+  kj::Promise<void> onBoardInfo(OnBoardInfoContext c) override {
+    auto p = c.getParams();
+    Write(p.getTimeStamp(), {p.getBoardNum(), static_cast<std::int16_t>(p.getInfoType()), p.getLength()},
+          Bytes(p.getInfo(), static_cast<std::uint16_t>(p.getLength())));
+    return kj::READY_NOW;
+  }
+};
+
+class ErrorSink final : public Sink<suite::schema::IErrNotify> {
+ public:
+  using Sink::Sink;
+  kj::Promise<void> onErrorStatus(OnErrorStatusContext c) override {
+    auto p = c.getParams();
+    Write(p.getTimeOfReceipt(), {p.getBoardNumber(), p.getErrorMask(), p.getMessageSize()},
+          Bytes(p.getMessage(), p.getMessageSize()));
+    return kj::READY_NOW;
+  }
+};
+
+}  // namespace detail
+
+LogTable::LogTable(platform::db::Database& db, TableKind kind) : db_(db), kind_(kind), insert_(Prepare(db, kind)) {}
+
+LogTable::~LogTable() {
+  *alive_ = false;
+  Unsubscribe();
+}
+
+void LogTable::Append(std::uint64_t fileTime, const std::vector<std::int64_t>& numbers, std::string_view bytes) {
+  platform::db::Transaction t(db_);
+  insert_.reset();
+  insert_.bind(1, LocalDateTime(FromFileTime(fileTime)));
+  insert_.bind(2, static_cast<std::int64_t>(fileTime / 10'000 % 1'000));
+  int i = 3;
+  for (auto n : numbers) insert_.bind(i++, n);
+  if (LayoutOf(kind_).bytes)
+    insert_.bindBlob(i, bytes);
+  insert_.run();
+  insert_.reset();
+  t.commit();
+  ++rows_;
+  ++transactions_;
+}
+
+void LogTable::SubscribeAgain(std::uint16_t boardKindMask) {
+  // Each attempt waits twice as long as the last, from 1 s to a minute; the first failure
+  // and the success after it are logged.
+  struct Attempts {
+    static kj::Promise<void> From(LogTable* table, std::uint16_t mask, int seconds) {
+      return table->Subscribe(mask).then(
+          [table, seconds]() -> kj::Promise<void> {
+            if (seconds > 1)
+              logLine(std::string("subscribed \"") + table->name() + "\" again");
+            return kj::READY_NOW;
+          },
+          [table, mask, seconds](kj::Exception&& e) -> kj::Promise<void> {
+            if (seconds == 1)
+              logLine(std::string("could not subscribe \"") + table->name() + "\" again: " +
+                      e.getDescription().cStr() + "; trying again while the file is open");
+            return ServerLoop::current()
+                .timer()
+                .afterDelay(seconds * kj::SECONDS)
+                .then([table, mask, seconds] { return From(table, mask, std::min(seconds * 2, 60)); });
+          });
+    }
+  };
+  again_ = Attempts::From(this, boardKindMask, 1).eagerlyEvaluate([](kj::Exception&&) {});
+}
+
+void LogTable::SinkGone() {
+  sink_ = nullptr;
+  cookie_ = -1;
+  if (!ServerLoop::exists())
+    return;
+  ServerLoop::current().tasks().add(kj::evalLater([this, alive = alive_] {
+    if (!*alive)
+      return;
+    connection_ = nullptr;
+    unadvise_ = nullptr;
+    if (onLost)
+      onLost(*this);
+  }));
+}
+
+void LogTable::Unsubscribe() {
+  if (sink_) {
+    sink_->Detach();
+    sink_ = nullptr;
+  }
+  if (cookie_ != -1 && unadvise_ && ServerLoop::exists()) {
+    ServerLoop::current().tasks().add(unadvise_(cookie_).attach(kj::mv(connection_)).catch_([](kj::Exception&&) {}));
+  }
+  cookie_ = -1;
+  unadvise_ = nullptr;
+  connection_ = nullptr;
+}
+
+namespace {
+
+// What one kind of subscription names.
+struct SubscriptionTexts {
+  const char* clsid;
+  const char* createCondition;
+  const char* createMessage;
+  const char* adviseCondition;
+  const char* adviseMessage;
+};
+
+// Creates the status server's component, hands it the sink and keeps the cookie. `advise`
+// sends the subscription, `unadvise` ends it.
+template <typename Stat, typename SinkT, typename Advise, typename Unadvise>
+kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, const SubscriptionTexts& texts,
+                                Advise advise, Unadvise unadvise,
+                                std::function<void(kj::Own<platform::com::detail::ClientConnection>, detail::TableSink*,
+                                                   std::int32_t, std::function<kj::Promise<void>(std::int32_t)>)>
+                                    keep) {
+  return CreateInstanceAsync<Stat>(texts.clsid).then([=](AsyncInstance<Stat> made) mutable {
+    if (!*alive)
+      Fail("the log table is closed");
+    if (FAILED(made.code))
+      Fail(suite::common::ConditionText(texts.createCondition, texts.createMessage));
+    auto sinkOwn = kj::heap<SinkT>(table);
+    auto* sink = sinkOwn.get();
+    // Shared, since a capability client copies only from a non-const reference.
+    auto client = std::make_shared<typename Stat::Client>(kj::mv(made.client));
+    auto connection = kj::mv(made.connection);
+    auto request = advise(*client, capnp::Capability::Client(kj::mv(sinkOwn)).castAs<Unknown>());
+    return request.send().then(
+        [=, connection = kj::mv(connection)](auto&& response) mutable {
+          if (!*alive || response.getStatus().getCode() < 0) {
+            if (*alive)
+              sink->Detach();
+            Fail(suite::common::ConditionText(texts.adviseCondition, texts.adviseMessage));
+          }
+          keep(kj::mv(connection), sink, response.getCookie(),
+               [client, unadvise](std::int32_t cookie) mutable { return unadvise(*client, cookie); });
+        },
+        [=](kj::Exception&&) {
+          if (*alive)
+            sink->Detach();
+          Fail(suite::common::ConditionText(texts.adviseCondition, texts.adviseMessage));
+        });
+  });
+}
+
+}  // namespace
+
+kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
+  using namespace suite::schema;
+  boardKindMask_ = boardKindMask;
+  auto keep = [this](kj::Own<platform::com::detail::ClientConnection> connection, detail::TableSink* sink,
+                     std::int32_t cookie, std::function<kj::Promise<void>(std::int32_t)> unadvise) {
+    connection_ = kj::mv(connection);
+    sink_ = sink;
+    cookie_ = cookie;
+    unadvise_ = std::move(unadvise);
+  };
+  auto ignore = [](auto&& request) { return request.send().ignoreResult(); };
+  switch (kind_) {
+    case TableKind::Router: {
+      static const SubscriptionTexts t{"{CBF84E92-A2F8-11D0-98DE-0060974F96EB}",
+                                       "SUCCEEDED(CoCreateInstance(CLSID_RouterStatusComponent, NULL, "
+                                       "CLSCTX_LOCAL_SERVER, IID_IRouterStatus, (void**)&m_pRouterStatus))",
+                                       "Failed to create a Router Status Component",
+                                       "SUCCEEDED(m_pRouterStatus->AdviseAll(m_pNotify, &m_cookie))",
+                                       "Failed to start router notification"};
+      return SubscribeWith<IRouterStatus, detail::RouterSink>(
+          this, alive_, t,
+          [](IRouterStatus::Client& c, Unknown::Client sink) {
+            auto r = c.adviseAllRequest();
+            r.setNotifyIface(sink);
+            return r;
+          },
+          [ignore](IRouterStatus::Client& c, std::int32_t cookie) {
+            auto r = c.unadviseAllRequest();
+            r.setCookie(cookie);
+            return ignore(r);
+          },
+          keep);
+    }
+    case TableKind::Machine: {
+      static const SubscriptionTexts t{"{F780BE53-DD15-11D0-98EF-0060974F96EB}",
+                                       "SUCCEEDED(CoCreateInstance(CLSID_MachStatComponent, NULL, "
+                                       "CLSCTX_LOCAL_SERVER, IID_IMachStat, (void**)&m_pMachStat))",
+                                       "Failed to create a Machine Status Component",
+                                       "SUCCEEDED(m_pMachStat->Advise(m_pNotify, -1, &m_cookie))",
+                                       "Failed to start machine status notification"};
+      return SubscribeWith<IMachStat, detail::MachineSink>(
+          this, alive_, t,
+          [](IMachStat::Client& c, Unknown::Client sink) {
+            auto r = c.adviseRequest();
+            r.setNotifyIface(sink);
+            r.setMachineNum(-1);
+            return r;
+          },
+          [ignore](IMachStat::Client& c, std::int32_t cookie) {
+            auto r = c.unadviseRequest();
+            r.setMachineNum(-1);
+            r.setCookie(cookie);
+            return ignore(r);
+          },
+          keep);
+    }
+    case TableKind::Board: {
+      static const SubscriptionTexts t{"{591636A4-2546-11D1-BF1C-0060083188E7}",
+                                       "SUCCEEDED(CoCreateInstance(CLSID_BoardStatComponent, NULL, "
+                                       "CLSCTX_LOCAL_SERVER, IID_IBoardStat, (void**)&m_pBoardStat))",
+                                       "Failed to create a CardWatch Component",
+                                       "SUCCEEDED(m_pBoardStat->Advise(m_pNotify, -1, mask, &m_cookie))",
+                                       "Failed to start board status notification"};
+      return SubscribeWith<IBoardStat, detail::BoardSink>(
+          this, alive_, t,
+          [mask = boardKindMask](IBoardStat::Client& c, Unknown::Client sink) {
+            auto r = c.adviseRequest();
+            r.setNotifyIface(sink);
+            r.setBoardNum(-1);
+            r.setInfoTypeMask(mask);
+            return r;
+          },
+          [ignore](IBoardStat::Client& c, std::int32_t cookie) {
+            auto r = c.unadviseRequest();
+            r.setBoardNum(-1);
+            r.setCookie(cookie);
+            return ignore(r);
+          },
+          keep);
+    }
+    case TableKind::Error: {
+      static const SubscriptionTexts t{"{5F3F9703-E0E3-11D0-98F1-0060974F96EB}",
+                                       "SUCCEEDED(CoCreateInstance(CLSID_ErrStatComponent, NULL, "
+                                       "CLSCTX_LOCAL_SERVER, IID_IErrStat, (void**)&m_pErrStat))",
+                                       "Failed to create a Error Status Component",
+                                       "SUCCEEDED(m_pErrStat->Advise(m_pNotify, &m_cookie))",
+                                       "Failed to start error status notification"};
+      return SubscribeWith<IErrStat, detail::ErrorSink>(
+          this, alive_, t,
+          [](IErrStat::Client& c, Unknown::Client sink) {
+            auto r = c.adviseRequest();
+            r.setNotifyIface(sink);
+            return r;
+          },
+          [ignore](IErrStat::Client& c, std::int32_t cookie) {
+            auto r = c.unadviseRequest();
+            r.setCookie(cookie);
+            return ignore(r);
+          },
+          keep);
+    }
+  }
+  return kj::READY_NOW;
+}
+
+}  // namespace suite::journal

@@ -1,0 +1,558 @@
+// GCC 12 reports kj's moves of a promised result as maybe-uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "suite/servers/MatrixStatusServer/RouterStatusComponent.h"
+
+#include <arpa/inet.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/com/AsyncInstance.h"
+#include "platform/com/Log.h"
+#include "platform/com/NotificationList.h"
+#include "suite/servers/MatrixStatusServer/StatusTable.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/LoopTarget.h"
+#include "suite/lib/common/Notification.h"
+#include "suite/lib/common/SharedUse.h"
+#include "suite/schema/setup.capnp.h"
+#include "suite/schema/tables.capnp.h"
+
+namespace suite::matrixstatus {
+
+using namespace platform::com;
+using suite::common::Check;
+using suite::common::ConditionText;
+using suite::schema::IRouterNotify;
+using suite::schema::IRouterNotify3;
+
+namespace {
+
+using StatusList = NotificationList<IRouterNotify>;
+using ResponseList = NotificationList<IRouterNotify3>;
+using Key = std::uint32_t;  // output << 16 | level
+Key KeyOf(std::uint16_t output, std::uint16_t level) {
+  return static_cast<Key>(output) << 16 | level;
+}
+constexpr const char* kRangeCheck = "( logoutput < numoutputs ) && ( loglevel < numlevels )";
+
+// A failure of the first component's build: its text ends the creation.
+using common::Fail;
+using common::Require;
+using common::Succeeded;
+
+// What one server process shares between its components; lives on the loop.
+struct RouterServer {
+  std::uint32_t nextComponentId = 0;
+  suite::common::SharedUse use;
+  std::unique_ptr<suite::common::LoopTarget> target;
+  std::unique_ptr<suite::socket::CorvaneSocket> socket;
+  int statusFilter = -1, responseFilter = -1;
+  std::uint16_t numBoards = 0;
+  std::vector<BoardRecord> boards;
+  std::vector<std::uint16_t> levelToBoard;
+  std::unique_ptr<StatusTable> table;
+  std::map<Key, std::unique_ptr<StatusList>> status;
+  std::map<Key, std::unique_ptr<ResponseList>> responses;
+  std::unique_ptr<StatusList> allStatus;
+  std::unique_ptr<ResponseList> allResponses;
+  std::unique_ptr<NotificationList<IRouterNotify, Key>> physical;
+  std::uint64_t dropped = 0;
+
+  static RouterServer& Get() {
+    static auto* server = new RouterServer;
+    if (!server->allStatus) {
+      server->allStatus = makeList<IRouterNotify>();
+      server->allResponses = makeList<IRouterNotify3>();
+      server->physical = makeList<IRouterNotify, Key>();
+    }
+    return *server;
+  }
+  template <typename I, typename Fields = NoFields>
+  static std::unique_ptr<NotificationList<I, Fields>> makeList() {
+    return std::make_unique<NotificationList<I, Fields>>(ServerLoop::current().settings().outstandingCallLimit,
+                                                         "router status subscriber");
+  }
+  template <typename I>
+  static NotificationList<I>& listOf(std::map<Key, std::unique_ptr<NotificationList<I>>>& map, Key key) {
+    auto& l = map[key];
+    if (!l)
+      l = makeList<I>();
+    return *l;
+  }
+
+  void close() {
+    socket.reset();
+    target.reset();
+    statusFilter = responseFilter = -1;
+    levelToBoard.clear();
+    table.reset();
+    for (auto& [k, l] : status) l->MarkAllDead();
+    for (auto& [k, l] : responses) l->MarkAllDead();
+    allStatus->MarkAllDead();
+    allResponses->MarkAllDead();
+    physical->MarkAllDead();
+  }
+  void markOwnerDead(const void* owner) {
+    for (auto& [k, l] : status) l->MarkOwnerDead(owner);
+    for (auto& [k, l] : responses) l->MarkOwnerDead(owner);
+    allStatus->MarkOwnerDead(owner);
+    allResponses->MarkOwnerDead(owner);
+    physical->MarkOwnerDead(owner);
+  }
+
+  kj::Promise<std::string> open();
+  void onDatagram(std::intptr_t filterId);
+};
+
+// The configuration server's components the build reads, each kept until the build ends.
+struct Configuration {
+  AsyncInstance<suite::schema::ISwitcherOutput> switchout;
+  AsyncInstance<suite::schema::ISwitcherDescription> switchdesc;
+  AsyncInstance<suite::schema::INetDescTable> netdesc;
+  AsyncInstance<suite::schema::IActiveIni> activeini;
+  AsyncInstance<suite::schema::ISwitcherInput> switchin;
+  std::uint16_t inputs = 0, outputs = 0, levels = 0, boards = 0;
+  std::vector<BoardRecord> records;
+  std::vector<std::uint16_t> levelToBoard;
+};
+
+// Creates the class into `slot`, or fails with the check's text.
+template <typename I>
+kj::Promise<void> Create(std::shared_ptr<Configuration> c, AsyncInstance<I> Configuration::*slot, const char* clsid,
+                         const char* condition, const char* message) {
+  return CreateInstanceAsync<I>(clsid).then([c, slot, condition, message](AsyncInstance<I> made) {
+    Require(SUCCEEDED(made.code), condition, message);
+    (*c).*slot = kj::mv(made);
+  });
+}
+
+kj::Promise<std::string> RouterServer::open() {
+  close();
+  try {
+    target = std::make_unique<suite::common::LoopTarget>(ServerLoop::current(),
+                                                         [this](std::uintptr_t, std::intptr_t id) { onDatagram(id); });
+    socket = std::make_unique<suite::socket::CorvaneSocket>(false, suite::socket::CorvaneSocket::kCommunicationPort);
+    suite::socket::FilterSpec spec;
+    spec.flags = suite::socket::FILTER_FLAGS | suite::socket::FILTER_KIND;
+    spec.flagsValue = 0x80;
+    spec.kindValue = '2';
+    statusFilter = socket->AddFilteredNotify(target.get(), "ROUTER_STATUS_MESSAGE", spec);
+    spec.kindValue = '1';
+    responseFilter = socket->AddFilteredNotify(target.get(), "ROUTER_STATUS_MESSAGE", spec);
+    socket->ListenFor(kStatusGroup);
+    socket->ListenFor(kResponseGroup);
+    // The server is ready once its socket is in both groups: the joins are the socket
+    // thread's work, and a board's report sent just after a client's subscription is
+    // answered would find no member and be lost otherwise.
+    socket->WaitForRequests();
+  } catch (const std::exception& e) {
+    close();
+    return std::string(e.what());
+  }
+  auto c = std::make_shared<Configuration>();
+  return Create(c, &Configuration::switchout, "{006D72F5-845A-11D0-98CD-0060974F96EB}",
+                "SUCCEEDED(CoCreateInstance( CLSID_SwitcherOutputComponent, NULL, CLSCTX_LOCAL_SERVER, "
+                "IID_ISwitcherOutput, (void**)&switchout))",
+                "Error creating a Switcher Output Table object")
+      .then([c] {
+        return Create(c, &Configuration::switchdesc, "{006D72F3-845A-11D0-98CD-0060974F96EB}",
+                      "SUCCEEDED(CoCreateInstance(CLSID_SwitcherDescriptionComponent, NULL, CLSCTX_LOCAL_SERVER, "
+                      "IID_ISwitcherDescription, (void**)&switchdesc))",
+                      "Error creating a Switcher Description Table object");
+      })
+      .then([c] {
+        return Create(c, &Configuration::netdesc, "{152EEDB3-AA01-11D0-98E5-0060974F96EB}",
+                      "SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "
+                      "IID_INetDescTable, (void**)&netdesc))",
+                      "Error creating a Network Description Table object");
+      })
+      .then([c] {
+        return Create(c, &Configuration::activeini, "{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}",
+                      "SUCCEEDED(CoCreateInstance(CLSID_ActiveIniComponent, NULL, CLSCTX_LOCAL_SERVER, "
+                      "IID_IActiveIni, (void**)&activeini))",
+                      "Error creating a Active.Ini object");
+      })
+      .then([c] {
+        return Create(c, &Configuration::switchin, "{006D72F7-845A-11D0-98CD-0060974F96EB}",
+                      "SUCCEEDED(CoCreateInstance( CLSID_SwitcherInputComponent, NULL, CLSCTX_LOCAL_SERVER, "
+                      "IID_ISwitcherInput, (void**)&switchin))",
+                      "Error creating a Switcher Input Table object");
+      })
+      .then([c] { return c->switchin.client.getNumInputsRequest().send(); })
+      .then([c](auto&& r) {
+        Require(Succeeded(r), "SUCCEEDED(switchin->GetNumInputs((short *)&numinputs))",
+                "Error getting the number of inputs from a Switcher Input Table");
+        c->inputs = static_cast<std::uint16_t>(r.getNumIn());
+        c->switchin = {};
+        return c->switchout.client.getNumOutputsRequest().send();
+      })
+      .then([c](auto&& r) {
+        Require(Succeeded(r), "SUCCEEDED(switchout->GetNumOutputs((short *)&numoutputs))",
+                "Error getting the number of outputs from a Switcher Output Table");
+        c->outputs = static_cast<std::uint16_t>(r.getNumOut());
+        return c->switchdesc.client.getTotalLevelsRequest().send();
+      })
+      .then([c](auto&& r) {
+        Require(Succeeded(r), "SUCCEEDED(switchdesc->GetTotalLevels((short *)&numlevels))",
+                "Error getting the number of levels from a Switcher Description Table");
+        c->levels = static_cast<std::uint16_t>(r.getLevelCnt());
+        return c->netdesc.client.getNumBoardsRequest().send();
+      })
+      .then([c](auto&& r) {
+        Require(Succeeded(r), "SUCCEEDED(netdesc->GetNumBoards(&numBoards))",
+                "Error getting the number of boards from a Network Description Table");
+        c->boards = static_cast<std::uint16_t>(r.getNumBoards());
+        c->records.resize(c->boards);
+        // Every board's name, redundancy and address asked at once, checked in board order.
+        struct Answers {
+          std::vector<std::optional<std::string>> names;  // nothing: the call failed
+          std::vector<bool> redundant, address;
+        };
+        auto a = std::make_shared<Answers>();
+        a->names.resize(c->boards);
+        a->redundant.resize(c->boards);
+        a->address.resize(c->boards);
+        kj::Vector<kj::Promise<void>> asked;
+        for (std::uint16_t i = 0; i < c->boards; ++i) {
+          auto name = c->netdesc.client.getBoardNameRequest();
+          name.setBoardNum(i);
+          asked.add(name.send().then(
+              [a, i](auto&& r) {
+                if (Succeeded(r))
+                  a->names[i] = std::string(r.getNameLen() ? r.getBoardName().cStr() : "");
+              },
+              [](kj::Exception&&) {}));
+          auto redundant = c->netdesc.client.isRedundantRequest();
+          redundant.setBoardNum(i);
+          asked.add(
+              redundant.send().then([a, i](auto&& r) { a->redundant[i] = Succeeded(r); }, [](kj::Exception&&) {}));
+          auto ip = c->activeini.client.getIPAddressRequest();
+          ip.setBoardNum(i);
+          asked.add(ip.send().then(
+              [a, c, i](auto&& r) {
+                a->address[i] = Succeeded(r);
+                c->records[i].ipAddress = r.getAddr();
+              },
+              [](kj::Exception&&) {}));
+        }
+        return kj::joinPromises(asked.releaseAsArray()).then([a, c] {
+          for (std::uint16_t i = 0; i < c->boards; ++i) {
+            Require(a->names[i].has_value(), "SUCCEEDED(netdesc->GetBoardName(index,&namelen,&boardname))",
+                    "Couldn't get a board name from the network description table");
+            Require(!a->names[i]->empty(), "namelen", "Got an empty board name from the network description table");
+            Require(a->redundant[i], "SUCCEEDED(netdesc->IsRedundant(index,&redundant))",
+                    "Couldn't determine if a board was redundant");
+            Require(a->address[i], "SUCCEEDED(activeini->GetIPAddress(index,&ipAddress))",
+                    "Couldn't get the IP address for a board.");
+            c->records[i].name = BoardName(*a->names[i]);
+            c->records[i].index = i;
+          }
+          PairBoards(c->records);
+        });
+      })
+      .then([c] {
+        c->levelToBoard.resize(c->levels);
+        auto failed = std::make_shared<bool>(false);
+        kj::Vector<kj::Promise<void>> asked;
+        for (std::uint16_t i = 0; i < c->levels; ++i) {
+          auto board = c->switchdesc.client.getBoardNumRequest();
+          board.setLevel(static_cast<std::int16_t>(i));
+          asked.add(board.send().then(
+              [c, failed, i](auto&& r) {
+                if (Succeeded(r))
+                  c->levelToBoard[i] = static_cast<std::uint16_t>(r.getBoardNum());
+                else
+                  *failed = true;
+              },
+              [failed](kj::Exception&&) { *failed = true; }));
+        }
+        return kj::joinPromises(asked.releaseAsArray()).then([failed] {
+          Require(!*failed, "SUCCEEDED(switchdesc->GetBoardNum(i,levelToBoard+i))",
+                  "Couldn't get the board number for a logical level from the switcher description table.");
+        });
+      })
+      .then(
+          [this, c]() -> std::string {
+            numBoards = c->boards;
+            boards = std::move(c->records);
+            levelToBoard = std::move(c->levelToBoard);
+            table = std::make_unique<StatusTable>(c->inputs, c->outputs, c->levels,
+                                                  suite::socket::RawPacket::SystemTimeNow());
+            socket->SendToGroup(kBoardsGroup, AllStatusRequest());
+            return std::string();
+          },
+          [this](kj::Exception&& e) -> std::string {
+            close();
+            return e.getDescription().cStr();
+          });
+}
+
+void RouterServer::onDatagram(std::intptr_t filterId) {
+  if (use.Users() == 0 || !table || !socket)
+    return;
+  if (filterId != statusFilter && filterId != responseFilter) {
+    suite::common::ReportFailure("Got a notify with the wrong ID in RouterStatusComponent::OnRouterStatus");
+    return;
+  }
+  auto packet = socket->GetFilteredPacket(static_cast<int>(filterId));
+  if (!packet)
+    return;
+  const auto time = packet->GetTime();
+  auto reading = table->OnDatagram(packet->GetBytes(), time);
+  switch (reading.kind) {
+    case StatusTable::Reading::kIgnored:
+      return;
+    case StatusTable::Reading::kDropped:
+      logLine("dropped a router status datagram of " + std::to_string(packet->GetLength()) + " bytes: " + reading.why +
+              "; " + std::to_string(++dropped) + " dropped so far");
+      return;
+    case StatusTable::Reading::kResponses:
+      for (const auto& s : reading.responses) {
+        auto send = [&](IRouterNotify3::Client& sink, const auto& entry) {
+          auto req = sink.onSwitchResponseRequest();
+          req.setCookie(static_cast<std::int32_t>(entry.cookie));
+          req.setOutput(s.output);
+          req.setInput(s.input);
+          req.setLevel(s.level);
+          req.setWord2(s.word2);
+          req.setPanel(s.panel);
+          req.setRsp(s.rsp);
+          req.setWord7(s.word7);
+          req.setTimeStamp(time);
+          return req.send();
+        };
+        if (auto it = responses.find(KeyOf(s.output, s.level)); it != responses.end())
+          it->second->fanOut(send);
+        allResponses->fanOut(send);
+      }
+      return;
+    case StatusTable::Reading::kStatus:
+    case StatusTable::Reading::kPhysical:
+      for (const auto& c : reading.changes) {
+        auto send = [&](IRouterNotify::Client& sink, const auto& entry) {
+          auto req = sink.onStatusChangeRequest();
+          req.setCookie(static_cast<std::int32_t>(entry.cookie));
+          req.setOutput(c.output);
+          req.setInput(c.input);
+          req.setLevel(c.level);
+          req.setFlags(c.flags);
+          req.setPanel(c.panel);
+          req.setRsp(c.rsp);
+          req.setTimeStamp(time);
+          return req.send();
+        };
+        const auto key = KeyOf(c.output, c.level);
+        if (reading.kind == StatusTable::Reading::kPhysical) {
+          // A physical status request is answered once.
+          std::vector<std::pair<std::uint32_t, const void*>> answered;
+          physical->fanOut(send, [&](const auto& entry) {
+            if (entry.fields != key)
+              return false;
+            answered.emplace_back(entry.cookie, entry.owner);
+            return true;
+          });
+          for (auto [cookie, owner] : answered) physical->MarkDead(cookie, owner);
+          continue;
+        }
+        if (auto it = status.find(key); it != status.end())
+          it->second->fanOut(send);
+        allStatus->fanOut(send);
+      }
+      return;
+  }
+}
+
+}  // namespace
+
+RouterStatusComponent::RouterStatusComponent() : id_(RouterServer::Get().nextComponentId++) {}
+
+kj::Promise<std::string> RouterStatusComponent::InitializeOnLoop() {
+  auto& s = RouterServer::Get();
+  return s.use.Acquire([&s] { return s.open(); }, [&s] { s.close(); }).then([this](std::string failure) {
+    counted_ = failure.empty();
+    return failure;
+  });
+}
+
+RouterStatusComponent::~RouterStatusComponent() {
+  if (!counted_)
+    return;
+  auto& s = RouterServer::Get();
+  if (s.use.Users() > 1)
+    s.markOwnerDead(this);
+  s.use.Release();
+}
+
+namespace {
+const StatusTable& Table() {
+  auto& s = RouterServer::Get();
+  Check(s.table != nullptr, "table");
+  return *s.table;
+}
+}  // namespace
+
+kj::Promise<void> RouterStatusComponent::getStatus(GetStatusContext context) {
+  auto p = context.getParams();
+  auto results = context.getResults();
+  suite::common::Answer(results, [&] {
+    const auto& t = Table();
+    Check(t.contains(p.getOutput(), p.getLevel()), kRangeCheck);
+    const auto& e = t.at(p.getOutput(), p.getLevel());
+    results.setInput(e.input);
+    results.setFlags(e.flags);
+  });
+  return kj::READY_NOW;
+}
+
+template <typename Context>
+kj::Promise<void> RouterStatusComponent::subscribe(Context context, bool all, std::uint16_t output,
+                                                   std::uint16_t level) {
+  auto params = context.getParams();
+  if (!params.hasNotifyIface()) {
+    suite::common::Answer(context.getResults(), [] { Check(false, "notifyiface"); });
+    return kj::READY_NOW;
+  }
+  if (!all) {
+    bool inRange = false;
+    suite::common::Answer(context.getResults(), [&] {
+      Check(Table().contains(output, level), kRangeCheck);
+      inRange = true;
+    });
+    if (!inRange)
+      return kj::READY_NOW;
+  }
+  auto self = thisCap();
+  auto raw = params.getNotifyIface();
+  return suite::common::QuerySink<IRouterNotify>(raw).then(
+      [this, self, context, raw, all, output, level](kj::Maybe<IRouterNotify::Client> sink) mutable {
+        KJ_IF_MAYBE (s, sink) {
+          auto& server = RouterServer::Get();
+          if (!server.table) {  // the last component went meanwhile
+            suite::common::Answer(context.getResults(), [] { Check(false, "table"); });
+            return kj::Promise<void>(kj::READY_NOW);
+          }
+          const auto key = KeyOf(output, level);
+          auto& list = all ? *server.allStatus : RouterServer::listOf(server.status, key);
+          const auto cookie = list.add(kj::mv(*s), this);
+          return suite::common::QuerySink<IRouterNotify3>(raw).then(
+              [this, self, context, all, key, cookie](kj::Maybe<IRouterNotify3::Client> third) mutable {
+                KJ_IF_MAYBE (t, third) {
+                  auto& server = RouterServer::Get();
+                  auto& list = all ? *server.allResponses : RouterServer::listOf(server.responses, key);
+                  list.addAs(cookie, kj::mv(*t), this);
+                }
+                auto results = context.getResults();
+                results.setCookie(static_cast<std::int32_t>(cookie));
+                setStatus(results.initStatus(), S_OK);
+              });
+        }
+        suite::common::RefuseSink(context.getResults());
+        return kj::Promise<void>(kj::READY_NOW);
+      });
+}
+
+kj::Promise<void> RouterStatusComponent::advise(AdviseContext context) {
+  auto p = context.getParams();
+  return subscribe(context, false, p.getOutput(), p.getLevel());
+}
+
+kj::Promise<void> RouterStatusComponent::adviseAll(AdviseAllContext context) {
+  return subscribe(context, true, kNone, kNone);
+}
+
+kj::Promise<void> RouterStatusComponent::unadvise(UnadviseContext context) {
+  auto p = context.getParams();
+  suite::common::Answer(context.getResults(), [&] {
+    Check(Table().contains(p.getOutput(), p.getLevel()),
+          "( (unsigned short)logoutput < numoutputs ) && ( (unsigned short)loglevel < numlevels )");
+    auto& s = RouterServer::Get();
+    const auto cookie = static_cast<std::uint32_t>(p.getCookie());
+    for (auto& [k, l] : s.status) l->MarkDead(cookie, this);
+    for (auto& [k, l] : s.responses) l->MarkDead(cookie, this);
+  });
+  return kj::READY_NOW;
+}
+
+kj::Promise<void> RouterStatusComponent::unadviseAll(UnadviseAllContext context) {
+  auto& s = RouterServer::Get();
+  const auto cookie = static_cast<std::uint32_t>(context.getParams().getCookie());
+  s.allStatus->MarkDead(cookie, this);
+  s.allResponses->MarkDead(cookie, this);
+  setStatus(context.getResults().initStatus(), S_OK);
+  return kj::READY_NOW;
+}
+
+kj::Promise<void> RouterStatusComponent::getNumOutputs(GetNumOutputsContext context) {
+  auto results = context.getResults();
+  suite::common::Answer(results, [&] { results.setNumOutputs(Table().outputs()); });
+  return kj::READY_NOW;
+}
+
+kj::Promise<void> RouterStatusComponent::getNumLevels(GetNumLevelsContext context) {
+  auto results = context.getResults();
+  suite::common::Answer(results, [&] { results.setNumLevels(Table().levels()); });
+  return kj::READY_NOW;
+}
+
+kj::Promise<void> RouterStatusComponent::requestPhysicalStatus(RequestPhysicalStatusContext context) {
+  auto params = context.getParams();
+  if (!params.hasNotifyIface()) {
+    suite::common::Answer(context.getResults(), [] { Check(false, "notifyiface"); });
+    return kj::READY_NOW;
+  }
+  auto self = thisCap();
+  return suite::common::QuerySink<IRouterNotify>(params.getNotifyIface())
+      .then([this, self, context](kj::Maybe<IRouterNotify::Client> sink) mutable {
+        auto results = context.getResults();
+        KJ_IF_MAYBE (s, sink) {
+          suite::common::Answer(results, [&] {
+            auto& server = RouterServer::Get();
+            const auto output = context.getParams().getOutput(), level = context.getParams().getLevel();
+            Check(Table().levels() > level, "loglevel < numlevels");
+            // The board is checked before the subscription is taken: a request that cannot be
+            // sent leaves nothing waiting for an answer.
+            const auto board = server.levelToBoard[level];
+            Check(board < server.numBoards, "boardnum < numBoards");
+            results.setCookie(static_cast<std::int32_t>(server.physical->add(kj::mv(*s), this, KeyOf(output, level))));
+            const auto request = PhysicalStatusRequestDatagram(level, output);
+            server.socket->SendTo(ntohl(server.boards[board].ipAddress), request);
+            const auto partner = server.boards[board].partner;
+            if (partner < server.numBoards)
+              server.socket->SendTo(ntohl(server.boards[partner].ipAddress), request);
+          });
+        } else {
+          suite::common::RefuseSink(results);
+        }
+      });
+}
+
+kj::Promise<void> RouterStatusComponent::getTimeStamp(GetTimeStampContext context) {
+  auto p = context.getParams();
+  auto results = context.getResults();
+  suite::common::Answer(results, [&] {
+    const auto& t = Table();
+    Check(t.contains(p.getOutput(), p.getLevel()), kRangeCheck);
+    results.setTimeStamp(
+        StatusTable::TimeOf(t.at(p.getOutput(), p.getLevel()), suite::socket::RawPacket::SystemTimeNow()));
+  });
+  return kj::READY_NOW;
+}
+
+kj::Promise<void> RouterStatusComponent::getFullStatus(GetFullStatusContext context) {
+  auto p = context.getParams();
+  auto results = context.getResults();
+  suite::common::Answer(results, [&] {
+    const auto& t = Table();
+    Check(t.contains(p.getOutput(), p.getLevel()), "( output < numoutputs ) && ( level < numlevels )");
+    const auto& e = t.at(p.getOutput(), p.getLevel());
+    results.setInput(e.input);
+    results.setFlags(e.flags);
+    results.setPanel(e.panel);
+    results.setRsp(e.rsp);
+    results.setTimeStamp(StatusTable::TimeOf(e, suite::socket::RawPacket::SystemTimeNow()));
+  });
+  return kj::READY_NOW;
+}
+
+}  // namespace suite::matrixstatus

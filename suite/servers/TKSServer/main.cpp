@@ -1,0 +1,23 @@
+// TKS_Server: the suite server. Started by the component layer when a client first creates
+// clsTKS_Server; every instance is served on one loop and shares the process-wide state.
+#include "platform/com/Server.h"
+#include "suite/servers/TKSServer/clsTKS_ClientInfo.h"
+#include "suite/servers/TKSServer/clsTKS_Server.h"
+
+int main(int argc, char** argv) {
+  using namespace platform::com;
+  using namespace suite::tksserver;
+  const std::string typeLib = "{69AD136D-7565-11D4-B7EC-0050DA2808F2}";
+  ServerDescription description{
+      "TKS_Server",
+      {factoryEntry<clsTKS_Server>({"{69AD136F-7565-11D4-B7EC-0050DA2808F2}", "TKS_Server.clsTKS_Server",
+                                    "TKS_Server.clsTKS_Server", "TKS_Server.clsTKS_Server", typeLib, true},
+                                   [] { return kj::heap<clsTKS_Server>(); }),
+       factoryEntry<clsTKS_ClientInfo>({"{69AD1372-7565-11D4-B7EC-0050DA2808F2}", "TKS_Server.clsTKS_ClientInfo",
+                                        "TKS_Server.clsTKS_ClientInfo", "TKS_Server.clsTKS_ClientInfo", typeLib, true},
+                                       [] { return kj::heap<clsTKS_ClientInfo>(); })},
+      standardCommandLine,
+      "",
+      {}};
+  return ServerMain(argc, argv, description);
+}

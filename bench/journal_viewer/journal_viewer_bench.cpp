@@ -15,10 +15,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/JournalViewer/Viewer.h"
+#include "suite/programs/JournalViewer/Viewer.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
-#include "suite/JournalViewer/test/LogFixture.h"
+#include "suite/programs/JournalViewer/test/LogFixture.h"
 #include "bench/smoke.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
-#include "suite/LinkProbe/ComServers.h"
-#include "suite/LinkProbe/Mapping.h"
+#include "suite/programs/LinkProbe/ComServers.h"
+#include "suite/programs/LinkProbe/Mapping.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 
 namespace {

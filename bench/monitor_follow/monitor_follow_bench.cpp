@@ -9,8 +9,8 @@
 
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/VantorMonitorFollow/FollowControls.h"
-#include "suite/VantorMonitorFollow/VantorInfoModule.h"
+#include "suite/programs/VantorMonitorFollow/FollowControls.h"
+#include "suite/programs/VantorMonitorFollow/VantorInfoModule.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "bench/smoke.h"
 

@@ -16,9 +16,9 @@
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
-#include "suite/RouterVault/ComponentForm.h"
-#include "suite/RouterVault/Form1.h"
-#include "suite/RouterVault/RouterSaveFile.h"
+#include "suite/programs/RouterVault/ComponentForm.h"
+#include "suite/programs/RouterVault/Form1.h"
+#include "suite/programs/RouterVault/RouterSaveFile.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 

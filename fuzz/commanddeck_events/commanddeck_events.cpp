@@ -11,8 +11,8 @@
 #include "fuzz/byteReader.h"
 #include "fuzz/fuzzCheck.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/CommandDeck/CommandDeckForm.h"
-#include "suite/CommandDeck/test/DeckFixture.h"
+#include "suite/programs/CommandDeck/CommandDeckForm.h"
+#include "suite/programs/CommandDeck/test/DeckFixture.h"
 
 namespace {
 

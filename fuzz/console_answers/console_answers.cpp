@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/TKSConsole/ConsoleFormats.h"
+#include "suite/programs/TKSConsole/ConsoleFormats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data), size);

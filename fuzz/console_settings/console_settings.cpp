@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzzCheck.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/TKSConsole/ConsoleSettings.h"
-#include "suite/TKSConsole/NetworkSettings.h"
+#include "suite/programs/TKSConsole/ConsoleSettings.h"
+#include "suite/programs/TKSConsole/NetworkSettings.h"
 
 namespace {
 

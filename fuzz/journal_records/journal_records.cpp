@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/JournalViewer/BoardRecords.h"
-#include "suite/JournalViewer/EventRecords.h"
+#include "suite/programs/JournalViewer/BoardRecords.h"
+#include "suite/programs/JournalViewer/EventRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::journalviewer;

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/LinkProbe/Report.h"
+#include "suite/programs/LinkProbe/Report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto file = fuzz::ProcessFolder() / "report.LOG";

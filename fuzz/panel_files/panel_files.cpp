@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/guiPanel/core/PanelFiles.h"
+#include "suite/programs/panels/core/PanelFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/LinkProbe/RemapTable.h"
+#include "suite/programs/LinkProbe/RemapTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzzCheck.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/RouterVault/RouterSaveFile.h"
+#include "suite/programs/RouterVault/RouterSaveFile.h"
 
 namespace {
 

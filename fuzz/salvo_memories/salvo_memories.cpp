@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/guiPanel/KeyPanel/PasswordFile.h"
-#include "suite/guiPanel/TwinPanel/SalvoMemories.h"
+#include "suite/programs/panels/KeyPanel/PasswordFile.h"
+#include "suite/programs/panels/TwinPanel/SalvoMemories.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1)

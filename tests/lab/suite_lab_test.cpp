@@ -27,15 +27,15 @@
 #include "platform/com/Delivery.h"
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/CommandDeck/CommandDeckForm.h"
-#include "suite/CommandDeck/ServerControls.h"
-#include "suite/CardWatch/Form1.h"
-#include "suite/CardWatch/ServerControls.h"
-#include "suite/SetInfo/ServerControls.h"
-#include "suite/SetInfo/frmSetInfo.h"
+#include "suite/programs/CommandDeck/CommandDeckForm.h"
+#include "suite/programs/CommandDeck/ServerControls.h"
+#include "suite/programs/CardWatch/Form1.h"
+#include "suite/programs/CardWatch/ServerControls.h"
+#include "suite/programs/SetInfo/ServerControls.h"
+#include "suite/programs/SetInfo/frmSetInfo.h"
 #include "suite/lib/common/BlankTrim.h"
-#include "suite/LineLoader/LineLoadForm.h"
-#include "suite/LineLoader/ServerControls.h"
+#include "suite/programs/LineLoader/LineLoadForm.h"
+#include "suite/programs/LineLoader/ServerControls.h"
 #include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/clients/controls/SetInfoServer.h"
 #include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
@@ -554,7 +554,7 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
   // The engine, its cache read from STUDIO through the configuration server, follows until
   // it has sent one list: bus source 2 of channel MCS1 on CAM 4, to MON3.
   const auto road = dir_ / "road.txt";
-  ::system((InServer("timeout 60 " + Build("suite/VantorMonitorFollow/follow-road") + " 1 MON3") + " >" +
+  ::system((InServer("timeout 60 " + Build("suite/programs/VantorMonitorFollow/follow-road") + " 1 MON3") + " >" +
             road.string() + " 2>&1 &")
                .c_str());
   ASSERT_TRUE(Eventually([&] { return ReadFile(road).find("following") != std::string::npos; }, 30)) << ReadFile(road);

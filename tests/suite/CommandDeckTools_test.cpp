@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "suite/CommandDeck/CommandDeckForm.h"
-#include "suite/CommandDeck/ServerControls.h"
+#include "suite/programs/CommandDeck/CommandDeckForm.h"
+#include "suite/programs/CommandDeck/ServerControls.h"
 #include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 #include "suite/clients/controls/ClockSyncCtl.h"
 #include "suite/clients/controls/FileXferCtl.h"

@@ -1,6 +1,6 @@
 // The event-log viewer against the real control-center and configuration servers: the
 // live name lists of the active set and the set-change handshake that ends the program.
-#include "suite/JournalViewer/Viewer.h"
+#include "suite/programs/JournalViewer/Viewer.h"
 
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"

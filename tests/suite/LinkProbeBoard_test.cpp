@@ -10,8 +10,8 @@
 
 #include <fstream>
 
-#include "suite/LinkProbe/ComServers.h"
-#include "suite/LinkProbe/Windows.h"
+#include "suite/programs/LinkProbe/ComServers.h"
+#include "suite/programs/LinkProbe/Windows.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "tests/suite/StudioBoardFixture.h"

@@ -9,12 +9,12 @@
 
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/LinkProbe/App.h"
-#include "suite/LinkProbe/ComServers.h"
-#include "suite/LinkProbe/LpuFile.h"
-#include "suite/LinkProbe/Mapping.h"
-#include "suite/LinkProbe/PhysicalWalk.h"
-#include "suite/LinkProbe/Windows.h"
+#include "suite/programs/LinkProbe/App.h"
+#include "suite/programs/LinkProbe/ComServers.h"
+#include "suite/programs/LinkProbe/LpuFile.h"
+#include "suite/programs/LinkProbe/Mapping.h"
+#include "suite/programs/LinkProbe/PhysicalWalk.h"
+#include "suite/programs/LinkProbe/Windows.h"
 #include "tests/suite/ControlFixture.h"
 #include "tests/suite/ControlNetwork.h"
 

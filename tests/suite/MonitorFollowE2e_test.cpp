@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "suite/VantorMonitorFollow/ConfigurationFile.h"
-#include "suite/VantorMonitorFollow/MonitorBankEditor.h"
-#include "suite/VantorMonitorFollow/Pickers.h"
-#include "suite/VantorMonitorFollow/VMFForm.h"
+#include "suite/programs/VantorMonitorFollow/ConfigurationFile.h"
+#include "suite/programs/VantorMonitorFollow/MonitorBankEditor.h"
+#include "suite/programs/VantorMonitorFollow/Pickers.h"
+#include "suite/programs/VantorMonitorFollow/VMFForm.h"
 #include "tests/suite/StudioBoardFixture.h"
 
 namespace suite::testing {

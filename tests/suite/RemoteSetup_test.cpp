@@ -149,7 +149,7 @@ TEST_F(RemoteSetup, ASecondTksSetupEndsAndTheFirstRunsOn) {
   std::filesystem::create_directories(root_ / "xdg" / "autostart");
   ::setenv("XDG_CONFIG_DIRS", (root_ / "xdg").c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const auto program = binary("suite/RemoteConfig/RemoteConfig");
+  const auto program = binary("suite/programs/RemoteConfig/RemoteConfig");
   auto first = platform::sys::Process::start(program, {}, {.outputFile = root_ / "first.log"});
   ASSERT_TRUE(eventually([] { return ProgramWindows::FindByTitle("TKS Configuration").has_value(); }))
       << readFile(root_ / "first.log");

@@ -8,15 +8,15 @@
 #include <regex>
 #include <vector>
 
-#include "suite/DirectControl/CCForm.h"
-#include "suite/DirectControl/DirectControlForm.h"
-#include "suite/LockBreaker/CCForm.h"
-#include "suite/LockBreaker/Form1.h"
-#include "suite/RouterTool/CCForm.h"
-#include "suite/RouterTool/RouterControlForm.h"
+#include "suite/programs/DirectControl/CCForm.h"
+#include "suite/programs/DirectControl/DirectControlForm.h"
+#include "suite/programs/LockBreaker/CCForm.h"
+#include "suite/programs/LockBreaker/Form1.h"
+#include "suite/programs/RouterTool/CCForm.h"
+#include "suite/programs/RouterTool/RouterControlForm.h"
 #include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
-#include "suite/RouterVault/ComponentForm.h"
-#include "suite/RouterVault/Form1.h"
+#include "suite/programs/RouterVault/ComponentForm.h"
+#include "suite/programs/RouterVault/Form1.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "tests/suite/ControlNetwork.h"
 #include "tests/suite/StudioBoardFixture.h"

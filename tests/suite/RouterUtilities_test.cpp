@@ -10,14 +10,14 @@
 
 #include "platform/com/Presence.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/DirectControl/CCForm.h"
-#include "suite/DirectControl/DirectControlForm.h"
-#include "suite/LockBreaker/CCForm.h"
-#include "suite/LockBreaker/Form1.h"
-#include "suite/RouterTool/CCForm.h"
-#include "suite/RouterTool/RouterControlForm.h"
-#include "suite/RouterVault/ComponentForm.h"
-#include "suite/RouterVault/Form1.h"
+#include "suite/programs/DirectControl/CCForm.h"
+#include "suite/programs/DirectControl/DirectControlForm.h"
+#include "suite/programs/LockBreaker/CCForm.h"
+#include "suite/programs/LockBreaker/Form1.h"
+#include "suite/programs/RouterTool/CCForm.h"
+#include "suite/programs/RouterTool/RouterControlForm.h"
+#include "suite/programs/RouterVault/ComponentForm.h"
+#include "suite/programs/RouterVault/Form1.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
 #include "tests/suite/ControlNetwork.h"
 #include "tests/suite/ControlFixture.h"
@@ -192,10 +192,10 @@ TEST_F(RouterUtilities, EachProgramPublishesItsTitle) {
   const struct {
     const char* program;
     const char* title;
-  } programs[] = {{"suite/RouterVault/RouterVault", "ROUTER SAVE AND RESTORE"},
-                  {"suite/RouterTool/RouterTool", "RouterTool"},
-                  {"suite/LockBreaker/LockBreaker", "LockBreaker"},
-                  {"suite/DirectControl/DirectControl", "DirectControl"}};
+  } programs[] = {{"suite/programs/RouterVault/RouterVault", "ROUTER SAVE AND RESTORE"},
+                  {"suite/programs/RouterTool/RouterTool", "RouterTool"},
+                  {"suite/programs/LockBreaker/LockBreaker", "LockBreaker"},
+                  {"suite/programs/DirectControl/DirectControl", "DirectControl"}};
   for (const auto& p : programs) {
     SCOPED_TRACE(p.program);
     auto child = platform::sys::Process::start(binary(p.program), {}, {.outputFile = root_ / "program.log"});

@@ -27,7 +27,7 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
-#include "suite/guiPanel/core/ConfigMgrForm.h"
+#include "suite/programs/panels/core/ConfigMgrForm.h"
 #include "tests/programs/boardShell.h"
 #include "tests/suite/SuiteFixture.h"
 

@@ -8,8 +8,8 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
-#include "suite/TKSConsole/ConsoleWindows.h"
-#include "suite/TKSConsole/frmProcesses.h"
+#include "suite/programs/TKSConsole/ConsoleWindows.h"
+#include "suite/programs/TKSConsole/frmProcesses.h"
 #include "suite/lib/clientkit/ControlHost.h"
 #include "tests/suite/ConsoleFixture.h"
 

@@ -13,9 +13,9 @@
 #include "platform/com/Presence.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/TKSConsole/ConsoleWindows.h"
-#include "suite/TKSConsole/frmMain.h"
-#include "suite/TKSConsole/frmProcesses.h"
+#include "suite/programs/TKSConsole/ConsoleWindows.h"
+#include "suite/programs/TKSConsole/frmMain.h"
+#include "suite/programs/TKSConsole/frmProcesses.h"
 #include "suite/servers/TKSServer/ServerTable.h"
 #include "suite/lib/clientkit/ControlHost.h"
 #include "suite/lib/common/InstallationFolders.h"
@@ -796,7 +796,7 @@ using namespace suite::console::testing;
 // and a stop signal closes the window as its close box does, writing the settings.
 TEST_F(ConsoleTest, TheRunningProgramHoldsTheLockAndEndsCleanlyOnAStopSignal) {
   settings([](ConsoleSettings& s, ConsoleTables&) { s.colorTheme = 2; });
-  auto program = platform::sys::Process::start(binary("suite/TKSConsole/TKS_Console"), {},
+  auto program = platform::sys::Process::start(binary("suite/programs/TKSConsole/TKS_Console"), {},
                                                {.outputFile = root() / "console.log"});
   ASSERT_TRUE(eventually([&] { return ProgramWindows::FindByTitlePrefix("TKS Control Console").has_value(); }))
       << readFile(root() / "console.log");

@@ -2,8 +2,8 @@
 // vantorsim: its control's members and events, and the follow engine on its events.
 #include "suite/clients/VantorInfoCtl/VantorInfoCtl.h"
 
-#include "suite/VantorMonitorFollow/FollowControls.h"
-#include "suite/VantorMonitorFollow/test/EngineFixture.h"
+#include "suite/programs/VantorMonitorFollow/FollowControls.h"
+#include "suite/programs/VantorMonitorFollow/test/EngineFixture.h"
 #include "tests/suite/ControlFixture.h"
 
 namespace suite::testing {

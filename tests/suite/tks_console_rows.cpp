@@ -13,7 +13,7 @@
 
 #include "platform/com/Server.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/TKSConsole/ConsoleTables.h"
+#include "suite/programs/TKSConsole/ConsoleTables.h"
 #include "suite/servers/TKSServer/ServerTable.h"
 #include "tests/suite/RowComponent.h"
 

@@ -1,0 +1,36 @@
+// CardWatch: the board status display of the active set's control processors, with the
+// code and configuration checks and an alarm while any board is bad.
+#include <iostream>
+
+#include "platform/ui-qt/UiApplication.h"
+#include "suite/programs/CardWatch/Form1.h"
+#include "suite/programs/CardWatch/ServerControls.h"
+#include "suite/lib/clientkit/frmAbout.h"
+
+int main(int argc, char** argv) {
+  platform::ui::qt::UiApplication app(
+      argc, argv,
+      "usage: CardWatch [--screenshot FILE.png] [--dump]\n"
+      "The board status display: every board of the active set with what its control processor\n"
+      "reports, its code checked against the known application images and its configuration\n"
+      "against the active set, beeping while any board is bad, through the suite's servers of the\n"
+      "installation root CORVANE_ROOT. Ends when the active set starts to change.\n"
+      "Exit code: 0 when the window was closed or the program ended at its start, 1 a failure,\n"
+      "2 usage.\n");
+  if (!app.arguments().empty()) {
+    std::cerr << "CardWatch: takes no arguments (see --help)\n";
+    return 2;
+  }
+  using namespace suite::cardwatch;
+  app.setApplicationTitle(kCaption);
+  ServerControls controls;
+  if (!Module1::Main(controls))
+    return 0;
+  Form1 form(controls, [] {
+    suite::clientkit::frmAbout about({"CardWatch", "Corvane board status display", "", "6.1.1"});
+    about.Show(true);
+  });
+  if (!form.Start())
+    return 0;
+  return app.run(form);
+}

@@ -1,0 +1,29 @@
+// RouterTool: takes an input to an output on chosen levels of the panels' sets and shows
+// the output's status.
+#include <iostream>
+
+#include "platform/ui-qt/UiApplication.h"
+#include "suite/programs/RouterTool/CCForm.h"
+#include "suite/programs/RouterTool/RouterControlForm.h"
+#include "suite/lib/RouterUtilities/StartCheck.h"
+
+int main(int argc, char** argv) {
+  platform::ui::qt::UiApplication app(
+      argc, argv,
+      "usage: RouterTool [--screenshot FILE.png | --dump]\n"
+      "Takes an input to an output on chosen levels, in the terms of the control panels' output, input\n"
+      "and level sets, and shows the output's status. Runs only while an active set exists.\n"
+      "Exit code: 0 success, 1 no active set or a failure, 2 usage.\n");
+  if (!app.arguments().empty()) {
+    std::cerr << "RouterTool: unexpected argument " << app.arguments().front() << " (see --help)\n";
+    return 2;
+  }
+  app.setApplicationTitle("RouterTool");
+  if (!suite::routerutils::ActiveSetExists({suite::routertool::kProgramName,
+                                            "Select an Active Set with the\r\nCommandDeck and then run RouterTool.",
+                                            "No Active Set", ""}))
+    return 1;
+  suite::routertool::CCForm components;
+  suite::routertool::RouterControlForm form(components);
+  return app.run(form);
+}

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzzCheck.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/CRVREG/Conversion.h"
+#include "suite/tools/CRVREG/Conversion.h"
 
 namespace {
 

@@ -376,7 +376,7 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
     std::snprintf(two, sizeof two, "%02x", b);
     hex += two;
   }
-  auto sent = RunCommand(InServer(Build("suite/netprobe/netprobe") + " send 0x8020 " + hex));
+  auto sent = RunCommand(InServer(Build("suite/tools/netprobe/netprobe") + " send 0x8020 " + hex));
   EXPECT_EQ(sent.code, 0) << sent.out;
   std::string matrix;
   EXPECT_TRUE(Eventually(
@@ -418,7 +418,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   if (HasFatalFailure())
     return;
 
-  const std::string suitectl = Build("suite/tools/suitectl");
+  const std::string suitectl = Build("suite/tools/suitectl/suitectl");
   auto call = [&](const std::string& args) { return RunCommand(InServer(suitectl + " call " + args)); };
   // Listeners that stay, printing into files; ended by SIGTERM at the end.
   std::vector<std::string> pids;
@@ -558,7 +558,7 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
             road.string() + " 2>&1 &")
                .c_str());
   ASSERT_TRUE(Eventually([&] { return ReadFile(road).find("following") != std::string::npos; }, 30)) << ReadFile(road);
-  auto played = RunCommand(InServer(Build("suite/servers/VantorInfoServer/vantorsim") + " play " +
+  auto played = RunCommand(InServer(Build("suite/tools/vantorsim/vantorsim") + " play " +
                                     Source("suite/servers/VantorInfoServer/test/data/studio-bus-change.scn")));
   ASSERT_EQ(played.code, 0) << played.out;
   // MON3 is STUDIO VIDEO's physical output 4, CAM4 its physical input 7.

@@ -104,7 +104,7 @@ TEST_F(KeypadServer, StatusReachesItsSubscribersAndTheCache) {
 }
 
 TEST_F(KeypadServer, CommandsAreCheckedThenSentByteForByte) {
-  Child capture(binary("suite/netprobe/netprobe"),
+  Child capture(binary("suite/tools/netprobe/netprobe"),
                 {"--port", std::to_string(kPort), "listen", "0x8001", "--count", "1"}, false, true);
   ASSERT_EQ(capture.readLine(), "listening on port 7936");
   auto k = CreateInstance<IKpdTObject>(kKpd);

@@ -105,7 +105,7 @@ TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
   ASSERT_EQ(matrix.find("      4     7"), std::string::npos) << matrix;
 
   // The switcher's bus source 2 of MCS1 (on its video processor MCRVID, board 6) takes entry 2.
-  ASSERT_TRUE(run(binary("suite/servers/VantorInfoServer/vantorsim").string(),
+  ASSERT_TRUE(run(binary("suite/tools/vantorsim/vantorsim").string(),
                   {"play", sourceFile("suite/servers/VantorInfoServer/test/data/studio-bus-change.scn").string()},
                   root_ / "vantorsim.log"))
       << readFile(root_ / "vantorsim.log");

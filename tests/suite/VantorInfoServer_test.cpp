@@ -13,7 +13,7 @@ using vantorinfo::VantorInfoCtl;
 
 class VantorInfoServerTest : public ControlFixture {
  protected:
-  int vantorsim(std::vector<std::string> args) { return runProgram("suite/servers/VantorInfoServer/vantorsim", args); }
+  int vantorsim(std::vector<std::string> args) { return runProgram("suite/tools/vantorsim/vantorsim", args); }
 };
 
 TEST_F(VantorInfoServerTest, TheDriversChangesComeAsEventsAndAreAnsweredFromWhatTheServerKeeps) {

@@ -2,7 +2,7 @@
 
 #include "Orin/Application/shell/modGlobal.h"
 #include "Orin/Application/tableview/Member.h"
-#include "suite/DisplayBuilder/OrinRuzAda.h"
+#include "suite/tools/DisplayBuilder/OrinRuzAda.h"
 
 namespace orin::editor {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Orin/Application/lifecycle/RunWindow.h"
-#include "suite/DisplayBuilder/OrinRuzAdaEvents.h"
+#include "suite/tools/DisplayBuilder/OrinRuzAdaEvents.h"
 
 namespace orin::editor {
 

@@ -1,4 +1,4 @@
-#include "suite/DisplayBuilder/PlainName.h"
+#include "suite/tools/DisplayBuilder/PlainName.h"
 
 #include <gtest/gtest.h>
 

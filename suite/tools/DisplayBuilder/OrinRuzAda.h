@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/DisplayBuilder/OrinRuzAdaEvents.h"
+#include "suite/tools/DisplayBuilder/OrinRuzAdaEvents.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "suite/CRVREG/Conversion.h"
+#include "suite/tools/CRVREG/Conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ const std::string kNetwork = std::string(kProductKey) + "\\Network";
 
 std::filesystem::path dataFile(const char* name) {
   const char* src = std::getenv("CORVANE_SOURCE_DIR");
-  return std::filesystem::path(src ? src : ".") / "suite/CRVREG/test/data" / name;
+  return std::filesystem::path(src ? src : ".") / "suite/tools/CRVREG/test/data" / name;
 }
 
 void write(const std::filesystem::path& file, const std::string& text) {
@@ -189,7 +189,7 @@ TEST_F(ConversionTest, TheProgramFindsTheRootAboveItsOwnFolder) {
   const char* build = std::getenv("CORVANE_BINARY_DIR");
   ASSERT_TRUE(build);
   const auto program = root_.path() / "BIN" / "CRVREG";
-  std::filesystem::copy_file(std::filesystem::path(build) / "suite/CRVREG/CRVREG", program);
+  std::filesystem::copy_file(std::filesystem::path(build) / "suite/tools/CRVREG/CRVREG", program);
   std::filesystem::permissions(program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
   auto run = platform::sys::Process::start(program.string(), {}, {.outputFile = root_.path() / "out.txt"});
   EXPECT_EQ(run.wait().code, 0);

@@ -1,7 +1,7 @@
-#include "suite/DisplayBuilder/OrinRuzAda.h"
+#include "suite/tools/DisplayBuilder/OrinRuzAda.h"
 
-#include "suite/DisplayBuilder/Generation.h"
-#include "suite/DisplayBuilder/GenerationState.h"
+#include "suite/tools/DisplayBuilder/Generation.h"
+#include "suite/tools/DisplayBuilder/GenerationState.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "suite/DisplayBuilder/GenerationState.h"
+#include "suite/tools/DisplayBuilder/GenerationState.h"
 
 #include "Orin/ClassicSet/table/Text.h"
 

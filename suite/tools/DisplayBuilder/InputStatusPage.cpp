@@ -1,9 +1,9 @@
 // Switcher input status page: the first 6 inputs of the first switcher, on one page.
-#include "suite/DisplayBuilder/Generation.h"
+#include "suite/tools/DisplayBuilder/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
-#include "suite/DisplayBuilder/PlainName.h"
-#include "suite/DisplayBuilder/StatusSections.h"
-#include "suite/DisplayBuilder/SwitcherTables.h"
+#include "suite/tools/DisplayBuilder/PlainName.h"
+#include "suite/tools/DisplayBuilder/StatusSections.h"
+#include "suite/tools/DisplayBuilder/SwitcherTables.h"
 
 namespace suite::display::sections {
 

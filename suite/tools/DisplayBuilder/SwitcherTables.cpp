@@ -1,4 +1,4 @@
-#include "suite/DisplayBuilder/SwitcherTables.h"
+#include "suite/tools/DisplayBuilder/SwitcherTables.h"
 
 #include "Orin/ClassicSet/layouts/SetSchema.h"
 

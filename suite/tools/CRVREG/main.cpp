@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "cli/program.h"
-#include "suite/CRVREG/Conversion.h"
+#include "suite/tools/CRVREG/Conversion.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "suite/CRVREG/Conversion.h"
+#include "suite/tools/CRVREG/Conversion.h"
 
 #include <arpa/inet.h>
 

@@ -1,9 +1,9 @@
-#include "suite/DisplayBuilder/Generation.h"
+#include "suite/tools/DisplayBuilder/Generation.h"
 
-#include "suite/DisplayBuilder/GenerationState.h"
+#include "suite/tools/DisplayBuilder/GenerationState.h"
 #include "Orin/SetPages/PageFormat.h"
-#include "suite/DisplayBuilder/PlainName.h"
-#include "suite/DisplayBuilder/StatusSections.h"
+#include "suite/tools/DisplayBuilder/PlainName.h"
+#include "suite/tools/DisplayBuilder/StatusSections.h"
 
 #include "Orin/ClassicSet/folder/FileIo.h"
 #include "Orin/ClassicSet/folder/SetPaths.h"

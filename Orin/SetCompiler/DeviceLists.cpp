@@ -21,7 +21,7 @@
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/time/VideoReferenceTable.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/crvtabs32/sets/CPInfo.h"
+#include "Orin/crvtabs32/sets/CPInfo.h"
 
 namespace orin::setcompiler {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/crvtabs32/SetDump.h"
-#include "suite/crvtabs32/io/CompositeFile.h"
-#include "suite/crvtabs32/io/Error.h"
+#include "Orin/crvtabs32/SetDump.h"
+#include "Orin/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/io/Error.h"
 
 namespace {
 

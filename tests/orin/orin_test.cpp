@@ -258,7 +258,7 @@ TEST_F(OrinTest, TheCompileDemonstrationRefusesTheSampleAndCompilesAndArchivesIt
   const fs::path compiled = root_.path() / "Comp" / "STUDIO.cfg";
   const fs::path archive = root_.path() / "Comp" / "STUDIO.zip";
   const std::string dump =
-      Output("'" BUILD_ROOT "/suite/crvtabs32/cfgdump' '" + compiled.string() + "' --boards --switchers 2>&1");
+      Output("'" BUILD_ROOT "/Orin/crvtabs32/cfgdump' '" + compiled.string() + "' --boards --switchers 2>&1");
   // The edited levels: STUDIO VIDEO and AUDIOL with 64 outputs.
   EXPECT_TRUE(std::regex_search(dump, std::regex(R"(STUDIO +VIDEO +board \d+ +physical level 1 +64 x 64)"))) << dump;
   EXPECT_TRUE(std::regex_search(dump, std::regex(R"(STUDIO +AUDIOL +board \d+ +physical level 2 +64 x 64)"))) << dump;

@@ -18,7 +18,7 @@
 #include "suite/lib/clientkit/ControlHost.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/lib/clientkit/frmAbout.h"
-#include "suite/crvtabs32/test/TableSet.h"
+#include "Orin/crvtabs32/test/TableSet.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

@@ -10,7 +10,7 @@
 #include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/crvtabs32/test/TableSet.h"
+#include "Orin/crvtabs32/test/TableSet.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
 

@@ -16,7 +16,7 @@
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/schema/setup.capnp.h"
-#include "suite/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/io/CompositeFile.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
 #include "tests/suite/schema/nettable.capnp.h"

@@ -11,7 +11,7 @@
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/schema/setup.capnp.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/crvtabs32/test/TableSet.h"
+#include "Orin/crvtabs32/test/TableSet.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

@@ -41,7 +41,7 @@
 #include "suite/clients/controls/VantorInputSetCtl.h"
 #include "suite/clients/controls/VantorLevelSetCtl.h"
 #include "suite/clients/controls/VantorSystemCtl.h"
-#include "suite/crvtabs32/test/TableSet.h"
+#include "Orin/crvtabs32/test/TableSet.h"
 #include "tests/suite/ControlFixture.h"
 #include "tests/suite/ControlNetwork.h"
 
@@ -230,7 +230,7 @@ TEST_F(SuiteControls, TheTablesAgreeWithCfgdump) {
   installSampleActiveSet();
   placeAll();
   auto dump = platform::sys::Process::start(
-      binary("suite/crvtabs32/cfgdump"),
+      binary("Orin/crvtabs32/cfgdump"),
       {(root_ / "active" / "COMPLETE.CFG").string(), "--boards", "--switchers", "--inputs", "--outputs"},
       {.outputFile = root_ / "cfgdump.txt"});
   ASSERT_EQ(dump.wait().code, 0) << readFile(root_ / "cfgdump.txt");

@@ -2,7 +2,7 @@
 // test the pattern of the table classes and their accessors.
 #include "suite/servers/SetupServer/SetupClasses.h"
 #include "suite/servers/SetupServer/TableComponent.h"
-#include "suite/crvtabs32/tables/NetworkDescription.h"
+#include "Orin/crvtabs32/tables/NetworkDescription.h"
 #include "tests/suite/schema/nettable.capnp.h"
 
 namespace {

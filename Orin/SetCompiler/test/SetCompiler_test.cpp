@@ -21,13 +21,13 @@
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
-#include "suite/crvtabs32/io/CompositeFile.h"
-#include "suite/crvtabs32/sets/VantorInputSet.h"
-#include "suite/crvtabs32/sets/VantorLevelSet.h"
-#include "suite/crvtabs32/tables/SerialProtocol.h"
-#include "suite/crvtabs32/tables/VantorMasterControlDescription.h"
-#include "suite/crvtabs32/tables/VantorSystemDelegationTable.h"
-#include "suite/crvtabs32/tables/VantorSystemTable.h"
+#include "Orin/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/sets/VantorInputSet.h"
+#include "Orin/crvtabs32/sets/VantorLevelSet.h"
+#include "Orin/crvtabs32/tables/SerialProtocol.h"
+#include "Orin/crvtabs32/tables/VantorMasterControlDescription.h"
+#include "Orin/crvtabs32/tables/VantorSystemDelegationTable.h"
+#include "Orin/crvtabs32/tables/VantorSystemTable.h"
 
 namespace orin::setcompiler::test {
 namespace {
@@ -159,7 +159,7 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
 
   // cfgdump prints the router system as the set files describe it.
   const fs::path out = installation.Root() / "dump.txt";
-  const auto cfgdump = fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/crvtabs32/cfgdump";
+  const auto cfgdump = fs::path(std::getenv("CORVANE_BINARY_DIR")) / "Orin/crvtabs32/cfgdump";
   const int status = std::system(("'" + cfgdump.string() + "' '" + installation.Compiled().string() +
                                   "' --boards --switchers --inputs --outputs --paths > '" + out.string() + "'")
                                      .c_str());

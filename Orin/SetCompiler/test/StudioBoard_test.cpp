@@ -69,7 +69,7 @@ TEST(StudioBoard, TheEditedSampleBootsABoardThatSwitchesCam4ToMon3) {
   EXPECT_THAT(compiled.out, HasSubstr("Errors = 0"));
 
   const auto dump = ::test::Run(
-      {Program("suite/crvtabs32/cfgdump"), installation.Compiled().string(), "--switchers", "--inputs", "--outputs"});
+      {Program("Orin/crvtabs32/cfgdump"), installation.Compiled().string(), "--switchers", "--inputs", "--outputs"});
   ASSERT_EQ(dump.code, 0) << dump.err;
   const int level = NumberOf(dump.out, "switcher levels:", "STUDIO +VIDEO");
   const int input = NumberOf(dump.out, "inputs:", "CAM4");

@@ -4,7 +4,7 @@
 
 #include "suite/servers/SetupServer/SetConfigFileComponent.h"
 #include "suite/lib/common/SharedUse.h"
-#include "suite/crvtabs32/io/Error.h"
+#include "Orin/crvtabs32/io/Error.h"
 
 namespace suite::setup {
 

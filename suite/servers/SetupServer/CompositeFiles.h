@@ -11,7 +11,7 @@
 #include <string>
 
 #include "suite/lib/common/CUnknown.h"
-#include "suite/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/io/CompositeFile.h"
 
 namespace suite::setup {
 

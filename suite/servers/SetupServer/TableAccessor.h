@@ -27,8 +27,8 @@
 #include <capnp/capability.h>
 
 #include "suite/lib/common/CUnknown.h"
-#include "suite/crvtabs32/io/Error.h"
-#include "suite/crvtabs32/io/Names.h"
+#include "Orin/crvtabs32/io/Error.h"
+#include "Orin/crvtabs32/io/Names.h"
 
 namespace suite::setup {
 

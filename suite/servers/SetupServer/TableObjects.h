@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "suite/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/io/CompositeFile.h"
 
 namespace suite::setup {
 

@@ -9,7 +9,7 @@
 
 #include "suite/servers/SetupServer/TableComponent.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/crvtabs32/tables/KPDDevices.h"
+#include "Orin/crvtabs32/tables/KPDDevices.h"
 
 namespace suite::setup {
 

@@ -7,12 +7,12 @@
 #include "suite/servers/SetupServer/TableComponent.h"
 #include "suite/servers/SetupServer/tables/SetComponent.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/crvtabs32/sets/VantorInputSet.h"
-#include "suite/crvtabs32/sets/VantorLevelSet.h"
-#include "suite/crvtabs32/tables/VantorControlPanelDefaultTable.h"
-#include "suite/crvtabs32/tables/VantorMasterControlDescription.h"
-#include "suite/crvtabs32/tables/VantorSystemDelegationTable.h"
-#include "suite/crvtabs32/tables/VantorSystemTable.h"
+#include "Orin/crvtabs32/sets/VantorInputSet.h"
+#include "Orin/crvtabs32/sets/VantorLevelSet.h"
+#include "Orin/crvtabs32/tables/VantorControlPanelDefaultTable.h"
+#include "Orin/crvtabs32/tables/VantorMasterControlDescription.h"
+#include "Orin/crvtabs32/tables/VantorSystemDelegationTable.h"
+#include "Orin/crvtabs32/tables/VantorSystemTable.h"
 
 namespace suite::setup {
 

@@ -5,9 +5,9 @@
 
 #include "suite/servers/SetupServer/tables/SetComponent.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/crvtabs32/sets/TInputSet.h"
-#include "suite/crvtabs32/sets/TLevelSet.h"
-#include "suite/crvtabs32/sets/TOutputSet.h"
+#include "Orin/crvtabs32/sets/TInputSet.h"
+#include "Orin/crvtabs32/sets/TLevelSet.h"
+#include "Orin/crvtabs32/sets/TOutputSet.h"
 
 namespace suite::setup {
 

@@ -5,14 +5,14 @@
 
 #include "suite/servers/SetupServer/TableComponent.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/crvtabs32/tables/BaudRate.h"
-#include "suite/crvtabs32/tables/MachineControlTable.h"
-#include "suite/crvtabs32/tables/NetworkDescription.h"
-#include "suite/crvtabs32/tables/Password.h"
-#include "suite/crvtabs32/tables/PathFinding.h"
-#include "suite/crvtabs32/tables/SerialProtocol.h"
-#include "suite/crvtabs32/tables/TallyDependency.h"
-#include "suite/crvtabs32/tables/TallyRelay.h"
+#include "Orin/crvtabs32/tables/BaudRate.h"
+#include "Orin/crvtabs32/tables/MachineControlTable.h"
+#include "Orin/crvtabs32/tables/NetworkDescription.h"
+#include "Orin/crvtabs32/tables/Password.h"
+#include "Orin/crvtabs32/tables/PathFinding.h"
+#include "Orin/crvtabs32/tables/SerialProtocol.h"
+#include "Orin/crvtabs32/tables/TallyDependency.h"
+#include "Orin/crvtabs32/tables/TallyRelay.h"
 
 namespace suite::setup {
 

@@ -4,7 +4,7 @@
 
 #include "suite/servers/SetupServer/TableComponent.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/crvtabs32/tables/SwitcherDescription.h"
+#include "Orin/crvtabs32/tables/SwitcherDescription.h"
 
 namespace suite::setup {
 

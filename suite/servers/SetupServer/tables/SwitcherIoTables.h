@@ -5,8 +5,8 @@
 
 #include "suite/servers/SetupServer/TableComponent.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/crvtabs32/tables/SwitcherInput.h"
-#include "suite/crvtabs32/tables/SwitcherOutput.h"
+#include "Orin/crvtabs32/tables/SwitcherInput.h"
+#include "Orin/crvtabs32/tables/SwitcherOutput.h"
 
 namespace suite::setup {
 

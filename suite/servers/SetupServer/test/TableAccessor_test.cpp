@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "suite/schema/setup.capnp.h"
-#include "suite/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/io/CompositeFile.h"
 
 #include <stdexcept>
 

@@ -113,7 +113,7 @@ TEST(SetActivationStudio, TheSelectedSetBootsItsRoutingBoardsAndComesBackFromThe
   }
   EXPECT_EQ(withFiles, 9);
   EXPECT_EQ(boards.Entries().size(), 11u);
-  const auto dump = ::test::Run({Build("suite/crvtabs32/cfgdump"), (root / "active" / "complete.cfg").string()});
+  const auto dump = ::test::Run({Build("Orin/crvtabs32/cfgdump"), (root / "active" / "complete.cfg").string()});
   EXPECT_THAT(dump.out, HasSubstr("(matches)")) << dump.out << dump.err;
   EXPECT_THAT(dump.out, HasSubstr("COMMPORT")) << dump.out;
   BootTheBoards(root, "selected");

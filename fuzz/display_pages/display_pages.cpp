@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/tools/DisplayBuilder/Generation.h"
-#include "suite/tools/DisplayBuilder/GenerationState.h"
-#include "suite/tools/DisplayBuilder/StatusSections.h"
+#include "Orin/SetPages/generation/Generation.h"
+#include "Orin/SetPages/generation/GenerationState.h"
+#include "Orin/SetPages/generation/StatusSections.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   static const fs::path root = fuzz::ProcessFolder() / "root";
   static const std::set<std::string> names = [] {
-    const fs::path golden = fs::path(CORVANE_SOURCE_ROOT) / "suite/tools/DisplayBuilder/test/golden/Config";
+    const fs::path golden = fs::path(CORVANE_SOURCE_ROOT) / "Orin/SetPages/generation/test/golden/Config";
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root);

@@ -12,7 +12,7 @@
 
 #include "fuzz/folderInput.h"
 #include "fuzz/fuzzCheck.h"
-#include "suite/tools/DisplayBuilder/OrinRuzAda.h"
+#include "Orin/SetPages/generation/OrinRuzAda.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The test set is copied once; after each input only what the input and the run changed is
   // put back.
   static const fuzz::KeptFolder testSet = [] {
-    const fs::path golden = fs::path(CORVANE_SOURCE_ROOT) / "suite/tools/DisplayBuilder/test/golden/Config";
+    const fs::path golden = fs::path(CORVANE_SOURCE_ROOT) / "Orin/SetPages/generation/test/golden/Config";
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root);

@@ -399,7 +399,7 @@ TEST_F(Programs, Cfgdump) {
 
 TEST_F(Programs, Displaybuilder) {
   fs::create_directories(dir / "root/config");
-  fs::copy(source() / "suite/tools/DisplayBuilder/test/golden/Config", dir / "root/config", fs::copy_options::recursive);
+  fs::copy(source() / "Orin/SetPages/generation/test/golden/Config", dir / "root/config", fs::copy_options::recursive);
   write(dir / "file", "x");
   expectCases("displaybuilder",
               {

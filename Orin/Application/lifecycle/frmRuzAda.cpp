@@ -2,7 +2,7 @@
 
 #include "Orin/Application/shell/modGlobal.h"
 #include "Orin/Application/tableview/Member.h"
-#include "suite/tools/DisplayBuilder/OrinRuzAda.h"
+#include "Orin/SetPages/generation/OrinRuzAda.h"
 
 namespace orin::editor {
 

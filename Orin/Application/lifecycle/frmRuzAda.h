@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Orin/Application/lifecycle/RunWindow.h"
-#include "suite/tools/DisplayBuilder/OrinRuzAdaEvents.h"
+#include "Orin/SetPages/generation/OrinRuzAdaEvents.h"
 
 namespace orin::editor {
 

@@ -38,7 +38,7 @@ class CommandPage : public ::testing::Test {
 
 TEST_F(CommandPage, GoldenPageOfTheTinySetWithEveryOption) {
   fs::create_directories(set());
-  fs::copy_file(sourceDir() / "suite/tools/DisplayBuilder/test/golden/Config/TINY/networkd", set() / "networkd");
+  fs::copy_file(sourceDir() / "Orin/SetPages/generation/test/golden/Config/TINY/networkd", set() / "networkd");
   writeBytes(set() / "VGA_OPTS.VGA", "old page");
   EXPECT_EQ(generate(-1, -1, "100% on air"), 1);
   EXPECT_EQ(readBytes(set() / "VGA_OPTS.VGA"),

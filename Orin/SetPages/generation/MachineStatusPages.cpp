@@ -1,8 +1,8 @@
 // Machine and delegation status pages: one row per controlled machine whose machine type (in
 // the common set's machine type table) shows a status, with the first 3 delegation groups.
-#include "suite/tools/DisplayBuilder/Generation.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
-#include "suite/tools/DisplayBuilder/StatusSections.h"
+#include "Orin/SetPages/generation/StatusSections.h"
 
 #include "Orin/ClassicSet/layouts/SetSchema.h"
 #include "Orin/ClassicSet/table/Text.h"

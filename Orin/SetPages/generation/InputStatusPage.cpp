@@ -1,9 +1,9 @@
 // Switcher input status page: the first 6 inputs of the first switcher, on one page.
-#include "suite/tools/DisplayBuilder/Generation.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
-#include "suite/tools/DisplayBuilder/PlainName.h"
-#include "suite/tools/DisplayBuilder/StatusSections.h"
-#include "suite/tools/DisplayBuilder/SwitcherTables.h"
+#include "Orin/SetPages/generation/PlainName.h"
+#include "Orin/SetPages/generation/StatusSections.h"
+#include "Orin/SetPages/generation/SwitcherTables.h"
 
 namespace suite::display::sections {
 

@@ -1,7 +1,7 @@
-#include "suite/tools/DisplayBuilder/OrinRuzAda.h"
+#include "Orin/SetPages/generation/OrinRuzAda.h"
 
-#include "suite/tools/DisplayBuilder/Generation.h"
-#include "suite/tools/DisplayBuilder/GenerationState.h"
+#include "Orin/SetPages/generation/Generation.h"
+#include "Orin/SetPages/generation/GenerationState.h"
 
 #include <algorithm>
 

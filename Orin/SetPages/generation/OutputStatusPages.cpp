@@ -1,11 +1,11 @@
 // Switcher output status pages: one or more pages per switcher of the switcher description
 // table, one output a row, or two a row when a switcher of at most 3 levels has 19 outputs or more.
-#include "suite/tools/DisplayBuilder/Generation.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
-#include "suite/tools/DisplayBuilder/GenerationState.h"
-#include "suite/tools/DisplayBuilder/PlainName.h"
-#include "suite/tools/DisplayBuilder/StatusSections.h"
-#include "suite/tools/DisplayBuilder/SwitcherTables.h"
+#include "Orin/SetPages/generation/GenerationState.h"
+#include "Orin/SetPages/generation/PlainName.h"
+#include "Orin/SetPages/generation/StatusSections.h"
+#include "Orin/SetPages/generation/SwitcherTables.h"
 
 namespace suite::display::sections {
 

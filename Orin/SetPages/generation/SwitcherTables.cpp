@@ -1,4 +1,4 @@
-#include "suite/tools/DisplayBuilder/SwitcherTables.h"
+#include "Orin/SetPages/generation/SwitcherTables.h"
 
 #include "Orin/ClassicSet/layouts/SetSchema.h"
 

@@ -1,8 +1,8 @@
 // Path finding pages: the tie-lines of the path finding table, one table per source and
 // destination switcher, one row per tie-line of a group.
-#include "suite/tools/DisplayBuilder/Generation.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
-#include "suite/tools/DisplayBuilder/StatusSections.h"
+#include "Orin/SetPages/generation/StatusSections.h"
 
 #include "Orin/ClassicSet/layouts/SetSchema.h"
 

@@ -1,9 +1,9 @@
-#include "suite/tools/DisplayBuilder/Generation.h"
+#include "Orin/SetPages/generation/Generation.h"
 
-#include "suite/tools/DisplayBuilder/GenerationState.h"
+#include "Orin/SetPages/generation/GenerationState.h"
 #include "Orin/SetPages/PageFormat.h"
-#include "suite/tools/DisplayBuilder/PlainName.h"
-#include "suite/tools/DisplayBuilder/StatusSections.h"
+#include "Orin/SetPages/generation/PlainName.h"
+#include "Orin/SetPages/generation/StatusSections.h"
 
 #include "Orin/ClassicSet/folder/FileIo.h"
 #include "Orin/ClassicSet/folder/SetPaths.h"

@@ -1,8 +1,8 @@
 // System status pages: one row per board of the network description table.
-#include "suite/tools/DisplayBuilder/Generation.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/NetworkBoards.h"
 #include "Orin/SetPages/PageFormat.h"
-#include "suite/tools/DisplayBuilder/StatusSections.h"
+#include "Orin/SetPages/generation/StatusSections.h"
 
 namespace suite::display::sections {
 

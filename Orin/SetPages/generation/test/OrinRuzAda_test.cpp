@@ -1,4 +1,4 @@
-#include "suite/tools/DisplayBuilder/OrinRuzAda.h"
+#include "Orin/SetPages/generation/OrinRuzAda.h"
 
 #include "Orin/ClassicSet/test/TempFolder.h"
 #include "platform/ui/services/ScriptedUi.h"
@@ -22,7 +22,7 @@ fs::path sourceDir() {
   return fs::path(std::getenv("CORVANE_SOURCE_DIR"));
 }
 fs::path golden() {
-  return sourceDir() / "suite/tools/DisplayBuilder/test/golden";
+  return sourceDir() / "Orin/SetPages/generation/test/golden";
 }
 
 // Every event of a run, in order.

@@ -1,5 +1,5 @@
 // displaybuilder: writes the status display page files of a configuration set.
-#include "suite/tools/DisplayBuilder/OrinRuzAda.h"
+#include "Orin/SetPages/generation/OrinRuzAda.h"
 
 #include "Orin/ClassicSet/folder/InstallRoot.h"
 #include "Orin/ClassicSet/folder/SetPaths.h"

@@ -1,4 +1,4 @@
-#include "suite/tools/DisplayBuilder/PlainName.h"
+#include "Orin/SetPages/generation/PlainName.h"
 
 #include <gtest/gtest.h>
 

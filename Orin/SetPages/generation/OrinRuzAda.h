@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/tools/DisplayBuilder/OrinRuzAdaEvents.h"
+#include "Orin/SetPages/generation/OrinRuzAdaEvents.h"
 
 #include <cstdint>
 #include <mutex>

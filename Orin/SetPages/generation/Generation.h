@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Orin/SetPages/SetTableFile.h"
-#include "suite/tools/DisplayBuilder/OrinRuzAdaEvents.h"
+#include "Orin/SetPages/generation/OrinRuzAdaEvents.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "suite/tools/DisplayBuilder/GenerationState.h"
+#include "Orin/SetPages/generation/GenerationState.h"
 
 #include "Orin/ClassicSet/table/Text.h"
 

@@ -8,7 +8,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/servers/CommandDeckServer/activation/BoardTable.h"
+#include "suite/lib/installation/BoardTable.h"
 #include "suite/lib/CorvaneSocket/CorvaneRegistry.h"
 #include "suite/lib/CorvaneSocket/SocketThread.h"
 #include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"

@@ -8,7 +8,7 @@
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/servers/CommandDeckServer/activation/BoardTable.h"
+#include "suite/lib/installation/BoardTable.h"
 #include "suite/lib/common/Notification.h"
 
 namespace suite::filexfer {

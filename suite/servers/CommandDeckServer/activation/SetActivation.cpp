@@ -18,7 +18,7 @@
 #include "platform/sys/FolderSwap.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/servers/CommandDeckServer/activation/CompositeSet.h"
-#include "suite/servers/CommandDeckServer/activation/RegistryAccess.h"
+#include "suite/lib/installation/RegistryAccess.h"
 #include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {

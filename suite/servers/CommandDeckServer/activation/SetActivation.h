@@ -21,8 +21,8 @@
 
 #include "platform/registry/SettingsStore.h"
 #include "suite/servers/CommandDeckServer/activation/BoardListWriter.h"
-#include "suite/servers/CommandDeckServer/activation/BoardTable.h"
-#include "suite/servers/CommandDeckServer/activation/Installation.h"
+#include "suite/lib/installation/BoardTable.h"
+#include "suite/lib/installation/Installation.h"
 
 namespace suite::commanddeck {
 

@@ -5,7 +5,7 @@
 #include <net/if.h>
 
 #include "platform/com/RunDirectory.h"
-#include "suite/servers/CommandDeckServer/activation/Installation.h"
+#include "suite/lib/installation/Installation.h"
 
 namespace suite::commanddeck {
 

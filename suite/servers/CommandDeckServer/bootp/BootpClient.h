@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/registry/SettingsStore.h"
-#include "suite/servers/CommandDeckServer/activation/BoardTable.h"
-#include "suite/servers/CommandDeckServer/activation/Installation.h"
+#include "suite/lib/installation/BoardTable.h"
+#include "suite/lib/installation/Installation.h"
 #include "suite/servers/CommandDeckServer/bootp/DnsmasqBootpServer.h"
 
 namespace suite::commanddeck {

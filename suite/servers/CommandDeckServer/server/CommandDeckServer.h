@@ -18,8 +18,8 @@
 
 #include "platform/com/NotificationList.h"
 #include "platform/com/Server.h"
-#include "suite/servers/CommandDeckServer/activation/BoardTable.h"
-#include "suite/servers/CommandDeckServer/activation/Installation.h"
+#include "suite/lib/installation/BoardTable.h"
+#include "suite/lib/installation/Installation.h"
 #include "suite/servers/CommandDeckServer/bootp/BootpClient.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/schema/commanddeck.capnp.h"

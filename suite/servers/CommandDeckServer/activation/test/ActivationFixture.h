@@ -12,7 +12,7 @@
 
 #include "formats/listContainer.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/servers/CommandDeckServer/activation/BoardTable.h"
+#include "suite/lib/installation/BoardTable.h"
 #include "suite/servers/CommandDeckServer/activation/SetActivation.h"
 
 namespace suite::commanddeck::test {

@@ -1,4 +1,4 @@
-#include "suite/servers/CommandDeckServer/activation/BoardTable.h"
+#include "suite/lib/installation/BoardTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

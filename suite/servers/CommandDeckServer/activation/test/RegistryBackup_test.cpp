@@ -1,4 +1,4 @@
-#include "suite/servers/CommandDeckServer/activation/RegistryAccess.h"
+#include "suite/lib/installation/RegistryAccess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

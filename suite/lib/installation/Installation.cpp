@@ -1,10 +1,10 @@
-#include "suite/servers/CommandDeckServer/activation/Installation.h"
+#include "suite/lib/installation/Installation.h"
 
 #include <arpa/inet.h>
 
 #include "platform/registry/InstallationRoot.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/servers/CommandDeckServer/activation/RegistryAccess.h"
+#include "suite/lib/installation/RegistryAccess.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/InstallationFolders.h"
 

@@ -1,4 +1,4 @@
-#include "suite/servers/CommandDeckServer/activation/RegistryAccess.h"
+#include "suite/lib/installation/RegistryAccess.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/servers/CommandDeckServer/activation/Installation.h"
+#include "suite/lib/installation/Installation.h"
 #include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {

@@ -1,11 +1,11 @@
-#include "suite/servers/CommandDeckServer/activation/BoardTable.h"
+#include "suite/lib/installation/BoardTable.h"
 
 #include <cstring>
 #include <mutex>
 
 #include "platform/registry/RegistryError.h"
-#include "suite/servers/CommandDeckServer/activation/Installation.h"
-#include "suite/servers/CommandDeckServer/activation/RegistryAccess.h"
+#include "suite/lib/installation/Installation.h"
+#include "suite/lib/installation/RegistryAccess.h"
 #include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/servers/VantorInfoServer/Scenario.h"
+#include "suite/tools/vantorsim/Scenario.h"
 
 using namespace suite::vantorinfo;
 

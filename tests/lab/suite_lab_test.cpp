@@ -559,7 +559,7 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
                .c_str());
   ASSERT_TRUE(Eventually([&] { return ReadFile(road).find("following") != std::string::npos; }, 30)) << ReadFile(road);
   auto played = RunCommand(InServer(Build("suite/tools/vantorsim/vantorsim") + " play " +
-                                    Source("suite/servers/VantorInfoServer/test/data/studio-bus-change.scn")));
+                                    Source("suite/tools/vantorsim/test/data/studio-bus-change.scn")));
   ASSERT_EQ(played.code, 0) << played.out;
   // MON3 is STUDIO VIDEO's physical output 4, CAM4 its physical input 7.
   std::string matrix;

@@ -106,7 +106,7 @@ TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
 
   // The switcher's bus source 2 of MCS1 (on its video processor MCRVID, board 6) takes entry 2.
   ASSERT_TRUE(run(binary("suite/tools/vantorsim/vantorsim").string(),
-                  {"play", sourceFile("suite/servers/VantorInfoServer/test/data/studio-bus-change.scn").string()},
+                  {"play", sourceFile("suite/tools/vantorsim/test/data/studio-bus-change.scn").string()},
                   root_ / "vantorsim.log"))
       << readFile(root_ / "vantorsim.log");
   // The loop runs the program's notifications; between them the board's matrix is read back

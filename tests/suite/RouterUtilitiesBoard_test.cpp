@@ -14,7 +14,7 @@
 #include "suite/programs/LockBreaker/Form1.h"
 #include "suite/programs/RouterTool/CCForm.h"
 #include "suite/programs/RouterTool/RouterControlForm.h"
-#include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
+#include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/programs/RouterVault/ComponentForm.h"
 #include "suite/programs/RouterVault/Form1.h"
 #include "suite/clients/controls/MatrixControlCtl.h"

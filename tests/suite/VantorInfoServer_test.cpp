@@ -26,7 +26,7 @@ TEST_F(VantorInfoServerTest, TheDriversChangesComeAsEventsAndAreAnsweredFromWhat
   std::array<std::int16_t, 18> slots{};
   info.GetSlots(1, slots);
   EXPECT_EQ(slots[0], -1);  // a board never told
-  ASSERT_EQ(vantorsim({"play", sourceFile("suite/servers/VantorInfoServer/test/data/bus-change.scn").string()}), 0)
+  ASSERT_EQ(vantorsim({"play", sourceFile("suite/tools/vantorsim/test/data/bus-change.scn").string()}), 0)
       << readFile(root_ / "program.log");
   ASSERT_EQ(vantorsim({"delegate", "3", "4"}), 0);
   ASSERT_TRUE(runUntil([&] { return events.size() >= 3; }));

@@ -3,7 +3,7 @@
 // and control-center controls behind its main window. UI thread only.
 
 #include "suite/programs/DirectControl/DirectComponents.h"
-#include "suite/lib/RouterUtilities/ControlCenterForm.h"
+#include "suite/programs/RouterUtilities/ControlCenterForm.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixPhysStatusCtl.h"
 #include "suite/clients/controls/SwitcherDescTableCtl.h"

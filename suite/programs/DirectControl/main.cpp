@@ -4,7 +4,7 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/programs/DirectControl/CCForm.h"
 #include "suite/programs/DirectControl/DirectControlForm.h"
-#include "suite/lib/RouterUtilities/StartCheck.h"
+#include "suite/programs/RouterUtilities/StartCheck.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -3,7 +3,7 @@
 // main window. UI thread only.
 
 #include "suite/programs/LockBreaker/LockComponents.h"
-#include "suite/lib/RouterUtilities/ControlCenterForm.h"
+#include "suite/programs/RouterUtilities/ControlCenterForm.h"
 #include "suite/clients/controls/KPDDevicesCtl.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/services/UiServices.h"
 #include "suite/programs/LockBreaker/CCForm.h"
 #include "suite/programs/LockBreaker/Form1.h"
-#include "suite/lib/RouterUtilities/StartCheck.h"
+#include "suite/programs/RouterUtilities/StartCheck.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

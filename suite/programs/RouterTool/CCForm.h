@@ -3,7 +3,7 @@
 // control-center controls behind its main window. UI thread only.
 
 #include "suite/programs/RouterTool/ToolComponents.h"
-#include "suite/lib/RouterUtilities/ControlCenterForm.h"
+#include "suite/programs/RouterUtilities/ControlCenterForm.h"
 #include "suite/clients/controls/DestSetTableCtl.h"
 #include "suite/clients/controls/KPDDevicesCtl.h"
 #include "suite/clients/controls/LevelSetTableCtl.h"

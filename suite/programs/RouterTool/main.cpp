@@ -5,7 +5,7 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/programs/RouterTool/CCForm.h"
 #include "suite/programs/RouterTool/RouterControlForm.h"
-#include "suite/lib/RouterUtilities/StartCheck.h"
+#include "suite/programs/RouterUtilities/StartCheck.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

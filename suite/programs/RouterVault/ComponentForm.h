@@ -4,7 +4,7 @@
 // UI thread only.
 
 #include "suite/programs/RouterVault/VaultComponents.h"
-#include "suite/lib/RouterUtilities/ControlCenterForm.h"
+#include "suite/programs/RouterUtilities/ControlCenterForm.h"
 #include "suite/clients/controls/ActiveSetInfoCtl.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"

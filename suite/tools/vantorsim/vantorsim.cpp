@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "cli/program.h"
-#include "suite/servers/VantorInfoServer/Scenario.h"
+#include "suite/tools/vantorsim/Scenario.h"
 #include "suite/clients/VantorInfoCtl/VantorInfoCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 

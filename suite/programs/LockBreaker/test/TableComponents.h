@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "suite/programs/LockBreaker/LockComponents.h"
-#include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
+#include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::lockbreaker::testing {

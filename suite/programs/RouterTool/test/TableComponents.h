@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "suite/programs/RouterTool/ToolComponents.h"
-#include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
+#include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::routertool::testing {

@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
+#include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/programs/RouterVault/VaultComponents.h"
 #include "suite/lib/clientkit/AutomationError.h"
 

@@ -1,4 +1,4 @@
-#include "suite/servers/VantorInfoServer/Scenario.h"
+#include "suite/tools/vantorsim/Scenario.h"
 
 #include <gtest/gtest.h>
 

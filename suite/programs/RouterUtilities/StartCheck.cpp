@@ -1,4 +1,4 @@
-#include "suite/lib/RouterUtilities/StartCheck.h"
+#include "suite/programs/RouterUtilities/StartCheck.h"
 
 #include <iostream>
 #include <memory>

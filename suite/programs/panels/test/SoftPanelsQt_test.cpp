@@ -14,7 +14,7 @@
 #include "suite/programs/panels/KeyPanel/MainForm.h"
 #include "suite/programs/panels/KeyPanel/PasswordForm.h"
 #include "suite/programs/panels/TwinPanel/SPTwinForm.h"
-#include "suite/programs/panels/core/test/PanelFixture.h"
+#include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/programs/panels/core/test/DeckFixture.h"
+#include "suite/programs/panels/testing/DeckFixture.h"
 
 namespace suite::testing {
 namespace {

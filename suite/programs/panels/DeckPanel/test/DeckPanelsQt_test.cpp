@@ -11,7 +11,7 @@
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "suite/programs/panels/DeckPanel/mcFullFunctionForm.h"
 #include "suite/programs/panels/DeckSelPanel/mcSlavedForm.h"
-#include "suite/programs/panels/core/test/DeckFixture.h"
+#include "suite/programs/panels/testing/DeckFixture.h"
 
 namespace suite::testing {
 namespace {

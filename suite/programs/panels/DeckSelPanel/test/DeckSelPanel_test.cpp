@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/programs/panels/core/test/DeckFixture.h"
+#include "suite/programs/panels/testing/DeckFixture.h"
 
 namespace suite::testing {
 namespace {

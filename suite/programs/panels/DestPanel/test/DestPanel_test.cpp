@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/programs/panels/core/test/PanelProgramFixture.h"
+#include "suite/programs/panels/testing/PanelProgramFixture.h"
 
 namespace suite::testing {
 namespace {

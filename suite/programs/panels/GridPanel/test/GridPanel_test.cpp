@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/programs/panels/core/test/PanelProgramFixture.h"
+#include "suite/programs/panels/testing/PanelProgramFixture.h"
 
 namespace suite::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/com/Presence.h"
 
 #include "suite/programs/panels/KeyPanel/MainForm.h"
-#include "suite/programs/panels/core/test/PanelFixture.h"
+#include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "suite/programs/panels/KeyPanel/PasswordFile.h"
 #include "suite/programs/panels/KeyPanel/PasswordForm.h"
-#include "suite/programs/panels/core/test/PanelFixture.h"
+#include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/programs/panels/core/test/PanelFixture.h"
+#include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/programs/panels/core/test/PanelFixture.h"
+#include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/programs/panels/core/test/PanelFixture.h"
+#include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
 namespace {

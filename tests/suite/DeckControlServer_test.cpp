@@ -7,7 +7,7 @@
 
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/clients/controls/DeckControlCtl.h"
-#include "suite/programs/panels/core/test/DeckFixture.h"
+#include "suite/programs/panels/testing/DeckFixture.h"
 
 namespace suite::testing {
 namespace {

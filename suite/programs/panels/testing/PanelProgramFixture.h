@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "suite/programs/panels/core/PanelWindow.h"
-#include "suite/programs/panels/core/test/PanelFixture.h"
+#include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
 

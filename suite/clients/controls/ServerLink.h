@@ -15,8 +15,10 @@
 
 namespace suite::controls {
 
-// Raises the server's text (cut to 511 characters) or, without one, `ownText`.
-[[noreturn]] void RaiseServerFailure(std::optional<std::string> serverText, const std::string& ownText);
+// Raises the server's text (cut to 511 characters) or, without one, `ownText`; the error
+// carries the call's result and the server's text as answered.
+[[noreturn]] void RaiseServerFailure(std::int32_t result, std::optional<std::string> serverText,
+                                     const std::string& ownText);
 // Raises the failure to create a server's component.
 [[noreturn]] void RaiseCreationFailure(const std::string& serverName, const platform::com::ComError& e);
 
@@ -47,7 +49,7 @@ class ServerLink {
   platform::com::ComPtr<J> other(const std::string& ownText) {
     auto j = get().template QueryInterface<J>();
     if (!j)
-      RaiseServerFailure(get().GetErrorInfo(), ownText);
+      RaiseServerFailure(platform::com::E_NOINTERFACE, get().GetErrorInfo(), ownText);
     return j;
   }
 
@@ -58,8 +60,9 @@ class ServerLink {
   }
   template <typename J, typename Send, typename Read>
   static void call(platform::com::ComPtr<J>& proxy, const std::string& ownText, Send&& send, Read&& read) {
-    if (platform::com::FAILED(proxy.call(std::forward<Send>(send), std::forward<Read>(read))))
-      RaiseServerFailure(proxy.GetErrorInfo(), ownText);
+    const platform::com::HRESULT hr = proxy.call(std::forward<Send>(send), std::forward<Read>(read));
+    if (platform::com::FAILED(hr))
+      RaiseServerFailure(hr, proxy.GetErrorInfo(), ownText);
   }
 
   // Subscribes a notify object with the component's advise request and returns the cookie

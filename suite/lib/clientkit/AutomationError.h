@@ -3,6 +3,7 @@
 // description and a help context (always 0). A host's error handler is a catch.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -16,15 +17,28 @@ inline constexpr std::int32_t kTypeMismatch = static_cast<std::int32_t>(0x800A00
 inline constexpr std::int32_t kNoSuchMember = static_cast<std::int32_t>(0x800A01B6);          // error 438
 inline constexpr std::int32_t kUnspecifiedFailure = static_cast<std::int32_t>(0x80004005);
 
+// What a server answered when a call of it, or the creation of its component, failed: the
+// result code and the server's own text (none when it gave none). A control raises its own
+// code and text; a caller that reports failures its own way reads the answer here.
+struct ServerAnswer {
+  std::int32_t result = 0;
+  std::optional<std::string> text;
+};
+
 class AutomationError : public std::runtime_error {
  public:
   AutomationError(std::int32_t code, const std::string& description) : std::runtime_error(description), code_(code) {}
+  AutomationError(std::int32_t code, const std::string& description, ServerAnswer answer)
+      : std::runtime_error(description), code_(code), answer_(std::move(answer)) {}
   std::int32_t code() const { return code_; }
   const char* description() const { return what(); }
   std::int32_t helpContext() const { return 0; }
+  // The server's answer, when this error stands for a failed call or creation.
+  const std::optional<ServerAnswer>& server() const { return answer_; }
 
  private:
   std::int32_t code_;
+  std::optional<ServerAnswer> answer_;
 };
 
 // "0x800A017C"

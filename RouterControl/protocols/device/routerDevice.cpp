@@ -209,6 +209,7 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
     if (Operation operation = commandTable[currentCommand]) {
       result = (this->*operation)();
     } else if (currentCommand == PT::END_OF_MESSAGE) {
+      // The end command of a protocol whose body carries one (ES): the message ends here.
       FinishResponse(message);
     } else if (currentCommand == PT::COMMAND_ERROR) {
       accumulator.ResetActors();
@@ -229,6 +230,16 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
   observer->StopResponse();
   running = nullptr;
   return outcome;
+}
+
+void RouterDevice::FinishMessage(const BoundaryInt::BoundaryMessage* message) {
+  observer->StartResponse();
+  rtos::semTake(mutex, rtos::WAIT_FOREVER);
+  // Between messages no command is being run: a status update that comes now is sent as one.
+  currentCommand = PT::NO_COMMAND;
+  FinishResponse(message);
+  rtos::semGive(mutex);
+  observer->StopResponse();
 }
 
 bool RouterDevice::Arguments(PT::GenericDataType& data) const {

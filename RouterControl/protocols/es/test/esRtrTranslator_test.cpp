@@ -367,6 +367,7 @@ struct RecordingDevice : ProtocolDevice {
     outcome.failed = result != 0;
     return outcome;
   }
+  void FinishMessage(const BoundaryInt::BoundaryMessage*) override { response->Close(); }
   void SwitchNotification(RouterStatusList&) override {}
 
   struct Seen {

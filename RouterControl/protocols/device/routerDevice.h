@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/protocols/device/devIOInterface.h"
 #include "RouterControl/protocols/protocolDevice.h"
 #include "RouterControl/protocols/response.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/observers/switchObserver.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 namespace rc {
 

@@ -1,4 +1,4 @@
-#include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/driverCommands.h"
 #include "RouterControl/drivers/remoteStatusReport.h"
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 namespace rc {
 

@@ -2,7 +2,7 @@
 
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
-#include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 namespace rc {
 

@@ -13,6 +13,11 @@ class ProtocolDevice : public ControlledDevice {
   // Runs one decoded command of `message` and says how it went.
   virtual ProtocolTranslator::Outcome DoCommand(const ProtocolTranslator::Request& request,
                                                 BoundaryInt::BoundaryMessage* message) = 0;
+  // Ends `message` after its commands have run: what they collected is scheduled, the message
+  // is acknowledged when it asks for that and nothing else answered it (negatively when the
+  // scheduling failed), and the reply is closed. For a protocol whose messages carry no end
+  // command of their own.
+  virtual void FinishMessage(const BoundaryInt::BoundaryMessage* message) = 0;
 };
 
 }  // namespace rc

@@ -9,10 +9,10 @@
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcData.h"
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 namespace rc {
 

@@ -14,6 +14,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
 
 namespace rc {
 namespace {
@@ -295,6 +296,46 @@ TEST_F(OrvelTest, BypassFlagsSkipTheirDriversStatus) {
     Frame();
   }
   test::ExpectAllListsHome();  // a refresh not sent goes home, it does not leak
+}
+
+// A logical list the resolver refused in part, carried by its actor through the switch
+// processor to the bus. L1 follows no level here, so the list holds only what it asked for.
+class OrvelRefusalTest : public test::BusTest {
+ protected:
+  std::string SetText() override {
+    std::string text = test::TwoRouterText();
+    text.erase(text.find(" follow=0"), 9);
+    return text;
+  }
+  // Output 1 of L0 locked by panel 3; panel 4 takes input 4 to outputs 1 and 6 of L0.
+  RCDataList* Run() {
+    Status::PhysicalStatusStruct* held = StatusFactory::GetStatus()->GetStatus(0, 1);
+    held->status = Status::LOCK, held->cpid = 3;
+    LogicalSwitchActor actor(Actor::URGENT, nullptr);
+    RCDataList* list = actor.GetListPtr();
+    list->cpid = 4;
+    list->listCount = 2;
+    for (int i = 0; i < 2; ++i) {
+      RCData& e = list->rcData[i];
+      e.SetLevel(0), e.SetInput(4), e.SetOutput(i == 0 ? 1 : 6);
+      e.SetPassword(0);
+    }
+    EXPECT_EQ(observer.WatchList(*list), 0);
+    actor.QualifyAction();
+    actor.Action();
+    return list;
+  }
+};
+
+TEST_F(OrvelRefusalTest, ARefusedEntryKeepsItsAnswerBesideASwitchedOne) {
+  RCDataList* list = Run();
+  const int index = list->GetIndex();
+  Drain();
+  ASSERT_EQ(device.lists, std::vector<int>{index});
+  EXPECT_EQ(device.responses[0], E_LOCKED) << "the status frame does not overwrite a refusal";
+  EXPECT_EQ(Matrix().Input(0, 6), 4);
+  EXPECT_FALSE(Matrix().Input(0, 1).has_value());
+  test::ExpectAllListsHome();
 }
 
 TEST(RouterDriverThroughput, SixtySamplesOfFiftyAreNotOverTheThreshold) {

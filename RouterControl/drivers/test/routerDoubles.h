@@ -10,8 +10,8 @@
 
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/drivers/lan/lanRouterDriverInt.h"
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 namespace rc::test {
 

@@ -209,6 +209,7 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
     if (Operation operation = commandTable[currentCommand]) {
       result = (this->*operation)();
     } else if (currentCommand == PT::END_OF_MESSAGE) {
+      // The end command of a protocol whose body carries one (ES): the message ends here.
       FinishResponse(message);
     } else if (currentCommand == PT::COMMAND_ERROR) {
       accumulator.ResetActors();
@@ -229,6 +230,16 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
   observer->StopResponse();
   running = nullptr;
   return outcome;
+}
+
+void RouterDevice::FinishMessage(const BoundaryInt::BoundaryMessage* message) {
+  observer->StartResponse();
+  rtos::semTake(mutex, rtos::WAIT_FOREVER);
+  // Between messages no command is being run: a status update that comes now is sent as one.
+  currentCommand = PT::NO_COMMAND;
+  FinishResponse(message);
+  rtos::semGive(mutex);
+  observer->StopResponse();
 }
 
 bool RouterDevice::Arguments(PT::GenericDataType& data) const {
@@ -385,6 +396,11 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
         Report(8, params.destination);
         return -1;
       }
+      // A take of one destination and level is screened against the output's lock and protect
+      // when it is asked for, for the status it reports: that status becomes the panel's last
+      // error, which ES keeps for its CEST query and its last-error update. TNP's TI comes here
+      // as well; TNP keeps no last error, so for it the screen changes no answer. The takes by
+      // name and by index are not screened (ControlByIndexCmd says why).
       std::uint32_t code = 0;
       RCData status;
       status.SetLevel(switches.level);
@@ -808,6 +824,12 @@ int RouterDevice::RouterControlByIndexRequest() {
   return 0;
 }
 
+// The takes by name and by index are TNP's alone (TA, TD, TJ) and are not screened for locks
+// and protects when they are asked for, unlike a CONNECT: the screen's only product is a status
+// for the panel's last error, and TNP has none to keep. It answers each of its takes with the
+// same acknowledgement, locked output or not, and no command of it reads a last error. The
+// resolver refuses a take on an output locked or protected by another panel when its list is
+// resolved, whichever command asked for it.
 void RouterDevice::ControlByIndexCmd(std::uint16_t source, std::uint16_t destination, std::uint32_t levelMask) {
   ActorAccumulator::SwitchList switches{
       kRouterDeviceNone, io->GetLogicalInput(source), io->GetLogicalOutput(destination), logicalPanel, passwordLevel, 1};
@@ -838,6 +860,8 @@ void RouterDevice::ControlByIndexCmd(std::uint16_t source, std::uint16_t destina
   }
 }
 
+// A salvo's takes are left to the resolver's lock and protect check as the takes by name and
+// by index are (TNP's TS among them; see ControlByIndexCmd).
 void RouterDevice::SequenceConnect(std::uint16_t sequence) {
   const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
   const std::uint16_t takes = spec->GetNoSeqTakes(logicalPanel, sequence);

@@ -2,20 +2,21 @@
 // The protocol-independent device behind one control panel, automation port or LAN client:
 // it turns its translator's commands into actors of the routing engine's accumulator, answers
 // through its response and keeps the panel's events, password level and destination bitmaps.
-// One command runs at a time: DoCommand holds the router observer's mutex, then the device's.
+// One command runs at a time: DoCommand and FinishMessage hold the router observer's mutex,
+// then the device's.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/protocols/device/devIOInterface.h"
 #include "RouterControl/protocols/protocolDevice.h"
 #include "RouterControl/protocols/response.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/observers/switchObserver.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 namespace rc {
 
@@ -47,6 +48,7 @@ class RouterDevice : public ProtocolDevice {
   RouterDevice& operator=(const RouterDevice&) = delete;
 
   PT::Outcome DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage* message) override;
+  void FinishMessage(const BoundaryInt::BoundaryMessage* message) override;
   void SwitchNotification(RouterStatusList& list) override;
   int InitializeConfiguration() override;
   // A watched output changed (the router observer, under its mutex): unsolicited replies

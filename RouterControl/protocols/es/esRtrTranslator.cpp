@@ -8,12 +8,12 @@
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/realTimeClock.h"
 #include "RouterControl/core/time/timeKeeper.h"
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/modular/modularDevice.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 namespace rc {
 

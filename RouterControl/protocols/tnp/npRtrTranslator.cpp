@@ -70,16 +70,16 @@ void NpRtrTranslator::Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage
   if (npRtrDebug == 1 && (npRtrDevice == -1 || npRtrDevice == deviceIndex))
     rtos::logMsg("\nNpRtrTranslator(%d) %s request %d\n", deviceIndex, CommandWord(), static_cast<int>(command));
   current = command;
-  DeviceRequest request;
-  request.command = command;
-  request.decoded = tnp::DecodeArguments(command, *this, request.arguments);
-  device->DoCommand(request, message);
-  // A command that is itself the finish step is finished once.
-  if (current == END_OF_MESSAGE)
-    return;
-  DeviceRequest end;
-  end.command = END_OF_MESSAGE;
-  device->DoCommand(end, message);
+  // A frame that asks for nothing but the end of the message (a BK keyword the protocol does
+  // not have) runs no command of its own.
+  if (command != END_OF_MESSAGE) {
+    DeviceRequest request;
+    request.command = command;
+    request.decoded = tnp::DecodeArguments(command, *this, request.arguments);
+    device->DoCommand(request, message);
+  }
+  // A TNP frame is a message of its own and carries no end command: it is finished here.
+  device->FinishMessage(message);
 }
 
 void NpRtrTranslator::Reply(Request request) {

@@ -61,8 +61,8 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
   void Reply(Request request) override;
 
  private:
-  // Runs one command and then the finish step on the device; the protocol has no error
-  // reply of its own to a refused command.
+  // Runs one command on the device and finishes the message; the protocol has no error reply
+  // of its own to a refused command.
   void Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage* message);
 
   std::uint16_t deviceIndex;

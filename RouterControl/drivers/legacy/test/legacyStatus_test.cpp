@@ -12,10 +12,10 @@
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/status/routerObserver.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
@@ -60,6 +61,49 @@ TEST_F(RouterDeviceTest, ATakeToEveryDestinationOfOneLevelSwitchesThemAll) {
   for (unsigned d = 0; d < 16; ++d) EXPECT_TRUE(Has(made, 0, d, 7)) << d;
   EXPECT_EQ(Run(PT::CONNECT, Take(0, 8, 7, 0xFFFF)), PT::COMMAND_ERROR) << "a level beyond the panel's list";
   Run(PT::COMMAND_ERROR);
+}
+
+// A protocol without an end command of its own finishes each message as the end command does:
+// the takes are scheduled, the message is acknowledged when it asks for that (negatively when
+// the storyboard refuses the takes) and nothing is switched that was refused.
+TEST_F(RouterDeviceTest, FinishingAMessageEndsItAsTheEndCommandDoes) {
+  struct Case {
+    const char* what;
+    std::uint8_t acknowledge;
+    std::uint32_t storyboard;  // its answer to the message's actors
+    std::vector<PT::PROTOCOL_COMMAND> replies;
+    bool switched;
+  };
+  const Case cases[] = {
+      {"acknowledgement asked", 1, 0, {PT::ACKNOWLEDGE}, true},
+      {"no acknowledgement asked", 0, 0, {}, true},
+      {"the takes refused", 1, Schedule::ACTOR_REJECTED, {PT::NEGATIVE_ACKNOWLEDGE}, false},
+  };
+  std::uint16_t source = 4;
+  for (const Case& c : cases) {
+    for (const bool endCommand : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (endCommand ? ", end command" : ", FinishMessage"));
+      ++source;
+      response.replies.clear();
+      const int closes = response.closes;
+      const std::uint64_t before = Matrix().Executed();
+      ASSERT_EQ(Run(PT::CONNECT, Take(0, 0, source, 3)), PT::CONNECT);
+      test::deviceAnswer = c.storyboard;
+      if (endCommand) {
+        Run(PT::END_OF_MESSAGE, c.acknowledge);
+      } else {
+        std::uint8_t bytes[8] = {0x01, 0, 2, c.acknowledge, 0, 0};
+        device->FinishMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes));
+      }
+      test::deviceAnswer = 0;
+      EXPECT_EQ(response.Commands(), c.replies);
+      EXPECT_GT(response.closes, closes) << "the reply is closed";
+      RunFiled();
+      Drain();
+      const Switches made = Matrix().LastSwitches(static_cast<std::size_t>(Matrix().Executed() - before));
+      EXPECT_EQ(Has(made, 0, 3, source), c.switched);
+    }
+  }
 }
 
 TEST_F(RouterDeviceTest, ACodeWithoutAnOperationEndsTheMessageWithAParameterError) {

@@ -15,10 +15,10 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/timeKeeper.h"
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
+#include "RouterControl/routing/status/routerObserver.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
@@ -367,6 +367,7 @@ struct RecordingDevice : ProtocolDevice {
     outcome.failed = result != 0;
     return outcome;
   }
+  void FinishMessage(const BoundaryInt::BoundaryMessage*) override { response->Close(); }
   void SwitchNotification(RouterStatusList&) override {}
 
   struct Seen {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "RouterControl/config/net/lanPorts.h"
-#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/protocols/es/esRtrTranslator.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/modular/modularTask.h"
 #include "RouterControl/protocols/modular/test/loopbackFrame.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
+#include "RouterControl/routing/status/routerObserver.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {

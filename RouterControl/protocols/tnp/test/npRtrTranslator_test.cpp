@@ -40,17 +40,16 @@ struct Device : ProtocolDevice {
   }
   ProtocolTranslator::Outcome DoCommand(const ProtocolTranslator::Request& request,
                                         BoundaryInt::BoundaryMessage*) override {
-    if (request.command == ProtocolTranslator::END_OF_MESSAGE) {
-      if (!response->IfMessageOpen())
-        response->AddResponse(ProtocolTranslator::ACKNOWLEDGE, nullptr);
-      return {};
-    }
     const ProtocolTranslator::GenericDataType& data = request.arguments;
     requests.push_back(
         {static_cast<int>(request.command), data.router.destination, data.router.source, data.router.level});
     if (answer)
       answer(request.command, *response);
     return {};
+  }
+  void FinishMessage(const BoundaryInt::BoundaryMessage*) override {
+    if (!response->IfMessageOpen())
+      response->AddResponse(ProtocolTranslator::ACKNOWLEDGE, nullptr);
   }
   // What the device answers a request with, as the router device's queries would.
   std::function<void(ProtocolTranslator::PROTOCOL_COMMAND, Response&)> answer;

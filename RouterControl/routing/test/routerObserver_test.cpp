@@ -1,4 +1,4 @@
-#include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,17 @@
 namespace rc {
 namespace {
 
-struct Update {
+struct PanelUpdate {
   std::uint16_t level, output, reportIndex;
 };
 
-struct RecordingDevice : ControlledDevice {
+struct PanelDevice : ControlledDevice {
   void SwitchNotification(RouterStatusList&) override {}
   void UpdateStatus(RouterStatus& status, std::uint16_t reportIndex) override {
     updates.push_back({status.GetLevel(), status.GetOutput(), reportIndex});
   }
   void CloseResponse() override { ++closes; }
-  std::vector<Update> updates;
+  std::vector<PanelUpdate> updates;
   int closes = 0;
 };
 
@@ -55,7 +55,7 @@ class RouterObserverTest : public test::RoutingTest {
   }
 
   RouterObserver* observer = nullptr;
-  RecordingDevice device;
+  PanelDevice device;
   std::uint16_t local = 0;
 };
 

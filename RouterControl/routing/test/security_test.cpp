@@ -9,8 +9,8 @@
 
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
-#include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/routing/actors/securityActor.h"
+#include "RouterControl/routing/test/engineFixture.h"
 #include "RouterControl/routing/test/recordingLegacyLink.h"
 
 namespace rc {
@@ -19,8 +19,8 @@ namespace {
 using PSS = Status::PhysicalStatusStruct;
 
 // A LAN driver that records the security lists it is handed.
-struct RecordingDriver : RouterDriver {
-  static RouterDriver* Make() { return new RecordingDriver; }
+struct SecurityListDriver : RouterDriver {
+  static RouterDriver* Make() { return new SecurityListDriver; }
   void DoSwitch(RCDataList&) override {}
   void DoRefreshSwitch(RCDataList&) override {}
   void GetStatus() override {}
@@ -31,13 +31,13 @@ struct RecordingDriver : RouterDriver {
   }
 };
 
-class SecurityTest : public test::BusTest {
+class SecurityTest : public test::EngineTest {
  protected:
   void SetUp() override {
-    RecordingDriver::modes().clear();
-    BusTest::SetUp();
+    SecurityListDriver::modes().clear();
+    EngineTest::SetUp();
   }
-  DriverFactory::Maker LanMaker() override { return &RecordingDriver::Make; }
+  DriverFactory::Maker LanMaker() override { return &SecurityListDriver::Make; }
 
   // A security actor filled as its creators fill it, then run and destroyed as the routine
   // director does. The list is the observer's to hear.
@@ -122,7 +122,7 @@ TEST_F(SecurityTest, OtherBoardsOutputsGoToTheLegacyLinkAndTheDriversSeeNoForced
   Secure(SecurityActor::LOCK_BREAKER, 3, 90, {{0, 5}});
   Secure(SecurityActor::LOCK, 7, 10, {{2, 5}});  // panel 7 is the peer's: nothing forwarded
   EXPECT_EQ(link.sent.size(), 1u) << "this board's output is not forwarded, nor the peer panel's request";
-  EXPECT_EQ(RecordingDriver::modes(), (std::vector<int>{RouterDriver::UNLOCK, RouterDriver::LOCK}))
+  EXPECT_EQ(SecurityListDriver::modes(), (std::vector<int>{RouterDriver::UNLOCK, RouterDriver::LOCK}))
       << "unlock and lock reach the drivers, the forced unlock does not";
   Drain();
   test::ExpectAllListsHome();

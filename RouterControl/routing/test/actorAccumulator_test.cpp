@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RouterControl/core/storyboard/schedule.h"
-#include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/routing/test/engineFixture.h"
 #include "RouterControl/routing/test/recordingLegacyLink.h"
 
 namespace rc {
@@ -30,10 +30,10 @@ int TakeBack(Actor* actor) {
   return 0;
 }
 
-class AccumulatorTest : public test::BusTest {
+class AccumulatorTest : public test::EngineTest {
  protected:
   void SetUp() override {
-    BusTest::SetUp();
+    EngineTest::SetUp();
     filedActors.clear();
     answer = 0;
     ActorAccumulator::SetScheduler(&FileActor, &TakeBack);
@@ -45,7 +45,7 @@ class AccumulatorTest : public test::BusTest {
     RunFiled();
     Drain();
     ActorAccumulator::SetScheduler(nullptr, nullptr);
-    BusTest::TearDown();
+    EngineTest::TearDown();
   }
   // The storyboard's part: every filed actor runs and is destroyed.
   static void RunFiled() {

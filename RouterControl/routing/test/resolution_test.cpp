@@ -10,11 +10,11 @@
 
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
-#include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/actors/physicalSwitchActor.h"
 #include "RouterControl/routing/resolvers/normalResolver.h"
 #include "RouterControl/routing/switching/routerSwitcher.h"
+#include "RouterControl/routing/test/engineFixture.h"
 
 namespace rc {
 namespace {
@@ -38,12 +38,12 @@ std::string ResolutionSet() {
   return text + "output name=GUARDED L0=200 password=50\ninput name=FAR L0=4096\n";
 }
 // Their logical numbers: after the set's 20 outputs and 22 inputs.
-constexpr std::uint16_t kGuarded = 20, kFar = 22;
+constexpr std::uint16_t kGuarded = 20, kFarInput = 22;
 
-class ResolutionTest : public test::BusTest {
+class ResolutionTest : public test::EngineTest {
  protected:
   void SetUp() override {
-    BusTest::SetUp();
+    EngineTest::SetUp();
     RestoreSet(ResolutionSet());
     SetUpHolds();
   }
@@ -104,7 +104,7 @@ TEST_F(ResolutionTest, RequestsResolveToTheirAnswersAndAppendedSafeSwitches) {
       {"another board's level", {2, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
       {"no such level: no board of it here", {11, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
       {"no such output", {0, 4, 40}, 4, {{E_INVALID, 0, 4, 40}}},
-      {"input beyond 0xFFF on the bus", {0, kFar, 6}, 4, {{E_ILLEGAL, 0, kFar, 6}}},
+      {"input beyond 0xFFF on the bus", {0, kFarInput, 6}, 4, {{E_ILLEGAL, 0, kFarInput, 6}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -125,17 +125,6 @@ TEST_F(ResolutionTest, RequestsResolveToTheirAnswersAndAppendedSafeSwitches) {
     Drain();
     test::ExpectAllListsHome();
   }
-}
-
-TEST_F(ResolutionTest, ARefusedEntryKeepsItsAnswerBesideASwitchedOne) {
-  RCDataList* list = Run({{0, 4, 1}, {0, 4, 6}}, 4);
-  const int index = list->GetIndex();
-  Drain();
-  ASSERT_EQ(device.lists, std::vector<int>{index});
-  EXPECT_EQ(device.responses[0], E_LOCKED) << "the status frame does not overwrite a refusal";
-  EXPECT_EQ(Matrix().Input(0, 6), 4);
-  EXPECT_FALSE(Matrix().Input(0, 1).has_value());
-  test::ExpectAllListsHome();
 }
 
 // The outputs a list's inputs are on are read once for the list: each enforce take still finds

@@ -1,4 +1,4 @@
-#include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/routing/status/routerObserver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,10 +28,10 @@ RouterObserver* instance = nullptr;
 RouterObserver* registered = nullptr;  // a test's double, when one is registered
 
 constexpr std::uint16_t kRouterObserverNone = 0xFFFF;
-constexpr int kActive = 3;
+constexpr int kActiveRedundancy = 3;  // kx7000RedundancyState of the board that controls the frame
 
 bool ActiveBoard() {
-  return bsp::kx7000RedundancyState() == kActive;
+  return bsp::kx7000RedundancyState() == kActiveRedundancy;
 }
 
 SwitcherCpSpecImage* Spec() {

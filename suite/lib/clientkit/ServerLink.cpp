@@ -2,20 +2,23 @@
 
 namespace suite::clientkit {
 
-void RaiseServerFailure(std::int32_t result, std::optional<std::string> serverText, const std::string& ownText) {
-  ServerAnswer answer{result, serverText};
-  if (serverText && !serverText->empty()) {
-    if (serverText->size() > kServerTextLimit)
-      serverText->resize(kServerTextLimit);
-    throw AutomationError(kInvalidPropertyValue, *serverText, std::move(answer));
-  }
-  throw AutomationError(kInvalidPropertyValue, ownText, std::move(answer));
+std::optional<std::string> CallFailure::serverText() const {
+  return proxy ? proxy->takeError() : std::nullopt;
 }
 
-void RaiseCreationFailure(const std::string& serverName, const platform::com::ComError& e) {
-  throw AutomationError(kInvalidPropertyValue,
-                        "Error creating a " + serverName + " object (" + codeText(e.code()) + "): " + e.what(),
-                        ServerAnswer{e.code(), std::nullopt});
+ServerAnswer CallFailure::answer() const {
+  return {result, serverText()};
+}
+
+void RaiseAutomationError::operator()(const CallFailure& failure, const std::string& ownText) const {
+  if (failure.step == CallFailure::Step::Create)
+    throw AutomationError(kInvalidPropertyValue,
+                          "Error creating a " + std::string(failure.server) + " object (" + codeText(failure.result) +
+                              "): " + failure.reason,
+                          ServerAnswer{failure.result, std::nullopt});
+  ServerAnswer answer = failure.answer();
+  const std::string text = answer.text && !answer.text->empty() ? answer.text->substr(0, kServerTextLimit) : ownText;
+  throw AutomationError(kInvalidPropertyValue, text, std::move(answer));
 }
 
 }  // namespace suite::clientkit

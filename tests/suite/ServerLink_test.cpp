@@ -43,26 +43,16 @@ struct RaiseSeen {
   }
 };
 
-template <typename F>
-Seen seen(F&& f) {
+// What `f` threw as an E; the test fails when it throws none.
+template <typename E, typename F>
+E caught(F&& f) {
   try {
     f();
-  } catch (const Seen& s) {
-    return s;
-  }
-  ADD_FAILURE() << "nothing raised";
-  return {};
-}
-
-template <typename F>
-AutomationError raised(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
+  } catch (const E& e) {
     return e;
   }
   ADD_FAILURE() << "nothing raised";
-  return AutomationError(0, "");
+  throw std::logic_error("nothing raised");
 }
 
 class ServerLinkTest : public platform::com::testing::ComFixture {};
@@ -78,7 +68,7 @@ TEST_F(ServerLinkTest, TheControlsWayShowsTheServersTextCutAndKeepsItWhole) {
       {std::string(600, 'x'), std::string(511, 'x')},
   };
   for (const auto& c : cases) {
-    const auto e = raised([&] { link.call("Could not echo.", refuse(c.refusal), none); });
+    const auto e = caught<AutomationError>([&] { link.call("Could not echo.", refuse(c.refusal), none); });
     EXPECT_EQ(e.code(), clientkit::kInvalidPropertyValue);
     EXPECT_EQ(std::string(e.what()), c.shown);
     ASSERT_TRUE(e.server());
@@ -89,7 +79,7 @@ TEST_F(ServerLinkTest, TheControlsWayShowsTheServersTextCutAndKeepsItWhole) {
 
 TEST_F(ServerLinkTest, AFailedCreationNamesTheServerAndItsCode) {
   ServerLink<ITest> link(kNoSuchServer, "Nowhere Server");
-  const auto e = raised([&] { link.call("Could not echo.", refuse("unreached"), none); });
+  const auto e = caught<AutomationError>([&] { link.call("Could not echo.", refuse("unreached"), none); });
   EXPECT_EQ(e.code(), clientkit::kInvalidPropertyValue);
   EXPECT_EQ(std::string(e.what()).rfind("Error creating a Nowhere Server object (0x80040154): ", 0), 0u) << e.what();
   ASSERT_TRUE(e.server());
@@ -120,7 +110,7 @@ TEST_F(ServerLinkTest, ARaiseFunctionOfTheCallersOwnGetsEveryStepWithItsWhy) {
        "no such interface", 3},
   };
   for (const auto& c : cases) {
-    const Seen s = seen(c.run);
+    const Seen s = caught<Seen>(c.run);
     EXPECT_EQ(s.step, c.expectedStep) << c.step;
     EXPECT_EQ(s.result, c.result) << c.step;
     EXPECT_EQ(s.withReason, c.withReason) << c.step;
@@ -149,7 +139,7 @@ TEST_F(ServerLinkTest, AnAttemptAndAnOfferedInterfaceAnswerWithoutRaisingAndLeav
   auto same = link.offered<ITest>();
   ASSERT_TRUE(same);
   // A call on the offered interface raises as the link's own calls do.
-  EXPECT_EQ(seen([&] { link.call(same, 4, refuse("again"), none); }).serverText, "again");
+  EXPECT_EQ(caught<Seen>([&] { link.call(same, 4, refuse("again"), none); }).serverText, "again");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // function what went wrong together with that Why. The default raise function is the
 // controls' (RaiseAutomationError). A link is used by one thread at a time.
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -13,8 +13,6 @@ namespace suite::commanddeckctl {
 using clientkit::AutomationError;
 using clientkit::kInvalidPropertyValue;
 using platform::com::ComError;
-using platform::com::FAILED;
-using platform::com::HRESULT;
 
 namespace {
 
@@ -36,25 +34,22 @@ CommandDeckCtl::~CommandDeckCtl() {
   sink_.reset();
   errorInfo_.Release();
   deck2_.Release();
-  deck_.Release();
+  deck_.reset();
   link_->detached = true;
   link_->control = nullptr;
 }
 
 std::int32_t CommandDeckCtl::InitializeCtrl() {
   std::lock_guard lock(startLock);
-  if (deck_)
+  if (deck_.created())
     return 0;
-  platform::com::ComPtr<schema::ICommandDeck> deck;
-  try {
-    deck = platform::com::CreateInstance<schema::ICommandDeck>(kServerClassId);
-  } catch (const ComError& e) {
-    throw AutomationError(e.code(), "Error creating a CommandDeckServer component");
-  }
-  auto deck2 = deck.QueryInterface<schema::ICommandDeck2>();
-  auto errorInfo = deck.QueryInterface<schema::ICvErrorInfo>();
+  // The control starts only once its notify object is made too: the server object is created
+  // on a copy of the empty link and taken over at the end.
+  auto deck = deck_;
+  deck.get("Error creating a CommandDeckServer component");
   // A refused interface is no failure of the start; its text is not a member's.
-  deck.GetErrorInfo();
+  auto deck2 = deck.offered<schema::ICommandDeck2>();
+  auto errorInfo = deck.offered<schema::ICvErrorInfo>();
   try {
     sink_ = std::make_unique<clientkit::SinkCapability>([link = link_] { return MakeNotifySink(link); });
   } catch (const ComError& e) {
@@ -78,24 +73,29 @@ void CommandDeckCtl::startGuard() {
   throw AutomationError(kInvalidPropertyValue, text);
 }
 
-void CommandDeckCtl::raiseFailure(const char* ownText) {
+void CommandDeckCtl::Raise::operator()(const clientkit::CallFailure& failure, const std::string& text) const {
+  if (failure.step == clientkit::CallFailure::Step::Create)
+    throw AutomationError(failure.result, text);
+  control->raiseFailure(text);
+}
+
+void CommandDeckCtl::raiseFailure(const std::string& ownText) {
   if (errorInfo_) {
     if (auto text = suite::common::LastErrorText(errorInfo_); text && !text->empty()) {
       if (text->size() > suite::common::kServerTextLimit)
         text->resize(suite::common::kServerTextLimit);
       throw AutomationError(kInvalidPropertyValue, *text);
     }
-  } else if (deck_) {
-    deck_.GetErrorInfo();  // the text of a server whose error information the control does not use
+  } else if (deck_.created()) {
+    deck_.get().GetErrorInfo();  // the text of a server whose error information the control does not use
   }
   throw AutomationError(kInvalidPropertyValue, ownText);
 }
 
 template <typename Send, typename Read>
-void CommandDeckCtl::forward(const char* ownText, Send&& send, Read&& read) {
+void CommandDeckCtl::forward(const std::string& ownText, Send&& send, Read&& read) {
   startGuard();
-  if (FAILED(deck_.call(std::forward<Send>(send), std::forward<Read>(read))))
-    raiseFailure(ownText);
+  deck_.call(ownText, std::forward<Send>(send), std::forward<Read>(read));
 }
 
 bool CommandDeckCtl::BackupExists() {
@@ -141,18 +141,17 @@ bool CommandDeckCtl::ActiveSetExists() {
 std::vector<std::string> CommandDeckCtl::GetConfigFiles() {
   constexpr const char* kOwn = "Could not get configuration file names.";
   startGuard();
-  if (!deck_)
+  if (!deck_.created())
     raiseFailure("Could not create a CommandDeck object.");
   std::optional<std::vector<std::string>> names;
-  HRESULT hr = deck_.call([](auto& c) { return c.getConfigFilesRequest().send(); },
-                          [&](auto& r) {
-                            std::vector<std::uint16_t> offsets;
-                            for (auto o : r.getOffsets()) offsets.push_back(o);
-                            auto buffer = r.getNames();
-                            names = SplitSetNames(r.getCount(), offsets, {buffer.begin(), buffer.size()});
-                          });
-  if (FAILED(hr))
-    raiseFailure(kOwn);
+  deck_.call(
+      kOwn, [](auto& c) { return c.getConfigFilesRequest().send(); },
+      [&](auto& r) {
+        std::vector<std::uint16_t> offsets;
+        for (auto o : r.getOffsets()) offsets.push_back(o);
+        auto buffer = r.getNames();
+        names = SplitSetNames(r.getCount(), offsets, {buffer.begin(), buffer.size()});
+      });
   if (!names)
     throw AutomationError(kInvalidPropertyValue, kOwn);  // an answer that does not hold its names
   if (names->empty())
@@ -253,15 +252,14 @@ std::int32_t CommandDeckCtl::StartBootpNotify() {
   startGuard();
   if (!deck2_)
     return -1;
-  HRESULT hr = deck2_.call(
+  deck_.call(
+      deck2_, "Failed to start a notification in the CommandDeck control.",
       [&](auto& c) {
         auto r = c.startBootpNotifyRequest();
         r.setNotifyIface(sink_->client());
         return r.send();
       },
       [&](auto& r) { cookie = r.getCookie(); });
-  if (FAILED(hr))
-    raiseFailure("Failed to start a notification in the CommandDeck control.");
   return cookie;
 }
 
@@ -269,15 +267,14 @@ void CommandDeckCtl::StopBootpNotify(std::int32_t cookie) {
   startGuard();
   if (!deck2_)
     return;
-  HRESULT hr = deck2_.call(
+  deck_.call(
+      deck2_, "Failed to stop a notification in the CommandDeck control.",
       [&](auto& c) {
         auto r = c.stopBootpNotifyRequest();
         r.setCookie(cookie);
         return r.send();
       },
       none);
-  if (FAILED(hr))
-    raiseFailure("Failed to stop a notification in the CommandDeck control.");
 }
 
 void CommandDeckCtl::completed(bool restore, bool succeeded) {

@@ -19,6 +19,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/ui/Event.h"
 #include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/clientkit/ServerLink.h"
 #include "suite/lib/clientkit/SinkCapability.h"
 #include "suite/schema/commanddeck.capnp.h"
 #include "suite/schema/errorinfo.capnp.h"
@@ -85,11 +86,18 @@ class CommandDeckCtl final : public clientkit::Dispatchable {
 
  private:
   void startGuard();
-  [[noreturn]] void raiseFailure(const char* ownText);
+  [[noreturn]] void raiseFailure(const std::string& ownText);
   template <typename Send, typename Read>
-  void forward(const char* ownText, Send&& send, Read&& read);
+  void forward(const std::string& ownText, Send&& send, Read&& read);
+  // A failed creation raises its code with the text it is given; a failed call raises as
+  // raiseFailure does.
+  struct Raise {
+    using Why = std::string;
+    CommandDeckCtl* control;
+    [[noreturn]] void operator()(const clientkit::CallFailure& failure, const std::string& text) const;
+  };
 
-  platform::com::ComPtr<schema::ICommandDeck> deck_;
+  clientkit::ServerLink<schema::ICommandDeck, Raise> deck_{kServerClassId, "CommandDeckServer", Raise{this}};
   platform::com::ComPtr<schema::ICommandDeck2> deck2_;
   platform::com::ComPtr<schema::ICvErrorInfo> errorInfo_;
   std::unique_ptr<clientkit::SinkCapability> sink_;

@@ -9,7 +9,6 @@ namespace suite::passguard {
 using clientkit::AutomationError;
 using orin::common::arg;
 using orin::common::Procedure;
-using platform::com::FAILED;
 
 namespace {
 
@@ -49,47 +48,38 @@ void PassGuardObject::report(int number) {
 
 void PassGuardObject::InitializeObject() {
   Procedure proc(trace_, kModule, "Function InitializeObject");
-  if (password_)
+  if (password_.created())
     return;
-  try {
-    password_ = platform::com::CreateInstance<schema::IPassword>(kComponentClassId);
-  } catch (const platform::com::ComError&) {
-    report(101);
-  }
-  errorInfo_ = password_.QueryInterface<schema::ICvErrorInfo>();
-  password_.GetErrorInfo();  // a refused interface is no failure of the creation
+  password_.get(101);
+  // A refused interface is no failure of the creation.
+  errorInfo_ = password_.offered<schema::ICvErrorInfo>();
 }
 
 std::int16_t PassGuardObject::Level(std::int32_t index) {
   Procedure proc(trace_, kModule, "Property Get Level", arg("index", index));
   InitializeObject();
-  std::int16_t level = 0;
-  if (FAILED(password_.call(
-          [&](auto& c) {
-            auto r = c.getLevelRequest();
-            r.setIndex(static_cast<std::uint16_t>(index));
-            return r.send();
-          },
-          [&](auto& r) { level = r.getLevel(); })))
-    report(102);
-  return level;
+  return clientkit::Ask<std::int16_t>(
+      password_, 102,
+      [&](auto& c) {
+        auto r = c.getLevelRequest();
+        r.setIndex(static_cast<std::uint16_t>(index));
+        return r.send();
+      },
+      [](auto& r) { return r.getLevel(); });
 }
 
 std::string PassGuardObject::Password(std::int16_t index) {
   Procedure proc(trace_, kModule, "Property Get Password", arg("index", index));
   InitializeObject();
-  std::optional<std::string> password;
-  if (FAILED(password_.call(
-          [&](auto& c) {
-            auto r = c.getPasswordRequest();
-            r.setIndex(static_cast<std::uint16_t>(index));
-            return r.send();
-          },
-          [&](auto& r) {
-            if (r.hasPasswd())
-              password = std::string(r.getPasswd().cStr());
-          })) ||
-      !password)
+  auto password = clientkit::Ask<std::optional<std::string>>(
+      password_, 104,
+      [&](auto& c) {
+        auto r = c.getPasswordRequest();
+        r.setIndex(static_cast<std::uint16_t>(index));
+        return r.send();
+      },
+      [](auto& r) { return r.hasPasswd() ? std::optional<std::string>(r.getPasswd().cStr()) : std::nullopt; });
+  if (!password)
     report(104);
   return *password;
 }
@@ -97,11 +87,9 @@ std::string PassGuardObject::Password(std::int16_t index) {
 std::int16_t PassGuardObject::NumPasswords() {
   Procedure proc(trace_, kModule, "Property Get NumPasswords");
   InitializeObject();
-  std::int16_t count = 0;
-  if (FAILED(password_.call([](auto& c) { return c.getNumPasswordsRequest().send(); },
-                            [&](auto& r) { count = r.getNumPasswords(); })))
-    report(105);
-  return count;
+  return clientkit::Ask<std::int16_t>(
+      password_, 105, [](auto& c) { return c.getNumPasswordsRequest().send(); },
+      [](auto& r) { return r.getNumPasswords(); });
 }
 
 void PassGuardObject::SetLevel(std::int32_t index, std::int16_t) {

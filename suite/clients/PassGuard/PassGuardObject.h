@@ -13,6 +13,7 @@
 #include "Orin/Common/LogFilter.h"
 #include "platform/com/ComPtr.h"
 #include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/clientkit/ServerLink.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/tables.capnp.h"
 
@@ -28,6 +29,8 @@ class PassGuardObject final : public clientkit::Dispatchable {
 
   PassGuardObject();
   ~PassGuardObject() override;
+  PassGuardObject(const PassGuardObject&) = delete;
+  PassGuardObject& operator=(const PassGuardObject&) = delete;
 
   // The level of entry `index`; error 102 when the component refuses.
   std::int16_t Level(std::int32_t index);
@@ -49,8 +52,14 @@ class PassGuardObject final : public clientkit::Dispatchable {
 
  private:
   [[noreturn]] void report(int number);
+  // A failed step of the component reports the error of its number.
+  struct Raise {
+    using Why = int;  // the error's number
+    PassGuardObject* object;
+    [[noreturn]] void operator()(const clientkit::CallFailure&, int number) const { object->report(number); }
+  };
 
-  platform::com::ComPtr<schema::IPassword> password_;
+  clientkit::ServerLink<schema::IPassword, Raise> password_{kComponentClassId, "Password Table", Raise{this}};
   platform::com::ComPtr<schema::ICvErrorInfo> errorInfo_;
   orin::common::LogFilter trace_{"PassGuard"};
 };

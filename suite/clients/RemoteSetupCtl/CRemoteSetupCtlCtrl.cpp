@@ -14,13 +14,13 @@
 #include <mutex>
 
 #include "platform/com/ClassTable.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/registry/IniFile.h"
 #include "platform/sys/DesktopEntry.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerLink.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/tables.capnp.h"
 
@@ -53,6 +53,15 @@ std::mutex& startLock() {
 [[noreturn]] void raise(const std::string& text) {
   throw AutomationError(kInvalidPropertyValue, text);
 }
+
+// The configuration check's failures show the member's own text alone, whatever the table's
+// server says.
+struct RaiseOwnText {
+  using Why = std::string;
+  [[noreturn]] void operator()(const clientkit::CallFailure& failure, const std::string& text) const {
+    throw AutomationError(kInvalidPropertyValue, text, failure.answer());
+  }
+};
 
 // "Name.exe" gives "Name".
 std::string programOf(const std::string& programFile) {
@@ -455,31 +464,26 @@ bool CRemoteSetupCtlCtrl::EnableDCOM() {
 }
 
 bool CRemoteSetupCtlCtrl::TestConfig() {
-  using platform::com::ComPtr;
-  ComPtr<suite::schema::INetDescTable> table;
-  try {
-    table = platform::com::CreateInstance<suite::schema::INetDescTable>("{152EEDB3-AA01-11D0-98E5-0060974F96EB}");
-  } catch (const platform::com::ComError&) {
-    raise("Could not create a Network Description Table.");
-  }
-  auto errors = table.QueryInterface<suite::schema::ICvErrorInfo>();
-  if (!errors)
-    raise("Could not initialize error handling for a Network Description Table.");
-  std::uint16_t count = 0;
-  if (platform::com::FAILED(table.call([](auto& c) { return c.getNumBoardsRequest().send(); },
-                                       [&](auto& r) { count = static_cast<std::uint16_t>(r.getNumBoards()); })))
-    raise("Could not get the number of boards from the Network Description Table.");
+  clientkit::ServerLink<suite::schema::INetDescTable, RaiseOwnText> table("{152EEDB3-AA01-11D0-98E5-0060974F96EB}",
+                                                                          "Network Description Table");
+  table.get("Could not create a Network Description Table.");
+  table.other<suite::schema::ICvErrorInfo>("Could not initialize error handling for a Network Description Table.");
+  const auto count = clientkit::Ask<std::uint16_t>(
+      table, "Could not get the number of boards from the Network Description Table.",
+      [](auto& c) { return c.getNumBoardsRequest().send(); },
+      [](auto& r) { return static_cast<std::uint16_t>(r.getNumBoards()); });
   for (std::uint16_t board = 0; board < count; ++board) {
-    bool named = false;
-    const auto result = table.call(
+    const std::string own = "Could not get a board name from the Network Description Table.";
+    const bool named = clientkit::Ask<bool>(
+        table, own,
         [&](auto& c) {
           auto q = c.getBoardNameRequest();
           q.setBoardNum(board);
           return q.send();
         },
-        [&](auto& r) { named = r.hasBoardName(); });
-    if (platform::com::FAILED(result) || !named)
-      raise("Could not get a board name from the Network Description Table.");
+        [](auto& r) { return r.hasBoardName(); });
+    if (!named)
+      raise(own);
   }
   return true;
 }

@@ -15,7 +15,7 @@
 #include "suite/schema/vantorinfo.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/SinkCapability.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::vantorinfo {
 
@@ -53,7 +53,7 @@ class VantorInfoCtl final : public clientkit::Dispatchable {
   struct Link;
 
  private:
-  controls::ServerLink<schema::IVantorInfo> server_;
+  clientkit::ServerLink<schema::IVantorInfo> server_;
   std::shared_ptr<Link> link_;
   std::unique_ptr<clientkit::SinkCapability> sink_;
 };

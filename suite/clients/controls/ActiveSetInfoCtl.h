@@ -9,7 +9,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/setup.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -34,7 +34,7 @@ class ActiveSetInfoCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::IActiveIni> server_;
+  clientkit::ServerLink<schema::IActiveIni> server_;
 };
 
 }  // namespace suite::controls

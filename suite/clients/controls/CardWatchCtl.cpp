@@ -105,7 +105,7 @@ PendingRebootInfo CardWatchCtl::GetPendingRebootInfo(std::int16_t board) {
   const std::string own = "Could not get the board's pending reboot information.";
   auto stat3 = server_.other<schema::IBoardStat3>(own);
   PendingRebootInfo info;
-  ServerLink<schema::IBoardStat>::call(
+  server_.call(
       stat3, own,
       [&](auto& c) {
         auto r = c.getPendingRebootInfoRequest();
@@ -119,7 +119,7 @@ PendingRebootInfo CardWatchCtl::GetPendingRebootInfo(std::int16_t board) {
 void CardWatchCtl::RequestBoardInfo(std::int16_t board) {
   const std::string own = "Could not ask the board for its information.";
   auto stat2 = server_.other<schema::IBoardStat2>(own);
-  ServerLink<schema::IBoardStat>::call(
+  server_.call(
       stat2, own,
       [&](auto& c) {
         auto r = c.requestBoardInfoRequest();

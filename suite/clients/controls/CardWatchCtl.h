@@ -14,7 +14,7 @@
 #include "suite/schema/boardstat.capnp.h"
 #include "suite/clients/controls/BoardInfoFields.h"
 #include "suite/clients/controls/ControlSinks.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -50,7 +50,7 @@ class CardWatchCtl final : public clientkit::Dispatchable {
  private:
   void raise(const BoardNotice& n);
 
-  ServerLink<schema::IBoardStat> server_;
+  clientkit::ServerLink<schema::IBoardStat> server_;
   NotifyObject<BoardNotice> sink_;
 };
 

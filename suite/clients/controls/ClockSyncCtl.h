@@ -5,7 +5,7 @@
 
 #include "suite/schema/clocksync.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -19,7 +19,7 @@ class ClockSyncCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::IClockSync> server_;
+  clientkit::ServerLink<schema::IClockSync> server_;
 };
 
 }  // namespace suite::controls

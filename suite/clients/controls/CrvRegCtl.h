@@ -8,7 +8,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/setup.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -31,7 +31,7 @@ class CrvRegCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::ICorvaneRegistry> server_;
+  clientkit::ServerLink<schema::ICorvaneRegistry> server_;
 };
 
 }  // namespace suite::controls

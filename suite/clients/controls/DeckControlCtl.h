@@ -11,7 +11,7 @@
 #include "suite/schema/deckcontrol.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/clients/controls/ControlSinks.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -42,7 +42,7 @@ class DeckControlCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::IDeckControl> server_;
+  clientkit::ServerLink<schema::IDeckControl> server_;
   NotifyObject<DeckNotice> sink_;
 };
 

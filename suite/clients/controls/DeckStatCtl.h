@@ -9,7 +9,7 @@
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/machstat.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -30,7 +30,7 @@ class DeckStatCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::IMachStat> server_;
+  clientkit::ServerLink<schema::IMachStat> server_;
   NotifyObject<MachineNotice> sink_;
 };
 

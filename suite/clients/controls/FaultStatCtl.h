@@ -10,7 +10,7 @@
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/errstat.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -31,7 +31,7 @@ class FaultStatCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::IErrStat> server_;
+  clientkit::ServerLink<schema::IErrStat> server_;
   NotifyObject<ErrorNotice> sink_;
 };
 

@@ -12,7 +12,7 @@
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/filexfer.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -48,7 +48,7 @@ class FileXferCtl final : public clientkit::Dispatchable {
  private:
   void raise(const TransferNotice& n);
 
-  ServerLink<schema::IFileXfer> server_;
+  clientkit::ServerLink<schema::IFileXfer> server_;
   NotifyObject<TransferNotice> sink_;
   std::int32_t cookie_ = -1;
   std::string drive_;

@@ -8,7 +8,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -33,7 +33,7 @@ class KPDDevicesCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::IKPDDevices> table_;
+  clientkit::ServerLink<schema::IKPDDevices> table_;
 };
 
 }  // namespace suite::controls

@@ -7,7 +7,7 @@
 
 #include "suite/schema/lineload.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -23,7 +23,7 @@ class LineLoadCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::ILineLoad> server_;
+  clientkit::ServerLink<schema::ILineLoad> server_;
 };
 
 }  // namespace suite::controls

@@ -12,7 +12,7 @@
 #include "suite/schema/matrixcontrol.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -55,10 +55,10 @@ class MatrixControlCtl final : public clientkit::Dispatchable {
   void checkNumbers(std::size_t n, std::span<const std::int16_t> levels, std::span<const std::int16_t> inputs,
                     std::span<const std::int16_t> outputs);
 
-  ServerLink<schema::IMatrixControl> server_;
-  ServerLink<schema::ISwitcherDescription> levels_;
-  ServerLink<schema::ISwitcherInput> inputs_;
-  ServerLink<schema::ISwitcherOutput> outputs_;
+  clientkit::ServerLink<schema::IMatrixControl> server_;
+  clientkit::ServerLink<schema::ISwitcherDescription> levels_;
+  clientkit::ServerLink<schema::ISwitcherInput> inputs_;
+  clientkit::ServerLink<schema::ISwitcherOutput> outputs_;
   std::optional<Ranges> ranges_;
 };
 

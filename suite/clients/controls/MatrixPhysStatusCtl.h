@@ -12,7 +12,7 @@
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/routerstat.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -37,7 +37,7 @@ class MatrixPhysStatusCtl final : public clientkit::Dispatchable {
  private:
   void raise(const RouterNotice& n);
 
-  ServerLink<schema::IRouterStatus> server_;
+  clientkit::ServerLink<schema::IRouterStatus> server_;
   NotifyObject<RouterNotice> sink_;
   std::int32_t lastId_ = 0;
   // The server's cookie of the latest request still unanswered. Any value is a cookie: a

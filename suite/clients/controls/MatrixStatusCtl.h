@@ -12,7 +12,7 @@
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/routerstat.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -51,7 +51,7 @@ class MatrixStatusCtl final : public clientkit::Dispatchable {
  private:
   void raise(const RouterNotice& n);
 
-  ServerLink<schema::IRouterStatus> server_;
+  clientkit::ServerLink<schema::IRouterStatus> server_;
   NotifyObject<RouterNotice> sink_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -22,7 +22,7 @@ class PortProtocolCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::ISerialProtocol> table_;
+  clientkit::ServerLink<schema::ISerialProtocol> table_;
 };
 
 }  // namespace suite::controls

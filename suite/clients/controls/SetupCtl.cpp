@@ -10,15 +10,11 @@ using clientkit::VarType;
 SetupCtl::SetupCtl() : server_("Corvane.Configuration.Server", "SetupServer") {}
 
 bool SetupCtl::IsSetActive() {
-  auto& server = server_.get();
   bool complete = false;
-  const auto hr = server.call([](auto& c) { return c.isCompleteCfgRequest().send(); },
-                              [&](auto& r) { complete = r.getIsCompleteCfg() != 0; });
-  if (platform::com::FAILED(hr)) {
-    server.GetErrorInfo();  // no set open: the answer is false, not an error
-    return false;
-  }
-  return complete;
+  // No set open: the answer is false, not an error.
+  return server_.attempt([](auto& c) { return c.isCompleteCfgRequest().send(); },
+                         [&](auto& r) { complete = r.getIsCompleteCfg() != 0; }) &&
+         complete;
 }
 
 std::int16_t SetupCtl::ActiveSetCRC() {

@@ -7,7 +7,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/setup.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -23,7 +23,7 @@ class SetupCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::ICompositeFile> server_;
+  clientkit::ServerLink<schema::ICompositeFile> server_;
 };
 
 }  // namespace suite::controls

@@ -67,7 +67,7 @@ std::int16_t SwitcherDescTableCtl::NumOutputs(std::int16_t level) {
 std::string SwitcherDescTableCtl::AudioMode(std::int16_t level) {
   auto modes = table_.other<schema::ISwitcherDescription2>("Could not get the audio mode of the level.");
   std::uint8_t mode = 0;
-  ServerLink<schema::ISwitcherDescription>::call(
+  table_.call(
       modes, "Could not get the audio mode of the level.",
       [&](auto& c) {
         auto q = c.getAudioModeRequest();

@@ -8,7 +8,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -30,7 +30,7 @@ class SwitcherDescTableCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::ISwitcherDescription> table_;
+  clientkit::ServerLink<schema::ISwitcherDescription> table_;
 };
 
 }  // namespace suite::controls

@@ -7,7 +7,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -24,7 +24,7 @@ class SwitcherOutTableCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::ISwitcherOutput> table_;
+  clientkit::ServerLink<schema::ISwitcherOutput> table_;
 };
 
 }  // namespace suite::controls

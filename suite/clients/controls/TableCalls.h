@@ -1,7 +1,7 @@
 #pragma once
-// One question to a table component of the configuration server: `send(client)` builds
-// and sends the request, `read(response)` gives the answer. A failure raises the server's
-// text (ServerLink). Texts come back without their terminating NUL.
+// The calls of the table controls on the configuration server's table components, through
+// the client kit's link (a failure raises the server's text). Texts come back without their
+// terminating NUL.
 
 #include <cstdint>
 #include <string>
@@ -9,16 +9,11 @@
 
 #include <capnp/blob.h>
 
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
-template <typename T, typename I, typename Send, typename Read>
-T Ask(ServerLink<I>& link, const std::string& ownText, Send&& send, Read&& read) {
-  T value{};
-  link.call(ownText, std::forward<Send>(send), [&](auto& r) { value = read(r); });
-  return value;
-}
+using clientkit::Ask;
 
 inline std::string TextOf(capnp::Text::Reader text) {
   return std::string(text.cStr());
@@ -33,8 +28,8 @@ inline bool FlagOf(std::uint8_t flag) {
 // loaded, makes that the link's component; a name the active set lacks raises the server's
 // text and the link keeps the set it had.
 template <typename I>
-void LoadSet(ServerLink<I>& link, const std::string& name, const std::string& ownText) {
-  ServerLink<I> fresh(link.progId(), link.serverName());
+void LoadSet(clientkit::ServerLink<I>& link, const std::string& name, const std::string& ownText) {
+  clientkit::ServerLink<I> fresh(link.progId(), link.serverName());
   fresh.call(
       ownText,
       [&](auto& c) {
@@ -51,19 +46,19 @@ void LoadSet(ServerLink<I>& link, const std::string& name, const std::string& ow
 // controls read them.
 template <typename I>
 struct PanelSetPages {
-  static std::int16_t NumEntries(ServerLink<I>& set) {
+  static std::int16_t NumEntries(clientkit::ServerLink<I>& set) {
     return Ask<std::int16_t>(
         set, "Could not get the number of entries of the set.",
         [](auto& c) { return c.getTotalEntriesRequest().send(); },
         [](auto& r) { return static_cast<std::int16_t>(r.getTotalEntries()); });
   }
-  static std::int16_t NumPages(ServerLink<I>& set) {
+  static std::int16_t NumPages(clientkit::ServerLink<I>& set) {
     return Ask<std::int16_t>(
         set, "Could not get the number of pages of the set.",
         [](auto& c) { return c.getNumCategoriesRequest().send(); },
         [](auto& r) { return static_cast<std::int16_t>(r.getNumCats()); });
   }
-  static std::int16_t PageEntries(ServerLink<I>& set, std::int16_t page) {
+  static std::int16_t PageEntries(clientkit::ServerLink<I>& set, std::int16_t page) {
     return Ask<std::int16_t>(
         set, "Could not get the number of entries of the page.",
         [&](auto& c) {
@@ -73,7 +68,7 @@ struct PanelSetPages {
         },
         [](auto& r) { return r.getNumEntries(); });
   }
-  static std::string PageName(ServerLink<I>& set, std::int16_t page) {
+  static std::string PageName(clientkit::ServerLink<I>& set, std::int16_t page) {
     return Ask<std::string>(
         set, "Could not get the name of the page.",
         [&](auto& c) {
@@ -83,7 +78,7 @@ struct PanelSetPages {
         },
         [](auto& r) { return TextOf(r.getCategory()); });
   }
-  static std::string EntryName(ServerLink<I>& set, std::int16_t page, std::int16_t entry) {
+  static std::string EntryName(clientkit::ServerLink<I>& set, std::int16_t page, std::int16_t entry) {
     return Ask<std::string>(
         set, "Could not get the name of the entry.",
         [&](auto& c) {
@@ -94,7 +89,7 @@ struct PanelSetPages {
         },
         [](auto& r) { return TextOf(r.getMnemonic()); });
   }
-  static std::int16_t EntryNumber(ServerLink<I>& set, std::int16_t page, std::int16_t entry) {
+  static std::int16_t EntryNumber(clientkit::ServerLink<I>& set, std::int16_t page, std::int16_t entry) {
     return Ask<std::int16_t>(
         set, "Could not get the number of the entry.",
         [&](auto& c) {

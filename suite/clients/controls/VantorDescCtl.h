@@ -8,7 +8,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -25,7 +25,7 @@ class VantorDescCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::IVantorControlDescription> table_;
+  clientkit::ServerLink<schema::IVantorControlDescription> table_;
 };
 
 }  // namespace suite::controls

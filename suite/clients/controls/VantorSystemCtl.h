@@ -8,7 +8,7 @@
 
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
+#include "suite/lib/clientkit/ServerLink.h"
 
 namespace suite::controls {
 
@@ -26,7 +26,7 @@ class VantorSystemCtl final : public clientkit::Dispatchable {
   clientkit::Dispatch dispatch() override;
 
  private:
-  ServerLink<schema::IVantorSystemTable> table_;
+  clientkit::ServerLink<schema::IVantorSystemTable> table_;
 };
 
 }  // namespace suite::controls

@@ -12,16 +12,19 @@ std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::de
     return text;
   ComPtr<schema::ICvErrorInfo> info(proxy);
   std::optional<std::string> kept;
-  HRESULT hr = info.call([](auto& c) { return c.getErrorInfoRequest().send(); },
-                         [&](auto& r) { kept = std::string(r.getText().cStr()); });
   // The failure of this question is not the component's text.
-  proxy->takeError();
-  return SUCCEEDED(hr) ? kept : std::nullopt;
+  if (!clientkit::Attempt(
+          info, [](auto& c) { return c.getErrorInfoRequest().send(); },
+          [&](auto& r) { kept = std::string(r.getText().cStr()); }))
+    return std::nullopt;
+  return kept;
 }
 
-void ThrowWithServerText(const std::shared_ptr<platform::com::detail::ProxyCore>& server, const std::string& text) {
-  std::string all = text;
-  if (auto own = LastErrorText(server))
+void RaiseWithServerText::operator()(const clientkit::CallFailure& failure, const ServerCheck& check) const {
+  std::string all = ConditionText(check.condition, check.message, check.where);
+  if (failure.step == clientkit::CallFailure::Step::Create)
+    all += failure.reason;
+  else if (auto own = LastErrorText(failure.proxy))
     all += *own;
   if (all.size() > kServerTextLimit)
     all.resize(kServerTextLimit);

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/com/ComPtr.h"
+#include "suite/lib/clientkit/ServerLink.h"
 #include "suite/lib/common/Check.h"
 
 namespace suite::common {
 
 // The longest text a failure of another server's call carries.
-inline constexpr std::size_t kServerTextLimit = 511;
+inline constexpr std::size_t kServerTextLimit = clientkit::kServerTextLimit;
 
 // The pending failure text of a proxy: its last failed call's text, else the component's
 // kept text (ICvErrorInfo::GetErrorInfo); nothing when neither has one. Each is handed
@@ -23,10 +24,23 @@ std::optional<std::string> LastErrorText(platform::com::ComPtr<I>& proxy) {
   return proxy ? LastErrorText(proxy.core()) : std::nullopt;
 }
 
-// Throws `text` followed directly by the server's pending text (when it has one), the
-// whole cut to 511 characters.
-[[noreturn]] void ThrowWithServerText(const std::shared_ptr<platform::com::detail::ProxyCore>& server,
-                                      const std::string& text);
+// The check that a call of another server, or the creation of its component, succeeds: the
+// condition and message its failure text names, and where the check is.
+struct ServerCheck {
+  ServerCheck(const char* condition, const char* message, std::source_location where = std::source_location::current())
+      : condition(condition), message(message), where(where) {}
+  const char* condition;
+  const char* message;
+  std::source_location where;
+};
+
+// The raise function of a link to another server (clientkit::ServerLink): throws the check's
+// failure text followed directly by the server's pending text (LastErrorText; for a failed
+// creation, the component layer's reason), the whole cut to 511 characters.
+struct RaiseWithServerText {
+  using Why = ServerCheck;
+  [[noreturn]] void operator()(const clientkit::CallFailure& failure, const ServerCheck& check) const;
+};
 
 // Ends a component's call with `text` as its failure, which the component layer answers.
 [[noreturn]] void Fail(const std::string& text);

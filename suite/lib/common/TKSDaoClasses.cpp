@@ -1,14 +1,8 @@
 #include "suite/lib/common/TKSDaoClasses.h"
 
-#include <source_location>
-
 #include "suite/lib/common/Failure.h"
 
 namespace suite::common {
-
-using platform::com::ComError;
-using platform::com::FAILED;
-using platform::com::HRESULT;
 
 void Variant::to(schema::Variant::Builder out) const {
   switch (kind) {
@@ -38,47 +32,33 @@ void Variant::to(schema::Variant::Builder out) const {
 
 namespace {
 
-// Calls the server; a failure throws the check's text followed by the server's.
-template <typename Send, typename Read>
-void Call(DaoPtr& dao, Send&& send, Read&& read, const char* condition, const char* message,
-          std::source_location where = std::source_location::current()) {
-  HRESULT hr = dao.call(std::forward<Send>(send), std::forward<Read>(read));
-  if (FAILED(hr))
-    ThrowWithServerText(dao.core(), ConditionText(condition, message, where));
-}
+// The data server's class, as its failed creation names it.
+constexpr const char* kServerName = "Corvane TKS DAO Server";
 
 auto none = [](auto&) {};
 
-DaoPtr createServer(const char* message, std::source_location where = std::source_location::current()) {
-  try {
-    return platform::com::CreateInstance<schema::ITKSDAO>(kTksDaoClsid);
-  } catch (const ComError& e) {
-    // The reason of the creation follows the text, as the server's own text would.
-    std::string text = ConditionText("SUCCEEDED(hr)", message, where) + e.what();
-    if (text.size() > kServerTextLimit)
-      text.resize(kServerTextLimit);
-    throw FailureText(text);
-  }
-}
-
 }  // namespace
 
-CTKSDaoWorkspace::CTKSDaoWorkspace() : dao_(createServer("Failed to initialize a database workspace.")) {}
+CTKSDaoWorkspace::CTKSDaoWorkspace() : dao_(kTksDaoClsid, kServerName) {
+  dao_.get({"SUCCEEDED(hr)", "Failed to initialize a database workspace."});
+}
 
 void CTKSDaoWorkspace::CompactDatabase(const char* dbname) {
-  Check(static_cast<bool>(dao_), "pITKSDAO", "The TKS DAO Workspace has not been initialized");
+  Check(dao_.created(), "pITKSDAO", "The TKS DAO Workspace has not been initialized");
   Check(dbname != nullptr, "dbname");
-  Call(
-      dao_,
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->CompactDatabase(dbname))", "Could not compact a database"},
       [&](auto& c) {
         auto r = c.compactDatabaseRequest();
         r.setName(dbname);
         return r.send();
       },
-      none, "SUCCEEDED(pITKSDAO->CompactDatabase(dbname))", "Could not compact a database");
+      none);
 }
 
-CTKSDaoDatabase::CTKSDaoDatabase() : dao_(createServer("Failed to initialize a database object.")) {}
+CTKSDaoDatabase::CTKSDaoDatabase() : dao_(kTksDaoClsid, kServerName) {
+  dao_.get({"SUCCEEDED(hr)", "Failed to initialize a database object."});
+}
 
 CTKSDaoDatabase::~CTKSDaoDatabase() {
   try {
@@ -87,81 +67,80 @@ CTKSDaoDatabase::~CTKSDaoDatabase() {
   }
 }
 
-DaoPtr& CTKSDaoDatabase::Server() {
-  Check(static_cast<bool>(dao_), "pITKSDAO", "Database is not initialized.");
+DaoLink& CTKSDaoDatabase::Server() {
+  Check(dao_.created(), "pITKSDAO", "Database is not initialized.");
   return dao_;
 }
 
 bool CTKSDaoDatabase::DatabaseExists(const char* dbname) {
-  Check(static_cast<bool>(dao_), "pITKSDAO");
+  Check(dao_.created(), "pITKSDAO");
   Check(dbname != nullptr, "dbname");
   bool exists = false;
-  Call(
-      dao_,
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->DatabaseExists(dbname,&exists))", "Could not determine if a database file exists."},
       [&](auto& c) {
         auto r = c.databaseExistsRequest();
         r.setName(dbname);
         return r.send();
       },
-      [&](auto& r) { exists = r.getExists(); }, "SUCCEEDED(pITKSDAO->DatabaseExists(dbname,&exists))",
-      "Could not determine if a database file exists.");
+      [&](auto& r) { exists = r.getExists(); });
   return exists;
 }
 
 void CTKSDaoDatabase::DatabaseCreate(const char* dbname) {
-  Check(static_cast<bool>(dao_), "pITKSDAO");
+  Check(dao_.created(), "pITKSDAO");
   Check(dbname != nullptr, "dbname");
   DatabaseClose();
-  Call(
-      dao_,
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->DatabaseCreate(dbname))", "Could not create a database."},
       [&](auto& c) {
         auto r = c.databaseCreateRequest();
         r.setName(dbname);
         return r.send();
       },
-      none, "SUCCEEDED(pITKSDAO->DatabaseCreate(dbname))", "Could not create a database.");
+      none);
   open_ = true;
 }
 
 void CTKSDaoDatabase::DatabaseOpen(const char* dbname) {
-  Check(static_cast<bool>(dao_), "pITKSDAO");
+  Check(dao_.created(), "pITKSDAO");
   Check(dbname != nullptr, "dbname");
   DatabaseClose();
-  Call(
-      dao_,
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->DatabaseOpen(dbname))", "Could not open a database."},
       [&](auto& c) {
         auto r = c.databaseOpenRequest();
         r.setName(dbname);
         return r.send();
       },
-      none, "SUCCEEDED(pITKSDAO->DatabaseOpen(dbname))", "Could not open a database.");
+      none);
   open_ = true;
 }
 
 void CTKSDaoDatabase::DatabaseClose() {
   if (!open_)
     return;
-  Check(static_cast<bool>(dao_), "pITKSDAO");
+  Check(dao_.created(), "pITKSDAO");
   open_ = false;
-  Call(
-      dao_, [](auto& c) { return c.databaseCloseRequest().send(); }, none, "SUCCEEDED(pITKSDAO->DatabaseClose())",
-      "Could not close a database.");
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->DatabaseClose())", "Could not close a database."},
+      [](auto& c) { return c.databaseCloseRequest().send(); }, none);
 }
 
 std::int16_t CTKSDaoDatabase::GetTableDefCount() {
-  Check(static_cast<bool>(dao_), "pITKSDAO");
+  Check(dao_.created(), "pITKSDAO");
   std::int32_t n = 0;
-  Call(
-      dao_, [](auto& c) { return c.getTableDefCountRequest().send(); }, [&](auto& r) { n = r.getCount(); },
-      "SUCCEEDED(pITKSDAO->GetTableDefCount(&count))", "Could not get the number of tables in a database.");
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->GetTableDefCount(&count))", "Could not get the number of tables in a database."},
+      [](auto& c) { return c.getTableDefCountRequest().send(); }, [&](auto& r) { n = r.getCount(); });
   return static_cast<std::int16_t>(n);
 }
 
 std::string CTKSDaoDatabase::GetTableDefName(std::int16_t index) {
-  Check(static_cast<bool>(dao_), "pITKSDAO");
+  Check(dao_.created(), "pITKSDAO");
   std::optional<std::string> name;
-  Call(
-      dao_,
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->GetTableDefName(index,&tblname))", "Could not get a table name from a database."},
       [&](auto& c) {
         auto r = c.getTableDefNameRequest();
         r.setIndex(index);
@@ -170,26 +149,25 @@ std::string CTKSDaoDatabase::GetTableDefName(std::int16_t index) {
       [&](auto& r) {
         if (r.hasName())
           name = r.getName().cStr();
-      },
-      "SUCCEEDED(pITKSDAO->GetTableDefName(index,&tblname))", "Could not get a table name from a database.");
+      });
   Check(name.has_value(), "tblname.str");
   return *name;
 }
 
 std::int16_t CTKSDaoDatabase::GetQueryDefCount() {
-  Check(static_cast<bool>(dao_), "pITKSDAO");
+  Check(dao_.created(), "pITKSDAO");
   std::int32_t n = 0;
-  Call(
-      dao_, [](auto& c) { return c.getQueryDefCountRequest().send(); }, [&](auto& r) { n = r.getCount(); },
-      "SUCCEEDED(pITKSDAO->GetQueryDefCount(&count))", "Could not get the number of queries in a database.");
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->GetQueryDefCount(&count))", "Could not get the number of queries in a database."},
+      [](auto& c) { return c.getQueryDefCountRequest().send(); }, [&](auto& r) { n = r.getCount(); });
   return static_cast<std::int16_t>(n);
 }
 
 std::string CTKSDaoDatabase::GetQueryDefName(std::int16_t index) {
-  Check(static_cast<bool>(dao_), "pITKSDAO");
+  Check(dao_.created(), "pITKSDAO");
   std::optional<std::string> name;
-  Call(
-      dao_,
+  dao_.call(
+      {"SUCCEEDED(pITKSDAO->GetQueryDefName(index,&qname))", "Could not get a query name from a database."},
       [&](auto& c) {
         auto r = c.getQueryDefNameRequest();
         r.setIndex(index);
@@ -198,8 +176,7 @@ std::string CTKSDaoDatabase::GetQueryDefName(std::int16_t index) {
       [&](auto& r) {
         if (r.hasName())
           name = r.getName().cStr();
-      },
-      "SUCCEEDED(pITKSDAO->GetQueryDefName(index,&qname))", "Could not get a query name from a database.");
+      });
   Check(name.has_value(), "qname.str");
   return *name;
 }
@@ -223,65 +200,63 @@ std::int32_t CTKSDaoTable::Handle() const {
 bool CTKSDaoTable::TableExists(const char* tablename) {
   Check(tablename != nullptr, "tablename");
   bool exists = false;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->TableExists(tbn,&exists))", "Could not determine if a table in a database file exists."},
       [&](auto& c) {
         auto r = c.tableExistsRequest();
         r.setName(tablename);
         return r.send();
       },
-      [&](auto& r) { exists = r.getExists(); }, "SUCCEEDED((*pdb)->TableExists(tbn,&exists))",
-      "Could not determine if a table in a database file exists.");
+      [&](auto& r) { exists = r.getExists(); });
   return exists;
 }
 
 void CTKSDaoTable::TableOpen(const char* tablename) {
   Check(tablename != nullptr, "tablename");
   TableClose();
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->TableOpen(tbn,&tableHandle))", "Could not open a table."},
       [&](auto& c) {
         auto r = c.tableOpenRequest();
         r.setName(tablename);
         return r.send();
       },
-      [&](auto& r) { tableHandle_ = r.getHandle(); }, "SUCCEEDED((*pdb)->TableOpen(tbn,&tableHandle))",
-      "Could not open a table.");
+      [&](auto& r) { tableHandle_ = r.getHandle(); });
 }
 
 void CTKSDaoTable::TableCreate(const char* tablename) {
   Check(tablename != nullptr, "tablename");
   TableClose();
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->TableCreate(tbn,&tableHandle))", "Could not create a table."},
       [&](auto& c) {
         auto r = c.tableCreateRequest();
         r.setName(tablename);
         return r.send();
       },
-      [&](auto& r) { tableHandle_ = r.getHandle(); }, "SUCCEEDED((*pdb)->TableCreate(tbn,&tableHandle))",
-      "Could not create a table.");
+      [&](auto& r) { tableHandle_ = r.getHandle(); });
 }
 
 void CTKSDaoTable::TableClose() {
   if (tableHandle_ == -1)
     return;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->TableClose(tableHandle))", "Could not close a table."},
       [&](auto& c) {
         auto r = c.tableCloseRequest();
         r.setHandle(tableHandle_);
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->TableClose(tableHandle))", "Could not close a table.");
+      none);
   tableHandle_ = -1;
 }
 
 void CTKSDaoTable::CreateField(const char* fieldname, std::int16_t type, std::int32_t size, std::int32_t attributes) {
   Check(tableHandle_ != -1, "tableHandle != -1");
   Check(fieldname != nullptr, "fieldname");
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->CreateField(tableHandle,fn,nType,lSize,lAttributes))",
+       "Could not create a field in a table."},
       [&](auto& c) {
         auto r = c.createFieldRequest();
         r.setHandle(tableHandle_);
@@ -291,20 +266,19 @@ void CTKSDaoTable::CreateField(const char* fieldname, std::int16_t type, std::in
         r.setAttributes(attributes);
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->CreateField(tableHandle,fn,nType,lSize,lAttributes))",
-      "Could not create a field in a table.");
+      none);
 }
 
 void CTKSDaoTable::TableAppend() {
   Check(tableHandle_ != -1, "tableHandle != -1");
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->TableAppend(tableHandle))", "Could not append fields to a table."},
       [&](auto& c) {
         auto r = c.tableAppendRequest();
         r.setHandle(tableHandle_);
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->TableAppend(tableHandle))", "Could not append fields to a table.");
+      none);
 }
 
 CTKSDaoQueryDef::CTKSDaoQueryDef(CTKSDaoDatabase* db) : db_(db) {
@@ -326,15 +300,14 @@ std::int32_t CTKSDaoQueryDef::Handle() const {
 bool CTKSDaoQueryDef::QueryDefExists(const char* queryname) {
   Check(queryname != nullptr, "queryname");
   bool exists = false;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->QueryDefExists(qn,&exists))", "Could not determine if a query in a database file exists."},
       [&](auto& c) {
         auto r = c.queryDefExistsRequest();
         r.setName(queryname);
         return r.send();
       },
-      [&](auto& r) { exists = r.getExists(); }, "SUCCEEDED((*pdb)->QueryDefExists(qn,&exists))",
-      "Could not determine if a query in a database file exists.");
+      [&](auto& r) { exists = r.getExists(); });
   return exists;
 }
 
@@ -342,71 +315,69 @@ void CTKSDaoQueryDef::QueryDefCreate(const char* queryname, const char* sqlstrin
   Check(queryname != nullptr, "queryname");
   Check(sqlstring != nullptr, "sqlstring");
   QueryDefClose();
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->QueryDefCreate(qn,sql,&queryHandle))", "Could not create a query."},
       [&](auto& c) {
         auto r = c.queryDefCreateRequest();
         r.setName(queryname);
         r.setSql(sqlstring);
         return r.send();
       },
-      [&](auto& r) { queryHandle_ = r.getHandle(); }, "SUCCEEDED((*pdb)->QueryDefCreate(qn,sql,&queryHandle))",
-      "Could not create a query.");
+      [&](auto& r) { queryHandle_ = r.getHandle(); });
 }
 
 void CTKSDaoQueryDef::QueryDefOpen(const char* queryname) {
   Check(queryname != nullptr, "queryname");
   QueryDefClose();
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->QueryDefOpen(qn,&queryHandle))", "Could not open a query."},
       [&](auto& c) {
         auto r = c.queryDefOpenRequest();
         r.setName(queryname);
         return r.send();
       },
-      [&](auto& r) { queryHandle_ = r.getHandle(); }, "SUCCEEDED((*pdb)->QueryDefOpen(qn,&queryHandle))",
-      "Could not open a query.");
+      [&](auto& r) { queryHandle_ = r.getHandle(); });
 }
 
 void CTKSDaoQueryDef::QueryDefClose() {
   if (queryHandle_ == -1)
     return;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->QueryDefClose(queryHandle))", "Could not close a query."},
       [&](auto& c) {
         auto r = c.queryDefCloseRequest();
         r.setHandle(queryHandle_);
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->QueryDefClose(queryHandle))", "Could not close a query.");
+      none);
   queryHandle_ = -1;
 }
 
 void CTKSDaoQueryDef::QueryDefAppend() {
   if (queryHandle_ == -1)
     return;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->QueryDefAppend(queryHandle))", "Could not append a query."},
       [&](auto& c) {
         auto r = c.queryDefAppendRequest();
         r.setHandle(queryHandle_);
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->QueryDefAppend(queryHandle))", "Could not append a query.");
+      none);
 }
 
 void CTKSDaoQueryDef::QueryDefExecute(std::int32_t options) {
   if (queryHandle_ == -1)
     return;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->QueryDefExecute( queryHandle, nOptions))", "Could not execute a query."},
       [&](auto& c) {
         auto r = c.queryDefExecuteRequest();
         r.setHandle(queryHandle_);
         r.setOptions(options);
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->QueryDefExecute( queryHandle, nOptions))", "Could not execute a query.");
+      none);
 }
 
 CTKSDaoRecordSet::CTKSDaoRecordSet(CTKSDaoDatabase* db) : db_(db) {
@@ -424,8 +395,9 @@ void CTKSDaoRecordSet::RecordSetTableOpen(const CTKSDaoTable* tbl, std::int32_t 
   Check(tbl != nullptr, "tbl");
   RecordSetClose();
   auto table = tbl->Handle();
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->RecordSetTableOpen( (unsigned long)*tbl, nOpenType, nOptions, &recordSetHandle))",
+       "Could not open a record set."},
       [&](auto& c) {
         auto r = c.recordSetTableOpenRequest();
         r.setTable(table);
@@ -433,17 +405,16 @@ void CTKSDaoRecordSet::RecordSetTableOpen(const CTKSDaoTable* tbl, std::int32_t 
         r.setOptions(options);
         return r.send();
       },
-      [&](auto& r) { recordSetHandle_ = r.getHandle(); },
-      "SUCCEEDED((*pdb)->RecordSetTableOpen( (unsigned long)*tbl, nOpenType, nOptions, &recordSetHandle))",
-      "Could not open a record set.");
+      [&](auto& r) { recordSetHandle_ = r.getHandle(); });
 }
 
 void CTKSDaoRecordSet::RecordSetQueryDefOpen(const CTKSDaoQueryDef* qry, std::int32_t openType, std::int32_t options) {
   Check(qry != nullptr, "qry");
   RecordSetClose();
   auto query = qry->Handle();
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->RecordSetQueryDefOpen( (unsigned long)*qry, nOpenType, nOptions, &recordSetHandle))",
+       "Could not open a record set."},
       [&](auto& c) {
         auto r = c.recordSetQueryDefOpenRequest();
         r.setQuery(query);
@@ -451,36 +422,34 @@ void CTKSDaoRecordSet::RecordSetQueryDefOpen(const CTKSDaoQueryDef* qry, std::in
         r.setOptions(options);
         return r.send();
       },
-      [&](auto& r) { recordSetHandle_ = r.getHandle(); },
-      "SUCCEEDED((*pdb)->RecordSetQueryDefOpen( (unsigned long)*qry, nOpenType, nOptions, &recordSetHandle))",
-      "Could not open a record set.");
+      [&](auto& r) { recordSetHandle_ = r.getHandle(); });
 }
 
 void CTKSDaoRecordSet::RecordSetClose() {
   if (recordSetHandle_ == -1)
     return;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->RecordSetClose(recordSetHandle))", "Could not close a record set."},
       [&](auto& c) {
         auto r = c.recordSetCloseRequest();
         r.setHandle(recordSetHandle_);
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->RecordSetClose(recordSetHandle))", "Could not close a record set.");
+      none);
   recordSetHandle_ = -1;
 }
 
-#define CV_RECORDSET_STEP(Name, request, text)                        \
-  void CTKSDaoRecordSet::Name() {                                     \
-    Check(recordSetHandle_ != -1, "recordSetHandle != -1");           \
-    Call(                                                             \
-        db_->Server(),                                                \
-        [&](auto& c) {                                                \
-          auto r = c.request();                                       \
-          r.setHandle(recordSetHandle_);                              \
-          return r.send();                                            \
-        },                                                            \
-        none, "SUCCEEDED((*pdb)->" #Name "(recordSetHandle))", text); \
+#define CV_RECORDSET_STEP(Name, request, text)                   \
+  void CTKSDaoRecordSet::Name() {                                \
+    Check(recordSetHandle_ != -1, "recordSetHandle != -1");      \
+    db_->Server().call(                                          \
+        {"SUCCEEDED((*pdb)->" #Name "(recordSetHandle))", text}, \
+        [&](auto& c) {                                           \
+          auto r = c.request();                                  \
+          r.setHandle(recordSetHandle_);                         \
+          return r.send();                                       \
+        },                                                       \
+        none);                                                   \
   }
 CV_RECORDSET_STEP(AddNew, addNewRequest, "Could not add a new record to a record set.")
 CV_RECORDSET_STEP(Update, updateRequest, "Could not update a record set.")
@@ -493,8 +462,9 @@ CV_RECORDSET_STEP(MovePrev, movePrevRequest, "Could not move to the previous rec
 
 void CTKSDaoRecordSet::SetFieldValue(std::int32_t ordinal, const Variant& value) {
   Check(recordSetHandle_ != -1, "recordSetHandle != -1");
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->SetFieldValue( recordSetHandle, nOrdinal, (VARIANT)varValue))",
+       "Could not set a field value in a record set."},
       [&](auto& c) {
         auto r = c.setFieldValueRequest();
         r.setHandle(recordSetHandle_);
@@ -502,15 +472,15 @@ void CTKSDaoRecordSet::SetFieldValue(std::int32_t ordinal, const Variant& value)
         value.to(r.initValue());
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->SetFieldValue( recordSetHandle, nOrdinal, (VARIANT)varValue))",
-      "Could not set a field value in a record set.");
+      none);
 }
 
 void CTKSDaoRecordSet::SetFieldValueString(std::int32_t ordinal, const char* lpszValue) {
   Check(recordSetHandle_ != -1, "recordSetHandle != -1");
   Check(lpszValue != nullptr, "lpszValue");
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->SetFieldValueString( recordSetHandle, nOrdinal, value))",
+       "Could not set a field value in a record set."},
       [&](auto& c) {
         auto r = c.setFieldValueStringRequest();
         r.setHandle(recordSetHandle_);
@@ -518,37 +488,34 @@ void CTKSDaoRecordSet::SetFieldValueString(std::int32_t ordinal, const char* lps
         r.setValue(lpszValue);
         return r.send();
       },
-      none, "SUCCEEDED((*pdb)->SetFieldValueString( recordSetHandle, nOrdinal, value))",
-      "Could not set a field value in a record set.");
+      none);
 }
 
 bool CTKSDaoRecordSet::IsBOF() {
   Check(recordSetHandle_ != -1, "recordSetHandle != -1");
   bool flag = false;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->IsBOF(recordSetHandle,&flag))", "Could not get a position in a record set."},
       [&](auto& c) {
         auto r = c.isBOFRequest();
         r.setHandle(recordSetHandle_);
         return r.send();
       },
-      [&](auto& r) { flag = r.getFlag(); }, "SUCCEEDED((*pdb)->IsBOF(recordSetHandle,&flag))",
-      "Could not get a position in a record set.");
+      [&](auto& r) { flag = r.getFlag(); });
   return flag;
 }
 
 bool CTKSDaoRecordSet::IsEOF() {
   Check(recordSetHandle_ != -1, "recordSetHandle != -1");
   bool flag = false;
-  Call(
-      db_->Server(),
+  db_->Server().call(
+      {"SUCCEEDED((*pdb)->IsEOF(recordSetHandle,&flag))", "Could not get a position in a record set."},
       [&](auto& c) {
         auto r = c.isEOFRequest();
         r.setHandle(recordSetHandle_);
         return r.send();
       },
-      [&](auto& r) { flag = r.getFlag(); }, "SUCCEEDED((*pdb)->IsEOF(recordSetHandle,&flag))",
-      "Could not get a position in a record set.");
+      [&](auto& r) { flag = r.getFlag(); });
   return flag;
 }
 

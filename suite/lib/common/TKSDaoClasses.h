@@ -9,7 +9,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/com/ComPtr.h"
+#include "suite/lib/clientkit/ServerLink.h"
+#include "suite/lib/common/Failure.h"
 #include "suite/schema/tksdao.capnp.h"
 
 namespace suite::common {
@@ -37,7 +38,8 @@ struct Variant {
   void to(schema::Variant::Builder out) const;
 };
 
-using DaoPtr = platform::com::ComPtr<schema::ITKSDAO>;
+// The data server's object, its failures raised as RaiseWithServerText does.
+using DaoLink = clientkit::ServerLink<schema::ITKSDAO, RaiseWithServerText>;
 
 class CTKSDaoWorkspace {
  public:
@@ -46,7 +48,7 @@ class CTKSDaoWorkspace {
   void CompactDatabase(const char* dbname);
 
  private:
-  DaoPtr dao_;
+  DaoLink dao_;
 };
 
 class CTKSDaoDatabase {
@@ -70,10 +72,10 @@ class CTKSDaoDatabase {
   bool IsOpen() const { return open_; }
 
   // The server, for the table, record-set and query classes: "Database is not initialized."
-  DaoPtr& Server();
+  DaoLink& Server();
 
  private:
-  DaoPtr dao_;
+  DaoLink dao_;
   bool open_ = false;
 };
 

@@ -6,15 +6,15 @@ namespace suite::controls {
 
 namespace {
 
-constexpr const char* kProgId = "Corvane.File.Access.Server";
-constexpr const char* kServerName = "File Access Server";
+constexpr const char* kFileGateProgId = "Corvane.File.Access.Server";
+constexpr const char* kFileGateName = "File Access Server";
 
 }  // namespace
 
-FileAccessCtl::FileAccessCtl() : server_(kProgId, kServerName) {}
+FileAccessCtl::FileAccessCtl() : server_(kFileGateProgId, kFileGateName) {}
 
 FileAccessCtl::FileAccessCtl(platform::com::ComPtr<schema::IFileAccess> component)
-    : server_(kProgId, kServerName), present_(static_cast<bool>(component)) {
+    : server_(kFileGateProgId, kFileGateName), present_(static_cast<bool>(component)) {
   server_.adopt(std::move(component));
 }
 

@@ -25,7 +25,7 @@ class SwitcherInTableCtl final : public clientkit::Dispatchable {
   // control.
   // Creates the server's component now rather than at the first call; raises its failure.
   void Connect();
-  // Whether the input reaches the level indirectly (through another input), or is a group.
+  // Whether the input is indirect on the level, and whether it is a group there.
   bool IsIndirect(std::int16_t input, std::int16_t level);
   bool IsGroup(std::int16_t input, std::int16_t level);
 

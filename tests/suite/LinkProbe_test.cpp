@@ -112,6 +112,81 @@ TEST_F(LinkProbeServers, ASetChangeEndsTheProgramAndRefusesANewStart) {
   EXPECT_EQ(changingSeenByNewStart, std::optional<bool>(true));
 }
 
+// What a component of the class answers to one request by itself: the result code and its
+// own text.
+template <typename I, typename Send>
+std::pair<std::int32_t, std::optional<std::string>> AnswerOf(const char* progId, Send send) {
+  auto component = platform::com::CreateInstance<I>(progId);
+  const auto hr = component.call(send, [](auto&) {});
+  return {hr, component.GetErrorInfo()};
+}
+
+// A failed call is reported as the component it asked, with the result code and the text
+// the server answered.
+TEST_F(LinkProbeServers, AFailedCallIsReportedWithItsComponentAndTheServersAnswer) {
+  activeSet();
+  ComServers servers(slot_);
+  ASSERT_EQ(Connect(servers), std::make_pair(0, 0));
+  using namespace suite::schema;
+  const std::string kNoSet = "NO SUCH SET";
+  const auto openNoSet = [&](auto& c) {
+    auto r = c.openSetRequest();
+    r.setNameLength(static_cast<std::uint16_t>(kNoSet.size() + 1));
+    r.setSetName(kNoSet);
+    return r.send();
+  };
+  const struct {
+    int component;
+    std::function<void()> call;
+    std::pair<std::int32_t, std::optional<std::string>> answer;
+  } cases[] = {
+      {7000, [&] { servers.SwitcherName(999); },
+       AnswerOf<ISwitcherDescription>("Corvane.Switcher.Description.Table",
+                                      [](auto& c) {
+                                        auto r = c.getSwitcherNameRequest();
+                                        r.setLevel(999);
+                                        return r.send();
+                                      })},
+      {7003, [&] { servers.InputName(9999); },
+       AnswerOf<ISwitcherInput>("Corvane.Switcher.Input.Table",
+                                [](auto& c) {
+                                  auto r = c.getInputNameRequest();
+                                  r.setInput(9999);
+                                  return r.send();
+                                })},
+      {7002, [&] { servers.GetStatus(9999, 0); },
+       AnswerOf<IRouterStatus>("Corvane.Router.Status.Server",
+                               [](auto& c) {
+                                 auto r = c.getStatusRequest();
+                                 r.setOutput(9999);
+                                 return r.send();
+                               })},
+      {7006, [&] { servers.InputSet(kNoSet); }, AnswerOf<ITInputSet>("Corvane.Input.Set", openNoSet)},
+      {7007, [&] { servers.LevelSet(kNoSet); }, AnswerOf<ITLevelSet>("Corvane.Level.Set", openNoSet)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(platform::com::FAILED(c.answer.first)) << c.component;
+    ASSERT_TRUE(c.answer.second && !c.answer.second->empty()) << c.component;
+    try {
+      c.call();
+      ADD_FAILURE() << c.component << " did not fail";
+    } catch (const ServerError& e) {
+      EXPECT_EQ(e.component, c.component);
+      EXPECT_EQ(e.result, c.answer.first) << c.component;
+      EXPECT_EQ(e.componentText, c.answer.second) << c.component;
+    }
+  }
+  // Once the servers are released, a call fails at once with E_FAIL and no text.
+  servers.ReleaseServers();
+  try {
+    servers.NumPanels();
+    ADD_FAILURE() << "a released server answered";
+  } catch (const ServerError& e) {
+    EXPECT_EQ(std::make_pair(e.component, e.result), std::make_pair(7005, platform::com::E_FAIL));
+    EXPECT_EQ(e.componentText, std::nullopt);
+  }
+}
+
 // One update's walk through the real router-status server: the physical-status request
 // goes to the boards, the board's answer comes back through the program's router sink.
 TEST_F(LinkProbeServers, AnUpdateWalksThePhysicalPathThroughTheRouterStatusServer) {

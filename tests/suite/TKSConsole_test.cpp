@@ -723,6 +723,19 @@ TEST_F(RemoteConsoleTest, AFileServerWithoutAHostProgramIsRefusedAndBothRegistra
   EXPECT_EQ(ui_.verify(), "");
 }
 
+// A file server whose suite server cannot be reached: the failed creation is the component
+// layer's failure number in the box, and the connection is not made.
+TEST_F(RemoteConsoleTest, AFileServerThatCannotBeReachedIsACannotStartBox) {
+  activator_.reset();
+  auto& w = open();
+  ui_.expectMessageBox("'Cannot Start DCom'", Answer::Ok);
+  w.cmdServerTKSHost_Click();
+  EXPECT_FALSE(w.functBindServers());
+  ASSERT_FALSE(ui_.shownBoxes().empty());
+  EXPECT_EQ(ui_.shownBoxes()[0].title, "DCom Error: 429");
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(RemoteConsoleTest, ARemoteSessionShowsTheFileServersTimeAndRefusesItsStops) {
   auto host = hostProgram();
   auto& w = open();

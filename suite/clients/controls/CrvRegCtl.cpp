@@ -37,6 +37,10 @@ CrvRegCtl::Image CrvRegCtl::GetImage(std::int16_t index) {
       });
 }
 
+void CrvRegCtl::Connect() {
+  server_.get();
+}
+
 clientkit::Dispatch CrvRegCtl::dispatch() {
   using clientkit::MemberKind;
   using Args = std::span<const Variant>;

@@ -28,6 +28,10 @@ class CrvRegCtl final : public clientkit::Dispatchable {
   };
   Image GetImage(std::int16_t index);  // 8
 
+  // Not on the automation interface: creates the server's component now rather than at the
+  // first call, for a program that connects to its servers at start; raises its failure.
+  void Connect();
+
   clientkit::Dispatch dispatch() override;
 
  private:

@@ -126,6 +126,62 @@ std::string KPDDevicesCtl::PanelName(std::int16_t panel) {
       [&](auto& r) { return TextOf(r.getPanelName()); });
 }
 
+void KPDDevicesCtl::Connect() {
+  table_.get();
+}
+
+namespace {
+
+// One question about a panel; `request` makes the member's request, `read` reads its answer.
+template <typename T, typename Request, typename Read>
+T AskPanel(clientkit::ServerLink<schema::IKPDDevices>& table, std::int16_t panel, const std::string& ownText, Request request,
+           Read read) {
+  return Ask<T>(
+      table, ownText,
+      [&](auto& c) {
+        auto q = request(c);
+        q.setPanel(panel);
+        return q.send();
+      },
+      read);
+}
+
+std::string SetNameOf(auto& r) {
+  return TextOf(r.getSetName());
+}
+
+}  // namespace
+
+std::int32_t KPDDevicesCtl::PanelId(std::int16_t panel) {
+  return AskPanel<std::int32_t>(
+      table_, panel, "Could not get the ID of the panel.", [](auto& c) { return c.getPanelIDRequest(); },
+      [](auto& r) { return r.getPanelId(); });
+}
+
+std::int16_t KPDDevicesCtl::MnemonicLength(std::int16_t panel) {
+  return AskPanel<std::int16_t>(
+      table_, panel, "Could not get the mnemonic length of the panel.",
+      [](auto& c) { return c.getMnemonicLengthRequest(); }, [](auto& r) { return r.getMnemLen(); });
+}
+
+std::string KPDDevicesCtl::PanelInputSetName(std::int16_t panel) {
+  return AskPanel<std::string>(
+      table_, panel, "Could not get the name of the panel's input set.",
+      [](auto& c) { return c.getPanelInputSetNameRequest(); }, [](auto& r) { return SetNameOf(r); });
+}
+
+std::string KPDDevicesCtl::PanelOutputSetName(std::int16_t panel) {
+  return AskPanel<std::string>(
+      table_, panel, "Could not get the name of the panel's output set.",
+      [](auto& c) { return c.getPanelOutputSetNameRequest(); }, [](auto& r) { return SetNameOf(r); });
+}
+
+std::string KPDDevicesCtl::PanelLevelSetName(std::int16_t panel) {
+  return AskPanel<std::string>(
+      table_, panel, "Could not get the name of the panel's level set.",
+      [](auto& c) { return c.getPanelLevelSetNameRequest(); }, [](auto& r) { return SetNameOf(r); });
+}
+
 clientkit::Dispatch KPDDevicesCtl::dispatch() {
   using clientkit::MemberKind;
   using Args = std::span<const Variant>;

@@ -30,6 +30,17 @@ class KPDDevicesCtl final : public clientkit::Dispatchable {
   bool LevelSetSupported(std::int16_t index);     // 11
   std::string PanelName(std::int16_t panel);      // 13
 
+  // Not on the automation interface: for the programs that read the panels through this
+  // control.
+  // Creates the server's component now rather than at the first call; raises its failure.
+  void Connect();
+  std::int32_t PanelId(std::int16_t panel);
+  std::int16_t MnemonicLength(std::int16_t panel);
+  // The names of the sets the panel uses.
+  std::string PanelInputSetName(std::int16_t panel);
+  std::string PanelOutputSetName(std::int16_t panel);
+  std::string PanelLevelSetName(std::int16_t panel);
+
   clientkit::Dispatch dispatch() override;
 
  private:

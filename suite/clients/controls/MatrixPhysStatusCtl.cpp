@@ -1,5 +1,7 @@
 #include "suite/clients/controls/MatrixPhysStatusCtl.h"
 
+#include "suite/clients/controls/PhysicalStatusRequest.h"
+
 namespace suite::controls {
 
 using clientkit::Variant;
@@ -10,20 +12,7 @@ MatrixPhysStatusCtl::MatrixPhysStatusCtl()
       sink_([this](const RouterNotice& n) { raise(n); }) {}
 
 std::int32_t MatrixPhysStatusCtl::RequestStatus(std::int16_t output, std::int16_t level) {
-  server_.get();
-  sink_.make();
-  std::int32_t cookie = 0;
-  server_.call(
-      "Failed to request the physical status.",
-      [&](auto& c) {
-        auto r = c.requestPhysicalStatusRequest();
-        r.setNotifyIface(sink_.client());
-        r.setOutput(static_cast<std::uint16_t>(output));
-        r.setLevel(static_cast<std::uint16_t>(level));
-        return r.send();
-      },
-      [&](auto& r) { cookie = r.getCookie(); });
-  latestCookie_ = cookie;
+  latestCookie_ = AskPhysicalStatus(server_, sink_, output, level);
   return ++lastId_;
 }
 

@@ -1,5 +1,7 @@
 #include "suite/clients/controls/MatrixStatusCtl.h"
 
+#include "suite/clients/controls/PhysicalStatusRequest.h"
+
 namespace suite::controls {
 
 using clientkit::Variant;
@@ -15,6 +17,21 @@ template <typename Request>
 void at(Request& r, std::int16_t output, std::int16_t level) {
   r.setOutput(static_cast<std::uint16_t>(output));
   r.setLevel(static_cast<std::uint16_t>(level));
+}
+
+// The routed input and status flags of an output on a level.
+MatrixStatusCtl::Route AskRoute(ServerLink<schema::IRouterStatus>& server, std::int16_t output, std::int16_t level,
+                                const std::string& ownText) {
+  MatrixStatusCtl::Route route;
+  server.call(
+      ownText,
+      [&](auto& c) {
+        auto r = c.getStatusRequest();
+        at(r, output, level);
+        return r.send();
+      },
+      [&](auto& r) { route = {word(r.getInput()), word(r.getFlags())}; });
+  return route;
 }
 
 }  // namespace
@@ -80,29 +97,23 @@ MatrixStatusCtl::Status MatrixStatusCtl::GetStatus(std::int16_t output, std::int
 }
 
 std::int16_t MatrixStatusCtl::RoutedInput(std::int16_t output, std::int16_t level) {
-  std::int16_t input = -1;
-  server_.call(
-      "Could not get the input routed to the output.",
-      [&](auto& c) {
-        auto r = c.getStatusRequest();
-        at(r, output, level);
-        return r.send();
-      },
-      [&](auto& r) { input = word(r.getInput()); });
-  return input;
+  return AskRoute(server_, output, level, "Could not get the input routed to the output.").input;
 }
 
 std::int16_t MatrixStatusCtl::StatusFlags(std::int16_t output, std::int16_t level) {
-  std::int16_t flags = 0;
-  server_.call(
-      "Could not get the status flags of the output.",
-      [&](auto& c) {
-        auto r = c.getStatusRequest();
-        at(r, output, level);
-        return r.send();
-      },
-      [&](auto& r) { flags = word(r.getFlags()); });
-  return flags;
+  return AskRoute(server_, output, level, "Could not get the status flags of the output.").flags;
+}
+
+void MatrixStatusCtl::Connect() {
+  server_.get();
+}
+
+MatrixStatusCtl::Route MatrixStatusCtl::RoutedStatus(std::int16_t output, std::int16_t level) {
+  return AskRoute(server_, output, level, "Could not get the status of the output.");
+}
+
+std::int32_t MatrixStatusCtl::RequestPhysicalStatus(std::int16_t physicalOutput, std::int16_t level) {
+  return AskPhysicalStatus(server_, sink_, physicalOutput, level);
 }
 
 void MatrixStatusCtl::raise(const RouterNotice& n) {

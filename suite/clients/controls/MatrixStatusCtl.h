@@ -35,6 +35,19 @@ class MatrixStatusCtl final : public clientkit::Dispatchable {
   std::int16_t RoutedInput(std::int16_t output, std::int16_t level);  // DISPID 10: -1 none
   std::int16_t StatusFlags(std::int16_t output, std::int16_t level);  // DISPID 11
 
+  // Not on the automation interface: for a program that reads the router through this
+  // control.
+  // Creates the server's component now rather than at the first call; raises its failure.
+  void Connect();
+  // The routed input and the status flags of DISPIDs 10 and 11 in one question.
+  struct Route {
+    std::int16_t input = -1, flags = 0;
+  };
+  Route RoutedStatus(std::int16_t output, std::int16_t level);
+  // Asks the boards for the physical status of a physical output on a level; the answer
+  // comes as RouterStatusChanged with the cookie returned here (no StartNotifyAll needed).
+  std::int32_t RequestPhysicalStatus(std::int16_t physicalOutput, std::int16_t level);
+
   struct Events {
     // cookie, output, input, level, flags, panel, response code, time
     platform::ui::Event<std::int32_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,

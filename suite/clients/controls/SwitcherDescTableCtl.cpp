@@ -79,6 +79,10 @@ std::string SwitcherDescTableCtl::AudioMode(std::int16_t level) {
   return mode > ' ' ? std::string(1, static_cast<char>(mode)) : std::string();
 }
 
+void SwitcherDescTableCtl::Connect() {
+  table_.get();
+}
+
 clientkit::Dispatch SwitcherDescTableCtl::dispatch() {
   using clientkit::MemberKind;
   using Args = std::span<const Variant>;

@@ -27,6 +27,10 @@ class SwitcherDescTableCtl final : public clientkit::Dispatchable {
   // that takes an audio mode); empty when the level has none.
   std::string AudioMode(std::int16_t level);
 
+  // Not on the automation interface: creates the server's component now rather than at the
+  // first call, for a program that connects to its servers at start; raises its failure.
+  void Connect();
+
   clientkit::Dispatch dispatch() override;
 
  private:

@@ -42,6 +42,41 @@ std::int16_t SwitcherInTableCtl::PhysicalInput(std::int16_t input, std::int16_t 
       [&](auto& r) { return static_cast<std::int16_t>(r.getPhysNum()); });
 }
 
+void SwitcherInTableCtl::Connect() {
+  table_.get();
+}
+
+namespace {
+
+// A flag of an input on a level; `request` makes the request, `flag` reads the answer's flag.
+template <typename Request, typename Flag>
+bool InputFlag(clientkit::ServerLink<schema::ISwitcherInput>& table, std::int16_t input, std::int16_t level,
+               const std::string& ownText, Request request, Flag flag) {
+  return Ask<bool>(
+      table, ownText,
+      [&](auto& c) {
+        auto q = request(c);
+        q.setInput(input);
+        q.setLevel(level);
+        return q.send();
+      },
+      [&](auto& r) { return FlagOf(flag(r)); });
+}
+
+}  // namespace
+
+bool SwitcherInTableCtl::IsIndirect(std::int16_t input, std::int16_t level) {
+  return InputFlag(
+      table_, input, level, "Could not tell whether the input is indirect.",
+      [](auto& c) { return c.isIndirectRequest(); }, [](auto& r) { return r.getIsIndirect(); });
+}
+
+bool SwitcherInTableCtl::IsGroup(std::int16_t input, std::int16_t level) {
+  return InputFlag(
+      table_, input, level, "Could not tell whether the input is a group.",
+      [](auto& c) { return c.isGroupRequest(); }, [](auto& r) { return r.getIsGroup(); });
+}
+
 clientkit::Dispatch SwitcherInTableCtl::dispatch() {
   using clientkit::MemberKind;
   using Args = std::span<const Variant>;

@@ -21,6 +21,14 @@ class SwitcherInTableCtl final : public clientkit::Dispatchable {
   std::string InputName(std::int16_t input);                           // 4
   std::int16_t PhysicalInput(std::int16_t input, std::int16_t level);  // 5
 
+  // Not on the automation interface: for the programs that read the inputs through this
+  // control.
+  // Creates the server's component now rather than at the first call; raises its failure.
+  void Connect();
+  // Whether the input is indirect on the level, and whether it is a group there.
+  bool IsIndirect(std::int16_t input, std::int16_t level);
+  bool IsGroup(std::int16_t input, std::int16_t level);
+
   clientkit::Dispatch dispatch() override;
 
  private:

@@ -42,6 +42,10 @@ std::int16_t SwitcherOutTableCtl::PhysicalOutput(std::int16_t output, std::int16
       [&](auto& r) { return static_cast<std::int16_t>(r.getPhysNum()); });
 }
 
+void SwitcherOutTableCtl::Connect() {
+  table_.get();
+}
+
 clientkit::Dispatch SwitcherOutTableCtl::dispatch() {
   using clientkit::MemberKind;
   using Args = std::span<const Variant>;

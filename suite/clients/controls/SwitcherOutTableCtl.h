@@ -21,6 +21,10 @@ class SwitcherOutTableCtl final : public clientkit::Dispatchable {
   std::string OutputName(std::int16_t output);                           // 5
   std::int16_t PhysicalOutput(std::int16_t output, std::int16_t level);  // 6
 
+  // Not on the automation interface: creates the server's component now rather than at the
+  // first call, for a program that connects to its servers at start; raises its failure.
+  void Connect();
+
   clientkit::Dispatch dispatch() override;
 
  private:

@@ -1,20 +1,22 @@
 #pragma once
-// The servers as LinkProbe reaches them: the real components of the suite, created in a
-// fixed order at start-up (ConnectServers) and released in the same order. Each call names
-// its component in the raised ServerError. The router sink's reports reach the reply slot
+// The servers as LinkProbe reaches them: the suite's client classes over the real
+// components, created in a fixed order at start-up (ConnectServers) and released in the same
+// order. Each call names its component in the raised ServerError. The router sink's reports reach the reply slot
 // on the user-interface loop. UI thread only.
 
 #include <functional>
 #include <memory>
 
-#include "platform/com/ComPtr.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/controls/CrvRegCtl.h"
+#include "suite/clients/controls/FileAccessCtl.h"
+#include "suite/clients/controls/KPDDevicesCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/PathFindingCtl.h"
+#include "suite/clients/controls/SwitcherDescTableCtl.h"
+#include "suite/clients/controls/SwitcherInTableCtl.h"
+#include "suite/clients/controls/SwitcherOutTableCtl.h"
 #include "suite/programs/LinkProbe/Servers.h"
-#include "suite/schema/fileaccess.capnp.h"
-#include "suite/schema/routerstat.capnp.h"
-#include "suite/schema/setup.capnp.h"
-#include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ControlSinks.h"
 
 namespace linkprobe {
 
@@ -25,9 +27,9 @@ class ComServers final : public LinkProbeServers {
 
   // Connects in the program's order: the control-center component and its active-set
   // check (7505, 7017), the active set's CRC, the table components (7005, 7003, 7004,
-  // 7000, 7016, 7010), the router status (7002), the file access (7014), the router sink
-  // (7012) and the set-change registration under "LinkProbe". Raises ServerError with the
-  // component whose step failed; `crcFailed` is set when the CRC could not be read.
+  // 7000, 7016, 7010), the router status (7002), the file access (7014) and the set-change
+  // registration under "LinkProbe" (7012). Raises ServerError with the component whose step
+  // failed; `crcFailed` is set when the CRC could not be read.
   void ConnectServers(bool& crcFailed);
   // Releases every component in its order and ends the registration; twice is harmless.
   void ReleaseServers();
@@ -35,8 +37,6 @@ class ComServers final : public LinkProbeServers {
   std::uint16_t ActiveSetCrc() const { return crc_; }
   // Raised on the user-interface loop when the active set starts to change.
   std::function<void()> onSetChange = [] {};
-  // The component's own error text of component `code`, handed out once.
-  std::optional<std::string> ComponentText(int code);
 
   std::int16_t NumPanels() override;
   std::int32_t PanelId(std::int16_t panel) override;
@@ -63,7 +63,8 @@ class ComServers final : public LinkProbeServers {
   std::pair<std::uint16_t, std::uint16_t> GetStatus(std::uint16_t output, std::uint16_t level) override;
   std::int32_t RequestPhysicalStatus(std::uint16_t physicalOutput, std::uint16_t level) override;
 
-  platform::com::ComPtr<suite::schema::IFileAccess>& FileAccess() { return fileAccess_; }
+  // The file access, without a component once the servers are released.
+  suite::controls::FileAccessCtl& FileAccess() { return fileAccess_; }
 
  private:
   ReplySlot& slot_;
@@ -71,15 +72,15 @@ class ComServers final : public LinkProbeServers {
   std::unique_ptr<suite::commanddeckctl::CommandDeckCtl> deck_;
   std::int32_t notifyCookie_ = 0;
   int changeId_ = 0;
-  platform::com::ComPtr<suite::schema::IKPDDevices> kpd_;
-  platform::com::ComPtr<suite::schema::ISwitcherInput> inputs_;
-  platform::com::ComPtr<suite::schema::ISwitcherOutput> outputs_;
-  platform::com::ComPtr<suite::schema::ISwitcherDescription> description_;
-  platform::com::ComPtr<suite::schema::ICorvaneRegistry> registry_;
-  platform::com::ComPtr<suite::schema::IPathFinding> pathFinding_;
-  platform::com::ComPtr<suite::schema::IRouterStatus> routerStatus_;
-  platform::com::ComPtr<suite::schema::IFileAccess> fileAccess_;
-  std::unique_ptr<suite::controls::NotifyObject<suite::controls::RouterNotice>> routerSink_;
+  std::unique_ptr<suite::controls::KPDDevicesCtl> kpd_;
+  std::unique_ptr<suite::controls::SwitcherInTableCtl> inputs_;
+  std::unique_ptr<suite::controls::SwitcherOutTableCtl> outputs_;
+  std::unique_ptr<suite::controls::SwitcherDescTableCtl> description_;
+  std::unique_ptr<suite::controls::CrvRegCtl> registry_;
+  std::unique_ptr<suite::controls::PathFindingCtl> pathFinding_;
+  // Its physical-status answers reach the reply slot.
+  std::unique_ptr<suite::controls::MatrixStatusCtl> routerStatus_;
+  suite::controls::FileAccessCtl fileAccess_;
 };
 
 }  // namespace linkprobe

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "suite/programs/LinkProbe/ComponentCall.h"
+
 namespace linkprobe {
 namespace {
 
@@ -24,26 +26,18 @@ int CLpuFile::ErrorNumber(std::int32_t hr) {
   return (u & 0x80000000u) && ((u >> 16) & 0x1FFF) == 4 ? static_cast<int>(u & 0xFFFF) : -1;
 }
 
-CLpuFile::CLpuFile(platform::com::ComPtr<suite::schema::IFileAccess>& access, const std::string& name, int options,
+CLpuFile::CLpuFile(suite::controls::FileAccessCtl access, const std::string& name, int options,
                    std::function<void(const ServerError&)> report)
-    : access_(access), report_(std::move(report)), window_([this](std::size_t n) { return Read(n); }) {
+    : access_(std::move(access)), report_(std::move(report)), window_([this](std::size_t n) { return Read(n); }) {
   const std::uint16_t mode = (options & kReadOnly) ? (kRead | kMustExist | kShareRead) : (kWrite | kAppend | kCreate);
   if (!access_) {
     errorCode_ = -1;
     return;
   }
-  const auto hr = access_.call(
-      [&](auto& c) {
-        auto req = c.openRequest();
-        req.setFilenamelen(static_cast<std::uint16_t>(name.size() + 1));
-        req.setFilename(name);
-        req.setMode(mode);
-        req.setLocation(kLocation);
-        return req.send();
-      },
-      [&](auto& r) { handle_ = r.getHandle(); });
-  if (platform::com::FAILED(hr)) {
-    errorCode_ = ErrorNumber(hr);
+  try {
+    handle_ = access_.Open(name, mode, kLocation);
+  } catch (const suite::clientkit::AutomationError& e) {
+    errorCode_ = ErrorNumber(ComponentFailure(7014, e).result);
     return;
   }
   timeStamps_ = options & kTimeStamps;
@@ -55,32 +49,20 @@ CLpuFile::~CLpuFile() {
     Close();
 }
 
-void CLpuFile::Fail(std::int32_t hr, std::optional<std::string> text) {
-  errorCode_ = ErrorNumber(hr);
-  report_(ServerError(7014, hr, std::move(text)));
+void CLpuFile::Fail(const ServerError& e) {
+  errorCode_ = ErrorNumber(e.result);
+  report_(e);
 }
 
 std::optional<std::string> CLpuFile::Read(std::size_t n) {
   if (closed_)
     return std::nullopt;
-  std::string bytes;
-  const auto hr = access_.call(
-      [&](auto& c) {
-        auto req = c.readRequest();
-        req.setHandle(handle_);
-        req.setReadsize(static_cast<std::int32_t>(n));
-        return req.send();
-      },
-      [&](auto& r) {
-        const auto data = r.getBuffer();
-        // Never more than was asked, whatever the answer claims.
-        bytes.assign(reinterpret_cast<const char*>(data.begin()), std::min<std::size_t>(data.size(), n));
-      });
-  if (platform::com::FAILED(hr)) {
-    Fail(hr, access_.GetErrorInfo());
+  try {
+    return access_.Read(handle_, n);
+  } catch (const suite::clientkit::AutomationError& e) {
+    Fail(ComponentFailure(7014, e));
     return std::nullopt;
   }
-  return bytes;
 }
 
 bool CLpuFile::ReadLine(std::string& line) {
@@ -90,17 +72,10 @@ bool CLpuFile::ReadLine(std::string& line) {
 void CLpuFile::Write(const std::string& text) {
   if (closed_)
     return;
-  const auto hr = access_.call(
-      [&](auto& c) {
-        auto req = c.writeRequest();
-        req.setHandle(handle_);
-        req.setWritesize(static_cast<std::int32_t>(text.size()));
-        req.setBuffer(kj::arrayPtr(reinterpret_cast<const capnp::byte*>(text.data()), text.size()));
-        return req.send();
-      },
-      [](auto&) {});
-  if (platform::com::FAILED(hr)) {
-    Fail(hr, access_.GetErrorInfo());
+  try {
+    access_.Write(handle_, text);
+  } catch (const suite::clientkit::AutomationError& e) {
+    Fail(ComponentFailure(7014, e));
     throw LpuFileError();
   }
 }
@@ -149,18 +124,14 @@ void CLpuFile::Close() {
     return;
   closed_ = true;
   suspended_ = false;
-  const auto hr = access_.call(
-      [&](auto& c) {
-        auto req = c.closeRequest();
-        req.setHandle(handle_);
-        return req.send();
-      },
-      [](auto&) {});
-  if (platform::com::FAILED(hr))
-    Fail(hr, access_.GetErrorInfo());
+  try {
+    access_.Close(handle_);
+  } catch (const suite::clientkit::AutomationError& e) {
+    Fail(ComponentFailure(7014, e));
+  }
 }
 
-RemapTableOpener ServerRemapTables(platform::com::ComPtr<suite::schema::IFileAccess>& access,
+RemapTableOpener ServerRemapTables(suite::controls::FileAccessCtl& access,
                                    std::function<void(const ServerError&)> report) {
   return [&access, report = std::move(report)](const std::string& name) {
     auto file = std::make_shared<CLpuFile>(access, name, CLpuFile::kReadOnly, report);

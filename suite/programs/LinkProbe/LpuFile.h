@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/ComPtr.h"
+#include "suite/clients/controls/FileAccessCtl.h"
 #include "suite/programs/LinkProbe/RemapTable.h"
 #include "suite/programs/LinkProbe/Servers.h"
 #include "suite/programs/LinkProbe/Windows.h"
-#include "suite/schema/fileaccess.capnp.h"
 
 namespace linkprobe {
 
@@ -28,7 +27,9 @@ class CLpuFile {
  public:
   static constexpr int kTimeStamps = 2, kReadOnly = 4;
   static constexpr std::uint16_t kLocation = 0x12;  // AppData/PMap
-  CLpuFile(platform::com::ComPtr<suite::schema::IFileAccess>& access, const std::string& name, int options,
+  // Opens the file through `access` (a copy sharing its component); an access without a
+  // component leaves ErrorCode -1.
+  CLpuFile(suite::controls::FileAccessCtl access, const std::string& name, int options,
            std::function<void(const ServerError&)> report);
   ~CLpuFile();
   CLpuFile(const CLpuFile&) = delete;
@@ -55,8 +56,8 @@ class CLpuFile {
  private:
   std::optional<std::string> Read(std::size_t n);
   void Write(const std::string& text);
-  void Fail(std::int32_t hr, std::optional<std::string> text);
-  platform::com::ComPtr<suite::schema::IFileAccess>& access_;
+  void Fail(const ServerError& e);
+  suite::controls::FileAccessCtl access_;
   std::function<void(const ServerError&)> report_;
   std::int32_t handle_ = 0;
   int errorCode_ = 0;
@@ -67,7 +68,7 @@ class CLpuFile {
 // The remap window's way to its table files: each opened read-only on the file-access server,
 // its lines read through the server's window of reads; a failed read is reported through
 // `report`.
-RemapTableOpener ServerRemapTables(platform::com::ComPtr<suite::schema::IFileAccess>& access,
+RemapTableOpener ServerRemapTables(suite::controls::FileAccessCtl& access,
                                    std::function<void(const ServerError&)> report);
 
 }  // namespace linkprobe

@@ -1065,10 +1065,7 @@ bool CLinkProbeApp::Start() {
 }
 
 void CLinkProbeApp::ReportError(const ServerError& e, const char* file, int line) {
-  auto text = e.componentText;
-  if (!text)
-    text = componentText(e.component);
-  const auto report = FormatError(e.component, e.result, text, file, line);
+  const auto report = FormatError(e.component, e.result, e.componentText, file, line);
   std::string line1 = report.message + "; " + report.detail;
   for (char& c : line1)
     if (c == '\n' || c == '\r')

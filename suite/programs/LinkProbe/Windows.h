@@ -304,7 +304,6 @@ class CLinkProbeApp {
   SwitcherMap switcherMap;
   std::int16_t levelCount = 0;
   int updateMode = 1;  // 1 manual, 0 automatic
-  std::function<std::optional<std::string>(int)> componentText = [](int) { return std::nullopt; };
   // Whether an error box is shown beside the error line on standard error; off where no one
   // could answer a box (a renderer without a screen), so that a failing start ends at once.
   bool showErrorBoxes = true;

@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
   linkprobe::ReplySlot slot;
   linkprobe::ComServers servers(slot);
   linkprobe::CLinkProbeApp probe(servers, slot);
-  probe.componentText = [&servers](int code) { return servers.ComponentText(code); };
   // Where no one could answer a box (the offscreen renderer without --screenshot), a failed
   // start is only the error line on standard error and the exit code.
   const char* qpa = std::getenv("QT_QPA_PLATFORM");

@@ -1,9 +1,10 @@
 #pragma once
-// One connection of the console to a suite server: an instance of clsTKS_Server, created on
-// this PC or on the file server, with the console's event sink advised on it. Its two events
-// run on the loop of the UI services, after the call that brought them has returned.
-// UI thread only; every member that asks the suite server throws platform::com::ComError
-// when the call fails (the console skips that step).
+// One connection of the console to a suite server: the suite server's client class over an
+// instance of clsTKS_Server, created on this PC or on the file server, with the console's
+// handlers on its two events, which run on the loop of the UI services after the call that
+// brought them has returned. UI thread only; every member that asks the suite server raises
+// clientkit::AutomationError with the call's result and the server's text when the call
+// fails (the console skips that step).
 
 #include <cstdint>
 #include <functional>
@@ -12,48 +13,22 @@
 #include <string>
 
 #include "platform/com/ComPtr.h"
+#include "suite/clients/controls/TKSServerCtl.h"
 
 namespace suite::console {
 
-class SuiteServerLink {
+class SuiteServerLink final : public controls::TKSServerCtl {
  public:
   using ServerChange = std::function<void(std::int16_t idxServer)>;
   using Message = std::function<void(std::int16_t intMessage, std::int16_t intVar, const std::string& strVar)>;
 
   // Creates the instance ("TKS_Server.clsTKS_Server"; on `host` when given) and advises the
-  // sink. Throws ComError.
+  // sink. Raises AutomationError.
   static std::shared_ptr<SuiteServerLink> Create(const std::optional<std::string>& host, ServerChange onChange,
                                                  Message onMessage);
-  ~SuiteServerLink();
-  SuiteServerLink(const SuiteServerLink&) = delete;
-  SuiteServerLink& operator=(const SuiteServerLink&) = delete;
-
-  std::int16_t ClientRegister(const std::string& clientName);
-  std::int16_t ClientUnRegister();
-  std::int16_t intClientCount();
-  std::string GetServerInfo_ActiveSet();
-  std::string GetServerInfo_ComputerName();
-  std::int16_t GetServerInfo_OSPlatform();
-  std::int16_t GetServerInfo_OSVersionMajor();
-  std::int16_t GetServerInfo_OSVersionMinor();
-  std::int16_t GetServerInfo_OSVersionBuild();
-  std::string GetServerInfo_AppReleaseVersion();
-  // Days since 1899-12-30, the fraction the time of day (the file server's local time).
-  double GetServerInfo_Time();
-  std::string GetTKSServerName(std::int16_t idx);
-  std::int32_t GetTKSServerStatus(std::int16_t idx);
-  std::int32_t ReqTKSServerStart(std::int16_t idx);
-  std::int32_t ReqTKSServerStop(std::int16_t idx);
-
-  struct Shared;
 
  private:
-  SuiteServerLink() = default;
-  template <typename Value, typename Send>
-  Value ask(Send&& send);
-
-  std::shared_ptr<Shared> shared_;
-  std::uint32_t cookie_ = 0;
+  explicit SuiteServerLink(const std::optional<std::string>& host) : TKSServerCtl(host) {}
 };
 
 // The console's number of a failure of the component layer: 70 access denied; 429 a class

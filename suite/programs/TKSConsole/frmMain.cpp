@@ -16,6 +16,7 @@
 #include "suite/programs/TKSConsole/DComRegistration.h"
 #include "suite/programs/TKSConsole/frmIPAddress.h"
 #include "suite/programs/TKSConsole/frmProcesses.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/ReleaseText.h"
 #include "suite/lib/clientkit/frmAbout.h"
 
@@ -330,8 +331,15 @@ void frmMain::Form_Resize() {
 void frmMain::dcomFailure(const std::exception& e) {
   int number = 0;
   std::string description = e.what();
-  if (auto* com = dynamic_cast<const platform::com::ComError*>(&e))
+  if (auto* com = dynamic_cast<const platform::com::ComError*>(&e)) {
     number = ConsoleErrorNumber(com->code());
+  } else if (auto* failed = dynamic_cast<const clientkit::AutomationError*>(&e); failed && failed->server()) {
+    // A failed call of the suite server: its result, and its own text whole.
+    const auto& answer = *failed->server();
+    number = ConsoleErrorNumber(answer.result);
+    if (answer.text)
+      description = *answer.text;
+  }
   const std::string first = number == 70                     ? "'Access is Denied'"
                             : number == 91 || number == 429 ? "'Cannot Start DCom'"
                                                             : "'General DCom Error'";

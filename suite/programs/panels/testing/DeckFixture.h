@@ -12,10 +12,10 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/com/ComPtr.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/schema/deckcontrol.capnp.h"
+#include "suite/clients/controls/DeckSimulatorCtl.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/programs/panels/core/DeckProgram.h"
 #include "tests/suite/SuiteFixture.h"
@@ -56,7 +56,7 @@ class DeckFixture : public SuiteFixture {
     std::filesystem::permissions(launcher_ / "KeyPanel", std::filesystem::perms::owner_all);
   }
   void TearDown() override {
-    simulator_.Release();
+    simulator_.reset();
     platform::com::setDelivery(nullptr);
     SuiteFixture::TearDown();
   }
@@ -113,23 +113,22 @@ class DeckFixture : public SuiteFixture {
   }
   // decksim with these arguments; its exit code.
   int decksim(std::vector<std::string> args) {
-    auto p = platform::sys::Process::start(binary("suite/servers/DeckControlServer/decksim"), args,
+    auto p = platform::sys::Process::start(binary("suite/tools/decksim/decksim"), args,
                                            {.outputFile = root_ / "decksim.log"});
     return p.wait().code;
   }
-  platform::com::ComPtr<suite::schema::IDeckSimulator>& simulator() {
+  controls::DeckSimulatorCtl& simulator() {
     if (!simulator_)
-      simulator_ = platform::com::CreateInstance<suite::schema::IDeckSimulator>("Corvane.Machine.Control.Simulator");
-    return simulator_;
+      simulator_ = std::make_unique<controls::DeckSimulatorCtl>();
+    return *simulator_;
   }
   std::vector<Sent> commands() {
     std::vector<Sent> out;
-    EXPECT_EQ(simulator().call([](auto& c) { return c.getCommandsRequest().send(); },
-                               [&](auto& r) {
-                                 for (auto c : r.getCommands())
-                                   out.emplace_back(c.getMachineNum(), c.getCommand(), c.getParameter());
-                               }),
-              platform::com::S_OK);
+    try {
+      for (const auto& c : simulator().Commands()) out.emplace_back(c.machine, c.command, c.parameter);
+    } catch (const clientkit::AutomationError& e) {
+      ADD_FAILURE() << "the simulator's commands: " << e.what();
+    }
     return out;
   }
   // The commands taken since `before` of them.
@@ -138,22 +137,18 @@ class DeckFixture : public SuiteFixture {
     return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
   }
   bool linkedInSimulator(int machine) {
-    bool linked = false;
-    simulator().call(
-        [&](auto& c) {
-          auto q = c.getMachineRequest();
-          q.setMachineNum(static_cast<std::int16_t>(machine));
-          return q.send();
-        },
-        [&](auto& r) { linked = r.getLinked(); });
-    return linked;
+    try {
+      return simulator().GetMachine(static_cast<std::int16_t>(machine)).linked;
+    } catch (const clientkit::AutomationError&) {
+      return false;
+    }
   }
 
   platform::ui::ScriptedUi ui_;
   platform::ui::ServicesScope scope_{ui_};
   clientkit::WaitingDelivery delivery_{ui_.loop()};
   std::filesystem::path launcher_;
-  platform::com::ComPtr<suite::schema::IDeckSimulator> simulator_;
+  std::unique_ptr<controls::DeckSimulatorCtl> simulator_;
   int ended_ = 0;
 };
 

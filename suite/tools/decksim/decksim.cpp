@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/program.h"
-#include "platform/com/ComPtr.h"
-#include "suite/schema/deckcontrol.capnp.h"
+#include "suite/clients/controls/DeckSimulatorCtl.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace {
 
@@ -73,46 +73,30 @@ int main(int argc, char** argv) {
     return program.usageError("unknown command \"" + verb + "\"");
   }
 
-  using suite::schema::IDeckSimulator;
-  platform::com::ComPtr<IDeckSimulator> simulator;
+  suite::controls::DeckSimulatorCtl simulator;
   try {
-    simulator = platform::com::CreateInstance<IDeckSimulator>("Corvane.Machine.Control.Simulator");
-  } catch (const platform::com::ComError& e) {
+    simulator.Connect();
+  } catch (const suite::clientkit::AutomationError& e) {
     return program.fail(std::string("could not reach the machine-control simulator: ") + e.what());
   }
-  platform::com::HRESULT hr = platform::com::S_OK;
-  if (verb == "status") {
-    hr = simulator.call(
-        [&](auto& c) {
-          auto r = c.getMachineRequest();
-          r.setMachineNum(*machine);
-          return r.send();
-        },
-        [&](auto& r) {
-          std::cout << "machine " << *machine << " " << r.getName().cStr() << "\n"
-                    << "link " << (r.getLinked() ? "linked" : "not linked") << "\n"
-                    << "transport " << r.getTransport().cStr() << "\n"
-                    << "speed " << r.getSpeed() << "\n"
-                    << "timecode " << r.getTimeCode().cStr() << "\n"
-                    << "fail-timecode " << (r.getFailTimeCode() ? "on" : "off") << "\n"
-                    << "drop-release " << (r.getDropRelease() ? "on" : "off") << "\n";
-        });
-  } else if (verb == "linkage-master") {
-    hr = simulator.call([&](auto& c) {
-      auto r = c.setLinkageMasterRequest();
-      r.setOn(*on);
-      return r.send();
-    });
-  } else {
-    hr = simulator.call([&](auto& c) {
-      auto r = c.setFaultRequest();
-      r.setMachineNum(*machine);
-      r.setFault(verb);
-      r.setOn(*on);
-      return r.send();
-    });
+  try {
+    if (verb == "status") {
+      const auto m = simulator.GetMachine(*machine);
+      std::cout << "machine " << *machine << " " << m.name << "\n"
+                << "link " << (m.linked ? "linked" : "not linked") << "\n"
+                << "transport " << m.transport << "\n"
+                << "speed " << m.speed << "\n"
+                << "timecode " << m.timeCode << "\n"
+                << "fail-timecode " << (m.failTimeCode ? "on" : "off") << "\n"
+                << "drop-release " << (m.dropRelease ? "on" : "off") << "\n";
+    } else if (verb == "linkage-master") {
+      simulator.SetLinkageMaster(*on);
+    } else {
+      simulator.SetFault(*machine, verb, *on);
+    }
+  } catch (const suite::clientkit::AutomationError& e) {
+    const auto& answer = e.server();
+    return program.fail(answer && answer->text ? *answer->text : "the simulator refused");
   }
-  if (platform::com::FAILED(hr))
-    return program.fail(simulator.GetErrorInfo().value_or("the simulator refused"));
   return 0;
 }

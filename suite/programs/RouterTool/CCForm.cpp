@@ -2,6 +2,8 @@
 
 namespace suite::routertool {
 
+using controls::LevelSetKind;
+
 CCForm::CCForm()
     : ControlCenterForm("CCForm", "CommandDeck"),
       kpd_(host_.place<controls::KPDDevicesCtl>("KPDDevices")),
@@ -71,7 +73,7 @@ std::int16_t CCForm::PageEntries(SetKind kind, std::int16_t page) {
     case SetKind::Input:
       return inputSet_.PageEntries(page);
     case SetKind::Level:
-      return levelSet_.NumLevels();
+      return levelSet_.ask(LevelSetKind::NumLevels);
   }
   return 0;
 }
@@ -83,7 +85,7 @@ std::string CCForm::EntryName(SetKind kind, std::int16_t page, std::int16_t entr
     case SetKind::Input:
       return inputSet_.EntryName(page, entry);
     case SetKind::Level:
-      return levelSet_.LevelName(entry);
+      return levelSet_.ask(LevelSetKind::LevelName, entry);
   }
   return {};
 }
@@ -95,7 +97,7 @@ std::int16_t CCForm::EntryNumber(SetKind kind, std::int16_t page, std::int16_t e
     case SetKind::Input:
       return inputSet_.EntryInput(page, entry);
     case SetKind::Level:
-      return levelSet_.LogicalLevel(entry);
+      return levelSet_.ask(LevelSetKind::LogicalLevel, entry);
   }
   return 0;
 }

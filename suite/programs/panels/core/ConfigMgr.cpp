@@ -10,6 +10,8 @@
 
 namespace suite::panels {
 
+using controls::LevelSetKind;
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -149,9 +151,9 @@ void ConfigMgr::LoadConfiguration() {
 
 void ConfigMgr::AddLevelSet(controls::LevelSetTableCtl& control) {
   LevelSetInfo r;
-  const std::int16_t n = control.NumLevels();
+  const std::int16_t n = control.ask(LevelSetKind::NumLevels);
   r.Name = NormalisedSetName(control.GetSetName());
-  for (std::int16_t i = 0; i < n; ++i) r.Levels.push_back(control.LogicalLevel(i));
+  for (std::int16_t i = 0; i < n; ++i) r.Levels.push_back(control.ask(LevelSetKind::LogicalLevel, i));
   LevelSets.push_back(std::move(r));
   ++LevelSetCount;
 }
@@ -206,11 +208,11 @@ void ConfigMgr::resetLevels() {
 
 void ConfigMgr::InitLevels() {
   auto& set = activeLevelSet();
-  LevelCount = set.NumLevels();
-  StatusLabelLevel = LevelCount > 0 ? set.LogicalLevel(0) : -1;
+  LevelCount = set.ask(LevelSetKind::NumLevels);
+  StatusLabelLevel = LevelCount > 0 ? set.ask(LevelSetKind::LogicalLevel, 0) : -1;
   resetLevels();
   for (std::int16_t i = 0; i < LevelCount; ++i) {
-    const std::int16_t m = set.LogicalLevel(i);
+    const std::int16_t m = set.ask(LevelSetKind::LogicalLevel, i);
     if (Inside(LevelIndexOfSwitcherLevel, m))
       LevelIndexOfSwitcherLevel[m] = i;
     LevelNumbers[i] = m;
@@ -262,7 +264,7 @@ void ConfigMgr::SelectDestination(std::int16_t category, std::int16_t index, pla
   auto& set = *ActiveLevelSet;
   auto& router = *router_;
   for (std::int16_t i = 0; i < LevelCount; ++i) {
-    const std::int16_t m = set.LogicalLevel(i);
+    const std::int16_t m = set.ask(LevelSetKind::LogicalLevel, i);
     CurrentSource[i] = router.RouterStatus.RoutedInput(SelectedOutput, m);
     if (Inside(LevelIndexOfSwitcherLevel, m))
       LevelIndexOfSwitcherLevel[m] = i;
@@ -279,9 +281,9 @@ void ConfigMgr::SelectDestination(std::int16_t category, std::int16_t index, pla
 
 bool ConfigMgr::IsLevelInLevelSet(std::int16_t level) {
   auto& set = activeLevelSet();
-  const std::int16_t n = set.NumLevels();
+  const std::int16_t n = set.ask(LevelSetKind::NumLevels);
   for (std::int16_t i = 0; i < n; ++i)
-    if (set.LogicalLevel(i) == level)
+    if (set.ask(LevelSetKind::LogicalLevel, i) == level)
       return true;
   return false;
 }
@@ -293,7 +295,7 @@ void ConfigMgr::take(bool withModes) {
     if (PendingSource[i] != -1) {
       outputs.push_back(SelectedOutput);
       inputs.push_back(PendingSource[i]);
-      levels.push_back(set.LogicalLevel(i));
+      levels.push_back(set.ask(LevelSetKind::LogicalLevel, i));
       if (withModes) {
         modes.push_back(PendingMode[i]);
         sixth.push_back(99);

@@ -16,7 +16,7 @@
 #include "suite/lib/clientkit/ControlHost.h"
 #include "suite/clients/controls/DestSetTableCtl.h"
 #include "suite/clients/controls/KPDDevicesCtl.h"
-#include "suite/clients/controls/LevelSetTableCtl.h"
+#include "suite/clients/controls/PanelSetKinds.h"
 #include "suite/clients/controls/SourceSetTableCtl.h"
 #include "suite/clients/controls/SwitcherDescTableCtl.h"
 #include "suite/clients/controls/SwitcherInTableCtl.h"

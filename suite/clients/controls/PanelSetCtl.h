@@ -83,6 +83,12 @@ std::vector<clientkit::Member> NameMembers(bool readable, std::function<std::str
 // Parameters of those names, each a 16-bit integer.
 std::vector<clientkit::Param> IntegerParams(std::span<const char* const> names);
 
+// Whether Q is the type of one of the questions of a kind's member tuple.
+template <typename Q, typename Tuple>
+constexpr bool kOneOf = false;
+template <typename Q, typename... T>
+constexpr bool kOneOf<Q, const std::tuple<T...>> = (std::is_same_v<Q, T> || ...);
+
 template <typename R>
 constexpr clientkit::VarType kVarTypeOf = std::is_same_v<R, bool>          ? clientkit::VarType::Boolean
                                           : std::is_same_v<R, std::string> ? clientkit::VarType::String
@@ -117,6 +123,7 @@ class PanelSetCtl final : public clientkit::Dispatchable {
   // Asks the loaded set one of its kind's questions, e.g. ask(LevelSetKind::LevelName, entry).
   template <typename Q, typename... A>
   typename Q::Result ask(const Q& question, A... args) {
+    static_assert(detail::kOneOf<Q, decltype(Kind::kMembers)>, "a control asks only the questions of its kind");
     static_assert(sizeof...(A) == Q::kArity, "a question is asked with as many arguments as it has");
     return Ask<typename Q::Result>(
         set_, question.failure, [&](auto& c) { return question.send(c, args...); }, question.read);

@@ -12,6 +12,90 @@
 
 namespace suite::controls {
 
+// The pages (categories) and entries that the panels' input and output sets share.
+struct PanelPagesKind {
+  static constexpr auto NumEntries = Property<std::int16_t>(
+      2, "NumEntries", "Could not get the number of entries of the set.",
+      [](auto& c) { return c.getTotalEntriesRequest().send(); },
+      [](auto& r) { return static_cast<std::int16_t>(r.getTotalEntries()); });
+  static constexpr auto NumPages = Property<std::int16_t>(
+      3, "NumPages", "Could not get the number of pages of the set.",
+      [](auto& c) { return c.getNumCategoriesRequest().send(); },
+      [](auto& r) { return static_cast<std::int16_t>(r.getNumCats()); });
+  static constexpr auto PageEntries = Method<std::int16_t>(
+      6, "PageEntries", {"page"}, "Could not get the number of entries of the page.",
+      [](auto& c, std::int16_t page) {
+        auto q = c.getNumEntriesRequest();
+        q.setCategory(page);
+        return q.send();
+      },
+      [](auto& r) { return r.getNumEntries(); });
+  static constexpr auto PageName = Method<std::string>(
+      7, "PageName", {"page"}, "Could not get the name of the page.",
+      [](auto& c, std::int16_t page) {
+        auto q = c.getCategoryRequest();
+        q.setCategory(page);
+        return q.send();
+      },
+      [](auto& r) { return TextOf(r.getCategory()); });
+  static constexpr auto EntryName = Method<std::string>(
+      8, "EntryName", {"page", "entry"}, "Could not get the name of the entry.",
+      [](auto& c, std::int16_t page, std::int16_t entry) {
+        auto q = c.getMnemonicRequest();
+        q.setCategory(page);
+        q.setEntry(entry);
+        return q.send();
+      },
+      [](auto& r) { return TextOf(r.getMnemonic()); });
+  // The entry's input or output number, under the member number and name of each kind.
+  static constexpr auto EntryNumber(std::int32_t dispid, const char* name) {
+    return Method<std::int16_t>(
+        dispid, name, {"page", "entry"}, "Could not get the number of the entry.",
+        [](auto& c, std::int16_t page, std::int16_t entry) {
+          auto q = c.getIONumRequest();
+          q.setCategory(page);
+          q.setEntry(entry);
+          return q.send();
+        },
+        [](auto& r) { return r.getIoNum(); });
+  }
+};
+
+// An input set of the panels: its pages and entries, and the input of each entry.
+struct InputSetKind : PanelPagesKind {
+  using Interface = schema::ITInputSet;
+  static constexpr SetControlInfo kInfo{.progId = "SOURCESETTABLECTL.SourceSetTableCtlCtrl.1",
+                                        .serverProgId = "Corvane.Input.Set",
+                                        .serverName = "Input Set",
+                                        .loadFailure = "Could not load the input set."};
+  static constexpr auto EntryInput = EntryNumber(11, "EntryInput");
+  static constexpr auto kMembers = std::tuple{NumEntries, NumPages, PageEntries, PageName, EntryName, EntryInput};
+};
+using SourceSetTableCtl = PanelSetCtl<InputSetKind>;
+
+// An output set of the panels: its pages and entries, and the output and level set of each
+// entry.
+struct OutputSetKind : PanelPagesKind {
+  using Interface = schema::ITOutputSet;
+  static constexpr SetControlInfo kInfo{.progId = "DESTSETTABLECTL.DestSetTableCtlCtrl.1",
+                                        .serverProgId = "Corvane.Output.Set",
+                                        .serverName = "Output Set",
+                                        .loadFailure = "Could not load the output set."};
+  static constexpr auto EntryLevelSet = Method<std::string>(
+      11, "EntryLevelSet", {"page", "entry"}, "Could not get the level set of the entry.",
+      [](auto& c, std::int16_t page, std::int16_t entry) {
+        auto q = c.getLevelSetNameRequest();
+        q.setCategory(page);
+        q.setEntry(entry);
+        return q.send();
+      },
+      [](auto& r) { return TextOf(r.getSetName()); });
+  static constexpr auto EntryOutput = EntryNumber(12, "EntryOutput");
+  static constexpr auto kMembers =
+      std::tuple{NumEntries, NumPages, PageEntries, PageName, EntryName, EntryLevelSet, EntryOutput};
+};
+using DestSetTableCtl = PanelSetCtl<OutputSetKind>;
+
 // A level set of the panels: its levels.
 struct LevelSetKind {
   using Interface = schema::ITLevelSet;

@@ -2,7 +2,9 @@
 
 namespace suite::routertool {
 
+using controls::InputSetKind;
 using controls::LevelSetKind;
+using controls::OutputSetKind;
 
 CCForm::CCForm()
     : ControlCenterForm("CCForm", "CommandDeck"),
@@ -57,9 +59,9 @@ void CCForm::LoadSet(SetKind kind, const std::string& name) {
 std::int16_t CCForm::Pages(SetKind kind) {
   switch (kind) {
     case SetKind::Output:
-      return outputSet_.NumPages();
+      return outputSet_.ask(OutputSetKind::NumPages);
     case SetKind::Input:
-      return inputSet_.NumPages();
+      return inputSet_.ask(InputSetKind::NumPages);
     case SetKind::Level:
       return 1;
   }
@@ -69,9 +71,9 @@ std::int16_t CCForm::Pages(SetKind kind) {
 std::int16_t CCForm::PageEntries(SetKind kind, std::int16_t page) {
   switch (kind) {
     case SetKind::Output:
-      return outputSet_.PageEntries(page);
+      return outputSet_.ask(OutputSetKind::PageEntries, page);
     case SetKind::Input:
-      return inputSet_.PageEntries(page);
+      return inputSet_.ask(InputSetKind::PageEntries, page);
     case SetKind::Level:
       return levelSet_.ask(LevelSetKind::NumLevels);
   }
@@ -81,9 +83,9 @@ std::int16_t CCForm::PageEntries(SetKind kind, std::int16_t page) {
 std::string CCForm::EntryName(SetKind kind, std::int16_t page, std::int16_t entry) {
   switch (kind) {
     case SetKind::Output:
-      return outputSet_.EntryName(page, entry);
+      return outputSet_.ask(OutputSetKind::EntryName, page, entry);
     case SetKind::Input:
-      return inputSet_.EntryName(page, entry);
+      return inputSet_.ask(InputSetKind::EntryName, page, entry);
     case SetKind::Level:
       return levelSet_.ask(LevelSetKind::LevelName, entry);
   }
@@ -93,9 +95,9 @@ std::string CCForm::EntryName(SetKind kind, std::int16_t page, std::int16_t entr
 std::int16_t CCForm::EntryNumber(SetKind kind, std::int16_t page, std::int16_t entry) {
   switch (kind) {
     case SetKind::Output:
-      return outputSet_.EntryOutput(page, entry);
+      return outputSet_.ask(OutputSetKind::EntryOutput, page, entry);
     case SetKind::Input:
-      return inputSet_.EntryInput(page, entry);
+      return inputSet_.ask(InputSetKind::EntryInput, page, entry);
     case SetKind::Level:
       return levelSet_.ask(LevelSetKind::LogicalLevel, entry);
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The kinds of set a PanelSetCtl opens, a description each, and the controls under the
+// The kinds of set a PanelSetCtl opens (the panels' input, output and level sets, the
+// master-control input and level sets), a description each, and the controls under the
 // names their callers know them by.
 
 #include <cstdint>
@@ -136,5 +137,90 @@ struct LevelSetKind {
   static constexpr auto kMembers = std::tuple{NumLevels, LevelName, LogicalLevel, CanBreak};
 };
 using LevelSetTableCtl = PanelSetCtl<LevelSetKind>;
+
+// A master-control input set: its categories and entries, and each entry's router input on
+// each row.
+struct VantorInputSetKind {
+  using Interface = schema::IVantorInputSet;
+  static constexpr SetControlInfo kInfo{.progId = "VANTORINPUTSETCTL.VantorInputSetCtlCtrl.1",
+                                        .serverProgId = "Corvane.Vantor.Input.Set.Component",
+                                        .serverName = "Vantor Input Set",
+                                        .loadFailure = "Could not load the master-control input set."};
+  static constexpr auto NumCategories = Property<std::int16_t>(
+      2, "NumCategories", "Could not get the number of categories.",
+      [](auto& c) { return c.getNumCategoriesRequest().send(); },
+      [](auto& r) { return static_cast<std::int16_t>(r.getNumCats()); });
+  static constexpr auto NumEntries = Property<std::int16_t>(
+      3, "NumEntries", "Could not get the number of entries.",
+      [](auto& c) { return c.getTotalEntriesRequest().send(); },
+      [](auto& r) { return static_cast<std::int16_t>(r.getTotEntries()); });
+  static constexpr auto CategoryEntries = Method<std::int16_t>(
+      5, "CategoryEntries", {"category"}, "Could not get the number of entries of the category.",
+      [](auto& c, std::int16_t category) {
+        auto q = c.getNumEntriesRequest();
+        q.setCategory(static_cast<std::uint16_t>(category));
+        return q.send();
+      },
+      [](auto& r) { return static_cast<std::int16_t>(r.getNumEntries()); });
+  static constexpr auto FirstEntry = Method<std::int16_t>(
+      7, "FirstEntry", {"category"}, "Could not get the first entry of the category.",
+      [](auto& c, std::int16_t category) {
+        auto q = c.getCategoryIndexRequest();
+        q.setCategory(static_cast<std::uint16_t>(category));
+        return q.send();
+      },
+      [](auto& r) { return static_cast<std::int16_t>(r.getIndex()); });
+  static constexpr auto EntryName = Method<std::string>(
+      9, "EntryName", {"entry"}, "Could not get the name of the entry.",
+      [](auto& c, std::int16_t entry) {
+        auto q = c.getAliasRequest();
+        q.setEntry(static_cast<std::uint16_t>(entry));
+        return q.send();
+      },
+      [](auto& r) { return TextOf(r.getAlias()); });
+  static constexpr auto IsInternal = Method<bool>(
+      10, "IsInternal", {"entry", "row"}, "Could not tell whether the entry is internal.",
+      [](auto& c, std::int16_t entry, std::int16_t row) {
+        auto q = c.isInternalRequest();
+        q.setEntry(static_cast<std::uint16_t>(entry));
+        q.setLevel(row);
+        return q.send();
+      },
+      [](auto& r) { return FlagOf(r.getIsInternal()); });
+  static constexpr auto InputNumber = Method<std::int16_t>(
+      11, "InputNumber", {"entry", "row"}, "Could not get the router input of the entry.",
+      [](auto& c, std::int16_t entry, std::int16_t row) {
+        auto q = c.getInputNumberRequest();
+        q.setEntry(static_cast<std::uint16_t>(entry));
+        q.setLevel(row);
+        return q.send();
+      },
+      [](auto& r) { return static_cast<std::int16_t>(r.getLogInp()); });
+  static constexpr auto kMembers =
+      std::tuple{NumCategories, NumEntries, CategoryEntries, FirstEntry, EntryName, IsInternal, InputNumber};
+};
+using VantorInputSetCtl = PanelSetCtl<VantorInputSetKind>;
+
+// A master-control level set: the router level of each of its seven rows.
+struct VantorLevelSetKind {
+  using Interface = schema::IVantorLevelSet;
+  static constexpr SetControlInfo kInfo{.progId = "VANTORLEVELSETCTL.VantorLevelSetCtlCtrl.1",
+                                        .serverProgId = "Corvane.Vantor.Level.Set.Component",
+                                        .serverName = "Vantor Level Set",
+                                        .loadFailure = "Could not load the master-control level set."};
+  // The router level of the row (0 to 6); callers pass 0 for `zero`, and the set is asked
+  // for its first entry whatever they pass.
+  static constexpr auto RouterLevel = Method<std::int16_t>(
+      4, "RouterLevel", {"zero", "row"}, "Could not get the router level of the row.",
+      [](auto& c, std::int16_t /*zero*/, std::int16_t row) {
+        auto q = c.getExternalLogicalLevelRequest();
+        q.setEntry(0);
+        q.setLevel(row);
+        return q.send();
+      },
+      [](auto& r) { return static_cast<std::int16_t>(r.getExtLogLev()); });
+  static constexpr auto kMembers = std::tuple{RouterLevel};
+};
+using VantorLevelSetCtl = PanelSetCtl<VantorLevelSetKind>;
 
 }  // namespace suite::controls

@@ -48,8 +48,6 @@
 #include "suite/clients/controls/SwitcherOutTableCtl.h"
 #include "suite/clients/controls/VantorDelegationCtl.h"
 #include "suite/clients/controls/VantorDescCtl.h"
-#include "suite/clients/controls/VantorInputSetCtl.h"
-#include "suite/clients/controls/VantorLevelSetCtl.h"
 #include "suite/clients/controls/VantorSystemCtl.h"
 
 namespace {

@@ -9,9 +9,10 @@
 // A kind of set is a description (PanelSetKinds.h holds them):
 //   using Interface     the server's set interface (it has openSet)
 //   kInfo               its SetControlInfo: ProgIDs, names and the load's failure text
-//   the questions       SetQuestion values, named as the members they are
-//   kMembers            a tuple of the questions in the order of the member table
-// Used on the user-interface thread.
+//   its questions       SetQuestion values (Property, Method), named after their members
+//   kMembers            the questions as a tuple, in the order of the member table
+// C++ callers ask a question with ask(Kind::Question, arguments...); late binding goes
+// through the member table, which begins with member 1. Used on the user-interface thread.
 
 #include <array>
 #include <cstddef>
@@ -45,9 +46,9 @@ struct SetControlInfo {
 // One question a set answers, as a member of the control's table: its DISPID, name and
 // kind, the names of its arguments (16-bit integers, all of them), its result R
 // (std::int16_t, std::string or bool), the text its failure raises when the server gives
-// none, and how it is asked: `send(client, arguments...)` sends the request and
-// `read(answer)` gives the result.
-template <typename R, std::size_t N, typename Send, typename Read>
+// none, and how it is asked: `request(client)` makes the request, `arguments(request,
+// arguments...)` sets the arguments in it, and `read(answer)` gives the result.
+template <typename R, std::size_t N, typename Request, typename Arguments, typename Read>
 struct SetQuestion {
   using Result = R;
   static constexpr std::size_t kArity = N;
@@ -56,22 +57,30 @@ struct SetQuestion {
   clientkit::MemberKind kind;
   std::array<const char*, N> params;
   const char* failure;
-  Send send;
+  Request request;
+  Arguments arguments;
   Read read;
 };
 
+// The arguments of a question that has none.
+struct NoArguments {
+  template <typename Q>
+  constexpr void operator()(Q&) const {}
+};
+
 // A question without arguments: a property that late binding reads.
-template <typename R, typename Send, typename Read>
-constexpr SetQuestion<R, 0, Send, Read> Property(std::int32_t dispid, const char* name, const char* failure, Send send,
-                                                 Read read) {
-  return {dispid, name, clientkit::MemberKind::Get, {}, failure, send, read};
+template <typename R, typename Request, typename Read>
+constexpr SetQuestion<R, 0, Request, NoArguments, Read> Property(std::int32_t dispid, const char* name,
+                                                                 const char* failure, Request request, Read read) {
+  return {dispid, name, clientkit::MemberKind::Get, {}, failure, request, {}, read};
 }
 
 // A question with arguments: a method.
-template <typename R, std::size_t N, typename Send, typename Read>
-constexpr SetQuestion<R, N, Send, Read> Method(std::int32_t dispid, const char* name, const char* const (&params)[N],
-                                               const char* failure, Send send, Read read) {
-  return {dispid, name, clientkit::MemberKind::Method, std::to_array(params), failure, send, read};
+template <typename R, std::size_t N, typename Request, typename Arguments, typename Read>
+constexpr SetQuestion<R, N, Request, Arguments, Read> Method(std::int32_t dispid, const char* name,
+                                                             const char* const (&params)[N], const char* failure,
+                                                             Request request, Arguments arguments, Read read) {
+  return {dispid, name, clientkit::MemberKind::Method, std::to_array(params), failure, request, arguments, read};
 }
 
 namespace detail {
@@ -83,7 +92,7 @@ std::vector<clientkit::Member> NameMembers(bool readable, std::function<std::str
 // Parameters of those names, each a 16-bit integer.
 std::vector<clientkit::Param> IntegerParams(std::span<const char* const> names);
 
-// Whether Q is the type of one of the questions of a kind's member tuple.
+// Whether Q is the type of one of the questions in a kind's tuple of members.
 template <typename Q, typename Tuple>
 constexpr bool kOneOf = false;
 template <typename Q, typename... T>
@@ -126,7 +135,13 @@ class PanelSetCtl final : public clientkit::Dispatchable {
     static_assert(detail::kOneOf<Q, decltype(Kind::kMembers)>, "a control asks only the questions of its kind");
     static_assert(sizeof...(A) == Q::kArity, "a question is asked with as many arguments as it has");
     return Ask<typename Q::Result>(
-        set_, question.failure, [&](auto& c) { return question.send(c, args...); }, question.read);
+        set_, question.failure,
+        [&](auto& c) {
+          auto q = question.request(c);
+          question.arguments(q, args...);
+          return q.send();
+        },
+        question.read);
   }
 
   clientkit::Dispatch dispatch() override {

@@ -39,20 +39,19 @@ TEST(PanelSetCtl, EachKindOffersItsMembersByNameWithTheirTypes) {
     std::string (*signatures)();
     const char* progId;
     const char* expectedProgId;
-    const char* expected;
+    std::string expected;
   };
+  // What the input and output sets share: the name and the pages with their entries.
+  const std::string pages =
+      "1 put SetName(name String) Empty\n2 get NumEntries() Integer\n3 get NumPages() Integer\n"
+      "6 method PageEntries(page Integer) Integer\n7 method PageName(page Integer) String\n"
+      "8 method EntryName(page Integer, entry Integer) String\n";
   const Case cases[] = {
       {SignaturesOf<SourceSetTableCtl>, SourceSetTableCtl::kProgId, "SOURCESETTABLECTL.SourceSetTableCtlCtrl.1",
-       "1 put SetName(name String) Empty\n2 get NumEntries() Integer\n3 get NumPages() Integer\n"
-       "6 method PageEntries(page Integer) Integer\n7 method PageName(page Integer) String\n"
-       "8 method EntryName(page Integer, entry Integer) String\n"
-       "11 method EntryInput(page Integer, entry Integer) Integer\n"},
+       pages + "11 method EntryInput(page Integer, entry Integer) Integer\n"},
       {SignaturesOf<DestSetTableCtl>, DestSetTableCtl::kProgId, "DESTSETTABLECTL.DestSetTableCtlCtrl.1",
-       "1 put SetName(name String) Empty\n2 get NumEntries() Integer\n3 get NumPages() Integer\n"
-       "6 method PageEntries(page Integer) Integer\n7 method PageName(page Integer) String\n"
-       "8 method EntryName(page Integer, entry Integer) String\n"
-       "11 method EntryLevelSet(page Integer, entry Integer) String\n"
-       "12 method EntryOutput(page Integer, entry Integer) Integer\n"},
+       pages + "11 method EntryLevelSet(page Integer, entry Integer) String\n"
+               "12 method EntryOutput(page Integer, entry Integer) Integer\n"},
       {SignaturesOf<LevelSetTableCtl>, LevelSetTableCtl::kProgId, "LEVELSETTABLECTL.LevelSetTableCtlCtrl.1",
        "1 get SetName() String\n1 put SetName(name String) Empty\n2 get NumLevels() Integer\n"
        "5 method LevelName(entry Integer) String\n6 method LogicalLevel(entry Integer) Integer\n"

@@ -15,6 +15,7 @@ namespace suite::controls {
 
 // The pages (categories) and entries that the panels' input and output sets share.
 struct PanelPagesKind {
+  // How a page, and an entry of it, go into a request: the page as its category.
   static constexpr auto kPage = [](auto& q, std::int16_t page) { q.setCategory(page); };
   static constexpr auto kPageEntry = [](auto& q, std::int16_t page, std::int16_t entry) {
     q.setCategory(page);

@@ -1,8 +1,7 @@
 #include "suite/programs/LinkProbe/ComServers.h"
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clients/controls/LevelSetTableCtl.h"
-#include "suite/clients/controls/SetEntriesCtl.h"
+#include "suite/clients/controls/PanelSetKinds.h"
 #include "suite/clients/controls/SetupCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/LinkProbe/ComponentCall.h"
@@ -157,24 +156,25 @@ std::string ComServers::PanelLevelSet(std::int16_t panel) {
 
 namespace {
 
-// The categories of an input or output set, each with its entries' numbers and names.
-template <typename Set>
-std::vector<SetCategory> ReadSet(int component, const std::string& name) {
+// The categories of an input or output set of kind `Kind`, each with its entries' numbers
+// (`entryIO`: the kind's question for an entry's input or output) and names.
+template <typename Kind, typename Question>
+std::vector<SetCategory> ReadSet(int component, const std::string& name, const Question& entryIO) {
   return AsComponent(component, [&] {
-    Set set;
+    controls::PanelSetCtl<Kind> set;
     set.SetName(name);
-    const std::int32_t categories = set.NumPages();
+    const std::int16_t categories = set.ask(Kind::NumPages);
     std::vector<SetCategory> result;
     for (std::int16_t cat = 0; cat < categories && cat < 0x7FFF; ++cat) {
       auto& category = result.emplace_back();
-      category.name = Name(set.PageName(cat));
-      const std::int16_t entries = set.PageEntries(cat);
+      category.name = Name(set.ask(Kind::PageName, cat));
+      const std::int16_t entries = set.ask(Kind::PageEntries, cat);
       for (std::int16_t e = 0; e < entries; ++e) {
         auto& entry = category.entries.emplace_back();
-        entry.number = set.EntryIO(cat, e);
-        entry.name = Name(set.EntryIOName(cat, e));
-        entry.entry = static_cast<std::uint16_t>(set.EntryNumber(cat, e));
-        entry.mnemonic = Name(set.EntryMnemonic(cat, e));
+        entry.number = set.ask(entryIO, cat, e);
+        entry.name = Name(set.ask(Kind::EntryIOName, cat, e));
+        entry.entry = static_cast<std::uint16_t>(set.ask(Kind::EntryInSet, cat, e));
+        entry.mnemonic = Name(set.ask(Kind::EntryName, cat, e));
       }
     }
     return result;
@@ -184,21 +184,21 @@ std::vector<SetCategory> ReadSet(int component, const std::string& name) {
 }  // namespace
 
 std::vector<SetCategory> ComServers::InputSet(const std::string& name) {
-  return ReadSet<controls::InputSetEntriesCtl>(7006, name);
+  return ReadSet<controls::InputSetKind>(7006, name, controls::InputSetKind::EntryInput);
 }
 std::vector<SetCategory> ComServers::OutputSet(const std::string& name) {
-  return ReadSet<controls::OutputSetEntriesCtl>(7008, name);
+  return ReadSet<controls::OutputSetKind>(7008, name, controls::OutputSetKind::EntryOutput);
 }
 std::vector<SetEntry> ComServers::LevelSet(const std::string& name) {
   return AsComponent(7007, [&] {
     controls::LevelSetTableCtl set;
     set.SetName(name);
-    const std::int16_t count = set.NumLevels();
+    const std::int16_t count = set.ask(controls::LevelSetKind::NumLevels);
     std::vector<SetEntry> levels;
     for (std::int16_t i = 0; i < count; ++i) {
       auto& level = levels.emplace_back();
-      level.name = Name(set.LevelName(i));
-      level.number = set.LogicalLevel(i);
+      level.name = Name(set.ask(controls::LevelSetKind::LevelName, i));
+      level.number = set.ask(controls::LevelSetKind::LogicalLevel, i);
     }
     return levels;
   });

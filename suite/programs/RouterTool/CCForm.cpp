@@ -2,6 +2,10 @@
 
 namespace suite::routertool {
 
+using controls::InputSetKind;
+using controls::LevelSetKind;
+using controls::OutputSetKind;
+
 CCForm::CCForm()
     : ControlCenterForm("CCForm", "CommandDeck"),
       kpd_(host_.place<controls::KPDDevicesCtl>("KPDDevices")),
@@ -55,9 +59,9 @@ void CCForm::LoadSet(SetKind kind, const std::string& name) {
 std::int16_t CCForm::Pages(SetKind kind) {
   switch (kind) {
     case SetKind::Output:
-      return outputSet_.NumPages();
+      return outputSet_.ask(OutputSetKind::NumPages);
     case SetKind::Input:
-      return inputSet_.NumPages();
+      return inputSet_.ask(InputSetKind::NumPages);
     case SetKind::Level:
       return 1;
   }
@@ -67,11 +71,11 @@ std::int16_t CCForm::Pages(SetKind kind) {
 std::int16_t CCForm::PageEntries(SetKind kind, std::int16_t page) {
   switch (kind) {
     case SetKind::Output:
-      return outputSet_.PageEntries(page);
+      return outputSet_.ask(OutputSetKind::PageEntries, page);
     case SetKind::Input:
-      return inputSet_.PageEntries(page);
+      return inputSet_.ask(InputSetKind::PageEntries, page);
     case SetKind::Level:
-      return levelSet_.NumLevels();
+      return levelSet_.ask(LevelSetKind::NumLevels);
   }
   return 0;
 }
@@ -79,11 +83,11 @@ std::int16_t CCForm::PageEntries(SetKind kind, std::int16_t page) {
 std::string CCForm::EntryName(SetKind kind, std::int16_t page, std::int16_t entry) {
   switch (kind) {
     case SetKind::Output:
-      return outputSet_.EntryName(page, entry);
+      return outputSet_.ask(OutputSetKind::EntryName, page, entry);
     case SetKind::Input:
-      return inputSet_.EntryName(page, entry);
+      return inputSet_.ask(InputSetKind::EntryName, page, entry);
     case SetKind::Level:
-      return levelSet_.LevelName(entry);
+      return levelSet_.ask(LevelSetKind::LevelName, entry);
   }
   return {};
 }
@@ -91,11 +95,11 @@ std::string CCForm::EntryName(SetKind kind, std::int16_t page, std::int16_t entr
 std::int16_t CCForm::EntryNumber(SetKind kind, std::int16_t page, std::int16_t entry) {
   switch (kind) {
     case SetKind::Output:
-      return outputSet_.EntryOutput(page, entry);
+      return outputSet_.ask(OutputSetKind::EntryOutput, page, entry);
     case SetKind::Input:
-      return inputSet_.EntryInput(page, entry);
+      return inputSet_.ask(InputSetKind::EntryInput, page, entry);
     case SetKind::Level:
-      return levelSet_.LogicalLevel(entry);
+      return levelSet_.ask(LevelSetKind::LogicalLevel, entry);
   }
   return 0;
 }

@@ -4,12 +4,10 @@
 
 #include "suite/programs/RouterTool/ToolComponents.h"
 #include "suite/programs/RouterUtilities/ControlCenterForm.h"
-#include "suite/clients/controls/DestSetTableCtl.h"
 #include "suite/clients/controls/KPDDevicesCtl.h"
-#include "suite/clients/controls/LevelSetTableCtl.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
-#include "suite/clients/controls/SourceSetTableCtl.h"
+#include "suite/clients/controls/PanelSetKinds.h"
 #include "suite/clients/controls/SwitcherInTableCtl.h"
 
 namespace suite::routertool {

@@ -6,14 +6,13 @@
 #include "suite/lib/clientkit/ControlHost.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/NetDescTableCtl.h"
+#include "suite/clients/controls/PanelSetKinds.h"
 #include "suite/clients/controls/SetupCtl.h"
 #include "suite/clients/controls/SwitcherDescTableCtl.h"
 #include "suite/clients/controls/SwitcherInTableCtl.h"
 #include "suite/clients/controls/SwitcherOutTableCtl.h"
 #include "suite/clients/controls/VantorDelegationCtl.h"
 #include "suite/clients/controls/VantorDescCtl.h"
-#include "suite/clients/controls/VantorInputSetCtl.h"
-#include "suite/clients/controls/VantorLevelSetCtl.h"
 #include "suite/clients/controls/VantorSystemCtl.h"
 
 namespace monitor_follow {
@@ -66,15 +65,23 @@ class TableControls final : public ActiveSetTables {
   std::string OutputName(std::int16_t o) override { return outputs_.OutputName(o); }
   std::int16_t OutputOnLevel(std::int16_t o, std::int16_t l) override { return outputs_.PhysicalOutput(o, l); }
   void SelectLevelSet(const std::string& name) override { levelSet_.SetName(name); }
-  std::int16_t LevelSetLevel(std::int16_t row) override { return levelSet_.RouterLevel(0, row); }
+  std::int16_t LevelSetLevel(std::int16_t row) override {
+    return levelSet_.ask(VantorLevelSetKind::RouterLevel, 0, row);
+  }
   void SelectInputSet(const std::string& name) override { inputSet_.SetName(name); }
-  std::int16_t InputSetEntries() override { return inputSet_.NumEntries(); }
-  std::int16_t InputSetCategories() override { return inputSet_.NumCategories(); }
-  std::int16_t CategoryFirstEntry(std::int16_t c) override { return inputSet_.FirstEntry(c); }
-  std::int16_t CategoryEntries(std::int16_t c) override { return inputSet_.CategoryEntries(c); }
-  std::string EntryName(std::int16_t e) override { return inputSet_.EntryName(e); }
-  bool EntryInternal(std::int16_t e, std::int16_t row) override { return inputSet_.IsInternal(e, row); }
-  std::int16_t EntryInput(std::int16_t e, std::int16_t row) override { return inputSet_.InputNumber(e, row); }
+  std::int16_t InputSetEntries() override { return inputSet_.ask(VantorInputSetKind::NumEntries); }
+  std::int16_t InputSetCategories() override { return inputSet_.ask(VantorInputSetKind::NumCategories); }
+  std::int16_t CategoryFirstEntry(std::int16_t c) override { return inputSet_.ask(VantorInputSetKind::FirstEntry, c); }
+  std::int16_t CategoryEntries(std::int16_t c) override {
+    return inputSet_.ask(VantorInputSetKind::CategoryEntries, c);
+  }
+  std::string EntryName(std::int16_t e) override { return inputSet_.ask(VantorInputSetKind::EntryName, e); }
+  bool EntryInternal(std::int16_t e, std::int16_t row) override {
+    return inputSet_.ask(VantorInputSetKind::IsInternal, e, row);
+  }
+  std::int16_t EntryInput(std::int16_t e, std::int16_t row) override {
+    return inputSet_.ask(VantorInputSetKind::InputNumber, e, row);
+  }
 
  private:
   HiddenForm form_{"ConfigControlForm"};

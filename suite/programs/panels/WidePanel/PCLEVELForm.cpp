@@ -12,6 +12,7 @@
 
 namespace suite::panels {
 
+using controls::LevelSetKind;
 using platform::ui::CommandButton;
 using platform::ui::services;
 
@@ -504,7 +505,7 @@ void PCLEVELForm::SetEntriesCaption(int mode) {
 
 void PCLEVELForm::LoadLevels() {
   auto& set = *core_.ActiveLevelSet;
-  numLevels = std::max<int>(set.NumLevels(), 0);
+  numLevels = std::max<int>(set.ask(LevelSetKind::NumLevels), 0);
   const std::size_t n = numLevels + 1;
   levelSrc.assign(n, -1);
   savedLevelSrc.assign(n, -2);
@@ -513,7 +514,7 @@ void PCLEVELForm::LoadLevels() {
   savedLevelName.assign(n, "");
   levelName.assign(n, "");
   KeepAllLevels();
-  for (int i = 0; i < numLevels; ++i) levelName[i] = set.LevelName(static_cast<std::int16_t>(i));
+  for (int i = 0; i < numLevels; ++i) levelName[i] = set.ask(LevelSetKind::LevelName, static_cast<std::int16_t>(i));
 }
 
 void PCLEVELForm::KeepAllLevels() {
@@ -570,7 +571,7 @@ void PCLEVELForm::ShowLevels() {
       core_.SetDisplaySlot(-1, -1, lblStatus[i].get(), static_cast<std::int16_t>(i));
     }
   }
-  levelsFrame.SetCaption("Levels (" + std::to_string(core_.ActiveLevelSet->NumLevels()) + " Total)");
+  levelsFrame.SetCaption("Levels (" + std::to_string(core_.ActiveLevelSet->ask(LevelSetKind::NumLevels)) + " Total)");
   lessBtn.SetVisible(firstLevel != 0);
   moreBtn.SetVisible(firstLevel + kStrips < numLevels);
 }
@@ -618,7 +619,7 @@ void PCLEVELForm::levelBtn_Click(int i) {
   const int level = firstLevel + i;
   if (audioModeState == -1) {
     takeDone = false;
-    if (level < numLevels && core_.ActiveLevelSet->CanBreak(static_cast<std::int16_t>(level))) {
+    if (level < numLevels && core_.ActiveLevelSet->ask(LevelSetKind::CanBreak, static_cast<std::int16_t>(level))) {
       if (savedLevelSrc[level] == -2) {
         SetEntriesCaption(3);
         savedLevelSrc[level] = levelSrc[level];

@@ -10,6 +10,10 @@
 
 namespace suite::panels {
 
+using controls::InputSetKind;
+using controls::LevelSetKind;
+using controls::OutputSetKind;
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -60,8 +64,8 @@ void ConfigMgr::LoadConfiguration() {
   DisplaySlotsReady = false;
   ResponseShown = false;
   LevelCount = 0;
-  InputCount = form_.InputSet.NumEntries();
-  OutputCount = form_.OutputSet.NumEntries();
+  InputCount = form_.InputSet.ask(InputSetKind::NumEntries);
+  OutputCount = form_.OutputSet.ask(OutputSetKind::NumEntries);
   SwitcherLevelCount = form_.SwitcherDescription.NumLevels();
   LevelIndexOfSwitcherLevel.assign(std::max<int>(SwitcherLevelCount, 0), -1);
   SwitcherOutputCount = form_.SwitcherOutput.NumOutputs();
@@ -85,15 +89,15 @@ void ConfigMgr::LoadConfiguration() {
   OutputEntryIndex.clear();
   OutputCategoryNumber.clear();
   OutputLevelSetIndex.clear();
-  const std::int16_t outputPages = form_.OutputSet.NumPages();
+  const std::int16_t outputPages = form_.OutputSet.ask(OutputSetKind::NumPages);
   OutputCategoryStart.assign(std::max<int>(outputPages, 0), -1);
   for (std::int16_t c = 0; c < outputPages; ++c) {
-    const std::int16_t n = form_.OutputSet.PageEntries(c);
+    const std::int16_t n = form_.OutputSet.ask(OutputSetKind::PageEntries, c);
     if (n <= 0)
       continue;
     OutputCategoryStart[c] = static_cast<std::int16_t>(OutputNumbers.size());
     for (std::int16_t i = 0; i < n; ++i) {
-      const std::string s = NormalisedSetName(form_.OutputSet.EntryLevelSet(c, i));
+      const std::string s = NormalisedSetName(form_.OutputSet.ask(OutputSetKind::EntryLevelSet, c, i));
       std::int16_t record = 0;
       if (!s.empty()) {
         const auto found = std::find_if(LevelSets.begin(), LevelSets.end(),
@@ -107,8 +111,8 @@ void ConfigMgr::LoadConfiguration() {
         }
       }
       OutputLevelSetIndex.push_back(record);
-      OutputNumbers.push_back(form_.OutputSet.EntryOutput(c, i));
-      OutputNames.push_back(form_.OutputSet.EntryName(c, i));
+      OutputNumbers.push_back(form_.OutputSet.ask(OutputSetKind::EntryOutput, c, i));
+      OutputNames.push_back(form_.OutputSet.ask(OutputSetKind::EntryName, c, i));
       OutputEntryIndex.push_back(i);
       OutputCategoryNumber.push_back(c);
     }
@@ -119,16 +123,16 @@ void ConfigMgr::LoadConfiguration() {
 
   InputNumbers.clear();
   InputNames.clear();
-  const std::int16_t inputPages = form_.InputSet.NumPages();
+  const std::int16_t inputPages = form_.InputSet.ask(InputSetKind::NumPages);
   InputCategoryStart.assign(std::max<int>(inputPages, 0), -1);
   for (std::int16_t c = 0; c < inputPages; ++c) {
-    const std::int16_t n = form_.InputSet.PageEntries(c);
+    const std::int16_t n = form_.InputSet.ask(InputSetKind::PageEntries, c);
     if (n <= 0)
       continue;
     InputCategoryStart[c] = static_cast<std::int16_t>(InputNumbers.size());
     for (std::int16_t i = 0; i < n; ++i) {
-      InputNumbers.push_back(form_.InputSet.EntryInput(c, i));
-      InputNames.push_back(form_.InputSet.EntryName(c, i));
+      InputNumbers.push_back(form_.InputSet.ask(InputSetKind::EntryInput, c, i));
+      InputNames.push_back(form_.InputSet.ask(InputSetKind::EntryName, c, i));
     }
   }
   InputCount = static_cast<std::int16_t>(InputNumbers.size());
@@ -149,33 +153,37 @@ void ConfigMgr::LoadConfiguration() {
 
 void ConfigMgr::AddLevelSet(controls::LevelSetTableCtl& control) {
   LevelSetInfo r;
-  const std::int16_t n = control.NumLevels();
+  const std::int16_t n = control.ask(LevelSetKind::NumLevels);
   r.Name = NormalisedSetName(control.GetSetName());
-  for (std::int16_t i = 0; i < n; ++i) r.Levels.push_back(control.LogicalLevel(i));
+  for (std::int16_t i = 0; i < n; ++i) r.Levels.push_back(control.ask(LevelSetKind::LogicalLevel, i));
   LevelSets.push_back(std::move(r));
   ++LevelSetCount;
 }
 
 std::int32_t ConfigMgr::GetCategoryCount(bool isInput) {
-  return isInput ? form_.InputSet.NumPages() : form_.OutputSet.NumPages();
+  return isInput ? form_.InputSet.ask(InputSetKind::NumPages) : form_.OutputSet.ask(OutputSetKind::NumPages);
 }
 
 std::int16_t ConfigMgr::GetCategorySize(bool isInput, std::int16_t category) {
   if (category < 0 || category >= GetCategoryCount(isInput))
     return 0;
-  return isInput ? form_.InputSet.PageEntries(category) : form_.OutputSet.PageEntries(category);
+  return isInput ? form_.InputSet.ask(InputSetKind::PageEntries, category)
+                 : form_.OutputSet.ask(OutputSetKind::PageEntries, category);
 }
 
 std::string ConfigMgr::GetCategoryName(bool isInput, std::int16_t category) {
-  return isInput ? form_.InputSet.PageName(category) : form_.OutputSet.PageName(category);
+  return isInput ? form_.InputSet.ask(InputSetKind::PageName, category)
+                 : form_.OutputSet.ask(OutputSetKind::PageName, category);
 }
 
 std::string ConfigMgr::GetEntryName(bool isInput, std::int16_t category, std::int16_t index) {
-  return isInput ? form_.InputSet.EntryName(category, index) : form_.OutputSet.EntryName(category, index);
+  return isInput ? form_.InputSet.ask(InputSetKind::EntryName, category, index)
+                 : form_.OutputSet.ask(OutputSetKind::EntryName, category, index);
 }
 
 std::int16_t ConfigMgr::GetEntryNumber(bool isInput, std::int16_t category, std::int16_t index) {
-  return isInput ? form_.InputSet.EntryInput(category, index) : form_.OutputSet.EntryOutput(category, index);
+  return isInput ? form_.InputSet.ask(InputSetKind::EntryInput, category, index)
+                 : form_.OutputSet.ask(OutputSetKind::EntryOutput, category, index);
 }
 
 std::string ConfigMgr::GetLogicalName(bool isInput, std::int16_t number) const {
@@ -206,11 +214,11 @@ void ConfigMgr::resetLevels() {
 
 void ConfigMgr::InitLevels() {
   auto& set = activeLevelSet();
-  LevelCount = set.NumLevels();
-  StatusLabelLevel = LevelCount > 0 ? set.LogicalLevel(0) : -1;
+  LevelCount = set.ask(LevelSetKind::NumLevels);
+  StatusLabelLevel = LevelCount > 0 ? set.ask(LevelSetKind::LogicalLevel, 0) : -1;
   resetLevels();
   for (std::int16_t i = 0; i < LevelCount; ++i) {
-    const std::int16_t m = set.LogicalLevel(i);
+    const std::int16_t m = set.ask(LevelSetKind::LogicalLevel, i);
     if (Inside(LevelIndexOfSwitcherLevel, m))
       LevelIndexOfSwitcherLevel[m] = i;
     LevelNumbers[i] = m;
@@ -262,7 +270,7 @@ void ConfigMgr::SelectDestination(std::int16_t category, std::int16_t index, pla
   auto& set = *ActiveLevelSet;
   auto& router = *router_;
   for (std::int16_t i = 0; i < LevelCount; ++i) {
-    const std::int16_t m = set.LogicalLevel(i);
+    const std::int16_t m = set.ask(LevelSetKind::LogicalLevel, i);
     CurrentSource[i] = router.RouterStatus.RoutedInput(SelectedOutput, m);
     if (Inside(LevelIndexOfSwitcherLevel, m))
       LevelIndexOfSwitcherLevel[m] = i;
@@ -279,9 +287,9 @@ void ConfigMgr::SelectDestination(std::int16_t category, std::int16_t index, pla
 
 bool ConfigMgr::IsLevelInLevelSet(std::int16_t level) {
   auto& set = activeLevelSet();
-  const std::int16_t n = set.NumLevels();
+  const std::int16_t n = set.ask(LevelSetKind::NumLevels);
   for (std::int16_t i = 0; i < n; ++i)
-    if (set.LogicalLevel(i) == level)
+    if (set.ask(LevelSetKind::LogicalLevel, i) == level)
       return true;
   return false;
 }
@@ -293,7 +301,7 @@ void ConfigMgr::take(bool withModes) {
     if (PendingSource[i] != -1) {
       outputs.push_back(SelectedOutput);
       inputs.push_back(PendingSource[i]);
-      levels.push_back(set.LogicalLevel(i));
+      levels.push_back(set.ask(LevelSetKind::LogicalLevel, i));
       if (withModes) {
         modes.push_back(PendingMode[i]);
         sixth.push_back(99);

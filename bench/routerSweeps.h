@@ -13,8 +13,8 @@
 
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 
 namespace cvbench {
 

@@ -20,8 +20,8 @@
 #include "Orin/TableModel/tables/machines/TallyRelayTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/time/VideoReferenceTable.h"
-#include "platform/sys/NameLookup.h"
 #include "Orin/crvtabs32/sets/CPInfo.h"
+#include "platform/sys/NameLookup.h"
 
 namespace orin::setcompiler {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/crc16.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Crc.h"
 #include "Orin/crvtabs32/tables/KPDDevices.h"
@@ -15,6 +14,7 @@
 #include "Orin/crvtabs32/tables/SwitcherDescription.h"
 #include "Orin/crvtabs32/tables/SwitcherInput.h"
 #include "Orin/crvtabs32/tables/SwitcherOutput.h"
+#include "formats/crc16.h"
 
 namespace suite::crvtabs {
 namespace {

@@ -1,9 +1,9 @@
+#include "RouterControl/system/startBoard.h"
 #include "RouterControl/core/log/events/logCommands.h"
 #include "RouterControl/core/log/switchlog/switchLogCommands.h"
 #include "RouterControl/core/time/timeCommands.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/core/util/timer.h"
-#include "RouterControl/system/startBoard.h"
 #include "RouterControl/system/timeStandardSettings.h"
 
 #include "RouterControl/core/storyboard/storyboard.h"

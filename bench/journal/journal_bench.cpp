@@ -22,16 +22,16 @@
 #include <regex>
 #include <thread>
 
+#include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/registry/SettingsStore.h"
+#include "suite/schema/journal.capnp.h"
 #include "suite/servers/JournalServer/EventPurge.h"
 #include "suite/servers/JournalServer/LogDatabase.h"
 #include "suite/servers/JournalServer/LogTable.h"
-#include "suite/schema/journal.capnp.h"
-#include "bench/smoke.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <filesystem>
 
 #include "bench/routerSweeps.h"
+#include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/programs/JournalViewer/Viewer.h"
-#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
+#include "suite/programs/JournalViewer/Viewer.h"
 #include "suite/programs/JournalViewer/test/LogFixture.h"
-#include "bench/smoke.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "platform/com/ComPtr.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/programs/LinkProbe/ComServers.h"
 #include "suite/programs/LinkProbe/Mapping.h"
-#include "suite/lib/clientkit/WaitingDelivery.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include <chrono>
 
+#include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/HeadlessUi.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/programs/VantorMonitorFollow/FollowControls.h"
 #include "suite/programs/VantorMonitorFollow/VantorInfoModule.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
-#include "bench/smoke.h"
 
 namespace {
 

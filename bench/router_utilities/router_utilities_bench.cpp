@@ -15,12 +15,12 @@
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/programs/RouterVault/ComponentForm.h"
 #include "suite/programs/RouterVault/Form1.h"
 #include "suite/programs/RouterVault/RouterSaveFile.h"
-#include "suite/lib/clientkit/WaitingDelivery.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
 
 namespace {
 

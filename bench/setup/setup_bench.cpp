@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "Orin/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/io/Names.h"
+#include "Orin/crvtabs32/tables/SwitcherDescription.h"
+#include "Orin/crvtabs32/tables/SwitcherInput.h"
+#include "Orin/crvtabs32/tables/SwitcherOutput.h"
+#include "bench/smoke.h"
 #include "formats/listContainer.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/sys/Process.h"
 #include "suite/schema/tables.capnp.h"
-#include "Orin/crvtabs32/io/CompositeFile.h"
-#include "Orin/crvtabs32/io/Names.h"
-#include "Orin/crvtabs32/tables/SwitcherDescription.h"
-#include "Orin/crvtabs32/tables/SwitcherInput.h"
-#include "Orin/crvtabs32/tables/SwitcherOutput.h"
 #include "tests/com/ComFixture.h"
-#include "bench/smoke.h"
 
 namespace {
 

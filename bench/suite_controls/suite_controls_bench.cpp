@@ -18,18 +18,18 @@
 #include <mutex>
 #include <vector>
 
+#include "bench/routerSweeps.h"
+#include "bench/smoke.h"
+#include "bench/suiteInstallation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Server.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/services/HeadlessUi.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/schema/routerstat.capnp.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
 #include "tests/com/Child.h"
-#include "bench/routerSweeps.h"
-#include "bench/suiteInstallation.h"
-#include "bench/smoke.h"
 
 namespace {
 

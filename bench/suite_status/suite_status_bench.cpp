@@ -36,12 +36,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
+#include "bench/suiteInstallation.h"
 #include "platform/com/ComSettings.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "suite/servers/MatrixStatusServer/StatusTable.h"
-#include "bench/smoke.h"
-#include "bench/suiteInstallation.h"
 #include "tests/com/Child.h"
 
 namespace {

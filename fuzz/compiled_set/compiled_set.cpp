@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz/fuzzCheck.h"
 #include "Orin/crvtabs32/SetDump.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Error.h"
+#include "fuzz/fuzzCheck.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzzCheck.h"
 #include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/generation/GenerationState.h"
 #include "Orin/SetPages/generation/StatusSections.h"
+#include "fuzz/fuzzCheck.h"
 
 namespace {
 

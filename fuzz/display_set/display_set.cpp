@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "Orin/SetPages/generation/OrinRuzAda.h"
 #include "fuzz/folderInput.h"
 #include "fuzz/fuzzCheck.h"
-#include "Orin/SetPages/generation/OrinRuzAda.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,19 +27,19 @@
 #include "platform/com/Delivery.h"
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/programs/CommandDeck/CommandDeckForm.h"
-#include "suite/programs/CommandDeck/ServerControls.h"
-#include "suite/programs/CardWatch/Form1.h"
-#include "suite/programs/CardWatch/ServerControls.h"
-#include "suite/programs/SetInfo/ServerControls.h"
-#include "suite/programs/SetInfo/frmSetInfo.h"
-#include "suite/lib/common/BlankTrim.h"
-#include "suite/programs/LineLoader/LineLoadForm.h"
-#include "suite/programs/LineLoader/ServerControls.h"
-#include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/clients/controls/SetInfoServer.h"
 #include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
+#include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
+#include "suite/lib/common/BlankTrim.h"
+#include "suite/programs/CardWatch/Form1.h"
+#include "suite/programs/CardWatch/ServerControls.h"
+#include "suite/programs/CommandDeck/CommandDeckForm.h"
+#include "suite/programs/CommandDeck/ServerControls.h"
+#include "suite/programs/LineLoader/LineLoadForm.h"
+#include "suite/programs/LineLoader/ServerControls.h"
+#include "suite/programs/SetInfo/ServerControls.h"
+#include "suite/programs/SetInfo/frmSetInfo.h"
 #include "tests/lab/LabRun.h"
 
 namespace fs = std::filesystem;

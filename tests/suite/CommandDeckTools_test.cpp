@@ -7,11 +7,11 @@
 #include <fstream>
 #include <thread>
 
-#include "suite/programs/CommandDeck/CommandDeckForm.h"
-#include "suite/programs/CommandDeck/ServerControls.h"
-#include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 #include "suite/clients/controls/ClockSyncCtl.h"
 #include "suite/clients/controls/FileXferCtl.h"
+#include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
+#include "suite/programs/CommandDeck/CommandDeckForm.h"
+#include "suite/programs/CommandDeck/ServerControls.h"
 #include "tests/suite/ControlFixture.h"
 #include "tests/suite/ControlNetwork.h"
 

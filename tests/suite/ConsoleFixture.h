@@ -7,10 +7,10 @@
 
 #include "platform/com/Presence.h"
 #include "platform/registry/SettingsStore.h"
+#include "suite/lib/common/InstallationFolders.h"
 #include "suite/programs/TKSConsole/SuiteServerLink.h"
 #include "suite/programs/TKSConsole/frmMain.h"
 #include "suite/servers/TKSServer/ServerTable.h"
-#include "suite/lib/common/InstallationFolders.h"
 #include "tests/com/ComFixture.h"
 
 namespace suite::console::testing {

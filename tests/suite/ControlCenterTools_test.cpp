@@ -9,9 +9,9 @@
 #include <fstream>
 #include <thread>
 
+#include "suite/clients/controls/LineLoadCtl.h"
 #include "suite/programs/SetInfo/ServerControls.h"
 #include "suite/programs/SetInfo/frmSetInfo.h"
-#include "suite/clients/controls/LineLoadCtl.h"
 #include "tests/suite/ControlFixture.h"
 #include "tests/suite/ControlNetwork.h"
 

@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/clients/controls/DeckControlCtl.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/panels/testing/DeckFixture.h"
 
 namespace suite::testing {

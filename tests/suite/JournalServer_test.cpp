@@ -7,14 +7,14 @@
 #include <set>
 #include <thread>
 
+#include "platform/db/Transaction.h"
 #include "platform/registry/RegFile.h"
 #include "platform/sys/FolderArchive.h"
-#include "platform/db/Transaction.h"
+#include "suite/schema/commanddeck.capnp.h"
+#include "suite/schema/journal.capnp.h"
 #include "suite/servers/JournalServer/LogDatabase.h"
 #include "suite/servers/JournalServer/LogSettings.h"
 #include "suite/servers/JournalServer/LogTable.h"
-#include "suite/schema/commanddeck.capnp.h"
-#include "suite/schema/journal.capnp.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
 

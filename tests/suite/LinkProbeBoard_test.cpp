@@ -10,10 +10,10 @@
 
 #include <fstream>
 
+#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/LinkProbe/ComServers.h"
 #include "suite/programs/LinkProbe/Windows.h"
-#include "suite/lib/clientkit/AutomationError.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
 #include "tests/suite/StudioBoardFixture.h"
 
 namespace suite::testing {

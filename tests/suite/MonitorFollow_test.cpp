@@ -5,8 +5,12 @@
 #include <fstream>
 #include <map>
 
+#include "Orin/crvtabs32/test/TableSet.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/lib/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/programs/VantorMonitorFollow/MonitorBankEditor.h"
 #include "suite/programs/VantorMonitorFollow/Pickers.h"
@@ -15,10 +19,6 @@
 #include "suite/programs/VantorMonitorFollow/ViewLogForm.h"
 #include "suite/programs/VantorMonitorFollow/test/CacheTables.h"
 #include "suite/programs/VantorMonitorFollow/test/EngineFixture.h"
-#include "suite/lib/clientkit/ControlHost.h"
-#include "suite/lib/clientkit/WaitingDelivery.h"
-#include "suite/lib/clientkit/frmAbout.h"
-#include "Orin/crvtabs32/test/TableSet.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

@@ -4,13 +4,13 @@
 // TLS on the loopback.
 #include <gtest/gtest.h>
 
+#include "Orin/crvtabs32/test/TableSet.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/Presence.h"
 #include "platform/sys/LockFile.h"
 #include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
 #include "suite/schema/tables.capnp.h"
-#include "Orin/crvtabs32/test/TableSet.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
 

@@ -8,6 +8,7 @@
 #include <regex>
 #include <vector>
 
+#include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/programs/DirectControl/CCForm.h"
 #include "suite/programs/DirectControl/DirectControlForm.h"
 #include "suite/programs/LockBreaker/CCForm.h"
@@ -17,7 +18,6 @@
 #include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/programs/RouterVault/ComponentForm.h"
 #include "suite/programs/RouterVault/Form1.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
 #include "tests/suite/ControlNetwork.h"
 #include "tests/suite/StudioBoardFixture.h"
 

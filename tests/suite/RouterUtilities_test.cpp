@@ -10,6 +10,7 @@
 
 #include "platform/com/Presence.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
 #include "suite/programs/DirectControl/CCForm.h"
 #include "suite/programs/DirectControl/DirectControlForm.h"
 #include "suite/programs/LockBreaker/CCForm.h"
@@ -18,9 +19,8 @@
 #include "suite/programs/RouterTool/RouterControlForm.h"
 #include "suite/programs/RouterVault/ComponentForm.h"
 #include "suite/programs/RouterVault/Form1.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
-#include "tests/suite/ControlNetwork.h"
 #include "tests/suite/ControlFixture.h"
+#include "tests/suite/ControlNetwork.h"
 
 namespace suite::testing {
 namespace {

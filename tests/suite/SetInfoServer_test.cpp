@@ -9,8 +9,8 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/clients/controls/SetInfoServer.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "tests/suite/ControlNetwork.h"
 
 namespace suite::testing {

@@ -10,13 +10,13 @@
 #include <set>
 #include <thread>
 
+#include "Orin/crvtabs32/io/CompositeFile.h"
 #include "formats/listContainer.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/RegisteredMessage.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/schema/setup.capnp.h"
-#include "Orin/crvtabs32/io/CompositeFile.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
 #include "tests/suite/schema/nettable.capnp.h"

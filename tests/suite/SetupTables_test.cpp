@@ -6,12 +6,12 @@
 
 #include <sstream>
 
+#include "Orin/crvtabs32/test/TableSet.h"
 #include "platform/com/Runtime.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/schema/setup.capnp.h"
 #include "suite/schema/tables.capnp.h"
-#include "Orin/crvtabs32/test/TableSet.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Orin/crvtabs32/test/TableSet.h"
 #include "formats/lanEnvelope.h"
 #include "formats/legacyMessages.h"
 #include "platform/registry/test/TempRoot.h"
@@ -37,7 +38,6 @@
 #include "suite/clients/controls/VantorDelegationCtl.h"
 #include "suite/clients/controls/VantorDescCtl.h"
 #include "suite/clients/controls/VantorSystemCtl.h"
-#include "Orin/crvtabs32/test/TableSet.h"
 #include "tests/suite/ControlFixture.h"
 #include "tests/suite/ControlNetwork.h"
 

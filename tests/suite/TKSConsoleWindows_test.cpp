@@ -8,9 +8,9 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
+#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/programs/TKSConsole/ConsoleWindows.h"
 #include "suite/programs/TKSConsole/frmProcesses.h"
-#include "suite/lib/clientkit/ControlHost.h"
 #include "tests/suite/ConsoleFixture.h"
 
 namespace suite::console {

@@ -13,12 +13,12 @@
 #include "platform/com/Presence.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/lib/clientkit/ControlHost.h"
+#include "suite/lib/common/InstallationFolders.h"
 #include "suite/programs/TKSConsole/ConsoleWindows.h"
 #include "suite/programs/TKSConsole/frmMain.h"
 #include "suite/programs/TKSConsole/frmProcesses.h"
 #include "suite/servers/TKSServer/ServerTable.h"
-#include "suite/lib/clientkit/ControlHost.h"
-#include "suite/lib/common/InstallationFolders.h"
 #include "tests/suite/ConsoleFixture.h"
 
 namespace suite::console {

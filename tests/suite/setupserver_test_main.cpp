@@ -1,8 +1,8 @@
 // A test copy of the configuration server with one table class over "networkd" added, to
 // test the pattern of the table classes and their accessors.
+#include "Orin/crvtabs32/tables/NetworkDescription.h"
 #include "suite/servers/SetupServer/SetupClasses.h"
 #include "suite/servers/SetupServer/TableComponent.h"
-#include "Orin/crvtabs32/tables/NetworkDescription.h"
 #include "tests/suite/schema/nettable.capnp.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Orin/SetPages/generation/Generation.h"
 
-#include "Orin/SetPages/generation/GenerationState.h"
 #include "Orin/SetPages/PageFormat.h"
+#include "Orin/SetPages/generation/GenerationState.h"
 #include "Orin/SetPages/generation/PlainName.h"
 #include "Orin/SetPages/generation/StatusSections.h"
 

@@ -1,6 +1,6 @@
 // Switcher input status page: the first 6 inputs of the first switcher, on one page.
-#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/generation/PlainName.h"
 #include "Orin/SetPages/generation/StatusSections.h"
 #include "Orin/SetPages/generation/SwitcherTables.h"

@@ -1,7 +1,7 @@
 // Machine and delegation status pages: one row per controlled machine whose machine type (in
 // the common set's machine type table) shows a status, with the first 3 delegation groups.
-#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/generation/StatusSections.h"
 
 #include "Orin/ClassicSet/layouts/SetSchema.h"

@@ -1,7 +1,7 @@
 // Switcher output status pages: one or more pages per switcher of the switcher description
 // table, one output a row, or two a row when a switcher of at most 3 levels has 19 outputs or more.
-#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/generation/GenerationState.h"
 #include "Orin/SetPages/generation/PlainName.h"
 #include "Orin/SetPages/generation/StatusSections.h"

@@ -1,7 +1,7 @@
 // Path finding pages: the tie-lines of the path finding table, one table per source and
 // destination switcher, one row per tie-line of a group.
-#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/PageFormat.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/generation/StatusSections.h"
 
 #include "Orin/ClassicSet/layouts/SetSchema.h"

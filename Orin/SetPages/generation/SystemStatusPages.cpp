@@ -1,7 +1,7 @@
 // System status pages: one row per board of the network description table.
-#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/NetworkBoards.h"
 #include "Orin/SetPages/PageFormat.h"
+#include "Orin/SetPages/generation/Generation.h"
 #include "Orin/SetPages/generation/StatusSections.h"
 
 namespace suite::display::sections {

@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
-#include <utility>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "cli/program.h"
 #include "Orin/crvtabs32/SetDump.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Error.h"
+#include "cli/program.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "formats/crc16.h"
-#include "formats/listContainer.h"
-#include "platform/sys/NameLookup.h"
 #include "Orin/crvtabs32/io/Crc.h"
 #include "Orin/crvtabs32/io/Error.h"
 #include "Orin/crvtabs32/io/Names.h"
 #include "Orin/crvtabs32/io/Settings.h"
+#include "formats/crc16.h"
+#include "formats/listContainer.h"
+#include "platform/sys/NameLookup.h"
 
 namespace suite::crvtabs {
 namespace {

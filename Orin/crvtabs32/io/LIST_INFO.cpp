@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "formats/listContainer.h"
 #include "Orin/crvtabs32/io/Error.h"
 #include "Orin/crvtabs32/io/Names.h"
+#include "formats/listContainer.h"
 
 namespace suite::crvtabs {
 

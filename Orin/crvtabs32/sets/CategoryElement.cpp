@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "formats/listContainer.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Error.h"
 #include "Orin/crvtabs32/io/Names.h"
+#include "formats/listContainer.h"
 
 namespace suite::crvtabs {
 

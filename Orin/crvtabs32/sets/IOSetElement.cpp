@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "formats/listContainer.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Error.h"
 #include "Orin/crvtabs32/io/Names.h"
+#include "formats/listContainer.h"
 
 namespace suite::crvtabs {
 

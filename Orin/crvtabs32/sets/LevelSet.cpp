@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "formats/listContainer.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Error.h"
 #include "Orin/crvtabs32/tables/KPDDevices.h"
 #include "Orin/crvtabs32/tables/SwitcherDescription.h"
+#include "formats/listContainer.h"
 
 namespace suite::crvtabs {
 

@@ -1,9 +1,9 @@
 #include "Orin/crvtabs32/sets/TIOSetBase.h"
 
-#include "Orin/crvtabs32/sets/CategoryTable.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Error.h"
 #include "Orin/crvtabs32/io/Names.h"
+#include "Orin/crvtabs32/sets/CategoryTable.h"
 #include "Orin/crvtabs32/sets/MnemonicTable.h"
 
 namespace suite::crvtabs {

@@ -1,4 +1,3 @@
-#include "Orin/crvtabs32/tables/BaudRate.h"
 #include "Orin/crvtabs32/sets/IOSet.h"
 #include "Orin/crvtabs32/sets/LevelSet.h"
 #include "Orin/crvtabs32/sets/TInputSet.h"
@@ -6,6 +5,7 @@
 #include "Orin/crvtabs32/sets/TOutputSet.h"
 #include "Orin/crvtabs32/sets/VantorInputSet.h"
 #include "Orin/crvtabs32/sets/VantorLevelSet.h"
+#include "Orin/crvtabs32/tables/BaudRate.h"
 #include "Orin/crvtabs32/tables/MachineControlTable.h"
 #include "Orin/crvtabs32/tables/NetworkDescription.h"
 #include "Orin/crvtabs32/tables/Password.h"

@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "formats/listContainer.h"
 #include "Orin/crvtabs32/io/Settings.h"
+#include "formats/listContainer.h"
 
 namespace suite::crvtabs::test {
 

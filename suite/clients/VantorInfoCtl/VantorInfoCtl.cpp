@@ -7,8 +7,8 @@
 
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
-#include "suite/lib/common/VantorInfoNames.h"
 #include "suite/lib/clientkit/SinkCapability.h"
+#include "suite/lib/common/VantorInfoNames.h"
 
 namespace suite::vantorinfo {
 

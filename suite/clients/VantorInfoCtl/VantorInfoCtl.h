@@ -12,10 +12,10 @@
 #include <span>
 
 #include "platform/ui/Event.h"
-#include "suite/schema/vantorinfo.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/clientkit/SinkCapability.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/lib/clientkit/SinkCapability.h"
+#include "suite/schema/vantorinfo.capnp.h"
 
 namespace suite::vantorinfo {
 

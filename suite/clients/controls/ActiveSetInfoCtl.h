@@ -8,8 +8,8 @@
 #include <string>
 
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/schema/setup.capnp.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/setup.capnp.h"
 
 namespace suite::controls {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/ui/Event.h"
-#include "suite/lib/clientkit/Dispatch.h"
-#include "suite/schema/boardstat.capnp.h"
 #include "suite/clients/controls/BoardInfoFields.h"
 #include "suite/clients/controls/ControlSinks.h"
+#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/boardstat.capnp.h"
 
 namespace suite::controls {
 

@@ -3,9 +3,9 @@
 // server, which keeps the active set's boards' clocks in step for as long as the control
 // exists. Used on the user-interface thread.
 
-#include "suite/schema/clocksync.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/clocksync.capnp.h"
 
 namespace suite::controls {
 

@@ -6,12 +6,12 @@
 
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
-#include "suite/schema/deckcontrol.capnp.h"
 #include "suite/schema/boardstat.capnp.h"
+#include "suite/schema/controlsinks.capnp.h"
+#include "suite/schema/deckcontrol.capnp.h"
 #include "suite/schema/errstat.capnp.h"
 #include "suite/schema/filexfer.capnp.h"
 #include "suite/schema/machstat.capnp.h"
-#include "suite/schema/controlsinks.capnp.h"
 
 namespace suite::controls {
 

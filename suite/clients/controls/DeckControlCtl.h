@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "platform/ui/Event.h"
-#include "suite/schema/deckcontrol.capnp.h"
-#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/clients/controls/ControlSinks.h"
+#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/deckcontrol.capnp.h"
 
 namespace suite::controls {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/schema/deckcontrol.capnp.h"
 #include "suite/clients/controls/ServerLink.h"
+#include "suite/schema/deckcontrol.capnp.h"
 
 namespace suite::controls {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/ui/Event.h"
-#include "suite/lib/clientkit/Dispatch.h"
-#include "suite/schema/errstat.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
+#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/errstat.capnp.h"
 
 namespace suite::controls {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/com/ComPtr.h"
-#include "suite/schema/fileaccess.capnp.h"
 #include "suite/clients/controls/ServerLink.h"
+#include "suite/schema/fileaccess.capnp.h"
 
 namespace suite::controls {
 

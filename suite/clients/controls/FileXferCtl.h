@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/ui/Event.h"
-#include "suite/lib/clientkit/Dispatch.h"
-#include "suite/schema/filexfer.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
+#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/filexfer.capnp.h"
 
 namespace suite::controls {
 

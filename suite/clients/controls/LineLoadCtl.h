@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "suite/schema/lineload.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/lineload.capnp.h"
 
 namespace suite::controls {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "suite/clients/controls/RequestChecks.h"
 #include "suite/lib/CorvaneSocket/messages/LockProtectRequest.h"
 #include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
-#include "suite/clients/controls/RequestChecks.h"
 
 namespace suite::controls {
 

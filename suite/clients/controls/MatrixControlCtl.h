@@ -9,10 +9,10 @@
 #include <optional>
 #include <span>
 
-#include "suite/schema/matrixcontrol.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/schema/tables.capnp.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/matrixcontrol.capnp.h"
+#include "suite/schema/tables.capnp.h"
 
 namespace suite::controls {
 

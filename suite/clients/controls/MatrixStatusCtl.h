@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "platform/ui/Event.h"
-#include "suite/lib/clientkit/Dispatch.h"
-#include "suite/schema/routerstat.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
+#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/routerstat.capnp.h"
 
 namespace suite::controls {
 

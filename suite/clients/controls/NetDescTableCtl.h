@@ -7,8 +7,8 @@
 #include <string>
 
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/schema/tables.capnp.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/schema/tables.capnp.h"
 
 namespace suite::controls {
 

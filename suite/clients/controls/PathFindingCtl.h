@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "suite/schema/tables.capnp.h"
 #include "suite/clients/controls/ServerLink.h"
+#include "suite/schema/tables.capnp.h"
 
 namespace suite::controls {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "suite/schema/routerstat.capnp.h"
 #include "suite/clients/controls/ControlSinks.h"
 #include "suite/clients/controls/ServerLink.h"
+#include "suite/schema/routerstat.capnp.h"
 
 namespace suite::controls {
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/ui/Event.h"
+#include "suite/clients/controls/ServerLink.h"
 #include "suite/lib/clientkit/SinkCapability.h"
 #include "suite/schema/tksserver.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
 
 namespace suite::controls {
 

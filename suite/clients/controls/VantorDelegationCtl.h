@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "suite/clients/controls/ServerLink.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/clients/controls/ServerLink.h"
 
 namespace suite::controls {
 

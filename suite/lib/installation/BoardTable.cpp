@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "platform/registry/RegistryError.h"
+#include "suite/lib/common/Check.h"
 #include "suite/lib/installation/Installation.h"
 #include "suite/lib/installation/RegistryAccess.h"
-#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {
 

@@ -4,9 +4,9 @@
 
 #include "platform/registry/InstallationRoot.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/installation/RegistryAccess.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/InstallationFolders.h"
+#include "suite/lib/installation/RegistryAccess.h"
 
 namespace suite::commanddeck {
 

@@ -10,8 +10,8 @@
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/installation/Installation.h"
 #include "suite/lib/common/Check.h"
+#include "suite/lib/installation/Installation.h"
 
 namespace suite::commanddeck {
 

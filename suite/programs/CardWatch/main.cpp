@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "platform/ui-qt/UiApplication.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/CardWatch/Form1.h"
 #include "suite/programs/CardWatch/ServerControls.h"
-#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/programs/CommandDeck/ErrorPrompt.h"
 #include "suite/lib/common/BoardStateText.h"
+#include "suite/programs/CommandDeck/ErrorPrompt.h"
 
 namespace suite::commanddeck {
 

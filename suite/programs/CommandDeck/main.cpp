@@ -3,10 +3,10 @@
 #include <iostream>
 
 #include "platform/ui-qt/UiApplication.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/CommandDeck/CommandDeckForm.h"
 #include "suite/programs/CommandDeck/CommandDeckModule.h"
 #include "suite/programs/CommandDeck/ServerControls.h"
-#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -1,9 +1,9 @@
 #include "suite/programs/DirectControl/DirectControlForm.h"
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/programs/DirectControl/TypedNumber.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/frmAbout.h"
+#include "suite/programs/DirectControl/TypedNumber.h"
 
 namespace suite::directcontrol {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "suite/programs/JournalViewer/RowText.h"
 #include "suite/lib/common/BoardStateText.h"
+#include "suite/programs/JournalViewer/RowText.h"
 
 namespace suite::journalviewer {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/ui/Timer.h"
-#include "platform/ui/services/PrintDocument.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/ProgressBar.h"
 #include "platform/ui/controls/VScrollBar.h"
 #include "platform/ui/forms/Form.h"
+#include "platform/ui/services/PrintDocument.h"
 #include "suite/programs/JournalViewer/ViewerMenus.h"
 
 namespace suite::journalviewer {

@@ -1,18 +1,18 @@
 #include "suite/programs/JournalViewer/SetLink.h"
 
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/programs/JournalViewer/Viewer.h"
 #include "suite/clients/controls/CardWatchCtl.h"
 #include "suite/clients/controls/DeckStatCtl.h"
-#include "suite/clients/controls/FaultStatCtl.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
 #include "suite/clients/controls/DeckTableCtl.h"
+#include "suite/clients/controls/FaultStatCtl.h"
 #include "suite/clients/controls/KPDDevicesCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
 #include "suite/clients/controls/NetDescTableCtl.h"
 #include "suite/clients/controls/SwitcherDescTableCtl.h"
 #include "suite/clients/controls/SwitcherInTableCtl.h"
 #include "suite/clients/controls/SwitcherOutTableCtl.h"
 #include "suite/clients/controls/VantorDescCtl.h"
+#include "suite/programs/JournalViewer/Viewer.h"
 
 namespace suite::journalviewer {
 

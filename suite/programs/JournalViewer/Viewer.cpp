@@ -4,8 +4,8 @@
 
 #include "platform/com/Presence.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/programs/JournalViewer/FilterForms.h"
 #include "suite/lib/common/InstallationFolders.h"
+#include "suite/programs/JournalViewer/FilterForms.h"
 
 namespace suite::journalviewer {
 

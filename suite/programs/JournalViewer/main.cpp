@@ -2,9 +2,9 @@
 #include <iostream>
 
 #include "platform/ui-qt/UiApplication.h"
-#include "suite/programs/JournalViewer/Viewer.h"
 #include "suite/lib/clientkit/ReleaseText.h"
 #include "suite/lib/clientkit/frmAbout.h"
+#include "suite/programs/JournalViewer/Viewer.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(argc, argv,

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "platform/ui-qt/UiApplication.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/LineLoader/LineLoadForm.h"
 #include "suite/programs/LineLoader/ServerControls.h"
-#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

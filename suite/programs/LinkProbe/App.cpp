@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "suite/programs/LinkProbe/Strings.h"
 #include "suite/lib/common/InstallationFolders.h"
+#include "suite/programs/LinkProbe/Strings.h"
 
 namespace linkprobe {
 

@@ -9,8 +9,8 @@
 
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/programs/LinkProbe/Strings.h"
 #include "suite/lib/clientkit/frmAbout.h"
+#include "suite/programs/LinkProbe/Strings.h"
 
 namespace linkprobe {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "cli/outputFile.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/programs/RouterVault/Form2.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/frmAbout.h"
+#include "suite/programs/RouterVault/Form2.h"
 
 namespace suite::routervault {
 

@@ -1,8 +1,8 @@
 #include "suite/programs/RouterVault/Form2.h"
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/programs/RouterVault/Form1.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/programs/RouterVault/Form1.h"
 
 namespace suite::routervault {
 

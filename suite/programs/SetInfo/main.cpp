@@ -4,10 +4,10 @@
 #include <iostream>
 
 #include "platform/ui-qt/UiApplication.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/SetInfo/ServerControls.h"
 #include "suite/programs/SetInfo/Startup.h"
 #include "suite/programs/SetInfo/frmSetInfo.h"
-#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

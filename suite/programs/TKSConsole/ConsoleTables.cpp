@@ -1,8 +1,8 @@
 #include "suite/programs/TKSConsole/ConsoleTables.h"
 
 #include "platform/sys/NameLookup.h"
-#include "suite/programs/TKSConsole/modRegistry.h"
 #include "suite/lib/common/ConfigurationClasses.h"
+#include "suite/programs/TKSConsole/modRegistry.h"
 
 namespace suite::console {
 

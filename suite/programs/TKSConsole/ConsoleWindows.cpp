@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "suite/programs/TKSConsole/ConsoleMain.h"
 #include "suite/lib/clientkit/ReleaseText.h"
+#include "suite/programs/TKSConsole/ConsoleMain.h"
 
 namespace suite::console {
 

@@ -1,8 +1,8 @@
 #include "suite/programs/TKSConsole/Folders.h"
 
 #include "platform/registry/InstallationRoot.h"
-#include "suite/programs/TKSConsole/modRegistry.h"
 #include "suite/lib/common/InstallationFolders.h"
+#include "suite/programs/TKSConsole/modRegistry.h"
 
 namespace suite::console {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/ui-qt/UiApplication.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/TKSConsole/Folders.h"
 #include "suite/programs/TKSConsole/frmIPAddress.h"
-#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(argc, argv,

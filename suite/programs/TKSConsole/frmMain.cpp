@@ -10,15 +10,15 @@
 #include "platform/com/HResult.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ReleaseText.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/TKSConsole/ConsoleFormats.h"
 #include "suite/programs/TKSConsole/ConsoleWindows.h"
 #include "suite/programs/TKSConsole/DComChecks.h"
 #include "suite/programs/TKSConsole/DComRegistration.h"
 #include "suite/programs/TKSConsole/frmIPAddress.h"
 #include "suite/programs/TKSConsole/frmProcesses.h"
-#include "suite/lib/clientkit/AutomationError.h"
-#include "suite/lib/clientkit/ReleaseText.h"
-#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::console {
 

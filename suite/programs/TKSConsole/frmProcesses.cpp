@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "platform/ui/forms/MessageBox.h"
-#include "suite/programs/TKSConsole/ConsoleFormats.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/programs/TKSConsole/ConsoleFormats.h"
 
 namespace suite::console {
 

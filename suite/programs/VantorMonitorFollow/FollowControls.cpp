@@ -3,7 +3,6 @@
 #include "platform/ui/forms/Form.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/clients/VantorInfoCtl/VantorInfoCtl.h"
-#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/NetDescTableCtl.h"
 #include "suite/clients/controls/PanelSetKinds.h"
@@ -14,6 +13,7 @@
 #include "suite/clients/controls/VantorDelegationCtl.h"
 #include "suite/clients/controls/VantorDescCtl.h"
 #include "suite/clients/controls/VantorSystemCtl.h"
+#include "suite/lib/clientkit/ControlHost.h"
 
 namespace monitor_follow {
 

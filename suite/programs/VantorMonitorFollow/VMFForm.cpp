@@ -4,11 +4,11 @@
 
 #include "platform/ui/forms/Dialogs.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/programs/VantorMonitorFollow/MonitorBankEditor.h"
 #include "suite/programs/VantorMonitorFollow/PreviewDialogs.h"
 #include "suite/programs/VantorMonitorFollow/ViewLogForm.h"
-#include "suite/lib/clientkit/frmAbout.h"
 
 namespace monitor_follow {
 

@@ -12,12 +12,12 @@
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/servers/CardWatchServer/BoardInfo.h"
 #include "suite/lib/common/Failure.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
 #include "suite/schema/setup.capnp.h"
+#include "suite/servers/CardWatchServer/BoardInfo.h"
 
 namespace suite::cardwatch {
 

@@ -1,6 +1,6 @@
 // cardwatchserver: the board status server.
-#include "suite/servers/CardWatchServer/BoardStatComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/CardWatchServer/BoardStatComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -8,10 +8,10 @@
 #include "platform/com/Log.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/lib/installation/BoardTable.h"
 #include "suite/lib/CorvaneSocket/CorvaneRegistry.h"
 #include "suite/lib/CorvaneSocket/SocketThread.h"
 #include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
+#include "suite/lib/installation/BoardTable.h"
 
 namespace suite::clocksync {
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "suite/schema/clocksync.capnp.h"
 #include "suite/lib/common/CUnknown.h"
+#include "suite/schema/clocksync.capnp.h"
 
 namespace suite::clocksync {
 

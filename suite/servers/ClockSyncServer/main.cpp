@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "suite/servers/ClockSyncServer/ClockSyncComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/ClockSyncServer/ClockSyncComponent.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

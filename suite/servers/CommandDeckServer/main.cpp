@@ -1,6 +1,6 @@
 // commanddeckserver: the control-center server.
-#include "suite/servers/CommandDeckServer/server/CommandDeckComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/CommandDeckServer/server/CommandDeckComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -8,10 +8,10 @@
 
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/NotificationList.h"
-#include "suite/servers/DeckControlServer/DeckSimulator.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
 #include "suite/schema/tables.capnp.h"
+#include "suite/servers/DeckControlServer/DeckSimulator.h"
 
 namespace suite::deckcontrol {
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "suite/schema/deckcontrol.capnp.h"
 #include "suite/lib/common/CUnknown.h"
+#include "suite/schema/deckcontrol.capnp.h"
 
 namespace suite::deckcontrol {
 

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "suite/servers/DeckControlServer/DeckControlComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/DeckControlServer/DeckControlComponent.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

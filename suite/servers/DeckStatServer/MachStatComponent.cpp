@@ -7,11 +7,11 @@
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
-#include "suite/servers/DeckStatServer/MachineTable.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
 #include "suite/schema/tables.capnp.h"
+#include "suite/servers/DeckStatServer/MachineTable.h"
 
 namespace suite::deckstat {
 

@@ -1,6 +1,6 @@
 // deckstatserver: the machine status server.
-#include "suite/servers/DeckStatServer/MachStatComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/DeckStatServer/MachStatComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -1,8 +1,8 @@
 #include "suite/servers/FaultStatServer/ErrStatComponent.h"
 
 #include "platform/com/Log.h"
-#include "suite/servers/FaultStatServer/ErrorStatus.h"
 #include "suite/lib/common/Notification.h"
+#include "suite/servers/FaultStatServer/ErrorStatus.h"
 
 namespace suite::faultstat {
 

@@ -1,6 +1,6 @@
 // faultstatserver: the error status server.
-#include "suite/servers/FaultStatServer/ErrStatComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/FaultStatServer/ErrStatComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

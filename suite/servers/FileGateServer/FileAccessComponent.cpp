@@ -14,10 +14,10 @@
 
 #include "platform/com/AsyncInstance.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/servers/FileGateServer/GatePath.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
 #include "suite/schema/setup.capnp.h"
+#include "suite/servers/FileGateServer/GatePath.h"
 
 namespace suite::filegate {
 

@@ -8,8 +8,8 @@
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/installation/BoardTable.h"
 #include "suite/lib/common/Notification.h"
+#include "suite/lib/installation/BoardTable.h"
 
 namespace suite::filexfer {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/com/NotificationList.h"
-#include "suite/servers/FileXferServer/tftp/TftpServer.h"
 #include "suite/lib/common/CUnknown.h"
 #include "suite/schema/filexfer.capnp.h"
+#include "suite/servers/FileXferServer/tftp/TftpServer.h"
 
 namespace suite::filexfer {
 

@@ -9,8 +9,8 @@
 #include <iostream>
 
 #include "platform/sys/NameLookup.h"
-#include "suite/servers/FileXferServer/FileXferComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/FileXferServer/FileXferComponent.h"
 
 namespace {
 

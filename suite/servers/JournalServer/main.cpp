@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "cli/program.h"
+#include "suite/lib/common/CFactory.h"
 #include "suite/servers/JournalServer/LogCmpnt.h"
 #include "suite/servers/JournalServer/LogState.h"
-#include "suite/lib/common/CFactory.h"
 
 namespace {
 

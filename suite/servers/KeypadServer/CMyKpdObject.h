@@ -10,9 +10,9 @@
 #include "platform/com/NotificationList.h"
 #include "platform/com/Server.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
-#include "suite/servers/KeypadServer/KpdCaches.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/schema/keypad.capnp.h"
+#include "suite/servers/KeypadServer/KpdCaches.h"
 
 namespace suite::keypad {
 

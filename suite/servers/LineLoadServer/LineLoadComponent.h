@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "suite/schema/lineload.capnp.h"
 #include "suite/lib/common/CUnknown.h"
+#include "suite/schema/lineload.capnp.h"
 
 namespace suite::lineload {
 

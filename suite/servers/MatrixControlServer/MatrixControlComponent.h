@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
-#include "suite/schema/matrixcontrol.capnp.h"
 #include "suite/lib/common/CUnknown.h"
+#include "suite/schema/matrixcontrol.capnp.h"
 
 namespace suite::matrixcontrol {
 

@@ -1,6 +1,6 @@
 // matrixcontrolserver: the router control server.
-#include "suite/servers/MatrixControlServer/MatrixControlComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/MatrixControlServer/MatrixControlComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -10,13 +10,13 @@
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
-#include "suite/servers/MatrixStatusServer/StatusTable.h"
 #include "suite/lib/common/Failure.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
 #include "suite/schema/setup.capnp.h"
 #include "suite/schema/tables.capnp.h"
+#include "suite/servers/MatrixStatusServer/StatusTable.h"
 
 namespace suite::matrixstatus {
 

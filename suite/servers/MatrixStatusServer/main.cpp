@@ -1,6 +1,6 @@
 // matrixstatusserver: the router status server.
-#include "suite/servers/MatrixStatusServer/RouterStatusComponent.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/MatrixStatusServer/RouterStatusComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

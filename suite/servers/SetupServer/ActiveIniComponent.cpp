@@ -4,8 +4,8 @@
 
 #include <cctype>
 
-#include "suite/servers/SetupServer/CorvaneRegistry.h"
 #include "suite/lib/common/SharedUse.h"
+#include "suite/servers/SetupServer/CorvaneRegistry.h"
 
 namespace suite::setup {
 

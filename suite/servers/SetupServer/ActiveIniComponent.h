@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "suite/servers/SetupServer/ConfigComponent.h"
 #include "suite/schema/setup.capnp.h"
+#include "suite/servers/SetupServer/ConfigComponent.h"
 
 namespace suite::setup {
 

@@ -3,9 +3,9 @@
 // is a complete configuration file and the CRC in its header, of the active set (under the
 // set lock) or of the named set of its outer set-file component.
 
+#include "suite/schema/setup.capnp.h"
 #include "suite/servers/SetupServer/CompositeFiles.h"
 #include "suite/servers/SetupServer/ConfigComponent.h"
-#include "suite/schema/setup.capnp.h"
 
 namespace suite::setup {
 

@@ -2,9 +2,9 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "suite/servers/SetupServer/CompositeFiles.h"
 
-#include "suite/servers/SetupServer/SetConfigFileComponent.h"
-#include "suite/lib/common/SharedUse.h"
 #include "Orin/crvtabs32/io/Error.h"
+#include "suite/lib/common/SharedUse.h"
+#include "suite/servers/SetupServer/SetConfigFileComponent.h"
 
 namespace suite::setup {
 

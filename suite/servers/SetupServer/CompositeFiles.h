@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "suite/lib/common/CUnknown.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
+#include "suite/lib/common/CUnknown.h"
 
 namespace suite::setup {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "suite/lib/CorvaneSocket/util/CvArray.h"
-#include "suite/servers/SetupServer/CorvaneRegistry.h"
 #include "suite/lib/common/SharedUse.h"
+#include "suite/servers/SetupServer/CorvaneRegistry.h"
 
 namespace suite::setup {
 

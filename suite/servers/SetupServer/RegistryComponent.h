@@ -5,8 +5,8 @@
 // its first instance, holding the set lock until its last instance goes; a reader that
 // cannot be built leaves its text on that instance, whose creation succeeds all the same.
 
-#include "suite/servers/SetupServer/ConfigComponent.h"
 #include "suite/schema/setup.capnp.h"
+#include "suite/servers/SetupServer/ConfigComponent.h"
 
 namespace suite::setup {
 

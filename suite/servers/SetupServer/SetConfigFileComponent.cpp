@@ -9,8 +9,8 @@
 
 #include "platform/com/Log.h"
 #include "platform/registry/InstallationRoot.h"
-#include "suite/servers/SetupServer/SetupClasses.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/servers/SetupServer/SetupClasses.h"
 
 namespace suite::setup {
 

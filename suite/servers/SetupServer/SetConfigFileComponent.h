@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "suite/schema/setup.capnp.h"
 #include "suite/servers/SetupServer/CompositeFiles.h"
 #include "suite/servers/SetupServer/ConfigComponent.h"
-#include "suite/schema/setup.capnp.h"
 
 namespace suite::setup {
 

@@ -9,8 +9,8 @@
 
 #include <list>
 
-#include "suite/servers/SetupServer/ConfigComponent.h"
 #include "suite/schema/setup.capnp.h"
+#include "suite/servers/SetupServer/ConfigComponent.h"
 
 namespace suite::setup {
 

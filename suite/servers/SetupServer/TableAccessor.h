@@ -26,9 +26,9 @@
 
 #include <capnp/capability.h>
 
-#include "suite/lib/common/CUnknown.h"
 #include "Orin/crvtabs32/io/Error.h"
 #include "Orin/crvtabs32/io/Names.h"
+#include "suite/lib/common/CUnknown.h"
 
 namespace suite::setup {
 

@@ -2,9 +2,9 @@
 // The suite data server's component: ITKSDAO over its own DaoStore, so that the handles
 // a client opened end with its component.
 
-#include "suite/servers/TKSDataServer/DaoStore.h"
 #include "suite/lib/common/CUnknown.h"
 #include "suite/schema/tksdao.capnp.h"
+#include "suite/servers/TKSDataServer/DaoStore.h"
 
 namespace suite::tksdata {
 

@@ -1,7 +1,7 @@
 // tksdataserver: the suite data server, the suite's databases over SQLite.
-#include "suite/servers/TKSDataServer/TKSDAOComponent.h"
 #include "suite/lib/common/CFactory.h"
 #include "suite/lib/common/TKSDaoClasses.h"
+#include "suite/servers/TKSDataServer/TKSDAOComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

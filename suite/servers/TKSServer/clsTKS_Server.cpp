@@ -4,10 +4,10 @@
 #include <kj/vector.h>
 
 #include "platform/com/ServerLoop.h"
+#include "suite/lib/clientkit/ReleaseText.h"
 #include "suite/servers/TKSServer/ServerInfo.h"
 #include "suite/servers/TKSServer/ServerTable.h"
 #include "suite/servers/TKSServer/modMain.h"
-#include "suite/lib/clientkit/ReleaseText.h"
 
 namespace suite::tksserver {
 

@@ -12,8 +12,8 @@
 
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ComPtr.h"
-#include "suite/servers/TKSServer/ServerTable.h"
 #include "suite/schema/tksserver.capnp.h"
+#include "suite/servers/TKSServer/ServerTable.h"
 
 namespace suite::tksserver {
 

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "platform/com/NotificationList.h"
-#include "suite/schema/vantorinfo.capnp.h"
 #include "suite/lib/common/CUnknown.h"
+#include "suite/schema/vantorinfo.capnp.h"
 
 namespace suite::vantorinfo {
 

@@ -1,8 +1,8 @@
 // vantorinfoserver: the master-control information server (a simulator of the switcher's
 // slot and delegation values, driven by vantorsim).
-#include "suite/servers/VantorInfoServer/VantorInfoComponent.h"
-#include "suite/lib/common/VantorInfoNames.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/VantorInfoNames.h"
+#include "suite/servers/VantorInfoServer/VantorInfoComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -6,8 +6,8 @@
 #include "cli/outputFile.h"
 #include "cli/program.h"
 
-#include <cctype>
 #include <stdlib.h>
+#include <cctype>
 
 #include <filesystem>
 #include <fstream>

@@ -26,9 +26,6 @@
 #include "suite/clients/PassGuard/PassGuardObject.h"
 #include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/clients/TKSDataCtl/CTKSDataCtlCtrl.h"
-#include "suite/lib/clientkit/AutomationError.h"
-#include "suite/lib/clientkit/ControlHost.h"
-#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/clients/controls/ActiveSetInfoCtl.h"
 #include "suite/clients/controls/CardWatchCtl.h"
 #include "suite/clients/controls/CrvRegCtl.h"
@@ -49,6 +46,9 @@
 #include "suite/clients/controls/VantorDelegationCtl.h"
 #include "suite/clients/controls/VantorDescCtl.h"
 #include "suite/clients/controls/VantorSystemCtl.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "cli/program.h"
-#include "suite/tools/vantorsim/Scenario.h"
 #include "suite/clients/VantorInfoCtl/VantorInfoCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/tools/vantorsim/Scenario.h"
 
 namespace {
 

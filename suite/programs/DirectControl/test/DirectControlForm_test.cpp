@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/DirectControl/TypedNumber.h"
 #include "suite/programs/DirectControl/test/TableComponents.h"
-#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::directcontrol {
 namespace {

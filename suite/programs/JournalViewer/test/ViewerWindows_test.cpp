@@ -7,11 +7,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/registry/test/TempRoot.h"
+#include "platform/sys/Process.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "platform/sys/Process.h"
 #include "suite/programs/JournalViewer/FilterForms.h"
 #include "suite/programs/JournalViewer/Viewer.h"
 #include "suite/programs/JournalViewer/test/LogFixture.h"

@@ -6,10 +6,10 @@
 
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/servers/LineLoadServer/LineLoadComponent.h"
+#include "suite/lib/common/Failure.h"
 #include "suite/programs/LineLoader/LineLoadForm.h"
 #include "suite/programs/LineLoader/test/LineLoadFixture.h"
-#include "suite/lib/common/Failure.h"
+#include "suite/servers/LineLoadServer/LineLoadComponent.h"
 
 namespace suite::lineloader {
 namespace {

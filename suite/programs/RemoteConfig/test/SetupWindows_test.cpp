@@ -7,10 +7,10 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
-#include "suite/programs/ExpertSetup/ExpertSetupForm.h"
-#include "suite/programs/RemoteConfig/RemoteConfigForm.h"
 #include "suite/clients/RemoteSetupCtl/RemoteAddressForm.h"
 #include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
+#include "suite/programs/ExpertSetup/ExpertSetupForm.h"
+#include "suite/programs/RemoteConfig/RemoteConfigForm.h"
 
 namespace suite::remoteconfig {
 namespace {

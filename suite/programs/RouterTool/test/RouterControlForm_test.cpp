@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/programs/RouterTool/test/TableComponents.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/programs/RouterTool/test/TableComponents.h"
 
 namespace suite::routertool {
 namespace {

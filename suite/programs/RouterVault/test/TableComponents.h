@@ -7,9 +7,9 @@
 #include <map>
 #include <utility>
 
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/programs/RouterVault/VaultComponents.h"
-#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::routervault::testing {
 

@@ -9,8 +9,8 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
-#include "suite/programs/TKSConsole/frmIPAddress.h"
 #include "suite/lib/clientkit/frmAbout.h"
+#include "suite/programs/TKSConsole/frmIPAddress.h"
 
 namespace suite::console {
 namespace {

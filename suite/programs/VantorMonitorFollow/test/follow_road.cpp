@@ -10,9 +10,9 @@
 #include "cli/program.h"
 #include "platform/com/Delivery.h"
 #include "platform/ui/services/HeadlessUi.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/programs/VantorMonitorFollow/FollowControls.h"
 #include "suite/programs/VantorMonitorFollow/VantorInfoModule.h"
-#include "suite/lib/clientkit/WaitingDelivery.h"
 
 namespace {
 

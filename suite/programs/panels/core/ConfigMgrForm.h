@@ -13,12 +13,12 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/clients/controls/KPDDevicesCtl.h"
 #include "suite/clients/controls/PanelSetKinds.h"
 #include "suite/clients/controls/SwitcherDescTableCtl.h"
 #include "suite/clients/controls/SwitcherInTableCtl.h"
 #include "suite/clients/controls/SwitcherOutTableCtl.h"
+#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/programs/panels/core/PanelFiles.h"
 
 namespace suite::panels {

@@ -15,9 +15,9 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/clients/controls/DeckControlCtl.h"
 #include "suite/clients/controls/DeckTableCtl.h"
+#include "suite/lib/clientkit/ControlHost.h"
 
 namespace suite::panels {
 

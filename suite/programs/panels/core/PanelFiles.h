@@ -5,8 +5,8 @@
 // cannot be read is reported in the result.
 
 #include <array>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>

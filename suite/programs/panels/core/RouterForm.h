@@ -10,9 +10,9 @@
 
 #include "platform/ui/Timer.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/lib/clientkit/ControlHost.h"
 
 namespace suite::panels {
 

@@ -17,9 +17,9 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/FolderSwap.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/servers/CommandDeckServer/activation/CompositeSet.h"
-#include "suite/lib/installation/RegistryAccess.h"
 #include "suite/lib/common/Check.h"
+#include "suite/lib/installation/RegistryAccess.h"
+#include "suite/servers/CommandDeckServer/activation/CompositeSet.h"
 
 namespace suite::commanddeck {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "platform/registry/SettingsStore.h"
-#include "suite/servers/CommandDeckServer/activation/BoardListWriter.h"
 #include "suite/lib/installation/BoardTable.h"
 #include "suite/lib/installation/Installation.h"
+#include "suite/servers/CommandDeckServer/activation/BoardListWriter.h"
 
 namespace suite::commanddeck {
 

@@ -5,9 +5,9 @@
 
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/NameLookup.h"
+#include "suite/lib/common/Notification.h"
 #include "suite/servers/CommandDeckServer/activation/SetActivation.h"
 #include "suite/servers/CommandDeckServer/server/CommandDeckServer.h"
-#include "suite/lib/common/Notification.h"
 
 namespace suite::commanddeck {
 

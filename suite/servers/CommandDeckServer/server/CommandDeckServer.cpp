@@ -2,11 +2,11 @@
 
 #include "platform/com/Log.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/servers/CommandDeckServer/activation/SetActivation.h"
-#include "suite/servers/CommandDeckServer/server/CommandDeckComponent.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/lib/common/ErrorRecord.h"
 #include "suite/lib/common/Failure.h"
+#include "suite/servers/CommandDeckServer/activation/SetActivation.h"
+#include "suite/servers/CommandDeckServer/server/CommandDeckComponent.h"
 
 namespace suite::commanddeck {
 

@@ -18,11 +18,11 @@
 
 #include "platform/com/NotificationList.h"
 #include "platform/com/Server.h"
+#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/lib/installation/BoardTable.h"
 #include "suite/lib/installation/Installation.h"
-#include "suite/servers/CommandDeckServer/bootp/BootpClient.h"
-#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/schema/commanddeck.capnp.h"
+#include "suite/servers/CommandDeckServer/bootp/BootpClient.h"
 
 namespace suite::commanddeck {
 

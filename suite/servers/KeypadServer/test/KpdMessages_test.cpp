@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "suite/lib/common/Failure.h"
 #include "suite/servers/KeypadServer/KeypadCommandLine.h"
 #include "suite/servers/KeypadServer/KpdCaches.h"
-#include "suite/lib/common/Failure.h"
 
 namespace suite::keypad {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "suite/servers/SetupServer/TableComponent.h"
-#include "suite/schema/tables.capnp.h"
 #include "Orin/crvtabs32/tables/KPDDevices.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/servers/SetupServer/TableComponent.h"
 
 namespace suite::setup {
 

@@ -4,15 +4,15 @@
 // description (one record per channel) and the system delegation table per class. Names
 // go out without their surrounding blanks.
 
-#include "suite/servers/SetupServer/TableComponent.h"
-#include "suite/servers/SetupServer/tables/SetComponent.h"
-#include "suite/schema/tables.capnp.h"
 #include "Orin/crvtabs32/sets/VantorInputSet.h"
 #include "Orin/crvtabs32/sets/VantorLevelSet.h"
 #include "Orin/crvtabs32/tables/VantorControlPanelDefaultTable.h"
 #include "Orin/crvtabs32/tables/VantorMasterControlDescription.h"
 #include "Orin/crvtabs32/tables/VantorSystemDelegationTable.h"
 #include "Orin/crvtabs32/tables/VantorSystemTable.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/servers/SetupServer/TableComponent.h"
+#include "suite/servers/SetupServer/tables/SetComponent.h"
 
 namespace suite::setup {
 

@@ -3,11 +3,11 @@
 // compiled set per instance, opened by name. Input and output sets are looked for first
 // in "CPIO.CFG" unless the instance was told to ignore it before the opening.
 
-#include "suite/servers/SetupServer/tables/SetComponent.h"
-#include "suite/schema/tables.capnp.h"
 #include "Orin/crvtabs32/sets/TInputSet.h"
 #include "Orin/crvtabs32/sets/TLevelSet.h"
 #include "Orin/crvtabs32/sets/TOutputSet.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/servers/SetupServer/tables/SetComponent.h"
 
 namespace suite::setup {
 

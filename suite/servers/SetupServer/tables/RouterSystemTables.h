@@ -3,8 +3,6 @@
 // the control network, tally dependencies and relays, passwords, tie-line paths, and the
 // protocol and baud rate of the boards' serial ports. Names go out as stored.
 
-#include "suite/servers/SetupServer/TableComponent.h"
-#include "suite/schema/tables.capnp.h"
 #include "Orin/crvtabs32/tables/BaudRate.h"
 #include "Orin/crvtabs32/tables/MachineControlTable.h"
 #include "Orin/crvtabs32/tables/NetworkDescription.h"
@@ -13,6 +11,8 @@
 #include "Orin/crvtabs32/tables/SerialProtocol.h"
 #include "Orin/crvtabs32/tables/TallyDependency.h"
 #include "Orin/crvtabs32/tables/TallyRelay.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/servers/SetupServer/TableComponent.h"
 
 namespace suite::setup {
 

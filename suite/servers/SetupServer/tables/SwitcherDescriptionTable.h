@@ -2,9 +2,9 @@
 // "Corvane Switcher Description Table": the switcher description list, one record per
 // logical level of every switcher, through ISwitcherDescription and ISwitcherDescription2.
 
-#include "suite/servers/SetupServer/TableComponent.h"
-#include "suite/schema/tables.capnp.h"
 #include "Orin/crvtabs32/tables/SwitcherDescription.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/servers/SetupServer/TableComponent.h"
 
 namespace suite::setup {
 

@@ -3,10 +3,10 @@
 // (ISwitcherOutput, ISwitcherOutput2): the logical inputs and outputs of the compiled set,
 // their physical numbers per logical level and the tie-line groups among them.
 
-#include "suite/servers/SetupServer/TableComponent.h"
-#include "suite/schema/tables.capnp.h"
 #include "Orin/crvtabs32/tables/SwitcherInput.h"
 #include "Orin/crvtabs32/tables/SwitcherOutput.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/servers/SetupServer/TableComponent.h"
 
 namespace suite::setup {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/schema/setup.capnp.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
+#include "suite/schema/setup.capnp.h"
 
 #include <stdexcept>
 

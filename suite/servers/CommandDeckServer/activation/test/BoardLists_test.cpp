@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/crc16.h"
-#include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 #include "suite/lib/common/Check.h"
+#include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 
 namespace suite::commanddeck::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 #include "suite/lib/common/Check.h"
+#include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 
 namespace suite::commanddeck::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "formats/crc16.h"
 #include "platform/registry/IniFile.h"
 #include "platform/sys/FileSystem.h"
-#include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 #include "suite/lib/common/Check.h"
+#include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 
 namespace suite::commanddeck::test {
 namespace {

@@ -14,13 +14,12 @@ constexpr const char* kFileGateName = "File Access Server";
 FileAccessCtl::FileAccessCtl() : server_(kFileGateProgId, kFileGateName) {}
 
 FileAccessCtl::FileAccessCtl(platform::com::ComPtr<schema::IFileAccess> component)
-    : server_(kFileGateProgId, kFileGateName), present_(static_cast<bool>(component)) {
+    : server_(kFileGateProgId, kFileGateName) {
   server_.adopt(std::move(component));
 }
 
 void FileAccessCtl::Connect() {
   server_.get();
-  present_ = true;
 }
 
 std::int32_t FileAccessCtl::Open(const std::string& name, std::uint16_t mode, std::uint16_t location) {

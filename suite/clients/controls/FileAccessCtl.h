@@ -22,8 +22,8 @@ class FileAccessCtl {
 
   // Creates the server's component now rather than at the first call; raises its failure.
   void Connect();
-  // Whether a component is at hand: made by Connect, or given.
-  explicit operator bool() const { return present_; }
+  // Whether the component is at hand: made by Connect or by a first call, or given.
+  explicit operator bool() const { return server_.created(); }
 
   // `mode` and `location` as the schema's open gives them; returns the file's handle.
   std::int32_t Open(const std::string& name, std::uint16_t mode, std::uint16_t location);
@@ -34,7 +34,6 @@ class FileAccessCtl {
 
  private:
   ServerLink<schema::IFileAccess> server_;
-  bool present_ = false;
 };
 
 }  // namespace suite::controls

@@ -30,8 +30,8 @@ class SuiteServerEventSink final : public schema::ClsTKSServerEvents::Server {
 
   kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
     auto iid = c.getParams().getIid();
-    bool ok = iid == capnp::typeId<platform::com::schema::Unknown>() ||
-              iid == capnp::typeId<schema::ClsTKSServerEvents>();
+    bool ok =
+        iid == capnp::typeId<platform::com::schema::Unknown>() || iid == capnp::typeId<schema::ClsTKSServerEvents>();
     platform::com::setStatus(c.getResults().initStatus(), ok ? platform::com::S_OK : platform::com::E_NOINTERFACE,
                              ok ? "" : "no such interface");
     return kj::READY_NOW;
@@ -63,13 +63,8 @@ class SuiteServerEventSink final : public schema::ClsTKSServerEvents::Server {
 }  // namespace
 
 TKSServerCtl::TKSServerCtl(const std::optional<std::string>& host)
-    : server_(kProgId, kSuiteServerName), shared_(std::make_shared<Shared>()) {
-  try {
-    server_.adopt(platform::com::CreateInstance<ClsTKSServer>(kProgId, host));
-  } catch (const platform::com::ComError& e) {
-    clientkit::RaiseAutomationError{}({clientkit::CallFailure::Step::Create, e.code(), kSuiteServerName, e.what(), nullptr},
-                                      {});
-  }
+    : server_(kProgId, kSuiteServerName, host), shared_(std::make_shared<Shared>()) {
+  server_.get(kSuiteCallFailed);
   shared_->events = &on;
   std::weak_ptr<Shared> weak = shared_;
   sink_ = std::make_unique<clientkit::SinkCapability>([weak] { return kj::heap<SuiteServerEventSink>(weak); });

@@ -78,12 +78,18 @@ class ServerLink {
 
   ServerLink(std::string progId, std::string serverName, Raise raise = {})
       : progId_(std::move(progId)), serverName_(std::move(serverName)), raise_(std::move(raise)) {}
+  // A link whose component is made on another PC, `host` (on this one when empty).
+  ServerLink(std::string progId, std::string serverName, std::optional<std::string> host, Raise raise = {})
+      : progId_(std::move(progId)),
+        serverName_(std::move(serverName)),
+        host_(std::move(host)),
+        raise_(std::move(raise)) {}
 
   // The component, created when there is none; a failed creation raises with `why`.
   platform::com::ComPtr<I>& get(const Why& why = Why{}) {
     if (!proxy_) {
       try {
-        proxy_ = platform::com::CreateInstance<I>(progId_);
+        proxy_ = platform::com::CreateInstance<I>(progId_, host_);
       } catch (const platform::com::ComError& e) {
         fail({CallFailure::Step::Create, e.code(), serverName_, e.what(), nullptr}, why);
       }
@@ -173,6 +179,7 @@ class ServerLink {
 
   std::string progId_;
   std::string serverName_;
+  std::optional<std::string> host_;
   Raise raise_;
   platform::com::ComPtr<I> proxy_;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -140,7 +141,7 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
   EXPECT_EQ(file.CompleteCfgCrc(), file.ContentsCrc());
   for (const char* list : {"testlist", "networkd", "ip",       "sw_descr", "aud_mode", "sw_descr.flg", "sw_input",
                            "sw_outpu", "exclusin", "password", "timestd",  "videoref", "tal_rely",     "tal_depn",
-                           "pathdata", "cp_spec0", "sbprtnew", "sb_portp", "baudrate", "dev_spec", "dev_type"})
+                           "pathdata", "cp_spec0", "sbprtnew", "sb_portp", "baudrate", "protonew", "dev_spec", "dev_type"})
     EXPECT_NE(file.FindList(list), -1) << list;
   // PANEL2, a CP6350/8, reads no sets from the configuration: its sets PNL6350 are not
   // written, and its model is among those listed as needing no input set, while PANEL1's
@@ -221,14 +222,35 @@ TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
   EXPECT_EQ(ports.GetProtocol(0, 3), SERPROT_PROTOCOL_SNY);
   EXPECT_EQ(ports.GetProtocol(kelvor, 2), SERPROT_PROTOCOL_TSL);
   // The party-line board's port 7 (pair 7/8): protocol 5, which no board program runs, so the
-  // board's list gives it no protocol; the pairs without a protocol have no element.
+  // board's list gives it no protocol. The pairs before it have none: they are written as
+  // ports without protocol (99 for the PC), so that the board's k-th entry is its port k.
   EXPECT_EQ(ports.GetProtocol(plboard, 7), 5);
-  EXPECT_EQ(ports.GetProtocol(plboard, 0), 0xFFFF);
+  EXPECT_EQ(ports.GetProtocol(plboard, 0), 99);
+  std::vector<int> plports;
   for (std::size_t at = 0; at < boards.size(); at += 4) {
     if ((boards[at] << 8 | boards[at + 1]) == plboard) {
       EXPECT_EQ(boards[at + 3], 'c') << "port " << int{boards[at + 2]};
+      plports.push_back(boards[at + 2]);
     }
   }
+  EXPECT_THAT(plports, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7));
+
+  // "protonew" names one program list for each protocol code a board runs, so that the board
+  // finds the program of every port with a protocol: CTRLA's SNY ('1') and TNP ('P').
+  const auto programs = list("protonew");
+  ASSERT_EQ(programs.size() % 10, 0u);
+  std::map<char, std::string> named;
+  for (std::size_t at = 0; at < programs.size(); at += 10)
+    named.emplace(static_cast<char>(programs[at + 9]),
+                  std::string(reinterpret_cast<const char*>(&programs[at]), 8));
+  std::set<char> run;
+  for (std::size_t at = 0; at < boards.size(); at += 4)
+    if (boards[at + 3] != 'c')
+      run.insert(static_cast<char>(boards[at + 3]));
+  for (char code : run) EXPECT_TRUE(named.contains(code)) << "protocol code " << code;
+  EXPECT_EQ(named['1'], "SONY    ");
+  EXPECT_EQ(named['P'], "TNP     ");
+  EXPECT_EQ(named.size(), run.size());
 }
 
 // The sample's master-control channel MCS1 (video processor MCRVID, delegated to MCPANEL's

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "Orin/SetCompiler/test/StudioSet.h"
@@ -208,6 +210,79 @@ TEST(StudioBoard, ATakeOverEachTieLineMakesThatLinesCrosspoints) {
       made.push_back(line.substr(at + 2));
   }
   EXPECT_THAT(made, ::testing::ElementsAreArray(expected)) << take.out << take.err;
+}
+
+// The sample sets compiled and booted: STUDIO as scripts/studio-board edits it, compiled by
+// orin-compile, and the sample facility, whose description the set builder compiles. The
+// board's check of the set file (configVerify, every image restored aloud) and its start name
+// no list the set should hold: what they still look for is the serial card's programs, which
+// the installation supplies and no set carries, each a program that "protonew" names.
+TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* mac;
+    std::vector<std::string> programs;  // the protocol programs of the board's ports
+  } cases[] = {
+      {"STUDIO",
+       [](const fs::path& dir) {
+         const auto made = ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(),
+                                        CORVANE_BUILD_ROOT});
+         ASSERT_EQ(made.code, 0) << made.out << made.err;
+       },
+       kCtrlA,
+       {"SONY", "TNP"}},
+      {"the sample facility",
+       [](const fs::path& dir) {
+         fs::create_directories(dir / "ata0");
+         fs::create_directories(dir / "ata1");
+         const auto built =
+             ::test::Run({Program("RouterControl/tools/cfgbuild"),
+                          (SourceDir() / "examples/sample-facility/facility.txt").string(),
+                          (dir / "ata0/CONFIG.DAT").string()});
+         ASSERT_EQ(built.code, 0) << built.out << built.err;
+       },
+       "02:00:00:00:00:01",
+       {"ESSW"}},
+  };
+  // Every text with which a board's images name a list they did not find, or a list that
+  // does not fit the set.
+  const char* const missing[] = {"Can't find configuration image", "Can't find file name in list",
+                                 "No Serial Protocols defined", "No Serial Ports defined",
+                                 "Cannot find this board number", "Mismatch in", "doesn't match baud port count",
+                                 "Couldn't find main panel", "image is invalid", "Didn't find board",
+                                 "Cannot swap to alternate configuration image"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation scratch;
+    const fs::path dir = scratch.Root() / "board";
+    c.make(dir);
+    if (HasFatalFailure())
+      return;
+    const auto booted =
+        ::test::Run({Program("RouterControl/app/routercontrol"), "--board", dir.string(), "--mac", c.mac,
+                     "--virtual-time", "--exit-on-eof"},
+                    "configVerify \"/ata0/CONFIG.DAT\"\n");
+    const std::string log = booted.out + booted.err;
+    EXPECT_EQ(booted.code, 0) << log;
+    EXPECT_THAT(log, HasSubstr("==> Done")) << log;
+    for (const char* text : missing) EXPECT_THAT(log, ::testing::Not(HasSubstr(text))) << log;
+    // What the board still looks for: the programs, by the names "protonew" gives them.
+    std::set<std::string> looked;
+    std::istringstream lines(log);
+    const std::regex program(R"(^  Can't find protocol file "([A-Z0-9]+) *"$)");
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("Can't find") == std::string::npos || line.find("Can't find header file") != std::string::npos)
+        continue;
+      std::smatch m;
+      if (std::regex_match(line, m, program))
+        looked.insert(m[1]);
+      else
+        EXPECT_TRUE(line == "  Can't find loader file \"cf_loadr\"" || line == "  Can't find os file \"cf_seril\"")
+            << line;
+    }
+    EXPECT_EQ(looked, std::set<std::string>(c.programs.begin(), c.programs.end())) << log;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The devices' lists: tally relays and dependencies, the boards' serial ports, the machines
 // under control with the installation's device types, and the control panels.
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -209,6 +210,31 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
       s.number = none ? kNoProtocolNumber : static_cast<std::uint8_t>(protocol);
       s.baud = baud;
       s.program = ProgramName(code);
+      ctx.set.serialPorts.push_back(s);
+    }
+  }
+}
+
+// A routing board finds its own entries in "sbprtnew" and "baudrate" or refuses the whole
+// set: once the lists are written, a routing board the serial ports give no port gets its
+// first port pair without protocol (its redundant partner reads the same entries).
+void RoutingBoardsWithoutPorts(MappingContext& ctx) {
+  if (ctx.set.serialPorts.empty())
+    return;  // no port lists: every board reads that it has no serial ports
+  for (const rc::setbuilder::Board& board : ctx.set.boards) {
+    if (board.type != 'W' || board.redundant == 'R')
+      continue;
+    const auto& ports = ctx.set.serialPorts;
+    if (std::any_of(ports.begin(), ports.end(), [&](const auto& p) { return p.board == board.number; }))
+      continue;
+    ctx.Note("sbprtnew: board " + board.name + " has no serial ports in the set; its port pair 1 is written " +
+             "without protocol");
+    for (std::uint16_t port : {0, 1}) {
+      rc::setbuilder::SerialPort s;
+      s.board = board.number;
+      s.port = port;
+      s.protocol = 'c';
+      s.number = kNoProtocolNumber;
       ctx.set.serialPorts.push_back(s);
     }
   }
@@ -439,7 +465,7 @@ std::vector<ListStep> DeviceListSteps() {
   std::vector<ListStep> steps = {
       {"tal_rely", DeviceTableRows(TABLE_TALLYRELAY), MapTallyRelay, {}},
       {"tal_depn", DeviceTableRows(TABLE_TALLYDEPENDENCY), MapTallyDependency, {}},
-      {"sbprtnew", DeviceTableRows(TABLE_SERIALPROTOCOL), MapSerialPorts, {}},
+      {"sbprtnew", DeviceTableRows(TABLE_SERIALPROTOCOL), MapSerialPorts, RoutingBoardsWithoutPorts},
       {"dev_spec",
        [](MappingContext& ctx) {
          auto types = ReadDeviceTypes(ctx.common);

@@ -213,7 +213,9 @@ TEST(StudioBoard, ATakeOverEachTieLineMakesThatLinesCrosspoints) {
 }
 
 // The sample sets compiled and booted: STUDIO as scripts/studio-board edits it, compiled by
-// orin-compile, and the sample facility, whose description the set builder compiles. The
+// orin-compile (also without serial ports for its routing board CTRLB, which then finds its
+// first port pair without protocol), and the sample facility, whose description the set
+// builder compiles. The
 // board's check of the set file (configVerify, every image restored aloud) and its start name
 // no list the set should hold: what they still look for is the serial card's programs, which
 // the installation supplies and no set carries, each a program that "protonew" names.
@@ -232,6 +234,26 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
        },
        kCtrlA,
        {"SONY", "TNP"}},
+      {"STUDIO without CTRLB's serial ports, booted as CTRLB",
+       [](const fs::path& dir) {
+         const auto made = ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(),
+                                        CORVANE_BUILD_ROOT});
+         ASSERT_EQ(made.code, 0) << made.out << made.err;
+         const fs::path table = dir / "Config/STUDIO/sb_portp";
+         std::ifstream in(table, std::ios::binary);
+         std::string kept;
+         for (std::string line; std::getline(in, line);)
+           if (line.rfind("CTRLB ", 0) != 0)
+             kept += line + "\n";
+         in.close();
+         std::ofstream(table, std::ios::binary) << kept;
+         const auto compiled = ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root",
+                                            dir.string(), "--board-file", (dir / "ata0/CONFIG.DAT").string()});
+         ASSERT_EQ(compiled.code, 0) << compiled.out << compiled.err;
+         EXPECT_THAT(compiled.out, HasSubstr("message sbprtnew: board CTRLB has no serial ports in the set"));
+       },
+       "00:00:0a:0a:01:0c",
+       {}},
       {"the sample facility",
        [](const fs::path& dir) {
          fs::create_directories(dir / "ata0");

@@ -200,8 +200,7 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
       code = 'c';
     }
     const bool none = protocol == SERPROT_PROTOCOL_NONE;
-    const std::uint32_t baud =
-        none ? 0 : BaudRate(cells::Integer(*row, SERPROT_PROP_BAUDRATE1 + pair - 1).value_or(0));
+    const std::uint32_t baud = none ? 0 : BaudRate(cells::Integer(*row, SERPROT_PROP_BAUDRATE1 + pair - 1).value_or(0));
     for (int port : {2 * pair - 2, 2 * pair - 1}) {
       rc::setbuilder::SerialPort s;
       s.board = *number;

@@ -350,7 +350,8 @@ TieLineCrosspoints OwnCrosspoints(MappingContext& ctx, std::size_t index, const 
     return std::nullopt;
   };
   for (std::size_t m = 0; m < lines; ++m) {
-    const int64_t output = c.sequenceOutput + static_cast<int64_t>(m), input = c.sequenceInput + static_cast<int64_t>(m);
+    const int64_t output = c.sequenceOutput + static_cast<int64_t>(m),
+                  input = c.sequenceInput + static_cast<int64_t>(m);
     if (c.outputs[m] == output && c.inputs[m] == input)
       continue;
     if (const auto k = holder(m, c.outputs[m], c.inputs[m])) {
@@ -400,7 +401,8 @@ void MapGroup(MappingContext& ctx, std::size_t index, const RowPtr&) {
   if (!source || !destination)
     return;  // a level refused already
   const TieLineCrosspoints crosspoints = OwnCrosspoints(ctx, index, name, g);
-  const std::vector<int64_t>& outputs = crosspoints.outputs, &inputs = crosspoints.inputs;
+  const std::vector<int64_t>& outputs = crosspoints.outputs;
+  const std::vector<int64_t>& inputs = crosspoints.inputs;
   bool ok = crosspoints.ok;
   for (std::size_t m = 0; m < lines && ok; ++m) {
     if (outputs[m] < 0 || outputs[m] >= source->outputs) {

@@ -144,9 +144,10 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
   ASSERT_TRUE(fs::exists(installation.Compiled()));
   suite::crvtabs::CompositeFile file(installation.Compiled().string());
   EXPECT_EQ(file.CompleteCfgCrc(), file.ContentsCrc());
-  for (const char* list : {"testlist", "networkd", "ip",       "sw_descr", "aud_mode", "sw_descr.flg", "sw_input",
-                           "sw_outpu", "exclusin", "password", "timestd",  "videoref", "tal_rely",     "tal_depn",
-                           "pathdata", "cp_spec0", "sbprtnew", "sb_portp", "baudrate", "protonew", "dev_spec", "dev_type"})
+  for (const char* list :
+       {"testlist", "networkd", "ip",       "sw_descr", "aud_mode", "sw_descr.flg", "sw_input", "sw_outpu",
+        "exclusin", "password", "timestd",  "videoref", "tal_rely", "tal_depn",     "pathdata", "cp_spec0",
+        "sbprtnew", "sb_portp", "baudrate", "protonew", "dev_spec", "dev_type"})
     EXPECT_NE(file.FindList(list), -1) << list;
   // PANEL2, a CP6350/8, reads no sets from the configuration: its sets PNL6350 are not
   // written, and its model is among those listed as needing no input set, while PANEL1's
@@ -246,8 +247,7 @@ TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
   ASSERT_EQ(programs.size() % 10, 0u);
   std::map<char, std::string> named;
   for (std::size_t at = 0; at < programs.size(); at += 10)
-    named.emplace(static_cast<char>(programs[at + 9]),
-                  std::string(reinterpret_cast<const char*>(&programs[at]), 8));
+    named.emplace(static_cast<char>(programs[at + 9]), std::string(reinterpret_cast<const char*>(&programs[at]), 8));
   std::set<char> run;
   for (std::size_t at = 0; at < boards.size(); at += 4)
     if (boards[at + 3] != 'c')
@@ -271,8 +271,14 @@ TEST(SetCompiler, EveryTieLineRowNamesItsOwnCrosspointsAsTheTieLineListDoes) {
   } cases[] = {
       {"the edited sample",
        {},
-       {{0, 0, 29, 25}, {0, 1, 30, 26}, {0, 2, 31, 27}, {0, 3, 32, 28},
-        {1, 0, 29, 25}, {1, 1, 30, 26}, {1, 2, 31, 27}, {1, 3, 32, 28}}},
+       {{0, 0, 29, 25},
+        {0, 1, 30, 26},
+        {0, 2, 31, 27},
+        {0, 3, 32, 28},
+        {1, 0, 29, 25},
+        {1, 1, 30, 26},
+        {1, 2, 31, 27},
+        {1, 3, 32, 28}}},
       {"TIELINE's line 2 moved to output 40 and input 30",
        [](Document& doc) {
          const auto lines = doc.Table(TABLE_PATHFINDINGNONSEQ);
@@ -283,8 +289,14 @@ TEST(SetCompiler, EveryTieLineRowNamesItsOwnCrosspointsAsTheTieLineListDoes) {
          row->SetValue(PATHFINDINGNONSEQ_PROP_PHYSICALINPUT, Value(std::string("30")));
          lines->AddRow(row, EVENTSOURCE_TABLEVIEW);
        },
-       {{0, 0, 29, 25}, {0, 1, 30, 26}, {0, 2, 40, 30}, {0, 3, 32, 28},
-        {1, 0, 29, 25}, {1, 1, 30, 26}, {1, 2, 31, 27}, {1, 3, 32, 28}}},
+       {{0, 0, 29, 25},
+        {0, 1, 30, 26},
+        {0, 2, 40, 30},
+        {0, 3, 32, 28},
+        {1, 0, 29, 25},
+        {1, 1, 30, 26},
+        {1, 2, 31, 27},
+        {1, 3, 32, 28}}},
   };
   const std::string sampleMove =
       "message pathdata: group TIEAUDIO line 1: physical output 29 and input 25 are line 0's; the line is "
@@ -541,9 +553,8 @@ TEST(SetCompiler, EventsNameEachListInOrderAndCountItsRows) {
                           "table sw_outpu", "table pathdata", "table exclusin", "table password", "table timestd",
                           "table videoref", "table tal_rely", "table tal_depn", "table sbprtnew", "table dev_spec",
                           "table cp_spec0", "table mcs_desc", "table mcs_syst", "table sys_delg", "table mcs_cpdc",
-                          "table STUDIO",
-                          "table STUDOUT", "table ALL", "table OVR1", "table SEQ1", "table SOFTIN", "table SOFTOUT",
-                          "table SOFTLVL", "table CH1IN", "table CH1LVL"));
+                          "table STUDIO", "table STUDOUT", "table ALL", "table OVR1", "table SEQ1", "table SOFTIN",
+                          "table SOFTOUT", "table SOFTLVL", "table CH1IN", "table CH1LVL"));
   // After each list's start its rows count from 1; the total runs on over the lists.
   int32_t total = 0, row = 0;
   for (const std::string& line : log.lines) {

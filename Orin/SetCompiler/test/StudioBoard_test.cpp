@@ -190,8 +190,8 @@ TEST(StudioBoard, ATakeOverEachTieLineMakesThatLinesCrosspoints) {
       ASSERT_GE(input, 0) << line << "\n" << dump.out;
       takes += "take " + std::to_string(from) + " " + std::to_string(cam1) + " " + std::to_string(output) +
                "\nend\nframes 6\n";
-      takes += "take " + std::to_string(to) + " " + std::to_string(input) + " " + std::to_string(air) +
-               "\nend\nframes 6\n";
+      takes +=
+          "take " + std::to_string(to) + " " + std::to_string(input) + " " + std::to_string(air) + "\nend\nframes 6\n";
       // CAM1 is physical input 1 and AIR physical output 1 of their levels.
       expected.push_back("matrix level " + std::to_string(groups[g].sourcePhysical) + " output " +
                          std::to_string(29 + m) + " input 1");
@@ -228,16 +228,16 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
   } cases[] = {
       {"STUDIO",
        [](const fs::path& dir) {
-         const auto made = ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(),
-                                        CORVANE_BUILD_ROOT});
+         const auto made =
+             ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(), CORVANE_BUILD_ROOT});
          ASSERT_EQ(made.code, 0) << made.out << made.err;
        },
        kCtrlA,
        {"SONY", "TNP"}},
       {"STUDIO without CTRLB's serial ports, booted as CTRLB",
        [](const fs::path& dir) {
-         const auto made = ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(),
-                                        CORVANE_BUILD_ROOT});
+         const auto made =
+             ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(), CORVANE_BUILD_ROOT});
          ASSERT_EQ(made.code, 0) << made.out << made.err;
          const fs::path table = dir / "Config/STUDIO/sb_portp";
          std::ifstream in(table, std::ios::binary);
@@ -247,8 +247,8 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
              kept += line + "\n";
          in.close();
          std::ofstream(table, std::ios::binary) << kept;
-         const auto compiled = ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root",
-                                            dir.string(), "--board-file", (dir / "ata0/CONFIG.DAT").string()});
+         const auto compiled = ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", dir.string(),
+                                            "--board-file", (dir / "ata0/CONFIG.DAT").string()});
          ASSERT_EQ(compiled.code, 0) << compiled.out << compiled.err;
          EXPECT_THAT(compiled.out, HasSubstr("message sbprtnew: board CTRLB has no serial ports in the set"));
        },
@@ -258,10 +258,9 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
        [](const fs::path& dir) {
          fs::create_directories(dir / "ata0");
          fs::create_directories(dir / "ata1");
-         const auto built =
-             ::test::Run({Program("RouterControl/tools/cfgbuild"),
-                          (SourceDir() / "examples/sample-facility/facility.txt").string(),
-                          (dir / "ata0/CONFIG.DAT").string()});
+         const auto built = ::test::Run({Program("RouterControl/tools/cfgbuild"),
+                                         (SourceDir() / "examples/sample-facility/facility.txt").string(),
+                                         (dir / "ata0/CONFIG.DAT").string()});
          ASSERT_EQ(built.code, 0) << built.out << built.err;
        },
        "02:00:00:00:00:01",
@@ -269,10 +268,16 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
   };
   // Every text with which a board's images name a list they did not find, or a list that
   // does not fit the set.
-  const char* const missing[] = {"Can't find configuration image", "Can't find file name in list",
-                                 "No Serial Protocols defined", "No Serial Ports defined",
-                                 "Cannot find this board number", "Mismatch in", "doesn't match baud port count",
-                                 "Couldn't find main panel", "image is invalid", "Didn't find board",
+  const char* const missing[] = {"Can't find configuration image",
+                                 "Can't find file name in list",
+                                 "No Serial Protocols defined",
+                                 "No Serial Ports defined",
+                                 "Cannot find this board number",
+                                 "Mismatch in",
+                                 "doesn't match baud port count",
+                                 "Couldn't find main panel",
+                                 "image is invalid",
+                                 "Didn't find board",
                                  "Cannot swap to alternate configuration image"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,10 +286,9 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
     c.make(dir);
     if (HasFatalFailure())
       return;
-    const auto booted =
-        ::test::Run({Program("RouterControl/app/routercontrol"), "--board", dir.string(), "--mac", c.mac,
-                     "--virtual-time", "--exit-on-eof"},
-                    "configVerify \"/ata0/CONFIG.DAT\"\n");
+    const auto booted = ::test::Run({Program("RouterControl/app/routercontrol"), "--board", dir.string(), "--mac",
+                                     c.mac, "--virtual-time", "--exit-on-eof"},
+                                    "configVerify \"/ata0/CONFIG.DAT\"\n");
     const std::string log = booted.out + booted.err;
     EXPECT_EQ(booted.code, 0) << log;
     EXPECT_THAT(log, HasSubstr("==> Done")) << log;

@@ -1,5 +1,6 @@
 // The devices' lists: tally relays and dependencies, the boards' serial ports, the machines
 // under control with the installation's device types, and the control panels.
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -119,6 +120,55 @@ char ProtocolCode(int64_t protocol) {
   }
 }
 
+// The list that holds a protocol's serial-processor program, named in "protonew" for the
+// protocol's board code: the board's own name of the protocol. The set carries no programs;
+// the installation supplies them under these names.
+const char* ProgramName(char code) {
+  switch (code) {
+    case ',':
+      return "ESSW";
+    case '-':
+      return "ESTR";
+    case '.':
+      return "ASCI";
+    case ']':
+      return "SWP08";
+    case '^':
+      return "SWP08R";
+    case '/':
+      return "KPD";
+    case '1':
+      return "SONY";
+    case '3':
+      return "ESCO";
+    case 'P':
+      return "TNP";
+    case 'R':
+      return "DTEK";
+    case 'S':
+      return "UTAH";
+    case 'U':
+      return "WKN";
+    case 'W':
+      return "ESCP";
+    case 'X':
+      return "ALPHA";
+    case 'Y':
+      return "WSTR";
+    case 'Z':
+      return "LMB";
+    case '\\':
+      return "NV";
+    case '2':
+      return "PLM";
+    default:
+      return "";
+  }
+}
+
+// The protocol number "sb_portp" gives a port without protocol.
+constexpr std::uint8_t kNoProtocolNumber = 99;
+
 std::uint32_t BaudRate(int64_t rate) {
   static constexpr std::uint32_t kRates[] = {0, 1200, 2400, 4800, 9600, 19200, 38400, 115200, 230400};
   return rate >= 0 && rate < static_cast<int64_t>(std::size(kRates)) ? kRates[rate] : 0;
@@ -133,10 +183,15 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
       ctx.Refuse(index, name, "board", "", "the serial ports have no board");
     return;
   }
-  for (int pair = 1; pair <= SERPROT_PORTPAIRS; ++pair) {
+  // A board reads its k-th entry as its port k: the pairs up to the last one with a protocol
+  // are written, a pair without one as two ports without protocol.
+  int last = 0;
+  for (int pair = 1; pair <= SERPROT_PORTPAIRS; ++pair)
+    if (cells::Integer(*row, SERPROT_PROP_PROTOCOL1 + pair - 1).value_or(SERPROT_PROTOCOL_NONE) !=
+        SERPROT_PROTOCOL_NONE)
+      last = pair;
+  for (int pair = 1; pair <= last; ++pair) {
     const int64_t protocol = cells::Integer(*row, SERPROT_PROP_PROTOCOL1 + pair - 1).value_or(SERPROT_PROTOCOL_NONE);
-    if (protocol == SERPROT_PROTOCOL_NONE)
-      continue;  // a pair without a protocol says nothing to the board
     char code = ProtocolCode(protocol);
     if (code == 0) {
       ctx.Note("sbprtnew: board " + name + " port pair " + std::to_string(pair) + ": protocol " +
@@ -144,14 +199,41 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
                " cannot run on the control processor; written as none");
       code = 'c';
     }
-    const std::uint32_t baud = BaudRate(cells::Integer(*row, SERPROT_PROP_BAUDRATE1 + pair - 1).value_or(0));
+    const bool none = protocol == SERPROT_PROTOCOL_NONE;
+    const std::uint32_t baud = none ? 0 : BaudRate(cells::Integer(*row, SERPROT_PROP_BAUDRATE1 + pair - 1).value_or(0));
     for (int port : {2 * pair - 2, 2 * pair - 1}) {
       rc::setbuilder::SerialPort s;
       s.board = *number;
       s.port = static_cast<std::uint16_t>(port);
       s.protocol = code;
-      s.number = static_cast<std::uint8_t>(protocol);
+      s.number = none ? kNoProtocolNumber : static_cast<std::uint8_t>(protocol);
       s.baud = baud;
+      s.program = ProgramName(code);
+      ctx.set.serialPorts.push_back(s);
+    }
+  }
+}
+
+// A routing board finds its own entries in "sbprtnew" and "baudrate" or refuses the whole
+// set: once the lists are written, a routing board the serial ports give no port gets its
+// first port pair without protocol (its redundant partner reads the same entries).
+void RoutingBoardsWithoutPorts(MappingContext& ctx) {
+  if (ctx.set.serialPorts.empty())
+    return;  // no port lists: every board reads that it has no serial ports
+  for (const rc::setbuilder::Board& board : ctx.set.boards) {
+    if (board.type != 'W' || board.redundant == 'R')
+      continue;
+    const auto& ports = ctx.set.serialPorts;
+    if (std::any_of(ports.begin(), ports.end(), [&](const auto& p) { return p.board == board.number; }))
+      continue;
+    ctx.Note("sbprtnew: board " + board.name + " has no serial ports in the set; its port pair 1 is written " +
+             "without protocol");
+    for (std::uint16_t port : {0, 1}) {
+      rc::setbuilder::SerialPort s;
+      s.board = board.number;
+      s.port = port;
+      s.protocol = 'c';
+      s.number = kNoProtocolNumber;
       ctx.set.serialPorts.push_back(s);
     }
   }
@@ -382,7 +464,7 @@ std::vector<ListStep> DeviceListSteps() {
   std::vector<ListStep> steps = {
       {"tal_rely", DeviceTableRows(TABLE_TALLYRELAY), MapTallyRelay, {}},
       {"tal_depn", DeviceTableRows(TABLE_TALLYDEPENDENCY), MapTallyDependency, {}},
-      {"sbprtnew", DeviceTableRows(TABLE_SERIALPROTOCOL), MapSerialPorts, {}},
+      {"sbprtnew", DeviceTableRows(TABLE_SERIALPROTOCOL), MapSerialPorts, RoutingBoardsWithoutPorts},
       {"dev_spec",
        [](MappingContext& ctx) {
          auto types = ReadDeviceTypes(ctx.common);

@@ -1,8 +1,8 @@
 // The master-control switcher's lists: its channels ("mcs_desc"), its systems ("mcs_syst"),
-// the control panels' delegations ("sys_delg"), and the input and level sets the systems
-// name, each as a list of its own name. Output, machine-control and quick-pick sets have no
-// list in the control processor's configuration: a system names "UND" for them, so that
-// every name it gives is a list of the file.
+// the control panels' delegations ("sys_delg") and defaults ("mcs_cpdc"), and the input and
+// level sets the systems name, each as a list of its own name. Output, machine-control and
+// quick-pick sets have no list in the control processor's configuration: a system names
+// "UND" for them, so that every name it gives is a list of the file.
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -13,6 +13,7 @@
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorInputSetTable.h"
@@ -157,6 +158,26 @@ void MapDelegation(MappingContext& ctx, std::size_t index, const RowPtr& row) {
   for (int16_t k = 0; k < kDelegationChannels; ++k)
     delegation.channels[k] = ChannelNumber(ctx, DelegatedChannel(*row, static_cast<int16_t>(k + 1))).value_or(kMcsNone);
   ctx.set.mcsDelegations.push_back(delegation);
+}
+
+// A control panel's defaults: its board, its default channel and its eight buttons' functions.
+void MapPanelDefault(MappingContext& ctx, std::size_t index, const RowPtr& row) {
+  const RowPtr panel = cells::RowRef(*row, CONTROLPANELDEFAULT_PROP_VANTORPANEL);
+  const std::string name = panel ? panel->Name() : std::string();
+  const auto board = cells::NumberOf(ctx, index, name, "control panel", ctx.numbers.boards, panel);
+  const RowPtr channelRow = cells::RowRef(*row, CONTROLPANELDEFAULT_PROP_CHANNEL);
+  const auto channel = ChannelNumber(ctx, channelRow);
+  if (!channel)
+    ctx.Refuse(index, name, "channel", channelRow ? channelRow->Name() : "",
+               "not a channel of the master-control description");
+  if (!board || !channel)
+    return;
+  rc::setbuilder::McsPanelDefault defaults;
+  defaults.board = *board;
+  defaults.channel = *channel;
+  for (int16_t button = 1; button <= kMachineControlButtons; ++button)
+    defaults.buttons[static_cast<std::size_t>(button - 1)] = static_cast<std::uint16_t>(MachineControl(*row, button));
+  ctx.set.mcsPanelDefaults.push_back(defaults);
 }
 
 // A name the panels' sets or an earlier master-control set already took.
@@ -307,6 +328,7 @@ std::vector<ListStep> MasterControlListSteps() {
          for (const TablePtr& t : sets->levels) ctx.moreSteps.push_back(LevelSetStep(t));
        }},
       {"sys_delg", [](MappingContext& ctx) { return Rows(ctx, TABLE_SYSTEMDELEGATION); }, MapDelegation, {}},
+      {"mcs_cpdc", [](MappingContext& ctx) { return Rows(ctx, TABLE_CONTROLPANELDEFAULT); }, MapPanelDefault, {}},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "Orin/SetCompiler/MappingCells.h"
@@ -15,6 +16,7 @@
 #include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/TableModel/tables/switchers/EntryMaps.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
@@ -321,6 +323,58 @@ std::string LineName(std::size_t group, std::size_t line) {
   return "__G" + two(group) + "_" + two(line);
 }
 
+// The physical output and input of each line of a group, and the group's own sequence (its
+// first output and input). Each line holds a crosspoint of its own on both levels: a line that
+// the non-sequential table moves onto the output or input of another line of the group would
+// make the two lines one, so it stays in the group's sequence (with a message); two lines that
+// still share a crosspoint are refused.
+struct TieLineCrosspoints {
+  std::vector<int64_t> outputs, inputs;
+  int64_t sequenceOutput = 0, sequenceInput = 0;
+  bool ok = true;
+};
+
+TieLineCrosspoints OwnCrosspoints(MappingContext& ctx, std::size_t index, const std::string& name,
+                                  const GroupLines& g) {
+  TieLineCrosspoints c;
+  c.sequenceOutput = cells::Integer(*g.group, PATHFINDINGSEQ_PROP_PHYSICALOUTPUT).value_or(0);
+  c.sequenceInput = cells::Integer(*g.group, PATHFINDINGSEQ_PROP_PHYSICALINPUT).value_or(0);
+  c.outputs.assign(g.outputs.begin(), g.outputs.end());
+  c.inputs.assign(g.inputs.begin(), g.inputs.end());
+  const std::size_t lines = c.outputs.size();
+  // The line of the group, other than `m`, that holds output `output` or input `input`.
+  const auto holder = [&](std::size_t m, int64_t output, int64_t input) -> std::optional<std::size_t> {
+    for (std::size_t k = 0; k < lines; ++k)
+      if (k != m && (c.outputs[k] == output || c.inputs[k] == input))
+        return k;
+    return std::nullopt;
+  };
+  for (std::size_t m = 0; m < lines; ++m) {
+    const int64_t output = c.sequenceOutput + static_cast<int64_t>(m),
+                  input = c.sequenceInput + static_cast<int64_t>(m);
+    if (c.outputs[m] == output && c.inputs[m] == input)
+      continue;
+    if (const auto k = holder(m, c.outputs[m], c.inputs[m])) {
+      ctx.Note("pathdata: group " + name + " line " + std::to_string(m) + ": physical output " +
+               std::to_string(c.outputs[m]) + " and input " + std::to_string(c.inputs[m]) + " are line " +
+               std::to_string(*k) + "'s; the line is written in the group's sequence, output " +
+               std::to_string(output) + " and input " + std::to_string(input));
+      c.outputs[m] = output;
+      c.inputs[m] = input;
+    }
+  }
+  for (std::size_t m = 0; m < lines && c.ok; ++m) {
+    if (const auto k = holder(m, c.outputs[m], c.inputs[m]); k && *k > m) {
+      const bool output = c.outputs[*k] == c.outputs[m];
+      ctx.Refuse(index, name, output ? "physical output" : "physical input",
+                 std::to_string(output ? c.outputs[m] : c.inputs[m]),
+                 "lines " + std::to_string(m) + " and " + std::to_string(*k) + " of the group share it");
+      c.ok = false;
+    }
+  }
+  return c;
+}
+
 void MapGroup(MappingContext& ctx, std::size_t index, const RowPtr&) {
   const GroupLines& g = ctx.groups[index];
   const std::string name = g.group ? g.group->Name() : std::string();
@@ -346,18 +400,21 @@ void MapGroup(MappingContext& ctx, std::size_t index, const RowPtr&) {
   const rc::setbuilder::Level* destination = LevelAt(ctx, to);
   if (!source || !destination)
     return;  // a level refused already
-  bool ok = true;
+  const TieLineCrosspoints crosspoints = OwnCrosspoints(ctx, index, name, g);
+  const std::vector<int64_t>& outputs = crosspoints.outputs;
+  const std::vector<int64_t>& inputs = crosspoints.inputs;
+  bool ok = crosspoints.ok;
   for (std::size_t m = 0; m < lines && ok; ++m) {
-    if (g.outputs[m] < 0 || g.outputs[m] >= source->outputs) {
-      ctx.Refuse(index, name, "physical output", std::to_string(g.outputs[m]),
+    if (outputs[m] < 0 || outputs[m] >= source->outputs) {
+      ctx.Refuse(index, name, "physical output", std::to_string(outputs[m]),
                  "line " + std::to_string(m) + " is beyond the " + std::to_string(source->outputs) + " outputs of " +
                      LevelName(*source));
       ok = false;
     }
   }
   for (std::size_t m = 0; m < lines && ok; ++m) {
-    if (g.inputs[m] < 0 || g.inputs[m] >= destination->inputs) {
-      ctx.Refuse(index, name, "physical input", std::to_string(g.inputs[m]),
+    if (inputs[m] < 0 || inputs[m] >= destination->inputs) {
+      ctx.Refuse(index, name, "physical input", std::to_string(inputs[m]),
                  "line " + std::to_string(m) + " is beyond the " + std::to_string(destination->inputs) + " inputs of " +
                      LevelName(*destination));
       ok = false;
@@ -370,20 +427,26 @@ void MapGroup(MappingContext& ctx, std::size_t index, const RowPtr&) {
   }
   if (!ok)
     return;
+  const auto u16 = [](auto v) { return static_cast<std::uint16_t>(v); };
+  // The group's element gives its sequence; each line off it is listed with its own numbers.
+  const int64_t sequenceOutput = crosspoints.sequenceOutput, sequenceInput = crosspoints.sequenceInput;
   for (std::size_t m = 0; m < lines; ++m) {
     rc::setbuilder::Input in;
     in.name = LineName(index, m);
-    in.levels[static_cast<std::uint16_t>(to)] = {static_cast<std::uint16_t>(g.inputs[m]), 'g'};
+    in.levels[static_cast<std::uint16_t>(to)] = {u16(inputs[m]), 'g'};
     ctx.set.inputs.push_back(std::move(in));
     rc::setbuilder::Output out;
     out.name = LineName(index, m);
-    out.levels[static_cast<std::uint16_t>(from)] = static_cast<std::uint16_t>(g.outputs[m]);
+    out.levels[static_cast<std::uint16_t>(from)] = u16(outputs[m]);
     ctx.set.outputs.push_back(std::move(out));
+    const auto line = static_cast<int64_t>(m);
+    if (outputs[m] != sequenceOutput + line || inputs[m] != sequenceInput + line)
+      ctx.set.movedTieLines.push_back({u16(ctx.set.tieLines.size()), u16(m), u16(inputs[m]), u16(firstInput + m),
+                                       u16(outputs[m]), u16(firstOutput + m)});
   }
-  const auto u16 = [](auto v) { return static_cast<std::uint16_t>(v); };
   const bool none = lines == 0;
-  ctx.set.tieLines.push_back({u16(lines), none ? u16(0xFFFF) : u16(g.inputs[0]), u16(firstInput),
-                              none ? u16(0xFFFF) : u16(g.outputs[0]), u16(firstOutput), u16(from), u16(to),
+  ctx.set.tieLines.push_back({u16(lines), none ? u16(0xFFFF) : u16(sequenceInput), u16(firstInput),
+                              none ? u16(0xFFFF) : u16(sequenceOutput), u16(firstOutput), u16(from), u16(to),
                               u16(0xFFFF)});
 }
 

@@ -73,7 +73,6 @@ std::vector<std::pair<int32_t, std::string>> UncarriedTables() {
           {TABLE_STATUSLEVEL, "Status Levels"},
           {TABLE_STATUSOUTPUT, "Status Outputs"},
           {TABLE_KXVGAOPTION, "Display Options"},
-          {TABLE_CONTROLPANELDEFAULT, "Control Panel Defaults"},
           {TABLE_VANTORCONTROLDEFAULTS, "Master Control Defaults"},
           {TABLE_DIGITALAUDIOSETUP, "Digital Audio Setup"},
           {TABLE_VANTORTRANSTYPEORDER, "Transition Type Order"},

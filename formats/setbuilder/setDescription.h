@@ -236,6 +236,13 @@ struct McsDelegation {
   std::array<std::uint16_t, 15> channels{};
 };
 
+// A control panel's defaults ("mcs_cpdc"): its board, the channel it controls by default and
+// the machine-control function of each of its eight buttons.
+struct McsPanelDefault {
+  std::uint16_t board = 0, channel = 0;
+  std::array<std::uint16_t, 8> buttons{};
+};
+
 // A level set: the external and internal logical level of video and audio 1 to 6.
 struct McsLevelSet {
   std::string name;
@@ -264,6 +271,9 @@ struct SetDescription {
   std::vector<Output> outputs;
   std::vector<std::array<std::uint16_t, 2>> exclusions;  // input, output
   std::vector<std::array<std::uint16_t, 8>> tieLines;
+  // The tie lines off their group's sequence ("nseqpath", made by the set compiler only):
+  // group, line, physical input, logical input, physical output, logical output.
+  std::vector<std::array<std::uint16_t, 6>> movedTieLines;
   std::vector<std::pair<std::string, std::uint8_t>> passwords;
   std::vector<TimeStandard> timeStandards;
   std::optional<std::array<std::int16_t, 2>> videoReference;
@@ -285,6 +295,7 @@ struct SetDescription {
   std::vector<McsChannel> mcsChannels;
   std::vector<McsSystem> mcsSystems;
   std::vector<McsDelegation> mcsDelegations;
+  std::vector<McsPanelDefault> mcsPanelDefaults;
   std::vector<McsLevelSet> mcsLevelSets;
   std::vector<McsInputSet> mcsInputSets;
 

@@ -198,6 +198,14 @@ void AddMasterControl(const SetDescription& set, std::vector<formats::ContainerL
     for (std::size_t k = 0; k < d.channels.size(); ++k) delegations.U16(2 + 2 * k, d.channels[k]);
   }
   add("sys_delg", delegations);
+  ListBytes defaults(20);
+  for (const McsPanelDefault& d : set.mcsPanelDefaults) {
+    defaults.Next();
+    defaults.U16(0, d.board);
+    defaults.U16(2, d.channel);
+    for (std::size_t b = 0; b < d.buttons.size(); ++b) defaults.U16(4 + 2 * b, d.buttons[b]);
+  }
+  add("mcs_cpdc", defaults);
   for (const McsLevelSet& l : set.mcsLevelSets) {
     ListBytes levels(28);
     levels.Next();
@@ -394,6 +402,14 @@ std::vector<formats::ContainerList> SetWriter::Lists(const SetDescription& set) 
   add("tal_rely", relays);
   add("tal_depn", depends);
   add("pathdata", paths);
+  if (!set.movedTieLines.empty()) {
+    ListBytes moved(12);
+    for (const auto& line : set.movedTieLines) {
+      moved.Next();
+      for (int i = 0; i < 6; ++i) moved.U16(2 * i, line[i]);
+    }
+    add("nseqpath", moved);
+  }
   ListBytes panels(72);
   for (const Panel& p : set.panels) {
     panels.Next();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
@@ -24,7 +26,11 @@
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/sets/VantorInputSet.h"
 #include "Orin/crvtabs32/sets/VantorLevelSet.h"
+#include "Orin/crvtabs32/tables/PathFinding.h"
 #include "Orin/crvtabs32/tables/SerialProtocol.h"
+#include "Orin/crvtabs32/tables/SwitcherInput.h"
+#include "Orin/crvtabs32/tables/SwitcherOutput.h"
+#include "Orin/crvtabs32/tables/VantorControlPanelDefaultTable.h"
 #include "Orin/crvtabs32/tables/VantorMasterControlDescription.h"
 #include "Orin/crvtabs32/tables/VantorSystemDelegationTable.h"
 #include "Orin/crvtabs32/tables/VantorSystemTable.h"
@@ -138,9 +144,10 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
   ASSERT_TRUE(fs::exists(installation.Compiled()));
   suite::crvtabs::CompositeFile file(installation.Compiled().string());
   EXPECT_EQ(file.CompleteCfgCrc(), file.ContentsCrc());
-  for (const char* list : {"testlist", "networkd", "ip",       "sw_descr", "aud_mode", "sw_descr.flg", "sw_input",
-                           "sw_outpu", "exclusin", "password", "timestd",  "videoref", "tal_rely",     "tal_depn",
-                           "pathdata", "cp_spec0", "sbprtnew", "sb_portp", "baudrate", "dev_spec", "dev_type"})
+  for (const char* list :
+       {"testlist", "networkd", "ip",       "sw_descr", "aud_mode", "sw_descr.flg", "sw_input", "sw_outpu",
+        "exclusin", "password", "timestd",  "videoref", "tal_rely", "tal_depn",     "pathdata", "cp_spec0",
+        "sbprtnew", "sb_portp", "baudrate", "protonew", "dev_spec", "dev_type"})
     EXPECT_NE(file.FindList(list), -1) << list;
   // PANEL2, a CP6350/8, reads no sets from the configuration: its sets PNL6350 are not
   // written, and its model is among those listed as needing no input set, while PANEL1's
@@ -221,12 +228,120 @@ TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
   EXPECT_EQ(ports.GetProtocol(0, 3), SERPROT_PROTOCOL_SNY);
   EXPECT_EQ(ports.GetProtocol(kelvor, 2), SERPROT_PROTOCOL_TSL);
   // The party-line board's port 7 (pair 7/8): protocol 5, which no board program runs, so the
-  // board's list gives it no protocol; the pairs without a protocol have no element.
+  // board's list gives it no protocol. The pairs before it have none: they are written as
+  // ports without protocol (99 for the PC), so that the board's k-th entry is its port k.
   EXPECT_EQ(ports.GetProtocol(plboard, 7), 5);
-  EXPECT_EQ(ports.GetProtocol(plboard, 0), 0xFFFF);
+  EXPECT_EQ(ports.GetProtocol(plboard, 0), 99);
+  std::vector<int> plports;
   for (std::size_t at = 0; at < boards.size(); at += 4) {
     if ((boards[at] << 8 | boards[at + 1]) == plboard) {
       EXPECT_EQ(boards[at + 3], 'c') << "port " << int{boards[at + 2]};
+      plports.push_back(boards[at + 2]);
+    }
+  }
+  EXPECT_THAT(plports, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7));
+
+  // "protonew" names one program list for each protocol code a board runs, so that the board
+  // finds the program of every port with a protocol: CTRLA's SNY ('1') and TNP ('P').
+  const auto programs = list("protonew");
+  ASSERT_EQ(programs.size() % 10, 0u);
+  std::map<char, std::string> named;
+  for (std::size_t at = 0; at < programs.size(); at += 10)
+    named.emplace(static_cast<char>(programs[at + 9]), std::string(reinterpret_cast<const char*>(&programs[at]), 8));
+  std::set<char> run;
+  for (std::size_t at = 0; at < boards.size(); at += 4)
+    if (boards[at + 3] != 'c')
+      run.insert(static_cast<char>(boards[at + 3]));
+  for (char code : run) EXPECT_TRUE(named.contains(code)) << "protocol code " << code;
+  EXPECT_EQ(named['1'], "SONY    ");
+  EXPECT_EQ(named['P'], "TNP     ");
+  EXPECT_EQ(named.size(), run.size());
+}
+
+// Every tie line's rows name the line's own crosspoints, and the tie-line list of the
+// compiled set (its groups and the lines off their sequence) says the same of each line: the
+// sample's move of TIEAUDIO's line 1 onto line 0's crosspoints is not taken (the line stays
+// in the group's sequence, with a message); a move onto free crosspoints is written, and
+// listed.
+TEST(SetCompiler, EveryTieLineRowNamesItsOwnCrosspointsAsTheTieLineListDoes) {
+  const struct {
+    const char* name;
+    std::function<void(Document&)> edit;
+    std::vector<std::array<int, 4>> lines;  // group, line, physical output, physical input
+  } cases[] = {
+      {"the edited sample",
+       {},
+       {{0, 0, 29, 25},
+        {0, 1, 30, 26},
+        {0, 2, 31, 27},
+        {0, 3, 32, 28},
+        {1, 0, 29, 25},
+        {1, 1, 30, 26},
+        {1, 2, 31, 27},
+        {1, 3, 32, 28}}},
+      {"TIELINE's line 2 moved to output 40 and input 30",
+       [](Document& doc) {
+         const auto lines = doc.Table(TABLE_PATHFINDINGNONSEQ);
+         const RowPtr row = lines->CreateRow();
+         row->SetValue(PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP, Value(doc.Table(TABLE_PATHFINDINGSEQ)->Rows().at(0)));
+         row->SetValue(PATHFINDINGNONSEQ_PROP_LINENUMBER, Value(std::string("2")));
+         row->SetValue(PATHFINDINGNONSEQ_PROP_PHYSICALOUTPUT, Value(std::string("40")));
+         row->SetValue(PATHFINDINGNONSEQ_PROP_PHYSICALINPUT, Value(std::string("30")));
+         lines->AddRow(row, EVENTSOURCE_TABLEVIEW);
+       },
+       {{0, 0, 29, 25},
+        {0, 1, 30, 26},
+        {0, 2, 40, 30},
+        {0, 3, 32, 28},
+        {1, 0, 29, 25},
+        {1, 1, 30, 26},
+        {1, 2, 31, 27},
+        {1, 3, 32, 28}}},
+  };
+  const std::string sampleMove =
+      "message pathdata: group TIEAUDIO line 1: physical output 29 and input 25 are line 0's; the line is "
+      "written in the group's sequence, output 30 and input 26";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    SaveEdited(installation, c.edit);
+    int32_t errors = 0;
+    const auto lines = Compile(installation, "STUDIO", &errors);
+    ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+    // The sample's move of TIEAUDIO's line 1 is named once, in every case.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("message pathdata:", 0) == 0; }),
+              1);
+    EXPECT_THAT(lines, ::testing::Contains(sampleMove));
+    suite::crvtabs::CompositeFile file(installation.Compiled().string());
+    const suite::crvtabs::SwitcherInput inputs(file);
+    const suite::crvtabs::SwitcherOutput outputs(file);
+    const suite::crvtabs::PathData groups(file);
+    const suite::crvtabs::PathFinding paths(file);
+    for (const auto& [group, line, output, input] : c.lines) {
+      SCOPED_TRACE("group " + std::to_string(group) + " line " + std::to_string(line));
+      std::uint16_t in[8], inLevel[8], out[8], outLevel[8];
+      ASSERT_EQ(inputs.GetTieLines(static_cast<std::uint16_t>(group), in, inLevel, 8), 4);
+      ASSERT_EQ(outputs.GetTieLines(static_cast<std::uint16_t>(group), out, outLevel, 8), 4);
+      // The rows: the line's input on the group's destination level, its output on the source level.
+      EXPECT_EQ(out[line], output);
+      EXPECT_EQ(outLevel[line], groups.GetInputLevel(group));
+      EXPECT_EQ(in[line], input);
+      EXPECT_EQ(inLevel[line], groups.GetOutputLevel(group));
+      // The tie-line list, from either end of the line.
+      suite::crvtabs::path_info fromOutput;
+      fromOutput.physicalOutput = static_cast<std::uint16_t>(output);
+      fromOutput.sourceLevel = groups.GetInputLevel(group);
+      ASSERT_EQ(paths.GetPathInfo(fromOutput), 1);
+      EXPECT_EQ(fromOutput.group, group);
+      EXPECT_EQ(fromOutput.line, line);
+      EXPECT_EQ(fromOutput.physicalInput, input);
+      suite::crvtabs::path_info fromInput;
+      fromInput.physicalInput = static_cast<std::uint16_t>(input);
+      fromInput.destinationLevel = groups.GetOutputLevel(group);
+      ASSERT_EQ(paths.GetPathInfo(fromInput), 1);
+      EXPECT_EQ(fromInput.line, line);
+      EXPECT_EQ(fromInput.physicalOutput, output);
     }
   }
 }
@@ -264,6 +379,15 @@ TEST(SetCompiler, TheMasterControlChannelItsSystemAndItsSetsAreWrittenForTheRead
   EXPECT_EQ(delegations.GetcpLBN(0), PositionOf(*doc, TABLE_NETWORKDESCRIPTION, "MCPANEL") + 1);
   EXPECT_EQ(delegations.GetmcsIndex(0, 0), 0);
   EXPECT_EQ(delegations.GetmcsIndex(0, 1), 0xFFFF);  // "OFF": no channel
+
+  // MCPANEL's defaults: channel MCS1, Play and Stop on its first two buttons.
+  const suite::crvtabs::VantorControlPanelDefaultTable defaults(file);
+  ASSERT_EQ(defaults.GetNumElements(), 1);
+  EXPECT_EQ(defaults.GetLogicalBoardNumber(0), PositionOf(*doc, TABLE_NETWORKDESCRIPTION, "MCPANEL") + 1);
+  EXPECT_EQ(defaults.GetSystemNumber(0), 0);
+  EXPECT_EQ(defaults.GetButtonFunction(0, 0), MCFUNCTION_PLAY);
+  EXPECT_EQ(defaults.GetButtonFunction(0, 1), MCFUNCTION_STOP);
+  for (int button = 2; button < 8; ++button) EXPECT_EQ(defaults.GetButtonFunction(0, button), MCFUNCTION_NONE);
 
   const suite::crvtabs::VantorLevelSet levels(file, "CH1LVL");
   EXPECT_EQ(levels.GetExternalLogicalLevel(0, 0), 3);  // MCR VIDEO, after STUDIO's three levels
@@ -349,6 +473,21 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
        },
        {},
        "pathdata row 0 TIELINE: count \"120\": more than 100 lines in a group"},
+      {"two lines of a group on one crosspoint",
+       [](Document& doc) {
+         // Line 1 moves onto line 3's place; line 3 onto line 0's, so it stays in its place.
+         const auto lines = doc.Table(TABLE_PATHFINDINGNONSEQ);
+         for (const auto& [line, output, input] : {std::array<const char*, 3>{"1", "32", "28"}, {"3", "29", "25"}}) {
+           const RowPtr row = lines->CreateRow();
+           row->SetValue(PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP, Value(doc.Table(TABLE_PATHFINDINGSEQ)->Rows().at(0)));
+           row->SetValue(PATHFINDINGNONSEQ_PROP_LINENUMBER, Value(std::string(line)));
+           row->SetValue(PATHFINDINGNONSEQ_PROP_PHYSICALOUTPUT, Value(std::string(output)));
+           row->SetValue(PATHFINDINGNONSEQ_PROP_PHYSICALINPUT, Value(std::string(input)));
+           lines->AddRow(row, EVENTSOURCE_TABLEVIEW);
+         }
+       },
+       {},
+       "pathdata row 0 TIELINE: physical output \"32\": lines 1 and 3 of the group share it"},
       {"a panel type missing from cp_info",
        {},
        [](const Installation& i) {
@@ -413,9 +552,9 @@ TEST(SetCompiler, EventsNameEachListInOrderAndCountItsRows) {
               ElementsAre("table import", "table testlist", "table networkd", "table sw_descr", "table sw_input",
                           "table sw_outpu", "table pathdata", "table exclusin", "table password", "table timestd",
                           "table videoref", "table tal_rely", "table tal_depn", "table sbprtnew", "table dev_spec",
-                          "table cp_spec0", "table mcs_desc", "table mcs_syst", "table sys_delg", "table STUDIO",
-                          "table STUDOUT", "table ALL", "table OVR1", "table SEQ1", "table SOFTIN", "table SOFTOUT",
-                          "table SOFTLVL", "table CH1IN", "table CH1LVL"));
+                          "table cp_spec0", "table mcs_desc", "table mcs_syst", "table sys_delg", "table mcs_cpdc",
+                          "table STUDIO", "table STUDOUT", "table ALL", "table OVR1", "table SEQ1", "table SOFTIN",
+                          "table SOFTOUT", "table SOFTLVL", "table CH1IN", "table CH1LVL"));
   // After each list's start its rows count from 1; the total runs on over the lists.
   int32_t total = 0, row = 0;
   for (const std::string& line : log.lines) {

@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
     return code;
   }
   std::string error;
-  auto options = rtos::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), &error);
+  bool usageFault = true;
+  auto options = rtos::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), &error, &usageFault);
   if (!options) {
-    return program.usageError(error);
+    return usageFault ? program.usageError(error) : program.fail(error);
   }
   return rc::runBoard(*options);
 }

@@ -203,9 +203,13 @@ bool readSettings(CommandLine& c, const std::filesystem::path& file, std::string
 
 }  // namespace
 
-std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string* error) {
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string* error,
+                                              bool* usageFault) {
   std::string ignored;
   std::string* why = error != nullptr ? error : &ignored;
+  bool ignoredFault = false;
+  bool& usage = usageFault != nullptr ? *usageFault : ignoredFault;
+  usage = true;
   // Find the board first: its settings come before the command line's overrides.
   CommandLine line;
   line.host.assertMode = AssertMode::Suspend;  // a running board keeps going
@@ -234,13 +238,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     fail(why, "--board DIR is required");
     return std::nullopt;
   }
-  if (!readSettings(line, line.host.board.dir / "settings", why)) {
-    return std::nullopt;
-  }
   for (const auto& [name, value] : given) {
     if (!options().at(name).set(line, value, why)) {
       return std::nullopt;
     }
+  }
+  // The command is well formed: what fails from here is the board's folder or its settings
+  // file, so the board cannot start.
+  usage = false;
+  if (!readSettings(line, line.host.board.dir / "settings", why)) {
+    return std::nullopt;
+  }
+  for (const auto& [name, value] : given) {
+    options().at(name).set(line, value, why);  // the command line's values override the file's
   }
   // The board folder holds the board's disks: it must be a folder the board can write in.
   std::error_code ec;

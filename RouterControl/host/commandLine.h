@@ -19,8 +19,10 @@ struct CommandLine {
   std::string shellSocket;  // empty: no socket shell
   bool exitOnEof = false;
 
-  // Empty with `error` set on a bad or missing option. Reads DIR/settings.
-  static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string* error);
+  // Empty with `error` set on a bad or missing option, or on a board folder or settings file
+  // (DIR/settings) the board cannot start with; `usageFault` tells which of the two it was.
+  static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string* error,
+                                          bool* usageFault = nullptr);
   static const char* usage();
 };
 

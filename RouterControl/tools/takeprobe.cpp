@@ -507,9 +507,10 @@ int main(int argc, char** argv) {
   args.push_back("--virtual-time");
   args.push_back("--exit-on-eof");
   std::string error;
-  auto options = rtos::CommandLine::parse(args, &error);
+  bool usageFault = true;
+  auto options = rtos::CommandLine::parse(args, &error, &usageFault);
   if (!options) {
-    return program.usageError(error);
+    return usageFault ? program.usageError(error) : program.fail(error);
   }
   // A probe board shares the machine with other boards and programs: its TNP server, its ES LAN
   // task and its legacy sends use ports the system picks rather than the fixed ones a board

@@ -288,7 +288,7 @@ TEST(Loopback, EsOverTheLanListensOnThePortItsSettingsGive) {
 // The control center's lock, as the socket library builds it (260 body bytes announced, its
 // one entry sent), sent by netprobe to the legacy link of board 1 on lo: panel DESK5 (of board
 // 2) locks output 3 of L0, and the board's status table shows the lock held by panel 5; the
-// unlock that follows clears it. A lock for a panel the set does not have locks nothing.
+// unlock that follows clears it. A panel the set does not have locks and unlocks alike.
 TEST(Loopback, ALockFromTheSocketLibraryLocksTheOutputOnTheBoard) {
   const fs::path root = TestRoot();
   const std::uint16_t link = test::FreeLoopbackPort(SOCK_DGRAM);
@@ -324,17 +324,19 @@ TEST(Loopback, ALockFromTheSocketLibraryLocksTheOutputOnTheBoard) {
     test::Program probe({NETPROBE, "--port", std::to_string(link), "lock", "127.0.0.1", action, "0", "3", panel, "0"});
     return probe.Finish();
   };
-  const test::Outcome sent = netprobe("lock", "5");
-  ASSERT_EQ(sent.code, 0) << sent.err;
-  const Row locked = rowOnceLocked(true);
-  EXPECT_NE(locked.status & 0x0002, 0u) << locked.shown << board.Shell("legacyShow");
-  EXPECT_EQ(locked.panel, 5) << locked.shown;
-  ASSERT_EQ(netprobe("unlock", "5").code, 0);
-  const Row unlocked = rowOnceLocked(false);
-  EXPECT_EQ(unlocked.status & 0x0002, 0u) << unlocked.shown;
-  ASSERT_EQ(netprobe("lock", "99").code, 0);
-  const Row stranger = rowOnceLocked(true);
-  EXPECT_EQ(stranger.status & 0x0002, 0u) << "an unknown panel locks nothing:" << stranger.shown;
+  // Panel 99 is in no panel table of the set: it locks and unlocks as panel 5 does, as its
+  // takes would go through.
+  for (const char* panel : {"5", "99"}) {
+    SCOPED_TRACE(std::string("panel ") + panel);
+    const test::Outcome sent = netprobe("lock", panel);
+    ASSERT_EQ(sent.code, 0) << sent.err;
+    const Row locked = rowOnceLocked(true);
+    EXPECT_NE(locked.status & 0x0002, 0u) << locked.shown << board.Shell("legacyShow");
+    EXPECT_EQ(locked.panel, std::stoi(panel)) << locked.shown;
+    ASSERT_EQ(netprobe("unlock", panel).code, 0);
+    const Row unlocked = rowOnceLocked(false);
+    EXPECT_EQ(unlocked.status & 0x0002, 0u) << unlocked.shown;
+  }
   if (!::testing::Test::HasFailure())
     fs::remove_all(root);
 }

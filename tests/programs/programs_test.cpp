@@ -586,18 +586,19 @@ TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
   for (const auto& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+// A board folder the board cannot use is a board that cannot start (1), not a usage fault (2).
 TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
   write(dir / "file", "x");
   expectCases("routercontrol",
               {
-                  {{"--board", "DIR/file"}, 2, "", "not a folder"},
-                  {{"--board", "DIR/file/b"}, 2, "", "cannot make the folder"},
+                  {{"--board", "DIR/file"}, 1, "", "not a folder"},
+                  {{"--board", "DIR/file/b"}, 1, "", "cannot make the folder"},
                   {{}, 2, "", "--board DIR is required"},
               },
               dir);
   expectCases("takeprobe",
               {
-                  {{"--board", "DIR/file"}, 2, "", "not a folder"},
+                  {{"--board", "DIR/file"}, 1, "", "not a folder"},
                   {{}, 2, "", "--board DIR is required"},
                   {{"--board", "DIR", "--shell-socket", "DIR/s"}, 2, "", "takeprobe does not take --shell-socket"},
               },

@@ -629,11 +629,8 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
     ScheduleActor(actor, list, false, record);
     return;
   }
-  // The list acts for entry 0's panel at its password level: a panel the set does not know, or
-  // a password word whose high byte is not 0 (it would be cut to another level), has every entry
-  // refused; so has any other entry naming such a panel. A refused entry changes no status.
-  const auto known = [&](const LockEntry& e) { return e.panel < cpSpec->GetCurCpCount() && e.password <= 0xFF; };
-  const bool requesterKnown = known(at(0));
+  // The list acts for entry 0's panel at its password level (its low byte, as a take's), whether
+  // or not the set's panel table lists the panel: the routing engine's lock rules decide.
   ActorAccumulator::OpenList(*list, at(0).panel, static_cast<std::uint8_t>(at(0).password));
   info.action = action;
   for (int i = 0; i < header.count; ++i) {
@@ -643,8 +640,6 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
     RCData& r = list->rcData[list->listCount++];
     r.SetLevel(e.level);
     r.SetOutput(e.output);
-    if (!requesterKnown || !known(e))
-      r.SetResponse(E_INVALID);
   }
   ScheduleActor(actor, list, false, record);
 }

@@ -91,8 +91,10 @@ TEST_F(CommandLineTest, RefusesBadOptions) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(CommandLine::parse(c.args, &error));
+    bool usage = false;
+    EXPECT_FALSE(CommandLine::parse(c.args, &error, &usage));
     EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(usage) << c.error;
   }
   // A board folder that is a file, or lies below one, is refused.
   std::ofstream(dir / "file") << "x";
@@ -100,15 +102,20 @@ TEST_F(CommandLineTest, RefusesBadOptions) {
       {dir / "file", "--board " + (dir / "file").string() + ": not a folder"},
       {dir / "file" / "b", "--board " + (dir / "file" / "b").string() + ": cannot make the folder: Not a directory"},
   };
+  // Neither these nor a bad settings file are faults of the command: the board cannot start.
   for (const auto& [folder, message] : folders) {
     std::string error;
-    EXPECT_FALSE(CommandLine::parse({"--board", folder.string()}, &error));
+    bool usage = true;
+    EXPECT_FALSE(CommandLine::parse({"--board", folder.string()}, &error, &usage));
     EXPECT_EQ(error, message);
+    EXPECT_FALSE(usage) << message;
   }
   std::ofstream(dir / "settings") << "colour = blue\n";
   std::string error;
-  EXPECT_FALSE(CommandLine::parse({"--board", dir.string()}, &error));
+  bool usage = true;
+  EXPECT_FALSE(CommandLine::parse({"--board", dir.string()}, &error, &usage));
   EXPECT_EQ(error, (dir / "settings").string() + ":1: unknown setting \"colour\"");
+  EXPECT_FALSE(usage);
 }
 
 }  // namespace

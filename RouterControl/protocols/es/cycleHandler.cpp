@@ -11,6 +11,7 @@
 #include "RouterControl/core/storyboard/infinitePort.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/core/time/videoFrameTime.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 
@@ -28,14 +29,6 @@ std::atomic<Schedule*> scheduleSeam{nullptr};
 Schedule* TheSchedule() {
   Schedule* schedule = scheduleSeam.load();
   return schedule != nullptr ? schedule : Storyboard::Instance();
-}
-
-unsigned FromBcd(std::uint32_t byte) {
-  return (byte >> 4 & 0xF) * 10 + (byte & 0xF);
-}
-
-std::uint32_t ToBcd(unsigned value) {
-  return (value / 10) << 4 | value % 10;
 }
 
 }  // namespace
@@ -218,32 +211,11 @@ std::uint32_t CycleHandler::Rejected() const {
 }
 
 std::uint32_t CycleHandler::NewTime(std::uint32_t cycleTime) {
-  return NewTime(cycleTime, TimeKeeper::SmpteTime(), bsp::syncFrameRateGet());
+  return NewTime(cycleTime, TimeKeeper::SmpteTime(), bsp::syncFrameRateGet(), bsp::syncIsSmpteDropFrame() != 0);
 }
 
-std::uint32_t CycleHandler::NewTime(std::uint32_t cycleTime, std::uint32_t now, unsigned rate) {
-  if (rate == 0)
-    rate = 30;
-  unsigned frames = FromBcd(cycleTime & 0xFF) + FromBcd(now & 0xFF) + 1;
-  unsigned carry = 0;
-  if (frames >= rate) {
-    carry = frames / rate;
-    frames %= rate;
-  }
-  unsigned seconds = carry + FromBcd(now >> 8 & 0xFF) + FromBcd(cycleTime >> 8 & 0xFF);
-  carry = 0;
-  if (seconds > 59) {
-    carry = seconds / 60;
-    seconds %= 60;
-  }
-  unsigned minutes = carry + FromBcd(now >> 16 & 0xFF) + FromBcd(cycleTime >> 16 & 0xFF);
-  carry = 0;
-  if (minutes > 59) {
-    carry = minutes / 60;
-    minutes %= 60;
-  }
-  unsigned hours = (carry + FromBcd(now >> 24 & 0xFF) + FromBcd(cycleTime >> 24 & 0xFF)) % 24;
-  return ToBcd(hours) << 24 | ToBcd(minutes) << 16 | ToBcd(seconds) << 8 | ToBcd(frames);
+std::uint32_t CycleHandler::NewTime(std::uint32_t cycleTime, std::uint32_t now, unsigned rate, bool dropFrame) {
+  return SmpteDueTime(now, cycleTime, rate, dropFrame);
 }
 
 }  // namespace rc

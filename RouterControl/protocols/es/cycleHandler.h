@@ -64,8 +64,9 @@ class CycleHandler {
   // The due time, now, of a cycle of `cycleTime`.
   static std::uint32_t NewTime(std::uint32_t cycleTime);
   // The due time of a cycle of `cycleTime` armed at the SMPTE time `now` with `rate` frames a
-  // second: each field added from the frames up, plus one frame, wrapping at 24 hours.
-  static std::uint32_t NewTime(std::uint32_t cycleTime, std::uint32_t now, unsigned rate);
+  // second: one frame after `now` plus the cycle time, wrapping at 24 hours; with `dropFrame`
+  // counted as drop-frame timecode counts frames (SmpteDueTime).
+  static std::uint32_t NewTime(std::uint32_t cycleTime, std::uint32_t now, unsigned rate, bool dropFrame);
 
   // Maps the code to the first free slot: 0, or -1 when all are in use.
   int SetCycleIfIndex(std::uint8_t code);

@@ -5,6 +5,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/core/time/videoFrameTime.h"
 
 namespace rc {
 
@@ -18,28 +19,12 @@ const std::uint32_t DeferredTake::binaryToBCD[61] = {
     0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47,
     0x48, 0x49, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x60};
 
-std::uint32_t DeferredTake::NewTime(std::uint32_t now, std::uint32_t offset, unsigned rate) {
-  const auto field = [](std::uint32_t t, int shift) { return BCDToBin(static_cast<std::uint8_t>(t >> shift)); };
-  // A rate outside the table's reach (no sync standard has one) counts as 30 frames a second.
-  const int fps = rate > 0 && rate <= 60 ? static_cast<int>(rate) : 30;
-  int frames = field(offset, 0) + field(now, 0) + 1;
-  int carry = 0;
-  if (frames >= fps) {
-    carry = frames / fps;
-    frames %= fps;
-  }
-  int seconds = carry + field(now, 8) + field(offset, 8);
-  carry = seconds > 59 ? seconds / 60 : 0;
-  seconds %= 60;
-  int minutes = carry + field(now, 16) + field(offset, 16);
-  carry = minutes > 59 ? minutes / 60 : 0;
-  minutes %= 60;
-  const int hours = (carry + field(now, 24) + field(offset, 24)) % 24;
-  return binaryToBCD[hours] << 24 | binaryToBCD[minutes] << 16 | binaryToBCD[seconds] << 8 | binaryToBCD[frames];
+std::uint32_t DeferredTake::NewTime(std::uint32_t now, std::uint32_t offset, unsigned rate, bool dropFrame) {
+  return SmpteDueTime(now, offset, rate, dropFrame);
 }
 
 std::uint32_t DeferredTake::NewTime(std::uint32_t offset) {
-  return NewTime(TimeKeeper::SmpteTime(), offset, bsp::syncFrameRateGet());
+  return NewTime(TimeKeeper::SmpteTime(), offset, bsp::syncFrameRateGet(), bsp::syncIsSmpteDropFrame() != 0);
 }
 
 std::uint32_t DeferredTake::FileActor(Actor* actor) {

@@ -21,9 +21,11 @@ class DeferredTake {
   // above 9 are taken as they are).
   static int BCDToBin(std::uint8_t value) { return (value & 0x0F) + (value >> 4) * 10; }
   // The time of day `offset` (SMPTE layout) plus one frame after `now`, at `rate` frames a
-  // second; hours wrap at midnight. No drop-frame correction.
-  static std::uint32_t NewTime(std::uint32_t now, std::uint32_t offset, unsigned rate);
-  // The same from the video clock's time of day and the sync standard's frame rate.
+  // second; hours wrap at midnight. With `dropFrame` the frames are counted as drop-frame
+  // timecode counts them (SmpteDueTime).
+  static std::uint32_t NewTime(std::uint32_t now, std::uint32_t offset, unsigned rate, bool dropFrame);
+  // The same from the video clock's time of day and the sync standard's frame rate and
+  // drop-frame counting.
   static std::uint32_t NewTime(std::uint32_t offset);
 
   // Files `actor` with the storyboard and answers its status word; an actor the storyboard

@@ -243,12 +243,12 @@ TEST_F(DataRouterTest, LocksExtendToTheReversePortUntilAnOutputOnTheSafeInput) {
 }
 
 TEST(DeferredTakeTime, NewTimeIsOneFrameAfterNowPlusTheOffset) {
-  EXPECT_EQ(DeferredTake::NewTime(0x10000000, 0x0102, 25), 0x10000103u);
-  EXPECT_EQ(DeferredTake::NewTime(0x23595924, 0x0001, 25), 0x00000001u);
-  EXPECT_EQ(DeferredTake::NewTime(0x12345620, 0x0210, 30), 0x12345901u);
-  EXPECT_EQ(DeferredTake::NewTime(0x23595929, 0x00000004, 30), 0x00000004u);
-  EXPECT_EQ(DeferredTake::NewTime(0x12345610, 0, 30), 0x12345611u);
-  EXPECT_EQ(DeferredTake::NewTime(0x12345924, 0, 25), 0x12350000u);
+  EXPECT_EQ(DeferredTake::NewTime(0x10000000, 0x0102, 25, false), 0x10000103u);
+  EXPECT_EQ(DeferredTake::NewTime(0x23595924, 0x0001, 25, false), 0x00000001u);
+  EXPECT_EQ(DeferredTake::NewTime(0x12345620, 0x0210, 30, false), 0x12345901u);
+  EXPECT_EQ(DeferredTake::NewTime(0x23595929, 0x00000004, 30, false), 0x00000004u);
+  EXPECT_EQ(DeferredTake::NewTime(0x12345610, 0, 30, false), 0x12345611u);
+  EXPECT_EQ(DeferredTake::NewTime(0x12345924, 0, 25, false), 0x12350000u);
   EXPECT_EQ(DeferredTake::BCDToBin(0x59), 59);
   EXPECT_EQ(DeferredTake::binaryToBCD[59], 0x59u);
 }

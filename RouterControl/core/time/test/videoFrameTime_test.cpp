@@ -39,5 +39,33 @@ TEST(VideoFrameTime, AddingFramesFollowsTheStandard) {
   }
 }
 
+// A due time is as many frames after now as the offset holds, plus one: in drop-frame counting
+// the labels a minute skips are not counted, so a deferral across a minute's start is not cut
+// short by the two frames that do not exist.
+TEST(VideoFrameTime, DueTimesCountTheFramesTheStandardCounts) {
+  struct Case {
+    std::uint32_t now, offset;
+    unsigned rate;
+    bool drop;
+    std::uint32_t due;
+  };
+  const Case cases[] = {
+      {0x23595929, 0x00000004, 30, false, 0x00000004},  // every field carries over midnight
+      {0x12345924, 0x00000000, 25, false, 0x12350000},
+      {0x00005929, 0x00000004, 30, false, 0x00010004},
+      {0x00005929, 0x00000004, 30, true, 0x00010006},   // ;02 ;03 ;04 ;05 ;06 after 59;29
+      {0x00005927, 0x00000004, 30, true, 0x00010004},   // ;28 ;29 ;02 ;03 ;04
+      {0x00095929, 0x00000004, 30, true, 0x00100004},   // the tenth minute keeps its frames
+      {0x00005910, 0x00000100, 30, true, 0x00010013},   // a second's offset is 30 frames
+      {0x00010000, 0x00000000, 30, true, 0x00010003},   // a label that does not exist reads as ;02
+      {0x23595929, 0x00000000, 30, true, 0x00000000},   // midnight starts a ten-minute block
+      {0x10000000, 0x00000102, 0, false, 0x10000103},   // no rate counts as 30
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.now << " + " << c.offset << (c.drop ? " drop" : ""));
+    EXPECT_EQ(SmpteDueTime(c.now, c.offset, c.rate, c.drop), c.due);
+  }
+}
+
 }  // namespace
 }  // namespace rc

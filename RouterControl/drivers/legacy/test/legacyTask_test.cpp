@@ -181,38 +181,50 @@ TEST_F(LegacyTaskTest, ALockRequestWithAnUnknownActionDoesNothing) {
   EXPECT_TRUE(taskWire.empty());
 }
 
-// A lock request locks only what it may: a cut body is dropped unanswered; a panel the set does
-// not know or a password word past one byte is answered E_INVALID; none of them locks the output.
-TEST_F(LegacyTaskTest, LockRequestsWithBadEntriesLockNothing) {
+// A lock request acts for its entries' panel, whether or not the set's panel table lists it, as
+// a take from that panel does: the lock and the unlock that follows are both answered E_OK to
+// that panel. A password word past one byte counts by its low byte, as a take's does. A cut body
+// is dropped unanswered and locks nothing.
+TEST_F(LegacyTaskTest, LocksAndUnlocksActForTheirPanelAsTakesDo) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> datagram;
     bool answered;
-    std::uint16_t response;
+    std::uint16_t panel;
   };
-  auto with = [](std::size_t at, std::uint16_t word) {
-    auto d = fx::pcLockRequest();
+  auto with = [](std::vector<std::uint8_t> d, std::size_t at, std::uint16_t word) {
     d[at] = static_cast<std::uint8_t>(word >> 8), d[at + 1] = static_cast<std::uint8_t>(word);
     return d;
   };
+  const auto request = fx::pcLockRequest();
+  const std::uint16_t ownPanel = static_cast<std::uint16_t>(request[26] << 8 | request[27]);  // its panel word
   const Case cases[] = {
-      {"a count of two over one entry", with(16, 2), false, 0},
-      {"panel 200", with(26, 200), true, E_INVALID},
-      {"password word 0x015A", with(28, 0x015A), true, E_INVALID},
-      {"the request as it stands", fx::pcLockRequest(), true, E_OK},
+      {"a count of two over one entry", with(request, 16, 2), false, 0},
+      {"panel 200, not in the set", with(request, 26, 200), true, 200},
+      {"password word 0x015A", with(request, 28, 0x015A), true, ownPanel},
+      {"the request as it stands", request, true, ownPanel},
   };
+  const auto locked = [] { return (StatusFactory::GetStatus()->GetStatus(0, 3)->status & Status::LOCK) != 0; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     taskWire.clear();
     Receive(c.datagram);
     RunFiled();
-    const bool locked = (StatusFactory::GetStatus()->GetStatus(0, 3)->status & Status::LOCK) != 0;
-    EXPECT_EQ(locked, c.response == E_OK && c.answered);
+    EXPECT_EQ(locked(), c.answered);
     ASSERT_EQ(taskWire.size(), c.answered ? 1u : 0u);
-    if (c.answered) {
-      EXPECT_EQ(LockEntry::decode(taskWire[0].body + kHeaderSize).response, c.response);
-    }
+    if (!c.answered)
+      continue;
+    const LockEntry answer = LockEntry::decode(taskWire[0].body + kHeaderSize);
+    EXPECT_EQ(answer.response, E_OK);
+    EXPECT_EQ(answer.panel, c.panel) << "answered to the panel that asked";
+    taskWire.clear();
+    Receive(with(c.datagram, 20, 2));  // the same entry's unlock
+    RunFiled();
+    EXPECT_FALSE(locked()) << "unlocked by the panel that locked it";
+    ASSERT_EQ(taskWire.size(), 1u);
+    EXPECT_EQ(LockEntry::decode(taskWire[0].body + kHeaderSize).response, E_OK);
   }
+  EXPECT_EQ(task->SecurityListsOutstanding(), 0);
 }
 
 TEST_F(LegacyTaskTest, DispatchByDestinationKindAndSubKind) {

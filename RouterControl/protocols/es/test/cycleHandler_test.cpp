@@ -30,7 +30,7 @@ TEST(CycleTime, DueOneCycleTimePlusOneFrameAfterArming) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.cycle << " at " << c.now << " rate " << std::dec << c.rate);
-    EXPECT_EQ(CycleHandler::NewTime(c.cycle, c.now, c.rate), c.due);
+    EXPECT_EQ(CycleHandler::NewTime(c.cycle, c.now, c.rate, false), c.due);
   }
 }
 

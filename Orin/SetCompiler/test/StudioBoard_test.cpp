@@ -51,7 +51,6 @@ void BootAndTake(const fs::path& board, const std::string& takeInput) {
 
 TEST(StudioBoard, TheEditedSampleBootsABoardThatSwitchesCam4ToMon3) {
   Installation installation;
-  installation.MendDeviceTypes();
   {
     auto doc = ImportSet(installation.Set());
     ASSERT_NE(doc, nullptr);

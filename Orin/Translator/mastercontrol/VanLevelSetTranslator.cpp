@@ -106,7 +106,7 @@ class VanLevelSetTranslator final : public ITranslator {
       run.Store(row, property, Value(found));
     else if (!switcher.empty())
       run.Message(
-          "Vnator Level Set " + set + ":  Level \"" + level + "\" couldn't be found in the Switcher Description Table.",
+          "Vantor Level Set " + set + ":  Level \"" + level + "\" couldn't be found in the Switcher Description Table.",
           Message_Warning);
   }
 };

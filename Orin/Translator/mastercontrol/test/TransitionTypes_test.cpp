@@ -422,8 +422,8 @@ TEST(VanLevelSetTest, SevenRowsByExactName) {
   for (const auto& m : log.Problems()) problems.push_back(m.text);
   EXPECT_EQ(problems,
             (std::vector<std::string>{
-                "Vnator Level Set LV1:  Level \"NOPE\" couldn't be found in the Switcher Description Table.",
-                "Vnator Level Set LV1:  Level \"GONE\" couldn't be found in the Switcher Description Table."}));
+                "Vantor Level Set LV1:  Level \"NOPE\" couldn't be found in the Switcher Description Table.",
+                "Vantor Level Set LV1:  Level \"GONE\" couldn't be found in the Switcher Description Table."}));
   const auto levels = document->Table(TABLE_SWITCHERDESCRIPTION)->Rows();
   const auto rows = document->Table(TABLE_VANTORLEVELSET, Value("lv1"))->Rows();
   ASSERT_EQ(rows.size(), 7u);

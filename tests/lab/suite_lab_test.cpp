@@ -677,16 +677,29 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
       EXPECT_TRUE(listed) << address[i];
     }
 
-    // The first board rebooted from the Board Info/Control tab (its files are up to date: no
-    // transfer): its up-time starts again and it comes back running.
-    const auto before = cards.RowData(row[0]);
+    // The first board, the pair's active one, rebooted from the Board Info/Control tab (its
+    // files are up to date: no transfer): its standby takes the frame over meanwhile, and the
+    // board comes back running as the pair's standby.
     form.TabStrip1.clickTab(suite::commanddeck::kBoardInfo);
     form.ToggleBoardSelection(info, row[0], 1);
     form.BoardRebootButton.click();
-    EXPECT_TRUE(runUntil([&] { return cards.RowData(row[0]) < before && running(row[0]); }, 120))
-        << cards.TextMatrix(row[0], 1) << " " << cards.RowData(row[0]) << " (before " << before << ")\n"
+    EXPECT_TRUE(runUntil([&] { return Count(Console(1), "Configuration successfully loaded") >= 2; }, 120))
         << Console(1);
-    EXPECT_TRUE(Loaded(1, 2)) << Console(1);
+    std::string first, second;
+    EXPECT_TRUE(Eventually([&] {
+      first = FrontPanelBoard(1);
+      second = FrontPanelBoard(2);
+      return first == "MASTER, IDLE (partner active)" && second == "SLAVE, ACTIVE";
+    })) << "board 1: " << first << "\nboard 2: " << second;
+    EXPECT_TRUE(runUntil(
+        [&] {
+          return running(row[0]) && cards.TextMatrix(row[0], 1) == "Standby-Auto" &&
+                 cards.TextMatrix(row[1], 1) == "Active-Auto";
+        },
+        120))
+        << cards.TextMatrix(row[0], 1) << " " << cards.RowData(row[0]) << " / " << cards.TextMatrix(row[1], 1) << " "
+        << cards.RowData(row[1]) << "\n"
+        << Console(1);
     form.Unload();
   }
 }

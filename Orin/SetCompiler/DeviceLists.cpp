@@ -37,7 +37,12 @@ void MapTallyRelay(MappingContext& ctx, std::size_t index, const RowPtr& row) {
   const RowPtr device = cells::RowRef(*row, TALLYRELAY_PROP_TALLYDEVICE);
   const RowPtr input = cells::RowRef(*row, TALLYRELAY_PROP_LOGICALINPUT);
   if (!device || !input) {
-    ctx.Refuse(index, name, device ? "input" : "device", "", "a tally relay needs a device and an input");
+    // A name the import found no row for is named as the user wrote it (the device's field
+    // is the set file's "Name").
+    const std::string field = device ? "input" : "device", wrote = ctx.Dropped(*row, device ? "Input" : "Name");
+    ctx.Refuse(index, name, field, wrote,
+               wrote.empty() ? "a tally relay needs a device and an input" : "not " + std::string(device ? "an " : "a ") +
+                                                                                 field + " of the set");
     return;
   }
   const auto d = cells::NumberOf(ctx, index, name, "device", ctx.numbers.panels, device);
@@ -470,7 +475,7 @@ std::vector<ListStep> DeviceListSteps() {
          auto types = ReadDeviceTypes(ctx.common);
          if (!types || !types->error.empty()) {
            // Without the device types no machine can be written: one refusal for them all.
-           ctx.Refuse(0, "", "file", "Config/Common/dev_type", types ? types->error : "missing or unreadable");
+           ctx.Refuse(MappingContext::kNoRow, "", "file", "Config/Common/dev_type", types ? types->error : "missing or unreadable");
            return std::vector<RowPtr>{};
          }
          ctx.set.machineTypes = std::move(types->types);
@@ -483,7 +488,7 @@ std::vector<ListStep> DeviceListSteps() {
          *models = ReadPanelModels(ctx);
          auto rows = cells::RowsOf(ctx.doc, TABLE_KPDDEVICES);
          if (!*models && !rows.empty()) {
-           ctx.Refuse(0, "", "file", "Config/Common/cp_info", "missing or unreadable");
+           ctx.Refuse(MappingContext::kNoRow, "", "file", "Config/Common/cp_info", "missing or unreadable");
            rows.clear();
          }
          return rows;

@@ -24,6 +24,24 @@ ClassTable& Classes() {
 
 }  // namespace
 
+std::string_view ErrorText(std::string_view error) {
+  // "@" digits "," digits "@": anything else is the text itself.
+  if (error.empty() || error[0] != '@')
+    return error;
+  std::size_t at = 1;
+  const auto digits = [&] {
+    const std::size_t from = at;
+    while (at < error.size() && error[at] >= '0' && error[at] <= '9') ++at;
+    return at > from;
+  };
+  if (!digits() || at >= error.size() || error[at] != ',')
+    return error;
+  ++at;
+  if (!digits() || at >= error.size() || error[at] != '@')
+    return error;
+  return error.substr(at + 1);
+}
+
 void RegisterSetCompilerClass(std::string_view classId, SetCompilerFactory factory) {
   ClassTable& table = Classes();
   std::lock_guard lock(table.mutex);

@@ -48,6 +48,10 @@ class ISetCompiler {
   virtual void Unadvise(int32_t cookie) = 0;
 };
 
+// An error's text without the span mark "@start,count@" in front of it (the text as it is
+// when it carries none).
+std::string_view ErrorText(std::string_view error);
+
 // The class id under which the compiler is known.
 inline constexpr std::string_view kSetCompilerClassId = "{E9B73D08-E90C-4A0E-9CC0-CBAB4197F6AD}";
 

@@ -407,7 +407,7 @@ void MapGroup(MappingContext& ctx, std::size_t index, const RowPtr&) {
   for (std::size_t m = 0; m < lines && ok; ++m) {
     if (outputs[m] < 0 || outputs[m] >= source->outputs) {
       ctx.Refuse(index, name, "physical output", std::to_string(outputs[m]),
-                 "line " + std::to_string(m) + " is beyond the " + std::to_string(source->outputs) + " outputs of " +
+                 "line " + std::to_string(m + 1) + " is beyond the " + std::to_string(source->outputs) + " outputs of " +
                      LevelName(*source));
       ok = false;
     }
@@ -415,7 +415,7 @@ void MapGroup(MappingContext& ctx, std::size_t index, const RowPtr&) {
   for (std::size_t m = 0; m < lines && ok; ++m) {
     if (inputs[m] < 0 || inputs[m] >= destination->inputs) {
       ctx.Refuse(index, name, "physical input", std::to_string(inputs[m]),
-                 "line " + std::to_string(m) + " is beyond the " + std::to_string(destination->inputs) + " inputs of " +
+                 "line " + std::to_string(m + 1) + " is beyond the " + std::to_string(destination->inputs) + " inputs of " +
                      LevelName(*destination));
       ok = false;
     }
@@ -455,7 +455,10 @@ void MapExclusion(MappingContext& ctx, std::size_t index, const RowPtr& row) {
   const RowPtr input = cells::RowRef(*row, EXCLUSION_PROP_SWITCHERINPUT);
   const RowPtr output = cells::RowRef(*row, EXCLUSION_PROP_SWITCHEROUTPUT);
   if (!input || !output) {
-    ctx.Refuse(index, name, input ? "output" : "input", "", "an exclusion needs an input and an output");
+    // A name the import found no row for is named as the user wrote it.
+    const std::string field = input ? "output" : "input", wrote = ctx.Dropped(*row, field);
+    ctx.Refuse(index, name, field, wrote,
+               wrote.empty() ? "an exclusion needs an input and an output" : "not an " + field + " of the set");
     return;
   }
   const auto i = cells::NumberOf(ctx, index, name, "input", ctx.numbers.inputs, input);

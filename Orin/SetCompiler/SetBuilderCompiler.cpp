@@ -1,7 +1,10 @@
 #include "Orin/SetCompiler/SetBuilderCompiler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
+#include <string_view>
+#include <unordered_map>
 
 #include "Orin/SetCompiler/MappingCells.h"
 #include "Orin/SetCompiler/SetMapping.h"
@@ -32,6 +35,25 @@ class Report final : public MappingReport {
  private:
   std::function<void(const std::string&)> error_, message_;
 };
+
+using DroppedValues = std::unordered_map<const model::IRow*, std::unordered_map<std::string, std::string>>;
+
+// A translator's warning on a row that a field's value could not be converted
+// ("<table> - Couldn't convert field "<field>" with value: <value>"): the value the user
+// wrote, kept under the field's name for the refusal that finds the field empty.
+void NoteDropped(DroppedValues& dropped, const model::IRow& row, const std::string& text) {
+  static constexpr std::string_view kField = " - Couldn't convert field \"", kValue = "\" with value: ";
+  const auto field = text.find(kField);
+  if (field == std::string::npos)
+    return;
+  const auto from = field + kField.size();
+  const auto value = text.find(kValue, from);
+  if (value == std::string::npos)
+    return;
+  std::string name = text.substr(from, value - from);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  dropped[&row].emplace(std::move(name), text.substr(value + kValue.size()));
+}
 
 // Whether the Document holds a row of the table (a named-set kind: of any of its sets).
 bool HasRows(model::Document& doc, int32_t type) {
@@ -111,12 +133,15 @@ bool SetBuilderCompiler::Run(const std::string& setName, const fs::path& root) {
   } shut{document};
   model::ProcessListener listener;
   const int32_t errorsBefore = errors_;
-  model::ScopedConnection link =
-      listener.OnMessage.Connect([this](const std::string& text, model::Message_Types type, const model::RowPtr&) {
+  DroppedValues dropped;
+  model::ScopedConnection link = listener.OnMessage.Connect(
+      [this, &dropped](const std::string& text, model::Message_Types type, const model::RowPtr& row) {
         if (type == model::Message_Error)
           Error(text);
         else if (type == model::Message_Warning)
           Message(text);
+        if (row)
+          NoteDropped(dropped, *row, text);
       });
   Raise([](SetCompilerEvents& s) { s.SetBeingCompiled("import"); });
   auto manager = translator::TranslationManager::Create();
@@ -142,6 +167,7 @@ bool SetBuilderCompiler::Run(const std::string& setName, const fs::path& root) {
   }
   Report report([this](const std::string& msg) { Error(msg); }, [this](const std::string& msg) { Message(msg); });
   MappingContext ctx(*document, report, common.value_or(fs::path()));
+  ctx.dropped = std::move(dropped);
   ctx.set.name = folder->filename().string();
   std::deque<ListStep> steps;
   for (ListStep& step : CarriedListSteps()) steps.push_back(std::move(step));

@@ -1,5 +1,6 @@
 #include "Orin/SetCompiler/SetMapping.h"
 
+#include <cctype>
 #include <ctime>
 
 #include "Orin/SetCompiler/MappingCells.h"
@@ -44,12 +45,25 @@ MappingContext::MappingContext(model::Document& document, MappingReport& sink, s
 
 void MappingContext::Refuse(std::size_t row, const std::string& rowName, const std::string& field,
                             const std::string& value, const std::string& reason) {
-  std::string text =
-      list + " row " + std::to_string(row) + (rowName.empty() ? "" : " " + rowName) + ": " + field + " \"";
+  std::string text = list + (row == kNoRow ? "" : " row " + std::to_string(row + 1)) +
+                     (rowName.empty() ? "" : " " + rowName) + ": " + field + " \"";
   const std::size_t start = text.size();
   text += value + "\": " + reason;
+  // One row may name a set (or a value) more than once: its refusal is given once.
+  if (!refusals_.insert(text).second)
+    return;
   ++errors;
   report.Error("@" + std::to_string(start) + "," + std::to_string(std::max<std::size_t>(value.size(), 1)) + "@" + text);
+}
+
+std::string MappingContext::Dropped(const model::IRow& row, const std::string& field) const {
+  const auto fields = dropped.find(&row);
+  if (fields == dropped.end())
+    return {};
+  std::string key = field;
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto value = fields->second.find(key);
+  return value == fields->second.end() ? std::string() : value->second;
 }
 
 std::vector<ListStep> CarriedListSteps() {

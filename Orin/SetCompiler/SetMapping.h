@@ -54,14 +54,25 @@ class MappingContext {
   std::set<std::uint32_t> refusedLevels;          // levels refused: entries on them are not looked at
 
   // One error: "@start,count@<list> row <n> <row name>: <field> "<value>": <reason>", the
-  // span covering the value.
+  // span covering the value; `row` is the row's index (0 the first), shown counted from 1,
+  // kNoRow for a fault of the list as a whole ("<list>: <field> ..."). An error whose text
+  // was given already in this run is not given again.
+  static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
   void Refuse(std::size_t row, const std::string& rowName, const std::string& field, const std::string& value,
               const std::string& reason);
   void Note(const std::string& message) { report.Message(message); }
   std::size_t errors = 0;
+  // What the import could not convert, by row and field (the set file's field name, upper
+  // case): the text the user wrote where the Document holds nothing.
+  std::unordered_map<const model::IRow*, std::unordered_map<std::string, std::string>> dropped;
+  // The text the import dropped from `field` of `row`; empty when it dropped none.
+  std::string Dropped(const model::IRow& row, const std::string& field) const;
   // Steps that a finished step adds (the panel sets, once the panels are known): the run
   // maps them after the fixed ones.
   std::vector<ListStep> moreSteps;
+
+ private:
+  std::set<std::string> refusals_;  // the texts given
 };
 
 // A list (or a family of lists written together) of the compiled set.

@@ -8,8 +8,10 @@
 #                                                builds the lab (BOARDS 1 or 2) on a set description
 #                                                (default: the sample facility), starts dnsmasq,
 #                                                filexferserver and the boards;
-#                                                with LAB_FRAMES=separate each board is a frame of its own
-#                                                (else boards 1 and 2 share one frame, a redundant pair);
+#                                                (the boards' folders share the lab folder, which is no
+#                                                router frame: each board is a frame of its own, both
+#                                                active; with LAB_FRAMES=separate each also has a parent
+#                                                folder of its own);
 #                                                with --pc, also the PC installation of the lab in ROOT: the
 #                                                suite registered by scripts/suite-install with the lab's ports
 #                                                and the server namespace's address, the set compiled into
@@ -19,9 +21,15 @@
 #                                                installation ROOT's "Base IP Address" (the PC at .1 of
 #                                                its /24), without dnsmasq, file server or boards: the
 #                                                control-center server starts dnsmasq, the component
-#                                                layer filexferserver
-#   labnet.sh start-board LABDIR BUILD_DIR N [--mac MAC --ip IP]
-#                                                starts board N (with the set's Ethernet and IP address)
+#                                                layer filexferserver; the boards' folders are one
+#                                                router frame (unless LAB_FRAMES=separate), so that a
+#                                                board and its redundant partner are an active/standby pair
+#   labnet.sh start-board LABDIR BUILD_DIR N [--mac MAC --ip IP] [--standby]
+#                                                starts board N (with the set's Ethernet and IP address);
+#                                                --standby starts it as the standby of its frame. On the
+#                                                lab of an installation (--suite) a board whose Ethernet
+#                                                address is the redundant address of a board of the
+#                                                installation's active set starts as the standby without it
 #   labnet.sh down LABDIR                        stops what up started and removes the namespaces
 #
 # The set's boards 1 and 2 (Ethernet 02:00:00:00:00:0N) become lab boards; every address
@@ -31,6 +39,7 @@
 # the TFTP folder (boot/ read by the boards, logdata/ for their set-archive uploads), the
 # file server's log and the board folders with their logs.
 set -euo pipefail
+: "${CORVANE_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 
 readonly net=10.77.0
 server_ip=$net.1
@@ -199,6 +208,23 @@ up_suite() {
   ip -n "$srv" route add default dev br0
   local i
   for ((i = 1; i <= boards; i++)); do add_board "$dir" "$id" "$srv" "$i"; done
+  # The boards' folders share a parent: marked as a router frame, a board and the standby
+  # started beside it share the frame as the set's redundant pair does.
+  [[ "${LAB_FRAMES:-shared}" == separate ]] || "$CORVANE_SOURCE_DIR/scripts/router-frame" "$dir"
+}
+
+# Whether the Ethernet address MAC (aa:bb:cc:dd:ee:ff) is the redundant address of a board of
+# the installation ROOT's active set, as its compiled set (active/COMPLETE.CFG) lists the boards.
+redundant_in_active_set() {
+  local build=$1 root=$2 mac=$3
+  local complete="$root/active/COMPLETE.CFG"
+  [[ -f "$complete" ]] || return 1
+  local bytes
+  bytes=$(tr 'a-f:' 'A-F ' <<<"$mac")
+  "$build/Orin/crvtabs32/cfgdump" "$complete" --boards 2>/dev/null |
+    awk -v bytes="$bytes" '/^boards:/ { on = 1; next } /^[a-z]/ { on = 0 }
+      on && $4 == "redundant" && $5 == "address" && $6 " " $7 " " $8 " " $9 " " $10 " " $11 == bytes { found = 1 }
+      END { exit found ? 0 : 1 }'
 }
 
 # Starts board i under the supervisor, so that a reboot starts it again; --mac and --ip
@@ -206,26 +232,32 @@ up_suite() {
 start_board() {
   local dir=$1 build=$2 i=$3
   shift 3
-  local mac ip
+  local mac ip standby=""
   mac=$(mac_of "$i")
   ip=$(ip_of "$i")
   while [[ $# -gt 0 ]]; do
     case "$1" in
-      --mac) mac=$2; shift 2 ;;
-      --ip) ip=$2; shift 2 ;;
+      --mac | --ip)
+        [[ $# -ge 2 ]] || { echo "labnet: start-board: $1 needs a value" >&2; return 2; }
+        if [[ "$1" == --mac ]]; then mac=$2; else ip=$2; fi
+        shift 2 ;;
+      --standby) standby=--standby; shift ;;
       *) echo "labnet: start-board: unknown argument $1" >&2; return 2 ;;
     esac
   done
   local server_ip=$server_ip
   # shellcheck disable=SC1091
   source "$dir/lab.env"
+  if [[ -z "$standby" && -n "${suite:-}" ]] && redundant_in_active_set "$build" "$suite" "$mac"; then
+    standby=--standby
+  fi
   local ns_var=board$i
   local ns=${!ns_var}
   local bootline="fei(0,0)bootHost:RC.SYS e=$ip:ffffff00 h=$server_ip tn=board$i"
   local board="$dir/b$i"
   [[ "${frames:-shared}" == separate ]] && board="$dir/f$i/b$i"
   ip netns exec "$ns" "$CORVANE_SOURCE_DIR/scripts/board-supervisor" "$build/RouterControl/app/routercontrol" \
-    --board "$board" --mac "$mac" --bootline "$bootline" --shell-socket "$dir/b$i/shell" \
+    --board "$board" --mac "$mac" --bootline "$bootline" --shell-socket "$dir/b$i/shell" ${standby:+"$standby"} \
     </dev/null >"$dir/b$i/console.log" 2>&1 &
 }
 
@@ -273,5 +305,5 @@ case "$cmd" in
     else up "$@"; fi ;;
   down) down "$@" ;;
   start-board) start_board "$@" ;;
-  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--pc ROOT] [--suite ROOT] | start-board LABDIR BUILD_DIR N [--mac MAC --ip IP] | down LABDIR" >&2; exit 2 ;;
+  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--pc ROOT] [--suite ROOT] | start-board LABDIR BUILD_DIR N [--mac MAC --ip IP] [--standby] | down LABDIR" >&2; exit 2 ;;
 esac

@@ -227,8 +227,25 @@ class SuiteLab : public ::testing::Test {
                       (lab_ / ("b" + std::to_string(board)) / "shell").string())
         .out;
   }
+  // The "Board" line of board i's front panel: its slot and its state in the frame.
+  std::string FrontPanelBoard(int board) const {
+    const std::string shown = Shell(board, "frontPanelShow");
+    const auto at = shown.find("Board    : ");
+    return at == std::string::npos ? shown : shown.substr(at + 11, shown.find('\n', at) - at - 11);
+  }
+  // STUDIO's CTRLA and its redundant CTRLA-R, started by the lab as the set says, are one
+  // frame's pair: CTRLA the active master, CTRLA-R the idle standby.
+  void ExpectPair() const {
+    std::string first, second;
+    EXPECT_TRUE(Eventually([&] {
+      first = FrontPanelBoard(1);
+      second = FrontPanelBoard(2);
+      return first == "MASTER, ACTIVE" && second == "SLAVE, IDLE (partner active)";
+    })) << "board 1: " << first << "\nboard 2: " << second << "\n" << Console(1) << Console(2);
+    EXPECT_NE(Console(2).find("slot 1 (slave)"), std::string::npos) << Console(2);
+  }
   // STUDIO's two routing boards started at the addresses the active set gives them, until
-  // each has loaded its configuration.
+  // each has loaded its configuration; they run as the frame's active/standby pair.
   void StartBoards() const {
     for (int i = 0; i < 2; ++i) {
       const std::string address = AddressOf(kBoards[i].key);
@@ -237,6 +254,7 @@ class SuiteLab : public ::testing::Test {
       ASSERT_EQ(started.code, 0) << started.out;
     }
     for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
+    ExpectPair();
   }
   // This thread (and the servers it starts) in the server namespace with the installation,
   // where the boards' datagrams arrive, with a headless user interface whose loop waits for
@@ -337,6 +355,7 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
   for (int i = 1; i <= 2; ++i)
     EXPECT_NE(Shell(i, "configShow").find("Version: STUDIO"), std::string::npos) << Console(i);
+  ExpectPair();
 
   // What the subscribed clients saw: a BOOTP reply per board, each board's list file sent whole.
   for (int i = 0; i < 2; ++i) {
@@ -648,6 +667,7 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
         << tftp.TextMatrix(row[1], 2) << "\n"
         << Console(1);
     EXPECT_TRUE(loading[0] && loading[1]);
+    ExpectPair();
     EXPECT_EQ(info.TextMatrix(row[0], 3), "OK");
     EXPECT_EQ(info.TextMatrix(row[1], 3), "OK");
     for (int i = 0; i < 2; ++i) {
@@ -657,16 +677,29 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
       EXPECT_TRUE(listed) << address[i];
     }
 
-    // The first board rebooted from the Board Info/Control tab (its files are up to date: no
-    // transfer): its up-time starts again and it comes back running.
-    const auto before = cards.RowData(row[0]);
+    // The first board, the pair's active one, rebooted from the Board Info/Control tab (its
+    // files are up to date: no transfer): its standby takes the frame over meanwhile, and the
+    // board comes back running as the pair's standby.
     form.TabStrip1.clickTab(suite::commanddeck::kBoardInfo);
     form.ToggleBoardSelection(info, row[0], 1);
     form.BoardRebootButton.click();
-    EXPECT_TRUE(runUntil([&] { return cards.RowData(row[0]) < before && running(row[0]); }, 120))
-        << cards.TextMatrix(row[0], 1) << " " << cards.RowData(row[0]) << " (before " << before << ")\n"
+    EXPECT_TRUE(runUntil([&] { return Count(Console(1), "Configuration successfully loaded") >= 2; }, 120))
         << Console(1);
-    EXPECT_TRUE(Loaded(1, 2)) << Console(1);
+    std::string first, second;
+    EXPECT_TRUE(Eventually([&] {
+      first = FrontPanelBoard(1);
+      second = FrontPanelBoard(2);
+      return first == "MASTER, IDLE (partner active)" && second == "SLAVE, ACTIVE";
+    })) << "board 1: " << first << "\nboard 2: " << second;
+    EXPECT_TRUE(runUntil(
+        [&] {
+          return running(row[0]) && cards.TextMatrix(row[0], 1) == "Standby-Auto" &&
+                 cards.TextMatrix(row[1], 1) == "Active-Auto";
+        },
+        120))
+        << cards.TextMatrix(row[0], 1) << " " << cards.RowData(row[0]) << " / " << cards.TextMatrix(row[1], 1) << " "
+        << cards.RowData(row[1]) << "\n"
+        << Console(1);
     form.Unload();
   }
 }

@@ -13,7 +13,6 @@
 
 #include "Orin/ClassicSet/folder/FolderCompare.h"
 #include "Orin/ClassicSet/folder/LegacyConfiguration.h"
-#include "Orin/SetCompiler/test/StudioSet.h"
 #include "platform/com/Presence.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
@@ -225,7 +224,7 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-TEST_F(OrinTest, TheCompileDemonstrationRefusesTheSampleAndCompilesAndArchivesItsEditedForm) {
+TEST_F(OrinTest, TheCompileDemonstrationCompilesAndArchivesTheShippedSampleAndShowsARefusalsSpan) {
   // The demonstration script with its outputs inside this test's root.
   std::string lines = Read(SOURCE_ROOT "/examples/orin/compile.txt");
   const std::string into = root_.path().string() + "/";
@@ -233,33 +232,17 @@ TEST_F(OrinTest, TheCompileDemonstrationRefusesTheSampleAndCompilesAndArchivesIt
     lines.replace(at, 5, into);
   const std::string run = script("compile-script.txt", lines);
   std::string output;
+  // The sample as scripts/orin-root lays it out compiles.
   ASSERT_EQ(orin({"--run", run}, output), 0) << output;
   std::string log = Read(root_.path() / "compile.txt");
-  // The sample's refusals: the source lines with their spans, and no archive.
-  EXPECT_NE(log.find("Line "), std::string::npos) << log;
-  EXPECT_NE(log.find("is beyond the 32 outputs of STUDIO VIDEO"), std::string::npos) << log;
-  EXPECT_NE(log.find("Set not Compiled Due to Errors"), std::string::npos) << log;
-  EXPECT_TRUE(fs::is_regular_file(root_.path() / "compile.png"));
-  EXPECT_FALSE(fs::exists(root_.path() / "Comp" / "STUDIO.zip"));
-
-  // The sample edited as a table view commits it, saved through the translators.
-  std::ofstream(config() / "COMMON" / "dev_type", std::ios::binary | std::ios::app) << "DXC1-MI   2            0\r\n";
-  {
-    auto doc = orin::setcompiler::test::ImportSet(config() / "STUDIO");
-    ASSERT_NE(doc, nullptr);
-    orin::setcompiler::test::EditStudio(*doc);
-    ASSERT_TRUE(orin::setcompiler::test::ExportSet(doc, config() / "STUDIO"));
-    orin::setcompiler::test::Shut(*doc);
-  }
-  ASSERT_EQ(orin({"--run", run}, output), 0) << output;
-  log = Read(root_.path() / "compile.txt");
   EXPECT_NE(log.find("   Errors = 0"), std::string::npos) << log;
   EXPECT_EQ(log.find("Set not Compiled"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_regular_file(root_.path() / "compile.png"));
   const fs::path compiled = root_.path() / "Comp" / "STUDIO.cfg";
   const fs::path archive = root_.path() / "Comp" / "STUDIO.zip";
   const std::string dump =
       Output("'" BUILD_ROOT "/Orin/crvtabs32/cfgdump' '" + compiled.string() + "' --boards --switchers 2>&1");
-  // The edited levels: STUDIO VIDEO and AUDIOL with 64 outputs.
+  // The sample's levels: STUDIO VIDEO and AUDIOL with the 64 outputs its tie lines run to.
   EXPECT_TRUE(std::regex_search(dump, std::regex(R"(STUDIO +VIDEO +board \d+ +physical level 1 +64 x 64)"))) << dump;
   EXPECT_TRUE(std::regex_search(dump, std::regex(R"(STUDIO +AUDIOL +board \d+ +physical level 2 +64 x 64)"))) << dump;
   EXPECT_NE(dump.find("boards: "), std::string::npos) << dump;
@@ -274,6 +257,23 @@ TEST_F(OrinTest, TheCompileDemonstrationRefusesTheSampleAndCompilesAndArchivesIt
   std::string expected;
   for (const auto& f : files) expected += f + "\n";
   EXPECT_EQ(listed, expected);
+
+  // Without the device type of the sample's DXC panel in COMMON the set is refused: the
+  // window shows the source line with the refused value, and the older archive is gone.
+  const fs::path types = config() / "COMMON" / "dev_type";
+  std::string text = Read(types);
+  const auto at = text.find("DXC1-MI");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.erase(at, text.find('\n', at) + 1 - at);
+  std::ofstream(types, std::ios::binary) << text;
+  ASSERT_EQ(orin({"--run", run}, output), 0) << output;
+  log = Read(root_.path() / "compile.txt");
+  EXPECT_NE(log.find("Line "), std::string::npos) << log;
+  EXPECT_NE(log.find("dev_spec row 2 DXCPNL1: device type \"DXC1-MI\": not in the installation's dev_type"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Set not Compiled Due to Errors"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(archive));
 }
 
 TEST_F(OrinTest, AnInputSetMadeInTheControlPanelSetsDialogIsSavedWithItsRows) {

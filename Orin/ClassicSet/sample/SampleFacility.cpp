@@ -73,8 +73,8 @@ void routerSystem(LegacyConfiguration& c)
     }
     add(c, T::SwitcherDescription, {
         {{"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Vertical interval", true}, {"M Board", "CTRLA"},
-         {"Inputs", 64}, {"Outputs", 32}, {"Physical level", 1}, {"Driver", "E"}, {"Option", "A"}},
-        {{"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"M Board", "CTRLA"}, {"Inputs", 64}, {"Outputs", 32},
+         {"Inputs", 64}, {"Outputs", 64}, {"Physical level", 1}, {"Driver", "E"}, {"Option", "A"}},
+        {{"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"M Board", "CTRLA"}, {"Inputs", 64}, {"Outputs", 64},
          {"Physical level", 2}, {"Follow switcher", "STUDIO"}, {"Follow name", "VIDEO"}, {"Driver", "E"}, {"Audio", "L"}},
         {{"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"M Board", "CTRLA"}, {"Inputs", 64}, {"Outputs", 32},
          {"Physical level", 3}, {"Follow switcher", "STUDIO"}, {"Follow name", "VIDEO"}, {"Driver", "E"}, {"Audio", "R"}},
@@ -117,7 +117,7 @@ void devices(LegacyConfiguration& c)
                                 {"Address", "1"}, {"I/O", "In"}}});
     add(c, T::KPDDevice, {{{"Device Name", "PANEL1"}, {"Device Type", "CP-7100"}, {"Exp", false}, {"Password", 1},
                            {"Logical mode", true}, {"Board", "KELVOR1"}, {"Port", 1}, {"Address", "1"},
-                           {"Input set", "STUDIO"}, {"Output set", "STUDIO"}, {"Level set", "ALL"},
+                           {"Input set", "STUDIO"}, {"Output set", "STUDOUT"}, {"Level set", "ALL"},
                            {"Override set", "OVR1"}, {"Sequence set", "SEQ1"}},
                           {{"Device Name", "PANEL2"}, {"Device Type", "CP6350/8"}, {"Logical mode", true},
                            {"Board", "KELVOR1"}, {"Port", 1}, {"Address", "2"}, {"Input set", "PNL6350"},
@@ -232,7 +232,9 @@ void panelSets(LegacyConfiguration& c)
     Table& inputs6350 = set(c, F::InputSets, "PNL6350", "cp6350");
     add(inputs6350, {{{"Input", "CAM1"}, {"Group", "CAMS"}, {"Alias", "Cam 1"}}, {{"Input", "#"}, {"Group", "CAMS"}}});
 
-    Table& outputs = set(c, F::OutputSets, "STUDIO", "cp6100");
+    // Named apart from the input set: the compiled set holds each of a panel's sets as a list
+    // of the set's name.
+    Table& outputs = set(c, F::OutputSets, "STUDOUT", "cp6100");
     outputs.setTrait("Category set", "DESTS");
     add(outputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "MON 1"}, {"Output", "MON1"}, {"Level set", "ALL"}, {"Button", 1}},
                   {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "TX 1"}, {"Output", "TX1"}, {"Level set", "ALL"}, {"Button", 2}}});

@@ -11,8 +11,10 @@ namespace orin::classic {
 constexpr const char* kSampleSetName = "STUDIO";
 void fillSampleFacility(LegacyConfiguration& config);
 // The installation's machine type table of the sample ("dev_type" of the common folder,
-// beside the password table): its machine's type "Sony Mch" shows status.
-constexpr const char* kSampleMachineTypes = "Sony Mch  1            1\r\nDefault   0            0\r\n";
+// beside the password table): its machine's type "Sony Mch" shows status; "DXC1-MI" is the
+// type of its DXC panel.
+constexpr const char* kSampleMachineTypes =
+    "Sony Mch  1            1\r\nDefault   0            0\r\nDXC1-MI   2            0\r\n";
 // The installation's control-panel models of the sample ("cp_info" of the common folder): the
 // CP-7100 a wide Cp7100 panel (0xEEE8, 98 categories), the CP-ESLAN a Cp7100 panel of 20
 // categories (0xEEEA) whose sets the soft panels open, the other models with numbers of panels whose sets the

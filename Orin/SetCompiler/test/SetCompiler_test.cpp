@@ -12,6 +12,7 @@
 
 #include "Orin/SetCompiler/test/StudioSet.h"
 #include "Orin/SetCompiler/testing/CommonFolder.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
@@ -58,7 +59,6 @@ void WriteFile(const fs::path& file, const std::string& text) {
 
 // The installation with the sample's edits saved in Config/STUDIO, and a further edit.
 void SaveEdited(const Installation& installation, const std::function<void(Document&)>& edit = {}) {
-  installation.MendDeviceTypes();
   auto doc = ImportSet(installation.Set());
   ASSERT_NE(doc, nullptr);
   EditStudio(*doc);
@@ -66,6 +66,10 @@ void SaveEdited(const Installation& installation, const std::function<void(Docum
     edit(*doc);
   ASSERT_TRUE(ExportSet(doc, installation.Set()));
   Shut(*doc);
+}
+
+RowPtr LevelRow(Document& doc, const char* switcher, const char* level) {
+  return FindLevel(doc.Table(TABLE_SWITCHERDESCRIPTION), switcher, level);
 }
 
 // The errors of a run without the span marker "@start,count@".
@@ -106,19 +110,61 @@ TEST(SetCompiler, RefusesANameThatIsNoPlainSetNameAndARootWithoutConfig) {
   EXPECT_TRUE(fs::is_empty(installation.Root() / "Comp"));
 }
 
-TEST(SetCompiler, TheSampleIsRefusedForTheBoardAndAnOlderCompiledSetStays) {
+TEST(SetCompiler, TheShippedSampleCompiles) {
   Installation installation;
+  int32_t errors = 0;
+  const auto lines = Compile(installation, "STUDIO", &errors);
+  EXPECT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+  EXPECT_TRUE(fs::is_regular_file(installation.Compiled()));
+}
+
+// The sample as it was shipped before it compiled: its tie-line groups ran to physical output
+// 32 of levels with 32 outputs (numbers count from 0), its DXC1 panel's device type was not
+// among the installation's, and its panel's input and output sets shared the name STUDIO, which
+// is one list.
+void MakeTheOldSample(const Installation& installation) {
+  const fs::path types = installation.Root() / "Config/Common/dev_type";
+  std::string text = ReadFile(types);
+  const auto at = text.find("DXC1-MI");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, text.find('\n', at) + 1 - at);
+  WriteFile(types, text);
+  auto doc = ImportSet(installation.Set());
+  ASSERT_NE(doc, nullptr);
+  doc->BeginChanges();
+  for (const char* level : {"VIDEO", "AUDIOL"}) {
+    const RowPtr row = LevelRow(*doc, "STUDIO", level);
+    row->SetValue(SWITDESC_PROP_OUTPUTS, Value(std::string("32")));
+    row->Update(EVENTSOURCE_TABLEVIEW);
+  }
+  const TablePtr outputs = doc->Table(TABLE_OUTPUTSET, Value(std::string("STUDOUT")));
+  ASSERT_NE(outputs, nullptr);
+  const TablePtr copy = doc->CopyTable(AsIMultiTable(outputs), "STUDIO", EVENTSOURCE_TABLEVIEW);
+  ASSERT_NE(copy, nullptr);
+  for (const RowPtr& panel : doc->Table(TABLE_KPDDEVICES)->Rows()) {
+    if (panel->Name() == "PANEL1") {
+      panel->SetValue(KPDDEVICES_PROP_OUTPUTSET, Value(copy));
+      panel->Update(EVENTSOURCE_TABLEVIEW);
+    }
+  }
+  doc->EndChanges();
+  ASSERT_TRUE(ExportSet(doc, installation.Set()));
+  Shut(*doc);
+}
+
+TEST(SetCompiler, TheOldSampleIsRefusedWithRowsCountedFromOneAndAnOlderCompiledSetStays) {
+  Installation installation;
+  MakeTheOldSample(installation);
+  if (HasFatalFailure())
+    return;
   WriteFile(installation.Compiled(), "older");
   int32_t errors = 0;
   const auto lines = Compile(installation, "studio", &errors);
-  // The tie-line groups run to physical output 32 of levels with 32 outputs (numbers count
-  // from 0); the DXC1 panel's device type is not among the installation's; the panel's input
-  // and output sets share the name STUDIO, which is one list.
   const std::vector<std::string> pinned = {
-      "pathdata row 0 TIELINE: physical output \"32\": line 3 is beyond the 32 outputs of STUDIO VIDEO",
-      "pathdata row 1 TIEAUDIO: physical output \"32\": line 3 is beyond the 32 outputs of STUDIO AUDIOL",
-      "dev_spec row 1 DXCPNL1: device type \"DXC1-MI\": not in the installation's dev_type",
-      "cp_spec0 row 0 PANEL1: set \"STUDIO\": another set of that name is written already",
+      "pathdata row 1 TIELINE: physical output \"32\": line 4 is beyond the 32 outputs of STUDIO VIDEO",
+      "pathdata row 2 TIEAUDIO: physical output \"32\": line 4 is beyond the 32 outputs of STUDIO AUDIOL",
+      "dev_spec row 2 DXCPNL1: device type \"DXC1-MI\": not in the installation's dev_type",
+      "cp_spec0 row 1 PANEL1: set \"STUDIO\": another set of that name is written already",
   };
   EXPECT_THAT(Errors(lines), ElementsAreArray(pinned));
   EXPECT_EQ(errors, static_cast<int32_t>(pinned.size()));
@@ -403,10 +449,6 @@ TEST(SetCompiler, TheMasterControlChannelItsSystemAndItsSetsAreWrittenForTheRead
   Shut(*doc);
 }
 
-RowPtr LevelRow(Document& doc, const char* switcher, const char* level) {
-  return FindLevel(doc.Table(TABLE_SWITCHERDESCRIPTION), switcher, level);
-}
-
 RowPtr Named(Document& doc, int32_t table, const std::string& name) {
   for (const RowPtr& row : doc.Table(table)->Rows())
     if (row->Name() == name)
@@ -430,7 +472,7 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          level->Update(EVENTSOURCE_TABLEVIEW);
        },
        {},
-       "sw_descr row 4 MCR AUDIO: board \"\": the level has no board"},
+       "sw_descr row 5 MCR AUDIO: board \"\": the level has no board"},
       {"a physical input beyond its level",
        [](Document& doc) {
          const RowPtr cam1 = doc.Table(TABLE_SWITCHERINPUT, Value(std::string("STUDIO")))->Rows().at(0);
@@ -438,7 +480,7 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          cam1->Update(EVENTSOURCE_TABLEVIEW);
        },
        {},
-       "sw_input row 0 CAM1: input on STUDIO VIDEO \"64\": beyond the 64 inputs of STUDIO VIDEO"},
+       "sw_input row 1 CAM1: input on STUDIO VIDEO \"64\": beyond the 64 inputs of STUDIO VIDEO"},
       {"97 levels",
        [](Document& doc) {
          const auto levels = doc.Table(TABLE_SWITCHERDESCRIPTION);
@@ -456,7 +498,7 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          }
        },
        {},
-       "sw_descr row 96 EXTRA L96: level \"L96\": more than 96 levels"},
+       "sw_descr row 97 EXTRA L96: level \"L96\": more than 96 levels"},
       {"a board address of three parts",
        [](Document& doc) {
          const RowPtr board = Named(doc, TABLE_NETWORKDESCRIPTION, "CTRLB");
@@ -464,7 +506,7 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          board->Update(EVENTSOURCE_TABLEVIEW);
        },
        {},
-       "networkd row 1 CTRLB: address \"10.10.1\": neither 12 hexadecimal digits nor an address a.b.c.d"},
+       "networkd row 2 CTRLB: address \"10.10.1\": neither 12 hexadecimal digits nor an address a.b.c.d"},
       {"a group of 120 lines",
        [](Document& doc) {
          const RowPtr group = doc.Table(TABLE_PATHFINDINGSEQ)->Rows().at(0);
@@ -472,7 +514,7 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          group->Update(EVENTSOURCE_TABLEVIEW);
        },
        {},
-       "pathdata row 0 TIELINE: count \"120\": more than 100 lines in a group"},
+       "pathdata row 1 TIELINE: count \"120\": more than 100 lines in a group"},
       {"two lines of a group on one crosspoint",
        [](Document& doc) {
          // Line 1 moves onto line 3's place; line 3 onto line 0's, so it stays in its place.
@@ -487,7 +529,7 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          }
        },
        {},
-       "pathdata row 0 TIELINE: physical output \"32\": lines 1 and 3 of the group share it"},
+       "pathdata row 1 TIELINE: physical output \"32\": lines 1 and 3 of the group share it"},
       {"a panel type missing from cp_info",
        {},
        [](const Installation& i) {
@@ -498,16 +540,45 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          models[0] = static_cast<char>(models[0] - 1);
          WriteFile(i.Root() / "Config/Common/cp_info", models);
        },
-       "cp_spec0 row 1 PANEL2: panel type \"CP6350/8\": not in the installation's cp_info"},
+       "cp_spec0 row 2 PANEL2: panel type \"CP6350/8\": not in the installation's cp_info"},
       {"no dev_type",
        {},
        [](const Installation& i) { fs::remove(i.Root() / "Config/Common/dev_type"); },
-       "dev_spec row 0: file \"Config/Common/dev_type\": missing or unreadable"},
+       "dev_spec: file \"Config/Common/dev_type\": missing or unreadable"},
       {"a dev_type line whose number is out of range",
        {},
-       // After the sample's two types and the one the saved edits need.
+       // After the sample's three types.
        [](const Installation& i) { i.AddDeviceType("Bad Mch   70000        0"); },
-       "dev_spec row 0: file \"Config/Common/dev_type\": line 4: the type's number is not 0 to 65535"},
+       "dev_spec: file \"Config/Common/dev_type\": line 4: the type's number is not 0 to 65535"},
+      {"a set that a panel names six times, of another format than the panel that named it first",
+       [](Document& doc) {
+         // PANEL1 (a CP-7100) names SOFTLVL once; SOFT1 (a CP-ESLAN) names it as its level set
+         // and as the level set of each of SOFTOUT's four buttons, five times in all.
+         const TablePtr soft = doc.Table(TABLE_LEVELSET, Value(std::string("SOFTLVL")));
+         ASSERT_NE(soft, nullptr);
+         const RowPtr panel = Named(doc, TABLE_KPDDEVICES, "PANEL1");
+         panel->SetValue(KPDDEVICES_PROP_LEVELSET, Value(soft));
+         panel->Update(EVENTSOURCE_TABLEVIEW);
+       },
+       {},
+       "cp_spec0 row 8 SOFT1: set \"SOFTLVL\": named by panels of two formats (wide Cp7100 and Cp7100)"},
+      {"an exclusion of an input the set does not have",
+       {},
+       // As the user wrote it into the set file: the import finds no input BARX.
+       [](const Installation& i) {
+         std::string rows = ReadFile(i.Set() / "exclusin");
+         rows.replace(rows.find("BARS "), 5, "BARX ");
+         WriteFile(i.Set() / "exclusin", rows);
+       },
+       "exclusin row 1: input \"BARX\": not an input of the set"},
+      {"a tally relay on an input the set does not have",
+       {},
+       [](const Installation& i) {
+         std::string rows = ReadFile(i.Set() / "tal_rely");
+         rows.replace(rows.find("CAM1 "), 5, "CAMX ");
+         WriteFile(i.Set() / "tal_rely", rows);
+       },
+       "tal_rely row 1 CAM1TAL / 1: input \"CAMX\": not an input of the set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -522,6 +593,23 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(ReadFile(installation.Compiled()), "older");
   }
+}
+
+TEST(SetCompiler, AnErrorsTextIsWhatFollowsItsSpanMark) {
+  const struct {
+    const char* error;
+    const char* text;
+  } cases[] = {
+      {"@41,2@pathdata row 1 TIELINE: x", "pathdata row 1 TIELINE: x"},
+      {"@0,1@", ""},
+      {"no mark", "no mark"},
+      {"@41,2 no second mark", "@41,2 no second mark"},
+      {"@41@ no count", "@41@ no count"},
+      {"@,2@ no start", "@,2@ no start"},
+      {"@4x,2@ not a number", "@4x,2@ not a number"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorText(c.error), c.text) << c.error;
 }
 
 TEST(SetCompiler, ASetTheTranslatorsRefuseGivesTheirErrorsAndNoFile) {

@@ -62,7 +62,6 @@ void BootAndTake(const fs::path& board, const std::string& takeInput) {
 
 TEST(StudioBoard, TheEditedSampleBootsABoardThatSwitchesCam4ToMon3) {
   Installation installation;
-  installation.MendDeviceTypes();
   {
     auto doc = ImportSet(installation.Set());
     ASSERT_NE(doc, nullptr);
@@ -149,7 +148,6 @@ void EveryLevelOnCtrlA(Document& doc) {
 // to MCR AUDIO, whose line 1 the sample moves onto line 0's crosspoints, which it keeps).
 TEST(StudioBoard, ATakeOverEachTieLineMakesThatLinesCrosspoints) {
   Installation installation;
-  installation.MendDeviceTypes();
   {
     auto doc = ImportSet(installation.Set());
     ASSERT_NE(doc, nullptr);

@@ -7,11 +7,9 @@
 #include <fstream>
 
 #include "Orin/TableModel/core/document/ProcessListener.h"
-#include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
-#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 #include "Orin/Translator/TranslationManager.h"
@@ -98,27 +96,10 @@ void EditStudio(Document& doc) {
   ASSERT_TRUE(doc.RequestFlag(view));
   doc.BeginChanges();
   const RowPtr video = Level(doc, "STUDIO", "VIDEO");
-  const RowPtr audio = Level(doc, "STUDIO", "AUDIOL");
-  ASSERT_TRUE(video && audio);
-  for (const RowPtr& level : {video, audio}) {
-    level->SetValue(SWITDESC_PROP_OUTPUTS, Value(std::string("64")));
-    level->Update(EVENTSOURCE_TABLEVIEW);
-  }
+  ASSERT_TRUE(video);
   video->SetValue(SWITDESC_PROP_DRIVER, Value(int32_t{SWITDESC_DRIVER_BINARY}));
   video->Update(EVENTSOURCE_TABLEVIEW);
   AddNamed(doc, TABLE_SWITCHEROUTPUT, "MON3", video, "004");
-  // The sample's output set shares its name with its input set, and both would be the list
-  // STUDIO: PANEL1 gets a copy named STUDOUT.
-  const TablePtr outputs = doc.Table(TABLE_OUTPUTSET, Value(std::string("STUDIO")));
-  ASSERT_NE(outputs, nullptr);
-  const TablePtr copy = doc.CopyTable(AsIMultiTable(outputs), "STUDOUT", EVENTSOURCE_TABLEVIEW);
-  ASSERT_NE(copy, nullptr);
-  for (const RowPtr& panel : doc.Table(TABLE_KPDDEVICES)->Rows()) {
-    if (panel->Name() != "PANEL1")
-      continue;
-    panel->SetValue(KPDDEVICES_PROP_OUTPUTSET, Value(copy));
-    panel->Update(EVENTSOURCE_TABLEVIEW);
-  }
   doc.EndChanges();
   doc.RelinquishFlag(view);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Installation roots for the compiler's tests: a temporary folder with Config (the sample set
-// STUDIO and the common set), Comp, and the edits that make the sample compile for a board.
+// STUDIO and the common set), Comp, and the edits that make the sample a board's set.
 
 #include <filesystem>
 #include <memory>
@@ -23,8 +23,6 @@ class Installation {
   const std::filesystem::path& Root() const { return root_; }
   // Appends a line to the common set's device types.
   void AddDeviceType(const std::string& line) const;
-  // The device type of the sample's DXC1 panel, which the common set lacks.
-  void MendDeviceTypes() const { AddDeviceType("DXC1-MI   2            0"); }
   std::filesystem::path Set(const std::string& name = "STUDIO") const { return root_ / "Config" / name; }
   std::filesystem::path Compiled(const std::string& name = "STUDIO") const { return root_ / "Comp" / (name + ".cfg"); }
 
@@ -38,10 +36,9 @@ std::shared_ptr<model::Document> ImportSet(const std::filesystem::path& folder);
 bool ExportSet(const std::shared_ptr<model::Document>& document, const std::filesystem::path& folder);
 void Shut(model::Document& document);
 
-// The sample's edits for a board, made as a table view commits them: STUDIO VIDEO and AUDIOL
-// get 64 outputs, STUDIO VIDEO the board's own crosspoint bus as driver, an output MON3
-// (VIDEO 004) is added (the sample's CAM4 is input 007 of every level), and the other faults
-// the compiler finds in the sample are mended.
+// The sample's edits for a board, made as a table view commits them: STUDIO VIDEO gets the
+// board's own crosspoint bus as driver and an output MON3 (VIDEO 004) is added (the sample's
+// CAM4 is input 007 of every level).
 void EditStudio(model::Document& document);
 
 // Every event of a run as one line: "table T", "stats L T", "message M", "error E", "stopped".

@@ -23,9 +23,10 @@ const cli::Program kProgram("orin-compile",
                             "usage: orin-compile SET [--root DIR] [--board-file FILE]\n"
                             "Compiles the configuration set SET of the installation (its folder Config/SET) into\n"
                             "Comp/SET.cfg, the compiled set that the control processor and the PC programs read.\n"
-                            "Each event is one line: \"table NAME\", \"stats ROWS TOTAL\", \"message TEXT\",\n"
-                            "\"error TEXT\" (\"@start,count@\" marks the span of TEXT at fault) and \"stopped\";\n"
-                            "then \"Errors = N\". Nothing is written unless the whole set compiled.\n"
+                            "Each event is one line on standard output: \"table NAME\", \"stats ROWS TOTAL\",\n"
+                            "\"message TEXT\" and \"stopped\"; then \"Errors = N\". Each error is one line on\n"
+                            "standard error (\"orin-compile: TEXT\", rows counted from 1). Nothing is written\n"
+                            "unless the whole set compiled.\n"
                             "  --root DIR         the installation folder (default: $CORVANE_ROOT, else\n"
                             "                     ~/.local/share/corvane)\n"
                             "  --board-file FILE  also write the lists without the file header, as a board reads\n"
@@ -53,8 +54,11 @@ class Printer final : public SetCompilerEvents {
     std::cout << "stats " << lines << " " << total << "\n";
   }
   void CompileMessage(const std::string& msg) override { std::cout << "message " << msg << "\n"; }
+  // On standard error, after what standard output holds so far; the span mark, which the
+  // editor's compile window underlines, is left out.
   void CompileError(const std::string& msg, bool fatal) override {
-    std::cout << (fatal ? "fatal " : "error ") << msg << "\n";
+    std::cout.flush();
+    kProgram.error((fatal ? "fatal: " : "") + std::string(ErrorText(msg)));
   }
   void CompileStopped() override { std::cout << "stopped\n"; }
 
@@ -112,7 +116,8 @@ int main(int argc, char** argv) {
   const int32_t errors = compiler->ErrorCount();
   std::cout << "Errors = " << errors << std::endl;
   if (errors > 0)
-    return kProgram.fail("the set " + set + " was not compiled: " + std::to_string(errors) + " errors");
+    return kProgram.fail("the set " + set + " was not compiled: " + std::to_string(errors) +
+                         (errors == 1 ? " error" : " errors"));
   if (compiler->CompiledFile().empty())
     return kProgram.fail("the compile of " + set + " was stopped; nothing was written");
   std::cout << "written " << compiler->CompiledFile().string() << "\n";

@@ -722,10 +722,21 @@ bool Kernel::syncWatched() {
       (void)::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);  // closed meanwhile: already gone
     }
   }
+  previousFds_.swap(watchedFds_);
+  previousTerminals_.swap(terminalFds_);
   watchedFds_.clear();
   terminalFds_.clear();
   bool kept = true;
   for (int fd : wantedFds_) {
+    // One in the set and not closed since still names the file it was added as.
+    const bool known = std::binary_search(previousFds_.begin(), previousFds_.end(), fd);
+    if (!takeClosed(fd) && known) {
+      watchedFds_.push_back(fd);
+      if (std::binary_search(previousTerminals_.begin(), previousTerminals_.end(), fd)) {
+        terminalFds_.push_back(fd);
+      }
+      continue;
+    }
     struct stat file {};
     if (::fstat(fd, &file) != 0) {
       kept = false;  // closed: the look polls, which reports it

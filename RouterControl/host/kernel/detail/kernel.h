@@ -388,6 +388,7 @@ class Kernel {
   std::vector<int> watchedFds_;   // in the set, ascending
   std::vector<int> terminalFds_;  // those of them that are terminals, ascending: polled at every look
   std::vector<int> wantedFds_;
+  std::vector<int> previousFds_, previousTerminals_;  // the two above at the last bringing up to date
   std::vector<epoll_event> readyFds_;
   // Whether the set answers for every descriptor waited on (a closed one is not in it).
   bool watchedAnswers_ = false;

@@ -1,7 +1,11 @@
 // Ticks advanced per second of real time on a whole board in virtual time, beside the
 // baseline of a loop that only counts the same ticks: the ratio of the two ticks_per_s is the
 // figure. TickAdvance: an idle board, moved by its shell's tickAdvance (its console chatter
-// goes to a pipe, not the figures). TickAdvanceTaking300TakesAFrame: a board of one level of
+// goes to a pipe, not the figures). TickAdvanceConfigured: an idle configured board (board 1 of
+// the two-router set made by scripts/two-router-board, with its serial card and pseudo-terminal,
+// or the STUDIO set's board made by scripts/studio-board) against an empty board in the same run,
+// the two moved in turn, a chunk of ticks each; `vsEmpty` is the configured board's ticks a second
+// as a ratio of the empty board's. TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
 // output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
 #include <benchmark/benchmark.h>
@@ -15,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/app/boardMain.h"
@@ -23,6 +28,7 @@
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
+#include "bench/smoke.h"
 #include "cli/testing/programRun.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
@@ -50,14 +56,92 @@ void TickAdvance(benchmark::State& state) {
         break;
       }
     }
-    state.counters["ticks_per_s"] =
-        benchmark::Counter(static_cast<double>(ticks) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["ticks_per_s"] = benchmark::Counter(
+        static_cast<double>(ticks) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     board.Finish();
   }
   fs::remove_all(root);
 }
 BENCHMARK(TickAdvance)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A board in virtual time as a child process, its console chatter to a pipe.
+class ShellBoard {
+ public:
+  explicit ShellBoard(std::vector<std::string> argv) : board_(std::move(argv)) {
+    board_.Write("tickGet\n");
+    ready_ = board_.ReadUntil("value = ", std::chrono::seconds(120));
+  }
+  ~ShellBoard() { board_.Finish(); }
+  bool Ready() const { return ready_; }
+  // Seconds of real time for `ticks` ticks; negative when the board gave no answer.
+  double Advance(std::int64_t ticks) {
+    const auto start = std::chrono::steady_clock::now();
+    board_.Write("tickAdvance " + std::to_string(ticks) + "\n");
+    if (!board_.ReadUntil("value = ", std::chrono::seconds(600)))
+      return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  test::Program board_;
+  bool ready_ = false;
+};
+
+enum class Configured { kTwoRouter = 1, kStudio = 2 };
+
+void TickAdvanceConfigured(benchmark::State& state) {
+  const auto kind = static_cast<Configured>(state.range(0));
+  const fs::path root = fs::temp_directory_path() / ("bench_tickadvance_set_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const fs::path dir = root / "configured";
+  const std::string script = kind == Configured::kStudio ? "scripts/studio-board" : "scripts/two-router-board";
+  {
+    test::Program make({(fs::path(CORVANE_SOURCE_ROOT) / script).string(), dir.string(), CORVANE_BUILD_ROOT});
+    if (make.Finish(std::chrono::seconds(300)).code != 0) {
+      state.SkipWithError((script + " did not make the board").c_str());
+      fs::remove_all(root);
+      return;
+    }
+  }
+  const std::string mac = kind == Configured::kStudio ? "00:00:0a:0a:01:0b" : "02:00:00:00:00:01";
+  double emptySeconds = 0, configuredSeconds = 0;
+  const auto ticks = state.range(1);
+  {
+    ShellBoard empty({ROUTERCONTROL, "--board", (root / "empty").string(), "--virtual-time", "--exit-on-eof"});
+    ShellBoard configured({ROUTERCONTROL, "--board", dir.string(), "--mac", mac, "--virtual-time", "--exit-on-eof"});
+    if (!empty.Ready() || !configured.Ready()) {
+      state.SkipWithError("a board does not answer");
+      fs::remove_all(root);
+      return;
+    }
+    // Both past their start-up work before the measured chunks.
+    (void)empty.Advance(600);
+    (void)configured.Advance(600);
+    for (auto _ : state) {
+      const double a = empty.Advance(ticks);
+      const double b = configured.Advance(ticks);
+      if (a < 0 || b < 0) {
+        state.SkipWithError("tickAdvance gave no answer");
+        break;
+      }
+      emptySeconds += a;
+      configuredSeconds += b;
+    }
+  }
+  const double moved = static_cast<double>(ticks) * static_cast<double>(state.iterations());
+  state.counters["ticks_per_s"] = configuredSeconds > 0 ? moved / configuredSeconds : 0;
+  state.counters["empty_ticks_per_s"] = emptySeconds > 0 ? moved / emptySeconds : 0;
+  state.counters["vsEmpty"] = configuredSeconds > 0 ? emptySeconds / configuredSeconds : 0;
+  fs::remove_all(root);
+}
+BENCHMARK(TickAdvanceConfigured)
+    ->Args({static_cast<int>(Configured::kTwoRouter), 6000})
+    ->Args({static_cast<int>(Configured::kStudio), 6000})
+    ->ArgNames({"board", "ticks"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::Iterations(10));
 
 constexpr int kOutputs = 300;
 constexpr int kTakesPerMessage = 30;
@@ -116,7 +200,8 @@ void TickAdvanceTaking300TakesAFrame(benchmark::State& state) {
   const auto bytes = rc::setbuilder::SetWriter::Write(*set);
   std::ofstream(root / "b" / "ata0" / "CONFIG.DAT", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  auto options = rtos::CommandLine::parse({"--board", (root / "b").string(), "--virtual-time", "--exit-on-eof"}, &error);
+  auto options =
+      rtos::CommandLine::parse({"--board", (root / "b").string(), "--virtual-time", "--exit-on-eof"}, &error);
   // Ports the system picks: other boards may run on this machine.
   rc::npLanPort = 0;
   rc::esLanPort = 0;
@@ -136,11 +221,13 @@ void TickAdvanceTaking300TakesAFrame(benchmark::State& state) {
       input ^= 1;
       for (int output = 0; output < kOutputs; ++output) {
         (void)accumulator.AddLogicalSwitch({0, input, static_cast<std::uint16_t>(output), 1, 0, 0}, 0);
-        if ((output + 1) % kTakesPerMessage == 0) (void)accumulator.ScheduleActors();
+        if ((output + 1) % kTakesPerMessage == 0)
+          (void)accumulator.ScheduleActors();
       }
       const std::uint64_t frame = bsp::KxHardware::Instance().FrameCount();
       while (bsp::KxHardware::Instance().FrameCount() == frame) {
-        if (rtos::VirtualClock::advanceInterruptibly(1, nullptr) < 1) break;
+        if (rtos::VirtualClock::advanceInterruptibly(1, nullptr) < 1)
+          break;
       }
     }
     ticks = rtos::tick64Get() - firstTick;
@@ -171,8 +258,8 @@ void CountTicks(benchmark::State& state) {
       benchmark::DoNotOptimize(++count);
     }
   }
-  state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks) * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["ticks_per_s"] = benchmark::Counter(
+      static_cast<double>(ticks) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(CountTicks)->Arg(6000)->UseRealTime();
 

@@ -188,7 +188,8 @@ std::string WideSet() {
   std::string kept;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("output ", 0) != 0) kept += line + "\n";
+    if (line.rfind("output ", 0) != 0)
+      kept += line + "\n";
   }
   for (int n = 0; n < 8192; ++n) {
     const std::string k = std::to_string(n);
@@ -218,7 +219,8 @@ void ResolveLists(benchmark::State& state, std::uint16_t level) {
     resolver.GetMoreSwitches(list);
     CALLGRIND_TOGGLE_COLLECT;
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (list.listCount != 200) state.SkipWithError("a safe switch was added");
+    if (list.listCount != 200)
+      state.SkipWithError("a safe switch was added");
     ++resolvedLists;
   }
   state.counters["lists"] = static_cast<double>(state.iterations());
@@ -266,7 +268,8 @@ double PlainFloodPerTake(int takes) {
     for (int i = 0; i < takes; ++i) {
       rc::RCData& e = list.rcData[i];
       e = rc::RCData{};
-      e.SetLevel(5), e.SetInput(static_cast<std::uint16_t>(1 + i % 15)), e.SetOutput(static_cast<std::uint16_t>(i % 16));
+      e.SetLevel(5), e.SetInput(static_cast<std::uint16_t>(1 + i % 15)),
+          e.SetOutput(static_cast<std::uint16_t>(i % 16));
       e.SetPhysicalLevel(5), e.SetPhysicalInput(e.GetInput()), e.SetPhysicalOutput(e.GetOutput());
     }
     const auto start = std::chrono::steady_clock::now();
@@ -302,7 +305,8 @@ std::string PathBenchSet() {
     std::snprintf(line, sizeof line, "input name=SRC%d L0=0G L2=%d\n", t, t);
     sources += line;
   }
-  for (int t = 0; t < 50; ++t) inputs += "input name=__G01_" + std::to_string(t) + " L6=" + std::to_string(100 + t) + "g\n";
+  for (int t = 0; t < 50; ++t)
+    inputs += "input name=__G01_" + std::to_string(t) + " L6=" + std::to_string(100 + t) + "g\n";
   return text + inputs + sources + outputs +
          "tieline count=50 physical-input=100 logical-input=16 physical-output=100 logical-output=16 from=2 to=0\n"
          "tieline count=50 physical-input=100 logical-input=66 physical-output=100 logical-output=16 from=2 to=6\n";
@@ -331,7 +335,8 @@ void BM_PathTakes50Locked(benchmark::State& state) {
     CALLGRIND_TOGGLE_COLLECT;
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     floodTakes += 50;
-    if (list.listCount < 100) state.SkipWithError("no source takes were appended");
+    if (list.listCount < 100)
+      state.SkipWithError("no source takes were appended");
   }
   const double plain = PlainFloodPerTake(50);
   rc::PathManager::Forget();
@@ -357,7 +362,8 @@ void BM_FollowedTakes40(benchmark::State& state) {
     CALLGRIND_TOGGLE_COLLECT;
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     floodTakes += 40;
-    if (list.listCount != 80) state.SkipWithError("the followers were not added");
+    if (list.listCount != 80)
+      state.SkipWithError("the followers were not added");
   }
   FloodCounters(state, spent, 40, plain);
 }
@@ -399,7 +405,8 @@ void BM_UpdatePathIOFullStatus(benchmark::State& state) {
   for (std::uint16_t o = 0; o < 8192; ++o) {
     rc::Status::PhysicalStatusStruct* e = status->GetStatus(0, o);
     const auto tie = static_cast<std::uint16_t>(16 + o % kTieLines);
-    e->status = rc::Status::TAKE | rc::Status::PATH, e->logicalInput = tie, e->input = static_cast<std::int16_t>(100 + o % kTieLines);
+    e->status = rc::Status::TAKE | rc::Status::PATH, e->logicalInput = tie,
+    e->input = static_cast<std::int16_t>(100 + o % kTieLines);
   }
   for (std::uint16_t t = 0; t < kTieLines; ++t) {
     rc::Status::PhysicalStatusStruct* e = status->GetStatus(6, t);
@@ -416,7 +423,8 @@ void BM_UpdatePathIOFullStatus(benchmark::State& state) {
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++rebuilds;
   }
-  if (manager->Record(0, 0)->outputCount != 8192 / kTieLines) state.SkipWithError("the tables do not hold the status");
+  if (manager->Record(0, 0)->outputCount != 8192 / kTieLines)
+    state.SkipWithError("the tables do not hold the status");
   rc::clearPathIO = 0;
   rc::PathManager::Forget();
   state.counters["msPerRebuild"] = spent / static_cast<double>(state.iterations()) * 1e3;
@@ -606,16 +614,18 @@ BENCHMARK(BM_TakesPerFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // One take at a time, the whole road: filed by the probe device, resolved, loaded onto the bank
-// and answered by the feedback pass. The takes alternate between a plain one (input 1 to 4 to
-// an output of level 0, which level 1 follows) and one over a tie line (input 9, which level 0
-// reaches only over group 0); `tieLine` chooses which of them callgrind collects, the other
-// keeps the outputs changing. Under callgrind (valgrind --tool=callgrind --collect-atstart=no,
-// one benchmark per process) the filing, the resolution, the load and the feedback periods up
-// to the answer are collected, not the simulated hardware: instructions per take = Ir /
-// takesInProcess.
+// and answered by the feedback pass. Each round makes three takes on level 0, which level 1
+// follows: a plain one (input 1 to 4 to one of outputs 8 to 15, which never carry a tie line; its
+// input changes at each visit), one over a tie line (input 9, which level 0 reaches only over group
+// 0, to one of outputs 0 to 7, which carries a plain input: the take finds both tie lines free and
+// takes one), and a plain take back onto that output, which frees the tie line again. `tieLine`
+// chooses whether callgrind collects the first or the second; the third is never collected, so
+// that the tie line's release is neither take's cost. Under callgrind (valgrind --tool=callgrind
+// --collect-atstart=no, one benchmark per process) the filing, the resolution, the load and the
+// feedback periods up to the answer are collected, not the simulated hardware: instructions per
+// take = Ir / takesInProcess.
 //   valgrind --tool=callgrind --collect-atstart=no build/bench/routing/bench_routing
 //     --benchmark_filter='BM_LoneTake/tieLine:0' --benchmark_min_time=1   (one line)
-// Measured so: a plain take 17,900 instructions, a tie-line take 17,800 (0.99x the plain).
 namespace {
 
 long collectedTakes = 0;
@@ -629,12 +639,27 @@ void BM_LoneTake(benchmark::State& state) {
   auto& hw = bsp::KxHardware::Instance();
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   long n = 0;
+  long round = 0;
   for (auto _ : state) {
-    for (int kind = 0; kind < 2; ++kind) {
+    ++round;
+    for (int kind = 0; kind < 3; ++kind) {
       ++n;
-      const bool collected = (kind == 1) == tieLine;
-      const auto input = static_cast<std::uint16_t>(kind == 1 ? 9 : 1 + n % 4);
-      const auto output = static_cast<std::uint16_t>(n / 2 % 16);
+      const bool collected = kind < 2 && (kind == 1) == tieLine;
+      std::uint16_t input = 0, output = 0;
+      switch (kind) {
+        case 0:  // plain
+          input = static_cast<std::uint16_t>(1 + round / 8 % 4);
+          output = static_cast<std::uint16_t>(8 + round % 8);
+          break;
+        case 1:  // over a tie line
+          input = 9;
+          output = static_cast<std::uint16_t>(round % 8);
+          break;
+        default:  // back to a plain input: the tie line is free again
+          input = static_cast<std::uint16_t>(1 + round % 4);
+          output = static_cast<std::uint16_t>(round % 8);
+          break;
+      }
       if (collected)
         CALLGRIND_TOGGLE_COLLECT;
       (void)accumulator.AddLogicalSwitch({0, input, output, kProbePanel, 0, 0}, 0);
@@ -659,7 +684,7 @@ void BM_LoneTake(benchmark::State& state) {
     }
     hw.Matrix().Clear();
   }
-  // Both kinds answered: the plain take's entries and the tie-line take's own (its source take
+  // Every kind answered: the plain takes' entries and the tie-line take's own (its source take
   // on the other board's level is passed on as not for this board).
   state.counters["answeredEntries"] = static_cast<double>(counter.answered) / static_cast<double>(n);
   state.counters["takesInProcess"] = static_cast<double>(collectedTakes);
@@ -734,8 +759,8 @@ constexpr int kFloodFrames = 4;
 
 std::string FloodSet() {
   std::string text = PathBenchSet();
-  for (const std::string rule : {"physical=0 inputs=16 outputs=16 driver=B enforce=E",
-                                 "physical=6 inputs=16 outputs=16 driver=B enforce=A"}) {
+  for (const std::string rule :
+       {"physical=0 inputs=16 outputs=16 driver=B enforce=E", "physical=6 inputs=16 outputs=16 driver=B enforce=A"}) {
     const std::size_t at = text.find(rule);
     if (at != std::string::npos)
       text.erase(at + rule.size() - 10, 10);  // the rule's " enforce=X"
@@ -839,8 +864,11 @@ void BM_WholeRoadFlood(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WholeRoadFlood)->Arg(static_cast<int>(Flood::kFollow))->Arg(static_cast<int>(Flood::kPath))
-    ->ArgName("kind")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeRoadFlood)
+    ->Arg(static_cast<int>(Flood::kFollow))
+    ->Arg(static_cast<int>(Flood::kPath))
+    ->ArgName("kind")
+    ->Unit(benchmark::kMicrosecond);
 
 namespace {
 
@@ -887,8 +915,9 @@ class HomeDriver : public rc::RouterDriver {
 // One refresher period on a level of 8192 outputs that all carry a take (a full batch of 100
 // records every period), as a share of the 200 ms refresher period.
 void BM_RefresherPeriodOver8192Outputs(benchmark::State& state) {
-  Board board("set name=REFRESH\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
-              "level switcher=S name=V board=1 physical=0 inputs=16 outputs=8192 driver=B\n");
+  Board board(
+      "set name=REFRESH\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
+      "level switcher=S name=V board=1 physical=0 inputs=16 outputs=8192 driver=B\n");
   rc::Status* status = rc::StatusFactory::GetStatus();
   for (std::uint16_t out = 0; out < 8192; ++out) {
     status->GetStatus(0, out)->input = 1;

@@ -709,7 +709,7 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesys
       rtos::semGive(em.wake);
     });
   }
-  e.task = rtos::taskSpawn("tCardEmu", 5, 0, 16384, [] { run(); });
+  e.task = rtos::taskSpawn("tCardEmu", 5, rtos::TASK_SHARES_CARRIER, 16384, [] { run(); });
   for (const EmulatedCard& spec : cards) {
     for (int port = 0; port < 8; ++port) {
       if (spec.ports[port].role != EmulatedPort::Role::Pty)
@@ -719,7 +719,8 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesys
       if (!openLine(line, cardNumber(slot) * 8 + port, linkDir))
         continue;
       const int fd = line.master;
-      line.reader = rtos::taskSpawn("tCardPty", 6, 0, 16384, [slot, port, fd] { readLine(slot, port, fd); });
+      line.reader =
+          rtos::taskSpawn("tCardPty", 6, rtos::TASK_SHARES_CARRIER, 16384, [slot, port, fd] { readLine(slot, port, fd); });
     }
   }
 }

@@ -75,6 +75,20 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   status = 0;
   SemGuard guard(lock);
   PortCapacityProvider::FocusPortType(actor->PortImpact());
+  // Behind the actors of its port that were moved past the frame it asks for.
+  auto& order = orderFloors[PortCapacityProvider::FocalIndex()];
+  order.Passed(currentAgenda->time);
+  const bool ordered = actor->RequiredQoS() != Actor::ROUTINE;
+  VideoFrameTime asked = currentAgenda->time;
+  if (actor->RequiredQoS() == Actor::DEFERRED && currentAgenda->time < actor->DeferredTime())
+    asked = actor->DeferredTime();
+  if (ordered) {
+    if (const auto floor = order.Floor(asked)) {
+      actor->SetQoS(Actor::DEFERRED);
+      actor->SetDeferredTime(*floor);
+      status |= ACTOR_DEFERRED;
+    }
+  }
   std::uint32_t movesLeft = reschedulePolicy;
   Agenda* agenda = nullptr;
   Outcome outcome;
@@ -114,6 +128,9 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
     } else {
       actor->SetDeferredTime(Later(actor->DeferredTime(), 1));
     }
+  }
+  if (outcome == Outcome::kPlaced && ordered) {
+    order.Placed(asked, actor->RequiredQoS() == Actor::URGENT ? currentAgenda->time : actor->DeferredTime());
   }
   RecordAddMetrics(actor);
   // Once placed, the actor belongs to the task that runs it, which may end and delete it at

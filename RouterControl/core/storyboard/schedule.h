@@ -9,6 +9,11 @@
 // frames as often as the reschedule policy allows, otherwise rejected. Every outcome is
 // recorded in the actor's status word and in the metrics.
 //
+// Actors of one port type keep the order in which they were filed: one filed after an actor that
+// was moved to a later frame, asking for a frame before that one, is filed in that frame or later
+// (as moved, ACTOR_DEFERRED), so a take offered later never reaches an output before an earlier
+// one that had to wait.
+//
 // When the urgent director cannot take all the actors of a frame (it has fallen a frame of
 // work behind), the rest stay in their agenda and are handed over first at the next ticks.
 //
@@ -22,6 +27,7 @@
 #include "RouterControl/core/storyboard/actor.h"
 #include "RouterControl/core/storyboard/agenda.h"
 #include "RouterControl/core/storyboard/cast.h"
+#include "RouterControl/core/storyboard/orderFloor.h"
 #include "RouterControl/core/storyboard/portCapacityProvider.h"
 #include "RouterControl/core/util/heap.h"
 #include "RouterControl/core/util/observer.h"
@@ -139,6 +145,8 @@ class Schedule {
   PortCapacityProvider urgentPortLimits{100};
   PortCapacityProvider deferredPortLimits{67};
   PortCapacityProvider trialPorts{0};
+  // By port type: the frames that actors moved to later frames hold the actors filed after them to.
+  std::array<OrderFloor<kAgendas>, PortCapacityProvider::MAX_PORTS> orderFloors{};
   std::array<Observer*, kSlackObservers> slackObservers{};
   int slackObserverCount = 0;
   std::uint32_t slackFrames = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The crosspoint bus, counted in the switches the bank receives. The first object built registers the type with the capacity provider.
+// The crosspoint bus, counted in takes. The first object built registers the type with the capacity provider.
 
 #include <atomic>
 
@@ -16,7 +16,7 @@ class XptPort : public DiscreteCapacity {
   int TypeId() const override { return typeId; }
   void SetToPercentOfMaximum(unsigned percent) override { SetPercentOf(maxCapacity, percent); }
 
-  // Both set the number of switches.
+  // Both set the number of takes.
   void SetLogicalSwitchCount(int n) { count = n; }
   void SetPhysicalSwitchCount(int n) { count = n; }
 

@@ -1,6 +1,7 @@
 #pragma once
-// An urgent switch actor that takes `takes` crosspoints on the simulated crosspoint bus:
-// its port impact is that many takes, its cost 5 µs a take.
+// An urgent switch actor that takes `takes` crosspoints on the simulated crosspoint bus (outputs
+// from `firstOutput` on, of level 1, to `input`): its port impact is that many takes, its cost 5 µs
+// a take.
 
 #include <cstdint>
 #include <vector>
@@ -15,9 +16,10 @@ class XptTakeActor : public Actor {
  public:
   static constexpr std::uint32_t kCostPerTake = 5;
 
-  XptTakeActor(int takes, std::uint16_t firstOutput) : Actor(URGENT), list_(static_cast<std::size_t>(takes)) {
+  XptTakeActor(int takes, std::uint16_t firstOutput, std::uint16_t input = 7)
+      : Actor(URGENT), list_(static_cast<std::size_t>(takes)) {
     for (int i = 0; i < takes; ++i) {
-      list_[static_cast<std::size_t>(i)] = {{0, static_cast<std::uint16_t>(firstOutput + i), 1, 7}};
+      list_[static_cast<std::size_t>(i)] = {{0, static_cast<std::uint16_t>(firstOutput + i), 1, input}};
     }
     impact_.SetPhysicalSwitchCount(takes);
   }

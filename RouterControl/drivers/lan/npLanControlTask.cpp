@@ -176,7 +176,8 @@ void NpLanControlTask::InitControllers() {
       char name[16];
       std::snprintf(name, sizeof name, "tTcpRCtl%02d", static_cast<int>(slot));
       const int i = static_cast<int>(slot);
-      controllers[slot]->task = rtos::taskSpawn(name, 100, 0, 10000, [this, i] { NpRHandler(this, i); });
+      controllers[slot]->task =
+          rtos::taskSpawn(name, 100, rtos::TASK_SHARES_CARRIER, 10000, [this, i] { NpRHandler(this, i); });
     }
   });
 }

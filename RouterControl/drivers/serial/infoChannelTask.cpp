@@ -13,7 +13,7 @@
 namespace rc {
 
 InfoChannelTask* InfoChannelTask::thisInstance = nullptr;
-const RealtimeTask::TaskParameters InfoChannelTask::taskParam = {"tSerInfo", 200, 0, 10240, 500, 0};
+const RealtimeTask::TaskParameters InfoChannelTask::taskParam = {"tSerInfo", 200, rtos::TASK_SHARES_CARRIER, 10240, 500, 0};
 
 namespace {
 

@@ -65,7 +65,7 @@ DataAreaWalk walkDataArea(std::uint8_t* area, std::size_t length,
   return walk;
 }
 
-const RealtimeTask::TaskParameters SerialChannelTask::taskParams = {"tSerial", 10, 0, 16384, 500, 0};
+const RealtimeTask::TaskParameters SerialChannelTask::taskParams = {"tSerial", 10, rtos::TASK_SHARES_CARRIER, 16384, 500, 0};
 
 SerialChannelTask::SerialChannelTask() : IdleEpisodicTask(taskParams, SYSTEM_ENGAGED) {
   thisInstance = this;

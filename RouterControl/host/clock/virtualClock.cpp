@@ -304,7 +304,10 @@ struct Pacer {
       wake.wait(lock, [&] { return task != 0; });
       const int id = task;
       bool descriptor = false;
-      if (!Host::running() || !waiting(id, &descriptor)) {
+      // A command that moves the clock itself (tickAdvance) waits for its advance, not in a host
+      // call: there is nothing to pace, and the kernel's lock, which the advance takes many times
+      // a tick, is left alone.
+      if (!Host::running() || advancing.load(std::memory_order_relaxed) || !waiting(id, &descriptor)) {
         wake.wait_for(lock, std::chrono::milliseconds(1));
         continue;
       }

@@ -1,6 +1,7 @@
 #include "RouterControl/protocols/modular/modularTask.h"
 
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularDevice.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
@@ -8,7 +9,8 @@
 
 namespace rc {
 
-const RealtimeTask::TaskParameters ModularTask::taskParams = {"tModTask", 254, 0, 2048, 4000, 0};
+const RealtimeTask::TaskParameters ModularTask::taskParams = {"tModTask", 254, rtos::TASK_SHARES_CARRIER, 2048, 4000,
+                                                              0};
 
 namespace {
 ModularTask* theModularTask = nullptr;

@@ -73,11 +73,11 @@ void LogicalSwitchActor::Action() {
 }
 
 void LogicalSwitchActor::QualifyAction() {
-  const int count = list != nullptr ? list->listCount : 0;
-  // The bus is counted in the switches the bank will receive; a list larger than a frame's
-  // share takes a whole frame.
-  const int switches = list != nullptr ? processor->BankSwitches(*list) : 0;
-  port.SetLogicalSwitchCount(std::min(switches, static_cast<int>(XptPort::maxCapacity)));
+  const int count = list != nullptr ? std::clamp(list->listCount, 0, RCDataList::kMaxEntries) : 0;
+  // The bus is counted in the list's own takes. The switches that resolution adds (a follower
+  // level's) are the bank's to hold: the crosspoint-bus driver keeps a list that the loading
+  // bank has no room for until a bank has, and answers one larger than a bank with its failure.
+  port.SetLogicalSwitchCount(count);
   executionCost = static_cast<std::uint16_t>(Scale(45, 1275, 1, 200, static_cast<std::int16_t>(count)));
 }
 

@@ -42,28 +42,12 @@ int SwitchProcessor::Initialize() {
 // data-router resolver when a level of this board is a data router.
 SwitchProcessor::SwitchProcessor() {
   InstallResolver(std::make_unique<NormalResolver>());
-  if (FollowResolver::SetHasFollow()) {
-    auto follow = std::make_unique<FollowResolver>();
-    const auto& table = follow->Table();
-    switchesPerTake.assign(table.size(), 1);
-    for (std::size_t level = 0; level < table.size(); ++level)
-      switchesPerTake[level] = static_cast<std::uint16_t>(1 + table[level].followers.size());
-    InstallResolver(std::move(follow));
-  }
+  if (FollowResolver::SetHasFollow())
+    InstallResolver(std::make_unique<FollowResolver>());
   if (PathManager::Instance()->HasPathData())
     InstallResolver(std::make_unique<TieLineResolver>());
   if (DataRouterResolver::SetHasDataRouter())
     InstallResolver(std::make_unique<DataRouterResolver>());
-}
-
-int SwitchProcessor::BankSwitches(const RCDataList& list) const {
-  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
-  int switches = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::uint16_t level = list.rcData[i].GetLevel();
-    switches += level < switchesPerTake.size() ? switchesPerTake[level] : 1;
-  }
-  return switches;
 }
 
 bool SwitchProcessor::InstallResolver(std::unique_ptr<PathResolver> resolver) {

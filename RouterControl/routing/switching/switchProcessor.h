@@ -29,9 +29,6 @@ class SwitchProcessor {
   [[nodiscard]] static int Initialize();
 
   void LoadSwitchList(RouterSwitchList& list);
-  // The crosspoint switches a logical list becomes: each entry once, and once more on each
-  // level that follows its level.
-  int BankSwitches(const RCDataList& list) const;
   void LoadPhysicalSwitchList(RouterSwitchList& list);
   void ResolveLock(RouterSwitchList& list);
   void ResolveUnLock(RouterSwitchList& list);
@@ -50,7 +47,6 @@ class SwitchProcessor {
   void Load(RouterSwitchList& list, Resolve resolve);
 
   std::vector<std::unique_ptr<PathResolver>> resolvers;
-  std::vector<std::uint16_t> switchesPerTake;  // by logical level; empty without followers
   RouterSwitcher switcher;
   rtos::Mutex mutex;
 };

@@ -146,10 +146,11 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
 }
 
 // 13 and 30 messages of 16 takes on L0, which L1 follows, filed in one frame: each list becomes
-// 32 crosspoints. The storyboard counts a list in the switches the bank will receive, so no
-// frame's bank gets more than the crosspoint bus's 300 a frame: 9 lists in the first frame and
-// 6 in each later one (a later frame offers 67 % of the bus). A list that does not fit waits for
-// a later frame; every crosspoint is made, and every list is answered with all its entries E_OK.
+// 32 crosspoints. The storyboard counts a list in its own takes (18 lists in the first frame of
+// the bus's 300, 12 in each later one of its 67 %); the bank holds 400 crosspoints, so 12 lists a
+// frame, and a list the loading bank has no room for waits for the next bank. Every crosspoint is
+// made, the last list's input is the one each output keeps, and every list is answered with all
+// its entries E_OK.
 TEST_F(TakeProbe, MessagesBeyondTheBusWaitForLaterFramesAndAreAllMadeAndAnswered) {
   static const std::regex switched(R"(frame ([0-9]+): matrix level ([01]) output ([0-9]+) input ([0-9]+))");
   static const std::regex entry(R"(\n +[0-9]+: +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9A-F]{4} +[0-9]+ +[0-9]+ ([0-9A-F]{4}) )");
@@ -173,10 +174,10 @@ TEST_F(TakeProbe, MessagesBeyondTheBusWaitForLaterFramesAndAreAllMadeAndAnswered
     }
     EXPECT_EQ(made, messages * 32) << "every crosspoint is made";
     ASSERT_FALSE(perFrame.empty()) << out;
-    const int lastFrame = messages <= 9 ? 1 : 1 + (messages - 9 + 5) / 6;
+    const int lastFrame = 1 + (messages - 1) / 12;
     EXPECT_EQ(perFrame.begin()->first, 1);
     EXPECT_EQ(perFrame.rbegin()->first, lastFrame) << "made within the frames the bus allows";
-    for (const auto& [frame, count] : perFrame) EXPECT_LE(count, 300) << "frame " << frame;
+    for (const auto& [frame, count] : perFrame) EXPECT_LE(count, 400) << "frame " << frame << ": more than a bank holds";
     EXPECT_EQ(last.size(), 32u);
     for (const auto& [where, carried] : last) EXPECT_EQ(carried, 1 + (messages - 1) % 8) << where.first << "," << where.second;
     int answered = 0, entries = 0;

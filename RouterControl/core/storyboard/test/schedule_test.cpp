@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/storyboard/orderFloor.h"
 #include "RouterControl/core/testing/boardVideoTime.h"
 #include "RouterControl/core/testing/boardZone.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
@@ -325,6 +327,34 @@ TEST_F(ScheduleTest, ShowOnAnIdleBoardAndInDetail) {
       << report;
 }
 
+// The floor of a frame: the latest frame in which an actor that asked for it or earlier was placed.
+TEST(OrderFloorTest, StepsRiseAndPassedOnesAreForgotten) {
+  auto at = [](std::uint32_t n) { return VideoFrameTime{100, n}; };
+  OrderFloor<4> order;
+  order.Placed(at(2), at(5));
+  order.Placed(at(3), at(4));  // within the step before: nothing new
+  order.Placed(at(6), at(8));
+  order.Placed(at(1), at(3));
+  order.Placed(at(7), at(7));  // placed where it asked: binds nothing
+  EXPECT_EQ(order.Steps(), 3u);
+  const std::pair<std::uint32_t, std::uint32_t> floors[] = {{1, 3}, {2, 5}, {4, 5}, {6, 8}, {7, 8}};
+  for (const auto& [asked, floor] : floors) {
+    EXPECT_EQ(order.Floor(at(asked)), at(floor)) << "asked " << asked;
+  }
+  for (std::uint32_t free : {0u, 5u, 8u, 9u}) {
+    EXPECT_FALSE(order.Floor(at(free))) << "asked " << free;
+  }
+  order.Placed(at(2), at(9));  // covers the steps from 2 on
+  EXPECT_EQ(order.Steps(), 2u);
+  EXPECT_EQ(order.Floor(at(6)), at(9));
+  EXPECT_EQ(order.Floor(at(1)), at(3));
+  order.Passed(at(3));
+  EXPECT_EQ(order.Steps(), 1u);
+  EXPECT_EQ(order.Floor(at(4)), at(9));
+  order.Passed(at(9));
+  EXPECT_EQ(order.Steps(), 0u);
+}
+
 // The schedule on the simulated board, its directors served once per frame: the crosspoint
 // matrix records in which frame every take executed.
 class ScheduleOnBoard : public bsp::test::BoardFixture {
@@ -395,6 +425,53 @@ TEST_F(ScheduleOnBoard, NoFrameExecutesMoreThan300Takes) {
   EXPECT_GT(moved, 0);
   EXPECT_EQ(total + static_cast<std::size_t>(rejected) * 10, 10u * kFrames * kActorsPerFrame)
       << "every take accepted executes";
+}
+
+// A take that has to wait for a later frame holds back the takes filed after it that ask for an
+// earlier frame: a smaller one that would still fit the frame it asks for must not switch its
+// outputs before the one offered first, whose switch would then undo it.
+TEST_F(ScheduleOnBoard, TakesFiledAfterAMovedOneStayBehindIt) {
+  struct Case {
+    const char* what;
+    std::uint32_t deferredFrames;  // 0: urgent
+    int fill;                      // takes that fill the frame asked for first
+  };
+  // Urgent frames hold 300 takes, deferred frames 201.
+  const Case cases[] = {{"urgent", 0, 250}, {"deferred", 10, 150}};
+  for (const auto& c : cases) {
+    SetUp();
+    schedule->SetReschedulePolicy(10);
+    const VideoFrameTime due = schedule->Later(videoTimeNow(), c.deferredFrames);
+    auto file = [&](int takes, std::uint16_t input) {
+      auto* actor = new test::XptTakeActor(takes, 0, input);
+      if (c.deferredFrames != 0) {
+        actor->SetQoS(Actor::DEFERRED);
+        actor->SetDeferredTime(due);
+      }
+      return schedule->AddToSchedule(actor);
+    };
+    EXPECT_EQ(file(c.fill, 1), 0u) << c.what;
+    const std::uint32_t moved = file(100, 2);
+    EXPECT_EQ(moved & (Schedule::ACTOR_DEFERRED | Schedule::ACTOR_REJECTED), Schedule::ACTOR_DEFERRED)
+        << c.what << ": does not fit the frame it asks for";
+    const std::uint32_t behind = file(50, 3);
+    EXPECT_EQ(behind & (Schedule::ACTOR_DEFERRED | Schedule::ACTOR_REJECTED), Schedule::ACTOR_DEFERRED)
+        << c.what << ": fits that frame, but files behind the one moved";
+    const std::uint64_t first = hw().FrameCount();
+    for (std::uint32_t f = 0; f < c.deferredFrames + 8; ++f) {
+      Frame();
+    }
+    // Outputs 0 to 49: input 1, then 2, then 3, each in a frame of its own or in filing order.
+    std::vector<std::uint16_t> inputs;
+    for (const auto& s : hw().Matrix().Switches()) {
+      if (s.frame >= first && s.output == 10 && s.level == 1)
+        inputs.push_back(s.input);
+    }
+    EXPECT_EQ(inputs, (std::vector<std::uint16_t>{1, 2, 3})) << c.what;
+    EXPECT_EQ(hw().Matrix().Input(1, 10), 3) << c.what << ": the last take offered holds the output";
+    TearDown();
+  }
+  SetUp();
 }
 }  // namespace
 }  // namespace rc::test

@@ -5,6 +5,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 // The calls of the C library that can make a descriptor readable for another thread, taken over
@@ -16,6 +17,16 @@ namespace rtos::detail {
 namespace {
 
 std::atomic<std::uint64_t> writes{0};
+
+// One bit a descriptor number, set once a close of it has returned.
+constexpr int kMarked = 4096;
+std::array<std::atomic<std::uint64_t>, kMarked / 64> closedMarks{};
+
+void markClosed(int fd) {
+  if (fd >= 0 && fd < kMarked) {
+    closedMarks[static_cast<std::size_t>(fd / 64)].fetch_or(std::uint64_t{1} << (fd % 64), std::memory_order_release);
+  }
+}
 
 template <typename Function>
 Function next(const char* name) {
@@ -35,9 +46,18 @@ std::uint64_t descriptorWrites() {
   return writes.load(std::memory_order_acquire);
 }
 
+bool takeClosed(int fd) {
+  if (fd < 0 || fd >= kMarked) {
+    return true;
+  }
+  const std::uint64_t bit = std::uint64_t{1} << (fd % 64);
+  return (closedMarks[static_cast<std::size_t>(fd / 64)].fetch_and(~bit, std::memory_order_acq_rel) & bit) != 0;
+}
+
 }  // namespace rtos::detail
 
 using rtos::detail::counted;
+using rtos::detail::markClosed;
 using rtos::detail::next;
 
 extern "C" {
@@ -84,7 +104,23 @@ int shutdown(int fd, int how) noexcept {
 
 int close(int fd) {
   static const auto real = next<int (*)(int)>("close");
-  return counted(real(fd));
+  const int result = real(fd);
+  markClosed(fd);
+  return counted(result);
+}
+
+int dup2(int from, int to) noexcept {
+  static const auto real = next<int (*)(int, int)>("dup2");
+  const int result = real(from, to);
+  markClosed(to);
+  return counted(result);
+}
+
+int dup3(int from, int to, int flags) noexcept {
+  static const auto real = next<int (*)(int, int, int)>("dup3");
+  const int result = real(from, to, flags);
+  markClosed(to);
+  return counted(result);
 }
 
 }  // extern "C"

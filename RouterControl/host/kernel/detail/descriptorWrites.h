@@ -13,4 +13,9 @@ namespace rtos::detail {
 // Moved after each of those calls returns, by whichever thread made it.
 std::uint64_t descriptorWrites();
 
+// Whether descriptor number `fd` was closed (by close, or by dup2 or dup3 onto it) since the last
+// call for it; the mark is cleared. A number beyond the marks kept always answers true. The watched
+// set keeps a descriptor that was not closed since it was added without looking at it again.
+bool takeClosed(int fd);
+
 }  // namespace rtos::detail

@@ -722,10 +722,21 @@ bool Kernel::syncWatched() {
       (void)::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);  // closed meanwhile: already gone
     }
   }
+  previousFds_.swap(watchedFds_);
+  previousTerminals_.swap(terminalFds_);
   watchedFds_.clear();
+  terminalFds_.clear();
   bool kept = true;
-  bool answers = true;
   for (int fd : wantedFds_) {
+    // One in the set and not closed since still names the file it was added as.
+    const bool known = std::binary_search(previousFds_.begin(), previousFds_.end(), fd);
+    if (!takeClosed(fd) && known) {
+      watchedFds_.push_back(fd);
+      if (std::binary_search(previousTerminals_.begin(), previousTerminals_.end(), fd)) {
+        terminalFds_.push_back(fd);
+      }
+      continue;
+    }
     struct stat file {};
     if (::fstat(fd, &file) != 0) {
       kept = false;  // closed: the look polls, which reports it
@@ -734,8 +745,9 @@ bool Kernel::syncWatched() {
     if (!S_ISSOCK(file.st_mode) && !S_ISFIFO(file.st_mode)) {
       // What is written to a terminal reaches its reader's side later, in the kernel's own time,
       // unless a poll looks for it: the set would see it ticks later, from run to run differently.
-      answers = false;
-      continue;
+      // A look polls the terminals itself; the set holds them too, so that the watch sees what
+      // comes in from outside and a look with nothing to find is still not made.
+      terminalFds_.push_back(fd);
     }
     // A descriptor already in the set is modified in place; one closed and opened again under
     // the same number is no longer there (ENOENT) and is added as the file it now names.
@@ -751,15 +763,14 @@ bool Kernel::syncWatched() {
   }
   if (kept) {
     fdWaitsSeen_ = fdWaits_;
-    watchedAnswers_ = answers;
+    watchedAnswers_ = true;
   }
-  return kept && answers;
+  return kept;
 }
 
 bool Kernel::inputQuiet() const {
-  return !lookEveryTick_ && watching_.load(std::memory_order_relaxed) && watchedAnswers_ &&
-         fdWaitsSeen_ == fdWaits_ && descriptorWrites() == writesSeen_ &&
-         !inputReported_.load(std::memory_order_acquire);
+  return !lookEveryTick_ && watching_.load(std::memory_order_relaxed) && watchedAnswers_ && fdWaitsSeen_ == fdWaits_ &&
+         descriptorWrites() == writesSeen_ && !inputReported_.load(std::memory_order_acquire);
 }
 
 void Kernel::startWatch() {
@@ -820,13 +831,20 @@ bool Kernel::wakeReadable() {
     do {
       n = ::epoll_wait(epollFd_, readyFds_.data(), static_cast<int>(readyFds_.size()), 0);
     } while (n < 0 && errno == EINTR);
-    if (n <= 0) {
+    if (n <= 0 && terminalFds_.empty()) {
       return false;
     }
     // Those the set reports are polled as the files their numbers name now: an entry left by a
-    // file that was closed under this number while a copy of it lives on reports that file.
+    // file that was closed under this number while a copy of it lives on reports that file. The
+    // terminals are polled whatever the set says: the poll brings in what was written to them.
     for (int i = 0; i < n; ++i) {
-      polled.push_back({readyFds_[static_cast<std::size_t>(i)].data.fd, POLLIN, 0});
+      const int fd = readyFds_[static_cast<std::size_t>(i)].data.fd;
+      if (!std::binary_search(terminalFds_.begin(), terminalFds_.end(), fd)) {
+        polled.push_back({fd, POLLIN, 0});
+      }
+    }
+    for (int fd : terminalFds_) {
+      polled.push_back({fd, POLLIN, 0});
     }
   } else {
     for (const Tcb* task : spawned_) {
@@ -931,7 +949,8 @@ bool Kernel::runFiber(std::unique_lock<std::mutex>& lock) {
       lock = std::unique_lock<std::mutex>(mutex, std::defer_lock);  // ended by what it threw: none held
       throw;
     }
-    lock = fiber->finished() ? std::unique_lock<std::mutex>(mutex) : std::unique_lock<std::mutex>(mutex, std::adopt_lock);
+    lock =
+        fiber->finished() ? std::unique_lock<std::mutex>(mutex) : std::unique_lock<std::mutex>(mutex, std::adopt_lock);
     if (fiber->finished()) {
       auto at =
           std::find_if(fibers_.begin(), fibers_.end(), [&](const FiberTask& t) { return t.fiber.get() == fiber; });

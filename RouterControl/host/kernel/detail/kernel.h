@@ -385,10 +385,12 @@ class Kernel {
   int epollFd_ = -1;
   std::uint64_t fdWaits_ = 0;
   std::uint64_t fdWaitsSeen_ = ~std::uint64_t{0};
-  std::vector<int> watchedFds_;  // in the set, ascending
+  std::vector<int> watchedFds_;   // in the set, ascending
+  std::vector<int> terminalFds_;  // those of them that are terminals, ascending: polled at every look
   std::vector<int> wantedFds_;
+  std::vector<int> previousFds_, previousTerminals_;  // the two above at the last bringing up to date
   std::vector<epoll_event> readyFds_;
-  // Whether the set answers for every descriptor waited on: only sockets and pipes are in it.
+  // Whether the set answers for every descriptor waited on (a closed one is not in it).
   bool watchedAnswers_ = false;
   // The watch: a thread of its own waits on the kept set (through a second set that holds the
   // first one-shot) and says when it has something to report, so that the look after a tick on
@@ -397,7 +399,7 @@ class Kernel {
   // at the look after that task's settle (descriptorWrites.h).
   int watchFd_ = -1;
   std::atomic<bool> inputReported_{true};  // since the last look (true until the watch runs)
-  std::atomic<bool> watching_{false};       // the watch's thread waits on the set
+  std::atomic<bool> watching_{false};      // the watch's thread waits on the set
   bool lookEveryTick_ = false;
   void startWatch();
   // descriptorWrites() when the last look began.
@@ -407,7 +409,7 @@ class Kernel {
   // sent, connected or closed since the last look, and the watch has seen nothing come in.
   bool inputQuiet() const;
   // Brings the set up to date; false when it does not answer for every descriptor waited on
-  // (a terminal, a closed one): then the look polls them all.
+  // (a closed one, or one the set does not take): then the look polls them all.
   bool syncWatched();
   std::condition_variable settled_;
   int settledWaiters_ = 0;  // threads waiting on settled_ (lock held to count and to notify)

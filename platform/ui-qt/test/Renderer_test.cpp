@@ -375,6 +375,39 @@ TEST_F(RendererTest, FrozenColumnsStayInPlaceWhileTheGridScrollsSideways) {
   EXPECT_TRUE(form_.grdData.listOpen());  // the level column's list
 }
 
+// Clicks given to the window, as the platform gives a user's: the window finds the
+// widget under the point, so the frozen view laid over the grid's left edge is met first.
+TEST_F(RendererTest, AUsersClickOrDoubleClickOnAFrozenCellMovesTheCurrentCellThere) {
+  auto& grid = form_.grdData;
+  grid.SetFrozenCols(1);
+  QApplication::processEvents();
+  ASSERT_NE(view_->findChild<QTableView*>("grdDataFrozen"), nullptr);
+  QWindow* window = window_->windowHandle();
+  ASSERT_NE(window, nullptr);
+  auto at = [&](int row, int col) { return view_->viewport()->mapTo(window_, centre(row, col)); };
+  grid.Select(2, 2, 2, 2);
+  events();
+  QTest::mouseClick(window, Qt::LeftButton, {}, at(5, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.Col(), 1);
+  EXPECT_EQ(events(), "MouseDown; SelChange; MouseUp; Click");
+  // Typing then goes into that cell, not the one before.
+  QTest::keyClick(view_, Qt::Key_Q);
+  QTest::keyClick(view_, Qt::Key_Return);
+  EXPECT_EQ(grid.TextMatrix(5, 1), "q");
+  EXPECT_NE(grid.TextMatrix(2, 2), "q");
+  // A double click moves it too, and starts the edit there.
+  QTest::mouseDClick(window, Qt::LeftButton, {}, at(7, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(grid.Row(), 7);
+  EXPECT_EQ(grid.Col(), 1);
+  // A scrolling column still takes its clicks as before.
+  QTest::mouseClick(window, Qt::LeftButton, {}, at(3, 4));
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.Col(), 4);
+}
+
 TEST_F(RendererTest, ARowHeadersBorderDraggedReachesTheModelAndACancelSpringsBack) {
   bool cancel = false;
   form_.grdData.on.BeforeUserResize.connect([&](int, int, bool& c) { c = cancel; });

@@ -200,6 +200,19 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
   }
   auto& g = *view->FlexGrid;
   const auto& cells = step.cells;
+  // A cell the grid does not have is an impossible step: the grid would take its nearest
+  // cell instead, and the lines after it would edit that one.
+  for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
+    if (cells[i] < 0 || cells[i] >= g.Rows()) {
+      why = "there is no row " + std::to_string(cells[i]) + " (the last row is " + std::to_string(g.Rows() - 1) + ")";
+      return false;
+    }
+    if (cells[i + 1] < 0 || cells[i + 1] >= g.Cols()) {
+      why = "there is no column " + std::to_string(cells[i + 1]) + " (the last column is " +
+            std::to_string(g.Cols() - 1) + ")";
+      return false;
+    }
+  }
   switch (step.verb) {
     case fixtures::ScriptStep::Select:
       g.Select(cells[0], cells[1], cells.size() == 4 ? cells[2] : cells[0], cells.size() == 4 ? cells[3] : cells[1]);
@@ -389,6 +402,10 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
     }
     if (!ui.failures.empty())
       return failLine(number, ui.failures.front());
+    // Something the script did not expect stops the run at once, before a later line
+    // applies or saves what it left behind.
+    if (const auto unexpected = ui.unexpected(); !unexpected.empty())
+      return failLine(number, "unexpected " + unexpected.front());
   }
   const std::string problems = ui.verify();
   if (!problems.empty()) {

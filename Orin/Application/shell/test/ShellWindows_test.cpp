@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMdiSubWindow>
 
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "Orin/Application/lifecycle/test/ShellFixture.h"
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/shell/frmSplash.h"
+#include "Orin/Application/views/ViewCatalog.h"
 #include "Orin/Application/views/router/frmSelectSwitcherIO.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
@@ -70,6 +72,44 @@ TEST_F(ShellWindowsTest, TheMainWindowWithASetOpenAndItsMenus) {
   std::stringstream golden;
   golden << in.rdbuf();
   EXPECT_EQ(menus, golden.str());
+}
+
+// Table windows opened in the main window: each in a frame titled with its table (and set),
+// the main window big enough for a table's window.
+TEST_F(ShellWindowsTest, TableWindowsHaveTitledFramesInAMainWindowThatHoldsThem) {
+  views::ViewCatalog::Install();
+  addStudio();
+  setSetting("FileList", "1MRU", "STUDIO");
+  setSetting("FileList", "LastOpenedConfig", "STUDIO");
+  setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
+  frmMain& main = load();
+  ASSERT_EQ(docs().CurrInfo()->Name, "STUDIO");
+  QWidget& window = draw(main);
+  main.TableManager().Display(orin::model::TABLE_NETWORKDESCRIPTION, "");
+  main.TableManager().Display(orin::model::TABLE_SWITCHERINPUT, "MCR");
+  QApplication::processEvents();
+  auto frames = window.findChildren<QMdiSubWindow*>();
+  auto* toolbar = window.findChild<QWidget*>("tbToolBar");
+  ASSERT_NE(toolbar, nullptr);
+  ASSERT_EQ(frames.size(), 2);
+  std::vector<std::string> titles;
+  for (auto* frame : frames) {
+    titles.push_back(frame->windowTitle().toStdString());
+    // A title bar: the frame is taller than the window it holds.
+    EXPECT_GT(frame->height(), frame->widget()->height() + 10) << titles.back();
+    EXPECT_FALSE(frame->windowFlags() & Qt::FramelessWindowHint) << titles.back();
+    // The main window's work area holds the whole table window, its title bar below the toolbar.
+    EXPECT_GE(frame->parentWidget()->width(), frame->width()) << titles.back();
+    EXPECT_GE(frame->parentWidget()->height(), frame->height()) << titles.back();
+    EXPECT_GE(frame->mapTo(&window, QPoint(0, 0)).y(), toolbar->mapTo(&window, QPoint(0, toolbar->height())).y())
+        << titles.back();
+  }
+  // A table window in its first size fits the work area of a window in its first size.
+  EXPECT_GE(frames[0]->parentWidget()->width(), 11235 / 15 + 10);
+  EXPECT_GE(frames[0]->parentWidget()->height(), 5955 / 15 + 30);
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Network Description", "Switcher Input - MCR"}));
+  screenshot(window, main, "frmMain-tables");
 }
 
 TEST_F(ShellWindowsTest, TheChooserSavingAndTheProgressWindowWithMessages) {

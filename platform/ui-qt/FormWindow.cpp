@@ -340,6 +340,10 @@ void FormWindow::detachFromParent() {
 
 void FormWindow::runModal() {
   setWindowModality(Qt::ApplicationModal);
+  // Qt makes a window modal when it shows: one already on screen (its window was made, and
+  // shown, before it was asked to be modal) shows again, so that it blocks the others.
+  if (frame()->isVisible() && QApplication::activeModalWidget() != frame())
+    frame()->hide();
   refresh();
   if (!form_.Loaded() || !form_.Visible())
     return;

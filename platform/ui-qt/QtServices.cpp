@@ -1,17 +1,14 @@
 #include "platform/ui-qt/QtServices.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QMenu>
 #include <QMessageBox>
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +16,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -182,7 +182,7 @@ void QtServices::showModal(ModalForm& modal) {
   }
   if (!form->Loaded())
     form->Load();
-  // The window is modal before it first shows.
+  // The window is modal before it first shows (runModal shows again one that was made shown).
   FormWindow& window = windowOf(*form);
   window.setWindowModality(Qt::ApplicationModal);
   if (!form->Visible())
@@ -308,9 +308,8 @@ void QtServices::print(const PrintDocument& document) {
   }
   QPainter painter;
   if (!painter.begin(&printer)) {
-    std::cerr << "print: the printer cannot start"
-              << (pdf.empty() ? std::string() : ": cannot write " + pdf) << "; \"" << document.title
-              << "\" was not printed\n";
+    std::cerr << "print: the printer cannot start" << (pdf.empty() ? std::string() : ": cannot write " + pdf) << "; \""
+              << document.title << "\" was not printed\n";
     std::error_code ec;
     if (!partial.empty())
       std::filesystem::remove(partial, ec);

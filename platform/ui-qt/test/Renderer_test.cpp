@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "platform/ui-qt/FormWindow.h"
@@ -168,6 +169,43 @@ TEST(RendererModalTest, AModalFormReturnsWhenATimerHidesIt) {
   dialog.Show(true);
   EXPECT_FALSE(dialog.Visible());
   EXPECT_TRUE(dialog.Loaded());
+}
+
+// While a modal form is up, the other windows take no input: a click on another window's
+// menu reaches no menu item of the model.
+TEST(RendererModalTest, AModalFormBlocksTheOtherWindowsWhileItIsUp) {
+  QtServices services;
+  ServicesScope scope(services);
+  GalleryForm main;
+  main.Show();
+  FormWindow& mainWindow = services.windowOf(main);
+  QApplication::processEvents();
+  int opened = 0;
+  main.mnuFileNew.on.Click.connect([&] { ++opened; });
+  Form dialog("frmChoose");
+  dialog.SetCaption("Open");
+  Timer tmr(dialog, "tmrTry");
+  bool modal = false;
+  tmr.on.Timer.connect([&] {
+    tmr.SetEnabled(false);
+    modal = QApplication::activeModalWidget() == &services.windowOf(dialog);
+    auto* bar = mainWindow.findChild<QMenuBar*>("menuBar");
+    // The user's click on File, then on Open, given to the main window as the platform gives it.
+    if (bar && mainWindow.windowHandle()) {
+      const QPoint file = bar->mapTo(&mainWindow, bar->actionGeometry(bar->actions().front()).center());
+      QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {}, file);
+      QApplication::processEvents();
+      if (auto* menu = bar->actions().front()->menu(); menu && menu->isVisible())
+        for (QAction* a : menu->actions())
+          if (a->objectName() == "mnuFileNew")
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    }
+    dialog.Hide();
+  });
+  tmr.SetInterval(50);
+  dialog.Show(true);
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(opened, 0);
 }
 
 TEST_F(RendererTest, TheGalleryScreenshotAndItsDump) {
@@ -432,8 +470,6 @@ TEST_F(RendererTest, ARowHeadersBorderDraggedReachesTheModelAndACancelSpringsBac
 
 }  // namespace
 }  // namespace platform::ui::qt
-
-#include <QMenuBar>
 
 namespace platform::ui::qt {
 namespace {

@@ -155,7 +155,8 @@ TEST_F(ToolsTest, TheCompileDialogsAnswersAndItsHiddenKeys) {
     EXPECT_EQ(d.ShouldValidationTableCountBeCopiedToClipboard(), c.copy);
   }
   // Cancel in the dialog runs nothing.
-  ui_.expectForm("frmValidateOrCompile", [](ModalForm& f) { dynamic_cast<frmValidateOrCompile&>(f).cmdCancel.click(); });
+  ui_.expectForm("frmValidateOrCompile",
+                 [](ModalForm& f) { dynamic_cast<frmValidateOrCompile&>(f).cmdCancel.click(); });
   main_->mnuToolsCompile_Click();
   EXPECT_FALSE(docs().CompileWindow());
   EXPECT_TRUE(ui_.shownBoxes().empty());
@@ -294,7 +295,7 @@ TEST_F(ToolsTest, OptionsEditTheSaveReminder) {
       EXPECT_EQ(o.txtSaveReminderMinutes.Enabled(), !c.untick);
       if (c.typed) {
         o.txtSaveReminderMinutes.SetEnabled(true);
-        o.txtSaveReminderMinutes_GotFocus();
+        o.txtSaveReminderMinutes.focus();  // the user's Tab or click into the box
         if (*c.typed)
           o.txtSaveReminderMinutes.typeText(c.typed);
         else
@@ -361,8 +362,7 @@ TEST_F(ToolsTest, TheSupportPackageHoldsTheTraceAndTheSetButNeverWritesIntoTheSe
   EXPECT_NE(entries.find("sw_descr "), std::string::npos) << entries;
   EXPECT_EQ(Shell("unzip -t -qq '" + package.string() + "'"), 0);
   EXPECT_FALSE(fs::exists(config() / "STUDIO" / "LogFile.nci"));  // the trace never went into the set folder
-  for (const auto& e : fs::directory_iterator(root_.path()))
-    EXPECT_FALSE(e.path().extension() == ".part") << e.path();
+  for (const auto& e : fs::directory_iterator(root_.path())) EXPECT_FALSE(e.path().extension() == ".part") << e.path();
 
   // A read-only folder: the package cannot be written.
   fs::create_directories(root_.path() / "ro");

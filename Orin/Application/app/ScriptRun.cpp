@@ -31,6 +31,7 @@
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::editor::app {
@@ -158,6 +159,13 @@ std::shared_ptr<BaseView> ActiveView(frmMain& main) {
 bool Shot(Form& form, const std::string& file, std::string& error) {
   platform::ui::qt::QtServices renderer;
   auto& window = renderer.windowOf(form);
+  // An MDI form is drawn with the windows it holds (the table views), as the user sees it.
+  if (auto* mdi = dynamic_cast<platform::ui::MdiForm*>(&form))
+    for (Form* child : mdi->children())
+      if (child->Loaded() && child->Visible())
+        renderer.windowOf(*child);
+  if (auto* mdi = dynamic_cast<platform::ui::MdiForm*>(&form); mdi && mdi->ActiveForm())
+    renderer.windowOf(*mdi->ActiveForm()).raise();
   window.show();
   QApplication::processEvents();
   QByteArray png;

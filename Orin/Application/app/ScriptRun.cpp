@@ -158,14 +158,19 @@ std::shared_ptr<BaseView> ActiveView(frmMain& main) {
 
 bool Shot(Form& form, const std::string& file, std::string& error) {
   platform::ui::qt::QtServices renderer;
+  auto* mdiForm = dynamic_cast<platform::ui::MdiForm*>(&form);
+  Form* const active = mdiForm ? mdiForm->ActiveForm() : nullptr;
   auto& window = renderer.windowOf(form);
-  // An MDI form is drawn with the windows it holds (the table views), as the user sees it.
-  if (auto* mdi = dynamic_cast<platform::ui::MdiForm*>(&form))
+  // An MDI form is drawn with the windows it holds (the table views), as the user sees it;
+  // the active one comes last, so that the area, which activates each window it takes,
+  // leaves the form's active window as it was.
+  if (auto* mdi = dynamic_cast<platform::ui::MdiForm*>(&form)) {
     for (Form* child : mdi->children())
-      if (child->Loaded() && child->Visible())
+      if (child != mdi->ActiveForm() && child->Loaded() && child->Visible())
         renderer.windowOf(*child);
-  if (auto* mdi = dynamic_cast<platform::ui::MdiForm*>(&form); mdi && mdi->ActiveForm())
-    renderer.windowOf(*mdi->ActiveForm()).raise();
+    if (active && active->Loaded() && active->Visible())
+      renderer.windowOf(*active);
+  }
   window.show();
   QApplication::processEvents();
   QByteArray png;
@@ -174,6 +179,10 @@ bool Shot(Form& form, const std::string& file, std::string& error) {
   const bool drawn = window.grab().save(&buffer, "PNG");
   // The form lives on: the windows let go of it, so its later changes reach no freed window.
   renderer.closeWindows();
+  // Drawing is no user's act: the window that was active stays so.
+  if (auto* mdi = dynamic_cast<platform::ui::MdiForm*>(&form);
+      mdi && active && mdi->ActiveForm() != active && active->Loaded())
+    mdi->activate(*active);
   if (!drawn) {
     error = "cannot draw " + form.Name();
     return false;

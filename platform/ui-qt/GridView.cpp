@@ -141,7 +141,8 @@ GridHeader::GridHeader(Qt::Orientation orientation, Grid& model, GridAdapter& ad
 
 int GridHeader::borderAt(int pos) const {
   for (int i = 0; i < count(); ++i)
-    if (!isSectionHidden(i) && sectionSize(i) > 0 && std::abs(pos - (sectionViewportPosition(i) + sectionSize(i))) <= 2)
+    if (!isSectionHidden(i) && sectionSize(i) > 0 &&
+        std::abs(pos - (sectionViewportPosition(i) + sectionSize(i))) <= 2)
       return i;
   return -1;
 }

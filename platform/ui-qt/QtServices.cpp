@@ -1,14 +1,17 @@
 #include "platform/ui-qt/QtServices.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QMenu>
 #include <QMessageBox>
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,9 +19,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -308,8 +308,9 @@ void QtServices::print(const PrintDocument& document) {
   }
   QPainter painter;
   if (!painter.begin(&printer)) {
-    std::cerr << "print: the printer cannot start" << (pdf.empty() ? std::string() : ": cannot write " + pdf) << "; \""
-              << document.title << "\" was not printed\n";
+    std::cerr << "print: the printer cannot start"
+              << (pdf.empty() ? std::string() : ": cannot write " + pdf) << "; \"" << document.title
+              << "\" was not printed\n";
     std::error_code ec;
     if (!partial.empty())
       std::filesystem::remove(partial, ec);

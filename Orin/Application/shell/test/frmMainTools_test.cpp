@@ -155,8 +155,7 @@ TEST_F(ToolsTest, TheCompileDialogsAnswersAndItsHiddenKeys) {
     EXPECT_EQ(d.ShouldValidationTableCountBeCopiedToClipboard(), c.copy);
   }
   // Cancel in the dialog runs nothing.
-  ui_.expectForm("frmValidateOrCompile",
-                 [](ModalForm& f) { dynamic_cast<frmValidateOrCompile&>(f).cmdCancel.click(); });
+  ui_.expectForm("frmValidateOrCompile", [](ModalForm& f) { dynamic_cast<frmValidateOrCompile&>(f).cmdCancel.click(); });
   main_->mnuToolsCompile_Click();
   EXPECT_FALSE(docs().CompileWindow());
   EXPECT_TRUE(ui_.shownBoxes().empty());
@@ -362,7 +361,8 @@ TEST_F(ToolsTest, TheSupportPackageHoldsTheTraceAndTheSetButNeverWritesIntoTheSe
   EXPECT_NE(entries.find("sw_descr "), std::string::npos) << entries;
   EXPECT_EQ(Shell("unzip -t -qq '" + package.string() + "'"), 0);
   EXPECT_FALSE(fs::exists(config() / "STUDIO" / "LogFile.nci"));  // the trace never went into the set folder
-  for (const auto& e : fs::directory_iterator(root_.path())) EXPECT_FALSE(e.path().extension() == ".part") << e.path();
+  for (const auto& e : fs::directory_iterator(root_.path()))
+    EXPECT_FALSE(e.path().extension() == ".part") << e.path();
 
   // A read-only folder: the package cannot be written.
   fs::create_directories(root_.path() / "ro");

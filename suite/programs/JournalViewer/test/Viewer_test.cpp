@@ -194,9 +194,9 @@ TEST_F(ViewerTest, ASecondCopyRaisesTheFirstAndLeavesTheTemporaryDatabase) {
   // The first copy: the real program, offscreen, held at its start by the message that no
   // control-center server answers in this root.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  auto first = platform::sys::Process::start(
-      fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/programs/JournalViewer/JournalViewer", {},
-      {.outputFile = root_.path() / "first.log"});
+  auto first =
+      platform::sys::Process::start(fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/programs/JournalViewer/JournalViewer",
+                                    {}, {.outputFile = root_.path() / "first.log"});
   struct Ends {
     platform::sys::Process& p;
     ~Ends() {
@@ -760,10 +760,9 @@ TEST_F(ViewerTest, AllEventsMergesTheTablesInTimeOrder) {
   start();
   // Equal times ordered by milliseconds; a log without "Machine Status" merges the rest quietly.
   open(log("small", [](platform::db::Database& db) {
-    db.exec(
-        "INSERT INTO \"Router Status\" VALUES('2014-03-12 07:17:00',500,0,0,1,1,0,0),"
-        "('2014-03-12 07:17:00',-1,0,0,1,1,0,0);"
-        "DROP TABLE \"Machine Status\";");
+    db.exec("INSERT INTO \"Router Status\" VALUES('2014-03-12 07:17:00',500,0,0,1,1,0,0),"
+            "('2014-03-12 07:17:00',-1,0,0,1,1,0,0);"
+            "DROP TABLE \"Machine Status\";");
   }));
   allEventsFromFile();
   auto& w = window(1);
@@ -977,7 +976,8 @@ TEST_F(OutputTest, PrintingPagesCopiesAndColumnGroups) {
   // L = 50 lines a page: 48 records each.
   viewer_->printMetrics.lineHeight = 200;
   viewer_->printMetrics.innerHeight = 720 + 53 * 200 - 199;
-  ui_.expectPrinterDialog(Copies(2)).expectMessageBox("There are approximately 3 page(s).", Answer::Ok);
+  ui_.expectPrinterDialog(Copies(2))
+      .expectMessageBox("There are approximately 3 page(s).", Answer::Ok);
   window(1).menus.MenuFilePrint.click();
   runJob();
   ASSERT_EQ(ui_.printed().size(), 1u);
@@ -1013,7 +1013,8 @@ TEST_F(OutputTest, PrintingPagesCopiesAndColumnGroups) {
 
 TEST_F(OutputTest, APrintCancelledAtTheQuestionOrWithoutPrinterPrintsNothing) {
   routerDisplay(10);
-  ui_.expectPrinterDialog(Copies(3)).expectMessageBox("Print Report?", Answer::Cancel);
+  ui_.expectPrinterDialog(Copies(3))
+      .expectMessageBox("Print Report?", Answer::Cancel);
   window(1).menus.MenuFilePrint.click();
   runJob();
   EXPECT_TRUE(ui_.printed().empty());
@@ -1026,7 +1027,8 @@ TEST_F(OutputTest, APrintCancelledAtTheQuestionOrWithoutPrinterPrintsNothing) {
   runJob();
   ASSERT_EQ(ui_.printed().size(), 1u);
   EXPECT_NE(ui_.printed()[0].text().find("Print Cancelled!"), std::string::npos);
-  ui_.setPrinterAvailable(false).expectMessageBox("There are no printers configured on this machine!", Answer::Ok);
+  ui_.setPrinterAvailable(false)
+      .expectMessageBox("There are no printers configured on this machine!", Answer::Ok);
   window(1).menus.MenuFilePrint.click();
   EXPECT_FALSE(viewer_->PrintRunning);
 }
@@ -1060,9 +1062,9 @@ TEST_F(FilterDialogTest, HoursAndMinutesAreCheckedAndWrittenWithTwoDigits) {
     const char* shown;
     const char* message;
   };
-  for (const Case c :
-       {Case{true, "7", "07", nullptr}, Case{true, "24", "00", "24 is an invalid hour value. Value must be 0-23"},
-        Case{false, "60", "00", "60 is an invalid minute value. Value must be 0-59"}, Case{false, "", "00", nullptr}}) {
+  for (const Case c : {Case{true, "7", "07", nullptr}, Case{true, "24", "00", "24 is an invalid hour value. Value must be 0-23"},
+                       Case{false, "60", "00", "60 is an invalid minute value. Value must be 0-59"},
+                       Case{false, "", "00", nullptr}}) {
     SCOPED_TRACE(c.typed);
     if (c.message)
       ui_.expectMessageBox(c.message, Answer::Ok);
@@ -1084,8 +1086,7 @@ TEST_F(FilterDialogTest, OkCommitsOnlyBoundsInOrder) {
   const Case cases[] = {
       {false, false, "09", "09", nullptr},  // equal bounds
       {true, false, "10", "09", nullptr},   // later start, but ignored
-      {false, false, "10", "09",
-       "Start Date/Time (12-Mar-2014 10:30) must come before End Date/Time (12-Mar-2014 09:30)"},
+      {false, false, "10", "09", "Start Date/Time (12-Mar-2014 10:30) must come before End Date/Time (12-Mar-2014 09:30)"},
       {true, true, "99", "09", "99 is an invalid hour value. Value must be 0-23"},  // a disabled row is still checked
   };
   for (const auto& c : cases) {

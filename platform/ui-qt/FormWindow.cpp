@@ -58,6 +58,20 @@ void giveLabelsTheirBuddies(QWidget& root) {
 }
 }  // namespace
 
+namespace {
+
+// An MDI area whose viewport can be narrowed from outside.
+class MdiArea : public QMdiArea {
+ public:
+  using QMdiArea::QMdiArea;
+  void setMargins(const QMargins& margins) {
+    if (viewportMargins() != margins)
+      setViewportMargins(margins);
+  }
+};
+
+}  // namespace
+
 FormWindow::FormWindow(Form& form) : form_(form) {
   setObjectName(QString::fromStdString(form.Name()));
   // A child of an MDI form has none: its menus go to the MDI form's bar.
@@ -68,7 +82,7 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     buildMenuBar();
   }
   if (dynamic_cast<MdiForm*>(&form_)) {
-    mdiArea_ = new QMdiArea(this);
+    mdiArea_ = new MdiArea(this);
     client_ = mdiArea_;
   } else {
     client_ = new QWidget(this);
@@ -95,6 +109,11 @@ FormWindow::FormWindow(Form& form) : form_(form) {
       containers[c] = container;
   };
   for (Control* c : form_.controls()) make(c);
+  if (mdiArea_)
+    for (Control* c : form_.controls())
+      if (!c->Container())
+        views_.push_back(std::make_unique<ViewLink>(
+            c->modelChanged, [this] { placeMdiArea(); }, alive_));
   giveLabelsTheirBuddies(*client_);
   formLink_ = form_.modelChanged.connect([this] { refresh(); });
   frontLink_ = form_.frontRequested.connect([this] {
@@ -184,6 +203,22 @@ void FormWindow::addMenu(Menu& menu, QMenu* parent, const std::shared_ptr<bool>&
       alive));
 }
 
+void FormWindow::placeMdiArea() {
+  if (!mdiArea_ || !*alive_)
+    return;
+  int top = 0, bottom = 0;
+  const int height = form_.ScaleHeight();
+  for (Control* c : form_.controls()) {
+    if (c->Container() || !c->Visible() || c->Height() <= 0 || c->Width() < form_.ScaleWidth())
+      continue;
+    if (c->Top() <= 0)
+      top = std::max(top, c->Top() + c->Height());
+    else if (c->Top() + c->Height() >= height)
+      bottom = std::max(bottom, height - c->Top());
+  }
+  static_cast<MdiArea*>(mdiArea_)->setMargins(QMargins(0, top / kTwipsPerPixel, 0, bottom / kTwipsPerPixel));
+}
+
 void FormWindow::refresh() {
   if (!*alive_)
     return;
@@ -198,6 +233,7 @@ void FormWindow::refresh() {
     menuBar_->setVisible(menuHeight() > 0);
   }
   client_->setGeometry(0, menuHeight(), width, height);
+  placeMdiArea();
   if (form_.BackColor() >= 0) {
     const int c = form_.BackColor();
     QPalette palette = client_->palette();
@@ -304,6 +340,10 @@ void FormWindow::detachFromParent() {
 
 void FormWindow::runModal() {
   setWindowModality(Qt::ApplicationModal);
+  // Qt makes a window modal when it shows: one already on screen (its window was made, and
+  // shown, before it was asked to be modal) shows again, so that it blocks the others.
+  if (frame()->isVisible() && QApplication::activeModalWidget() != frame())
+    frame()->hide();
   refresh();
   if (!form_.Loaded() || !form_.Visible())
     return;

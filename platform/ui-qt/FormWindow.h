@@ -61,6 +61,9 @@ class FormWindow : public QWidget {
   void buildMenuBar();
   void addMenu(Menu& menu, QMenu* parent, const std::shared_ptr<bool>& alive);
   int menuHeight() const;
+  // An MDI form's work area leaves out the bars along its top and bottom edges (a toolbar,
+  // a status bar), so that its child windows' title bars are never under them.
+  void placeMdiArea();
 
   Form& form_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

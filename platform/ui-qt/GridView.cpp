@@ -267,8 +267,10 @@ void GridView::refreshFrozen() {
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setFrameShape(QFrame::NoFrame);
     frozen_->setStyleSheet("QTableView { border-right: 1px solid gray; }");
-    // Clicks on its cells reach this view underneath, which maps them by position.
-    frozen_->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Clicks on its cells go to this view, which maps them by position. (A viewport
+    // transparent for the mouse would hand them to the frozen view's frame, which
+    // drops them, not to this view underneath.)
+    frozen_->viewport()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
     // Sideways scrolling by pixels lets the scrolling columns pass under the frozen ones.
     setHorizontalScrollMode(ScrollPerPixel);
@@ -430,6 +432,32 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
   else
     model_.dragSelect(pressed_.x(), pressed_.y(), row, col);
   pressed_ = QPoint(-1, -1);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (!frozen_ || watched != frozen_->viewport())
+    return QTableView::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const QPointF at = viewport()->mapFromGlobal(frozen_->viewport()->mapToGlobal(e->position()));
+      QMouseEvent mapped(e->type(), at, e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                         e->modifiers());
+      if (e->type() == QEvent::MouseButtonPress)
+        mousePressEvent(&mapped);
+      else if (e->type() == QEvent::MouseButtonRelease)
+        mouseReleaseEvent(&mapped);
+      else
+        mouseDoubleClickEvent(&mapped);
+      return true;
+    }
+    case QEvent::MouseMove:
+      return true;  // the frozen view never selects or scrolls by itself
+    default:
+      return QTableView::eventFilter(watched, event);
+  }
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -79,7 +79,7 @@ class GridHeader : public QHeaderView {
 // EditText and caret, and a list cell's list is a popup menu. The fixed columns
 // that scroll in Qt's view and the FrozenCols after them are drawn again by a
 // second view laid over the left edge, which does not scroll sideways; the
-// mouse passes through it to this view, which tells its cells by position.
+// mouse events on it are handed to this view, which tells its cells by position.
 class GridView : public QTableView {
  public:
   GridView(Grid& model, QWidget* parent, std::shared_ptr<bool> alive);
@@ -97,6 +97,8 @@ class GridView : public QTableView {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  // The frozen view's mouse events, handed on as this viewport's.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void showList();

@@ -182,7 +182,7 @@ void QtServices::showModal(ModalForm& modal) {
   }
   if (!form->Loaded())
     form->Load();
-  // The window is modal before it first shows.
+  // The window is modal before it first shows (runModal shows again one that was made shown).
   FormWindow& window = windowOf(*form);
   window.setWindowModality(Qt::ApplicationModal);
   if (!form->Visible())

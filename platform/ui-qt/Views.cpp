@@ -448,7 +448,9 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
   auto* w = new QToolBar(parent);
   w->setObjectName(text(m.Name()));
   w->setIconSize(QSize(16, 16));
-  w->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  // A button's caption (or, without one, its tool tip) stands beside its image: under it,
+  // the text does not fit the height the form gives its toolbar.
+  w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   keepSystemColours(w);
   return link(
       m,

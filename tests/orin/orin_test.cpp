@@ -123,6 +123,64 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
   EXPECT_NE(output.find("unexpected form: frmChooseSet"), std::string::npos) << output;
 }
 
+// A board renamed in the Network Description view, applied and saved: every table of the
+// saved set that names it names it by its new name, the machines and the status pages too.
+TEST_F(OrinTest, ABoardRenamedInItsViewIsSavedUnderItsNewNameInEveryTableThatNamesIt) {
+  std::string output;
+  ASSERT_EQ(orin({"--run", script("rename.txt",
+                                  "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n"
+                                  "menu Corvane \"Network Description\"\nselect 1 1\ntype CONSOL2\nkey ENTER\n"
+                                  "command APPLY\nmenu File Save\nquit\n")},
+                 output),
+            0)
+      << output;
+  const fs::path set = config() / "STUDIO";
+  for (const char* file : {"networkd", "sw_descr", "dev_spec", "vga_disp", "timestd", "cp_spec0"}) {
+    const std::string text = Read(set / file);
+    EXPECT_NE(text.find("CONSOL2"), std::string::npos) << file << ":\n" << text;
+    EXPECT_EQ(text.find("CTRLA"), std::string::npos) << file << ":\n" << text;
+  }
+  // The saved set reads back without a complaint about the boards.
+  ASSERT_EQ(orin({"--run", script("reopen.txt",
+                                  "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n"
+                                  "quit\n")},
+                 output),
+            0)
+      << output;
+  EXPECT_NE(output.find("Errors: 0.  Warnings: 0."), std::string::npos) << output;
+}
+
+// A step that cannot be done as written, and a message box the script did not answer, stop
+// the run at that line: its exit code is 1, the line is named, and the set is not saved.
+TEST_F(OrinTest, AnImpossibleStepOrAnUnansweredBoxStopsTheRunAtItsLineAndSavesNothing) {
+  const std::string open = "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n";
+  struct Case {
+    std::string name, lines, told;
+  };
+  const Case cases[] = {
+      {"past-the-last-row", open + "menu Corvane \"Network Description\"\nselect 11 1\n",
+       "line 5: there is no row 11 (the last row is 10): select 11 1"},
+      {"past-the-last-column", open + "menu Corvane \"Network Description\"\nclick 2 9\n",
+       "line 5: there is no column 9 (the last column is 4): click 2 9"},
+      {"unanswered-insert-warning",
+       open + "menu Corvane \"Switcher Input\"\nform-select List MCR\nform-click btnOk\nselect 2 1\nkey INSERT\n",
+       "line 8: unexpected message box: Warning:  Inserting (or deleting) rows"},
+  };
+  const std::string before = Read(config() / "STUDIO" / "networkd") + Read(config() / "STUDIO" / "MCR.inp");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output;
+    EXPECT_EQ(
+        orin({"--run", script(c.name + ".txt", c.lines + "type Q\nkey TAB\ncommand APPLY\nmenu File Save\nquit\n")},
+             output),
+        1)
+        << output;
+    EXPECT_NE(output.find(c.told), std::string::npos) << output;
+    EXPECT_EQ(output.find("Save "), std::string::npos) << output;
+    EXPECT_EQ(Read(config() / "STUDIO" / "networkd") + Read(config() / "STUDIO" / "MCR.inp"), before);
+  }
+}
+
 // A running instance with a set open publishes "Corvane Configurator (…)     <set>".
 // Publishes the window of the other configuration editor, as that program would, once
 // `shown` is true (its place in the start order is taken at once).
@@ -311,8 +369,8 @@ TEST_F(OrinTest, AnInterfaceChosenInMachineControlIsSavedWithItsInAndPreroll) {
   const int code = orin({"--run", script("machine-control.txt", lines)}, output);
   ASSERT_EQ(code, 0) << output;
   EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
-  // The saved machine-control records read back as set files: the row chosen in the
-  // view holds the interface, "In" and the preroll typed as 0:45.
+  // The saved machine-control records read back as set files: the interface's own row holds
+  // "In" and the preroll typed as 0:45, and the interface has no other row.
   orin::classic::LegacyConfiguration set;
   ASSERT_TRUE(set.load(config() / "STUDIO").ok);
   std::vector<std::string> rows;
@@ -320,6 +378,8 @@ TEST_F(OrinTest, AnInterfaceChosenInMachineControlIsSavedWithItsInAndPreroll) {
     rows.push_back(r.field("Device Name").asText() + "/" + r.field("Device Type").asText() + "/" +
                    r.field("I/O").asText() + "/" + r.field("Preroll").asText());
   EXPECT_NE(std::ranges::find(rows, "MI4/MI6140/4/In/01:15"), rows.end()) << ::testing::PrintToString(rows);
+  EXPECT_EQ(std::ranges::count_if(rows, [](const std::string& r) { return r.starts_with("MI4/"); }), 1)
+      << ::testing::PrintToString(rows);
 }
 
 TEST_F(OrinTest, AnInputSetMadeInTheVantorSetsDialogIsSavedWithItsLevelInputs) {

@@ -31,6 +31,7 @@
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::editor::app {
@@ -157,7 +158,19 @@ std::shared_ptr<BaseView> ActiveView(frmMain& main) {
 
 bool Shot(Form& form, const std::string& file, std::string& error) {
   platform::ui::qt::QtServices renderer;
+  auto* mdiForm = dynamic_cast<platform::ui::MdiForm*>(&form);
+  Form* const active = mdiForm ? mdiForm->ActiveForm() : nullptr;
   auto& window = renderer.windowOf(form);
+  // An MDI form is drawn with the windows it holds (the table views), as the user sees it;
+  // the active one comes last, so that the area, which activates each window it takes,
+  // leaves the form's active window as it was.
+  if (auto* mdi = dynamic_cast<platform::ui::MdiForm*>(&form)) {
+    for (Form* child : mdi->children())
+      if (child != mdi->ActiveForm() && child->Loaded() && child->Visible())
+        renderer.windowOf(*child);
+    if (active && active->Loaded() && active->Visible())
+      renderer.windowOf(*active);
+  }
   window.show();
   QApplication::processEvents();
   QByteArray png;
@@ -166,6 +179,10 @@ bool Shot(Form& form, const std::string& file, std::string& error) {
   const bool drawn = window.grab().save(&buffer, "PNG");
   // The form lives on: the windows let go of it, so its later changes reach no freed window.
   renderer.closeWindows();
+  // Drawing is no user's act: the window that was active stays so.
+  if (auto* mdi = dynamic_cast<platform::ui::MdiForm*>(&form);
+      mdi && active && mdi->ActiveForm() != active && active->Loaded())
+    mdi->activate(*active);
   if (!drawn) {
     error = "cannot draw " + form.Name();
     return false;
@@ -200,6 +217,19 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
   }
   auto& g = *view->FlexGrid;
   const auto& cells = step.cells;
+  // A cell the grid does not have is an impossible step: the grid would take its nearest
+  // cell instead, and the lines after it would edit that one.
+  for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
+    if (cells[i] < 0 || cells[i] >= g.Rows()) {
+      why = "there is no row " + std::to_string(cells[i]) + " (the last row is " + std::to_string(g.Rows() - 1) + ")";
+      return false;
+    }
+    if (cells[i + 1] < 0 || cells[i + 1] >= g.Cols()) {
+      why = "there is no column " + std::to_string(cells[i + 1]) + " (the last column is " +
+            std::to_string(g.Cols() - 1) + ")";
+      return false;
+    }
+  }
   switch (step.verb) {
     case fixtures::ScriptStep::Select:
       g.Select(cells[0], cells[1], cells.size() == 4 ? cells[2] : cells[0], cells.size() == 4 ? cells[3] : cells[1]);
@@ -389,6 +419,10 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
     }
     if (!ui.failures.empty())
       return failLine(number, ui.failures.front());
+    // Something the script did not expect stops the run at once, before a later line
+    // applies or saves what it left behind.
+    if (const auto unexpected = ui.unexpected(); !unexpected.empty())
+      return failLine(number, "unexpected " + unexpected.front());
   }
   const std::string problems = ui.verify();
   if (!problems.empty()) {

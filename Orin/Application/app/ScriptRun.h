@@ -3,8 +3,10 @@
 // orin --run FILE: starts the editor on the headless UI model and carries out
 // a script of user input, one line at a time, as the renderer's input calls
 // would. Message boxes, dialogs and forms are answered by the script; anything
-// it did not expect fails the run. A demonstration and acceptance driver: it
-// adds no behaviour of its own.
+// it did not expect, and a line that cannot be done as written (a cell the grid
+// does not have), fails the run at that line: the lines after it are not carried
+// out, so nothing after it is applied or saved. A demonstration and acceptance
+// driver: it adds no behaviour of its own.
 //
 // The table-view lines of orin-views --script (select, type, key, click, pick,
 // command, answer, dump) go to the active table view. The shell's lines:

@@ -10,6 +10,23 @@ namespace orin::editor::modGlobal {
 bool g_bInOMUpdate = false;
 bool g_bShowInvalidOM = false;
 
+namespace {
+std::string g_sOMUpdateTable;    // the table whose rows a view copies; empty outside BeginOMUpdate
+bool g_bInvalidOMShown = false;  // the window came during that copy
+}  // namespace
+
+void BeginOMUpdate(const std::string& table) {
+  g_bInOMUpdate = true;
+  g_sOMUpdateTable = table;
+  g_bInvalidOMShown = false;
+}
+
+void EndOMUpdate() {
+  g_bInOMUpdate = false;
+  g_sOMUpdateTable.clear();
+  g_bInvalidOMShown = false;
+}
+
 std::string InvalidOMReason(const std::string& sReason) {
   if (sReason.starts_with('L'))
     return "Maximum Length exceeded (" + sReason.substr(1) + ").";
@@ -29,11 +46,13 @@ void MsgBox_InvalidOM(const std::string& sClassName, int32_t nRow, int32_t m_nCo
                                arg("nRow", nRow), arg("m_nColumn", m_nColumn), arg("vValue", traced),
                                arg("sReason", sReason));
   proc.run([&] {
-    if (!g_bInOMUpdate || !g_bShowInvalidOM)
+    if (!g_bInOMUpdate || !g_bShowInvalidOM || (!g_sOMUpdateTable.empty() && g_bInvalidOMShown))
       return;
+    g_bInvalidOMShown = true;
     const std::string shown = bSecret ? std::string(Secret::kMask) : VariantToString(vValue);
     frmInvalidOM form;
-    form.Fill(sClassName, nRow, m_nColumn, shown, InvalidOMReason(sReason));
+    form.Fill(g_sOMUpdateTable.empty() ? sClassName : g_sOMUpdateTable, nRow, m_nColumn, shown,
+              InvalidOMReason(sReason));
     form.Show(true);
     g_bShowInvalidOM = form.ShowInvalidOM;
   });

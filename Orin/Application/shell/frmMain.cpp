@@ -124,12 +124,14 @@ void frmMain::MDIForm_Load() {
       stateToRestore_ = 0;  // minimised, and values no window state has, open normal
     const int32_t left = GetNumber("Position", "MainLeft", 1000);
     const int32_t top = GetNumber("Position", "MainTop", 1000);
-    int32_t width = GetNumber("Position", "MainWidth", 6500);
-    int32_t height = GetNumber("Position", "MainHeight", 6500);
+    // A first run opens the window big enough for a table window in its first size
+    // (11235 by 5955 twips) with its frame below the toolbar and above the status bar.
+    int32_t width = GetNumber("Position", "MainWidth", kDefaultWidth);
+    int32_t height = GetNumber("Position", "MainHeight", kDefaultHeight);
     if (width <= 0)
-      width = 6500;
+      width = kDefaultWidth;
     if (height <= 0)
-      height = 6500;
+      height = kDefaultHeight;
     Move(left, top, width, height);
     ShowCompileDetails = GetBool("ShowDetails", "Compile", false);
     ShowRuzAdaDetails = GetBool("ShowDetails", "RuzAda", false);

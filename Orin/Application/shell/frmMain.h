@@ -32,6 +32,9 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
  public:
   // The per-user settings' application name, the program's title.
   static constexpr const char* kApplication = "Corvane Configurator";
+  // The window's first size in twips, when no size is stored.
+  static constexpr int32_t kDefaultWidth = 12000;
+  static constexpr int32_t kDefaultHeight = 8100;
 
   frmMain();
   ~frmMain() override;
@@ -180,7 +183,8 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   std::vector<std::unique_ptr<platform::ui::Menu>> menuStore_;
   platform::ui::Menu *mnuFile_ = nullptr, *mnuEdit_ = nullptr, *mnuContext_ = nullptr, *mnuCorvane_ = nullptr,
                      *mnuVantor_ = nullptr, *mnuTools_ = nullptr, *mnuWindow_ = nullptr, *mnuHelp_ = nullptr,
-                     *mnuFilePrint_ = nullptr, *mnuFileSave_ = nullptr, *mnuToolsCompile_ = nullptr, *mnuToolsRuzAda_ = nullptr;
+                     *mnuFilePrint_ = nullptr, *mnuFileSave_ = nullptr, *mnuToolsCompile_ = nullptr,
+                     *mnuToolsRuzAda_ = nullptr;
   std::array<platform::ui::Menu*, 7> mnuFileMRU_{};
   std::array<platform::ui::Menu*, 19> mnuEditCmd_{};
   std::array<platform::ui::Menu*, 17> mnuContextCmd_{};

@@ -47,6 +47,7 @@ frmOptions::frmOptions() : Form("frmOptions") {
     Member(kFrmOptionsModule, "Sub chkSaveReminder_Click",
            [&] { txtSaveReminderMinutes.SetEnabled(chkSaveReminder.Value() == 1); });
   });
+  txtSaveReminderMinutes.on.GotFocus.connect([this] { txtSaveReminderMinutes_GotFocus(); });
   txtSaveReminderMinutes.on.KeyPress.connect([](int& KeyAscii) {
     if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 8)
       KeyAscii = 0;

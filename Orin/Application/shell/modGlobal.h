@@ -144,6 +144,12 @@ bool IsValidCharacterForMask(int16_t nAscii, bool bResetPointers = false);
 // True while a view copies object-model values into its grid (the framework
 // raises and lowers it).
 extern bool g_bInOMUpdate;
+// Raise and lower g_bInOMUpdate for a view that copies the rows of the table it calls
+// `table` (its caption) into its grid: the refused-value window then names that table
+// rather than the column's class, and comes once for the copy, however many values the
+// columns refuse (the others are traced).
+void BeginOMUpdate(const std::string& table);
+void EndOMUpdate();
 // True while refused object-model values are shown; the main window arms it at
 // every start, the warning window's check box disarms it.
 extern bool g_bShowInvalidOM;

@@ -170,12 +170,12 @@ void BaseView::PopulateTable() {
       ~Restore() {
         if (view.FlexGrid)
           view.FlexGrid->SetEnabled(true);
-        modGlobal::g_bInOMUpdate = false;
+        modGlobal::EndOMUpdate();
         if (!bound && view.UserEdit && view.Form)
           view.UserEdit->Initialize(view, *view.Form);
       }
     } restore{*this, bound};
-    modGlobal::g_bInOMUpdate = true;
+    modGlobal::BeginOMUpdate(Caption);
 
     events.DoCreateFields(Document, m_oTable, m_vTable);
 

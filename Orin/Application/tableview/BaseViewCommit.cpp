@@ -203,9 +203,9 @@ void BaseView::Document_OnRowEvent(const RowPtr& oRow, EventSources eEventSource
       return;
     TraceFilter().Assert(!m_bDirty, "m_bDirty=True");
     struct Flag {
-      Flag() { modGlobal::g_bInOMUpdate = true; }
-      ~Flag() { modGlobal::g_bInOMUpdate = false; }
-    } flag;
+      explicit Flag(const std::string& table) { modGlobal::BeginOMUpdate(table); }
+      ~Flag() { modGlobal::EndOMUpdate(); }
+    } flag(Form ? Form->Caption() : Caption);
     if (kind == Added) {
       AddRow(oRow);
     } else if (kind == Changed) {

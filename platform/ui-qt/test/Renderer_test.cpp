@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "platform/ui-qt/FormWindow.h"
@@ -168,6 +169,43 @@ TEST(RendererModalTest, AModalFormReturnsWhenATimerHidesIt) {
   dialog.Show(true);
   EXPECT_FALSE(dialog.Visible());
   EXPECT_TRUE(dialog.Loaded());
+}
+
+// While a modal form is up, the other windows take no input: a click on another window's
+// menu reaches no menu item of the model.
+TEST(RendererModalTest, AModalFormBlocksTheOtherWindowsWhileItIsUp) {
+  QtServices services;
+  ServicesScope scope(services);
+  GalleryForm main;
+  main.Show();
+  FormWindow& mainWindow = services.windowOf(main);
+  QApplication::processEvents();
+  int opened = 0;
+  main.mnuFileNew.on.Click.connect([&] { ++opened; });
+  Form dialog("frmChoose");
+  dialog.SetCaption("Open");
+  Timer tmr(dialog, "tmrTry");
+  bool modal = false;
+  tmr.on.Timer.connect([&] {
+    tmr.SetEnabled(false);
+    modal = QApplication::activeModalWidget() == &services.windowOf(dialog);
+    auto* bar = mainWindow.findChild<QMenuBar*>("menuBar");
+    // The user's click on File, then on Open, given to the main window as the platform gives it.
+    if (bar && mainWindow.windowHandle()) {
+      const QPoint file = bar->mapTo(&mainWindow, bar->actionGeometry(bar->actions().front()).center());
+      QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {}, file);
+      QApplication::processEvents();
+      if (auto* menu = bar->actions().front()->menu(); menu && menu->isVisible())
+        for (QAction* a : menu->actions())
+          if (a->objectName() == "mnuFileNew")
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    }
+    dialog.Hide();
+  });
+  tmr.SetInterval(50);
+  dialog.Show(true);
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(opened, 0);
 }
 
 TEST_F(RendererTest, TheGalleryScreenshotAndItsDump) {
@@ -375,6 +413,39 @@ TEST_F(RendererTest, FrozenColumnsStayInPlaceWhileTheGridScrollsSideways) {
   EXPECT_TRUE(form_.grdData.listOpen());  // the level column's list
 }
 
+// Clicks given to the window, as the platform gives a user's: the window finds the
+// widget under the point, so the frozen view laid over the grid's left edge is met first.
+TEST_F(RendererTest, AUsersClickOrDoubleClickOnAFrozenCellMovesTheCurrentCellThere) {
+  auto& grid = form_.grdData;
+  grid.SetFrozenCols(1);
+  QApplication::processEvents();
+  ASSERT_NE(view_->findChild<QTableView*>("grdDataFrozen"), nullptr);
+  QWindow* window = window_->windowHandle();
+  ASSERT_NE(window, nullptr);
+  auto at = [&](int row, int col) { return view_->viewport()->mapTo(window_, centre(row, col)); };
+  grid.Select(2, 2, 2, 2);
+  events();
+  QTest::mouseClick(window, Qt::LeftButton, {}, at(5, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.Col(), 1);
+  EXPECT_EQ(events(), "MouseDown; SelChange; MouseUp; Click");
+  // Typing then goes into that cell, not the one before.
+  QTest::keyClick(view_, Qt::Key_Q);
+  QTest::keyClick(view_, Qt::Key_Return);
+  EXPECT_EQ(grid.TextMatrix(5, 1), "q");
+  EXPECT_NE(grid.TextMatrix(2, 2), "q");
+  // A double click moves it too, and starts the edit there.
+  QTest::mouseDClick(window, Qt::LeftButton, {}, at(7, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(grid.Row(), 7);
+  EXPECT_EQ(grid.Col(), 1);
+  // A scrolling column still takes its clicks as before.
+  QTest::mouseClick(window, Qt::LeftButton, {}, at(3, 4));
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.Col(), 4);
+}
+
 TEST_F(RendererTest, ARowHeadersBorderDraggedReachesTheModelAndACancelSpringsBack) {
   bool cancel = false;
   form_.grdData.on.BeforeUserResize.connect([&](int, int, bool& c) { c = cancel; });
@@ -399,8 +470,6 @@ TEST_F(RendererTest, ARowHeadersBorderDraggedReachesTheModelAndACancelSpringsBac
 
 }  // namespace
 }  // namespace platform::ui::qt
-
-#include <QMenuBar>
 
 namespace platform::ui::qt {
 namespace {

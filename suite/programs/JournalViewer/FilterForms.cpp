@@ -157,6 +157,9 @@ DateTimeFilterForm::DateTimeFilterForm(DateFilter& filter, std::function<void(Da
     MinuteEdit[static_cast<std::size_t>(i)].SetMask("99");
     IgnoreDateCheck[static_cast<std::size_t>(i)].on.Click.connect([this, i] { IgnoreDateCheck_Click(i); });
     button.on.Click.connect([this, i] { SetDate(i); });
+    // Tab or a click out of an hour or minute box checks its text at once.
+    HourEdit[static_cast<std::size_t>(i)].on.LostFocus.connect([this, i] { HourEdit_LostFocus(i); });
+    MinuteEdit[static_cast<std::size_t>(i)].on.LostFocus.connect([this, i] { MinuteEdit_LostFocus(i); });
   }
   OKButton.SetCaption("OK");
   OKButton.SetDefault(true);

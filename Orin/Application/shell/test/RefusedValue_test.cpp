@@ -62,6 +62,20 @@ TEST_F(RefusedValueTest, OnlyValuesCopiedFromTheObjectModelAreShown) {
   EXPECT_TRUE(g_bShowInvalidOM);
 }
 
+// A view copying its table's rows names the table, and the window comes once for the copy.
+TEST_F(RefusedValueTest, AViewsCopyNamesItsTableAndWarnsOnce) {
+  for (const char* table : {"Password", "KPD Devices"}) {
+    BeginOMUpdate(table);
+    ui_.expectForm("frmInvalidOM", answer([](frmInvalidOM& w) { w.btnOK_Click(); }));
+    for (int row = 1; row <= 3; ++row) MsgBox_InvalidOM("StringField", row, 1, Value("1234567"), "M999999", true);
+    EndOMUpdate();
+    EXPECT_EQ(ui_.verify(), "") << table;
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"********\"", table, "1", "1", "Mismatches Edit Mask: \"999999\"."}));
+    EXPECT_FALSE(g_bInOMUpdate);
+  }
+  EXPECT_TRUE(g_bShowInvalidOM);
+}
+
 TEST_F(RefusedValueTest, TheTickedBoxSilencesLaterWarningsAndTheCloseBoxDoesNot) {
   ui_.expectForm("frmInvalidOM", [](platform::ui::ModalForm& form) { form.closedByUser(); });
   MsgBox_InvalidOM("NumericField", 1, 4, Value(int32_t{12345}), "M999");

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QTest>
 
 #include <fstream>
 #include <functional>
@@ -13,12 +15,18 @@
 #include "Orin/Application/lifecycle/test/ShellFixture.h"
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/shell/frmSplash.h"
+#include "Orin/Application/shell/modGlobal.h"
+#include "Orin/Application/tableview/BaseView.h"
+#include "Orin/Application/tableview/frmView.h"
+#include "Orin/Application/views/ViewCatalog.h"
 #include "Orin/Application/views/router/frmSelectSwitcherIO.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
+#include "Orin/TableModel/global/Global.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/GridView.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 
@@ -70,6 +78,96 @@ TEST_F(ShellWindowsTest, TheMainWindowWithASetOpenAndItsMenus) {
   std::stringstream golden;
   golden << in.rdbuf();
   EXPECT_EQ(menus, golden.str());
+}
+
+// Table windows opened in the main window: each in a frame titled with its table (and set),
+// the main window big enough for a table's window.
+TEST_F(ShellWindowsTest, TableWindowsHaveTitledFramesInAMainWindowThatHoldsThem) {
+  views::ViewCatalog::Install();
+  addStudio();
+  setSetting("FileList", "1MRU", "STUDIO");
+  setSetting("FileList", "LastOpenedConfig", "STUDIO");
+  setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
+  frmMain& main = load();
+  ASSERT_EQ(docs().CurrInfo()->Name, "STUDIO");
+  QWidget& window = draw(main);
+  main.TableManager().Display(orin::model::TABLE_NETWORKDESCRIPTION, "");
+  main.TableManager().Display(orin::model::TABLE_SWITCHERINPUT, "MCR");
+  QApplication::processEvents();
+  auto frames = window.findChildren<QMdiSubWindow*>();
+  auto* toolbar = window.findChild<QWidget*>("tbToolBar");
+  ASSERT_NE(toolbar, nullptr);
+  ASSERT_EQ(frames.size(), 2);
+  std::vector<std::string> titles;
+  for (auto* frame : frames) {
+    titles.push_back(frame->windowTitle().toStdString());
+    // A title bar: the frame is taller than the window it holds.
+    EXPECT_GT(frame->height(), frame->widget()->height() + 10) << titles.back();
+    EXPECT_FALSE(frame->windowFlags() & Qt::FramelessWindowHint) << titles.back();
+    // The main window's work area holds the whole table window, its title bar below the toolbar.
+    EXPECT_GE(frame->parentWidget()->width(), frame->width()) << titles.back();
+    EXPECT_GE(frame->parentWidget()->height(), frame->height()) << titles.back();
+    EXPECT_GE(frame->mapTo(&window, QPoint(0, 0)).y(), toolbar->mapTo(&window, QPoint(0, toolbar->height())).y())
+        << titles.back();
+  }
+  // A table window in its first size fits the work area of a window in its first size.
+  EXPECT_GE(frames[0]->parentWidget()->width(), 11235 / 15 + 10);
+  EXPECT_GE(frames[0]->parentWidget()->height(), 5955 / 15 + 30);
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Network Description", "Switcher Input - MCR"}));
+  screenshot(window, main, "frmMain-tables");
+}
+
+// A user's click on the first column of every table window of the sample set, given to the
+// main window as the platform gives it, makes that cell the current one (the first columns
+// are the frozen ones, drawn by a second view over the grid's left edge).
+TEST_F(ShellWindowsTest, AClickOnTheFirstColumnOfEveryTableWindowMovesTheCurrentCellThere) {
+  views::ViewCatalog::Install();
+  addStudio();
+  setSetting("FileList", "1MRU", "STUDIO");
+  setSetting("FileList", "LastOpenedConfig", "STUDIO");
+  setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
+  frmMain& main = load();
+  ASSERT_EQ(docs().CurrInfo()->Name, "STUDIO");
+  modGlobal::g_bShowInvalidOM = false;  // the sample's passwords would be reported in a window of their own
+  QWidget& window = draw(main);
+  ASSERT_NE(window.windowHandle(), nullptr);
+  auto document = docs().CurrDoc();
+  int checked = 0;
+  for (int32_t type = orin::model::TABLE_FIRSTSINGLETON; type <= orin::model::TABLE_LASTMULTITABLE; ++type) {
+    if (TableManager::ViewClassName(type).empty() || !views::ViewCatalog::Find(type))
+      continue;
+    std::string instance;
+    if (orin::model::IsMultiTableType(type)) {
+      const auto names = document->TableNames(type).value_or(std::vector<std::string>{});
+      if (names.empty())
+        continue;
+      instance = names.front();
+    }
+    SCOPED_TRACE(orin::model::Global::TableTypeString(type) + ":" + instance);
+    main.TableManager().Display(type, instance);
+    QApplication::processEvents();
+    auto engine = main.TableManager().TableViews().back().second->BaseView();
+    ASSERT_TRUE(engine && engine->FlexGrid && engine->Form);
+    auto& grid = *engine->FlexGrid;
+    if (grid.Rows() < 2 || grid.Cols() < 3)
+      continue;
+    auto* view = qt_.windowOf(*engine->Form).findChild<platform::ui::qt::GridView*>();
+    ASSERT_NE(view, nullptr);
+    grid.Select(1, grid.Cols() - 1, 1, grid.Cols() - 1);
+    QApplication::processEvents();
+    const QPoint at = view->viewport()->mapTo(&window, view->cellRect(1, 1).center());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    if (QWidget* popup = QApplication::activePopupWidget())
+      popup->close();  // a list column's list
+    ++checked;
+    engine->Form->Unload();
+    QApplication::processEvents();
+  }
+  EXPECT_GT(checked, 20);
 }
 
 TEST_F(ShellWindowsTest, TheChooserSavingAndTheProgressWindowWithMessages) {

@@ -294,7 +294,7 @@ TEST_F(ToolsTest, OptionsEditTheSaveReminder) {
       EXPECT_EQ(o.txtSaveReminderMinutes.Enabled(), !c.untick);
       if (c.typed) {
         o.txtSaveReminderMinutes.SetEnabled(true);
-        o.txtSaveReminderMinutes_GotFocus();
+        o.txtSaveReminderMinutes.focus();  // the user's Tab or click into the box
         if (*c.typed)
           o.txtSaveReminderMinutes.typeText(c.typed);
         else

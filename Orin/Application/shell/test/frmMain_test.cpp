@@ -21,8 +21,8 @@ TEST_F(MainWindowTest, AFirstRunTakesTheDefaultsStartsANewSetAndWritesTheCleanEx
     frmMain& main = load();
     EXPECT_EQ(main.Left(), 1000);
     EXPECT_EQ(main.Top(), 1000);
-    EXPECT_EQ(main.Width(), 6500);
-    EXPECT_EQ(main.Height(), 6500);
+    EXPECT_EQ(main.Width(), frmMain::kDefaultWidth);
+    EXPECT_EQ(main.Height(), frmMain::kDefaultHeight);
     EXPECT_EQ(main.WindowStateToRestore(), 0);
     EXPECT_EQ(main.SaveReminderDelay(), 15);
     EXPECT_TRUE(main.SaveReminderChecked());
@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, AFirstRunTakesTheDefaultsStartsANewSetAndWritesTheCleanEx
     EXPECT_EQ(setting("ExecutionFlags", "TerminatedSuccessfully"), "True");
     EXPECT_EQ(setting("FileList", "LoadLastConfig"), "True");
     EXPECT_EQ(setting("SaveReminder", "Delay"), "15");
-    EXPECT_EQ(setting("Position", "MainWidth"), "6500");
+    EXPECT_EQ(setting("Position", "MainWidth"), std::to_string(frmMain::kDefaultWidth));
     main_.reset();
   });
   EXPECT_EQ(ui_.verify(), "");
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, MalformedSettingsTakeTheirDefaultsOrThePartsReading) {
   frmMain& main = load();
   EXPECT_EQ(main.WindowStateToRestore(), 0);
   EXPECT_EQ(main.Left(), 1000);
-  EXPECT_EQ(main.Width(), 6500);
+  EXPECT_EQ(main.Width(), frmMain::kDefaultWidth);
   EXPECT_EQ(main.SaveReminderDelay(), 0);
   EXPECT_TRUE(main.SaveReminderChecked());
   EXPECT_FALSE(main.ShowCompileDetails);

@@ -194,9 +194,7 @@ struct CellStore::Link final : DeletedSlot, ChangedSlot<0>, ChangedSlot<1>, Used
   Link(const Column& c, const std::weak_ptr<ReferenceOwner>& o) : column(&c), owner(o) {}
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
-  void Disconnect() {
-    DeletedSlot::alive = ChangedSlot<0>::alive = ChangedSlot<1>::alive = UsedSlot::alive = false;
-  }
+  void Disconnect() { DeletedSlot::alive = ChangedSlot<0>::alive = ChangedSlot<1>::alive = UsedSlot::alive = false; }
   // The entry of one event, as its signal holds it: shares the ownership of the link.
   template <class Slot>
   static auto Entry(const std::shared_ptr<Link>& link) {
@@ -206,6 +204,7 @@ struct CellStore::Link final : DeletedSlot, ChangedSlot<0>, ChangedSlot<1>, Used
 
   const Column* column;
   std::weak_ptr<ReferenceOwner> owner;
+  bool met = true;             // a Recheck column: the object met its criterion when last looked at
   std::shared_ptr<Link> next;  // the cell store's next link
 };
 
@@ -256,6 +255,8 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
   if (!target)
     return;
   auto link = std::allocate_shared<Link>(slab::Allocator<Link>(), column, owner);
+  if (column.reference.onChanged == OnReferenceChanged::Recheck)
+    link->met = TargetMeets(value, column.reference.criterion);
   auto& events = target->Events();
   events.OnDelete.Attach(Link::Entry<DeletedSlot>(link));
   if (column.reference.onChanged != OnReferenceChanged::Ignore) {
@@ -266,6 +267,18 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
     events.OnIsUsed.Attach(Link::Entry<UsedSlot>(link));
   link->next = std::move(links_);
   links_ = std::move(link);
+}
+
+bool CellStore::StoppedMeeting(const Column& column) {
+  const bool meets = TargetMeets(Get(column), column.reference.criterion);
+  for (Link* link = links_.get(); link; link = link->next.get()) {
+    if (link->column != &column)
+      continue;
+    const bool stopped = link->met && !meets;
+    link->met = meets;
+    return stopped;
+  }
+  return !meets;
 }
 
 void CellStore::Clear(const Column& column) {

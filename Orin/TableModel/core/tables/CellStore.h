@@ -49,6 +49,11 @@ class CellStore {
   // have records "Non-existent property" and reads Empty or writes nothing.
   Value Read(int32_t id) const;
   void Write(int32_t id, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+  // A Recheck column's object announced a change: whether the cell must let it go, that is
+  // whether the object met the column's criterion when the cell last looked and fails it now.
+  // An object that already failed it when the cell took it (a set read with it so) stays: only
+  // a change that makes it fail lets it go, never a change of something else, such as its name.
+  bool StoppedMeeting(const Column& column);
   // Drops one cell's reference (or the object a union cell holds) without any announcement.
   void Clear(const Column& column);
   // Drops every reference the cells hold.
@@ -67,7 +72,7 @@ class CellStore {
   const detail::DescriptionIndex* index_;
   Value* values_;  // one per column
   bool ownRoom_;
-  std::shared_ptr<Link> links_;      // one per cell that follows an object, chained by the links
+  std::shared_ptr<Link> links_;  // one per cell that follows an object, chained by the links
 };
 
 // The kind's conversion (after the column's own normaliser).

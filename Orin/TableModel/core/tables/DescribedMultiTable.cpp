@@ -187,7 +187,7 @@ void DescribedMultiTable::ReferenceChanged(const Column& column) {
       case OnReferenceChanged::Announce:
         return;
       case OnReferenceChanged::Recheck:
-        if (!TargetMeets(properties_.Get(column), policy.criterion))
+        if (properties_.StoppedMeeting(column))
           Follow(column, policy.recheck);
         return;
       case OnReferenceChanged::Custom:

@@ -267,7 +267,7 @@ void DescribedRow::ReferenceChanged(const Column& column) {
           Update(EVENTSOURCE_TABLEMODEL);
         return;
       case OnReferenceChanged::Recheck:
-        if (!TargetMeets(cells_.Get(column), policy.criterion))
+        if (cells_.StoppedMeeting(column))
           Follow(column, policy.recheck);
         return;
       case OnReferenceChanged::Custom:

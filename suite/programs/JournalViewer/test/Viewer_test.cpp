@@ -1070,7 +1070,7 @@ TEST_F(FilterDialogTest, HoursAndMinutesAreCheckedAndWrittenWithTwoDigits) {
       ui_.expectMessageBox(c.message, Answer::Ok);
     auto& box = c.hour ? form.HourEdit[1] : form.MinuteEdit[1];
     box.SetText(c.typed);
-    c.hour ? form.HourEdit_LostFocus(1) : form.MinuteEdit_LostFocus(1);
+    box.loseFocus();  // the user's Tab or click out of the box
     EXPECT_EQ(box.Text(), c.shown);
     EXPECT_EQ(ui_.verify(), "");
   }

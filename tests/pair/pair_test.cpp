@@ -397,8 +397,9 @@ std::string OwnNetwork() {
   return {};
 }
 
-// A list of takes arrives at both boards; the active one is killed as the list switches.
-void FailoverDuringList(PairCases& p) {
+// A list of takes arrives at both boards; the active one is killed in the tick in which the
+// list is switched (before its answer can go), or in the tick in which it is answered.
+void FailoverDuringList(PairCases& p, bool onceAnswered) {
   if (const std::string why = OwnNetwork(); !why.empty())
     GTEST_SKIP() << why;
   p.StartBoth(0, 0);
@@ -410,19 +411,23 @@ void FailoverDuringList(PairCases& p) {
   // Inputs that reach L0 straight (9 to 11 come over tie lines in this set).
   const std::vector<std::pair<int, int>> list = {{7, 5}, {8, 6}, {9, 7}, {10, 8}};
   p.TakeList(list);
-  // A tick at a time until the active board has switched the list; killed at that tick.
   static const std::regex responses(R"(Switch Responses Sent -+ ([0-9]+))");
-  bool switched = false;
-  for (int round = 0; round < test::kMaxRounds && !switched; ++round) {
+  const auto answered = [&] {
+    std::smatch m;
+    const std::string legacy = p.Shell(one, "legacyShow");
+    return std::regex_search(legacy, m, responses) && std::stoi(m[1]) > 0;
+  };
+  // A tick at a time until the active board has switched the list (or answered it).
+  bool reached = false;
+  for (int round = 0; round < test::kMaxRounds && !reached; ++round) {
     p.Advance(1);
-    switched = p.Shell(one, "matrixShow 0,10,1").find("\n     10     8 ") != std::string::npos;
+    reached =
+        onceAnswered ? answered() : p.Shell(one, "matrixShow 0,10,1").find("\n     10     8 ") != std::string::npos;
   }
-  ASSERT_TRUE(switched) << "the list was never switched";
-  std::smatch m;
-  const std::string legacy = p.Shell(one, "legacyShow");
-  const bool answered = std::regex_search(legacy, m, responses) && std::stoi(m[1]) > 0;
+  ASSERT_TRUE(reached) << (onceAnswered ? "the list was never answered" : "the list was never switched");
+  const bool sure = answered();
   for (const auto& [output, input] : list) {
-    if (answered)
+    if (sure)
       p.Answered(output, input);
     else
       p.MaybeAnswered(output, input);
@@ -436,7 +441,8 @@ const Case kCases[] = {
     {"MirrorTheStandbyDiesFirst", [](PairCases& p) { AfterFailoverBothRestart(p, 1); }},
     {"BothKilledRestartedActiveFirst", [](PairCases& p) { BothKilled(p, 0, 120); }},
     {"BothKilledRestartedStandbyFirst", [](PairCases& p) { BothKilled(p, 1, 120); }},
-    {"FailoverDuringAListOfTakesInOneFrame", [](PairCases& p) { FailoverDuringList(p); }},
+    {"FailoverAsAListOfTakesIsSwitchedInOneFrame", [](PairCases& p) { FailoverDuringList(p, false); }},
+    {"FailoverAsAListOfTakesIsAnswered", [](PairCases& p) { FailoverDuringList(p, true); }},
 };
 
 }  // namespace

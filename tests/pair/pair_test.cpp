@@ -340,8 +340,8 @@ TEST_P(PairCases, KeepsTheLastAnsweredTakes) {
 namespace {
 
 // The board `first` started first is active and takes; it is killed, the other takes over
-// and takes; that one is stopped; both are started (a first); a further failover.
-void AfterFailoverBothRestart(PairCases& p, int first) {
+// and takes; that one is stopped (or killed); both are started (a first); a further failover.
+void AfterFailoverBothRestart(PairCases& p, int first, bool killed) {
   p.StartBoth(first, 0);
   const int one = p.Active();
   ASSERT_GE(one, 0);
@@ -353,12 +353,15 @@ void AfterFailoverBothRestart(PairCases& p, int first) {
   p.Take(two, 3, 1);  // TXMAIN <- CAM3
   p.Take(two, 4, 3);  // REC1 <- CAM1 (L0 enforces: one output an input, so MON3 takes another)
   p.Take(two, 5, 4);  // MON3
-  p.Stop(two);
+  if (killed)
+    p.Kill({two});  // right after its takes: what it followed as the standby must be on its disk
+  else
+    p.Stop(two);
   p.Start(0);
   p.Start(1);
   p.Advance(600);
   const int back = p.AwaitActive();
-  ASSERT_GE(back, 0);
+  ASSERT_EQ(back, two) << "the board active last takes the frame back; the other waits for it";
   ASSERT_GE(p.AwaitInStep(), 0);
   // The standby drives at the next failover what it holds: the active board's table alone.
   p.Failover(back);
@@ -380,7 +383,7 @@ void BothKilled(PairCases& p, int restartFirst, int gap) {
     p.Advance(gap);
   p.Start(restartFirst ^ 1);
   p.Advance(600);
-  p.AwaitActive();
+  EXPECT_EQ(p.AwaitActive(), one) << "the board active last takes the frame back; the other waits for it";
 }
 
 // Moves this test process, and the boards it starts from now on, into a network namespace of
@@ -437,8 +440,9 @@ void FailoverDuringList(PairCases& p, bool onceAnswered) {
 }
 
 const Case kCases[] = {
-    {"FailoverThenBothRestartKeepsTheLastActiveBoardsTable", [](PairCases& p) { AfterFailoverBothRestart(p, 0); }},
-    {"MirrorTheStandbyDiesFirst", [](PairCases& p) { AfterFailoverBothRestart(p, 1); }},
+    {"FailoverThenBothRestartKeepsTheLastActiveBoardsTable",
+     [](PairCases& p) { AfterFailoverBothRestart(p, 0, false); }},
+    {"MirrorTheStandbyDiesFirst", [](PairCases& p) { AfterFailoverBothRestart(p, 1, true); }},
     {"BothKilledRestartedActiveFirst", [](PairCases& p) { BothKilled(p, 0, 120); }},
     {"BothKilledRestartedStandbyFirst", [](PairCases& p) { BothKilled(p, 1, 120); }},
     {"FailoverAsAListOfTakesIsSwitchedInOneFrame", [](PairCases& p) { FailoverDuringList(p, false); }},

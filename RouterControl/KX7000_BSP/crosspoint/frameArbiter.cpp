@@ -85,7 +85,12 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   shared_->control[slot_] = 0;
   shared_->state[slot_] = kIdle;
   shared_->pid[slot_] = static_cast<std::int32_t>(::getpid());
-  if (shared_->owner == slot_) {
+  // An owner that died with the frame in its hands holds it no more: the frame is free, and a
+  // board joining it is not handed control as a standby would be at its partner's death.
+  if (shared_->owner == slot_ || (shared_->owner >= 0 && !SlotAlive(shared_->owner))) {
+    if (shared_->owner >= 0 && shared_->owner <= 1) {
+      shared_->state[shared_->owner] = kIdle;
+    }
     shared_->owner = -1;
   }
   Unlock();

@@ -109,6 +109,10 @@ int kx7000RedundancyStatus();
 bool kx7000ShouldBeActive();
 bool kx7000IsMaster();
 bool kx7000IsRemoteActive();
+// True when the board started while its partner was the frame's last active board: the
+// partner's status table is the frame's, this board's stored one is stale. Such a board
+// claims no control at start; its status is replaced by the partner's, never driven.
+bool kx7000StatusFromPartner();
 int redundancyInit();
 int kx7000Ready();
 void kx7000TakeControlHookAdd(BoardRoutine routine, long arg);

@@ -4,6 +4,16 @@
 // Beside it the same pair on the frame's one virtual clock: the active board killed at a tick
 // T, the standby's clock moved one tick at a time until it shows ACTIVE at T + k; k in ticks
 // and in frames, the least and the most over the runs (the same k in every run).
+// And the catch-up of a returning board on the frame's one virtual clock (board 1 of the
+// two-router set, the legacy link on loopback): the active board, holding takes on twelve
+// outputs of the web level, is killed; its partner takes over and takes again; the killed board
+// starts again (as the standby: its partner was active last, so it starts empty) and the ticks
+// until its table equals the active board's are counted, beside the period of the active
+// board's slow status refresh (one message of up to 51 outputs every ten seconds, 600 ticks).
+// Both boards of this pair are board 1, so the returning board's all-status request is its
+// partner's own number and starts no fast sweep: the slow refresh brings the table, and where
+// the kill falls in its period makes the runs differ (the datagrams between the two processes
+// are not on the virtual clock).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,8 +21,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +33,7 @@
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "cli/testing/programRun.h"
+#include "tests/programs/boardShell.h"
 
 namespace {
 
@@ -30,15 +44,18 @@ constexpr int kTrials = 12;
 
 std::unique_ptr<test::Program> startBoard(const fs::path& dir, bool standby) {
   std::vector<std::string> argv = {ROUTERCONTROL, "--board", dir.string()};
-  if (standby) argv.push_back("--standby");
+  if (standby)
+    argv.push_back("--standby");
   auto board = std::make_unique<test::Program>(argv);
   // Ready once its application is engaged (redundancy enabled): a standby still starting
   // could not take over, whatever the frame does.
   for (int i = 0; i < 300; ++i) {
     const std::size_t from = board->Seen();
     board->Write("rendezvousShow\n");
-    if (!board->ReadUntil("value = ", std::chrono::seconds(30))) break;
-    if (board->Since(from).find("(SYSTEM_ENGAGED) has occurred") != std::string::npos) break;
+    if (!board->ReadUntil("value = ", std::chrono::seconds(30)))
+      break;
+    if (board->Since(from).find("(SYSTEM_ENGAGED) has occurred") != std::string::npos)
+      break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return board;
@@ -49,7 +66,8 @@ int activeSlot(const fs::path& frame, std::chrono::seconds bound) {
   const auto until = Steady::now() + bound;
   while (Steady::now() < until) {
     for (int slot = 0; slot < 2; ++slot) {
-      if (bsp::FrameArbiter::Peek(frame, slot) == bsp::FrameArbiter::kActive) return slot;
+      if (bsp::FrameArbiter::Peek(frame, slot) == bsp::FrameArbiter::kActive)
+        return slot;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -78,7 +96,8 @@ void Failover(benchmark::State& state) {
       ::kill(boards[victim]->pid(), SIGKILL);
       const int partner = active ^ 1;
       while (bsp::FrameArbiter::Peek(frame, partner) != bsp::FrameArbiter::kActive) {
-        if (Steady::now() - killed > std::chrono::seconds(10)) break;
+        if (Steady::now() - killed > std::chrono::seconds(10))
+          break;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
       const double seconds = std::chrono::duration<double>(Steady::now() - killed).count();
@@ -162,5 +181,105 @@ void VirtualFailover(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(VirtualFailover)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One board of the catch-up's pair, driven through its shell's socket.
+struct Shell {
+  std::unique_ptr<test::Program> board;
+  fs::path socket;
+  std::string Ask(const std::string& line) const { return test::BoardShell(socket, line); }
+};
+
+Shell startPairBoard(const fs::path& dir, bool standby) {
+  const fs::path socket = dir.string() + ".sock";
+  fs::remove(socket);
+  std::vector<std::string> argv = {ROUTERCONTROL,    "--board",        dir.string(),
+                                   "--virtual-time", "--shell-socket", socket.string()};
+  if (standby)
+    argv.push_back("--standby");
+  Shell shell{std::make_unique<test::Program>(argv), socket};
+  test::WaitShell(socket, shell.board->pid());
+  return shell;
+}
+
+// The web level's and its follower's rows of the board's status table, change marks left out.
+std::string statusTable(const Shell& board) {
+  static const std::regex row(R"(\n +([0-9]+) +(-?[0-9]+) +[0-9]+ +([0-9]+) ([0-9A-F]{4})\|)");
+  std::string table;
+  for (const char* level : {"0", "1"}) {
+    const std::string rows = board.Ask(std::string("statusShow ") + level + ",0,16");
+    for (std::sregex_iterator m(rows.begin(), rows.end(), row), end; m != end; ++m)
+      table += std::string(level) + " " + (*m)[1].str() + " " + (*m)[2].str() + " " + (*m)[3].str() + " " +
+               std::to_string(std::stoul((*m)[4], nullptr, 16) & 0x1FFF) + "\n";
+  }
+  return table;
+}
+
+// One run: the ticks from the returning board's start to its table equal to the active
+// board's, or -1.
+int catchUpTicks(const fs::path& root) {
+  fs::remove_all(root);
+  fs::create_directories(root);
+  bsp::markFrame(root);
+  const std::uint16_t link = test::FreeLoopbackPort(SOCK_DGRAM);
+  for (const char* name : {"a", "b"}) {
+    const std::string made = std::string(SOURCE_ROOT) + "/scripts/two-router-board " + (root / name).string() + " " +
+                             BUILD_ROOT + " >/dev/null";
+    if (std::system(made.c_str()) != 0)
+      return -1;
+    std::ofstream(root / name / "settings")
+        << "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = " << link
+        << "\nes-lan-port = 0\ntnp-port = 0\n";
+  }
+  Shell a = startPairBoard(root / "a", false);
+  Shell b = startPairBoard(root / "b", true);
+  a.Ask("tickAdvance 600");
+  // The inputs that reach L0 straight (the others come over tie lines from a board that is not
+  // here), one an output: L0 enforces it.
+  static constexpr int kInputs[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 15};
+  constexpr int kTaken = static_cast<int>(std::size(kInputs));
+  for (int output = 0; output < kTaken; ++output)
+    a.Ask("cellTake " + std::to_string(kInputs[output]) + "," + std::to_string(output));
+  a.Ask("tickAdvance 600");
+  ::kill(a.board->pid(), SIGKILL);
+  a.board->WaitExit(std::chrono::seconds(30));
+  b.Ask("tickAdvance 1");
+  for (int output = 0; output < kTaken; output += 2)  // half of them swapped with their neighbours
+    b.Ask("cellTake " + std::to_string(kInputs[output + 1]) + "," + std::to_string(output));
+  b.Ask("tickAdvance 60");
+  a = startPairBoard(root / "a", false);
+  const std::string active = statusTable(b);
+  for (int ticks = 0; ticks <= 60 * 120; ticks += 6) {
+    if (statusTable(a) == active)
+      return ticks;
+    a.Ask("tickAdvance 6");
+  }
+  return -1;
+}
+
+void ReturningBoardCatchUp(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("bench_catchup_" + std::to_string(getpid()));
+  std::vector<int> runs;
+  for (auto _ : state) {
+    for (int run = 0; run < 3; ++run) {
+      const int ticks = catchUpTicks(root / std::to_string(run));
+      if (ticks < 0) {
+        state.SkipWithError("the returning board's table never became the active board's");
+        break;
+      }
+      runs.push_back(ticks);
+    }
+  }
+  if (!runs.empty()) {
+    constexpr double kTickRate = 60.0, kSlowRefreshTicks = 600.0;
+    const int most = *std::max_element(runs.begin(), runs.end());
+    state.counters["catchup_ticks_min"] = *std::min_element(runs.begin(), runs.end());
+    state.counters["catchup_ticks_max"] = most;
+    state.counters["catchup_seconds_max"] = most / kTickRate;
+    state.counters["catchup_per_slow_refresh"] = most / kSlowRefreshTicks;
+    state.counters["runs"] = static_cast<double>(runs.size());
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(ReturningBoardCatchUp)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -108,11 +108,16 @@ int kx7000Init() {
   cm.fpgaRevision = static_cast<std::uint8_t>((hw().In16(kPortBoard) >> 8) & 0x7F);
   std::uint16_t status = hw().In16(kPortControl);
   cm.ready = 1;
-  if (!(status & 0x0030)) {
+  // A board whose partner was active last waits for it (or for the frame to be left to it).
+  if (!(status & 0x0030) && !hw().PartnerWasActiveLast()) {
     cm.control |= kCtlTake | kCtlEnable;
     writeControl();
   }
   return 0;
+}
+
+bool kx7000StatusFromPartner() {
+  return hw().PartnerWasActiveLast();
 }
 
 int kx7000SetAlarm() {

@@ -48,6 +48,7 @@ void KxHardware::PowerOn(const Config& config) {
   watchdogExpiries_ = 0;
   arbiter_ = std::make_unique<FrameArbiter>(config.frameFile, config.slot);
   view_ = arbiter_->Poll();
+  partnerWasActiveLast_ = arbiter_->LastActive() == (arbiter_->Slot() ^ 1);
   // The partner's death is seen at once, not at the next field's poll. Not on virtual time:
   // there the next field's poll sees it, at the same tick in every run.
   if (!hostClockIsVirtual()) {

@@ -103,6 +103,9 @@ class KxHardware {
   FrameArbiter::State RedundancyState() const { return view_.state; }
   bool RemoteActive() const { return view_.remoteActive; }
   int Slot() const;
+  // True when, at power-on, the frame's last active board was the partner: its status table
+  // is the frame's, so this board holds its control back and drives nothing of its own table.
+  bool PartnerWasActiveLast() const { return partnerWasActiveLast_; }
   bool InFrame() const { return !config_.frameFile.empty(); }  // shares a frame file with a partner
   int WatchdogExpiries() const { return watchdogExpiries_; }
 
@@ -132,12 +135,13 @@ class KxHardware {
   bool field1_ = false;
   std::uint64_t fieldCount_ = 0, frameCount_ = 0;
   std::uint64_t firstFieldNs_ = 0, fieldPeriodNs_ = 0;  // 0: no field driver gave its times
-  std::uint8_t tc_[4] = {0, 0, 0, 0};  // hours, minutes, seconds, frames (binary)
+  std::uint8_t tc_[4] = {0, 0, 0, 0};                   // hours, minutes, seconds, frames (binary)
   bool tcRunning_ = false, tcFrozen_ = false;
   unsigned buttons_ = 0;
   CrosspointMatrix matrix_;
   std::unique_ptr<FrameArbiter> arbiter_;
   FrameArbiter::View view_;
+  bool partnerWasActiveLast_ = false;
   void* watchdog_ = nullptr;  // host watchdog timer of the hardware watchdog
   ResetPath resetPath_;
   int watchdogExpiries_ = 0;

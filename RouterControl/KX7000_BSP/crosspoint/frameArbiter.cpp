@@ -4,8 +4,8 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
-#include <sys/syscall.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +22,8 @@ struct FrameArbiter::Shared {
   std::uint16_t control[2];
   std::uint16_t state[2];
   std::int32_t pid[2];
+  // The slot active last, plus one (0: none yet); a file of an older layout reads 0.
+  std::int32_t lastActivePlusOne;
 };
 
 namespace {
@@ -53,7 +55,7 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   if (frameFile.empty()) {
     private_ = std::make_unique<Shared>();
     shared_ = private_.get();
-    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}};
+    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}, 0};
     return;
   }
   frameFd_ = ::open(frameFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -77,13 +79,18 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   shared_ = static_cast<Shared*>(map);
   Lock();
   if (shared_->magic != Shared::kMagic) {
-    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}};
+    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}, 0};
   }
   // A board that starts in a slot starts idle with nothing claimed.
   shared_->control[slot_] = 0;
   shared_->state[slot_] = kIdle;
   shared_->pid[slot_] = static_cast<std::int32_t>(::getpid());
-  if (shared_->owner == slot_) {
+  // An owner that died with the frame in its hands holds it no more: the frame is free, and a
+  // board joining it is not handed control as a standby would be at its partner's death.
+  if (shared_->owner == slot_ || (shared_->owner >= 0 && !SlotAlive(shared_->owner))) {
+    if (shared_->owner >= 0 && shared_->owner <= 1) {
+      shared_->state[shared_->owner] = kIdle;
+    }
     shared_->owner = -1;
   }
   Unlock();
@@ -216,6 +223,13 @@ FrameArbiter::View FrameArbiter::WriteControl(std::uint16_t control) {
   return view;
 }
 
+int FrameArbiter::LastActive() const {
+  Lock();
+  const int last = shared_->lastActivePlusOne - 1;
+  Unlock();
+  return last >= 0 && last <= 1 ? last : -1;
+}
+
 FrameArbiter::View FrameArbiter::Poll() {
   Lock();
   View view = Arbitrate(false);
@@ -229,7 +243,10 @@ FrameArbiter::View FrameArbiter::Poll() {
 //   with redundancy enabled;
 // - an owner in take-control state becomes active when it writes take control;
 // - an active owner is asked to relinquish when its partner sets soft activate;
-// - a free frame goes to the first live board that asks (take control or soft activate).
+// - a free frame goes to the first live board that asks (take control or soft activate);
+// - a free frame whose last active board is gone goes, after kLoneWaitPolls polls, to a live
+//   board that only enabled redundancy (it held back for that board's table);
+// - the slot that becomes active is remembered as the last active one.
 FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
   Shared& s = *shared_;
   bool alive[2] = {SlotAlive(0), SlotAlive(1)};
@@ -252,6 +269,7 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
       }
     } else if (s.state[o] == kTakeControl && wrote && o == slot_ && (ctl[o] & kCtlTake)) {
       s.state[o] = kActive;
+      s.lastActivePlusOne = o + 1;
     } else if (s.state[o] == kActive && alive[p] && (ctl[p] & kCtlSoftActivate)) {
       s.state[o] = kRelinquish;
     }
@@ -263,10 +281,19 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
         grant = i;
       }
     }
+    const int last = s.lastActivePlusOne - 1;
+    const bool waiting = grant < 0 && alive[slot_] && (ctl[slot_] & kCtlEnable) && last >= 0 && last <= 1 &&
+                         last != slot_ && !alive[last];
+    lonePolls_ = !waiting ? 0 : wrote ? lonePolls_ : lonePolls_ + 1;
+    if (waiting && lonePolls_ >= kLoneWaitPolls) {
+      grant = slot_;
+    }
     if (grant >= 0) {
       s.owner = grant;
       s.state[grant] = kTakeControl;
     }
+  } else {
+    lonePolls_ = 0;
   }
   int partner = slot_ ^ 1;
   return View{static_cast<State>(s.state[slot_]),

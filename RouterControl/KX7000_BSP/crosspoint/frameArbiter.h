@@ -9,6 +9,12 @@
 // (take control, soft activate, redundancy enable) and reads back its
 // redundancy state and whether the other board is active.
 //
+// The frame remembers, in its file and so across the death of both boards, which slot was
+// active last: that board's status table is the frame's (it answered the last takes). A board
+// that starts while its partner was the last active one holds its control back (it writes
+// redundancy enable alone); it becomes the standby of its partner, or, when the partner's slot
+// stays empty for `kLoneWaitPolls` polls of a free frame, gets the frame itself.
+//
 // Thread-safe; safe between processes (changes run under a lock on the frame file).
 
 #include <cstdint>
@@ -25,6 +31,10 @@ class FrameArbiter {
   static constexpr std::uint16_t kCtlTake = 0x0100;
   static constexpr std::uint16_t kCtlEnable = 0x0800;
   static constexpr std::uint16_t kCtlSoftActivate = 0x1000;
+
+  // Polls (one a field) that a board holding back waits for its absent partner before the
+  // free frame is its own: ten seconds of 59.94 Hz fields.
+  static constexpr int kLoneWaitPolls = 600;
 
   struct View {
     State state = kIdle;
@@ -49,6 +59,9 @@ class FrameArbiter {
 
   // The state of either slot as the frame holds it (for show commands and tests).
   State StateOf(int slot) const;
+  // The slot that was active last in this frame, kept across the boards' deaths; -1 when no
+  // board has been active in it yet.
+  int LastActive() const;
   bool SlotAlive(int slot) const;
 
   // Calls `partnerDied` (on a thread of the arbiter's own) as soon as the board in the other
@@ -70,7 +83,8 @@ class FrameArbiter {
   void Watch();
 
   int slot_ = 0;
-  int stopFd_ = -1;  // an eventfd that ends the watch
+  int lonePolls_ = 0;  // polls of a free frame while holding back, the partner absent
+  int stopFd_ = -1;    // an eventfd that ends the watch
   std::function<void()> partnerDied_;
   std::thread watcher_;
   int frameFd_ = -1;

@@ -135,7 +135,10 @@ int redundancyInit() {
     }
   }
   cm.status = status;
-  if (!(status & 0x0020)) {
+  // A board whose partner was active last claims nothing: the partner's table is the frame's.
+  // It enables redundancy only, and the frame comes to it when the partner dies or, should
+  // the partner stay away, once the frame has waited for it (the frame arbiter's rule).
+  if (!(status & 0x0020) && !hw().PartnerWasActiveLast()) {
     cm.control |= (status & 0x0010) ? kCtlSoft : kCtlTake;
   }
   kx7000RedundancyEnable();

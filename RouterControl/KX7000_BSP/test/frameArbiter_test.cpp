@@ -37,6 +37,45 @@ TEST(FrameArbiter, BoardsShareTheFrameBySlot) {
   EXPECT_EQ(master.Poll().state, FrameArbiter::kTakeControl);
 }
 
+// The frame remembers its last active slot across the death of both boards. A board coming
+// back to a frame whose last active board was its partner, and only enabling redundancy, is
+// left the free frame once the frame has waited kLoneWaitPolls polls for that partner; a
+// partner that comes back first and asks gets it at once.
+TEST(FrameArbiter, TheLastActiveSlotOutlivesBothBoards) {
+  const auto frame = testDir() / "frame";
+  {
+    FrameArbiter master(frame, 0);
+    auto slave = std::make_unique<FrameArbiter>(frame, 1);
+    EXPECT_EQ(master.LastActive(), -1) << "a new frame has had no active board";
+    master.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable);
+    master.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable);
+    EXPECT_EQ(master.LastActive(), 0);
+    slave->WriteControl(FrameArbiter::kCtlEnable);
+  }
+  {
+    // Both gone; slot 1 was never active, slot 0 was: the master's table is the frame's.
+    FrameArbiter slave(frame, 1);
+    EXPECT_EQ(slave.LastActive(), 0);
+    EXPECT_EQ(slave.WriteControl(FrameArbiter::kCtlEnable).state, FrameArbiter::kIdle);
+    for (int poll = 1; poll < FrameArbiter::kLoneWaitPolls; ++poll)
+      ASSERT_EQ(slave.Poll().state, FrameArbiter::kIdle) << "poll " << poll;
+    EXPECT_EQ(slave.Poll().state, FrameArbiter::kTakeControl) << "the frame waited long enough for slot 0";
+    EXPECT_EQ(slave.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake).state, FrameArbiter::kActive);
+    EXPECT_EQ(slave.LastActive(), 1);
+  }
+  {
+    // Slot 1 was active last: the master waits, and the slave coming back and asking gets it.
+    FrameArbiter master(frame, 0);
+    EXPECT_EQ(master.WriteControl(FrameArbiter::kCtlEnable).state, FrameArbiter::kIdle);
+    for (int poll = 0; poll < 10; ++poll) master.Poll();
+    FrameArbiter slave(frame, 1);
+    EXPECT_EQ(slave.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlSoftActivate).state,
+              FrameArbiter::kTakeControl);
+    for (int poll = 0; poll < FrameArbiter::kLoneWaitPolls; ++poll)
+      ASSERT_EQ(master.Poll().state, FrameArbiter::kIdle) << "a live partner is waited for as long as it lives";
+  }
+}
+
 TEST(BoardPair, KillingTheActiveBoardHandsControlToTheStandby) {
   auto dir = testDir();
   ASSERT_TRUE(markFrame(dir));

@@ -367,6 +367,49 @@ void PersistentStatus::Sync() {
   nextSlot_ = nextSlot_ + 1 >= levels ? 0 : nextSlot_ + 1;
 }
 
+void PersistentStatus::SaveEntries(const Entry* entries, int count) {
+  int openSlot = -1;
+  int fd = -1;
+  for (int i = 0; i < count && !failed_; ++i) {
+    const Entry& e = entries[i];
+    if (e.slot < 0 || e.slot >= kSlots || e.output >= kEntries || SlotBytes(e.slot) == nullptr)
+      continue;
+    if (e.slot != openSlot) {
+      if (fd >= 0)
+        ::close(fd);
+      openSlot = e.slot;
+      fd = RecordFile::Open(fileList_[e.slot].name, O_RDWR);
+      if (fd < 0) {
+        Fatal(23, fileList_[e.slot].name, errno);
+        break;
+      }
+    }
+    const std::size_t at = e.output * kEntryBytes;
+    const ssize_t n = ::pwrite(fd, SlotBytes(e.slot) + at, kEntryBytes, static_cast<off_t>(at));
+    if (n != static_cast<ssize_t>(kEntryBytes)) {
+      Fatal(23, fileList_[e.slot].name, n < 0 ? errno : ENOSPC);
+      break;
+    }
+  }
+  if (fd >= 0)
+    ::close(fd);
+}
+
+int PersistentStatus::StartFromPartner() {
+  if (failed_)
+    return -1;
+  loaded_ = false;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (SlotBytes(slot) != nullptr)
+      std::memset(SlotBytes(slot), 0, kLevelBytes);
+  }
+  logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 22);
+  for (int slot = 0; slot < kSlots && !failed_; ++slot) SaveStatusToFile(slot);
+  nextSlot_ = 0;
+  dirty_ = false;
+  return failed_ ? -1 : 0;
+}
+
 void PersistentStatus::SyncAll() {
   for (int slot = 0; slot < kSlots && !failed_; ++slot) SaveStatusToFile(slot);
 }

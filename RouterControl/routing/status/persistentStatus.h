@@ -18,6 +18,15 @@
 // after a fatal failure nothing more is saved over the files; a start that failed leaves the
 // board unengaged (the status table's Initialize fails).
 //
+// A change is also written through at once, record by record, in place in its level file: when
+// a switch list completes (before its requester is answered) and when a standby board takes
+// an entry from the active board's status. A board killed right after a take was answered
+// therefore restarts with that take, and refreshes nothing older onto the router.
+//
+// A board that starts while its partner was the frame's last active board (the partner's
+// table is the frame's) does not keep its stored table: it starts empty, saves that, and
+// fills it from the active board's status (event 22 says so).
+//
 // A loaded file is outside input: a record the configuration cannot have (an input beyond its
 // level, a status bit that does not exist, a logical input that is not the record's input) is
 // cleared before anything refreshes it onto the router, and event 21 names the file.
@@ -63,6 +72,16 @@ class PersistentStatus {
   int ClearUnsoundRecords(const RecordCheck& sound);
   // Writes all 24 level files.
   void SyncAll();
+  // Writes the records of the `count` (slot, output) pairs through to their level files, in
+  // place; a pair out of range is passed over.
+  struct Entry {
+    int slot;
+    std::uint32_t output;
+  };
+  void SaveEntries(const Entry* entries, int count);
+  // The frame's table is the partner's: the table is emptied and saved, and event 22 says that
+  // the status will come from the active board. 0; -1 after a fatal failure.
+  [[nodiscard]] int StartFromPartner();
   // Marks the stored copy to be started empty at the next start; 0, or -1 when the version
   // file cannot be written (code 23, control given up, event 23).
   [[nodiscard]] int ClearPersistence();

@@ -72,6 +72,12 @@ int Status::Initialize() {
     return -1;
   }
   const int result = RouterControlBase::Initialize();
+  if (result == 0 && bsp::kx7000StatusFromPartner()) {
+    // The partner was the frame's last active board: its table is the frame's, and this
+    // board's stored one may be behind it. It is not kept (nothing of it may be refreshed
+    // onto the router); the active board's status fills the table instead, never merged.
+    return PersistentStatus::Instance()->StartFromPartner();
+  }
   if (result == 0) {
     // The levels are known now: what the status files brought in is checked against them.
     (void)PersistentStatus::Instance()->ClearUnsoundRecords(
@@ -158,6 +164,10 @@ int Status::SetLogicalOutputStatus(RCData& record) {
   entry->status = record.GetStatus();
   entry->cpid = record.GetResponseCpid();
   entry->response = 0;
+  // The active board's word on an output is kept at once: should this board be the frame's
+  // last active one when it restarts, its stored table holds what it followed.
+  const PersistentStatus::Entry saved{LevelTranslate(physicalLevel), physicalOutput};
+  PersistentStatus::Instance()->SaveEntries(&saved, 1);
   return 0;
 }
 
@@ -197,9 +207,9 @@ int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
 void Status::GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) {
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   for (std::uint16_t output = 0; output < count; ++output) {
-    const PhysicalStatusStruct* entry =
-        physicalLevel == kStatusNone ? nullptr
-                               : GetStatus(physicalLevel, outputImage->GetPhysicalOutput(output, level));
+    const PhysicalStatusStruct* entry = physicalLevel == kStatusNone
+                                            ? nullptr
+                                            : GetStatus(physicalLevel, outputImage->GetPhysicalOutput(output, level));
     carried[output] = entry != nullptr && (entry->status & TAKE) != 0 ? entry->logicalInput : kNoInput;
   }
 }
@@ -270,11 +280,19 @@ int Status::ProcessAllNotify(RCDataList& list) {
     }
   }
   lock.unlock();
+  // The list's entries are written through before any requester hears of the list: a take
+  // answered is on the disk, so a restart cannot refresh an older input over it.
+  PersistentStatus::Entry saved[RCDataList::kMaxEntries];
+  int toSave = 0;
   for (int i = 0; i < count; ++i) {
-    PhysicalStatusStruct* entry = GetStatus(list.rcData[i].GetPhysicalLevel(), list.rcData[i].GetPhysicalOutput());
-    if (entry != nullptr)
+    const std::uint16_t physicalLevel = list.rcData[i].GetPhysicalLevel();
+    PhysicalStatusStruct* entry = GetStatus(physicalLevel, list.rcData[i].GetPhysicalOutput());
+    if (entry != nullptr) {
       entry->status &= static_cast<std::uint16_t>(~CHANGE_MARKS);
+      saved[toSave++] = {LevelTranslate(physicalLevel), list.rcData[i].GetPhysicalOutput()};
+    }
   }
+  PersistentStatus::Instance()->SaveEntries(saved, toSave);
   return 0;
 }
 

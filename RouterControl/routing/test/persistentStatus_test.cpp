@@ -108,6 +108,25 @@ TEST_F(PersistentStatusTest, OneChangeWritesEachLevelInTurnOnePerPeriodThenNothi
   EXPECT_FALSE(persistent->IsDirty());
 }
 
+// A completed list's entries are on the disk as the list leaves the notify queue, before any
+// observer answers its requester: no period of the background save has to pass first.
+// Nothing else is written. (The pair's tests kill a board that took over right after its
+// takes: what it had followed as the standby is on its disk too.)
+TEST_F(PersistentStatusTest, ACompletedListIsWrittenThroughAtOnce) {
+  RCDataList* list = RouterControlBase::GetDefaultList();
+  list->listCount = 2;
+  list->rcData[0].SetPhysicalLevel(5), list->rcData[0].SetPhysicalOutput(3);  // slot 1
+  list->rcData[1].SetPhysicalLevel(6), list->rcData[1].SetPhysicalOutput(4);  // slot 2
+  status->GetTable()[1][3] = {7, 0, Status::TAKE | Status::CHANGED, 99, 0, 0, 7};
+  status->GetTable()[2][4] = {8, 0, Status::TAKE, 99, 0, 0, 8};
+  status->GetTable()[0][5].input = 9;  // not in the list
+  ASSERT_EQ(status->ProcessAllNotify(*list), 0);
+  EXPECT_EQ(StoredInput(1, 3), 7);
+  EXPECT_EQ(StoredInput(2, 4), 8);
+  EXPECT_EQ(StoredInput(0, 5), 0) << "only the list's entries";
+  EXPECT_TRUE(failedAssertions.empty());
+}
+
 TEST_F(PersistentStatusTest, SyncAllWritesAllTwentyFourLevelFiles) {
   status->GetTable()[23][8191].input = 42;
   persistent->SyncAll();
@@ -195,8 +214,7 @@ TEST_F(PersistentStatusTest, ARecordTheSetCannotHaveIsClearedAtLoadWithEvent21Na
   std::vector<std::string> texts;
   for (const auto& event : sink_.events) texts.push_back(event.Text());
   ASSERT_EQ(EventNumbers(), (std::vector<int>{21, 21, 21, 21})) << ::testing::PrintToString(texts);
-  EXPECT_NE(texts[0].find("/ata1/status/stat_idx.000 held 1 record the configuration cannot have"),
-            std::string::npos)
+  EXPECT_NE(texts[0].find("/ata1/status/stat_idx.000 held 1 record the configuration cannot have"), std::string::npos)
       << texts[0];
   EXPECT_NE(texts[1].find("stat_idx.001 held 3 records"), std::string::npos) << texts[1];
   EXPECT_EQ(StoredInput(0, 0), 0) << "the cleaned level file is saved again";
@@ -254,9 +272,9 @@ TEST_F(PersistentStatusTest, DISABLED_SavesGenerationsUntilKilled) {
   if (std::getenv("RC_STATUS_SAVER") == nullptr)
     GTEST_SKIP() << "the crash test's child";
   for (std::uint16_t generation = 1;; ++generation) {
-    const Status::PhysicalStatusStruct entry{static_cast<std::int16_t>(generation), generation, generation,
-                                             generation, generation, static_cast<std::uint8_t>(generation),
-                                             generation};
+    const Status::PhysicalStatusStruct entry{
+        static_cast<std::int16_t>(generation), generation, generation, generation, generation,
+        static_cast<std::uint8_t>(generation), generation};
     for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
       for (std::uint32_t out = 0; out < Status::kOutputs; ++out) status->GetTable()[slot][out] = entry;
     }

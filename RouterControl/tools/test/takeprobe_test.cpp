@@ -240,6 +240,8 @@ TEST_F(TakeProbe, ATakeOnASerialRoutersLevelIsAnsweredAfterTheRoutersReply) {
   int frames[2] = {};
   for (int i = 0; i < 2; ++i) {
     std::ofstream(board / "serial-cards") << cases[i].cards;
+    // Each case from an empty status table: the first case's answered take is on the disk.
+    fs::remove_all(board / "ata1" / "status");
     auto [out, code] = Probe("tickAdvance 300\ntake 4 3 1\nend\nframes 40\nlogicalStatusShow 4,0,4,0\n");
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find(cases[i].row), std::string::npos) << cases[i].cards << out;

@@ -1,0 +1,455 @@
+// The two boards of one router frame, board 1 of the two-router set in folders "a" (slot 0,
+// the master) and "b" (slot 1, started --standby), under virtual time on the frame's one clock,
+// their legacy link on loopback at a port of the test's own. Each case kills, stops and starts
+// them in its own order, takes on whichever board is active and waits only on what the boards
+// show (a board ACTIVE, the standby's table equal to the active board's). After every case:
+// - both boards' physical and logical status are equal;
+// - the frame's crosspoints are those of the last answered takes;
+// - the frame's record of switches (the simulated matrix's record of every board's life,
+//   read before each board ends) holds no switch that no take asked for, and no output is
+//   switched back to an input that a later answered take replaced.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/testing/programRun.h"
+#include "tests/programs/boardShell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The web level L0 and L1, which follows it with the same numbers: every take switches both.
+constexpr int kLevels[] = {0, 1};
+constexpr int kOutputs = 16;
+
+struct Switch {
+  int level, output, input;
+};
+
+class Pair : public ::testing::Test {
+ public:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(::testing::TempDir()) / ("pair_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    const fs::path frame = root_ / "F";
+    ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + frame.string()).c_str()), 0);
+    link_ = test::FreeLoopbackPort(SOCK_DGRAM);
+    for (int i = 0; i < 2; ++i) {
+      dirs_[i] = frame / (i == 0 ? "a" : "b");
+      const std::string made =
+          std::string(SOURCE_ROOT) + "/scripts/two-router-board " + dirs_[i].string() + " " BUILD_ROOT " >/dev/null";
+      ASSERT_EQ(std::system(made.c_str()), 0);
+      // Both boards are board 1 at one address; ES and TNP on ports the system picks.
+      std::ofstream(dirs_[i] / "settings")
+          << "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = " << link_
+          << "\nes-lan-port = 0\ntnp-port = 0\n";
+      sockets_[i] = root_ / (i == 0 ? "a.sock" : "b.sock");
+    }
+  }
+  void TearDown() override {
+    for (auto& board : boards_) board.reset();
+    if (!root_.empty() && !HasFailure())
+      fs::remove_all(root_);  // kept for the boards' logs when it failed
+  }
+
+  const char* Name(int i) const { return i == 0 ? "a" : "b"; }
+  bool Alive(int i) const { return boards_[i] != nullptr; }
+  std::string Shell(int i, const std::string& line) const { return test::BoardShell(sockets_[i], line); }
+  // Any live board: tickAdvance at either moves both.
+  int AnyAlive() const { return Alive(0) ? 0 : 1; }
+  void Advance(int ticks) { Shell(AnyAlive(), "tickAdvance " + std::to_string(ticks)); }
+
+  void Start(int i) {
+    std::vector<std::string> args{ROUTERCONTROL,    "--board",        dirs_[i].string(),
+                                  "--virtual-time", "--shell-socket", sockets_[i].string()};
+    if (i == 1)
+      args.push_back("--standby");
+    fs::remove(sockets_[i]);
+    boards_[i] = std::make_unique<test::Program>(args);
+    ASSERT_TRUE(test::WaitShell(sockets_[i], boards_[i]->pid())) << "board " << Name(i) << " ended at start";
+  }
+  // Ends the boards at once (SIGKILL), as a crash would; each one's switches are read first
+  // (the clock stands still in between, so nothing is missed).
+  void Kill(std::initializer_list<int> which) {
+    for (int i : which) Keep(i);
+    for (int i : which) ::kill(boards_[i]->pid(), SIGKILL);
+    for (int i : which) {
+      boards_[i]->WaitExit();
+      boards_[i].reset();
+    }
+  }
+  // Stops a board in order (SIGTERM: its status saved).
+  void Stop(int i) {
+    Keep(i);
+    ::kill(boards_[i]->pid(), SIGTERM);
+    boards_[i]->WaitExit();
+    boards_[i].reset();
+  }
+
+  // The board that shows ACTIVE, or -1.
+  int Active() const {
+    for (int i = 0; i < 2; ++i) {
+      if (Alive(i) && Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos)
+        return i;
+    }
+    return -1;
+  }
+  // Moves the frame's time on a tick at a time until a board is active; that board.
+  int AwaitActive() {
+    int active = Active();
+    for (int round = 0; round < test::kMaxRounds && active < 0; ++round) {
+      Advance(1);
+      active = Active();
+    }
+    EXPECT_GE(active, 0) << "no board became active";
+    return active;
+  }
+
+  // One board's table as the status shows it: the physical rows of the levels (change marks
+  // left out: they say only whether observers were told) and the logical rows.
+  std::string Table(int i) const {
+    std::string table;
+    static const std::regex physical(
+        R"(\n +([0-9]+) +(-?[0-9]+) +([0-9]+) +([0-9]+) ([0-9A-F]{4})\|[ X|]*\|([0-9A-F]{4}) +([0-9]+) +([0-9]+))");
+    static const std::regex logical(R"(\n0x([0-9A-F]{4}) ([0-9]{4}) \S+ +([0-9]{4}) \S+ +([0-9]{4})(?=\s))");
+    for (int level : kLevels) {
+      const std::string rows = Shell(i, "statusShow " + std::to_string(level) + ",0," + std::to_string(kOutputs));
+      for (std::sregex_iterator m(rows.begin(), rows.end(), physical), end; m != end; ++m) {
+        const unsigned status = std::stoul((*m)[5], nullptr, 16) & 0x1FFF;
+        table += "L" + std::to_string(level) + " out " + (*m)[1].str() + " in " + (*m)[2].str() + " virt " +
+                 (*m)[3].str() + " cpid " + (*m)[4].str() + " status " + std::to_string(status) + " pw " +
+                 (*m)[7].str() + " li " + (*m)[8].str() + "\n";
+      }
+      const std::string named =
+          Shell(i, "logicalStatusShow " + std::to_string(level) + ",0," + std::to_string(kOutputs - 1) + ",0");
+      for (std::sregex_iterator m(named.begin(), named.end(), logical), end; m != end; ++m) {
+        const unsigned status = std::stoul((*m)[1], nullptr, 16) & 0x1FFF;
+        table += "logical L" + std::to_string(level) + " out " + (*m)[3].str() + " in " + (*m)[2].str() + " status " +
+                 std::to_string(status) + " cpid " + (*m)[4].str() + "\n";
+      }
+    }
+    return table;
+  }
+  // Moves the frame's time on until the two live boards' tables are equal (the standby has
+  // caught up with the active board); the ticks it took, or -1.
+  int AwaitInStep() {
+    for (int ticks = 0; ticks < 60 * 600; ticks += 30) {
+      if (!Alive(0) || !Alive(1) || Table(0) == Table(1))
+        return ticks;
+      Advance(30);
+    }
+    ADD_FAILURE() << "the standby's table never became the active board's:\n" << Table(0) << "--\n" << Table(1);
+    return -1;
+  }
+
+  // The web level's take of `input` to `output` on board `i`, answered once it returns.
+  void Take(int i, int input, int output) {
+    const std::string answer = Shell(i, "cellTake " + std::to_string(input) + "," + std::to_string(output));
+    ASSERT_NE(answer.find("value = 0 "), std::string::npos) << answer;
+    Answered(output, input);
+  }
+  // The control center's list of takes (panel 5, on L0, one switch request of the legacy
+  // link, sent to the request group): every pair of outputs and inputs in one list, switched
+  // in one frame. Only inside a namespace of the test's own (see OwnNetwork).
+  void TakeList(const std::vector<std::pair<int, int>>& takes) {
+    char hex[8];
+    std::string body;
+    const auto word = [&](int w) {
+      std::snprintf(hex, sizeof hex, "%04X", w & 0xFFFF);
+      body += hex;
+    };
+    word(static_cast<int>(takes.size()) * 14 + 8);
+    word(13);
+    word(25);
+    word(0x8051);
+    word(0x8020);
+    body += "00003101";
+    word(0);
+    word(static_cast<int>(takes.size()));
+    for (const auto& [output, input] : takes) {
+      word(0);
+      word(1);
+      word(0);
+      word(input);
+      word(output);
+      word(5);
+      word(0);
+    }
+    test::Program probe({NETPROBE, "--port", std::to_string(link_), "send", "0x8020", body});
+    ASSERT_EQ(probe.Finish().code, 0);
+    for (const auto& [output, input] : takes) asked_[output].push_back(input);
+  }
+  void Answered(int output, int input) {
+    answered_[output] = input;
+    asked_[output].push_back(input);
+  }
+  // Outputs whose last take may not have been answered: either their earlier input or the
+  // new one is right, as long as both boards and the crosspoint agree.
+  void MaybeAnswered(int output, int input) { maybe_[output] = input; }
+
+  // The switches of board `i`'s matrix in this life, kept in the frame's record.
+  void Keep(int i) {
+    const std::string log = Shell(i, "matrixLog 100000");
+    log_ += std::string("-- ") + Name(i) + "\n" + log;
+    static const std::regex row(R"(\n([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9A-F]{4})(?=\n| ))");
+    for (std::sregex_iterator m(log.begin(), log.end(), row), end; m != end; ++m)
+      record_.push_back({std::stoi((*m)[2]), std::stoi((*m)[3]), std::stoi((*m)[4])});
+  }
+
+  // What every case ends with: see the file's comment.
+  void Verify() {
+    const int active = Active();
+    ASSERT_GE(active, 0) << "no board is active at the end";
+    if (Alive(0) && Alive(1)) {
+      AwaitInStep();
+      EXPECT_EQ(Table(0), Table(1)) << "both boards' tables";
+    }
+    // Only the active board of a live pair has switched in its present life: the standby
+    // cannot drive the bus. Lives are in the order they ended, and the boards' lives that
+    // switched did not overlap in time.
+    std::vector<Switch> record = record_;
+    const std::size_t before = record_.size();
+    for (int i = 0; i < 2; ++i) {
+      if (!Alive(i))
+        continue;
+      const std::size_t had = record_.size();
+      Keep(i);
+      if (i != active) {
+        EXPECT_EQ(record_.size(), had) << "the standby " << Name(i) << " switched";
+      }
+    }
+    record.insert(record.end(), record_.begin() + static_cast<long>(before), record_.end());
+    record_.resize(before);
+
+    std::map<std::pair<int, int>, int> matrix;
+    std::map<std::pair<int, int>, std::size_t> reached;  // how far into the output's takes
+    std::set<std::pair<int, int>> wrong;                 // each said once
+    for (const Switch& s : record) {
+      matrix[{s.level, s.output}] = s.input;
+      const auto& history = asked_[s.output];
+      std::size_t& at = reached[{s.level, s.output}];
+      while (at < history.size() && history[at] != s.input) ++at;
+      if ((s.level == 0 || s.level == 1) && at < history.size())
+        continue;
+      if (wrong.insert({s.level, s.output}).second)
+        ADD_FAILURE() << "L" << s.level << " output " << s.output << " was switched to input " << s.input
+                      << ", which no take asked for after what it carried";
+      at = 0;
+    }
+    if (!wrong.empty())
+      ADD_FAILURE() << "the frame's record:\n" << log_;
+    for (int level : kLevels) {
+      for (int output = 0; output < kOutputs; ++output) {
+        const auto crosspoint = matrix.find({level, output});
+        const auto last = answered_.find(output);
+        const auto maybe = maybe_.find(output);
+        if (last == answered_.end() && maybe == maybe_.end()) {
+          EXPECT_EQ(crosspoint, matrix.end()) << "L" << level << " output " << output << " was switched unasked";
+          continue;
+        }
+        ASSERT_NE(crosspoint, matrix.end()) << "L" << level << " output " << output << " was never switched";
+        const bool right = (last != answered_.end() && crosspoint->second == last->second) ||
+                           (maybe != maybe_.end() && crosspoint->second == maybe->second);
+        EXPECT_TRUE(right) << "L" << level << " output " << output << " carries input " << crosspoint->second
+                           << ", the last answered take asked for " << (last != answered_.end() ? last->second : -1);
+        // The active board's table says what the crosspoint carries.
+        const std::string row =
+            Shell(active, "statusShow " + std::to_string(level) + "," + std::to_string(output) + ",1");
+        const std::regex carries("\n +" + std::to_string(output) + " +" + std::to_string(crosspoint->second) +
+                                 " +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|");
+        EXPECT_TRUE(std::regex_search(row, carries))
+            << "the active board " << Name(active) << "'s table for L" << level << " output " << output << ":\n"
+            << row;
+      }
+    }
+  }
+
+  fs::path root_;
+  fs::path dirs_[2], sockets_[2];
+  std::uint16_t link_ = 0;
+  std::unique_ptr<test::Program> boards_[2];
+  std::vector<Switch> record_;
+  std::string log_;
+  std::map<int, std::vector<int>> asked_;  // every input asked of an output, in order
+  std::map<int, int> answered_, maybe_;
+};
+
+}  // namespace
+
+class PairCases;
+
+// The cases share one fixture: a step list over the two boards, then Verify.
+struct Case {
+  const char* name;
+  std::function<void(PairCases&)> run;
+};
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Steps a case uses, as members reachable from the table's lambdas.
+class PairCases : public Pair, public ::testing::WithParamInterface<Case> {
+ public:
+  // Starts `first`, lets `gap` ticks pass, starts the other; both engaged, a board active, the
+  // standby in step.
+  void StartBoth(int first, int gap) {
+    Start(first);
+    if (gap > 0)
+      Advance(gap);
+    Start(first ^ 1);
+    Advance(600);  // both engage within ten seconds
+    AwaitActive();
+    AwaitInStep();
+  }
+  // Kills the active board `victim`; the other takes over within a tick of the frame.
+  void Failover(int victim) {
+    ASSERT_EQ(Active(), victim);
+    Kill({victim});
+    Advance(1);
+    ASSERT_EQ(Active(), victim ^ 1) << "the standby takes over at the next tick";
+  }
+};
+
+TEST_P(PairCases, KeepsTheLastAnsweredTakes) {
+  GetParam().run(*this);
+  if (HasFatalFailure())
+    return;
+  Verify();
+}
+
+namespace {
+
+// The board `first` started first is active and takes; it is killed, the other takes over
+// and takes; that one is stopped (or killed); both are started (a first); a further failover.
+void AfterFailoverBothRestart(PairCases& p, int first, bool killed) {
+  p.StartBoth(first, 0);
+  const int one = p.Active();
+  ASSERT_GE(one, 0);
+  p.Take(one, 1, 1);  // TXMAIN <- VTR1
+  p.Take(one, 2, 2);
+  ASSERT_GE(p.AwaitInStep(), 0);
+  p.Failover(one);
+  const int two = one ^ 1;
+  p.Take(two, 3, 1);  // TXMAIN <- CAM3
+  p.Take(two, 4, 3);  // REC1 <- CAM1 (L0 enforces: one output an input, so MON3 takes another)
+  p.Take(two, 5, 4);  // MON3
+  if (killed)
+    p.Kill({two});  // right after its takes: what it followed as the standby must be on its disk
+  else
+    p.Stop(two);
+  p.Start(0);
+  p.Start(1);
+  p.Advance(600);
+  const int back = p.AwaitActive();
+  ASSERT_EQ(back, two) << "the board active last takes the frame back; the other waits for it";
+  ASSERT_GE(p.AwaitInStep(), 0);
+  // The standby drives at the next failover what it holds: the active board's table alone.
+  p.Failover(back);
+}
+
+// Both active in turn, killed at once, started in the order given.
+void BothKilled(PairCases& p, int restartFirst, int gap) {
+  p.StartBoth(0, 0);
+  const int one = p.Active();
+  ASSERT_GE(one, 0);
+  p.Take(one, 1, 1);
+  p.Take(one, 2, 2);
+  ASSERT_GE(p.AwaitInStep(), 0);
+  p.Take(one, 3, 1);
+  p.Take(one, 5, 5);
+  p.Kill({0, 1});
+  p.Start(restartFirst);
+  if (gap > 0)
+    p.Advance(gap);
+  p.Start(restartFirst ^ 1);
+  p.Advance(600);
+  EXPECT_EQ(p.AwaitActive(), one) << "the board active last takes the frame back; the other waits for it";
+}
+
+// Moves this test process, and the boards it starts from now on, into a network namespace of
+// its own with only loopback, where the control network's groups are routed: the control
+// center's list goes to the request group, and nothing sent reaches another machine. Empty,
+// or why it cannot be made.
+std::string OwnNetwork() {
+  if (::geteuid() != 0)
+    return "network namespaces need root";
+  if (::unshare(CLONE_NEWNET) != 0)
+    return std::string("no network namespace can be made here: ") + std::strerror(errno);
+  if (std::system("ip link set lo up && ip route add 224.0.0.0/4 dev lo") != 0)
+    return "loopback could not be set up in the namespace";
+  return {};
+}
+
+// A list of takes arrives at both boards; the active one is killed in the tick in which the
+// list is switched (before its answer can go), or in the tick in which it is answered.
+void FailoverDuringList(PairCases& p, bool onceAnswered) {
+  if (const std::string why = OwnNetwork(); !why.empty())
+    GTEST_SKIP() << why;
+  p.StartBoth(0, 0);
+  const int one = p.Active();
+  ASSERT_GE(one, 0);
+  p.Take(one, 1, 1);
+  p.Take(one, 2, 6);
+  ASSERT_GE(p.AwaitInStep(), 0);
+  // Inputs that reach L0 straight (9 to 11 come over tie lines in this set).
+  const std::vector<std::pair<int, int>> list = {{7, 5}, {8, 6}, {9, 7}, {10, 8}};
+  p.TakeList(list);
+  static const std::regex responses(R"(Switch Responses Sent -+ ([0-9]+))");
+  const auto answered = [&] {
+    std::smatch m;
+    const std::string legacy = p.Shell(one, "legacyShow");
+    return std::regex_search(legacy, m, responses) && std::stoi(m[1]) > 0;
+  };
+  // A tick at a time until the active board has switched the list (or answered it).
+  bool reached = false;
+  for (int round = 0; round < test::kMaxRounds && !reached; ++round) {
+    p.Advance(1);
+    reached =
+        onceAnswered ? answered() : p.Shell(one, "matrixShow 0,10,1").find("\n     10     8 ") != std::string::npos;
+  }
+  ASSERT_TRUE(reached) << (onceAnswered ? "the list was never answered" : "the list was never switched");
+  const bool sure = answered();
+  for (const auto& [output, input] : list) {
+    if (sure)
+      p.Answered(output, input);
+    else
+      p.MaybeAnswered(output, input);
+  }
+  p.Failover(one);
+  p.Take(one ^ 1, 4, 2);
+}
+
+const Case kCases[] = {
+    {"FailoverThenBothRestartKeepsTheLastActiveBoardsTable",
+     [](PairCases& p) { AfterFailoverBothRestart(p, 0, false); }},
+    {"MirrorTheStandbyDiesFirst", [](PairCases& p) { AfterFailoverBothRestart(p, 1, true); }},
+    {"BothKilledRestartedActiveFirst", [](PairCases& p) { BothKilled(p, 0, 120); }},
+    {"BothKilledRestartedStandbyFirst", [](PairCases& p) { BothKilled(p, 1, 120); }},
+    {"FailoverAsAListOfTakesIsSwitchedInOneFrame", [](PairCases& p) { FailoverDuringList(p, false); }},
+    {"FailoverAsAListOfTakesIsAnswered", [](PairCases& p) { FailoverDuringList(p, true); }},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frame, PairCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -112,10 +112,13 @@ class TKSServerTest : public SuiteFixture {
  protected:
   void SetUp() override {
     prepare(false);
-    // Row 4's class belongs to the router control server of the installation; the row server
-    // takes it over, so that every row these cases hold is one small process.
-    auto unreg = platform::sys::Process::start(binary("suite/servers/MatrixControlServer/matrixcontrolserver"), {"-UnregServer"});
-    ASSERT_EQ(unreg.wait().code, 0);
+    // Rows 4 and 8 belong to the router control and time-sync servers of the installation; the
+    // row server takes them over, so that every row these cases hold is one small process.
+    for (const char* server : {"suite/servers/MatrixControlServer/matrixcontrolserver",
+                               "suite/servers/ClockSyncServer/clocksyncserver"}) {
+      auto unreg = platform::sys::Process::start(binary(server), {"-UnregServer"});
+      ASSERT_EQ(unreg.wait().code, 0);
+    }
     auto reg = platform::sys::Process::start(binary("tests/suite/tks-row-server"), {"-RegServer"});
     ASSERT_EQ(reg.wait().code, 0);
   }

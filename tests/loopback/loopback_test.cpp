@@ -500,10 +500,10 @@ class StatusListener {
   bool bound_ = false;
 };
 
-// Takes that board 1 refuses reach the PC's status group as refusals by the panel that asked
-// (DESK3, panel 3, over ES), with the output as it stands: a take to OUT5, whose password
-// level 95 is above the panel's 90, is refused with code 9; a take of IN2 to OUT6, a pair the
-// set excludes, is left out with code 8. Neither output carries anything: no flags, no input.
+// Takes that board 1 refuses reach the PC's status group as refused takes by the panel that
+// asked (DESK3, panel 3, over ES): a take to OUT5, whose password level 95 is above the
+// panel's 90, is refused with code 9; a take of IN2 to OUT6, a pair the set excludes, is left
+// out with code 8. Each report is the take asked for (its flag and input) with the code.
 TEST(Loopback, RefusedTakesReachTheStatusGroupByTheirPanel) {
   const fs::path root = TestRoot();
   TwoBoards boards(root, [](std::string& line) {
@@ -532,11 +532,11 @@ TEST(Loopback, RefusedTakesReachTheStatusGroupByTheirPanel) {
   ASSERT_TRUE(boards.Take(0, 3, 5));
   const auto password = refusalOf(5, 9);
   ASSERT_TRUE(password.has_value()) << boards.one.Shell("logicalStatusShow 0,5,5,0");
-  EXPECT_EQ(*password, (Entry{9, 0x0000, 0, 5, 0xFFFF, 3}));
+  EXPECT_EQ(*password, (Entry{9, 0x0001, 0, 5, 3, 3}));
   ASSERT_TRUE(boards.Take(0, 2, 6));
   const auto excluded = refusalOf(6, 8);
   ASSERT_TRUE(excluded.has_value());
-  EXPECT_EQ(*excluded, (Entry{8, 0x0000, 0, 6, 0xFFFF, 3}));
+  EXPECT_EQ(*excluded, (Entry{8, 0x0001, 0, 6, 2, 3}));
   // Neither take was made.
   EXPECT_FALSE(std::regex_search(boards.one.Shell("matrixShow 0,5,2"), Carries(6, 2)));
   if (!::testing::Test::HasFailure())

@@ -427,7 +427,7 @@ TEST_F(StatusServers, TheBoardStatusServerFollowsHallosAndMergesBoardInformation
 // answered; a request the board dropped while starting is sent again each round; a board
 // that started again between two rounds (its tick count went back) is asked again and its
 // new configuration CRC reaches the subscribers; a set activated again after an edit is read
-// again at the next round, with the boards it has now, without a new first component.
+// again when its boards restart, with the boards it has now, without a new first component.
 TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetChange) {
   setting("Idle Delay", 5000);
   platform::registry::SettingsStore store;
@@ -522,7 +522,9 @@ TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetCh
   store.setText(platform::registry::Hive::LocalMachine, third, "Path", "NOPATH");
   store.setNumber(platform::registry::Hive::LocalMachine, third, "Size", 0);
   store.setText(platform::registry::Hive::LocalMachine, third, "Type", "W");
-  // Within a round every board of the new set is asked, the new one too.
+  // The activation reboots the board: the new set is read and every board of it is asked,
+  // the new one too.
+  sender1.sendTo(halloAt(20), "225.0.0.6", kPort);
   ASSERT_EQ(board2.receive().size(), 115u);
   std::int16_t boards = -1;
   EXPECT_EQ(s.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { boards = r.getNumBoards(); }),

@@ -202,34 +202,12 @@ bool LegacyBkgd::FindNextValidLevel(std::uint32_t startLevel) {
   }
 }
 
-void LegacyBkgd::AddEntry(Message& message, std::uint16_t& count, const RouterStatus& s, std::uint16_t input,
-                          bool inputWhenTaken) {
-  if (inputWhenTaken)
-    input = (s.GetStatus() & 0x0001) != 0 ? s.GetInput() : 0xFFFF;
+void LegacyBkgd::AddEntry(Message& message, std::uint16_t& count, const RouterStatus& s, std::uint16_t input) {
   lg::StatusEntry{s.GetResponse(), static_cast<std::uint16_t>(s.GetStatus() & 0x0FFF),
                   s.GetLevel(),    s.GetOutput(),
                   input,           s.GetResponseCpid()}
       .encode(message.body + lg::kHeaderSize + count * lg::kStatusEntrySize);
   ++count;
-}
-
-bool LegacyBkgd::RefusedAsAsked(std::uint16_t response) {
-  // The refusals given before the engine looked at the output (the switch's translation, the
-  // panel's exclusions): the record's status word is the mode that was asked, not the output's.
-  return response == E_ILLEGAL || response == E_INVALID || response == E_EXCLUDE || response == E_PASSWORD;
-}
-
-RCData LegacyBkgd::OutputAsItStands(const RouterStatus& refused) const {
-  RCData record;
-  record.SetLevel(refused.GetLevel());
-  record.SetOutput(refused.GetOutput());
-  if (status == nullptr || status->GetLogicalOutputStatus(record, false) != 0) {
-    record.SetStatus(0);  // nothing known of the output: no take, no lock, no protect
-    record.SetInput(0xFFFF);
-  }
-  record.SetResponse(refused.GetResponse());
-  record.SetResponseCpid(refused.GetResponseCpid());
-  return record;
 }
 
 void LegacyBkgd::AddToMessage(Message& message) {
@@ -298,15 +276,8 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
       continue;
     if (statusChangedDebug == 2)
       rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", r.GetLevel(), r.GetInput(), r.GetOutput(), r.GetStatus());
-    const bool refused = RefusedAsAsked(r.GetResponse());
-    if (refused) {
-      // The record still holds the request: the report gives the output as it stands, with
-      // the refusal's code and the panel it answers.
-      AddEntry(*m, n, OutputAsItStands(r), 0xFFFF, true);
-    } else {
-      AddEntry(*m, n, r, (r.GetStatus() & 0x0001) != 0 ? r.GetInput() : 0xFFFF);
-    }
-    if (!refused && doPathStatus != 0 && inputs->TieLine(r.GetLevel(), r.GetInput())) {
+    AddEntry(*m, n, r, (r.GetStatus() & 0x0001) != 0 ? r.GetInput() : 0xFFFF);
+    if (doPathStatus != 0 && inputs->TieLine(r.GetLevel(), r.GetInput())) {
       // A tie-line's change also carries the source at its far end.
       RCData source;
       source.SetLevel(r.GetLevel());
@@ -341,10 +312,7 @@ void LegacyBkgd::SendRemoteStatusChanged(RouterStatus& entry) {
     return;
   Message* m = AllocateMessage();
   std::uint16_t n = 0;
-  if (RefusedAsAsked(entry.GetResponse()))
-    AddEntry(*m, n, OutputAsItStands(entry), 0xFFFF, true);
-  else
-    AddEntry(*m, n, entry, entry.GetInput());
+  AddEntry(*m, n, entry, entry.GetInput());
   if (Queue(m, n, lg::kCodeStatusChanged)) {
     ++counters.statusChanged;
     server->LegacyServerTrigger();

@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/routerStatus.h"
 #include "RouterControl/core/records/routerStatusList.h"
 #include "RouterControl/core/tasks/periodicTask.h"
@@ -94,15 +93,7 @@ class LegacyBkgd : public PeriodicTask {
   void SendInitStatEnd();
   void SendAllStatusRequest();
   Message* AllocateMessage() const;
-  // One status entry of `status`; with `inputWhenTaken`, its input when the status word has
-  // the take bit and 0xFFFF otherwise (in place of `input`).
-  void AddEntry(Message& message, std::uint16_t& count, const RouterStatus& status, std::uint16_t input,
-                bool inputWhenTaken = false);
-  // A refusal whose record still holds the request rather than the output's status.
-  static bool RefusedAsAsked(std::uint16_t response);
-  // The output of a refused record as the logical status holds it, with the refusal's code and
-  // panel (no take, lock or protect when the status cannot be read).
-  RCData OutputAsItStands(const RouterStatus& refused) const;
+  void AddEntry(Message& message, std::uint16_t& count, const RouterStatus& status, std::uint16_t input);
   // Finishes a status message of `count` entries and queues it (a full queue discards it);
   // false when discarded. `count` starts again at 0.
   bool Queue(Message* message, std::uint16_t& count, std::uint16_t code1);

@@ -305,6 +305,7 @@ void RouterDevice::ReportExcluded(const ActorAccumulator::SwitchList& switches) 
   refused.SetLevel(switches.level);
   refused.SetOutput(switches.output);
   refused.SetInput(switches.input);
+  refused.SetMode(switches.mode);  // the take that was asked, refused
   refused.SetResponse(E_EXCLUDE);
   refused.SetResponseCpid(switches.cpid);
   legacy->SendRemoteStatusChanged(refused);

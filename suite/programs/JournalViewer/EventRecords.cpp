@@ -16,17 +16,9 @@ std::string NameOr(const NameCache& list, Small n) {
   return name ? *name : "?";
 }
 
-// The status-flag cell ("?" for flags beyond 16 bits); nothing when the flags are 0, except
-// for a refusal (a response code other than OK and Undefined): a refused take of an output
-// that carries nothing is shown, with an empty flags cell.
-std::optional<std::string> FlagsCell(Small flags, Small response) {
-  if (!flags)
-    return std::optional<std::string>("?");
-  if (auto text = StatusFlagText(*flags))
-    return text;
-  if (response && *response != 0 && *response != -1)
-    return std::string();
-  return std::nullopt;
+// The status-flag cell ("?" for flags beyond 16 bits); nothing when the flags are 0.
+std::optional<std::string> FlagsCell(Small flags) {
+  return flags ? StatusFlagText(*flags) : std::optional<std::string>("?");
 }
 
 std::string CodeText(Small code, std::string (*text)(std::int16_t)) {
@@ -123,7 +115,7 @@ std::string MachineStateText(std::int16_t state) {
 }
 
 std::optional<std::string> FormatRouterStatusRow(const NameCacheSet& names, const RouterEvent& e) {
-  const auto flags = FlagsCell(e.flags, e.response);
+  const auto flags = FlagsCell(e.flags);
   if (!flags)
     return std::nullopt;
   std::string row;
@@ -139,7 +131,7 @@ std::optional<std::string> FormatRouterStatusRow(const NameCacheSet& names, cons
 }
 
 std::optional<std::string> FormatRouterEventLine(const NameCacheSet& names, const RouterEvent& e) {
-  const auto flags = FlagsCell(e.flags, e.response);
+  const auto flags = FlagsCell(e.flags);
   if (!flags)
     return std::nullopt;
   std::string row;

@@ -313,11 +313,14 @@ void BoardServer::onHallo(std::intptr_t filterId) {
     return;
   }
   auto h = table->OnHallo(packet->GetBytes(), packet->GetAddress().sin_addr.s_addr, packet->GetTime());
-  if (!h.error.empty())
+  if (!h.error.empty()) {
     suite::common::ReportFailure(h.error);
+    checkActiveSet();  // a board the table does not have: the set may have changed
+  }
   if (h.request) {
     sendFull(h.board);
-    // A board that started again may have started on another set.
+    // A set change reboots the boards: one that started again may run another set, and the
+    // table follows the active set's boards.
     checkActiveSet();
   }
   if (h.changed)
@@ -352,9 +355,9 @@ void BoardServer::onWatch() {
       notify(board, Bit(kHallo), true);
     // A request a starting board dropped is sent again, once a round, until it is answered.
     for (auto board : table->Unanswered()) sendFull(board);
+  } else {
+    checkActiveSet();  // no boards to hear from: the round looks for an active set with boards
   }
-  // Every round sees whether the active set changed since the table was built.
-  checkActiveSet();
 }
 
 void BoardServer::checkActiveSet() {
@@ -582,6 +585,7 @@ kj::Promise<void> BoardStatComponent::requestAllBoardInfo(RequestAllBoardInfoCon
     auto& s = BoardServer::Get();
     if (s.numBoards() > 0)
       s.sendFullToAll();
+    s.checkActiveSet();  // every board asked: of the active set as it is now
   });
   return kj::READY_NOW;
 }
@@ -595,6 +599,7 @@ kj::Promise<void> BoardStatComponent::requestBoardInfo(RequestBoardInfoContext c
     if (board == -1) {
       ++s.sequence;  // the request to every board adds one more
       s.sendFullToAll();
+      s.checkActiveSet();
       return;
     }
     Check(board >= 0 && board < s.numBoards(), "(boardnum >= 0) && (boardnum < m_nNumBoards)");

@@ -103,9 +103,8 @@ TEST(EventRecords, RouterMachineAndErrorRows) {
   auto empty = NameCacheSet{};
   const Case cases[] = {
       {"flags 0 are shown nowhere", router(0, 0, 0, 0, 0, 0), "<none>"},
-      {"flags 0, response Undefined", router(0, 0, 0, 0, 0, -1), "<none>"},
-      // A refused take of an output that carries nothing: shown, by its panel, without flags.
-      {"flags 0, refused for its password", router(0, 0, -1, 0, 1, 9), "OUT1\tLV1\t-1(?)\t\tPNL2\tBad Password"},
+      // A take refused for its password, by the panel that asked, of an output that carries nothing.
+      {"a refused take", router(0, 0, -1, 1, 1, 9), "OUT1\tLV1\t-1(?)\t Take\tPNL2\tBad Password"},
       {"flags 0x0006", router(0, 0, 0, 6, 0, 0), "OUT1\tLV1\tIN1\tLock,  Protect\tPNL1\tOK"},
       {"flags 0x0010", router(0, 0, 0, 0x10, 0, 0), "OUT1\tLV1\tIN1\t\tPNL1\tOK"},
       {"flags 3, response -1", router(0, 0, 0, 3, 0, -1), "OUT1\tLV1\tIN1\t Take, Lock\tPNL1\tUndefined"},

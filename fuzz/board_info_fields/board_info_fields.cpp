@@ -22,9 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Require(g.address.empty() || g.address.size() == 12, "the address text has 12 digits");
       break;
     }
-    case 1:
-      ReadMemoryInfo(bytes);
+    case 1: {
+      // Each figure is the unsigned little-endian value of its four bytes (0 beyond them).
+      const auto m = ReadMemoryInfo(bytes);
+      const std::uint32_t figures[] = {m.app, m.heap, m.list, m.persistent};
+      for (std::size_t f = 0; f < 4; ++f) {
+        std::uint64_t expected = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+          if (4 * f + i < bytes.size())
+            expected |= std::uint64_t{bytes[4 * f + i]} << (8 * i);
+        fuzz::Require(figures[f] == expected, "a memory figure is its four bytes, unsigned");
+      }
       break;
+    }
     case 2:
       ReadCrcInfo(bytes);
       break;

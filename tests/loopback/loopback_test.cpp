@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -422,6 +424,7 @@ class TwoBoards {
 
  public:
   Board one, two;
+  std::uint16_t Link() const { return link_; }
 };
 
 // A matrix row of `output` carrying `input` in matrixShow's answer.
@@ -453,6 +456,93 @@ TEST(Loopback, TwoBoardsRouteATakeAcrossTheirLegacyLink) {
       << shown[1];
   if (!::testing::Test::HasFailure())
     fs::remove_all(root);  // kept for its boards' logs when it failed
+}
+
+// The router-status group 0x8050 on lo at the legacy link's port, as the PC's status servers
+// hear it: the entries of each status message (response, status, level, output, input, panel).
+class StatusListener {
+ public:
+  explicit StatusListener(std::uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = inet_addr("225.0.0.80");
+    bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ip_mreq m{};
+    m.imr_multiaddr.s_addr = inet_addr("225.0.0.80");
+    m.imr_interface.s_addr = htonl(INADDR_LOOPBACK);
+    bound_ = bound_ && ::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) == 0;
+  }
+  ~StatusListener() { ::close(fd_); }
+  bool Bound() const { return bound_; }
+  // The entries of the status messages received since the last call.
+  std::vector<std::array<std::uint16_t, 6>> Entries() {
+    std::vector<std::array<std::uint16_t, 6>> entries;
+    Bytes d(1500);
+    for (ssize_t n; (n = ::recv(fd_, d.data(), d.size(), 0)) > 0;) {
+      // The LAN envelope (10 bytes), then the body: flag, 0, kind '2', sub-kind 1, 0, 0, count.
+      if (n < 18 || d[12] != '2' || d[13] != 1)
+        continue;
+      const auto word = [&](std::size_t at) { return static_cast<std::uint16_t>(d[at] << 8 | d[at + 1]); };
+      const std::size_t count = word(16);
+      for (std::size_t i = 0; i < count && 18 + 12 * (i + 1) <= static_cast<std::size_t>(n); ++i) {
+        std::array<std::uint16_t, 6> e{};
+        for (std::size_t w = 0; w < 6; ++w) e[w] = word(18 + 12 * i + 2 * w);
+        entries.push_back(e);
+      }
+    }
+    return entries;
+  }
+
+ private:
+  int fd_ = -1;
+  bool bound_ = false;
+};
+
+// Takes that board 1 refuses reach the PC's status group as refused takes by the panel that
+// asked (DESK3, panel 3, over ES): a take to OUT5, whose password level 95 is above the
+// panel's 90, is refused with code 9; a take of IN2 to OUT6, a pair the set excludes, is left
+// out with code 8. Each report is the take asked for (its flag and input) with the code.
+TEST(Loopback, RefusedTakesReachTheStatusGroupByTheirPanel) {
+  const fs::path root = TestRoot();
+  TwoBoards boards(root, [](std::string& line) {
+    if (line.starts_with("output name=OUT5 "))
+      line += " password=95";
+    if (line.starts_with("output name=OUT15 "))
+      line += "\nexclude input=IN2 output=OUT6";
+  });
+  ASSERT_TRUE(boards.Ok()) << boards.Err();
+  StatusListener status(boards.Link());
+  ASSERT_TRUE(status.Bound());
+  for (int round = 0; round < 10; ++round) boards.Both(60);  // engaged, first sweeps done
+  status.Entries();
+
+  using Entry = std::array<std::uint16_t, 6>;
+  const auto refusalOf = [&](std::uint16_t output, std::uint16_t code) {
+    std::optional<Entry> found;
+    for (int round = 0; round < 100 && !found; ++round) {
+      boards.Both(10);
+      for (const auto& e : status.Entries())
+        if (e[3] == output && e[0] == code)
+          found = e;
+    }
+    return found;
+  };
+  ASSERT_TRUE(boards.Take(0, 3, 5));
+  const auto password = refusalOf(5, 9);
+  ASSERT_TRUE(password.has_value()) << boards.one.Shell("logicalStatusShow 0,5,5,0");
+  EXPECT_EQ(*password, (Entry{9, 0x0001, 0, 5, 3, 3}));
+  ASSERT_TRUE(boards.Take(0, 2, 6));
+  const auto excluded = refusalOf(6, 8);
+  ASSERT_TRUE(excluded.has_value());
+  EXPECT_EQ(*excluded, (Entry{8, 0x0001, 0, 6, 2, 3}));
+  // Neither take was made.
+  EXPECT_FALSE(std::regex_search(boards.one.Shell("matrixShow 0,5,2"), Carries(6, 2)));
+  if (!::testing::Test::HasFailure())
+    fs::remove_all(root);
 }
 
 // Tie lines 0 and 1 of group 0 bring board 2's L2 to board 1's L0 (L2's outputs 13 and 14

@@ -9,6 +9,7 @@
 
 #include "suite/clients/controls/ClockSyncCtl.h"
 #include "suite/clients/controls/FileXferCtl.h"
+#include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 #include "suite/programs/CommandDeck/CommandDeckForm.h"
 #include "suite/programs/CommandDeck/ServerControls.h"
@@ -114,7 +115,7 @@ TEST_F(CommandDeckTools, TimeSyncSendsTheTimeToTheBoardsWhileTheControlLives) {
     host().remove("ClockSyncCtl");
   }
   // The server's log says when the last session ended.
-  const auto log = [&] { return serverLog("{3C1E5B61-7A2D-4E0F-9B8C-5D6E7F8091A2}"); };
+  const auto log = [&] { return serverLog(suite::clocksync::kConsoleClassId); };
   ASSERT_TRUE(waitFor([&] { return log().find("clocksync: stopped") != std::string::npos; })) << log();
   // Nothing more comes once the session has ended: what was sent before is drained, and
   // the next period passes without a datagram.

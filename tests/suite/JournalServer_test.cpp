@@ -212,6 +212,16 @@ TEST_F(JournalServer, AStartWritesTheActiveSetsNamesAndEveryEventUntilTheLastRel
                  "SELECT \"Output\" || ' ' || \"Level\" || ' ' || \"Input\" || ' ' || \"Status Flag\" || ' ' || "
                  "\"Panel\" || ' ' || \"Response Code\" FROM \"Router Status\""),
             (std::vector<std::string>{"3 1 2 1 5 0"}));
+  // A refused take as a board reports it: code 9 (the password), the take asked for (flag 1,
+  // input 4) and the panel that asked, 7. The row is panel 7's refused take of an output that
+  // carries nothing (the server keeps its own input for a refusal).
+  send({0, 20, 0, 24, 0, 49, 0, 0, 0x80, 0x50, 0x80, 0, '2', 1, 0, 0, 0, 1, 0, 9, 0, 1, 0, 0, 0, 2, 0, 4, 0, 7},
+       0x8050);
+  EXPECT_TRUE(eventually([&] { return rows(file, "SELECT count(*) FROM \"Router Status\"")[0] == "2"; }));
+  EXPECT_EQ(rows(file,
+                 "SELECT \"Output\" || ' ' || \"Level\" || ' ' || \"Input\" || ' ' || \"Status Flag\" || ' ' || "
+                 "\"Panel\" || ' ' || \"Response Code\" FROM \"Router Status\" ORDER BY rowid"),
+            (std::vector<std::string>{"3 1 2 1 5 0", "2 0 -1 1 7 9"}));
   EXPECT_EQ(rows(file, "SELECT length(\"Date/Time\") || ' ' || (\"Milliseconds\" < 1000) FROM \"Error Status\"")[0],
             "19 1");
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Orin/crvtabs32/test/TableSet.h"
+#include "platform/com/ClassTable.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/Presence.h"
 #include "platform/sys/LockFile.h"
@@ -138,6 +139,33 @@ TEST_F(RemoteSetup, ARowMadeRemoteIsCreatedOnTheNamedPc) {
       table.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { boards = r.getNumBoards(); }),
       S_OK);
   EXPECT_EQ(boards, 2);
+}
+
+// Every row names the main class its server registers: the installation's own servers are
+// found on this PC, and a row made remote moves that class, which the component layer then
+// reads as remote.
+TEST_F(RemoteSetup, EveryRowFindsItsServersMainClassAndMovesIt) {
+  remotesetup::CRemoteSetupCtlCtrl ctl;
+  for (std::int16_t row = 0; row < ctl.NumServers(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(raised([&] { EXPECT_TRUE(ctl.IsServerLocal(row)); }), "");
+  }
+  platform::registry::SettingsStore store;
+  store.setText(Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane Network Suite\\1.00.000", "TKSPATH",
+                (root_ / "BIN").string());
+  for (std::int16_t row : {10, 13, 14}) {
+    SCOPED_TRACE(row);
+    const auto& id = remotesetup::ServerTable()[static_cast<std::size_t>(row)].appId();
+    ctl.MakeServerRemote(row, "10.0.0.2");
+    EXPECT_FALSE(ctl.IsServerLocal(row));
+    EXPECT_EQ(ctl.ServerRemoteIP(row), "10.0.0.2");
+    platform::com::ClassTable classes(store);
+    auto found = classes.find(id);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->remoteServerName, "10.0.0.2");
+    ctl.MakeServerLocal(row);
+    EXPECT_TRUE(ctl.IsServerLocal(row));
+  }
 }
 
 // TKS Setup runs once: a second start raises the first's window and ends.

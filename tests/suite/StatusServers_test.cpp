@@ -423,6 +423,124 @@ TEST_F(StatusServers, TheBoardStatusServerFollowsHallosAndMergesBoardInformation
       });
 }
 
+// What the server shows of a board follows the board: a query before any subscription is
+// answered; a request the board dropped while starting is sent again each round; a board
+// that started again between two rounds (its tick count went back) is asked again and its
+// new configuration CRC reaches the subscribers; a set activated again after an edit is read
+// again when its boards restart, with the boards it has now, without a new first component.
+TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetChange) {
+  setting("Idle Delay", 5000);
+  platform::registry::SettingsStore store;
+  store.setNumber(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\CardWatch",
+                  "Board Watch Period", 300);
+  Endpoint board1("127.0.0.2", kInfoPort), board2("127.0.0.3", kInfoPort);
+  ASSERT_TRUE(board1.bound());
+  ASSERT_TRUE(board2.bound());
+  auto s = CreateInstance<IBoardStat>(kBoardStatus);
+  ASSERT_EQ(board1.receive().size(), 115u);  // the first component asks every board
+
+  // The first call of the client: a board query before any subscription.
+  ASSERT_EQ(s.call([](auto& c) {
+    auto req = c.template castAs<IBoardStat2>().requestBoardInfoRequest();
+    req.setBoardNum(1);
+    return req.send();
+  }),
+            S_OK);
+  ASSERT_EQ(board1.receive().size(), 115u);
+
+  auto calls = std::make_shared<Calls>();
+  ASSERT_EQ(s.call(
+                [&](auto& c) {
+                  auto req = c.adviseRequest();
+                  req.setNotifyIface(
+                      capnp::Capability::Client(kj::heap<BoardSink>(calls)).castAs<platform::com::schema::Unknown>());
+                  req.setBoardNum(1);
+                  req.setInfoTypeMask(0x04);
+                  return req.send();
+                },
+                [](auto&) {}),
+            S_OK);
+  Endpoint sender1("127.0.0.2", 0);
+  auto halloAt = [](std::uint32_t tick) {
+    return Words({16, 121, 176, 1, 0x8006}) + Bytes{0x80, 0, 0, 0} +
+           Words({0x1001, 6, static_cast<std::uint16_t>(tick >> 16), static_cast<std::uint16_t>(tick), 0, 0});
+  };
+  auto answer = [](const Bytes& request, std::uint16_t configCrc) {
+    Bytes d = Bytes{0, 0, 0, 0, 0, 1} + Bytes(8, 0) + Bytes(request.begin() + 14, request.begin() + 18);
+    const std::string name = "crcBoardInfo";
+    d.insert(d.end(), name.begin(), name.end());
+    return d + Bytes{0, 4, 0x12, 0x34, static_cast<std::uint8_t>(configCrc >> 8), static_cast<std::uint8_t>(configCrc)} +
+           Bytes{0};
+  };
+  auto configCrc = [&] {
+    std::uint16_t crc = 0;
+    EXPECT_EQ(s.call(
+                  [](auto& c) {
+                    auto req = c.getCrcInfoRequest();
+                    req.setBoardNum(1);
+                    return req.send();
+                  },
+                  [&](auto& r) { std::memcpy(&crc, r.getCrcInfo().begin() + 2, 2); }),
+              S_OK);
+    return crc;
+  };
+
+  // The CRC reports the subscriber received (the board watch's silent-board reports aside).
+  auto crcReports = [&] {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < calls->size(); ++i) n += calls->at(i) == "1 4 4";
+    return n;
+  };
+
+  // The board says hallo: asked; it drops the request while it starts, and is asked again.
+  sender1.sendTo(halloAt(5000), "225.0.0.6", kPort);
+  ASSERT_EQ(board1.receive().size(), 115u);
+  sender1.sendTo(halloAt(5100), "225.0.0.6", kPort);  // the board stays: a hallo each round
+  auto again = board1.receive();
+  ASSERT_EQ(again.size(), 115u) << "an unanswered request is sent again";
+  sender1.sendTo(answer(again, 0x0001), "127.0.0.1", kInfoPort);
+  ASSERT_TRUE(eventually([&] { return crcReports() >= 1; }));
+  EXPECT_EQ(configCrc(), 0x0001);
+
+  // It reboots between two rounds on a new configuration: its tick count goes back.
+  sender1.sendTo(halloAt(40), "225.0.0.6", kPort);
+  auto asked = board1.receive();
+  ASSERT_EQ(asked.size(), 115u);
+  sender1.sendTo(answer(asked, 0x0002), "127.0.0.1", kInfoPort);
+  ASSERT_TRUE(eventually([&] { return crcReports() >= 2; }));
+  EXPECT_EQ(configCrc(), 0x0002);
+
+  // The set is activated again, edited: board 1's set has another CRC and a third board came.
+  store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Active Set", "", "SAMPLE2");
+  store.setNumber(platform::registry::Hive::LocalMachine,
+                  "SOFTWARE\\Tarnwood\\Corvane\\Active Set\\Boards\\020000000002", "CRC", 2);
+  const std::string third = "SOFTWARE\\Tarnwood\\Corvane\\Active Set\\Boards\\020000000003";
+  store.setText(platform::registry::Hive::LocalMachine, third, "Address", "127.0.0.3");
+  store.setNumber(platform::registry::Hive::LocalMachine, third, "CRC", 0);
+  store.setText(platform::registry::Hive::LocalMachine, third, "Name", "STUDIO");
+  store.setNumber(platform::registry::Hive::LocalMachine, third, "Number", 2);
+  store.setText(platform::registry::Hive::LocalMachine, third, "Path", "NOPATH");
+  store.setNumber(platform::registry::Hive::LocalMachine, third, "Size", 0);
+  store.setText(platform::registry::Hive::LocalMachine, third, "Type", "W");
+  // The activation reboots the board: the new set is read and every board of it is asked,
+  // the new one too.
+  sender1.sendTo(halloAt(20), "225.0.0.6", kPort);
+  ASSERT_EQ(board2.receive().size(), 115u);
+  std::int16_t boards = -1;
+  EXPECT_EQ(s.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { boards = r.getNumBoards(); }),
+            S_OK);
+  EXPECT_EQ(boards, 3);
+  // The subscription to board 1 stays; the board's answer reaches it.
+  auto last = board1.receive();
+  while (last.size() == 115u && configCrc() != 0) last = board1.receive();
+  ASSERT_EQ(last.size(), 115u);
+  sender1.sendTo(answer(last, 0x0002), "127.0.0.1", kInfoPort);
+  ASSERT_TRUE(eventually([&] { return crcReports() >= 3; }));
+  EXPECT_EQ(configCrc(), 0x0002);
+  EXPECT_NE(serverLog("{591636A6-2546-11D1-BF1C-0060083188E7}").find("the active set changed (SAMPLE2, 3 boards)"),
+            std::string::npos);
+}
+
 TEST_F(StatusServers, WithoutAnActiveSetTheBoardStatusServerServesZeroBoards) {
   platform::registry::SettingsStore store;
   store.deleteTree(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Active Set");

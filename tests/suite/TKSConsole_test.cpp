@@ -410,6 +410,22 @@ TEST_F(ConsoleTest, AutoStartConnectsAndStartsTheMarkedProgramsInTableOrder) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
+// Auto-start on this PC with no suite server registered: the connection fails as a click of
+// the connect button would, and the console runs on as with auto-start off.
+TEST_F(ConsoleTest, AutoStartWithoutASuiteServerRunsOnNotConnected) {
+  settings([](ConsoleSettings& s, ConsoleTables&) {
+    s.autoStart = true;
+    s.configuration = 0;
+  });
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-UnregServer"}).wait().code, 0);
+  // The boxes of a failed connection are answered with their default buttons.
+  auto& w = open();
+  EXPECT_FALSE(w.functBindServers());
+  ticks(4);
+  EXPECT_FALSE(w.functBindServers());
+  w.Unload();
+}
+
 TEST_F(ConsoleTest, AutoStartWithRemotePCDoesNotConnectAndTheProgramsReportIt) {
   settings([](ConsoleSettings& s, ConsoleTables& t) {
     s.autoStart = true;

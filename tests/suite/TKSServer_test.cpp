@@ -7,6 +7,9 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunDirectory.h"
+#include "suite/lib/common/ClockSyncNames.h"
+#include "suite/lib/common/LineLoadNames.h"
+#include "suite/lib/common/VantorInfoNames.h"
 #include "suite/schema/tksserver.capnp.h"
 #include "tests/suite/SuiteFixture.h"
 
@@ -109,10 +112,13 @@ class TKSServerTest : public SuiteFixture {
  protected:
   void SetUp() override {
     prepare(false);
-    // Row 4's class belongs to the router control server of the installation; the row server
-    // takes it over, so that every row these cases hold is one small process.
-    auto unreg = platform::sys::Process::start(binary("suite/servers/MatrixControlServer/matrixcontrolserver"), {"-UnregServer"});
-    ASSERT_EQ(unreg.wait().code, 0);
+    // Rows 4 and 8 belong to the router control and time-sync servers of the installation; the
+    // row server takes them over, so that every row these cases hold is one small process.
+    for (const char* server : {"suite/servers/MatrixControlServer/matrixcontrolserver",
+                               "suite/servers/ClockSyncServer/clocksyncserver"}) {
+      auto unreg = platform::sys::Process::start(binary(server), {"-UnregServer"});
+      ASSERT_EQ(unreg.wait().code, 0);
+    }
     auto reg = platform::sys::Process::start(binary("tests/suite/tks-row-server"), {"-RegServer"});
     ASSERT_EQ(reg.wait().code, 0);
   }
@@ -379,6 +385,37 @@ TEST_F(TKSServerTest, ServerInformation) {
   EXPECT_EQ(a.text([](auto& c) { return c.getClientInfoComputerNameRequest().send(); }), "");
   EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoIPAddressRequest().send(); }), "");
   EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoAppNameRequest().send(); }), "TKS_Server");
+}
+
+// The rows of the time-sync, master-control information and party-line download servers
+// with the installation's own servers, registered as the installation registers them: the
+// suite server starts each through the class its table names, reports it held while it runs
+// and releases it.
+class TKSServerRealRows : public TKSServerTest {
+ protected:
+  void SetUp() override { prepare(false); }
+};
+
+TEST_F(TKSServerRealRows, TheServersOfRows8_13And14StartReportAndStop) {
+  struct Row {
+    int idx;
+    const char* consoleClass;
+  } rows[] = {{8, suite::clocksync::kConsoleClassId},
+              {13, suite::vantorinfo::kConsoleClassId},
+              {14, suite::lineload::kConsoleClassId}};
+  Client a;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.idx);
+    EXPECT_EQ(a.status(row.idx), 0);
+    ASSERT_EQ(a.start(row.idx), 1);
+    EXPECT_EQ(a.status(row.idx), 1);
+    // The row's server runs: the console class is its application.
+    const pid_t server = serverPid(row.consoleClass);
+    ASSERT_GT(server, 0);
+    EXPECT_FALSE(ended(server));
+    EXPECT_EQ(a.stop(row.idx), 0);
+    EXPECT_EQ(a.status(row.idx), 0);
+  }
 }
 
 }  // namespace

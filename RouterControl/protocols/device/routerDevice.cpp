@@ -15,6 +15,8 @@
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcData.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
@@ -295,6 +297,20 @@ bool RouterDevice::IsCommandLockProtect() const {
          currentCommand == PT::UNPROTECT;
 }
 
+void RouterDevice::ReportExcluded(const ActorAccumulator::SwitchList& switches) const {
+  LegacyBkgd* legacy = LegacyBkgd::Find();
+  if (legacy == nullptr)
+    return;
+  RCData refused;
+  refused.SetLevel(switches.level);
+  refused.SetOutput(switches.output);
+  refused.SetInput(switches.input);
+  refused.SetMode(switches.mode);  // the take that was asked, refused
+  refused.SetResponse(E_EXCLUDE);
+  refused.SetResponseCpid(switches.cpid);
+  legacy->SendRemoteStatusChanged(refused);
+}
+
 void RouterDevice::Report(std::uint32_t code, std::uint16_t destination) {
   outcome.reported = true;
   outcome.last = {0, code, destination};
@@ -394,6 +410,7 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
       if (Excluded(params.level, params.source, params.destination)) {
         ErrorDebug("Take is excluded R lev = %d", params.level);
         Report(8, params.destination);
+        ReportExcluded(switches);
         return -1;
       }
       // A take of one destination and level is screened against the output's lock and protect
@@ -429,6 +446,10 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
         if (io->CheckForExclusions(switches.input, switches.output)) {
           if (controlDebug != 0)
             rtos::logMsg("\nCheckForCorvaneExclusions failed ll %d lo %d", switches.level, switches.output);
+          // The level is left out of the take, and the refusal is told: the panel's last
+          // error says excluded, and the status clients learn of it as of every refused take.
+          Report(8, params.destination);
+          ReportExcluded(switches);
           return 0;
         }
         if (!io->GetBreakawayFlag(switches.level, switches.output))

@@ -67,6 +67,10 @@ RCData& ActorAccumulator::AppendSwitch(RCDataList& list, const SwitchList& reque
   entry.SetInput(request.input);
   entry.SetOutput(request.output);
   entry.SetLevel(request.level);
+  // The panel the entry's response goes to: a refusal the engine gives the entry (a password
+  // too low, say) is reported as the requester's; the rules that name a holder instead (a
+  // lock, a protect) set it themselves.
+  entry.SetResponseCpid(request.cpid);
   return entry;
 }
 

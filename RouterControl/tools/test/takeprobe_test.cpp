@@ -93,7 +93,8 @@ TEST_F(TakeProbe, ATakeOverATieLineIsSwitchedFiveFramesLater) {
   EXPECT_EQ(code, 0) << out;
   for (const char* line : {
            "frame 1: matrix level 1 output 3 input 9\n",
-           "   0:     0     16     3     0    13     3     0 0400   0     0 0012 E_NOT_FOR_ME\n",
+           // The requested take names its panel (1) even where it is not for this board.
+           "   0:     0     16     3     0    13     3     0 0400   0     1 0012 E_NOT_FOR_ME\n",
            "   2:     2      9    16     2     9    13     0 0401  99  8191 0012 E_NOT_FOR_ME\n",
            "frame 6: matrix level 0 output 3 input 13\n",
            "frame 6: matrix level 6 output 3 input 13\n",

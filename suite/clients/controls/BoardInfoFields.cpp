@@ -49,7 +49,7 @@ GeneralInfo ReadGeneralInfo(std::span<const std::uint8_t> b) {
 }
 
 MemoryInfo ReadMemoryInfo(std::span<const std::uint8_t> b) {
-  return {i32(b, 0), i32(b, 4), i32(b, 8), i32(b, 12)};
+  return {le(b, 0, 4), le(b, 4, 4), le(b, 8, 4), le(b, 12, 4)};
 }
 
 CrcInfo ReadCrcInfo(std::span<const std::uint8_t> b) {

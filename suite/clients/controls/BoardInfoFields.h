@@ -16,8 +16,10 @@ struct GeneralInfo {
   std::int16_t debugFlag = 0;
   std::string version;  // up to its NUL
 };
+// Free bytes as the board counts them: unsigned 32-bit values (a board with more than
+// 2 GB free reports numbers with the high bit set).
 struct MemoryInfo {
-  std::int32_t app = 0, heap = 0, list = 0, persistent = 0;
+  std::uint32_t app = 0, heap = 0, list = 0, persistent = 0;
 };
 struct CrcInfo {
   std::int16_t code = 0, config = 0;

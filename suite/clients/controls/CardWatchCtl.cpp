@@ -15,6 +15,12 @@ std::span<const std::uint8_t> bytes(const Reader& data) {
   return {data.begin(), data.size()};
 }
 
+// A memory figure as the automation members and events carry it: a 32-bit long holding
+// the unsigned value's bits (C++ callers read the unsigned value from MemoryInfo).
+Variant MemoryLong(std::uint32_t value) {
+  return Variant::long_(static_cast<std::int32_t>(value));
+}
+
 }  // namespace
 
 CardWatchCtl::CardWatchCtl()
@@ -138,7 +144,8 @@ void CardWatchCtl::raise(const BoardNotice& n) {
     case kMemory: {
       const auto m = ReadMemoryInfo(n.info);
       on.Memory(n.board, m, time);
-      raised(1, {b, l(m.app), l(m.heap), l(m.list), l(m.persistent), Variant::date(time)});
+      raised(1, {b, MemoryLong(m.app), MemoryLong(m.heap), MemoryLong(m.list), MemoryLong(m.persistent),
+                 Variant::date(time)});
       break;
     }
     case kCrc: {
@@ -235,10 +242,10 @@ clientkit::Dispatch CardWatchCtl::dispatch() {
            nullptr,
            withOut([this](Outs a) {
              const auto m = GetMemInfo(a[0].toInteger());
-             a[1] = Variant::long_(m.app);
-             a[2] = Variant::long_(m.heap);
-             a[3] = Variant::long_(m.list);
-             a[4] = Variant::long_(m.persistent);
+             a[1] = MemoryLong(m.app);
+             a[2] = MemoryLong(m.heap);
+             a[3] = MemoryLong(m.list);
+             a[4] = MemoryLong(m.persistent);
            })},
           {6,
            "GetCRCInfo",

@@ -1,11 +1,13 @@
 #include "suite/clients/controls/ClockSyncCtl.h"
 
+#include "suite/lib/common/ClockSyncNames.h"
+
 namespace suite::controls {
 
 using clientkit::Variant;
 using clientkit::VarType;
 
-ClockSyncCtl::ClockSyncCtl() : server_("Corvane.Clock.Sync.Server", "ClockSyncServer") {}
+ClockSyncCtl::ClockSyncCtl() : server_(suite::clocksync::kProgId, "ClockSyncServer") {}
 
 void ClockSyncCtl::StartSync() {
   server_.call(

@@ -1,11 +1,13 @@
 #include "suite/clients/controls/LineLoadCtl.h"
 
+#include "suite/lib/common/LineLoadNames.h"
+
 namespace suite::controls {
 
 using clientkit::Variant;
 using clientkit::VarType;
 
-LineLoadCtl::LineLoadCtl() : server_("Corvane.Line.Load.Server", "LineLoadServer") {}
+LineLoadCtl::LineLoadCtl() : server_(suite::lineload::kProgId, "LineLoadServer") {}
 
 void LineLoadCtl::Download(std::int16_t nameLength, const std::string& name, std::int32_t board) {
   server_.call(

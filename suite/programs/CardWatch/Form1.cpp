@@ -34,8 +34,8 @@ std::string DecimalText(std::int32_t value) {
   return (value < 0 ? "" : " ") + std::to_string(value);
 }
 
-std::string LargeMemoryText(std::int32_t value) {
-  return value < 0 ? ">2000000000" : DecimalText(value);
+std::string MemoryText(std::uint32_t value) {
+  return " " + std::to_string(value);
 }
 
 std::string CrcText(std::int16_t crc) {
@@ -398,8 +398,8 @@ void Form1::SetCRCInfo(std::int16_t board, std::int16_t codeCrc, std::int16_t co
   }
 }
 
-void Form1::SetMemInfo(std::int16_t board, std::int32_t app, std::int32_t heap, std::int32_t list,
-                       std::int32_t persistent) {
+void Form1::SetMemInfo(std::int16_t board, std::uint32_t app, std::uint32_t heap, std::uint32_t list,
+                       std::uint32_t persistent) {
   if (!ValidBoard(board))
     return;
   const int row = board + 1;
@@ -407,10 +407,10 @@ void Form1::SetMemInfo(std::int16_t board, std::int32_t app, std::int32_t heap, 
     for (int col = 7; col <= 10; ++col) StatusGrid.SetTextMatrix(row, col, "N/A");
     return;
   }
-  StatusGrid.SetTextMatrix(row, 7, LargeMemoryText(app));
-  StatusGrid.SetTextMatrix(row, 8, DecimalText(heap));
-  StatusGrid.SetTextMatrix(row, 9, LargeMemoryText(list));
-  StatusGrid.SetTextMatrix(row, 10, DecimalText(persistent));
+  StatusGrid.SetTextMatrix(row, 7, MemoryText(app));
+  StatusGrid.SetTextMatrix(row, 8, MemoryText(heap));
+  StatusGrid.SetTextMatrix(row, 9, MemoryText(list));
+  StatusGrid.SetTextMatrix(row, 10, MemoryText(persistent));
 }
 
 void Form1::GetAllBoardInfo() {

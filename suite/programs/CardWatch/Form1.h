@@ -32,7 +32,7 @@ inline constexpr int Good = 0x00FF00, Bad = 0x0000FF, Unknown = 0xFFFF00;
 
 // The texts of the cells.
 std::string DecimalText(std::int32_t value);             // " 123", "-5"
-std::string LargeMemoryText(std::int32_t value);         // ">2000000000" for a negative value
+std::string MemoryText(std::uint32_t value);             // " 4294967295": free bytes, unsigned
 std::string CrcText(std::int16_t crc);                   // "AB", "FFFF"
 std::string StateText(std::int16_t state);               // "Unknown" outside the table
 std::string RowLabel(const std::string& name, bool redundant);
@@ -59,7 +59,8 @@ class Form1 : public platform::ui::Form {
                       std::int32_t ticks, const std::string& version);
   void SetHalloStatus(std::int16_t board, std::int16_t state, std::int32_t ticks);
   void SetCRCInfo(std::int16_t board, std::int16_t codeCrc, std::int16_t configCrc);
-  void SetMemInfo(std::int16_t board, std::int32_t app, std::int32_t heap, std::int32_t list, std::int32_t persistent);
+  void SetMemInfo(std::int16_t board, std::uint32_t app, std::uint32_t heap, std::uint32_t list,
+                  std::uint32_t persistent);
   void FixColWidth(int row, int col);
   bool HasNoBoardInfo(std::int16_t board) const;
   void GetAllBoardInfo();

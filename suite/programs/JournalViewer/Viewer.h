@@ -138,8 +138,9 @@ class Viewer {
   // every live All Events display, formatted with that display's names. Times are OLE dates.
   void UpdateDynamicGeneralBoardViews(std::int16_t board_num, const std::string& appName, const std::string& brdAddr,
                                       std::int32_t ticks, const std::string& version, double date_time);
-  void UpdateDynamicMemBoardViews(std::int16_t board_num, std::int32_t AppMemAvail, std::int32_t heapMemAvail,
-                                  std::int32_t listMemAvail, std::int32_t PMEMAvail, double date_time);
+  // Free bytes, unsigned 32-bit as the board counts them.
+  void UpdateDynamicMemBoardViews(std::int16_t board_num, std::uint32_t AppMemAvail, std::uint32_t heapMemAvail,
+                                  std::uint32_t listMemAvail, std::uint32_t PMEMAvail, double date_time);
   void UpdateDynamicCrcBoardViews(std::int16_t board_num, std::int16_t appCRC, std::int16_t configCRC,
                                   double date_time);
   void UpdateDynamicRemapBoardViews(std::int16_t board_num, std::int16_t inputRemap, std::int16_t outputRemap,

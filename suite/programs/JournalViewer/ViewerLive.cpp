@@ -139,8 +139,8 @@ void Viewer::UpdateDynamicGeneralBoardViews(std::int16_t board_num, const std::s
                LiveRecordImage(*LayoutOfInfoType(1), {appName, brdAddr, std::int64_t{ticks}, std::int64_t{0}, version}));
 }
 
-void Viewer::UpdateDynamicMemBoardViews(std::int16_t board_num, std::int32_t AppMemAvail, std::int32_t heapMemAvail,
-                                        std::int32_t listMemAvail, std::int32_t PMEMAvail, double date_time) {
+void Viewer::UpdateDynamicMemBoardViews(std::int16_t board_num, std::uint32_t AppMemAvail, std::uint32_t heapMemAvail,
+                                        std::uint32_t listMemAvail, std::uint32_t PMEMAvail, double date_time) {
   deliverBoard(2, board_num, date_time,
                LiveRecordImage(*LayoutOfInfoType(2), {std::int64_t{AppMemAvail}, std::int64_t{heapMemAvail},
                                                 std::int64_t{listMemAvail}, std::int64_t{PMEMAvail}}));

@@ -1,7 +1,10 @@
 #include "suite/programs/TKSConsole/ConsoleTables.h"
 
 #include "platform/sys/NameLookup.h"
+#include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/common/ConfigurationClasses.h"
+#include "suite/lib/common/LineLoadNames.h"
+#include "suite/lib/common/VantorInfoNames.h"
 #include "suite/programs/TKSConsole/modRegistry.h"
 
 namespace suite::console {
@@ -46,8 +49,7 @@ void ConsoleTables::subInitServers(const std::string& suiteFolder) {
        "{58D660A6-1CCF-11d1-BF19-0060083188E7}", nullptr, 1, 4},
       {"Configuration", "SetupServer.exe", "{8B4CFA72-793A-11D0-98C6-0060974F96EB}",
        "{E5D1DC80-D420-11d3-BE6D-00105A16F164}", nullptr, 2, 20},
-      {"Time Sync", "ClockSyncServer.exe", "{A6599D83-57C6-11D2-9E2B-006097DF5818}",
-       "{A6599D84-57C6-11d2-9E2B-006097DF5818}", nullptr, 2, 20},
+      {"Time Sync", "ClockSyncServer.exe", clocksync::kClassId, clocksync::kConsoleClassId, nullptr, 2, 20},
       {"CardWatch", "CardWatchServer.exe", "{591636A4-2546-11D1-BF1C-0060083188E7}",
        "{591636A6-2546-11d1-BF1C-0060083188E7}", nullptr, 1, 4},
       {"TKS DAO", "TKSDataServer.exe", "{000C9413-7E45-11D2-B4FE-00105A16F164}",
@@ -56,10 +58,8 @@ void ConsoleTables::subInitServers(const std::string& suiteFolder) {
        nullptr, 2, 20},
       {"Log", "JournalServer.exe", "{4AC27573-2A13-11D1-BF20-0060083188E7}", "{4AC27575-2A13-11d1-BF20-0060083188E7}",
        nullptr, 1, 4},
-      {"Vantor Info", "VantorInfoServer.exe", "{DF0EA023-B918-11D1-BF81-0060083188E7}",
-       "{DF0EA024-B918-11d1-BF81-0060083188E7}", nullptr, 1, 4},
-      {"PL Download", "LineLoadServer.exe", "{E9CDD253-11C2-11D2-BFC1-0060083188E7}",
-       "{E9CDD254-11C2-11d2-BFC1-0060083188E7}", nullptr, 1, 4},
+      {"Vantor Info", "VantorInfoServer.exe", vantorinfo::kClassId, vantorinfo::kConsoleClassId, nullptr, 1, 4},
+      {"PL Download", "LineLoadServer.exe", lineload::kClassId, lineload::kConsoleClassId, nullptr, 1, 4},
       {"KPD", "KPDServer.exe", "{D1954E64-22FB-11D4-8708-00E02908E826}", "{D1954E64-22FB-11D4-8708-00E02908E826}",
        "{D1954E65-22FB-11D4-8708-00E02908E826}", 2, 20},
   };

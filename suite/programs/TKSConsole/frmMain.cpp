@@ -1515,7 +1515,10 @@ void frmMain::Form_Unload() {
     step([this] {
       if (console_.remoteClientNumber == 1 && objTKSServerRemote->intClientCount() >= 2) {
         int n = 0;
-        step([&] { n = objTKSServerLocal->intClientCount() - 1; });
+        step([&] {
+          if (objTKSServerLocal)  // the local link may have failed where the remote one did not
+            n = objTKSServerLocal->intClientCount() - 1;
+        });
         box("This Server has " + std::to_string(n) + " Client(s) connected." + CR + CR +
                 "You are FORCING close of this application..." + CR + CR +
                 "The Remote Client(s) will NOT be disconnected from the TKS_Server...",

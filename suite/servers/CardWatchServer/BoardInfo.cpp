@@ -104,7 +104,16 @@ BoardTable::Hallo BoardTable::OnHallo(std::span<const std::uint8_t> d, std::uint
   auto& hallo = r.info[kHallo];
   r.timeStamp[kHallo] = time;
   const auto tick = Be32(d.data() + kTickOffset);
+  std::uint32_t storedTick = 0;
+  std::memcpy(&storedTick, hallo.data() + 8, 4);
   std::memcpy(hallo.data() + 8, &tick, 4);
+  // A tick count below the last one: the board started again between two hallos (a reboot
+  // shorter than the board watch's round); what it said before is stale.
+  const bool restarted = r.halloState != 0 && tick < storedTick;
+  if (restarted) {
+    r.Reset();
+    result.request = true;
+  }
   const auto state = Be16(d.data() + 14);
   if (state == r.halloState)
     return result;
@@ -146,6 +155,14 @@ std::vector<std::uint16_t> BoardTable::Watch(std::uint64_t now, std::vector<std:
     previous[i] = r.timeStamp[kHallo];
   }
   return silent;
+}
+
+std::vector<std::uint16_t> BoardTable::Unanswered() const {
+  std::vector<std::uint16_t> boards;
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    if (records_[i].awaiting && records_[i].halloState != 0)
+      boards.push_back(static_cast<std::uint16_t>(i));
+  return boards;
 }
 
 BoardTable::Answer BoardTable::OnAnswer(std::span<const std::uint8_t> d, std::uint32_t senderIp, std::uint64_t time) {
@@ -213,6 +230,14 @@ BoardTable::Answer BoardTable::OnAnswer(std::span<const std::uint8_t> d, std::ui
       }
       std::memcpy(stored.data() + kTickOffset, data.data() + kTickOffset, 4);
     }
+    if (item.kind == kCrc) {
+      std::uint16_t code = 0;
+      std::memcpy(&code, data.data(), 2);
+      // Another code than the board ran before: it started again with it.
+      if (r.codeCrc != 0 && code != r.codeCrc)
+        result.request = true;
+      r.codeCrc = code;
+    }
     if (InfoCrc(item.kind, data.data()) == InfoCrc(item.kind, stored.data()))
       continue;
     r.timeStamp[item.kind] = time;
@@ -221,6 +246,7 @@ BoardTable::Answer BoardTable::OnAnswer(std::span<const std::uint8_t> d, std::ui
     result.changed |= Bit(item.kind);
   }
   result.dropped = false;
+  r.awaiting = false;
   return result;
 }
 

@@ -36,6 +36,8 @@ struct BoardInfoRecord {
   std::array<std::uint64_t, kKinds> timeStamp{};
   std::array<std::uint64_t, kKinds> logicalTime{};
   std::uint16_t halloState = 0;  // 0: no hallo seen, or the board fell silent
+  bool awaiting = false;         // a full request went to the board and no answer has come since
+  std::uint16_t codeCrc = 0;     // the code CRC the board last answered (0: none yet); kept by Reset
 
   BoardInfoRecord() { Reset(); }
   std::span<const std::uint8_t> Info(unsigned kind) const { return {info[kind].data(), kKindSize[kind]}; }
@@ -60,7 +62,9 @@ class BoardTable {
     bool stored = false;  // the hallo was the board's
     std::uint16_t board = 0;
     bool changed = false;  // its state changed: the hallo's subscribers are told
-    bool request = false;  // the board came back: its information was reset, ask it again
+    // The board came back after silence, or started again (its tick count went back): its
+    // information was reset, ask it again.
+    bool request = false;
     std::string error;     // an error record to write
   };
   // A datagram of the hallo filter from `senderIp` (network order), received at `time`.
@@ -70,11 +74,15 @@ class BoardTable {
   // told), in board order. `previous` holds the hallo times of the round before; it is
   // (re)made for this table when its size differs.
   std::vector<std::uint16_t> Watch(std::uint64_t now, std::vector<std::uint64_t>& previous);
+  // The boards that send hallos but have not answered the last full request to them (a board
+  // that was asked while it was starting drops the request): to be asked again, in order.
+  std::vector<std::uint16_t> Unanswered() const;
 
   struct Answer {
     bool dropped = false;  // malformed or refused; items stored before the drop stay
     std::uint16_t board = 0;
     std::uint16_t changed = 0;  // kind bits changed (only when not dropped)
+    bool request = false;       // the board answers another code than before: it started again, ask it all
     std::string error;          // an error record to write
   };
   // A datagram of the board-information socket.

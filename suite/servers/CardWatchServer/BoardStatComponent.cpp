@@ -39,6 +39,22 @@ constexpr std::uint32_t kDefaultWatchPeriod = 20000;  // ms
 // A subscription keeps the kinds it asked for.
 using List = NotificationList<IBoardNotify, std::uint16_t>;
 
+// What the server reads of the active set: its name and its boards with their addresses and
+// their set's CRC; two readings that differ are two sets.
+struct ActiveBoards {
+  std::string name;
+  std::vector<BoardTable::Board> boards;
+  std::vector<std::uint16_t> crcs;
+  friend bool operator==(const ActiveBoards& a, const ActiveBoards& b) {
+    if (a.name != b.name || a.crcs != b.crcs || a.boards.size() != b.boards.size())
+      return false;
+    for (std::size_t i = 0; i < a.boards.size(); ++i)
+      if (a.boards[i].ipAddress != b.boards[i].ipAddress || a.boards[i].ethernet != b.boards[i].ethernet)
+        return false;
+    return true;
+  }
+};
+
 // What one server process shares between its components; lives on the loop.
 struct BoardServer {
   std::uint32_t nextComponentId = 0;
@@ -56,6 +72,10 @@ struct BoardServer {
   std::uint64_t malformed = 0;
   std::optional<kj::Promise<void>> watch;
   std::uint32_t watchPeriod = 0;
+  // The active set the table was built from (none: no active set, or one without boards),
+  // and the reading of it that the board watch has under way.
+  std::optional<ActiveBoards> active;
+  std::optional<kj::Promise<void>> checking;
 
   std::uint16_t numBoards() const { return table ? static_cast<std::uint16_t>(table->size()) : 0; }
 
@@ -70,6 +90,8 @@ struct BoardServer {
     for (auto& l : boards) l->MarkAllDead();
     boards.clear();
     table.reset();
+    active.reset();
+    checking.reset();
     if (all)
       all->MarkAllDead();
   }
@@ -78,6 +100,7 @@ struct BoardServer {
   void sendFull(std::uint16_t board) {
     auto& r = table->at(board);
     r.Reset();
+    r.awaiting = true;
     if (infoSocket)
       infoSocket->SendTo(ntohl(r.ipAddress), static_cast<std::uint16_t>(rebootPort + 1), request);
   }
@@ -118,8 +141,18 @@ struct BoardServer {
   void onWatch();
   void startWatch();
   kj::Promise<std::string> open();
-  kj::Promise<std::string> openBoards(std::shared_ptr<AsyncInstance<IActiveIni>> ini, std::uint16_t count);
-  std::string finishOpen(std::vector<BoardTable::Board> boards);
+  // The active set's boards, read from the configuration server: a failure's text, or the
+  // boards (none: no active set).
+  struct SetReading {
+    std::string failure;
+    std::optional<ActiveBoards> boards;
+  };
+  static kj::Promise<SetReading> readActiveSet();
+  static kj::Promise<SetReading> readBoards(std::shared_ptr<AsyncInstance<IActiveIni>> ini, std::uint16_t count);
+  std::string finishOpen(ActiveBoards boards);
+  // Reads the active set again; when it is another than the table's, the table follows it.
+  void checkActiveSet();
+  void follow(std::optional<ActiveBoards> boards);
 
   static BoardServer& Get() {
     // Made on the server's loop at first use; lasts for the process.
@@ -148,73 +181,101 @@ kj::Promise<std::string> BoardServer::open() {
               if (!Succeeded(r))
                 return portFailure;
               rebootPort = static_cast<std::uint16_t>(r.getRebootPort());
-              return CreateInstanceAsync<IActiveIni>(kActiveIniClass)
-                  .then([this](AsyncInstance<IActiveIni> ini) -> kj::Promise<std::string> {
-                    if (FAILED(ini.code)) {
-                      logLine("no active set (" + ini.errorText + "): serving zero boards");
-                      return std::string();
-                    }
-                    auto shared = std::make_shared<AsyncInstance<IActiveIni>>(kj::mv(ini));
-                    const auto countFailure =
-                        ConditionText("SUCCEEDED(hr)",
-                                      "Could not get the number of boards in BoardStatComponent::BoardStatComponent.");
-                    return shared->client.getNumBoardsRequest().send().then(
-                        [this, shared, countFailure](auto&& n) -> kj::Promise<std::string> {
-                          if (!Succeeded(n))
-                            return countFailure;
-                          if (n.getNumBoards() == 0)
-                            return std::string();
-                          return openBoards(shared, n.getNumBoards());
-                        },
-                        [countFailure](kj::Exception&&) { return countFailure; });
-                  });
+              return readActiveSet().then([this](SetReading read) -> std::string {
+                if (!read.failure.empty())
+                  return read.failure;
+                active = read.boards;
+                if (!read.boards)
+                  return std::string();
+                return finishOpen(std::move(*read.boards));
+              });
             },
             [portFailure](kj::Exception&&) { return portFailure; });
       });
 }
 
-kj::Promise<std::string> BoardServer::openBoards(std::shared_ptr<AsyncInstance<IActiveIni>> ini, std::uint16_t count) {
-  // Every board's two addresses asked at once; answered in board order.
-  auto boards = std::make_shared<std::vector<BoardTable::Board>>(count);
+kj::Promise<BoardServer::SetReading> BoardServer::readActiveSet() {
+  return CreateInstanceAsync<IActiveIni>(kActiveIniClass).then([](AsyncInstance<IActiveIni> ini) -> kj::Promise<SetReading> {
+    if (FAILED(ini.code)) {
+      logLine("no active set (" + ini.errorText + "): serving zero boards");
+      return SetReading{};
+    }
+    auto shared = std::make_shared<AsyncInstance<IActiveIni>>(kj::mv(ini));
+    const auto countFailure = ConditionText(
+        "SUCCEEDED(hr)", "Could not get the number of boards in BoardStatComponent::BoardStatComponent.");
+    return shared->client.getNumBoardsRequest().send().then(
+        [shared, countFailure](auto&& n) -> kj::Promise<SetReading> {
+          if (!Succeeded(n))
+            return SetReading{countFailure, {}};
+          if (n.getNumBoards() == 0)
+            return SetReading{};
+          return readBoards(shared, n.getNumBoards());
+        },
+        [countFailure](kj::Exception&&) { return SetReading{countFailure, {}}; });
+  });
+}
+
+kj::Promise<BoardServer::SetReading> BoardServer::readBoards(std::shared_ptr<AsyncInstance<IActiveIni>> ini,
+                                                             std::uint16_t count) {
+  // Every board's two addresses and its set's CRC asked at once, and the set's name;
+  // answered in board order.
+  auto boards = std::make_shared<ActiveBoards>();
+  boards->boards.resize(count);
+  boards->crcs.resize(count);
   auto failure = std::make_shared<std::string>();
+  auto fail = [failure](const char* text) {
+    if (failure->empty())
+      *failure = ConditionText("SUCCEEDED(hr)", text);
+  };
   kj::Vector<kj::Promise<void>> asked;
   for (std::uint16_t i = 0; i < count; ++i) {
     auto ip = ini->client.getIPAddressRequest();
     ip.setBoardNum(i);
     asked.add(ip.send().then(
-        [boards, failure, i](auto&& r) {
+        [boards, fail, i](auto&& r) {
           if (Succeeded(r))
-            (*boards)[i].ipAddress = r.getAddr();
-          else if (failure->empty())
-            *failure = ConditionText("SUCCEEDED(hr)", "Error getting board IP address.");
+            boards->boards[i].ipAddress = r.getAddr();
+          else
+            fail("Error getting board IP address.");
         },
-        [failure](kj::Exception&&) {
-          if (failure->empty())
-            *failure = ConditionText("SUCCEEDED(hr)", "Error getting board IP address.");
-        }));
+        [fail](kj::Exception&&) { fail("Error getting board IP address."); }));
     auto eth = ini->client.getEthernetAddressRequest();
     eth.setBoardNum(i);
     asked.add(eth.send().then(
-        [boards, failure, i](auto&& r) {
+        [boards, fail, i](auto&& r) {
           auto e = r.getEaddr();
           if (Succeeded(r) && e.size() == 6)
-            std::copy(e.begin(), e.end(), (*boards)[i].ethernet.begin());
-          else if (failure->empty())
-            *failure = ConditionText("SUCCEEDED(hr)", "Error getting board ethernet address.");
+            std::copy(e.begin(), e.end(), boards->boards[i].ethernet.begin());
+          else
+            fail("Error getting board ethernet address.");
         },
-        [failure](kj::Exception&&) {
-          if (failure->empty())
-            *failure = ConditionText("SUCCEEDED(hr)", "Error getting board ethernet address.");
-        }));
+        [fail](kj::Exception&&) { fail("Error getting board ethernet address."); }));
+    // The set's CRC tells a set activated again after an edit from the one before; a board
+    // without one (a failed read) compares as 0.
+    auto crc = ini->client.getCRCRequest();
+    crc.setBoardNum(i);
+    asked.add(crc.send().then(
+        [boards, i](auto&& r) {
+          if (Succeeded(r))
+            boards->crcs[i] = r.getCrc();
+        },
+        [](kj::Exception&&) {}));
   }
-  return kj::joinPromises(asked.releaseAsArray()).then([this, ini, boards, failure]() -> std::string {
+  asked.add(ini->client.getActiveSetNameRequest().send().then(
+      [boards](auto&& r) {
+        if (Succeeded(r))
+          boards->name = r.getSetName();
+      },
+      [](kj::Exception&&) {}));
+  return kj::joinPromises(asked.releaseAsArray()).then([ini, boards, failure]() -> SetReading {
     if (!failure->empty())
-      return *failure;
-    return finishOpen(std::move(*boards));
+      return SetReading{*failure, {}};
+    return SetReading{std::string(), std::move(*boards)};
   });
 }
 
-std::string BoardServer::finishOpen(std::vector<BoardTable::Board> list) {
+std::string BoardServer::finishOpen(ActiveBoards set) {
+  const auto& list = set.boards;
   table = std::make_unique<BoardTable>(list);
   boards.clear();
   for (std::size_t i = 0; i < list.size(); ++i) boards.push_back(makeList());
@@ -252,10 +313,16 @@ void BoardServer::onHallo(std::intptr_t filterId) {
     return;
   }
   auto h = table->OnHallo(packet->GetBytes(), packet->GetAddress().sin_addr.s_addr, packet->GetTime());
-  if (!h.error.empty())
+  if (!h.error.empty()) {
     suite::common::ReportFailure(h.error);
-  if (h.request)
+    checkActiveSet();  // a board the table does not have: the set may have changed
+  }
+  if (h.request) {
     sendFull(h.board);
+    // A set change reboots the boards: one that started again may run another set, and the
+    // table follows the active set's boards.
+    checkActiveSet();
+  }
   if (h.changed)
     notify(h.board, Bit(kHallo));
 }
@@ -274,12 +341,76 @@ void BoardServer::onInfo() {
             std::to_string(++malformed) + " malformed datagrams so far");
   if (!a.dropped && a.changed)
     notify(a.board, a.changed);
+  if (!a.dropped && a.request) {
+    logLine("board " + std::to_string(a.board) + " answers another code: asking it for all its information again");
+    sendFull(a.board);
+  }
 }
 
 void BoardServer::onWatch() {
-  if (use.Users() == 0 || !table)
+  if (use.Users() == 0)
     return;
-  for (auto board : table->Watch(suite::socket::RawPacket::SystemTimeNow(), previous)) notify(board, Bit(kHallo), true);
+  if (table) {
+    for (auto board : table->Watch(suite::socket::RawPacket::SystemTimeNow(), previous))
+      notify(board, Bit(kHallo), true);
+    // A request a starting board dropped is sent again, once a round, until it is answered.
+    for (auto board : table->Unanswered()) sendFull(board);
+  } else {
+    checkActiveSet();  // no boards to hear from: the round looks for an active set with boards
+  }
+}
+
+void BoardServer::checkActiveSet() {
+  if (checking || use.Users() == 0)
+    return;
+  checking = readActiveSet()
+                 .then([this](SetReading read) {
+                   if (use.Users() == 0)
+                     return;
+                   if (!read.failure.empty()) {
+                     logLine("the active set could not be read again (" + read.failure + "): the board table stays");
+                     return;
+                   }
+                   if (read.boards != active)
+                     follow(std::move(read.boards));
+                 })
+                 .then([this] { ServerLoop::current().tasks().add(kj::evalLater([this] { checking.reset(); })); },
+                       [this](kj::Exception&& e) {
+                         logLine(std::string("reading the active set again failed: ") + e.getDescription().cStr());
+                         ServerLoop::current().tasks().add(kj::evalLater([this] { checking.reset(); }));
+                       })
+                 .eagerlyEvaluate(nullptr);
+}
+
+void BoardServer::follow(std::optional<ActiveBoards> set) {
+  const std::size_t count = set ? set->boards.size() : 0;
+  logLine("the active set changed (" + std::string(set ? set->name : "none") + ", " + std::to_string(count) +
+          " boards): the board table follows it and every board is asked again");
+  active = set;
+  if (!set) {
+    // No boards to watch: the sockets close, the subscriptions to single boards end.
+    hallo.Close();
+    infoSocket.reset();
+    infoTarget.reset();
+    for (auto& l : boards) l->MarkAllDead();
+    boards.clear();
+    table.reset();
+    return;
+  }
+  if (!table) {
+    const auto failure = finishOpen(std::move(*set));
+    if (!failure.empty())
+      logLine("the boards of the new set could not be watched: " + failure);
+    return;
+  }
+  // The subscriptions to a board number the new set still has stay; those beyond it end.
+  table = std::make_unique<BoardTable>(set->boards);
+  while (boards.size() > count) {
+    boards.back()->MarkAllDead();
+    boards.pop_back();
+  }
+  while (boards.size() < count) boards.push_back(makeList());
+  sendFullToAll();
 }
 
 void BoardServer::startWatch() {
@@ -454,6 +585,7 @@ kj::Promise<void> BoardStatComponent::requestAllBoardInfo(RequestAllBoardInfoCon
     auto& s = BoardServer::Get();
     if (s.numBoards() > 0)
       s.sendFullToAll();
+    s.checkActiveSet();  // every board asked: of the active set as it is now
   });
   return kj::READY_NOW;
 }
@@ -467,6 +599,7 @@ kj::Promise<void> BoardStatComponent::requestBoardInfo(RequestBoardInfoContext c
     if (board == -1) {
       ++s.sequence;  // the request to every board adds one more
       s.sendFullToAll();
+      s.checkActiveSet();
       return;
     }
     Check(board >= 0 && board < s.numBoards(), "(boardnum >= 0) && (boardnum < m_nNumBoards)");

@@ -3,7 +3,10 @@
 // board table that all components of the process share. The first component reads the
 // reboot port and the active set's boards from the configuration server, opens the hallo
 // socket and the board-information socket and asks every board for its information; the
-// last closes them. Datagram handlers and the board watch run on the server's loop.
+// last closes them. The active set is read again when a board starts again (a set change
+// reboots the boards), when a board the table lacks says hallo, when a client asks every
+// board, and each round while there are no boards; the table follows a changed set. Datagram
+// handlers and the board watch run on the server's loop.
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/ClockSyncNames.h"
 #include "suite/servers/ClockSyncServer/ClockSyncComponent.h"
 
 int main(int argc, char** argv) {
@@ -21,12 +22,12 @@ int main(int argc, char** argv) {
   using namespace suite::common;
   auto description = CFactory::Describe(
       "Corvane Clock Sync Server",
-      {ConsoleFactory("{3C1E5B61-7A2D-4E0F-9B8C-5D6E7F8091A2}", "TKSConsoleComponent:ClockSyncServer",
+      {ConsoleFactory(suite::clocksync::kConsoleClassId, "TKSConsoleComponent:ClockSyncServer",
                       "TKSConsoleComponent.ClockSyncServer.1", "TKSConsoleComponent.ClockSyncServer"),
-       Factory<suite::clocksync::ClockSyncComponent>({"{3C1E5B60-7A2D-4E0F-9B8C-5D6E7F8091A2}",
+       Factory<suite::clocksync::ClockSyncComponent>({suite::clocksync::kClassId,
                                                       "Corvane Clock Sync Server",
                                                       "Corvane.Clock.Sync.Server.1",
-                                                      "Corvane.Clock.Sync.Server",
+                                                      suite::clocksync::kProgId,
                                                       {},
                                                       false},
                                                      [] { return kj::heap<suite::clocksync::ClockSyncComponent>(); })});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/LineLoadNames.h"
 #include "suite/servers/LineLoadServer/LineLoadComponent.h"
 
 int main(int argc, char** argv) {
@@ -21,12 +22,12 @@ int main(int argc, char** argv) {
   using namespace suite::common;
   auto description = CFactory::Describe(
       "Corvane Party Line Download Server",
-      {ConsoleFactory("{7B3D2E41-5C6F-4A18-9E2D-1F0A3B4C5D6E}", "TKSConsoleComponent:LineLoadServer",
+      {ConsoleFactory(suite::lineload::kConsoleClassId, "TKSConsoleComponent:LineLoadServer",
                       "TKSConsoleComponent.LineLoadServer.1", "TKSConsoleComponent.LineLoadServer"),
-       Factory<suite::lineload::LineLoadComponent>({"{7B3D2E40-5C6F-4A18-9E2D-1F0A3B4C5D6E}",
+       Factory<suite::lineload::LineLoadComponent>({suite::lineload::kClassId,
                                                     "Corvane Party Line Download Server",
                                                     "Corvane.Line.Load.Server.1",
-                                                    "Corvane.Line.Load.Server",
+                                                    suite::lineload::kProgId,
                                                     {},
                                                     false},
                                                    [] { return kj::heap<suite::lineload::LineLoadComponent>(); })});

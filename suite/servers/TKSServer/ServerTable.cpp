@@ -3,6 +3,9 @@
 #include <capnp/schema.h>
 
 #include "platform/registry/SettingsStore.h"
+#include "suite/lib/common/ClockSyncNames.h"
+#include "suite/lib/common/LineLoadNames.h"
+#include "suite/lib/common/VantorInfoNames.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/keypad.capnp.h"
 
@@ -26,13 +29,13 @@ const std::array<ServerRow, kServerCount>& ServerTable() {
       {"Router Status", "{62F8ABB0-6DA1-11D4-B7EC-0050DA2808F2}", errorInfo},
       {"File Access", "{58D660A6-1CCF-11d1-BF19-0060083188E7}", errorInfo},
       {"Configuration", "{E5D1DC80-D420-11d3-BE6D-00105A16F164}", errorInfo},
-      {"Time Sync", "{A6599D84-57C6-11d2-9E2B-006097DF5818}", errorInfo},
+      {"Time Sync", suite::clocksync::kConsoleClassId, errorInfo},
       {"CardWatch", "{591636A6-2546-11d1-BF1C-0060083188E7}", errorInfo},
       {"TKS DAO", "{000C9414-7E45-11d2-B4FE-00105A16F164}", errorInfo},
       {"TFTP", "{0E59A464-1749-11d2-BFC2-0060083188E7}", errorInfo},
       {"Log", "{4AC27575-2A13-11d1-BF20-0060083188E7}", errorInfo},
-      {"Vantor Info", "{DF0EA024-B918-11d1-BF81-0060083188E7}", errorInfo},
-      {"PL Download", "{E9CDD254-11C2-11d2-BFC1-0060083188E7}", errorInfo},
+      {"Vantor Info", suite::vantorinfo::kConsoleClassId, errorInfo},
+      {"PL Download", suite::lineload::kConsoleClassId, errorInfo},
       {"KPD", "{E8442852-7D1D-11D4-B7EE-0050DA2808F2}",
        capnp::typeId<suite::schema::ITKSConsoleComponentKeypadServer>()},
   }};

@@ -29,10 +29,11 @@ TEST(BoardInfoFields, GeneralInformationReadsItsFields) {
 }
 
 TEST(BoardInfoFields, EachKindReadsItsValues) {
-  const Bytes memory = {1, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0};
+  // Free bytes are unsigned 32-bit: a board with 4 GB free reports numbers above 2^31.
+  const Bytes memory = {1, 0, 0, 0, 0x00, 0x00, 0x42, 0xEF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0};
   const auto m = ReadMemoryInfo(memory);
-  EXPECT_EQ((std::vector<std::int32_t>{m.app, m.heap, m.list, m.persistent}),
-            (std::vector<std::int32_t>{1, 2, -1, 256}));
+  EXPECT_EQ((std::vector<std::uint32_t>{m.app, m.heap, m.list, m.persistent}),
+            (std::vector<std::uint32_t>{1, 4014080000u, 4294967295u, 256}));
   const auto c = ReadCrcInfo(Bytes{0x34, 0x12, 0xCD, 0xAB});
   EXPECT_EQ(c.code, 0x1234);
   EXPECT_EQ(static_cast<std::uint16_t>(c.config), 0xABCD);
@@ -54,7 +55,7 @@ TEST(BoardInfoFields, ShortBytesReadAsZero) {
   EXPECT_EQ(g.address, "");
   EXPECT_EQ(g.ticks, 0);
   EXPECT_EQ(g.version, "");
-  EXPECT_EQ(ReadMemoryInfo(Bytes{5}).app, 5);
+  EXPECT_EQ(ReadMemoryInfo(Bytes{5}).app, 5u);
   EXPECT_EQ(ReadHelloInfo({}).ticks, 0);
 }
 

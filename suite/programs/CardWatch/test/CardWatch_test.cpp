@@ -50,8 +50,8 @@ class CardWatchTest : public ::testing::Test {
 // ---- The grid --------------------------------------------------------------------------
 
 TEST_F(CardWatchTest, TheCellTexts) {
-  facility.boards[0].memory = {static_cast<std::int32_t>(0x80000000), static_cast<std::int32_t>(0x80000000),
-                               static_cast<std::int32_t>(0x80000000), -7};
+  // Free bytes are unsigned: the figures of a board with more than 2 GB free show whole.
+  facility.boards[0].memory = {0x80000000u, 4014080000u, 0xFFFFFFFFu, 7};
   facility.boards[0].crc = {0x00AB, static_cast<std::int16_t>(0xFFFF)};
   ASSERT_TRUE(Open());
   EXPECT_EQ(Text(0, 1), "appName");
@@ -62,10 +62,10 @@ TEST_F(CardWatchTest, TheCellTexts) {
   EXPECT_EQ(Text(1, 4), "Active-Auto");
   EXPECT_EQ(Text(1, 5), "AB");
   EXPECT_EQ(Text(1, 6), "FFFF");
-  EXPECT_EQ(Text(1, 7), ">2000000000");
-  EXPECT_EQ(Text(1, 8), "-2147483648");
-  EXPECT_EQ(Text(1, 9), ">2000000000");
-  EXPECT_EQ(Text(1, 10), "-7");
+  EXPECT_EQ(Text(1, 7), " 2147483648");
+  EXPECT_EQ(Text(1, 8), " 4014080000");
+  EXPECT_EQ(Text(1, 9), " 4294967295");
+  EXPECT_EQ(Text(1, 10), " 7");
   EXPECT_EQ(Text(2, 7), " 1000");
   EXPECT_EQ(Text(1, 11), "6.1.1");
   form->SetHalloStatus(0, 0x0111, 5);

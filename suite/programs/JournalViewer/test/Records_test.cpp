@@ -55,7 +55,9 @@ TEST(BoardRecords, RowsOfEachTypeFromTheirInfoBytes) {
       {4, 0, B({0xFF, 0xFF, 0x0A, 0x3F}), "CP1\tFFFF\t3F0A"},
       {8, 1, B({255, 0, 1, 0, 2, 0, 3, 4}), "CP2\t 255\t 0\t1\t2\t 3\t 4"},
       {16, 0, B({1, 2, 0x34, 0x12}), "CP1\t 1\t 2\t1234"},
-      {2, 0, B({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0x80}), "CP1\t 1\t-1\t 0\t-2147483648"},
+      // Free bytes are unsigned: a board with more than 2 GB free shows them whole.
+      {2, 0, B({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x42, 0xEF, 0, 0, 0, 0x80}),
+       "CP1\t 1\t 4294967295\t 4014080000\t 2147483648"},
       // State 0x0111 and a negative code are unknown; time source 0 too; ticks with the top bit set.
       {32, 0, B({0, 0, 0, 0, 0x11, 0x01, 0, 0, 0, 0, 0, 0x80, 9, 9, 9, 9}), "CP1\tUnknown\tUnknown\t-2147483648"},
       {32, 0, B({0, 0, 0, 0, 0x00, 0x80, 7, 0, 1, 0, 0, 0}), "CP1\tUnknown\tLM_SYNC\t 1"},
@@ -101,6 +103,8 @@ TEST(EventRecords, RouterMachineAndErrorRows) {
   auto empty = NameCacheSet{};
   const Case cases[] = {
       {"flags 0 are shown nowhere", router(0, 0, 0, 0, 0, 0), "<none>"},
+      // A take refused for its password, by the panel that asked, of an output that carries nothing.
+      {"a refused take", router(0, 0, -1, 1, 1, 9), "OUT1\tLV1\t-1(?)\t Take\tPNL2\tBad Password"},
       {"flags 0x0006", router(0, 0, 0, 6, 0, 0), "OUT1\tLV1\tIN1\tLock,  Protect\tPNL1\tOK"},
       {"flags 0x0010", router(0, 0, 0, 0x10, 0, 0), "OUT1\tLV1\tIN1\t\tPNL1\tOK"},
       {"flags 3, response -1", router(0, 0, 0, 3, 0, -1), "OUT1\tLV1\tIN1\t Take, Lock\tPNL1\tUndefined"},

@@ -111,7 +111,16 @@ TEST(JournalViewerQt, LiveRouterAllEventsAndTheDialogs) {
   // A live router display after three takes (the names of an empty active set show as "?").
   viewer.SetupAndDisplayGrid("Router Status");
   for (int take = 0; take < 3; ++take) viewer.UpdateDynamicRouterViews(0, static_cast<std::int16_t>(take), 0, 1, 0, 0, 46000.5 + take / 86400.0);
-  ASSERT_EQ(viewer.slot(1).Window->Grid1.Rows(), 16);
+  // A take refused for its password on an output that carries nothing, by panel 7.
+  viewer.UpdateDynamicRouterViews(1, -1, 0, 1, 7, 9, 46000.5 + 3 / 86400.0);
+  auto& grid = viewer.slot(1).Window->Grid1;
+  ASSERT_EQ(grid.Rows(), 17);
+  std::string refusal;
+  for (int row = 0; row < grid.Rows(); ++row)
+    for (int col = 0; col < grid.Cols(); ++col)
+      if (grid.TextMatrix(row, col) == "Bad Password")
+        refusal = grid.TextMatrix(row, col - 1) + "|" + grid.TextMatrix(row, col - 2);
+  EXPECT_EQ(refusal, " 7| Take");
   QApplication::processEvents();
   screenshot(services.windowOf(*viewer.slot(1).Window), *viewer.slot(1).Window, "journalviewer-live-router");
   viewer.slot(1).Window->Unload();

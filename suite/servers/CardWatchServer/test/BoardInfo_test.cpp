@@ -177,6 +177,46 @@ TEST(BoardTable, TheWatchReportsASilentBoardOnceAndItsReturnAsksAgain) {
   EXPECT_EQ(t.Watch(5000, previous), (std::vector<std::uint16_t>{1}));
 }
 
+// A board that reboots faster than the watch's round never falls silent: its tick count
+// going back, or another code CRC in its answer, tells that it started again, and what it
+// said before is asked again. A request it dropped while starting is asked again every round.
+TEST(BoardTable, ABoardThatStartedAgainIsAskedAgain) {
+  auto t = Table();
+  std::vector<std::uint64_t> previous;
+  ASSERT_TRUE(t.OnHallo(Hallo(0, 0x1001, 5000), kIp0, 10).request);
+  t.at(0).awaiting = true;  // the server sent the full request
+  // No answer yet: the board is asked again at the next round, and again until it answers.
+  EXPECT_EQ(t.Unanswered(), (std::vector<std::uint16_t>{0}));
+  const Bytes crc1{0x12, 0x34, 0x00, 0x01};
+  auto a = t.OnAnswer(Answer(0, {{"crcBoardInfo", crc1}}), kIp0, 20);
+  ASSERT_FALSE(a.dropped);
+  EXPECT_FALSE(a.request);
+  EXPECT_EQ(t.Unanswered(), (std::vector<std::uint16_t>{}));
+  EXPECT_EQ(Host16(t.at(0), kCrc, 2), 1);
+
+  // A later hallo with a smaller tick count and the same state: restarted.
+  auto h = t.OnHallo(Hallo(0, 0x1001, 6000), kIp0, 30);
+  EXPECT_FALSE(h.request);
+  h = t.OnHallo(Hallo(0, 0x1001, 40), kIp0, 40);
+  EXPECT_TRUE(h.stored);
+  EXPECT_TRUE(h.request);
+  EXPECT_FALSE(h.changed);
+  EXPECT_EQ(Host16(t.at(0), kCrc, 2), 0) << "the stale CRC was reset";
+  EXPECT_EQ(Host32(t.at(0), kHallo, 8), 40u);
+  // The new set's CRC, answered after the request, is stored and told.
+  const Bytes crc2{0x12, 0x34, 0x00, 0x02};
+  a = t.OnAnswer(Answer(0, {{"crcBoardInfo", crc2}}), kIp0, 50);
+  EXPECT_EQ(a.changed, Bit(kCrc));
+  EXPECT_FALSE(a.request) << "the same code";
+  // Another code CRC: the board runs other code, so it started again: ask it all.
+  const Bytes crc3{0x56, 0x78, 0x00, 0x02};
+  a = t.OnAnswer(Answer(0, {{"crcBoardInfo", crc3}}), kIp0, 60);
+  EXPECT_TRUE(a.request);
+  // A silent board is not asked again until it sends a hallo.
+  t.at(1).awaiting = true;
+  EXPECT_EQ(t.Unanswered(), (std::vector<std::uint16_t>{}));
+}
+
 TEST(BoardTable, AnswersStoreWholeItemsThatChanged) {
   auto t = Table();
   auto a = t.OnAnswer(Answer(0, {{"generalBoardInfo", General(kEth0, 1)}, {"memBoardInfo", kMemoryItem}}), kIp0, 10);

@@ -265,7 +265,7 @@ FileAccessComponent::FileAccessComponent() : iid_(GateServer::Get().nextIid++) {
 
 FileAccessComponent::~FileAccessComponent() {
   auto& gate = GateServer::Get();
-  if (--gate.live == 0) {
+  if (--gate.live == 0 && ServerLoop::exists()) {
     // The kept components go with the last client, so that their servers may end when idle;
     // on a later turn, not inside the call that released this component.
     ServerLoop::current().tasks().add(kj::evalLater([&gate] {

@@ -415,6 +415,16 @@ function(cv_capnp_library name)
   capnp_generate_cpp(sources headers ${C_SCHEMAS})
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  if(CORVANE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Under the sanitizers GCC 12 reports false array-bounds accesses at the generated Server
+    # classes when kj::heap makes a class deriving from several of them (the redzones change
+    # the object's layout as the optimiser sees it). Each generated header, as it is written,
+    # is wrapped in a region that ignores that one warning; the project's own sources keep it.
+    foreach(source header IN ZIP_LISTS sources headers)
+      add_custom_command(OUTPUT ${source} APPEND
+        COMMAND ${CMAKE_COMMAND} -DHEADER=${header} -P ${CMAKE_SOURCE_DIR}/cmake/capnp-array-bounds.cmake)
+    endforeach()
+  endif()
   target_link_libraries(${name} PUBLIC CapnProto::capnp-rpc ${C_DEPS})
   if(CORVANE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${name} PUBLIC -include ${CMAKE_SOURCE_DIR}/cmake/capnp-clang-cxx20.h)

@@ -50,7 +50,12 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
   auto paf = kj::newPromiseAndFulfiller<int>();
   auto fulfiller = std::make_shared<kj::Own<kj::PromiseFulfiller<int>>>(kj::mv(paf.fulfiller));
   auto error = std::make_shared<std::optional<ComError>>();
-  std::thread([&loop, entry = *entry, settings, what, fulfiller, error] {
+  // The fulfiller belongs to the loop's thread, as every kj object does: the connecting thread
+  // hands its only reference over with the work it posts and keeps none, so the last
+  // reference always goes on the loop (a copy kept here could be the last one dropped, on
+  // this thread, against a promise the loop is destroying).
+  std::thread([&loop, entry = *entry, settings, what, fulfiller = std::move(fulfiller),
+               error]() mutable {
     int fd = -1;
     std::optional<ComError> failure;
     try {
@@ -60,7 +65,7 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
     } catch (const std::exception& e) {
       failure = ComError(CO_E_SERVER_EXEC_FAILURE, what + ": " + e.what());
     }
-    loop.post([fulfiller, fd, failure, error] {
+    loop.post([fulfiller = std::move(fulfiller), fd, failure = std::move(failure), error = std::move(error)] {
       *error = failure;
       (*fulfiller)->fulfill(kj::cp(fd));
     });

@@ -176,8 +176,10 @@ class ComServer {
             created.component->setConnection(connection);
           return created;
         };
+        // The promise keeps the function it is given as it is given: a local passed by name
+        // would be called through a reference to this returned frame.
         if (entry.createAsync)
-          return entry.createAsync(iid).then(connect);
+          return entry.createAsync(iid).then(kj::mv(connect));
         return connect(entry.create(iid));
       } catch (const std::exception& e) {
         logLine("creating " + entry.registration.clsid + " failed: " + e.what());

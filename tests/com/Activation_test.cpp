@@ -298,5 +298,67 @@ TEST_F(Activation, ServerCodeOnItsLoopCreatesAndCallsWithoutBlockingIt) {
   EXPECT_EQ(missing.code, REGDB_E_CLASSNOTREG);
 }
 
+// Classes made through createAsync, completing on a later turn of the server's loop (as every
+// suite server makes its classes): each creation is answered and tied to its own client, so the
+// server counts and releases each client's component. (Under the sanitizers the server's stack
+// is checked for a use after return: a creation step kept by reference dies there.)
+TEST_F(Activation, ClassesMadeAsynchronouslyAreEachTiedToTheirOwnClient) {
+  ::setenv("CORVANE_TEST_ASYNC_CREATE", "1", 1);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string saved = asan ? asan : "";
+  ::setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "detect_stack_use_after_return=1").c_str(), 1);
+  {
+    auto a = CreateInstance<ITest>(test::kTestClsid);
+    auto b = CreateInstance<ITest>(test::kTestClsid);
+    const int pid = processIdOf(a);
+    EXPECT_EQ(processIdOf(b), pid);
+    for (auto* c : {&a, &b}) {
+      std::string echoed;
+      EXPECT_EQ(c->call(
+                    [](auto& t) {
+                      auto req = t.echoRequest();
+                      req.setText("made later");
+                      return req.send();
+                    },
+                    [&](auto& r) { echoed = r.getText(); }),
+                S_OK);
+      EXPECT_EQ(echoed, "made later");
+    }
+    a.Release();
+    std::optional<platform::sys::ProcessExit> exit;
+    EXPECT_FALSE((exit = detail::startedServerExit(pid)).has_value()) << "the server died";
+    EXPECT_EQ(processIdOf(b), pid);
+    b.Release();
+    ASSERT_TRUE(eventually([&] { return (exit = detail::startedServerExit(pid)).has_value(); }));
+    EXPECT_FALSE(exit->signalled);
+    EXPECT_EQ(exit->code, 0);
+  }
+  ::unsetenv("CORVANE_TEST_ASYNC_CREATE");
+  if (asan)
+    ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    ::unsetenv("ASAN_OPTIONS");
+}
+
+// Many creations from a server's loop at once: each connecting thread hands the creation's
+// fulfiller back to the loop, where it is fulfilled and dropped, whatever the order in which
+// the threads and the loop get there.
+TEST_F(Activation, ManyCreationsFromALoopAtOnceAreEachAnswered) {
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop(io, ComSettings::read());
+  int answered = 0;
+  // Sixteen at a time: a server takes at most 32 open connections of one peer.
+  for (int round = 0; round < 12; ++round) {
+    kj::Vector<kj::Promise<void>> creations;
+    for (int i = 0; i < 16; ++i)
+      creations.add(CreateInstanceAsync<ITest>(test::kTestProgId).then([&](AsyncInstance<ITest> made) {
+        EXPECT_EQ(made.code, S_OK) << made.errorText;
+        answered += made.code == S_OK;
+      }));
+    kj::joinPromises(creations.releaseAsArray()).wait(io.waitScope);
+  }
+  EXPECT_EQ(answered, 192);
+}
+
 }  // namespace
 }  // namespace platform::com::testing

@@ -99,7 +99,7 @@ TEST_F(Routing, TheStatusTableSurvivesARestartUnlessTheSetOrTheProgramChangedOrA
     if (c.reason == nullptr) {
       // An empty disk got the directory, 24 level files, the version and the CRC.
       for (int slot = 0; slot < 24; ++slot) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
         EXPECT_EQ(fs::file_size(status / name), 106496u) << name;
       }

@@ -244,6 +244,64 @@ TEST_F(FileGate, SearchesCopiesAndDeletes) {
   EXPECT_EQ(text(g), "Bad Location");
 }
 
+// One client's flood of 5,000 calls that each need the installation root (searches, in a
+// comtool session of its own process) while another client opens and closes files: every
+// call of both is answered. The configuration server admits 600 connections of one peer a
+// minute, and the gate is one peer for all its clients.
+TEST_F(FileGate, OneClientsFloodLeavesTheOtherClientsServed) {
+  fs::create_directories(active());
+  std::ofstream(active() / "LOG.TXT") << "log";
+  const int kFlood = 5000;
+  {
+    std::ofstream calls(root_ / "flood.txt");
+    for (int i = 0; i < kFlood; ++i) calls << "IFileAccess.findFirst 2 * 6\n";
+  }
+  auto flood = platform::sys::Process::start(
+      "/bin/sh",
+      {"-c", "exec \"$0\" session Corvane.File.Access.Server < \"$1\"", binary("platform/com/tool/comtool").string(),
+       (root_ / "flood.txt").string()},
+      {.outputFile = root_ / "flood.log"});
+  auto other = CreateInstance<IFileAccess>(kGate);
+  // While the flood runs and after it: 700 opens of another client (with the flood's calls,
+  // well past what the configuration server admits of one peer within a minute).
+  for (int i = 0; i < 700; ++i) {
+    std::int32_t h = -1;
+    ASSERT_EQ(open(other, "LOG.TXT", 0x01 | 0x40, kAppDataActive, &h), S_OK) << i << ": " << text(other);
+    ASSERT_EQ(close(other, h), S_OK) << i;
+  }
+  EXPECT_EQ(flood.wait().code, 0) << readFile(root_ / "flood.log").substr(0, 2000);
+  const auto answers = readFile(root_ / "flood.log");
+  std::size_t good = 0;
+  for (std::size_t at = 0; (at = answers.find("status = 0", at)) != std::string::npos; ++at) ++good;
+  EXPECT_EQ(good, static_cast<std::size_t>(kFlood)) << answers.substr(answers.find("comtool:") == std::string::npos
+                                                                          ? 0
+                                                                          : answers.find("comtool:"),
+                                                                      600);
+  std::int32_t h = -1;
+  EXPECT_EQ(open(other, "LOG.TXT", 0x01, kAppDataActive, &h), S_OK) << text(other);
+}
+
+// One client connection holds at most 128 files open; another client still opens its own.
+TEST_F(FileGate, OneClientCannotHoldEveryDescriptor) {
+  fs::create_directories(active());
+  std::ofstream(active() / "LOG.TXT") << "log";
+  auto greedy = CreateInstance<IFileAccess>(kGate), other = CreateInstance<IFileAccess>(kGate);
+  int opened = 0;
+  for (; opened < 1000; ++opened) {
+    std::int32_t h = -1;
+    const auto hr = open(greedy, "LOG.TXT", 0x01 | 0x40, kAppDataActive, &h);
+    if (hr != S_OK) {
+      EXPECT_EQ(hr, Code(520));
+      EXPECT_EQ(text(greedy), "No more file handles available.");
+      break;
+    }
+  }
+  EXPECT_EQ(opened, 128);
+  std::int32_t h = -1;
+  EXPECT_EQ(open(other, "LOG.TXT", 0x01 | 0x40, kAppDataActive, &h), S_OK) << text(other);
+  EXPECT_EQ(close(other, h), S_OK);
+}
+
 TEST_F(FileGate, TheActiveSetsFolder) {
   auto g = CreateInstance<IFileAccess>(kGate);
   std::int32_t h = -1;

@@ -68,7 +68,7 @@ class PersistentStatusTest : public test::RoutingTest {
     RoutingTest::TearDown();
   }
   fs::path LevelFile(int slot) const {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
     return dir_ / "ata1" / "status" / name;
   }
@@ -313,7 +313,7 @@ TEST(PersistentStatusCrash, AKilledSaveLeavesEveryLevelAtItsLastOrPreviousSave) 
     ASSERT_TRUE(fs::exists(board / "saving")) << "the child never saved";
     std::vector<std::uint16_t> generations;
     for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
       std::ifstream in(board / "ata1" / "status" / name, std::ios::binary);
       std::vector<char> bytes(PersistentStatus::kLevelBytes);

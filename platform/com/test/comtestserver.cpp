@@ -1,5 +1,6 @@
 // A small server for the tests of the component layer: echo, failures with a text,
 // subscriptions and their notifications, a call back during a call, and a sleep.
+#include <cstdlib>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -149,5 +150,13 @@ int main(int argc, char** argv) {
           [] { return kj::heap<test::TestComponent>(); })},
       standardCommandLine,
       {}};
+  // With CORVANE_TEST_ASYNC_CREATE set, the class is made through createAsync and completes on
+  // a later turn of the loop, as the suite's servers make their classes.
+  if (std::getenv("CORVANE_TEST_ASYNC_CREATE")) {
+    auto& entry = description.classes.front();
+    entry.createAsync = [create = entry.create](std::uint64_t iid) {
+      return kj::evalLater([create, iid] { return create(iid); });
+    };
+  }
   return ServerMain(argc, argv, description);
 }

@@ -25,10 +25,14 @@ std::optional<std::tm> FromAutomationDate(double date) {
   // A negative date counts its fraction forwards from the day before its whole part.
   double fraction = std::fabs(date - days);
   long long seconds = std::llround(fraction * 86400.0);
+  // The whole seconds may carry into the next day (later in time whatever the date's sign);
+  // the range holds for the day reached.
   if (seconds >= 86400) {
     seconds -= 86400;
-    days += date < 0 ? -1 : 1;
+    days += 1;
   }
+  if (days > kLastDay)
+    return std::nullopt;
   // Days from 1899-12-30 to 1970-01-01: 25569.
   const std::time_t t = static_cast<std::time_t>((static_cast<long long>(days) - 25569) * 86400 + seconds);
   std::tm out{};

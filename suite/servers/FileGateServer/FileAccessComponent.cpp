@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "platform/com/AsyncInstance.h"
+#include "platform/com/ServerLoop.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
@@ -27,16 +29,101 @@ using suite::common::FailureText;
 
 namespace {
 
+// A component of another server that the gate keeps for all its clients: made by the first
+// call that needs it and kept while the gate has components, so that the gate's calls cost
+// that server no connection each (it admits a bounded number of connections of one peer a
+// minute, and the peer is this process, shared by every client). Calls that come while it is
+// being made wait for that one creation; a failed creation is tried again by the next call.
+template <typename I>
+class KeptComponent {
+ public:
+  KeptComponent(const char* clsid, const char* failure) : clsid_(clsid), failure_(failure) {}
+
+  kj::Promise<typename I::Client> Get() {
+    KJ_IF_MAYBE (client, client_) {
+      return typename I::Client(*client);
+    }
+    if (making_ == nullptr)
+      making_ = CreateInstanceAsync<I>(clsid_)
+                    .then([this](AsyncInstance<I> made) {
+                      if (FAILED(made.code))
+                        common::Fail(failure_);
+                      client_ = kj::mv(made.client);
+                      connection_ = kj::mv(made.connection);
+                    })
+                    .fork();
+    KJ_IF_MAYBE (making, making_) {
+      return making->addBranch().then(
+          [this]() -> typename I::Client {
+            KJ_IF_MAYBE (client, client_) {
+              return typename I::Client(*client);
+            }
+            common::Fail(failure_);  // dropped meanwhile
+          },
+          [this](kj::Exception&& e) -> typename I::Client {
+            making_ = nullptr;
+            kj::throwFatalException(kj::mv(e));
+          });
+    }
+    KJ_UNREACHABLE;
+  }
+  // Forgets the component (its connection ended, or the gate has no component left).
+  void Drop() {
+    client_ = nullptr;
+    connection_ = nullptr;
+    making_ = nullptr;
+  }
+
+ private:
+  const char* clsid_;
+  const char* failure_;
+  kj::Maybe<typename I::Client> client_;
+  kj::Own<detail::ClientConnection> connection_;
+  kj::Maybe<kj::ForkedPromise<void>> making_;
+};
+
+constexpr const char* kNoRegistry = "Could not create a CorvaneRegistryComponent to get the corvane root path.";
+constexpr const char* kNoActiveSet = "Could not create an ActiveComponent to get the active set name.";
+
+// The most files one client connection holds open: the process's descriptors are shared by
+// every client, so one client cannot take them all.
+constexpr std::size_t kOpenFilesPerConnection = 128;
+
 // What one server process shares between its components; lives on the loop.
 struct GateServer {
   std::list<FileAccessInfo> table;
   std::int32_t nextHandle = 0;
   std::int32_t nextIid = 0;
+  int live = 0;  // components
+  KeptComponent<suite::schema::ICorvaneRegistry> registry{"{006D72F9-845A-11D0-98CD-0060974F96EB}", kNoRegistry};
+  KeptComponent<suite::schema::IActiveIni> activeSet{"{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}", kNoActiveSet};
   static GateServer& Get() {
     static auto* server = new GateServer;
     return *server;
   }
 };
+
+// Asks the kept component; when its connection has ended (its server ended or was
+// replaced), makes it once more and asks again.
+template <typename T>
+struct ResultsOf;
+template <typename R>
+struct ResultsOf<capnp::RemotePromise<R>> {
+  using Type = R;
+};
+
+template <typename I, typename Ask>
+auto AskKept(KeptComponent<I>& kept, Ask ask) {
+  using Answer =
+      kj::Promise<capnp::Response<typename ResultsOf<decltype(ask(std::declval<typename I::Client&>()))>::Type>>;
+  Answer asked = kept.Get().then([ask](typename I::Client client) mutable { return ask(client); });
+  return asked.catch_([&kept, ask](kj::Exception&& e) mutable -> Answer {
+    if (e.getType() != kj::Exception::Type::DISCONNECTED)
+      return kj::mv(e);
+    kept.Drop();
+    return kept.Get().then([ask](typename I::Client client) mutable { return ask(client); });
+  });
+}
 
 // A failure with one of the gate's error numbers.
 struct GateError {
@@ -106,18 +193,13 @@ std::string TextOf(const kj::Exception& e) {
 // Fails with the text the step left.
 kj::Promise<Place> BuildPath(std::uint16_t location) {
   using namespace suite::schema;
-  const char* noRegistry = "Could not create a CorvaneRegistryComponent to get the corvane root path.";
-  return CreateInstanceAsync<ICorvaneRegistry>("{006D72F9-845A-11D0-98CD-0060974F96EB}")
-      .then([noRegistry](AsyncInstance<ICorvaneRegistry> made) {
-        if (FAILED(made.code))
-          Fail(noRegistry);
-        return made.client.getRootPathRequest().send().attach(kj::mv(made.connection));
-      })
-      .then([noRegistry, location](auto&& r) {
+  auto& gate = GateServer::Get();
+  return AskKept(gate.registry, [](ICorvaneRegistry::Client& c) { return c.getRootPathRequest().send(); })
+      .then([location, &gate](auto&& r) {
         auto status = r.getStatus();
         if (status.getCode() < 0)
           Fail(status.hasErrorText() && status.getErrorText().size() ? std::string(status.getErrorText().cStr())
-                                                                     : noRegistry);
+                                                                     : kNoRegistry);
         if (!r.hasPath() || r.getPath().size() == 0)
           Fail(ConditionText("mdpath", nullptr));
         auto folders = LocationFolders(location);
@@ -135,12 +217,7 @@ kj::Promise<Place> BuildPath(std::uint16_t location) {
         place->folder = *made;
         if (!(location & kActiveSetBit))
           return kj::Promise<Place>(kj::mv(*place));
-        return CreateInstanceAsync<IActiveIni>("{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}")
-            .then([](AsyncInstance<IActiveIni> set) {
-              if (FAILED(set.code))
-                Fail("Could not create an ActiveComponent to get the active set name.");
-              return set.client.getActiveSetNameRequest().send().attach(kj::mv(set.connection));
-            })
+        return AskKept(gate.activeSet, [](IActiveIni::Client& c) { return c.getActiveSetNameRequest().send(); })
             .then([place](auto&& r) {
               auto status = r.getStatus();
               if (status.getCode() < 0)
@@ -182,12 +259,25 @@ std::string FileFindInfo(std::uint32_t attrib, std::int64_t created, std::int64_
   return record;
 }
 
-FileAccessComponent::FileAccessComponent() : iid_(GateServer::Get().nextIid++) {}
+FileAccessComponent::FileAccessComponent() : iid_(GateServer::Get().nextIid++) {
+  ++GateServer::Get().live;
+}
 
 FileAccessComponent::~FileAccessComponent() {
+  auto& gate = GateServer::Get();
+  if (--gate.live == 0 && ServerLoop::exists()) {
+    // The kept components go with the last client, so that their servers may end when idle;
+    // on a later turn, not inside the call that released this component.
+    ServerLoop::current().tasks().add(kj::evalLater([&gate] {
+      if (gate.live == 0) {
+        gate.registry.Drop();
+        gate.activeSet.Drop();
+      }
+    }));
+  }
   if (openCount_ == 0)
     return;
-  auto& table = GateServer::Get().table;
+  auto& table = gate.table;
   for (auto it = table.begin(); it != table.end();) {
     if (it->iid == iid_) {
       if (it->fhandle != -1)
@@ -246,6 +336,10 @@ kj::Promise<void> FileAccessComponent::open(OpenContext context) {
       [this, self, context, name, mode, location](Place place) mutable {
         Run(context.getResults(), kOpenText, [&] {
           CheckSharing(name, mode, location);  // the table may have changed meanwhile
+          const auto held = std::count_if(GateServer::Get().table.begin(), GateServer::Get().table.end(),
+                                          [&](const FileAccessInfo& f) { return f.connection == connection(); });
+          if (static_cast<std::size_t>(held) >= kOpenFilesPerConnection)
+            throw GateError{kNoHandles, "No more file handles available."};
           const auto file = Beneath::Join(place.folder, place.root->Resolve(place.folder, name));
           struct stat st {};
           if ((mode & kMustExist) && place.root->Stat(file, &st) != 0)
@@ -292,7 +386,7 @@ kj::Promise<void> FileAccessComponent::open(OpenContext context) {
             }
           }
           auto& server = GateServer::Get();
-          FileAccessInfo info{name, server.nextHandle++, mode, location, iid_, fd};
+          FileAccessInfo info{name, server.nextHandle++, mode, location, iid_, fd, connection()};
           server.table.push_back(info);
           ++openCount_;
           context.getResults().setHandle(info.handle);

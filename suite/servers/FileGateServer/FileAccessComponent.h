@@ -24,6 +24,7 @@ struct FileAccessInfo {
   std::uint16_t location = 0;
   std::int32_t iid = -1;
   int fhandle = -1;
+  std::uint64_t connection = 0;  // of the client that opened it
 };
 
 // The mode bits of Open.

@@ -1,6 +1,11 @@
+// GCC 12 reports kj's moves of a promised result as maybe-uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "suite/servers/FileXferServer/FileXferComponent.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -31,6 +36,59 @@ bool ArmedUploads::MayWrite(std::uint32_t board, const std::string& name, Clock:
   return false;
 }
 
+BoardAddresses::BoardAddresses(std::filesystem::path root) : root_(std::move(root)) {}
+
+BoardAddresses::Stamp BoardAddresses::Look() const {
+  Stamp stamp;
+  // The store's machine hive (SettingsStore.h); an SQLite file with a rollback journal, whose
+  // header holds at byte 24 the counter every committed change moves.
+  const auto file = root_ / "Config" / "Settings" / "machine.db";
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return stamp;
+  struct stat st {};
+  unsigned char counter[4] = {};
+  if (::fstat(fd, &st) == 0) {
+    stamp.present = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (::pread(fd, counter, sizeof counter, 24) == static_cast<ssize_t>(sizeof counter))
+      stamp.counter = std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16 |
+                      std::uint32_t{counter[2]} << 8 | counter[3];
+  }
+  ::close(fd);
+  return stamp;
+}
+
+void BoardAddresses::Load() {
+  ++loads_;
+  addresses_.clear();
+  try {
+    platform::registry::SettingsStore store(root_, platform::registry::SettingsStore::Mode::ReadOnly);
+    suite::commanddeck::BoardTable boards;
+    boards.Load(store);
+    for (const auto& b : boards.Entries()) {
+      in_addr a{};
+      if (::inet_pton(AF_INET, b.address.c_str(), &a) == 1)
+        addresses_.insert(ntohl(a.s_addr));
+    }
+  } catch (const std::exception& e) {
+    logLine(std::string("the active set's boards cannot be read: ") + e.what());
+  }
+}
+
+bool BoardAddresses::Contains(std::uint32_t address) {
+  // Looked at before the read: a change landing during it is read again next time.
+  auto now = Look();
+  if (!stamp_ || !(*stamp_ == now)) {
+    stamp_ = now;
+    Load();
+  }
+  return addresses_.count(address) != 0;
+}
+
 namespace {
 
 // What the process's components share; lives on the loop.
@@ -39,6 +97,7 @@ struct FileXferState final : TftpEvents {
   ArmedUploads armed;
   std::unique_ptr<NotificationList<IFileXferNotify>> sinks;
   std::unique_ptr<TftpServer> tftp;
+  std::unique_ptr<BoardAddresses> boards;
 
   static FileXferState& Get() {
     static auto* state = new FileXferState;
@@ -84,23 +143,6 @@ struct FileXferState final : TftpEvents {
   }
 };
 
-// Whether the address (host byte order) is that of a board of the active set.
-bool IsActiveBoard(std::uint32_t client) {
-  try {
-    platform::registry::SettingsStore store;
-    suite::commanddeck::BoardTable boards;
-    boards.Load(store);
-    for (const auto& b : boards.Entries()) {
-      in_addr a{};
-      if (::inet_pton(AF_INET, b.address.c_str(), &a) == 1 && ntohl(a.s_addr) == client)
-        return true;
-    }
-  } catch (const std::exception& e) {
-    logLine(std::string("the active set's boards cannot be read: ") + e.what());
-  }
-  return false;
-}
-
 }  // namespace
 
 HRESULT FileXferComponent::Initialize() {
@@ -114,7 +156,8 @@ HRESULT FileXferComponent::Initialize() {
     rules.root = platform::registry::installationRoot();
     rules.readFolder = "active";
     rules.writeFolder = "logdata";
-    rules.mayRead = IsActiveBoard;
+    s.boards = std::make_unique<BoardAddresses>(platform::registry::installationRoot());
+    rules.mayRead = [&s](std::uint32_t client) { return s.boards->Contains(client); };
     rules.mayWrite = [&s](std::uint32_t client, const std::string& name) { return s.armed.MayWrite(client, name); };
     try {
       s.tftp = std::make_unique<TftpServer>(ServerLoop::current().io(), options, std::move(rules), s,
@@ -135,8 +178,10 @@ FileXferComponent::~FileXferComponent() {
     return;
   auto& s = FileXferState::Get();
   s.sinks->MarkOwnerDead(this);
-  if (--s.live == 0)
+  if (--s.live == 0) {
     s.tftp.reset();
+    s.boards.reset();
+  }
 }
 
 void FileXferComponent::onDisconnect() {

@@ -7,8 +7,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,35 @@ class ArmedUploads {
     Clock::time_point deadline;
   };
   std::map<std::uint32_t, Arming> armed_;
+};
+
+// The addresses (host byte order) of the active set's boards, read from the settings store
+// of `root` once and again only after the store's machine hive has changed: every committed
+// change of the hive's file moves its change counter, which costs a stat and a read of four
+// bytes to look at, where a read of the board table costs opening the store. Belongs to
+// one thread.
+class BoardAddresses {
+ public:
+  explicit BoardAddresses(std::filesystem::path root);
+  bool Contains(std::uint32_t address);
+  // How often the table was read, for the tests.
+  std::uint64_t Loads() const { return loads_; }
+
+ private:
+  struct Stamp {
+    bool present = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0;
+    std::uint32_t counter = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp Look() const;
+  void Load();
+
+  std::filesystem::path root_;
+  std::optional<Stamp> stamp_;
+  std::set<std::uint32_t> addresses_;
+  std::uint64_t loads_ = 0;
 };
 
 class FileXferComponent final : public suite::common::CvComponent<suite::schema::IFileXfer> {

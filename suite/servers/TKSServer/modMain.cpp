@@ -29,14 +29,16 @@ kj::Promise<std::shared_ptr<platform::com::detail::ProxyCore>> createRemote(std:
   auto& loop = platform::com::ServerLoop::current();
   auto paf = kj::newPromiseAndFulfiller<std::shared_ptr<platform::com::detail::ProxyCore>>();
   auto fulfiller = std::make_shared<decltype(paf.fulfiller)>(kj::mv(paf.fulfiller));
-  std::thread([&loop, clsid, iid, fulfiller] {
+  // The thread hands its only reference to the fulfiller over with the work it posts: the
+  // fulfiller is a kj object of the loop's thread and is dropped there.
+  std::thread([&loop, clsid, iid, fulfiller = std::move(fulfiller)]() mutable {
     std::shared_ptr<platform::com::detail::ProxyCore> core;
     try {
       core = platform::com::detail::createInstance(clsid, std::nullopt, iid);
     } catch (const std::exception& e) {
       platform::com::logLine("TKS_Server: " + clsid + " not created: " + e.what());
     }
-    loop.post([fulfiller, core] { (*fulfiller)->fulfill(kj::cp(core)); });
+    loop.post([fulfiller = std::move(fulfiller), core] { (*fulfiller)->fulfill(kj::cp(core)); });
   }).detach();
   return kj::mv(paf.promise);
 }

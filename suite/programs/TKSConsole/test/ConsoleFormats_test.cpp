@@ -17,6 +17,8 @@ TEST(ConsoleFormats, AutomationDatesBecomeTheStatusBarsTexts) {
       {0.0, "00:00:00", "12/30/1899"},        {45000.5, "12:00:00", "03/15/2023"},
       {-1.25, "06:00:00", "12/29/1899"},      {45000.99999999, "00:00:00", "03/16/2023"},
       {2958465.5, "12:00:00", "12/31/9999"},  {-657434.0, "00:00:00", "01/01/100"},
+      // The last half second of a day rounds into the next one, for a negative date too.
+      {2958465.99999, "23:59:59", "12/31/9999"}, {-1.9999999, "00:00:00", "12/30/1899"},
   };
   for (const auto& c : cases) {
     auto t = FromAutomationDate(c.date);
@@ -24,7 +26,9 @@ TEST(ConsoleFormats, AutomationDatesBecomeTheStatusBarsTexts) {
     EXPECT_EQ(TimeText(*t), c.time) << c.date;
     EXPECT_EQ(DateText(*t), c.day) << c.date;
   }
-  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e300, 2958466.0, -657435.0})
+  // 2958465.999995722 is 9999-12-31 23:59:59.63, which rounds past the last day.
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e300, 2958466.0, -657435.0,
+                     2958465.999995722})
     EXPECT_FALSE(FromAutomationDate(bad).has_value()) << bad;
 }
 

@@ -2,13 +2,16 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +26,30 @@ std::string Dotted(std::uint32_t address) {
   std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
                 address & 0xFF);
   return text;
+}
+
+// Opens `path` (relative, '/' separators; "" for `dir` itself) beneath the folder `dir`
+// without following a link on the way or at its end: the kernel refuses a step out of the
+// folder (EXDEV) or through a link (ELOOP), so a link planted after the rules looked at the
+// name leads nowhere. -1 with errno on failure.
+int OpenBeneath(int dir, const std::string& path, int flags, mode_t mode = 0) {
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC | O_NOFOLLOW);
+  how.mode = (flags & O_CREAT) ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  for (;;) {
+    long fd = ::syscall(SYS_openat2, dir, path.empty() ? "." : path.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != EAGAIN)
+      return static_cast<int>(fd);
+  }
+}
+
+// The folder part of a path below the root ('/' separators) and its last name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return {std::string(), path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
 }  // namespace
@@ -87,7 +114,6 @@ class TftpServer::Transfer {
         client_(client),
         clientPort_(clientPort),
         path_(decision.path),
-        file_(decision.file),
         write_(write) {
     fd_ = BindUdp(server.options_.address, 0);
     observer_ = kj::heap<kj::UnixEventPort::FdObserver>(server.io_.unixEventPort, fd_,
@@ -99,26 +125,44 @@ class TftpServer::Transfer {
     observer_ = nullptr;
     if (fd_ >= 0)
       ::close(fd_);
-    if (!partial_.empty()) {
-      std::error_code ec;
-      fs::remove(partial_, ec);
-    }
+    if (file_fd_ >= 0)
+      ::close(file_fd_);
+    if (!partial_.empty())
+      ::unlinkat(folder_, partial_.c_str(), 0);
+    if (folder_ >= 0)
+      ::close(folder_);
   }
 
+  // Files are reached beneath the root as the rules named them (`path_`), never by a link: an
+  // upload goes to a new "<name>.part" in the upload folder (a stale one, or a link planted
+  // there, is removed, not followed) and is renamed into place in that folder.
   void Begin() {
     std::uint32_t size = 0;
+    const int root = ::open(server_.rules_.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0)
+      return Fail(write_ ? TftpError::AccessViolation : TftpError::FileNotFound,
+                  write_ ? "Access violation" : "File not found", "the root cannot be opened");
     if (write_) {
-      partial_ = file_;
-      partial_ += ".part";
-      out_.open(partial_, std::ios::binary | std::ios::trunc);
-      if (!out_)
+      const auto [folder, name] = SplitPath(path_);
+      folder_ = OpenBeneath(root, folder, O_PATH | O_DIRECTORY);
+      ::close(root);
+      if (folder_ < 0)
+        return Fail(TftpError::AccessViolation, "Access violation", "the upload folder cannot be opened");
+      name_ = name;
+      const std::string partial = name + ".part";
+      if (::unlinkat(folder_, partial.c_str(), 0) != 0 && errno != ENOENT)
+        return Fail(TftpError::AccessViolation, "Access violation", "a stale " + partial + " cannot be removed");
+      file_fd_ = OpenBeneath(folder_, partial, O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (file_fd_ < 0)
         return Fail(TftpError::AccessViolation, "Access violation", "the upload cannot be written");
+      partial_ = partial;
     } else {
-      in_.open(file_, std::ios::binary);
-      std::error_code ec;
-      size = static_cast<std::uint32_t>(fs::file_size(file_, ec));
-      if (!in_)
+      file_fd_ = OpenBeneath(root, path_, O_RDONLY);
+      ::close(root);
+      struct stat st {};
+      if (file_fd_ < 0 || ::fstat(file_fd_, &st) != 0 || !S_ISREG(st.st_mode))
         return Fail(TftpError::FileNotFound, "File not found", "the file cannot be read");
+      size = static_cast<std::uint32_t>(st.st_size);
     }
     server_.events_.Started(client_, id_, path_, size, write_);
     Listen();
@@ -183,8 +227,7 @@ class TftpServer::Transfer {
       if (data->block == expected) {
         if (block_ == 0xFFFF)
           return Fail(TftpError::DiskFull, "File too large", "the upload passed 65535 blocks");
-        out_.write(reinterpret_cast<const char*>(data->bytes.data()), static_cast<std::streamsize>(data->bytes.size()));
-        if (!out_)
+        if (!WriteAll(data->bytes))
           return Fail(TftpError::DiskFull, "Disk full or allocation exceeded", "the upload cannot be written");
         block_ = expected;
         bytes_ += static_cast<std::uint32_t>(data->bytes.size());
@@ -207,14 +250,34 @@ class TftpServer::Transfer {
     Fail(TftpError::IllegalOperation, "Illegal TFTP operation", reason);
   }
 
+  bool WriteAll(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      auto n = ::write(file_fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
   // Reads the next block into the packet; false when the transfer failed.
   bool NextBlock() {
     std::uint8_t bytes[kTftpBlockSize];
-    in_.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    const auto n = static_cast<std::size_t>(in_.gcount());
-    if (in_.bad()) {
-      Fail(TftpError::NotDefined, "Read error", "the file cannot be read");
-      return false;
+    std::size_t n = 0;
+    while (n < sizeof bytes) {
+      auto got = ::read(file_fd_, bytes + n, sizeof bytes - n);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0) {
+        Fail(TftpError::NotDefined, "Read error", "the file cannot be read");
+        return false;
+      }
+      if (got == 0)
+        break;
+      n += static_cast<std::size_t>(got);
     }
     if (block_ == 0xFFFF) {
       Fail(TftpError::NotDefined, "File too large", "the file has more than 65535 blocks");
@@ -261,11 +324,13 @@ class TftpServer::Transfer {
 
   void Succeed() {
     if (write_) {
-      out_.close();
-      std::error_code ec;
-      fs::rename(partial_, file_, ec);
-      if (ec)
-        return End(3, "the upload cannot be put in place: " + ec.message());
+      const int closed = ::close(file_fd_);
+      file_fd_ = -1;
+      if (closed != 0)
+        return End(3, std::string("the upload cannot be written: ") + std::strerror(errno));
+      // Within the one folder: a link at the upload's name is replaced, never followed.
+      if (::renameat(folder_, partial_.c_str(), folder_, name_.c_str()) != 0)
+        return End(3, std::string("the upload cannot be put in place: ") + std::strerror(errno));
       partial_.clear();
     }
     End(2, "");
@@ -292,15 +357,15 @@ class TftpServer::Transfer {
   std::uint32_t client_;
   std::uint16_t clientPort_;
   std::string path_;
-  fs::path file_;
-  fs::path partial_;
   bool write_;
   int fd_ = -1;
+  int folder_ = -1;      // an upload's folder
+  std::string name_;     // the upload's name in it
+  std::string partial_;  // the temporary file there, while it exists
+  int file_fd_ = -1;     // the file read, or the temporary file written
   kj::Own<kj::UnixEventPort::FdObserver> observer_;
   kj::Promise<void> reading_ = nullptr;
   kj::Promise<void> timer_ = nullptr;
-  std::ifstream in_;
-  std::ofstream out_;
   std::vector<std::uint8_t> packet_;
   std::uint16_t block_ = 0;
   std::uint32_t bytes_ = 0;

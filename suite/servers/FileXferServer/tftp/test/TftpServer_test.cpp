@@ -13,7 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
+#include "suite/lib/installation/Installation.h"
 #include "suite/servers/FileXferServer/FileXferComponent.h"
 
 namespace suite::filexfer {
@@ -229,6 +231,55 @@ TEST_F(TftpFixture, AnArmedUploadLandsFromItsBoardOnlyWithinItsWindow) {
   EXPECT_FALSE(fs::exists(root_ / "logdata" / "_prev.zip"));
 }
 
+// Whatever link is planted at the upload's name or its temporary name, nothing outside the
+// root is written or made, and an upload that lands is a plain file in the upload folder.
+TEST_F(TftpFixture, NoUploadWritesThroughAPlantedLink) {
+  const fs::path outside = root_.string() + ".outside";
+  struct Case {
+    const char* at;      // below logdata/
+    const char* target;  // outside/<target>, or a relative target as written
+    bool relative;
+  };
+  const Case cases[] = {
+      {"_active.zip.part", "existing", false},  // the temporary name to a file outside
+      {"_active.zip.part", "made", false},      // ... to a name outside that does not exist
+      {"_active.zip.part", "../secret.txt", true},
+      {"_active.zip", "existing", false},  // the upload's own name
+      {"_ACTIVE.ZIP.part", "existing", false},
+  };
+  const std::string upload = "uploaded bytes";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.at) + " -> " + c.target);
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    std::ofstream(outside / "existing") << "outside";
+    std::ofstream(root_ / "secret.txt") << "secret";
+    for (const auto& e : fs::directory_iterator(root_ / "logdata")) fs::remove(e.path());
+    fs::create_symlink(c.relative ? fs::path(c.target) : outside / c.target, root_ / "logdata" / c.at);
+
+    arm(kBoard, std::chrono::seconds(60));
+    int fd = client();
+    std::uint16_t tid = 0;
+    auto answer = exchange(fd, TftpRequestPacket(true, "logdata/_active.zip"), &tid);
+    if (answer == TftpAckPacket(0)) {
+      answer = exchange(
+          fd, TftpDataPacket(1, std::span(reinterpret_cast<const std::uint8_t*>(upload.data()), upload.size())),
+          nullptr, tid);
+      EXPECT_EQ(answer, TftpAckPacket(1));
+      EXPECT_EQ(ended().back(), "status 2 0");
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root_ / "logdata" / "_active.zip")));
+      EXPECT_EQ(ReadAll(root_ / "logdata" / "_active.zip"), upload);
+    } else {
+      EXPECT_EQ(errorCode(answer), 2);
+    }
+    EXPECT_EQ(ReadAll(outside / "existing"), "outside");
+    EXPECT_FALSE(fs::exists(outside / "made"));
+    EXPECT_EQ(ReadAll(root_ / "secret.txt"), "secret");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "logdata" / "_active.zip.part")));
+  }
+  fs::remove_all(outside);
+}
+
 TEST_F(TftpFixture, ALostAcknowledgementGivesATimeOutAndTheBlockAgain) {
   int fd = client();
   std::uint16_t tid = 0;
@@ -241,6 +292,38 @@ TEST_F(TftpFixture, ALostAcknowledgementGivesATimeOutAndTheBlockAgain) {
   }
   // A packet from another port to the transfer's port is told so and changes nothing.
   EXPECT_EQ(errorCode(exchange(client(), TftpAckPacket(1), nullptr, tid)), 5);
+}
+
+// A flood of requests reads the board table once; a change of the store (a board added, or
+// its address changed by another process) is seen at the next request.
+TEST(BoardAddresses, TheTableIsReadOnceAndAgainAfterAChange) {
+  using platform::registry::Hive;
+  char templ[] = "/tmp/cvboards.XXXXXX";
+  const fs::path root = ::mkdtemp(templ);
+  auto setBoard = [&](const char* ethernet, std::uint32_t number, const char* address) {
+    platform::registry::SettingsStore store(root);
+    const std::string key = std::string(suite::commanddeck::kBoardsKey) + "\\" + ethernet;
+    store.setText(Hive::LocalMachine, key, "Name", "B" + std::to_string(number));
+    store.setText(Hive::LocalMachine, key, "Address", address);
+    store.setNumber(Hive::LocalMachine, key, "CRC", 0x1234);
+    store.setNumber(Hive::LocalMachine, key, "Number", number);
+    store.setText(Hive::LocalMachine, key, "Path", "NOPATH");
+    store.setNumber(Hive::LocalMachine, key, "Size", 0);
+  };
+  BoardAddresses boards(root);
+  EXPECT_FALSE(boards.Contains(kBoard));  // no store yet
+  setBoard("00105A000001", 0, "127.0.0.1");
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_TRUE(boards.Contains(kBoard));
+    ASSERT_FALSE(boards.Contains(kOther));
+  }
+  EXPECT_EQ(boards.Loads(), 2u);
+  setBoard("00105A000002", 1, "127.0.0.2");
+  EXPECT_TRUE(boards.Contains(kOther));
+  setBoard("00105A000001", 0, "127.0.0.3");
+  EXPECT_FALSE(boards.Contains(kBoard));
+  EXPECT_EQ(boards.Loads(), 4u);
+  fs::remove_all(root);
 }
 
 TEST_F(TftpFixture, DebiansTftpClientFetchesAFile) {

@@ -657,13 +657,29 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
     }
 
     // The first board rebooted from the Board Info/Control tab (its files are up to date: no
-    // transfer): its up-time starts again and it comes back running.
+    // transfer): its up-time starts again and it comes back running. The board status server
+    // reports a board gone only after a silence of its watch period (20 s), which a quick
+    // reboot does not last, and the first hallo of every start carries about the same
+    // up-time: what shows the restart is the window's own poll of the boards' hallos, every
+    // 10 s of its timer (moved here), in which the up-time goes down.
+    const auto poll = [&] { side.ui.loop().advance(10000); };
+    runUntil([&] {
+      poll();
+      return true;
+    });
     const auto before = cards.RowData(row[0]);
+    auto seen = before;
+    bool restarted = false;
     form.TabStrip1.clickTab(suite::commanddeck::kBoardInfo);
     form.ToggleBoardSelection(info, row[0], 1);
     form.BoardRebootButton.click();
-    EXPECT_TRUE(runUntil([&] { return cards.RowData(row[0]) < before && running(row[0]); }))
-        << cards.TextMatrix(row[0], 1) << " " << cards.RowData(row[0]) << " (before " << before << ")\n"
+    EXPECT_TRUE(runUntil([&] {
+      poll();
+      const auto now = cards.RowData(row[0]);
+      restarted = restarted || now < seen;
+      seen = now;
+      return restarted && running(row[0]);
+    })) << cards.TextMatrix(row[0], 1) << " " << cards.RowData(row[0]) << " (before " << before << ")\n"
         << Console(1);
     EXPECT_TRUE(Loaded(1, 2)) << Console(1);
     form.Unload();

@@ -54,6 +54,9 @@ TEST_F(Subscriptions, ASubscriberThatNeverAnswersIsDroppedAtFourTimesTheOutstand
   EXPECT_EQ(fire(test, 64), S_OK);
   expectNumbers(*a, 1, 64);
   expectNumbers(*c, 1, 64);
+  // A line printed is not yet an answer heard: the server has heard every answer of the two
+  // that answer once only the stuck one's 64 calls are left.
+  EXPECT_TRUE(eventually([&] { return unanswered(test) == 64; })) << unanswered(test) << " calls unanswered";
   EXPECT_EQ(subscriberCount(test), 3u);
   EXPECT_EQ(fire(test, 10), S_OK);
   expectNumbers(*a, 1, 10);

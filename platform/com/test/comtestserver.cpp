@@ -130,6 +130,15 @@ class TestComponent final : public ComponentOf<ITest> {
     return kj::READY_NOW;
   }
 
+  kj::Promise<void> unanswered(UnansweredContext context) override {
+    std::uint64_t n = 0;
+    subscribers().forEachLive([&](const auto& entry) { n += entry.outstanding; });
+    auto results = context.getResults();
+    results.setCount(n);
+    setStatus(results.initStatus(), S_OK);
+    return kj::READY_NOW;
+  }
+
   kj::Promise<void> heapInUse(HeapInUseContext context) override {
     auto results = context.getResults();
     results.setBytes(::mallinfo2().uordblks);

@@ -224,7 +224,7 @@ TEST_F(Board, CtrlCDuringTickAdvanceStopsOnlyTheAdvance) {
   ASSERT_NE(ask(board, "tickGet").find("value = 0 = "), std::string::npos);
   board.Write("tickAdvance 2000000000\n");
   // The advance is running once the board's tick count moves; it is then interrupted.
-  ASSERT_TRUE(board.ReadUntil("tickAdvance: ", std::chrono::seconds(60)));
+  ASSERT_TRUE(board.ReadUntil("tickAdvance: "));
   ::kill(board.pid(), SIGINT);
   ASSERT_TRUE(board.ReadUntil("interrupted after"));
   ASSERT_TRUE(board.ReadUntil("value = "));

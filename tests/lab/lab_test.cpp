@@ -56,10 +56,11 @@ class Lab : public ::testing::Test {
 
   std::string Console(int board) const { return ReadFile(dir_ / ("b" + std::to_string(board)) / "console.log"); }
 
-  // Until the board's console shows `text` `times` times; at most 5 minutes, a bound only for a
-  // board that hangs (the lab runs beside other tests, on a machine however loaded).
+  // Until the board's console shows `text` `times` times; at most 4 minutes, a bound only for a
+  // board that hangs (the lab runs beside other tests, on a machine however loaded), within the
+  // 5 minutes that ./run test gives a case.
   bool WaitFor(int board, const std::string& text, std::size_t times) const {
-    auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(4);
     while (std::chrono::steady_clock::now() < bound) {
       if (Count(Console(board), text) >= times)
         return true;

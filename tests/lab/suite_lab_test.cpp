@@ -51,8 +51,9 @@ using lab::Result;
 using lab::RunCommand;
 
 // A wait on the boards and servers ends when what it waits for comes, however loaded the
-// machine; this bound only ends a wait for something that never comes (a fault).
-constexpr auto kHangGuard = std::chrono::minutes(5);
+// machine; this bound only ends a wait for something that never comes (a fault), within the
+// 5 minutes that ./run test gives a case, so that the failure says what was awaited.
+constexpr auto kHangGuard = std::chrono::minutes(4);
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;

@@ -73,8 +73,9 @@ class Program {
   }
 
   // Reads until `until` follows what earlier calls found in standard output, the output
-  // ends, or the bound passes. True when `until` was seen.
-  bool ReadUntil(const std::string& until, std::chrono::seconds bound = std::chrono::seconds(20)) {
+  // ends, or the bound passes. True when `until` was seen. The bounds here only end a wait
+  // for what never comes, however loaded the machine (minutes, not seconds).
+  bool ReadUntil(const std::string& until, std::chrono::seconds bound = std::chrono::minutes(5)) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (outText_.find(until, seen_) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline || !Pump(100)) {
@@ -89,7 +90,7 @@ class Program {
 
   // Waits for the program to end by itself, standard input left open; its exit code
   // (128+N after signal N), or -1 when it did not end within the bound.
-  int WaitExit(std::chrono::seconds bound = std::chrono::seconds(30)) {
+  int WaitExit(std::chrono::seconds bound = std::chrono::minutes(5)) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     int status = 0;
     while (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) != pid_) {
@@ -104,7 +105,7 @@ class Program {
 
   // Ends standard input, waits for the end (killing the program after the bound) and
   // returns everything.
-  Outcome Finish(std::chrono::seconds bound = std::chrono::seconds(30)) {
+  Outcome Finish(std::chrono::seconds bound = std::chrono::minutes(5)) {
     CloseInput();
     const auto deadline = std::chrono::steady_clock::now() + bound;
     Outcome outcome;

@@ -48,7 +48,9 @@ struct NoFields {};
 // fails (its connection broke) is dropped. A subscriber that stops answering is dropped and
 // logged, so it neither stalls the others nor grows the server's memory: once
 // `outstandingLimit` of its calls are unanswered and none of its answers has come for
-// kSilence. A subscriber that answers late is kept: a burst can leave more calls unanswered
+// kSilence (counted from its last answer, or from the first call it was sent after it had
+// answered everything: a subscriber that had nothing to answer for a while is not silent).
+// A subscriber that answers late is kept: a burst can leave more calls unanswered
 // than the limit while the answers wait behind the server's own work. kCeiling times the
 // limit is dropped however recent its last answer.
 //
@@ -143,8 +145,11 @@ class NotificationList : public NotificationListBase {
         markDead(e);
         continue;
       }
-      if (!e.onLane && e.laneOffered && e.outstanding == 0)
-        e.onLane = true;
+      if (e.outstanding == 0) {
+        if (!e.onLane && e.laneOffered)
+          e.onLane = true;
+        e.lastAnswer = now_();  // its silence counts from now
+      }
       ++e.outstanding;
       auto* entry = &e;
       auto cookie = e.cookie;
@@ -162,7 +167,8 @@ class NotificationList : public NotificationListBase {
     typename Sink::Client sink;
     Fields fields;
     std::uint32_t outstanding = 0;
-    Clock::time_point lastAnswer;  // or the subscription's time, before the first answer
+    // Its last answer, or the first call sent to it since it answered everything.
+    Clock::time_point lastAnswer;
     bool dead = false;
     // The calls to this entry still unanswered; cancelled when the entry goes.
     kj::Own<kj::TaskSet> calls;

@@ -49,7 +49,8 @@ class Board : public ::testing::Test {
   // stopping the board themselves.
   static bool engagedWithoutWatchdog(test::Program& board) {
     bool engaged = false;
-    for (int i = 0; i < 100 && !engaged; ++i) {
+    // At most 5 minutes: a bound only for a board that never engages, however loaded the machine.
+    for (int i = 0; i < 3000 && !engaged; ++i) {
       engaged = ask(board, "rendezvousShow").find("(SYSTEM_ENGAGED) has occurred") != std::string::npos;
       if (!engaged) ::usleep(100000);
     }
@@ -158,7 +159,7 @@ TEST_F(Board, TheWatchdogRefusesARestartBeforeItIsEnabled) {
   test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
   // The refresher arms the watchdog as the application starts.
   bool armed = false;
-  for (int i = 0; i < 100 && !armed; ++i) {
+  for (int i = 0; i < 6000 && !armed; ++i) {  // at most 5 minutes: only for a hang
     armed = ask(board, "kx7000Show").find("Watchdog is enabled") != std::string::npos;
     if (!armed)
       ::usleep(50000);
@@ -223,7 +224,7 @@ TEST_F(Board, CtrlCDuringTickAdvanceStopsOnlyTheAdvance) {
   ASSERT_NE(ask(board, "tickGet").find("value = 0 = "), std::string::npos);
   board.Write("tickAdvance 2000000000\n");
   // The advance is running once the board's tick count moves; it is then interrupted.
-  ASSERT_TRUE(board.ReadUntil("tickAdvance: ", std::chrono::seconds(60)));
+  ASSERT_TRUE(board.ReadUntil("tickAdvance: "));
   ::kill(board.pid(), SIGINT);
   ASSERT_TRUE(board.ReadUntil("interrupted after"));
   ASSERT_TRUE(board.ReadUntil("value = "));

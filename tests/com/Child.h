@@ -65,7 +65,8 @@ class Child {
   }
   pid_t pid() const { return pid_; }
   // The next line of its output, without the newline; nothing after `timeout` or at its end.
-  std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+  // The default only ends the wait for a line that never comes, however loaded the machine.
+  std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::minutes(10)) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
       if (auto nl = buffer_.find('\n'); nl != std::string::npos) {

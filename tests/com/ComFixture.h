@@ -126,6 +126,11 @@ class ComFixture : public ::testing::Test {
     test.call([](auto& c) { return c.subscriberCountRequest().send(); }, [&](auto& r) { n = r.getCount(); });
     return n;
   }
+  static std::uint64_t unanswered(ComPtr<ITest>& test) {
+    std::uint64_t n = 0;
+    test.call([](auto& c) { return c.unansweredRequest().send(); }, [&](auto& r) { n = r.getCount(); });
+    return n;
+  }
   static HRESULT fire(ComPtr<ITest>& test, std::uint32_t count) {
     return test.call([count](auto& c) {
       auto req = c.fireRequest();

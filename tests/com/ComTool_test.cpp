@@ -72,7 +72,7 @@ TEST_F(ComToolTest, ShowsAndStopsARunningServer) {
                      " started by hand, clients 1, components 1, subscriptions 0\n");
   ASSERT_EQ(comtool({"stop", "Corvane.Test.Server"}, out), 0);
   client.Release();
-  auto exit = server.wait(20s);
+  auto exit = server.wait(kHangGuard);
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 0);
   ASSERT_EQ(comtool({"ps"}, out), 0);
@@ -93,12 +93,12 @@ TEST_F(ComToolTest, AServerInALongCallAnswersAStop) {
   ASSERT_TRUE(eventually([&] { return readFile(file).find("notify (n = 3)\n") != std::string::npos; }));
   std::string out;
   ASSERT_EQ(comtool({"stop", "Corvane.Test.Server"}, out), 0) << out;
-  auto fired = fire.wait(20s);
+  auto fired = fire.wait(kHangGuard);
   ASSERT_TRUE(fired.has_value());
   EXPECT_EQ(fired->code, 1);
   EXPECT_NE(readFile(file).find(" of 4294967295: the server was asked to close\""), std::string::npos)
       << readFile(file).substr(readFile(file).size() > 300 ? readFile(file).size() - 300 : 0);
-  auto exit = server.wait(20s);
+  auto exit = server.wait(kHangGuard);
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 0);
 }

@@ -171,8 +171,15 @@ TEST_F(UiPresence, AFormIsRaisedRestoredAndClosedThroughItsOwnQueryUnload) {
   EXPECT_EQ(app->readLine(), "front");
   EXPECT_TRUE(published("Corvane Console Window", PublishedState::Normal).has_value());
   ASSERT_TRUE(ProgramWindows::PostClose(*w));
-  EXPECT_EQ(app->readLine(), "QueryUnload 0");
-  EXPECT_EQ(app->readLine(), "Unload");
+  // The window system may still deliver resizes of the earlier changes on a loaded machine:
+  // the close's lines are the next that are not a state.
+  const auto nextNotAState = [&] {
+    auto line = app->readLine();
+    while (line && line->rfind("state ", 0) == 0) line = app->readLine();
+    return line;
+  };
+  EXPECT_EQ(nextNotAState(), "QueryUnload 0");
+  EXPECT_EQ(nextNotAState(), "Unload");
   EXPECT_EQ(WEXITSTATUS(app->wait()), 0);
   EXPECT_TRUE(eventually([] { return ProgramWindows::Running().empty(); }));
 }

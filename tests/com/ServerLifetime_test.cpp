@@ -31,7 +31,7 @@ TEST_F(ServerLifetime, AServerStartedByHandStaysUntilACloseRequestWithoutClients
   server.signal(SIGTERM);
   EXPECT_EQ(processIdOf(b), server.pid());
   b.Release();
-  auto exit = server.wait(20s);
+  auto exit = server.wait(kHangGuard);
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 0);
   EXPECT_FALSE(exit->signalled);
@@ -51,7 +51,7 @@ TEST_F(ServerLifetime, ASecondInstanceEndsWithItsOwnCode) {
 TEST_F(ServerLifetime, AServerStartedForAClientThatNeverComesEndsAfterTheStartTimeout) {
   setting("Start Timeout", 200);
   auto server = platform::sys::Process::start(testServer(), {"-Embedding"});
-  auto exit = server.wait(60s);
+  auto exit = server.wait(kHangGuard);
   ASSERT_TRUE(exit.has_value()) << "the server waited for its client for ever";
   EXPECT_EQ(exit->code, 0);
   EXPECT_FALSE(exit->signalled);

@@ -42,14 +42,22 @@ TEST_F(Subscriptions, AKilledSubscriberIsDroppedAndTheOthersKeepReceiving) {
 
 TEST_F(Subscriptions, ASubscriberThatNeverAnswersIsDroppedAtFourTimesTheOutstandingLimit) {
   setting("Outstanding Calls", 16);
+  // The server's clock of silence stands still, so that no subscriber is taken for silent
+  // however slowly a loaded machine runs them: the ceiling alone drops the stuck one.
+  ::setenv("CORVANE_COMTEST_STOPPED_CLOCK", "1", 1);
   auto test = CreateInstance<ITest>(test::kTestProgId);
+  ::unsetenv("CORVANE_COMTEST_STOPPED_CLOCK");
   auto a = subscriber(), stuck = subscriber(true), c = subscriber();
   // Past the limit the stuck one is kept while the silence lasts (it may only be late), up to
-  // four times the limit (64); its 65th call at the latest would pass that: it is dropped
-  // (sooner, if the five seconds of silence ran out first), the others get everything.
+  // four times the limit (64); its 65th call would pass that: it is dropped, the others get
+  // everything.
   EXPECT_EQ(fire(test, 64), S_OK);
   expectNumbers(*a, 1, 64);
   expectNumbers(*c, 1, 64);
+  // A line printed is not yet an answer heard: the server has heard every answer of the two
+  // that answer once only the stuck one's 64 calls are left.
+  EXPECT_TRUE(eventually([&] { return unanswered(test) == 64; })) << unanswered(test) << " calls unanswered";
+  EXPECT_EQ(subscriberCount(test), 3u);
   EXPECT_EQ(fire(test, 10), S_OK);
   expectNumbers(*a, 1, 10);
   expectNumbers(*c, 1, 10);

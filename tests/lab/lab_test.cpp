@@ -56,10 +56,11 @@ class Lab : public ::testing::Test {
 
   std::string Console(int board) const { return ReadFile(dir_ / ("b" + std::to_string(board)) / "console.log"); }
 
-  // Until the board's console shows `text` `times` times; at most 120 seconds, a bound only for a
-  // board that hangs (the lab runs beside other tests).
+  // Until the board's console shows `text` `times` times; at most 4 minutes, a bound only for a
+  // board that hangs (the lab runs beside other tests, on a machine however loaded), within the
+  // 5 minutes that ./run test gives a case.
   bool WaitFor(int board, const std::string& text, std::size_t times) const {
-    auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(4);
     while (std::chrono::steady_clock::now() < bound) {
       if (Count(Console(board), text) >= times)
         return true;
@@ -238,7 +239,7 @@ TEST(EsLanPanel, SocatIsAnsweredAndItsTakeIsInTheMatrix) {
          "exec 3<&-\n"
          "echo \"ttim items $items\"\n";
   const Result r =
-      RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+      RunCommand("timeout 280 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
   fs::remove(input);
   if (r.code != 0 && r.out.find("netns") != std::string::npos)
     GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
@@ -281,7 +282,7 @@ TEST(LanRouters, TheEsAndTnpRoutersHearTheBoardsTakes) {
          "kill %1 %2; wait\n"
          "sed 's/^/es /' es.txt; echo; cat -v tnp.txt; echo\n";
   const Result r =
-      RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+      RunCommand("timeout 280 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
   fs::remove(input);
   if (r.code != 0 && r.out.find("netns") != std::string::npos)
     GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
@@ -322,7 +323,7 @@ poll_until 'Active restart False master False'
 sh 'escShow\n' | grep 'restart' | sed 's/^/silent /'
 )LAB";
   const Result r =
-      RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+      RunCommand("timeout 280 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
   fs::remove(input);
   if (r.code != 0 && r.out.find("netns") != std::string::npos)
     GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;

@@ -47,6 +47,23 @@ readonly comm_port=1f00
 readonly reboot_port=1e00
 
 mac_of() { printf '02:00:00:00:10:%02x' "$1"; }
+
+# The lab's id, 8 hex digits, which every name it makes in the machine's shared namespace
+# lists carries (the namespaces rclID-s and rclID-bN, the veth ends rclID-vN and rclID-pN, at
+# most 15 characters): its server namespace rclID-s is made here, and since making a
+# namespace fails when the name is taken, two labs on one machine (two test runs, two CI
+# jobs) never take the same id.
+new_lab_id() {
+  local tries id out
+  for ((tries = 0; tries < 20; tries++)); do
+    id=$(od -An -N4 -tx4 /dev/urandom | tr -d ' \n')
+    out=$(ip netns add "rcl$id-s" 2>&1) && { echo "$id"; return 0; }
+    # Only a name taken already is worth another try.
+    [[ -e "/var/run/netns/rcl$id-s" ]] || { echo "labnet: ip netns add rcl$id-s: $out" >&2; return 1; }
+  done
+  echo "labnet: no free lab id after $tries tries" >&2
+  return 1
+}
 ip_of() { echo "$net.$((10 + $1))"; }
 
 up() {
@@ -64,13 +81,12 @@ up() {
   set -- "${args[@]}"
   local dir=$1 build=$2 boards=$3 set=${4:-$CORVANE_SOURCE_DIR/examples/sample-facility/facility.txt}
   mkdir -p "$dir/tftp/boot" "$dir/tftp/logdata"
-  local id; id=$(printf '%x' $$)$RANDOM
-  id=${id:0:8}
-  local srv=rcl$id-s
+  local id srv
+  id=$(new_lab_id) || return 1
+  srv=rcl$id-s
   echo "srv=$srv" >"$dir/lab.env"
   echo "boards=$boards" >>"$dir/lab.env"
   echo "frames=${LAB_FRAMES:-shared}" >>"$dir/lab.env"
-  ip netns add "$srv"
   ip -n "$srv" link set lo up
   # Every board hears every group: the bridge floods multicast rather than forwarding only to
   # the ports whose membership reports it happened to see.
@@ -195,11 +211,10 @@ up_suite() {
   [[ "$base" =~ ^([0-9]+\.[0-9]+\.[0-9]+)\.[0-9]+$ ]] || { echo "labnet: Base IP Address \"$base\" is no IPv4 address" >&2; return 1; }
   local pc=${BASH_REMATCH[1]}.1
   mkdir -p "$dir"
-  local id; id=$(printf '%x' $$)$RANDOM
-  id=${id:0:8}
-  local srv=rcl$id-s
+  local id srv
+  id=$(new_lab_id) || return 1
+  srv=rcl$id-s
   { echo "srv=$srv"; echo "boards=$boards"; echo "frames=${LAB_FRAMES:-shared}"; echo "server_ip=$pc"; echo "suite=$root"; } >"$dir/lab.env"
-  ip netns add "$srv"
   ip -n "$srv" link set lo up
   ip -n "$srv" link add br0 type bridge mcast_snooping 0
   ip -n "$srv" addr add "$pc/24" dev br0

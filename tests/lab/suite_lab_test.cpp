@@ -50,6 +50,11 @@ using lab::ReadFile;
 using lab::Result;
 using lab::RunCommand;
 
+// A wait on the boards and servers ends when what it waits for comes, however loaded the
+// machine; this bound only ends a wait for something that never comes (a fault), within the
+// 5 minutes that ./run test gives a case, so that the failure says what was awaited.
+constexpr auto kHangGuard = std::chrono::minutes(4);
+
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -79,8 +84,8 @@ bool SendBoardCommand(const std::string& board, std::uint16_t port, const std::v
 }
 
 // The boards' answers (sender's address, datagram) to one configuration request broadcast
-// from this thread's namespace, whose PC is 10.10.1.1: until `count` boards answered, at
-// most 20 seconds.
+// from this thread's namespace, whose PC is 10.10.1.1: until `count` boards answered (or the
+// hang guard ends the wait).
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> RequestConfigurationAnswers(std::size_t count) {
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> answers;
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -101,7 +106,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> RequestConfigurat
     ::close(fd);
     return answers;
   }
-  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto bound = std::chrono::steady_clock::now() + kHangGuard;
   while (answers.size() < count) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound - std::chrono::steady_clock::now());
     pollfd p{fd, POLLIN, 0};
@@ -145,6 +150,9 @@ constexpr std::uint32_t kPc = 0x0A0A0101;
 
 class SuiteLab : public ::testing::Test {
  protected:
+  // The pair's active board (1 or 2), as ExpectPair found it.
+  mutable int active_ = 1;
+
   void SetUp() override {
     if (::geteuid() != 0)
       GTEST_SKIP() << "network namespaces need root";
@@ -209,9 +217,10 @@ class SuiteLab : public ::testing::Test {
   }
 
   std::string Console(int board) const { return ReadFile(lab_ / ("b" + std::to_string(board)) / "console.log"); }
+  // Polls `condition` until it holds; the hang guard only ends a wait for what never comes.
   template <typename F>
-  static bool Eventually(F&& condition, int seconds = 60) {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  static bool Eventually(F&& condition) {
+    const auto bound = std::chrono::steady_clock::now() + kHangGuard;
     while (std::chrono::steady_clock::now() < bound) {
       if (condition())
         return true;
@@ -223,7 +232,8 @@ class SuiteLab : public ::testing::Test {
     return Eventually([&] { return Count(Console(board), "Configuration successfully loaded") >= times; });
   }
   std::string Shell(int board, const std::string& command) const {
-    return RunCommand("printf '" + command + "\\n' | timeout 10 socat - UNIX-CONNECT:" +
+    // socat ends when the board's shell closes after the command; its bounds only end a hang.
+    return RunCommand("printf '" + command + "\\n' | timeout 300 socat -t 300 - UNIX-CONNECT:" +
                       (lab_ / ("b" + std::to_string(board)) / "shell").string())
         .out;
   }
@@ -234,15 +244,25 @@ class SuiteLab : public ::testing::Test {
     return at == std::string::npos ? shown : shown.substr(at + 11, shown.find('\n', at) - at - 11);
   }
   // STUDIO's CTRLA and its redundant CTRLA-R, started by the lab as the set says, are one
-  // frame's pair: CTRLA the active master, CTRLA-R the idle standby.
+  // frame's pair: one board the active one, the other the idle standby, one in the frame's
+  // master slot and the other in its slave slot. Which holds the frame, and which slot each
+  // has, depends on the order in which they rebooted onto their downloaded code: the board that
+  // was active last keeps the frame. Remembers the active board for the cases' takes and shows.
   void ExpectPair() const {
-    std::string first, second;
+    std::string state[3];
+    const auto role = [](const std::string& s) { return s.substr(0, s.find(',')); };
     EXPECT_TRUE(Eventually([&] {
-      first = FrontPanelBoard(1);
-      second = FrontPanelBoard(2);
-      return first == "MASTER, ACTIVE" && second == "SLAVE, IDLE (partner active)";
-    })) << "board 1: " << first << "\nboard 2: " << second << "\n" << Console(1) << Console(2);
-    EXPECT_NE(Console(2).find("slot 1 (slave)"), std::string::npos) << Console(2);
+      for (int i = 1; i <= 2; ++i) state[i] = FrontPanelBoard(i);
+      if (role(state[1]) == role(state[2]) || (role(state[1]) != "MASTER" && role(state[1]) != "SLAVE"))
+        return false;
+      for (int i = 1; i <= 2; ++i) {
+        if (state[i].ends_with(", ACTIVE") && state[3 - i].ends_with(", IDLE (partner active)")) {
+          active_ = i;
+          return true;
+        }
+      }
+      return false;
+    })) << "board 1: " << state[1] << "\nboard 2: " << state[2] << "\n" << Console(1) << Console(2);
   }
   // STUDIO's two routing boards started at the addresses the active set gives them, until
   // each has loaded its configuration; they run as the frame's active/standby pair.
@@ -275,9 +295,10 @@ class SuiteLab : public ::testing::Test {
         ::setns(home, CLONE_NEWNET);
       ::close(home);
     }
-    // Runs the loop until `done` holds, looking again at least every 200 ms.
-    bool runUntil(const std::function<bool()>& done, int seconds) {
-      return delivery.runUntil(done, std::chrono::seconds(seconds), std::chrono::milliseconds(200));
+    // Runs the loop until `done` holds (or the hang guard ends the wait), looking again at
+    // least every 200 ms.
+    bool runUntil(const std::function<bool()>& done) {
+      return delivery.runUntil(done, kHangGuard, std::chrono::milliseconds(200));
     }
     int home = -1;
     bool joined = false;
@@ -379,8 +400,7 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
           return hallo.find("status = 0") != std::string::npos && hallo.find("halloInfo") != std::string::npos &&
                  hallo.find(R"(halloInfo = "\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000")") ==
                      std::string::npos;
-        },
-        30))
+        }))
         << hallo << ReadFile(boards);
   }
 
@@ -400,10 +420,9 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   std::string matrix;
   EXPECT_TRUE(Eventually(
       [&] {
-        matrix = Shell(1, "matrixShow 1,4,1");
+        matrix = Shell(active_, "matrixShow 1,4,1");
         return matrix.find("      4     7") != std::string::npos;
-      },
-      20))
+      }))
       << matrix;
 
   // REBOOT naming board 0 reboots that board only; it comes back with STUDIO.
@@ -445,7 +464,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
     const auto pid = dir_ / ("pid" + std::to_string(pids.size()));
     ::system(
         (InServer(suitectl + " events " + args) + " >" + file.string() + " 2>&1 & echo $! >" + pid.string()).c_str());
-    EXPECT_TRUE(Eventually([&] { return ReadFile(file).find("listening") != std::string::npos; }, 30))
+    EXPECT_TRUE(Eventually([&] { return ReadFile(file).find("listening") != std::string::npos; }))
         << ReadFile(file);
     pids.push_back(ReadFile(pid));
   };
@@ -459,14 +478,13 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   std::string matrix;
   EXPECT_TRUE(Eventually(
       [&] {
-        matrix = Shell(1, "matrixShow 1,4,1");
+        matrix = Shell(active_, "matrixShow 1,4,1");
         return matrix.find("      4     7") != std::string::npos;
-      },
-      20))
+      }))
       << matrix;
   // RouterStatusChanged cookie output input level flags panel rsp time
   auto heard = [&](const std::string& what) {
-    return Eventually([&] { return ReadFile(status).find(what) != std::string::npos; }, 20);
+    return Eventually([&] { return ReadFile(status).find(what) != std::string::npos; });
   };
   // The status file from the first line naming `what` on, or nothing when none does.
   auto from = [&](const std::string& what) {
@@ -487,17 +505,17 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   EXPECT_EQ(call("MatrixControlCtl 4 1 1 0 4").code, 0);
   // The flags' bit 0x0002: locked (the board's own bit 0x0001 marks a status it holds).
   auto flags = [&] { return std::stoi(call("MatrixStatusCtl 11 4 0").out); };
-  EXPECT_TRUE(Eventually([&] { return (flags() & 0x0002) != 0; }, 20)) << call("MatrixStatusCtl 8 4 0").out;
+  EXPECT_TRUE(Eventually([&] { return (flags() & 0x0002) != 0; })) << call("MatrixStatusCtl 8 4 0").out;
   RunCommand(InServer(settings + " set-number " + key + " 0"));
   EXPECT_EQ(call("MatrixControlCtl 2 1 0 5 4").code, 0);
   EXPECT_TRUE(heard("SwitchResponse")) << ReadFile(status);
   const std::string refused = from("SwitchResponse");
   EXPECT_NE(refused.find(" 7 "), std::string::npos) << refused;
   EXPECT_EQ(call("MatrixControlCtl 4 1 5 0 4").code, 0);
-  EXPECT_TRUE(Eventually([&] { return (flags() & 0x0006) == 0; }, 20)) << call("MatrixStatusCtl 8 4 0").out;
+  EXPECT_TRUE(Eventually([&] { return (flags() & 0x0006) == 0; })) << call("MatrixStatusCtl 8 4 0").out;
   // The release's event (flags 1, panel 0) after the refusal: the listener writes it as the
   // server tells it, which may be after the table answers the flags.
-  EXPECT_TRUE(Eventually([&] { return from("SwitchResponse").find(" 4 6 0 1 0 0 ") != std::string::npos; }, 20))
+  EXPECT_TRUE(Eventually([&] { return from("SwitchResponse").find(" 4 6 0 1 0 0 ") != std::string::npos; }))
       << ReadFile(status);
 
   // A restore entry with code 3 protects the output for the entry's panel (5).
@@ -507,21 +525,20 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
       [&] {
         full = call("MatrixStatusCtl 8 4 0").out;
         return (flags() & 0x0004) != 0 && full.find("panel = 5\n") != std::string::npos;
-      },
-      20))
+      }))
       << full;
 
   // A physical take of the crosspoint level 1's input 2 to its output 5, and the physical
   // status of output 5 asked on logical level 0: the answer names input 2.
   EXPECT_EQ(call("MatrixControlCtl 3 1 0 2 5").code, 0);
-  EXPECT_TRUE(Eventually([&] { return Shell(1, "matrixShow 1,5,1").find("      5     2") != std::string::npos; }, 20));
+  EXPECT_TRUE(Eventually([&] { return Shell(active_, "matrixShow 1,5,1").find("      5     2") != std::string::npos; }));
   const auto answer = call("MatrixPhysStatusCtl 1 5 0 --events 1");
   EXPECT_NE(answer.out.find("PhysicalStatus 1 5 2 0"), std::string::npos) << answer.out;
 
   // The board status control: the hallo with the board's state word, then the general,
   // memory and CRC information that member 13 asks again.
   listen("CardWatchCtl --start-notify-all --mask 39", boards);
-  EXPECT_TRUE(Eventually([&] { return ReadFile(boards).find("HelloStatus 0 ") != std::string::npos; }, 30))
+  EXPECT_TRUE(Eventually([&] { return ReadFile(boards).find("HelloStatus 0 ") != std::string::npos; }))
       << ReadFile(boards);
   EXPECT_EQ(call("CardWatchCtl 13 0").code, 0);
   EXPECT_TRUE(Eventually(
@@ -529,8 +546,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
         const std::string b = ReadFile(boards);
         return b.find("GeneralInfo 0 ") != std::string::npos && b.find("MemoryInfo 0 ") != std::string::npos &&
                b.find("CRCInfo 0 ") != std::string::npos;
-      },
-      30))
+      }))
       << ReadFile(boards);
   // SIGTERM ends the listeners in order.
   for (const auto& pid : pids) {
@@ -540,8 +556,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
         [&] {
           const std::string state = RunCommand("ps -o stat= -p " + pid).out;
           return state.find_first_not_of(" \n") == std::string::npos || state.find('Z') != std::string::npos;
-        },
-        20))
+        }))
         << pid << RunCommand("ps -o pid,stat,cmd -p " + pid).out;
   }
 }
@@ -573,10 +588,10 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
   // The engine, its cache read from STUDIO through the configuration server, follows until
   // it has sent one list: bus source 2 of channel MCS1 on CAM 4, to MON3.
   const auto road = dir_ / "road.txt";
-  ::system((InServer("timeout 60 " + Build("suite/programs/VantorMonitorFollow/follow-road") + " 1 MON3") + " >" +
+  ::system((InServer("timeout 300 " + Build("suite/programs/VantorMonitorFollow/follow-road") + " 1 MON3") + " >" +
             road.string() + " 2>&1 &")
                .c_str());
-  ASSERT_TRUE(Eventually([&] { return ReadFile(road).find("following") != std::string::npos; }, 30)) << ReadFile(road);
+  ASSERT_TRUE(Eventually([&] { return ReadFile(road).find("following") != std::string::npos; })) << ReadFile(road);
   auto played = RunCommand(InServer(Build("suite/tools/vantorsim/vantorsim") + " play " +
                                     Source("suite/tools/vantorsim/test/data/studio-bus-change.scn")));
   ASSERT_EQ(played.code, 0) << played.out;
@@ -584,10 +599,9 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
   std::string matrix;
   EXPECT_TRUE(Eventually(
       [&] {
-        matrix = Shell(1, "matrixShow 1,4,1");
+        matrix = Shell(active_, "matrixShow 1,4,1");
         return matrix.find("      4     7") != std::string::npos;
-      },
-      20))
+      }))
       << matrix << ReadFile(road);
   const std::string log = ReadFile(road);
   EXPECT_NE(log.find("Switching Monitor Bank <MON3 bank>, Channel Number = 0, video level = 0, input set = CH1IN"),
@@ -615,7 +629,7 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
     suite::commanddeck::CommandDeckForm form(controls);
     form.EndProgram = [] { ADD_FAILURE() << "the program would end"; };
     form.Load();
-    const auto runUntil = [&](const std::function<bool()>& done, int seconds) { return side.runUntil(done, seconds); };
+    const auto runUntil = [&](const std::function<bool()>& done) { return side.runUntil(done); };
     int studio = -1;
     for (int i = 0; i < form.ConfigList.ListCount(); ++i)
       if (form.ConfigList.List(i) == "STUDIO")
@@ -623,7 +637,7 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
     ASSERT_GE(studio, 0);
     form.ConfigList.clickItem(studio);
     form.ActivateButton.click();  // Select and Reboot is chosen at start
-    ASSERT_TRUE(runUntil([&] { return form.ConfigControlsLoaded() && !form.ccControlForm().ChangeInProgress(); }, 120));
+    ASSERT_TRUE(runUntil([&] { return form.ConfigControlsLoaded() && !form.ccControlForm().ChangeInProgress(); }));
     EXPECT_EQ(form.CurrentSetLabel.Caption(), "STUDIO");
 
     // STUDIO's two routing boards, at the rows of their addresses.
@@ -659,8 +673,7 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
                 !tftp.TextMatrix(r, 2).starts_with("Transfer succeeded"))
               return false;
           return true;
-        },
-        120))
+        }))
         << cards.TextMatrix(row[0], 1) << " / " << cards.TextMatrix(row[1], 1) << " / " << info.TextMatrix(row[0], 2)
         << " / " << info.TextMatrix(row[1], 2) << " / " << info.TextMatrix(row[0], 3) << " / "
         << info.TextMatrix(row[1], 3) << " / " << tftp.TextMatrix(row[0], 2) << " / "
@@ -677,28 +690,30 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
       EXPECT_TRUE(listed) << address[i];
     }
 
-    // The first board, the pair's active one, rebooted from the Board Info/Control tab (its
-    // files are up to date: no transfer): its standby takes the frame over meanwhile, and the
-    // board comes back running as the pair's standby.
+    // The pair's active board rebooted from the Board Info/Control tab (its files are up to
+    // date: no transfer): its standby takes the frame over meanwhile, and the board comes back
+    // running as the pair's standby. The window sees it through its own poll of the boards'
+    // hallos, every 10 s of its timer, moved here.
+    const auto poll = [&] { side.ui.loop().advance(10000); };
+    const int rebooted = active_, partner = 3 - active_;
+    const int rebootedRow = row[rebooted - 1], partnerRow = row[partner - 1];
     form.TabStrip1.clickTab(suite::commanddeck::kBoardInfo);
-    form.ToggleBoardSelection(info, row[0], 1);
+    form.ToggleBoardSelection(info, rebootedRow, 1);
     form.BoardRebootButton.click();
-    EXPECT_TRUE(runUntil([&] { return Count(Console(1), "Configuration successfully loaded") >= 2; }, 120))
-        << Console(1);
-    std::string first, second;
+    EXPECT_TRUE(runUntil([&] { return Count(Console(rebooted), "Configuration successfully loaded") >= 2; }))
+        << Console(rebooted);
+    std::string was, now;
     EXPECT_TRUE(Eventually([&] {
-      first = FrontPanelBoard(1);
-      second = FrontPanelBoard(2);
-      return first == "MASTER, IDLE (partner active)" && second == "SLAVE, ACTIVE";
-    })) << "board 1: " << first << "\nboard 2: " << second;
-    EXPECT_TRUE(runUntil(
-        [&] {
-          return running(row[0]) && cards.TextMatrix(row[0], 1) == "Standby-Auto" &&
-                 cards.TextMatrix(row[1], 1) == "Active-Auto";
-        },
-        120))
-        << cards.TextMatrix(row[0], 1) << " " << cards.RowData(row[0]) << " / " << cards.TextMatrix(row[1], 1) << " "
-        << cards.RowData(row[1]) << "\n"
+      was = FrontPanelBoard(rebooted);
+      now = FrontPanelBoard(partner);
+      return was.ends_with(", IDLE (partner active)") && now.ends_with(", ACTIVE");
+    })) << "rebooted board " << rebooted << ": " << was << "\nits partner: " << now;
+    EXPECT_TRUE(runUntil([&] {
+      poll();
+      return running(rebootedRow) && cards.TextMatrix(rebootedRow, 1) == "Standby-Auto" &&
+             cards.TextMatrix(partnerRow, 1) == "Active-Auto";
+    })) << cards.TextMatrix(rebootedRow, 1) << " " << cards.RowData(rebootedRow) << " / "
+        << cards.TextMatrix(partnerRow, 1) << " " << cards.RowData(partnerRow) << "\n"
         << Console(1);
     form.Unload();
   }
@@ -739,7 +754,7 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
   ServerSide side(server_, root_);
   ASSERT_TRUE(side.joined) << server_;
   auto& ui = side.ui;
-  const auto runUntil = [&](const std::function<bool()>& done, int seconds) { return side.runUntil(done, seconds); };
+  const auto runUntil = [&](const std::function<bool()>& done) { return side.runUntil(done); };
   {
     suite::setinfo::ServerControls controls;
     suite::setinfo::frmSetInfo form(controls);
@@ -756,7 +771,7 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
       return l;
     };
     form.radioBroadcast.SetValue(true);  // the lab's boards hear the broadcast on their link
-    EXPECT_TRUE(runUntil([&] { return form.RecordCount() == 2; }, 30)) << log();
+    EXPECT_TRUE(runUntil([&] { return form.RecordCount() == 2; })) << log();
     for (const auto& line : lines()) EXPECT_NE(line.find("STUDIO"), std::string::npos) << line;
     ui.loop().advance(250);
     form.lstSetInfo.clickItem(0);
@@ -770,15 +785,23 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     const auto refusals = [&] {
       return Count(TransferServerLog(), "refused from " + second + ":");
     };
-    EXPECT_TRUE(Eventually([&] { return refusals() >= 2; }, 30)) << TransferServerLog() << Console(2);
+    EXPECT_TRUE(Eventually([&] { return refusals() >= 2; })) << TransferServerLog() << Console(2);
     const auto refusedAfter = std::chrono::steady_clock::now() - armedAt;
-    EXPECT_TRUE(runUntil(
-        [&] {
-          ui.loop().advance(suite::setinfo::kUploadCheckMs);
-          return log().find("have been uploaded") != std::string::npos || form.UploadTicks() > 20;
-        },
-        60))
-        << log();
+    const auto uploaded = [&](const char* name) {
+      const auto file = platform::sys::findIgnoringCase(root_ / "logdata", name);
+      return file ? ReadFile(*file) : std::string("(none)");
+    };
+    // The first board's two archives whole in logdata/, however long a loaded machine takes;
+    // only then does the window's upload check look (its ticks are the loop's, moved here), so
+    // that it neither gives up early nor sees a file still being written.
+    EXPECT_TRUE(Eventually([&] {
+      return uploaded("_active.zip") == std::string(1000, 'a') && uploaded("_prev.zip") == std::string(600, 'p');
+    })) << "the first board's archives in logdata/\n"
+        << TransferServerLog() << Console(1);
+    EXPECT_TRUE(runUntil([&] {
+      ui.loop().advance(suite::setinfo::kUploadCheckMs);
+      return log().find("have been uploaded") != std::string::npos || form.UploadTicks() > 20;
+    })) << log();
     EXPECT_NE(log().find("The selected board's Active and Previous Configuration Sets have been uploaded."),
               std::string::npos)
         << log() << ReadFile(transfers) << Console(1);
@@ -793,10 +816,6 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
             << line;
     }
     EXPECT_NE(xfer.find("upload armed for " + first), std::string::npos) << xfer;
-    const auto uploaded = [&](const char* name) {
-      const auto file = platform::sys::findIgnoringCase(root_ / "logdata", name);
-      return file ? ReadFile(*file) : std::string("(none)");
-    };
     EXPECT_EQ(uploaded("_active.zip"), std::string(1000, 'a'));
     EXPECT_EQ(uploaded("_prev.zip"), std::string(600, 'p'));
     // Seen within the window the first board's upload was armed for, so the refusal is the
@@ -835,7 +854,7 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
           return false;
       return true;
     };
-    EXPECT_TRUE(runUntil([&] { return good(1) && good(2); }, 60))
+    EXPECT_TRUE(runUntil([&] { return good(1) && good(2); }))
         << form.StatusGrid.TextMatrix(1, 5) << " " << form.StatusGrid.TextMatrix(1, 6) << " / "
         << form.StatusGrid.TextMatrix(2, 5) << " " << form.StatusGrid.TextMatrix(2, 6);
     // STUDIO's other boards are not started here: theirs are the bad checks that beep.
@@ -874,7 +893,7 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     form.AlarmTimer.SetInterval(0);
     ASSERT_TRUE(form.Command1.Enabled());
     form.Command1.click();
-    EXPECT_TRUE(runUntil([&] { return form.StatusGrid.cellBackColor(2, 6) == suite::cardwatch::colour::Bad; }, 60))
+    EXPECT_TRUE(runUntil([&] { return form.StatusGrid.cellBackColor(2, 6) == suite::cardwatch::colour::Bad; }))
         << form.StatusGrid.TextMatrix(2, 6);
     EXPECT_EQ(form.Alarm(1).ConfigCrcOk, 0);
     EXPECT_EQ(others(), othersBefore);
@@ -991,7 +1010,8 @@ TEST_F(SuiteLab, LineLoadersDownloadReachesThePartyLineBoard) {
 
   // One datagram from the PC: the request of kind 96 naming PARTY.PL alone.
   pollfd p{heard, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 30000), 1) << address << ":" << pc.commPort;
+  ASSERT_EQ(::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kHangGuard).count())), 1)
+      << "no party-line request came to " << address << ":" << pc.commPort;
   std::vector<std::uint8_t> bytes(2048);
   sockaddr_in from{};
   socklen_t length = sizeof from;

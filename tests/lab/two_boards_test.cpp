@@ -22,7 +22,7 @@ using lab::RunCommand;
 TEST(TwoBoards, ATakeOnTheOtherBoardsLevelIsSwitchedThereAndItsStatusComesBack) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
-  const Result r = RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " two-boards");
+  const Result r = RunCommand("timeout 280 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " two-boards");
   if (r.code != 0 && r.out.find("netns") != std::string::npos)
     GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
   ASSERT_EQ(r.code, 0) << r.out;

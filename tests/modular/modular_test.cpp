@@ -112,7 +112,8 @@ TEST(ModularFrames, ASilentFrameDoesNotDelayATake) {
   EXPECT_NE(out.find(": matrix level 0 output 0 input 5"), std::string::npos) << out;
   const std::string caption =
       R"(<set mod="1" parm="17" instance="0" value="osd[on] txt[IN5     ] pos[12,4] color[white] size[single] background[nokeyline] effect[normal]" >)";
-  for (int wait = 0; wait < 200 && frame.Received().find(caption) == std::string::npos; ++wait) {
+  // At most 5 minutes: a bound only for a caption that never comes.
+  for (int wait = 0; wait < 6000 && frame.Received().find(caption) == std::string::npos; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_NE(frame.Received().find(caption), std::string::npos) << frame.Received();

@@ -32,7 +32,8 @@ inline std::string BoardShell(const std::filesystem::path& socket, const std::st
       ::shutdown(fd, SHUT_WR);
       char chunk[4096];
       pollfd p{fd, POLLIN, 0};
-      while (::poll(&p, 1, 20000) == 1) {
+      // The board ends the session once it has answered; the bound only ends a hang.
+      while (::poll(&p, 1, 300000) == 1) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n <= 0)
           break;

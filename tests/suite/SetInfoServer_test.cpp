@@ -82,9 +82,10 @@ class SetInfoServerNet : public ::testing::Test {
     server->on.OperatorMessage.connect([this](const std::string& t) { messages.push_back(t); });
     server->on.PcInfo.connect([this](const controls::PcNetworkInfo& pc) { pcs.push_back(pc); });
   }
-  // Runs the loop until `done` holds, within the hang guard.
+  // Runs the loop until `done` holds, within the hang guard (a bound only for what never
+  // comes, however loaded the machine).
   bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
       ui.loop().processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

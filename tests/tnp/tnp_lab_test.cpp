@@ -37,20 +37,44 @@ Result InLab(const std::string& commands) {
   return r;
 }
 
+// Shell functions of the lab shell. Each waits for what it needs; the bounds only end a hang.
+//   answered [ADDRESS]  standard input's frames to the board's port 12345 (from ADDRESS), the
+//                       connection held until the answer's end mark (^D) has come; the answer
+//                       (cat -v), then '|'
+//   connections N       until N connections to the board's port are established here
+//   sh TEXT             the board's shell runs TEXT; its answer, once the board ends the session
+const char* const kPanelFunctions = R"SH(
+answered() {
+  local out; out=$(mktemp)
+  { cat; for i in $(seq 600); do grep -q $'\x04' "$out" && break; sleep 0.1; done; } |
+    socat -t1 - "TCP4:$B:12345${1:+,bind=$1}" >"$out"
+  cat -v "$out"; echo '|'; rm -f "$out"
+}
+connections() {
+  for i in $(seq 600); do [ "$(ss -Htn state established dst $B:12345 | wc -l)" -eq "$1" ] && return 0; sleep 0.1; done
+}
+sh() { printf "$1" | timeout 60 socat -t 60 - UNIX-CONNECT:$S; }
+)SH";
+
 TEST(TnpLab, APanelIsAnsweredFrameByFrameAndOtherAddressesAreClosed) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
-  const std::string panel = "socat -t2 - TCP4:$B:12345,bind=$A | cat -v; echo '|'\n";
-  const Result r = InLab("printf '\\x01N0BK\\tN9E\\x04' | " + panel + "printf '\\x01N0QE\\t8E66\\x04' | " + panel +
-                         "(printf '\\x01N0BK'; sleep .5; printf '\\tN9E\\x04') | " + panel +
+  // An unanswered read can only be waited for a while: those alone have a short bound.
+  const std::string unanswered = "socat -t2 - TCP4:$B:12345,bind=$A | cat -v; echo '|'\n";
+  const Result r = InLab(std::string(kPanelFunctions) + "printf '\\x01N0BK\\tN9E\\x04' | answered $A\n" +
+                         "printf '\\x01N0QE\\t8E66\\x04' | answered $A\n" +
+                         "(printf '\\x01N0BK'; sleep .5; printf '\\tN9E\\x04') | answered $A\n" +
                          // A bad checksum ends its read unanswered: the frame after it goes too.
-                         "printf '\\x01N0QE\\t8E67\\x04\\x01N0QE\\t8E66\\x04' | " + panel +
+                         "printf '\\x01N0QE\\t8E67\\x04\\x01N0QE\\t8E66\\x04' | " + unanswered +
                          "printf '\\x01N0BK\\tN9E\\x04' | socat -t2 - TCP4:$B:12345 | cat -v; echo 'other|'\n"
-                         // A second connection from the panel's address replaces the first.
-                         "(sleep 4) | socat - TCP4:$B:12345,bind=$A & sleep .5\n"
-                         "printf '\\x01N0BK\\tN9E\\x04' | socat -t1 - TCP4:$B:12345,bind=$A >/dev/null; sleep 1\n"
+                         // A second connection from the panel's address replaces the first: the
+                         // first, held open, is closed by the board.
+                         "{ sleep 600 | socat - TCP4:$B:12345,bind=$A; } >/dev/null 2>&1 &\n"
+                         "connections 1\n"
+                         "printf '\\x01N0BK\\tN9E\\x04' | answered $A >/dev/null\n"
+                         "connections 0\n"
                          "ss -Htn state established | wc -l | sed 's/^/established /'\n"
-                         "echo 'npLanShow 0' | timeout 5 socat - UNIX-CONNECT:$S\n");
+                         "sh 'npLanShow 0\\n'\n");
   if (r.code != 0 && r.out.find("netns") != std::string::npos)
     GTEST_SKIP() << r.out;
   ASSERT_EQ(r.code, 0) << r.out;
@@ -75,8 +99,10 @@ TEST(TnpLab, ATakeFromThePanelIsAnsweredAndMadeInTheMatrix) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
   const Result r = InLab(
-      "printf '\\x01N0TI\\t0003\\t0007\\t000080\\x04' | socat -t2 - TCP4:$B:12345,bind=$A | cat -v; echo '|'\n"
-      "sleep 1; echo 'matrixShow 0,3,1' | timeout 5 socat - UNIX-CONNECT:$S\n");
+      std::string(kPanelFunctions) + "printf '\\x01N0TI\\t0003\\t0007\\t000080\\x04' | answered $A\n" +
+      "for i in $(seq 600); do m=$(sh 'matrixShow 0,3,1\\n'); grep -q '^      3     7 ' <<<\"$m\" && break;"
+      " sleep 0.1; done\n"
+      "echo \"$m\"\n");
   if (r.code != 0 && r.out.find("netns") != std::string::npos)
     GTEST_SKIP() << r.out;
   ASSERT_EQ(r.code, 0) << r.out;

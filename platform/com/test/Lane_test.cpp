@@ -186,7 +186,8 @@ TEST(LaneMethods, OnlyMethodsWhoseParametersAndResultsHoldNoCapabilityGoByTheLan
       {test, 2, false},                                 // advise: a sink in
       {test, 7, false},                                 // callBack: a sink in
       {test, 10, true},                                 // heapInUse
-      {test, 11, false},                                // no such method
+      {test, 11, true},                                 // unanswered
+      {test, 12, false},                                // no such method
       {capnp::typeId<schema::Unknown>(), 0, true},      // queryInterface, of the base interface
       {capnp::typeId<schema::ClassFactory>(), 0, false},  // an interface no proxy was made for
   };

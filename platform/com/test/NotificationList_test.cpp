@@ -175,6 +175,42 @@ TEST_F(NotificationListTest, FailingAndSilentSubscribersAreDroppedWithoutHolding
   EXPECT_EQ(third, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
 }
 
+// A subscriber that had nothing to answer for longer than the silence is not taken for silent
+// by the first burst past the limit: its silence counts from the burst's first call.
+TEST_F(NotificationListTest, AQuietSubscriberIsNotDroppedByTheFirstBurstAfterAPause) {
+  auto answers = kj::newPromiseAndFulfiller<void>();
+  auto gate = answers.promise.fork();
+  class Late final : public ITestEvents::Server {
+   public:
+    explicit Late(kj::ForkedPromise<void>& gate) : gate_(gate) {}
+    kj::Promise<void> notify(NotifyContext) override { return gate_.addBranch(); }
+
+   private:
+    kj::ForkedPromise<void>& gate_;
+  };
+  list.add(kj::heap<Late>(gate), &ownerA);
+  now += 10 * NotificationList<ITestEvents>::kSilence;
+  // Twice the limit in one burst, before any answer can come.
+  for (std::uint32_t n = 0; n < 8; ++n) fire(n);
+  settle();
+  EXPECT_EQ(list.liveCount(), 1u);
+  answers.fulfiller->fulfill();
+  settle();
+  // Answered, then quiet again, then silent for the whole silence during a burst: dropped.
+  now += 10 * NotificationList<ITestEvents>::kSilence;
+  auto held = kj::newPromiseAndFulfiller<void>();
+  gate = held.promise.fork();
+  for (std::uint32_t n = 0; n < 4; ++n) fire(n);
+  settle();
+  EXPECT_EQ(list.liveCount(), 1u);
+  now += NotificationList<ITestEvents>::kSilence;
+  fire(4);
+  settle();
+  EXPECT_EQ(list.liveCount(), 0u);
+  held.fulfiller->fulfill();
+  settle();
+}
+
 // A subscriber whose answers come late (they wait behind the server's own work) is kept past
 // the limit while it answers; four times the limit unanswered is dropped all the same.
 TEST_F(NotificationListTest, ALateButAnsweringSubscriberIsKeptUpToTheCeiling) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -19,10 +20,20 @@ namespace {
 // The notifications fire sends in one idle turn.
 constexpr std::uint64_t kFireBurst = 16;
 
+// Set (to anything) in the server's environment, it stops the clock its subscribers' silence is
+// measured by: a silent subscriber is then dropped at the ceiling alone, however slowly the
+// machine runs the calls.
+constexpr const char* kStoppedClockVariable = "CORVANE_COMTEST_STOPPED_CLOCK";
+
 NotificationList<ITestEvents>& subscribers() {
   // Made on the server's loop at first use; it lasts as long as the process.
-  static auto* list =
-      new NotificationList<ITestEvents>(ServerLoop::current().settings().outstandingCallLimit, "test subscriber");
+  static auto* list = [] {
+    auto* made =
+        new NotificationList<ITestEvents>(ServerLoop::current().settings().outstandingCallLimit, "test subscriber");
+    if (const char* stopped = std::getenv(kStoppedClockVariable); stopped && *stopped)
+      made->setClock([at = NotificationList<ITestEvents>::Clock::now()] { return at; });
+    return made;
+  }();
   return *list;
 }
 
@@ -116,6 +127,15 @@ class TestComponent final : public ComponentOf<ITest> {
   kj::Promise<void> processId(ProcessIdContext context) override {
     auto results = context.getResults();
     results.setPid(::getpid());
+    setStatus(results.initStatus(), S_OK);
+    return kj::READY_NOW;
+  }
+
+  kj::Promise<void> unanswered(UnansweredContext context) override {
+    std::uint64_t n = 0;
+    subscribers().forEachLive([&](const auto& entry) { n += entry.outstanding; });
+    auto results = context.getResults();
+    results.setCount(n);
     setStatus(results.initStatus(), S_OK);
     return kj::READY_NOW;
   }

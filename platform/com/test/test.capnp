@@ -24,4 +24,6 @@ interface ITest extends(Com.Unknown) {
   raise @9 (text :Text) -> (status :Com.Status);
   # The bytes the server's heap holds in use, by the allocator's own count.
   heapInUse @10 () -> (status :Com.Status, bytes :UInt64);
+  # The calls to the live subscribers still unanswered, all subscribers together.
+  unanswered @11 () -> (status :Com.Status, count :UInt64);
 }

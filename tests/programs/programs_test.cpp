@@ -1,6 +1,7 @@
 // The programs as a user meets them: the conventions every program shares, then a table
 // of cases per program (arguments -> exit code, what the streams hold, files left).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -606,3 +607,52 @@ TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
 }
 
 }  // namespace
+
+// Every window program ends on SIGINT and on SIGTERM whatever is up: here the start-up message
+// box that a new user's empty installation brings (the program goes on as after Escape, and
+// ends), or the main window where the program shows no box. A second signal is never needed.
+TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
+  struct Window {
+    std::string program;
+    std::string shown;  // what standard error names once the window is up
+  };
+  const Window windows[] = {
+      {"CardWatch", "Unable to load the CommandDeckServer"},
+      {"CommandDeck", "Error creating a CommandDeckServer component. Resume?"},
+      {"DirectControl", "Can't get information about the active set."},
+      {"ExpertSetup", "shown \"Advanced TKS Configuration\""},
+      {"JournalViewer", "Unable to load the CommandDeckCtl ActiveX Control"},
+      {"LineLoader", "Could not get information about the active set."},
+      {"LockBreaker", "Can't get information about the active set."},
+      {"RemoteConfig", "shown \"ERROR\""},
+      {"RouterTool", "Can't get information about the active set."},
+      {"RouterVault", "Can't get information about the active set."},
+      {"SetInfo", "Error creating a CardWatchServer object"},
+      {"TKS_Console", "Unable to Find TKS_Server in Registry"},
+      {"VantorMonitorFollow", "Couldn't get information about the active set."},
+      {"orin", "The Corvane Path was not found in the registry."},
+      {"traceviewer", "You must specify the path of a log file"},
+  };
+  fs::create_directories(dir / "root");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  setenv("CORVANE_SHOWN_WINDOWS", "1", 1);
+  for (const Window& w : windows) {
+    for (int signal : {SIGINT, SIGTERM}) {
+      const std::string shown = w.program + (signal == SIGINT ? " SIGINT" : " SIGTERM");
+      test::Program p({program(w.program)}, dir);
+      // Bounds only guard against a hang: a loaded machine may take many times a quiet one's time.
+      ASSERT_TRUE(p.ReadErrorUntil(w.shown, std::chrono::minutes(2)))
+          << shown << ": awaited the window naming \"" << w.shown << "\"\nstderr: " << p.err();
+      p.Signal(signal);
+      const int code = p.WaitExit(std::chrono::minutes(2));
+      EXPECT_NE(code, -1) << shown << ": did not end\nstderr: " << p.err();
+      EXPECT_LT(code, 128) << shown << ": ended by the signal itself, not by itself\nstderr: " << p.err();
+    }
+  }
+  unsetenv("CORVANE_SHOWN_WINDOWS");
+  unsetenv("CORVANE_ROOT");
+  unsetenv("QT_QPA_PLATFORM");
+  EXPECT_FALSE(fs::exists(fs::path(program("TKS_Console")).parent_path() / "TKS Console.ini"))
+      << "the console's box was answered No, as with Escape";
+}

@@ -423,6 +423,10 @@ TEST_F(Programs, Displaybuilder) {
   fs::remove(dir / "root/config/common/dev_type");
   expectCases("displaybuilder", {{{"--root", "DIR/root", "TINY"}, 1, "left as they were", "dev_type"}}, dir);
   EXPECT_EQ(slurp(pages), "good page") << "a run with errors leaves the old pages";
+  // Its messages name the user's folders, not the scratch copy the run works in.
+  const auto broken = test::Run({program("displaybuilder"), "--root", (dir / "root").string(), "TINY"}, {}, dir);
+  EXPECT_EQ((broken.out + broken.err).find(fs::temp_directory_path().string() + "/displaybuilder-"), std::string::npos)
+      << broken.out << broken.err;
   // The example set is whole: its pages are made without an error.
   fs::create_directories(dir / "examples/config");
   fs::copy(source() / "examples/sets", dir / "examples/config", fs::copy_options::recursive);
@@ -513,6 +517,7 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
                   {{"--root", "DIR", "frobnicate"}, 2, "", ""},
                   {{"--root", "DIR", "get", "HKLM\\Software\\Missing", "N"}, 1, "", ""},
                   {{"--root", "DIR/missing", "get", "HKLM\\Software\\Missing", "N"}, 1, "", "/missing: no such folder"},
+                  {{"--root", "DIR", "import", "DIR"}, 1, "", "it is a folder, not a file of registry text"},
               },
               dir);
   expectCases("orin-trace-print",

@@ -33,6 +33,23 @@ class PanelStart : public SuiteFixture {
   std::filesystem::path folder_;
 };
 
+// The installation the panels start from (scripts/suite-install): the panels and their launcher
+// linked into the suite folder BIN/, which the suite's settings record, and the component
+// layer's switch on, so that TKS Setup shows its settings.
+TEST_F(PanelStart, TheInstallationLinksThePanelsIntoTheSuiteFolderItRecords) {
+  for (const char* name : {"KeyPanel", "WidePanel", "TwinPanel", "GridPanel", "DestPanel", "CopyPanel", "DeckPanel",
+                           "DeckSelPanel", "TKS_Console", "RemoteConfig", "CardWatch"}) {
+    const auto link = root_ / "BIN" / name;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_EQ(std::filesystem::canonical(link).filename(), name);
+  }
+  platform::registry::SettingsStore store;
+  using platform::registry::Hive;
+  EXPECT_EQ(store.text(Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane Network Suite\\1.00.000", "TKSPATH"),
+            (root_ / "BIN").string());
+  EXPECT_EQ(store.text(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Ole", "EnableDCOM"), "Y");
+}
+
 TEST_F(PanelStart, WithoutAnActiveSetEachSaysSoPlainlyAndEndsOnAStopSignal) {
   struct Program {
     std::string path, name, box;  // the box's text, as standard error names it

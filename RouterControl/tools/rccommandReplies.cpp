@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace rc::tools {
 
@@ -34,8 +35,13 @@ void Decode(std::string& out, const std::string& name, const std::uint8_t* d, st
     if (n > 23)
       out += "    build      " + PrintableText(d + 23, n - 23) + "\n";
   } else if (name == "memBoardInfo" && n >= 12) {
-    Append(out, "    disk free  %u bytes\n", Big32(d));
-    Append(out, "    memory free %u bytes\n", Big32(d + 4));
+    // A count that does not fit 32 bits comes as all ones: at least that many, not that many.
+    auto bytes = [](std::uint32_t n) {
+      return n == 0xFFFFFFFFu ? std::string("4294967295 bytes or more (more than a 32-bit count holds)")
+                              : std::to_string(n) + " bytes";
+    };
+    out += "    disk free  " + bytes(Big32(d)) + "\n";
+    out += "    memory free " + bytes(Big32(d + 4)) + "\n";
   } else if (name == "crcBoardInfo" && n >= 4) {
     Append(out, "    code CRC   %04x\n", d[0] << 8 | d[1]);
     Append(out, "    config CRC %04x\n", d[2] << 8 | d[3]);

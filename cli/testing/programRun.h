@@ -84,6 +84,18 @@ class Program {
     }
     return Found(until);
   }
+  // Reads until standard error holds `text`, the streams end, or the bound passes. True when
+  // `text` was seen.
+  bool ReadErrorUntil(const std::string& text, std::chrono::seconds bound = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (errText_.find(text) == std::string::npos)
+      if (std::chrono::steady_clock::now() > deadline || !Pump(100)) return errText_.find(text) != std::string::npos;
+    return true;
+  }
+  // Sends signal `number` to the program.
+  void Signal(int number) {
+    if (pid_ > 0) ::kill(pid_, number);
+  }
   // What standard output held since the previous ReadUntil's match.
   std::string Since(std::size_t from) const { return outText_.substr(from); }
   std::size_t Seen() const { return seen_; }

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -29,9 +30,58 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
+// The first SIGINT or SIGTERM asks the program to end in order; the handlers give way to the
+// default at once, so that a second one ends a program that could not.
 extern "C" void onStopSignal(int signal) {
   stopSignal = signal;
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
 }
+
+// The answer a user gives to a message box with Escape: its Cancel or No button, or its only
+// button.
+QAbstractButton* escapeAnswer(QMessageBox& box) {
+  const auto buttons = box.buttons();
+  for (auto role : {QMessageBox::RejectRole, QMessageBox::NoRole})
+    for (QAbstractButton* b : buttons)
+      if (box.buttonRole(b) == role)
+        return b;
+  return buttons.size() == 1 ? buttons.front() : nullptr;
+}
+
+// Watches the program's windows as they show. Once a stop signal came, a message box is
+// answered as with Escape as soon as it shows, so that what the program does after it is what
+// a user's Cancel or No would bring. With CORVANE_SHOWN_WINDOWS set, every top-level window
+// that shows is named on standard error ("PROGRAM: shown "TITLE"", and a message box's
+// text), so that a test knows which window - a start-up message box, say - is up.
+class WindowWatch final : public QObject {
+ public:
+  WindowWatch(std::string program, bool announce) : program_(std::move(program)), announce_(announce) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show)
+      return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow())
+      return false;
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (announce_) {
+      std::string line = program_ + ": shown \"" + w->windowTitle().toStdString() + '"';
+      if (box)
+        line += ": " + box->text().toStdString();
+      std::cerr << line << std::endl;
+    }
+    if (box && stopSignal != 0)
+      if (QAbstractButton* answer = escapeAnswer(*box))
+        answer->click();
+    return false;
+  }
+
+ private:
+  std::string program_;
+  bool announce_;
+};
 
 std::string textOf(const QWidget& w) {
   if (auto* x = qobject_cast<const QLabel*>(&w))
@@ -126,9 +176,32 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage, std::vec
   services_ = std::make_unique<QtServices>();
   services_->setUnattended(dump_ || !screenshot_.empty());
   scope_ = std::make_unique<ServicesScope>(*services_);
+  windowWatch_ = std::make_unique<WindowWatch>(program_, set("CORVANE_SHOWN_WINDOWS"));
+  app_->installEventFilter(windowWatch_.get());
+  // A stop signal ends the program in every state: before run() (a start-up message box) and
+  // inside it (a modal form or box run nested). Seen within a tenth of a second, the message
+  // boxes up are answered as with Escape, every running event loop ends, and every loop
+  // started later returns at once; run() then ends.
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  stopWatch_ = std::make_unique<QTimer>();
+  QObject::connect(stopWatch_.get(), &QTimer::timeout, [] {
+    if (stopSignal == 0)
+      return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+        if (QAbstractButton* answer = escapeAnswer(*box))
+          answer->click();
+    QCoreApplication::exit(0);
+  });
+  stopWatch_->start(100);
 }
 
 UiApplication::~UiApplication() {
+  stopWatch_.reset();
+  if (windowWatch_)
+    app_->removeEventFilter(windowWatch_.get());
+  windowWatch_.reset();
   scope_.reset();
   services_.reset();
   app_.reset();
@@ -200,12 +273,9 @@ int UiApplication::run(Form& form) {
     }
     return 0;
   }
-  std::signal(SIGINT, onStopSignal);
-  std::signal(SIGTERM, onStopSignal);
-  QTimer wake;  // so the loop sees a stop signal within a tenth of a second
-  QObject::connect(&wake, &QTimer::timeout, [] {});
-  wake.start(100);
-  form.Show();
+  // The stop watch's tenth-of-a-second ticks wake the loop below to see a stop signal.
+  if (stopSignal == 0)
+    form.Show();
   QtDelivery delivery;
   const bool ownDelivery = platform::com::installedDelivery() == nullptr;
   if (ownDelivery)

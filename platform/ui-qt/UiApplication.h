@@ -5,6 +5,8 @@
 #include <vector>
 
 class QApplication;
+class QObject;
+class QTimer;
 class QWidget;
 
 namespace platform::ui {
@@ -27,6 +29,10 @@ class QtServices;
 // --help / -h and --version (as the only argument) print the usage or the
 // version on standard output and end the process with 0. While it runs, the program
 // publishes its top-level forms to other programs, which may raise or close them.
+// From its construction, SIGINT and SIGTERM end the program in every state: a message box
+// or a modal form up before run() or inside it ends (a box answered as with Escape), and so
+// does run(). With CORVANE_SHOWN_WINDOWS set, each top-level window that shows is named on
+// standard error ("PROGRAM: shown "TITLE"", a message box's text after a colon).
 class UiApplication {
  public:
   // valueOptions: the program's own options that take one value ("--run"); they
@@ -57,6 +63,8 @@ class UiApplication {
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QtServices> services_;
   std::unique_ptr<ServicesScope> scope_;
+  std::unique_ptr<QObject> windowWatch_;  // answers boxes after a stop signal; names shown windows
+  std::unique_ptr<QTimer> stopWatch_;    // ends the event loops once a stop signal came
 };
 
 // The widget tree under root, one line per named widget, indented by depth:

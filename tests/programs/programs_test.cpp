@@ -1,6 +1,7 @@
 // The programs as a user meets them: the conventions every program shares, then a table
 // of cases per program (arguments -> exit code, what the streams hold, files left).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -422,6 +423,10 @@ TEST_F(Programs, Displaybuilder) {
   fs::remove(dir / "root/config/common/dev_type");
   expectCases("displaybuilder", {{{"--root", "DIR/root", "TINY"}, 1, "left as they were", "dev_type"}}, dir);
   EXPECT_EQ(slurp(pages), "good page") << "a run with errors leaves the old pages";
+  // Its messages name the user's folders, not the scratch copy the run works in.
+  const auto broken = test::Run({program("displaybuilder"), "--root", (dir / "root").string(), "TINY"}, {}, dir);
+  EXPECT_EQ((broken.out + broken.err).find(fs::temp_directory_path().string() + "/displaybuilder-"), std::string::npos)
+      << broken.out << broken.err;
   // The example set is whole: its pages are made without an error.
   fs::create_directories(dir / "examples/config");
   fs::copy(source() / "examples/sets", dir / "examples/config", fs::copy_options::recursive);
@@ -512,6 +517,7 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
                   {{"--root", "DIR", "frobnicate"}, 2, "", ""},
                   {{"--root", "DIR", "get", "HKLM\\Software\\Missing", "N"}, 1, "", ""},
                   {{"--root", "DIR/missing", "get", "HKLM\\Software\\Missing", "N"}, 1, "", "/missing: no such folder"},
+                  {{"--root", "DIR", "import", "DIR"}, 1, "", "it is a folder, not a file of registry text"},
               },
               dir);
   expectCases("orin-trace-print",
@@ -606,3 +612,70 @@ TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
 }
 
 }  // namespace
+
+// Every window program ends on SIGINT and on SIGTERM whatever is up: here the start-up message
+// box that a new user's empty installation brings (the program goes on as after Escape, and
+// ends), or the main window where the program shows no box. A second signal is never needed.
+TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
+  struct Window {
+    std::string program;
+    std::string shown;  // what standard error names once the window is up
+  };
+  const Window windows[] = {
+      {"CardWatch", "Unable to load the CommandDeckServer"},
+      {"CommandDeck", "Error creating a CommandDeckServer component. Resume?"},
+      {"DirectControl", "Can't get information about the active set."},
+      {"ExpertSetup", "shown \"Advanced TKS Configuration\""},
+      {"JournalViewer", "Unable to load the CommandDeckCtl ActiveX Control"},
+      {"LineLoader", "Could not get information about the active set."},
+      {"LockBreaker", "Can't get information about the active set."},
+      {"RemoteConfig", "shown \"ERROR\""},
+      {"RouterTool", "Can't get information about the active set."},
+      {"RouterVault", "Can't get information about the active set."},
+      {"SetInfo", "Error creating a CardWatchServer object"},
+      {"TKS_Console", "Unable to Find TKS_Server in Registry"},
+      {"VantorMonitorFollow", "Couldn't get information about the active set."},
+      {"orin", "The Corvane Path was not found in the registry."},
+      {"traceviewer", "You must specify the path of a log file"},
+  };
+  fs::create_directories(dir / "root");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  setenv("CORVANE_SHOWN_WINDOWS", "1", 1);
+  for (const Window& w : windows) {
+    for (int signal : {SIGINT, SIGTERM}) {
+      const std::string shown = w.program + (signal == SIGINT ? " SIGINT" : " SIGTERM");
+      test::Program p({program(w.program)}, dir);
+      // Bounds only guard against a hang: a loaded machine may take many times a quiet one's time.
+      ASSERT_TRUE(p.ReadErrorUntil(w.shown, std::chrono::minutes(2)))
+          << shown << ": awaited the window naming \"" << w.shown << "\"\nstderr: " << p.err();
+      p.Signal(signal);
+      const int code = p.WaitExit(std::chrono::minutes(2));
+      EXPECT_NE(code, -1) << shown << ": did not end\nstderr: " << p.err();
+      EXPECT_LT(code, 128) << shown << ": ended by the signal itself, not by itself\nstderr: " << p.err();
+    }
+  }
+  unsetenv("CORVANE_SHOWN_WINDOWS");
+  unsetenv("CORVANE_ROOT");
+  unsetenv("QT_QPA_PLATFORM");
+  EXPECT_FALSE(fs::exists(fs::path(program("TKS_Console")).parent_path() / "TKS Console.ini"))
+      << "the console's box was answered No, as with Escape";
+}
+
+// Every server takes switches only: a stray word (a file name, say) is refused before anything
+// is registered or served, as the clients refuse one.
+TEST_F(Programs, ServersRefuseAStrayArgument) {
+  const char* servers[] = {"cardwatchserver",   "clocksyncserver",    "commanddeckserver", "deckcontrolserver",
+                           "deckstatserver",    "faultstatserver",    "filegateserver",    "filexferserver",
+                           "journalserver",     "keypadserver",       "lineloadserver",    "matrixcontrolserver",
+                           "matrixstatusserver", "setupserver",       "tksdataserver",     "TKS_Server",
+                           "vantorinfoserver"};
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  for (const char* server : servers)
+    expectCases(server,
+                {{{"notes.txt"}, 2, "", "unexpected argument \"notes.txt\""},
+                 {{"-RegServer", "notes.txt"}, 2, "", "unexpected argument \"notes.txt\""}},
+                dir);
+  unsetenv("CORVANE_ROOT");
+  EXPECT_FALSE(fs::exists(dir / "root")) << "nothing registered";
+}

@@ -438,6 +438,23 @@ TEST_F(SuiteControlsOnTheNetwork, TheRouterControlSendsEachRequestOnce) {
 // A control released as soon as its request is answered (a client program that sends one
 // request and ends) releases the server's last component and with it the server's socket: the
 // request, answered as sent, still reaches the boards, however late the socket's thread runs.
+// A take from the command line, as the README gives it: it goes out once, and suitectl says that
+// it was sent, where a take has no answer of its own to print.
+TEST_F(SuiteControlsOnTheNetwork, SuitectlSaysATakeWasSent) {
+  installSampleActiveSet();
+  Endpoint boards("0.0.0.0", kPort, "225.0.0.32");
+  ASSERT_TRUE(boards.bound());
+  const auto out = root_ / "suitectl.out";
+  auto p = platform::sys::Process::start(binary("suite/tools/suitectl/suitectl"),
+                                         {"call", "MatrixControlCtl", "2", "1", "0", "2", "1"}, {.outputFile = out});
+  ASSERT_EQ(p.wait().code, 0) << readFile(out);
+  const Request r = Read(boards.receive());
+  EXPECT_EQ(r.switches.size(), 1u);
+  EXPECT_EQ(readFile(out),
+            "MatrixControlCtl Take: sent; it returns nothing (the boards' answers show in: suitectl events "
+            "MatrixStatusCtl --start-notify-all)\n");
+}
+
 TEST_F(SuiteControlsOnTheNetwork, ARequestOfAControlReleasedAtOnceReachesTheBoards) {
   installSampleActiveSet();
   Endpoint boards("0.0.0.0", kPort, "225.0.0.32");

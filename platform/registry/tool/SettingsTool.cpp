@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -157,6 +158,11 @@ int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, s
         return 1;
       }
     } else if (command == "import" && args.size() == 2) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(args[1], ec)) {
+        err << "cannot read " << args[1] << ": it is a folder, not a file of registry text\n";
+        return 1;
+      }
       std::ifstream in(args[1], std::ios::binary);
       if (!in) {
         err << "cannot read " << args[1] << "\n";

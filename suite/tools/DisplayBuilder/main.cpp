@@ -34,14 +34,18 @@ constexpr std::string_view kCannotOpen = "Cannot open VGA Descriptor File";
 class Printer : public suite::display::OrinRuzAdaEvents {
  public:
   // The pages are written in a scratch folder; the user is told the set folder they will replace in.
-  explicit Printer(fs::path setFolder) : setFolder_(std::move(setFolder)) {}
+  // Messages name the user's folders, never the scratch copy's: `scratchConfig` stands for the
+  // set's parent folder in what the generator says.
+  Printer(fs::path setFolder, fs::path scratchConfig)
+      : setFolder_(std::move(setFolder)), scratch_(scratchConfig.string()), user_(setFolder_.parent_path().string()) {}
   void SetName(const std::string& name) override {
     if (name.starts_with("==>")) {
       pages.push_back(name.substr(3));
       std::cout << "==>" << (setFolder_ / fs::path(name.substr(3)).filename()).string() << '\n';
     }
   }
-  void GenMessage(const std::string& msg) override {
+  void GenMessage(const std::string& text) override {
+    const std::string msg = userPaths(text);
     if (msg.starts_with(kCannotOpen)) {
       program.error(msg);
       ++errors;
@@ -49,13 +53,21 @@ class Printer : public suite::display::OrinRuzAdaEvents {
     }
     std::cout << msg << '\n';
   }
-  void GenError(const std::string& msg, bool) override { program.error(msg); }
+  void GenError(const std::string& msg, bool) override { program.error(userPaths(msg)); }
 
   std::vector<std::string> pages;
   int errors = 0;
 
  private:
+  std::string userPaths(std::string text) const {
+    if (scratch_.empty())
+      return text;
+    for (auto at = text.find(scratch_); at != std::string::npos; at = text.find(scratch_, at + user_.size()))
+      text.replace(at, scratch_.size(), user_);
+    return text;
+  }
   fs::path setFolder_;
+  std::string scratch_, user_;
 };
 
 // A scratch copy of the set folder (and the common folder beside it) where the run writes its
@@ -131,7 +143,7 @@ int main(int argc, char** argv) {
   }
 
   suite::display::OrinRuzAda generator;
-  Printer printer(setFolder);
+  Printer printer(setFolder, scratchConfig);
   generator.Advise(&printer);
   if (generator.DoRuzAda(setFolder.filename().string(), scratch.path().string()) != suite::display::S_OK) {
     return program.usageError("\"" + set + "\" is no configuration set name");

@@ -267,8 +267,18 @@ int call(std::vector<std::string> args) {
     }
     for (; given < args.size(); ++given) values.push_back(Variant::text(args[given]));
     auto result = table.invokeByRef(member, kind, values);
+    bool outs = false;
+    for (std::size_t i = 0; m && i < m->params.size(); ++i) outs = outs || m->params[i].out;
     if (!result.empty())
       std::cout << result.print() << "\n";
+    else if (!outs && kind == MemberKind::Method)
+      // A request without an answer of its own (a take goes out on the request group): say that
+      // it went, and where an answer would show.
+      std::cout << control->name << " " << (m ? m->name : member) << ": sent; it returns nothing"
+                << (events > 0 || std::string(control->name) != "MatrixControlCtl"
+                        ? ""
+                        : " (the boards' answers show in: suitectl events MatrixStatusCtl --start-notify-all)")
+                << "\n";
     for (std::size_t i = 0; m && i < m->params.size() && i < values.size(); ++i)
       if (m->params[i].out)
         std::cout << m->params[i].name << " = " << values[i].print() << "\n";

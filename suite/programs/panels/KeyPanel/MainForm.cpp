@@ -8,6 +8,7 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/programs/panels/KeyPanel/PasswordForm.h"
+#include "suite/programs/panels/core/Launcher.h"
 #include "suite/programs/panels/core/PanelColours.h"
 
 namespace suite::panels {
@@ -120,23 +121,21 @@ void MainForm::load() {
 }
 
 void MainForm::BuildPanelButtons() {
-  std::vector<std::string> names;
+  // The panel programs found (together in the program folder, or each in its own folder beside
+  // it as the build lays them out), in their names' order.
+  std::vector<std::pair<std::string, const PanelProgramRow*>> found;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(programFolder_, ec), end; !ec && it != end; it.increment(ec))
-    names.push_back(it->path().filename().string());
-  // A folder is read in no particular order: the buttons follow the names' order.
-  std::sort(names.begin(), names.end());
+  for (const PanelProgramRow& row : kPanelPrograms)
+    if (std::filesystem::is_regular_file(PanelProgramPath(programFolder_, row.file), ec))
+      found.emplace_back(row.file, &row);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   int slot = 1;
-  for (const auto& name : names) {
+  for (const auto& [name, row] : found) {
     if (slot > kButtons)
       break;
-    const auto row = std::find_if(kPanelPrograms.begin(), kPanelPrograms.end(),
-                                  [&](const PanelProgramRow& r) { return name == r.file; });
-    if (row == kPanelPrograms.end())
-      continue;
     SSCommand1[slot]->SetVisible(true);
     SSCommand1[slot]->SetCaption(row->caption);
-    commands[slot] = (programFolder_ / row->file).string();
+    commands[slot] = PanelProgramPath(programFolder_, name).string();
     ++slot;
   }
 }

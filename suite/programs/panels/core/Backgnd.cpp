@@ -19,6 +19,11 @@ Backgnd::Backgnd(std::function<void()> end)
 }
 
 void Backgnd::load() {
+  // Maximised, and the whole screen's size as well, so that it fills the screen behind the panel
+  // where the window system does not maximise a window (a display without a window manager):
+  // never a small empty window beside the panel's.
+  const platform::ui::ScreenMetrics screen = platform::ui::services().screen();
+  Move(0, 0, screen.Width, screen.Height);
   setChangeCookie = CommandDeck.StartNotify(kClientDescription);
   if (CommandDeck.IsSetChanging())
     end_();

@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/programs/panels/core/DeckProgram.h"
 #include "suite/programs/panels/core/Launcher.h"
+#include "suite/programs/panels/core/StartFailure.h"
 
 namespace suite::panels {
 
@@ -26,11 +28,16 @@ int RunDeckPanel(int argc, char** argv, const std::string& name, const std::stri
     std::cerr << name << ": no arguments are taken (see --help)\n";
     return 2;
   }
+  std::unique_ptr<DeckProgram<Panel>> program;
   try {
-    DeckProgram<Panel> program(ProgramFolder(), [] { std::exit(0); });
-    if (!program.Start())
+    program = std::make_unique<DeckProgram<Panel>>(ProgramFolder(), [] { std::exit(0); });
+    if (!program->Start())
       return 0;
-    return app.run(program.panel);
+  } catch (const std::exception& e) {
+    return ReportStartFailure(name, e, program ? &program->backgnd.CommandDeck : nullptr);
+  }
+  try {
+    return app.run(program->panel);
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << "\n";
     return 1;

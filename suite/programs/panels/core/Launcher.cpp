@@ -14,8 +14,19 @@ std::filesystem::path ProgramFolder() {
   return ec ? std::filesystem::current_path(ec) : self.parent_path();
 }
 
+std::filesystem::path PanelProgramPath(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code ec;
+  const auto together = folder / name;
+  if (std::filesystem::is_regular_file(together, ec))
+    return together;
+  const auto beside = folder.parent_path() / name / name;
+  if (std::filesystem::is_regular_file(beside, ec))
+    return beside;
+  return together;
+}
+
 bool StartLauncher(const std::filesystem::path& folder) {
-  const auto program = folder / kLauncherProgram;
+  const auto program = PanelProgramPath(folder, kLauncherProgram);
   try {
     platform::sys::Process::Options options;
     options.newSession = true;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/programs/panels/core/PanelWindow.h"
+#include "suite/programs/panels/core/StartFailure.h"
 
 namespace suite::panels {
 
@@ -27,11 +29,17 @@ int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t disp
     std::cerr << W::kTitle << ": no arguments are taken (see --help)\n";
     return 2;
   }
+  std::unique_ptr<PanelProgram<W>> program;
   try {
-    PanelProgram<W> program({}, ProgramFolder(), [] { std::exit(0); }, displaySlots, order);
-    if (!program.Start())
+    program = std::make_unique<PanelProgram<W>>(std::filesystem::path{}, ProgramFolder(), [] { std::exit(0); },
+                                                displaySlots, order);
+    if (!program->Start())
       return 0;
-    return app.run(program.panel);
+  } catch (const std::exception& e) {
+    return ReportStartFailure(W::kTitle, e, program ? &program->backgnd.CommandDeck : nullptr);
+  }
+  try {
+    return app.run(program->panel);
   } catch (const std::exception& e) {
     std::cerr << W::kTitle << ": " << e.what() << "\n";
     return 1;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
+#include <algorithm>
 #include <fstream>
 
 #include "platform/ui-qt/FormWindow.h"
@@ -111,5 +113,33 @@ TEST_F(SoftPanelPictures, TheLauncherAndItsPasswordForm) {
   shot(launcher.areYouSureDialog, "areYouSureDialog");
 }
 
+}  // namespace
+}  // namespace suite::testing
+namespace suite::testing {
+namespace {
+// Behind a panel only its backdrop shows, and it covers the whole screen even where the
+// window system would not maximise it: never a small empty window beside the panel.
+TEST_F(SoftPanelPictures, ThePanelShowsOverItsBackdropWhichFillsTheScreen) {
+  auto p = start<panels::SPGridForm>(panels::SPGridForm::kPage);
+  QApplication::processEvents();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  std::vector<std::string> shown;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible())
+      continue;
+    shown.push_back(w->objectName().toStdString());
+    if (w->objectName() == "Backgnd") {
+      EXPECT_EQ(w->frameGeometry().topLeft(), screen.topLeft());
+      EXPECT_GE(w->width(), screen.width() * 9 / 10) << "the backdrop is as wide as the screen";
+      EXPECT_GE(w->height(), screen.height() * 9 / 10) << "the backdrop is as high as the screen";
+    }
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Backgnd", "SPGridForm"}));
+  // Its own size is the screen's too, for a window system that does not maximise it (an X
+  // display without a window manager: run this test there with DISPLAY and QT_QPA_PLATFORM=xcb).
+  EXPECT_EQ(p->backgnd.Width(), qt_.screen().Width);
+  EXPECT_EQ(p->backgnd.Height(), qt_.screen().Height);
+}
 }  // namespace
 }  // namespace suite::testing

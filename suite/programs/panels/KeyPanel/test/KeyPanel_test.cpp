@@ -10,6 +10,7 @@
 
 #include "suite/programs/panels/KeyPanel/PasswordFile.h"
 #include "suite/programs/panels/KeyPanel/PasswordForm.h"
+#include "suite/programs/panels/core/Launcher.h"
 #include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
@@ -111,6 +112,29 @@ TEST_F(KeyPanel, TheButtonsFollowTheSortedNamesAndLetterCaseCounts) {
   EXPECT_EQ(buttons(), (std::vector<std::string>{"Source / Destination", "Salvo"}));
   EXPECT_TRUE(enabled());
   EXPECT_EQ(w.commands[1], (programs_ / "DestPanel").string());
+  EXPECT_EQ(ui_.verify(), "");
+}
+
+// As the build lays the programs out, each in a folder of its own name: the launcher finds the
+// panels beside its folder, and a panel finds the launcher the same way; a program in the
+// launcher's own folder (an installation's layout) comes first.
+TEST_F(KeyPanel, InTheBuildsLayoutEachProgramInItsOwnFolderIsFoundBeside) {
+  const auto build = root_ / "build-panels";
+  for (const char* name : {"KeyPanel", "TwinPanel", "DestPanel"}) {
+    std::filesystem::create_directories(build / name);
+    std::ofstream(build / name / name) << "#!/bin/sh\n";
+    std::filesystem::permissions(build / name / name, std::filesystem::perms::owner_all);
+  }
+  programs_ = build / "KeyPanel";
+  writeSets(kSets);
+  auto& w = start();
+  EXPECT_EQ(buttons(), (std::vector<std::string>{"Source / Destination", "Salvo"}));
+  EXPECT_EQ(w.commands[1], (build / "DestPanel" / "DestPanel").string());
+  EXPECT_EQ(panels::PanelProgramPath(build / "WidePanel", "KeyPanel"), build / "KeyPanel" / "KeyPanel");
+  // Together in one folder (an installation), the folder's own copy is the one.
+  std::ofstream(programs_ / "DestPanel") << "#!/bin/sh\n";
+  EXPECT_EQ(panels::PanelProgramPath(programs_, "DestPanel"), programs_ / "DestPanel");
+  EXPECT_EQ(panels::PanelProgramPath(programs_, "GridPanel"), programs_ / "GridPanel") << "neither: named as before";
   EXPECT_EQ(ui_.verify(), "");
 }
 

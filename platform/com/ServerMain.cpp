@@ -459,16 +459,6 @@ ServerCommand standardCommandLine(const std::vector<std::string>& args) {
       return command;
     }
   }
-  // Every argument is a switch: a word that begins with neither (a file name, say) is a mistake
-  // that would otherwise pass unnoticed.
-  for (const auto& a : args) {
-    if (a.empty() || (a[0] != '-' && a[0] != '/')) {
-      std::cerr << programName() << ": unexpected argument \"" << a << "\"\n";
-      usage(std::cerr, programName());
-      command.exitCode = 2;
-      return command;
-    }
-  }
   // The switches, split at every '-' and '/', walked in order.
   std::string all;
   for (const auto& a : args) all += a + " ";

@@ -661,21 +661,3 @@ TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
   EXPECT_FALSE(fs::exists(fs::path(program("TKS_Console")).parent_path() / "TKS Console.ini"))
       << "the console's box was answered No, as with Escape";
 }
-
-// Every server takes switches only: a stray word (a file name, say) is refused before anything
-// is registered or served, as the clients refuse one.
-TEST_F(Programs, ServersRefuseAStrayArgument) {
-  const char* servers[] = {"cardwatchserver",   "clocksyncserver",    "commanddeckserver", "deckcontrolserver",
-                           "deckstatserver",    "faultstatserver",    "filegateserver",    "filexferserver",
-                           "journalserver",     "keypadserver",       "lineloadserver",    "matrixcontrolserver",
-                           "matrixstatusserver", "setupserver",       "tksdataserver",     "TKS_Server",
-                           "vantorinfoserver"};
-  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
-  for (const char* server : servers)
-    expectCases(server,
-                {{{"notes.txt"}, 2, "", "unexpected argument \"notes.txt\""},
-                 {{"-RegServer", "notes.txt"}, 2, "", "unexpected argument \"notes.txt\""}},
-                dir);
-  unsetenv("CORVANE_ROOT");
-  EXPECT_FALSE(fs::exists(dir / "root")) << "nothing registered";
-}

@@ -67,14 +67,13 @@ TEST_F(Registration, TheControlCenterAndFileTransferServersRegisterTheirClassesU
 
 TEST_F(Registration, ASwitchThatDoesNotEndTheLineRegistersNothing) {
   EXPECT_EQ(run("suite/servers/KeypadServer/keypadserver", {"-UnregServer"}), 0);
-  // Not a registration, and a stray word beside the switch: refused before anything is
-  // registered or served.
+  // Not a registration: the server serves as started by hand until it is told to stop.
   auto server = platform::sys::Process::start(binary("suite/servers/KeypadServer/keypadserver"), {"-regserver", "extra"},
                                               {.outputFile = root_ / "keypad.log"});
-  EXPECT_EQ(server.wait().code, 2);
-  EXPECT_NE(readFile(root_ / "keypad.log").find("unexpected argument \"extra\""), std::string::npos)
-      << readFile(root_ / "keypad.log");
+  EXPECT_TRUE(eventually([&] { return readFile(root_ / "keypad.log").find("serving") != std::string::npos; }));
   EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"));
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait().code, 0);
 }
 
 TEST_F(Registration, RegisteringTwiceKeepsOneAppIdPerClass) {

@@ -40,11 +40,6 @@ ServerCommand KeypadCommandLine(const std::vector<std::string>& args) {
       command.exitCode = program.usageError("unknown option " + a);
       return command;
     }
-  for (const auto& a : args)
-    if (a.empty() || (a[0] != '-' && a[0] != '/')) {
-      command.exitCode = program.usageError("unexpected argument \"" + a + "\"");
-      return command;
-    }
   std::string line;
   for (const auto& a : args) line += (line.empty() ? "" : " ") + a;
   for (std::size_t i = 0; i < line.size(); ++i) {

@@ -204,6 +204,7 @@ void switcherLists(LegacyConfiguration& c)
     }
 }
 
+// The set files number a category set's categories from 0 (the editor shows them from 1).
 void panelSets(LegacyConfiguration& c)
 {
     using F = LegacyTables;
@@ -225,10 +226,10 @@ void panelSets(LegacyConfiguration& c)
 
     Table& inputs = set(c, F::InputSets, "STUDIO", "cp6100");
     inputs.setTrait("Category set", "SOURCES");
-    add(inputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "CAM 1"}, {"Input", "CAM1"}},
-                 {{"Category", 1}, {"Entry", 2}, {"Mnemonic", "CAM 2"}, {"Input", "CAM2"}},
-                 {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "VTR 1"}, {"Input", "VTR1"}},
-                 {{"Category", 4}, {"Entry", 1}, {"Mnemonic", " BARS"}, {"Input", "BARS"}}});
+    add(inputs, {{{"Category", 0}, {"Entry", 1}, {"Mnemonic", "CAM 1"}, {"Input", "CAM1"}},
+                 {{"Category", 0}, {"Entry", 2}, {"Mnemonic", "CAM 2"}, {"Input", "CAM2"}},
+                 {{"Category", 1}, {"Entry", 1}, {"Mnemonic", "VTR 1"}, {"Input", "VTR1"}},
+                 {{"Category", 3}, {"Entry", 1}, {"Mnemonic", " BARS"}, {"Input", "BARS"}}});
     Table& inputs6350 = set(c, F::InputSets, "PNL6350", "cp6350");
     add(inputs6350, {{{"Input", "CAM1"}, {"Group", "CAMS"}, {"Alias", "Cam 1"}}, {{"Input", "#"}, {"Group", "CAMS"}}});
 
@@ -236,8 +237,8 @@ void panelSets(LegacyConfiguration& c)
     // of the set's name.
     Table& outputs = set(c, F::OutputSets, "STUDOUT", "cp6100");
     outputs.setTrait("Category set", "DESTS");
-    add(outputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "MON 1"}, {"Output", "MON1"}, {"Level set", "ALL"}, {"Button", 1}},
-                  {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "TX 1"}, {"Output", "TX1"}, {"Level set", "ALL"}, {"Button", 2}}});
+    add(outputs, {{{"Category", 0}, {"Entry", 1}, {"Mnemonic", "MON 1"}, {"Output", "MON1"}, {"Level set", "ALL"}, {"Button", 1}},
+                  {{"Category", 1}, {"Entry", 1}, {"Mnemonic", "TX 1"}, {"Output", "TX1"}, {"Level set", "ALL"}, {"Button", 2}}});
     Table& outputs6350 = set(c, F::OutputSets, "PNL6350", "cp6350");
     add(outputs6350, {{{"Output", "MON1"}, {"Group", "MONS"}, {"Alias", "Mon 1"}}});
 
@@ -251,19 +252,19 @@ void panelSets(LegacyConfiguration& c)
     longCategories("SOFTDST", "O", {"MONITORS", "TRANSMIT"});
     Table& softInputs = set(c, F::InputSets, "SOFTIN", "cp7100");
     softInputs.setTrait("Category set", "SOFTSRC");
-    add(softInputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "CAMERA 1"}, {"Input", "CAM1"}},
-                     {{"Category", 1}, {"Entry", 2}, {"Mnemonic", "CAMERA 2"}, {"Input", "CAM2"}},
-                     {{"Category", 1}, {"Entry", 3}, {"Mnemonic", "CAMERA 3"}, {"Input", "CAM3"}},
-                     {{"Category", 1}, {"Entry", 4}, {"Mnemonic", "CAMERA 4"}, {"Input", "CAM4"}},
-                     {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "VTR 1"}, {"Input", "VTR1"}},
-                     {{"Category", 3}, {"Entry", 1}, {"Mnemonic", "BARS"}, {"Input", "BARS"}},
-                     {{"Category", 3}, {"Entry", 2}, {"Mnemonic", "BLACK"}, {"Input", "BLACK"}}});
+    add(softInputs, {{{"Category", 0}, {"Entry", 1}, {"Mnemonic", "CAMERA 1"}, {"Input", "CAM1"}},
+                     {{"Category", 0}, {"Entry", 2}, {"Mnemonic", "CAMERA 2"}, {"Input", "CAM2"}},
+                     {{"Category", 0}, {"Entry", 3}, {"Mnemonic", "CAMERA 3"}, {"Input", "CAM3"}},
+                     {{"Category", 0}, {"Entry", 4}, {"Mnemonic", "CAMERA 4"}, {"Input", "CAM4"}},
+                     {{"Category", 1}, {"Entry", 1}, {"Mnemonic", "VTR 1"}, {"Input", "VTR1"}},
+                     {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "BARS"}, {"Input", "BARS"}},
+                     {{"Category", 2}, {"Entry", 2}, {"Mnemonic", "BLACK"}, {"Input", "BLACK"}}});
     Table& softOutputs = set(c, F::OutputSets, "SOFTOUT", "cp7100");
     softOutputs.setTrait("Category set", "SOFTDST");
-    add(softOutputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "MON 1"}, {"Output", "MON1"}, {"Level set", "SOFTLVL"}, {"Button", 1}},
-                      {{"Category", 1}, {"Entry", 2}, {"Mnemonic", "MON 2"}, {"Output", "MON2"}, {"Level set", "SOFTLVL"}, {"Button", 2}},
-                      {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "TX 1"}, {"Output", "TX1"}, {"Level set", "SOFTLVL"}, {"Button", 3}},
-                      {{"Category", 2}, {"Entry", 2}, {"Mnemonic", "REC 1"}, {"Output", "REC1"}, {"Level set", "SOFTLVL"}, {"Button", 4}}});
+    add(softOutputs, {{{"Category", 0}, {"Entry", 1}, {"Mnemonic", "MON 1"}, {"Output", "MON1"}, {"Level set", "SOFTLVL"}, {"Button", 1}},
+                      {{"Category", 0}, {"Entry", 2}, {"Mnemonic", "MON 2"}, {"Output", "MON2"}, {"Level set", "SOFTLVL"}, {"Button", 2}},
+                      {{"Category", 1}, {"Entry", 1}, {"Mnemonic", "TX 1"}, {"Output", "TX1"}, {"Level set", "SOFTLVL"}, {"Button", 3}},
+                      {{"Category", 1}, {"Entry", 2}, {"Mnemonic", "REC 1"}, {"Output", "REC1"}, {"Level set", "SOFTLVL"}, {"Button", 4}}});
 
     Table& levels = set(c, F::LevelSets, "ALL", "cp6100");
     add(levels, {{{"Mnemonic", "VID"}, {"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Break", true}, {"Switch", true}},
@@ -317,8 +318,8 @@ void masterControl(LegacyConfiguration& c)
     Table& in = set(c, F::VantorInputSets, "CH1IN", "cpvantr");
     in.setTrait("Category set", "SOURCES");
     in.setTrait("Level set", "CH1LVL");
-    add(in, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "STUDIO 1"}, {"Video", "STUDIO1"}, {"Audio 1", "STUDIO1"}},
-             {{"Category", 1}, {"Entry", 2}, {"Mnemonic", " NET"}, {"Video", "NETFEED"}, {"Audio 1", "NETFEED"}}});
+    add(in, {{{"Category", 0}, {"Entry", 1}, {"Mnemonic", "STUDIO 1"}, {"Video", "STUDIO1"}, {"Audio 1", "STUDIO1"}},
+             {{"Category", 0}, {"Entry", 2}, {"Mnemonic", " NET"}, {"Video", "NETFEED"}, {"Audio 1", "NETFEED"}}});
     Table& out = set(c, F::VantorOutputSets, "CH1OUT");
     out.setTrait("Level set", "CH1LVL");
     // Seven outputs by role; the ISO outputs carry no audio.
@@ -340,7 +341,7 @@ void masterControl(LegacyConfiguration& c)
     Table& picks = set(c, F::VantorQuickPickSets, "QP1", "cpvantr");
     picks.setTrait("Category set", "SOURCES");
     // Eight picks; an empty one is written with blank fields.
-    add(picks, {{{"Category", 1}, {"Entry", 1}}, {}, {{"Category", 1}, {"Entry", 2}}, {}, {}, {}, {}, {}});
+    add(picks, {{{"Category", 0}, {"Entry", 1}}, {}, {{"Category", 1}, {"Entry", 2}}, {}, {}, {}, {}, {}});
     // One record per bus, in the maps' texts.
     Table& transitions = set(c, F::VantorTransitionTypeSets, "TT1");
     transitions.setTrait("Set type", "cpvantr");
@@ -357,10 +358,10 @@ void masterControl(LegacyConfiguration& c)
     // The fill/key and effects tables are named like their input set; a fill or key is a
     // source's mnemonic or a fixed type.
     add(set(c, F::VantorFillKeySets, "CH1IN"),
-        {{{"Fill category", 1}, {"Fill entry", 1}, {"Fill", "STUDIO 1"}, {"Key", "ISO1_DIR"}},
-         {{"Fill category", 1}, {"Fill entry", 2}, {"Fill", " NET"}, {"Key", "ISO2_DIR"}},
-         {{"Fill", "KEY1_DIR"}, {"Key Category", 1}, {"Key Entry", 1}, {"Key", "STUDIO 1"}}});
-    add(set(c, F::VantorDVESets, "CH1IN"), {{{"Category", 1}, {"Entry", 1}, {"Input", "STUDIO 1"}, {"Effect", 3}}});
+        {{{"Fill category", 0}, {"Fill entry", 1}, {"Fill", "STUDIO 1"}, {"Key", "ISO1_DIR"}},
+         {{"Fill category", 0}, {"Fill entry", 2}, {"Fill", " NET"}, {"Key", "ISO2_DIR"}},
+         {{"Fill", "KEY1_DIR"}, {"Key Category", 0}, {"Key Entry", 1}, {"Key", "STUDIO 1"}}});
+    add(set(c, F::VantorDVESets, "CH1IN"), {{{"Category", 0}, {"Entry", 1}, {"Input", "STUDIO 1"}, {"Effect", 3}}});
 }
 
 }  // namespace

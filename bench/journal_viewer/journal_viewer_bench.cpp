@@ -1,12 +1,14 @@
 // Live router events added to a router display during full status sweeps of the sample
 // facility (5 outputs x 3 levels, every entry a change), as a ratio to MatrixStatusCtl's own
 // event rate in the same run (the viewer's formatting and grid cost). Opening a router-status display of a log of a million records and paging from its first
-// page to its last, against one plain scan of the same table in the same run; and the All
+// page to its last, against the same count, first page and skip to the last page done plainly
+// on the log in the same run (and, for reference, one plain scan of every record); and the All
 // Events merge of five tables of 10000 records each, against one INSERT ... SELECT of 50,000
 // rows in the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -73,6 +75,24 @@ double PlainScanSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The display's own work done plainly on the log: the records counted, the first page read,
+// then the last page read by skipping to it (a page: the 255 rows a display holds).
+double PlainJumpSeconds() {
+  constexpr std::int64_t kPage = 255;
+  auto db = platform::db::Database::open(Log(), platform::db::Database::Mode::ReadOnly);
+  const auto start = std::chrono::steady_clock::now();
+  const std::int64_t count = db.prepare("SELECT count(*) FROM \"Router Status\"").singleInteger().value_or(0);
+  std::int64_t sum = 0;
+  for (std::int64_t first : {std::int64_t{0}, std::max<std::int64_t>(0, count - kPage)}) {
+    auto s = db.prepare("SELECT * FROM \"Router Status\" LIMIT ?1 OFFSET ?2");
+    s.bind(1, kPage);
+    s.bind(2, first);
+    while (s.step()) sum += s.integer(2);
+  }
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_PlainScan(benchmark::State& state) {
   Log();  // made once, outside the measured loop
   for (auto _ : state) benchmark::DoNotOptimize(PlainScanSeconds());
@@ -87,6 +107,7 @@ void BM_OpenAndPageToTheEnd(benchmark::State& state) {
   viewer.main().Show();
   viewer.OpenLogFile(Log());
   const double plain = PlainScanSeconds();
+  const double jump = std::min({PlainJumpSeconds(), PlainJumpSeconds(), PlainJumpSeconds()});  // the best of three
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     viewer.SetupAndDisplayGrid("Router Status");
@@ -97,7 +118,9 @@ void BM_OpenAndPageToTheEnd(benchmark::State& state) {
   }
   const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                       static_cast<double>(state.iterations());
-  // The display's time as a share of one plain scan measured in the same run.
+  // The display's time against the same count, first page and jump to the last page done
+  // plainly in the same run; against one plain scan of every record for reference.
+  state.counters["ratio_to_plain_jump"] = each / jump;
   state.counters["ratio_to_plain_scan"] = each / plain;
 }
 

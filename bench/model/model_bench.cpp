@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <list>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -258,9 +259,9 @@ void BM_TieLineConflicts(benchmark::State& state) {
 }
 BENCHMARK(BM_TieLineConflicts)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-// What a Document holds when it is made, as plain data a developer would build without the
-// object model: each singleton table with its column names, each enumeration map with its items
-// and defaults, each default category set with its categories' names.
+// What a Document reaches, read as plain data: each singleton table with its column names (what
+// the baseline makes), and, counted for reference, each enumeration map with its items and
+// defaults and each default category set with its categories' names.
 struct PlainDocumentSource {
   struct Map {
     int32_t id, defaultValue, defaultImport;
@@ -312,42 +313,28 @@ struct PlainDocumentSource {
   }
 };
 
-// The same content made and dropped plainly: tables as vectors of columns with no rows, maps
-// as item vectors with a value index, category sets as vectors of names.
+// What a Document makes of its own, made and dropped plainly: each singleton table as a shared
+// object pointing at its columns (described once per process, as the Document's are) with an
+// empty row list and row index. The enumeration maps are the process's, shared by every
+// Document, and a default category set is built only when asked for: the baseline makes
+// neither, as creating a Document does not.
 void MakePlainDocument(const PlainDocumentSource& source) {
   struct Table {
     int32_t type;
-    std::vector<std::string> columns;
-    std::vector<std::vector<Value>> rows;
+    const std::vector<std::string>* columns;
+    std::list<std::vector<Value>> rows;
+    std::unordered_map<int32_t, std::list<std::vector<Value>>::iterator> index;
   };
-  struct Map {
-    int32_t defaultValue, defaultImport;
-    std::string defaultExport;
-    std::vector<EnumerationItem> items;
-    std::unordered_map<int32_t, std::size_t> byValue;
-  };
-  std::vector<Table> tables;
+  std::vector<std::shared_ptr<Table>> tables;
   tables.reserve(source.tables.size());
-  for (const auto& [type, columns] : source.tables) tables.push_back({type, columns, {}});
-  std::map<int32_t, Map> maps;
-  for (const auto& m : source.maps) {
-    Map& map = maps[m.id];
-    map.defaultValue = m.defaultValue;
-    map.defaultImport = m.defaultImport;
-    map.defaultExport = m.defaultExport;
-    for (const auto& item : m.items) {
-      if (map.byValue.emplace(item.EnumeratedValue, map.items.size()).second)
-        map.items.push_back(item);
-    }
-  }
-  std::vector<std::pair<int32_t, std::vector<std::string>>> inputs(source.inputSets), outputs(source.outputSets);
+  for (const auto& [type, columns] : source.tables)
+    tables.push_back(std::make_shared<Table>(Table{type, &columns, {}, {}}));
   benchmark::DoNotOptimize(tables.data());
-  benchmark::DoNotOptimize(inputs.data());
-  benchmark::DoNotOptimize(outputs.data());
 }
 
-// Every Document builds its singleton tables, its 51 enumeration maps and its 633 default
-// categories; the baseline makes the same content as plain data (MakePlainDocument).
+// Every Document builds its singleton tables and its services; the enumeration maps (51) and
+// the default categories (633, built on demand) are counted for reference. The baseline makes
+// the same per-Document content as plain data (MakePlainDocument).
 void BM_CreateAndShutDownDocument(benchmark::State& state) {
   const PlainDocumentSource source;
   const double baseline = NanosPer(200, [&] { MakePlainDocument(source); });

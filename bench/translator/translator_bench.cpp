@@ -114,13 +114,22 @@ double Seconds(const std::function<void()>& work) {
   return now() - start;
 }
 
-// The baseline of every case: the set library's plain read of the set folder and its write
+// The baseline of the import-and-export cases: the set library's plain read of the set folder and its write
 // into `out`, in this thread's CPU seconds.
 double PlainReadAndWrite(const fs::path& set, const fs::path& out) {
   return Seconds([&] {
     orin::classic::LegacyConfiguration legacy;
     (void)legacy.load(set);
     (void)legacy.save(out);
+  });
+}
+
+// The set library's plain read of the set folder alone, in this thread's CPU seconds: the
+// baseline of an import, which reads and writes nothing back.
+double PlainRead(const fs::path& set) {
+  return Seconds([&] {
+    orin::classic::LegacyConfiguration legacy;
+    (void)legacy.load(set);
   });
 }
 
@@ -575,8 +584,8 @@ void BM_WholeSet(benchmark::State& state) {
 }
 
 // The sample set folder (examples/sets/STUDIO and its common folder) imported whole into a new
-// Document, as the editor opens a set, against the set library's plain read plus write of the
-// same files. Every import reads the process's one set of enumeration maps and shares one
+// Document, as the editor opens a set, against the set library's plain read of the same files
+// (an import writes none). Every import reads the process's one set of enumeration maps and shares one
 // converter per map; `mapsOnceUs` is what building them costs (the maps, and a converter of
 // each map for each case rule), which each import paid for itself before they were shared, and
 // `vsMapsOnce` that cost against one import now.
@@ -590,7 +599,7 @@ void BM_SampleSetImport(benchmark::State& state) {
   int64_t runs = 0;
   bool failed = false;
   for (auto _ : state) {
-    baseline += PlainReadAndWrite(set, folder / "PLAIN");
+    baseline += PlainRead(set);
     orin::model::ProcessListener listener;
     bool cancel = false;
     std::shared_ptr<orin::model::Document> document;

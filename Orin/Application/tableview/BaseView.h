@@ -273,6 +273,9 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   int32_t m_nMaximumRows = 0;
   int32_t m_nFrozenColumns = 1;
   std::optional<std::vector<std::pair<std::string, orin::model::ErrorInfo>>> m_dErrors;
+  // The place of each key in m_dErrors: a finding is looked up by its key once per finding
+  // and per cell asked about, which a walk of every finding made grow with their square.
+  std::unordered_map<std::string, size_t> m_errorAt;
   std::unordered_map<int32_t, RowDataPtr> m_dRowOfIRow;
   // The records of the grid rows, by the handle their grid row holds.
   std::unordered_map<int64_t, RowDataPtr> m_rowRecords;

@@ -290,6 +290,7 @@ void BaseView::Form_OnShutdown(bool bForce, int32_t& Result) {
     m_oTable.reset();
     m_vTable.clear();
     m_dErrors.reset();
+    m_errorAt.clear();
     m_dRowOfIRow.clear();
     m_rowRecords.clear();
   });

@@ -41,6 +41,8 @@ void BaseView::SetRowData(int32_t nRow, const RowDataPtr& oRowData) {
     dropRecordOf(nRow);
     m_rowRecords[oRowData->handle()] = oRowData;
     g.SetRowData(nRow, oRowData->handle());
+    // Where the record is now: its first lookup need not walk the grid.
+    oRowData->setRowHint(nRow);
     events.OnRowDataAttach(nRow);
   });
 }

@@ -25,6 +25,7 @@ constexpr int32_t kFindingMask = 262144;
 void BaseView::Validate() {
   Member(kBaseViewValidationModule, "Sub Validate", [&] {
     m_dErrors.emplace();
+    m_errorAt.clear();
     Grid& g = grid();
     const int32_t last = LastRow();
     // Clearing goes to the grid directly: no event, nothing for undo.
@@ -92,11 +93,12 @@ void BaseView::ColorErrorCell(const ErrorInfo& oError, bool bFaded) {
     else
       ColorCellRed(nRow, nCol);
     const std::string key = GetErrorKey(oError.Row(), nCol);
-    if (!m_dErrors)
+    if (!m_dErrors) {
       m_dErrors.emplace();
-    for (const auto& entry : *m_dErrors)
-      if (entry.first == key)
-        return;
+      m_errorAt.clear();
+    }
+    if (!m_errorAt.emplace(key, m_dErrors->size()).second)
+      return;
     m_dErrors->emplace_back(key, oError);
   });
 }
@@ -134,10 +136,8 @@ const ErrorInfo* BaseView::findError(int32_t nRow, int32_t nCol) {
   } else {
     key = GetErrorKey(nullptr, nCol);
   }
-  for (const auto& [k, finding] : *m_dErrors)
-    if (k == key)
-      return &finding;
-  return nullptr;
+  auto at = m_errorAt.find(key);
+  return at == m_errorAt.end() ? nullptr : &(*m_dErrors)[at->second].second;
 }
 
 int32_t BaseView::ErrorType(int32_t nRow, int32_t nCol) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/ContentGeneration.h"
 #include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
@@ -90,6 +91,7 @@ void BaseTable::Invalidate() {
   // The cache holds the rows too: a deleted row must not live on in it.
   positions_.clear();
   positionsValid_ = false;
+  ContentChanged();
 }
 
 const std::vector<BaseTable::RowPtr>& BaseTable::Positions() const {

@@ -6,6 +6,7 @@
 
 #include "Orin/TableModel/core/document/ReferableEvents.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/ContentGeneration.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
@@ -130,6 +131,7 @@ void CellStore::Place(const Column& column, Value converted, const std::weak_ptr
   if (FollowsReferences(column))
     Follow(column, converted, owner);
   values_[Index(column)] = std::move(converted);
+  ContentChanged();
 }
 
 const Value& CellStore::Stored(int32_t id) const {
@@ -286,6 +288,7 @@ void CellStore::Clear(const Column& column) {
   if (column.kind == ColumnKind::Variant && !Get(column).IsObject())
     return;  // a union cell holding a plain value keeps it
   values_[Index(column)] = EmptyOf(column.kind);
+  ContentChanged();
 }
 
 void CellStore::ReleaseReferences() {

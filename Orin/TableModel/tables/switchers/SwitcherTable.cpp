@@ -4,10 +4,13 @@
 #include <cctype>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/ContentGeneration.h"
 #include "Orin/TableModel/core/tables/DescribedMultiTable.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
@@ -164,6 +167,35 @@ void Cleanup(const TablePtr& switchers) {
   });
 }
 
+namespace {
+
+// The levels of one switcher-description table by their switcher's name, as row ids in table
+// order: read once for every switcher while nothing in any table changes, instead of a walk of
+// every level for each switcher. Ids, not rows, so that the index keeps no row alive.
+struct LevelIndex {
+  const ITable* table = nullptr;
+  int32_t tableId = 0;
+  uint64_t generation = 0;
+  std::unordered_map<std::string, std::vector<int32_t>> byName;
+
+  const std::vector<int32_t>* Find(const ITable& levels, const std::string& name) {
+    const uint64_t now = ContentGeneration();
+    if (table != &levels || tableId != levels.Id() || generation != now) {
+      byName.clear();
+      table = nullptr;
+      levels.ForEachRow(
+          [&](const RowPtr& level) { byName[ToText(level->GetValue(SWITDESC_PROP_SWITCHER))].push_back(level->Id()); });
+      table = &levels;
+      tableId = levels.Id();
+      generation = now;
+    }
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : &it->second;
+  }
+};
+
+}  // namespace
+
 std::vector<RowPtr> Levels(const IRow& switcher) {
   std::vector<RowPtr> levels;
   trace::Guard("Switcher", "Property (Get) Levels", [&] {
@@ -172,9 +204,11 @@ std::vector<RowPtr> Levels(const IRow& switcher) {
     if (!doc)
       throw std::runtime_error("The switcher is in no Document");
     const std::string name = switcher.Name();
-    for (const auto& level : doc->Table(TABLE_SWITCHERDESCRIPTION)->Rows()) {
-      if (ToText(level->GetValue(SWITDESC_PROP_SWITCHER)) == name)
-        levels.push_back(level);
+    auto descriptions = doc->Table(TABLE_SWITCHERDESCRIPTION);
+    thread_local LevelIndex index;
+    if (const auto* ids = index.Find(*descriptions, name)) {
+      levels.reserve(ids->size());
+      for (int32_t id : *ids) levels.push_back(descriptions->GetRow(id));
     }
   });
   return levels;

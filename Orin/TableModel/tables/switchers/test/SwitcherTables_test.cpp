@@ -5,6 +5,7 @@
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
@@ -89,6 +90,48 @@ TEST_F(Switchers, TheFirstLevelMakesTheSwitcherAndItsTablesAndOthersJoinIt) {
   EXPECT_TRUE(trace.Asserted("Non-existent property"));
   EXPECT_EQ(inputs->TableType(), TABLE_SWITCHERINPUT);
   EXPECT_EQ(outputs->TableType(), TABLE_SWITCHEROUTPUT);
+}
+
+// A switcher's levels, asked between changes of every kind that can alter them: each answer
+// follows the tables as they are at that moment.
+TEST_F(Switchers, LevelsFollowEveryChangeBetweenAsks) {
+  auto video = Level("MCR", "VIDEO");
+  auto studio = Level("STUDIO", "VIDEO");
+  auto audio = Level("MCR", "AUDIO");
+  auto mcr = SwitcherOf(doc->Table(TABLE_SWITCHERINPUT, Value("MCR")));
+  auto st = SwitcherOf(doc->Table(TABLE_SWITCHERINPUT, Value("STUDIO")));
+  ASSERT_NE(mcr, nullptr);
+  ASSERT_NE(st, nullptr);
+  using Rows = std::vector<RowPtr>;
+  const auto levels = [](const RowPtr& switcher) { return orin::model::Levels(*switcher); };
+  EXPECT_EQ(levels(mcr), (Rows{video, audio}));
+  EXPECT_EQ(levels(st), (Rows{studio}));
+
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"a level moves to the other switcher", [&] { audio->SetValue(SWITDESC_PROP_SWITCHER, "STUDIO"); }},
+      {"a level is added", [&] { Level("MCR", "KEY"); }},
+      {"a level is deleted", [&] { Levels()->DeleteRow(video, EVENTSOURCE_APPLICATION); }},
+      {"a switcher is renamed", [&] { mcr->SetValue(SWITCHER_PROP_NAME, "MASTER"); }},
+      {"a level moves to the end", [&] {
+         std::dynamic_pointer_cast<DescribedTable>(Levels())->MoveToBottom(studio);
+       }},
+      {"a switcher is deleted", [&] { SwitcherTable()->DeleteRow(st, EVENTSOURCE_APPLICATION); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    for (const auto& switcher : {mcr, st}) {
+      if (!switcher->GetTable())
+        continue;  // deleted
+      Rows expected;
+      for (const auto& level : Levels()->Rows()) {
+        if (ToText(level->GetValue(SWITDESC_PROP_SWITCHER)) == switcher->Name())
+          expected.push_back(level);
+      }
+      EXPECT_EQ(levels(switcher), expected) << "after " << what << ", switcher " << switcher->Name();
+    }
+  }
+  EXPECT_EQ(levels(mcr), (Rows{FindLevel(Levels(), "MASTER", "KEY")}));
+  EXPECT_EQ(ToText(studio->GetValue(SWITDESC_PROP_SWITCHER)), "");
 }
 
 TEST_F(Switchers, CleanupDeletesTheSwitchersNoLevelNames) {

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/consoleToLog.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/app/boardMain.h"
 #include "RouterControl/config/net/lanPorts.h"
@@ -65,34 +66,7 @@ std::string SustainedSet() {
   return text;
 }
 
-// Standard output and error go to `log` while it lives.
-class ConsoleToLog {
- public:
-  explicit ConsoleToLog(const fs::path& log) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    out_ = ::dup(STDOUT_FILENO);
-    err_ = ::dup(STDERR_FILENO);
-    ::dup2(fd, STDOUT_FILENO);
-    ::dup2(fd, STDERR_FILENO);
-    ::close(fd);
-  }
-  ~ConsoleToLog() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(out_, STDOUT_FILENO);
-    ::dup2(err_, STDERR_FILENO);
-    ::close(out_);
-    ::close(err_);
-  }
-  ConsoleToLog(const ConsoleToLog&) = delete;
-  ConsoleToLog& operator=(const ConsoleToLog&) = delete;
-
- private:
-  int out_ = -1;
-  int err_ = -1;
-};
+using bench::ConsoleToLog;
 
 // What one run of the 20 frames showed.
 struct Outcome {

@@ -60,6 +60,15 @@ void BootAndTake(const fs::path& board, const std::string& takeInput) {
   EXPECT_THAT(take.out, HasSubstr("frame 1: matrix level 1 output 4 input 7")) << take.out << take.err;
 }
 
+// Compiles the installation's STUDIO with orin-compile into the board folder's CONFIG.DAT,
+// making the board's two disks.
+auto CompileForBoard(const Installation& installation, const fs::path& board) {
+  fs::create_directories(board / "ata0");
+  fs::create_directories(board / "ata1");
+  return ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", installation.Root().string(),
+                      "--board-file", (board / "ata0/CONFIG.DAT").string()});
+}
+
 TEST(StudioBoard, TheEditedSampleBootsABoardThatSwitchesCam4ToMon3) {
   Installation installation;
   {
@@ -70,11 +79,7 @@ TEST(StudioBoard, TheEditedSampleBootsABoardThatSwitchesCam4ToMon3) {
     Shut(*doc);
   }
   const fs::path board = installation.Root() / "B";
-  fs::create_directories(board / "ata0");
-  fs::create_directories(board / "ata1");
-  const auto compiled =
-      ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", installation.Root().string(),
-                   "--board-file", (board / "ata0/CONFIG.DAT").string()});
+  const auto compiled = CompileForBoard(installation, board);
   ASSERT_EQ(compiled.code, 0) << compiled.out << compiled.err;
   EXPECT_THAT(compiled.out, HasSubstr("Errors = 0"));
 
@@ -157,11 +162,7 @@ TEST(StudioBoard, ATakeOverEachTieLineMakesThatLinesCrosspoints) {
     Shut(*doc);
   }
   const fs::path board = installation.Root() / "B";
-  fs::create_directories(board / "ata0");
-  fs::create_directories(board / "ata1");
-  const auto compiled =
-      ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", installation.Root().string(),
-                   "--board-file", (board / "ata0/CONFIG.DAT").string()});
+  const auto compiled = CompileForBoard(installation, board);
   ASSERT_EQ(compiled.code, 0) << compiled.out << compiled.err;
   const auto dump = ::test::Run(
       {Program("Orin/crvtabs32/cfgdump"), installation.Compiled().string(), "--switchers", "--inputs", "--outputs"});

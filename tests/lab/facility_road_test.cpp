@@ -48,11 +48,14 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   // (output 0, input 6, level 0).
   expect("board 1 matrixShow 1,1,1: output 1 input 7");
   expect("RouterStatusChanged 0 0 6 0 ");
+  expect("event-log database, table \"Router Status\" (date|output|level|input|response): ");
+  expect("|0|0|6|0\n");
   // 5: the standby active with the same crosspoint, then CAM3 (physical 3) taken there.
   expect("board 2 front panel: \"SLAVE, ACTIVE\"");
   expect("board 2 matrixShow 1,1,1: output 1 input 7");
   expect("board 2 matrixShow 1,1,1: output 1 input 3");
   expect("RouterStatusChanged 0 0 2 0 ");
+  expect("|0|0|2|0\n");
   // 5b: after both restarted, the board active last is active again with the last take.
   expect("board 2 \"SLAVE, ACTIVE\", board 1 \"MASTER, IDLE (partner active)\"; board 2 matrixShow 1,1,1: output 1 input 3");
   // 5c: both boards loaded the changed set.

@@ -180,7 +180,7 @@ TEST_P(RpcGuardTest, OnlyAPromiseResolvedToItselfTooManyCapabilitiesOrAFrameThat
        nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.what); fprintf(stderr, "CASE %s\n", c.what);
     Reset();
     refusals.clear();
     limitInWords = 1 << 16;

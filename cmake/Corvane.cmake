@@ -83,6 +83,9 @@ if(CORVANE_SANITIZE)
   # GCC reports false maybe-uninitialized warnings under the sanitizers.
   target_compile_options(cv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(cv_options INTERFACE -fsanitize=address,undefined)
+  # The leak checker's suppressions, wherever the program is started from.
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp.in ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp @ONLY)
+  target_sources(cv_options INTERFACE ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp)
 endif()
 
 if(CORVANE_FUZZ)

@@ -51,8 +51,11 @@ void ensureApplication() {
 }
 
 std::shared_ptr<orin::model::Document> largeDocument() {
-  static auto doc = orin::model::fixtures::Build(*orin::model::fixtures::Find("large"), {.rows = kScrollRows});
-  return doc;
+  // Built once and kept to the end of the process, never destroyed: a document's objects count
+  // themselves in their thread's table, which goes at exit before any static would.
+  static const auto* doc = new std::shared_ptr<orin::model::Document>(
+      orin::model::fixtures::Build(*orin::model::fixtures::Find("large"), {.rows = kScrollRows}));
+  return *doc;
 }
 
 void closeAll(fixtures::TestMainWindow& main) {

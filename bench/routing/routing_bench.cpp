@@ -925,6 +925,11 @@ void BM_RefresherPeriodOver8192Outputs(benchmark::State& state) {
   }
   rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &HomeDriver::Make);
   auto* refresher = new rc::Refresher;  // its task waits for an engage that never comes
+  // The task lives on until the process ends, as a board's does until it reboots: so does its
+  // object, kept here (in a holder that is never destroyed, so that it is still held when the
+  // leak checker looks, after the statics are gone).
+  static auto* parked = new std::vector<rc::Refresher*>;
+  parked->push_back(refresher);
   refresher->DependInit();
   refresher->PrePeriodWork();
   const auto start = std::chrono::steady_clock::now();

@@ -225,6 +225,10 @@ QRect GridView::cellRect(int row, int col) const {
 }
 
 int GridView::frozenColumns() const {
+  // None once the grid is gone: its window, torn down after the form's controls, still lays
+  // out its children.
+  if (!adapter_.alive())
+    return 0;
   const int fixedShown = std::max(0, model_.FixedCols() - 1);  // the last fixed column is the row header
   return std::clamp(fixedShown + std::max(0, model_.FrozenCols()), 0, adapter_.columnCount());
 }

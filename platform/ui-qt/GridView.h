@@ -30,6 +30,8 @@ class GridAdapter : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
+  // Whether the grid is still there: a view's own handlers ask before they touch it.
+  bool alive() const { return *alive_; }
   void reset() {
     beginResetModel();
     endResetModel();

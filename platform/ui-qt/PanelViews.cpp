@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "platform/ui/Keys.h"
 #include "platform/ui/controls/SplitterCell.h"
@@ -34,7 +35,11 @@ std::unique_ptr<ViewLink> link(Control& c, std::function<void()> refresh, std::s
 
 template <class View, class Model>
 std::unique_ptr<ViewLink> selfDrawn(Model& m, QWidget* parent, std::shared_ptr<bool> alive) {
-  auto* w = new View(m, parent);
+  View* w;
+  if constexpr (std::is_constructible_v<View, Model&, QWidget*, std::shared_ptr<bool>>)
+    w = new View(m, parent, alive);
+  else
+    w = new View(m, parent);
   w->setObjectName(text(m.Name()));
   return link(m, [w] { w->refresh(); }, alive);
 }
@@ -190,7 +195,8 @@ void LineView::paintEvent(QPaintEvent*) {
                    QPoint(model_.X2() / kTwipsPerPixel, model_.Y2() / kTwipsPerPixel) - origin);
 }
 
-KnobView::KnobView(Knob& model, QWidget* parent) : QWidget(parent), model_(model) {
+KnobView::KnobView(Knob& model, QWidget* parent, std::shared_ptr<bool> alive)
+    : QWidget(parent), model_(model), alive_(std::move(alive)) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -246,13 +252,17 @@ void KnobView::wheelEvent(QWheelEvent* e) {
     model_.wheelStep(notches);
 }
 
+// The window is torn down after the form's controls and moves the focus as it goes: then the
+// knob is gone.
 void KnobView::focusInEvent(QFocusEvent*) {
-  model_.takeFocus();
+  if (*alive_)
+    model_.takeFocus();
   update();
 }
 
 void KnobView::focusOutEvent(QFocusEvent*) {
-  model_.loseFocus();
+  if (*alive_)
+    model_.loseFocus();
   update();
 }
 

@@ -34,7 +34,8 @@ class LineView : public QWidget {
 // degrees at -100, +135 at +100), the wheel steps it; focus goes to the model.
 class KnobView : public QWidget {
  public:
-  KnobView(Knob& model, QWidget* parent);
+  // alive is false once the knob is gone (its form is being destroyed).
+  KnobView(Knob& model, QWidget* parent, std::shared_ptr<bool> alive);
   void refresh();
   // The point of the dial that stands for a value (widget coordinates).
   QPoint pointOf(int value) const;
@@ -50,6 +51,7 @@ class KnobView : public QWidget {
  private:
   int valueAt(QPointF pos) const;
   Knob& model_;
+  std::shared_ptr<bool> alive_;
 };
 
 // A row of lamps; a click on a lamp is the model's clickStep.

@@ -161,7 +161,8 @@ std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::sha
 template <class Base>
 class TextBoxWidget : public Base {
  public:
-  TextBoxWidget(TextBox& model, QWidget* parent) : Base(parent), model_(model) {}
+  TextBoxWidget(TextBox& model, QWidget* parent, std::shared_ptr<bool> alive)
+      : Base(parent), model_(model), alive_(std::move(alive)) {}
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -179,17 +180,22 @@ class TextBoxWidget : public Base {
     }
     Base::keyPressEvent(e);
   }
+  // The window is torn down after the form's controls and moves the focus as it goes: then
+  // the text box is gone.
   void focusInEvent(QFocusEvent* e) override {
     Base::focusInEvent(e);
-    model_.focus();
+    if (*alive_)
+      model_.focus();
   }
   void focusOutEvent(QFocusEvent* e) override {
     Base::focusOutEvent(e);
-    model_.loseFocus();
+    if (*alive_)
+      model_.loseFocus();
   }
 
  private:
   TextBox& model_;
+  std::shared_ptr<bool> alive_;
 };
 
 // The model's caret as a position in the widget's text, which has no "\r".
@@ -201,7 +207,7 @@ int widgetPosition(const std::string& text, int pos) {
 
 std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   if (m.MultiLine()) {
-    auto* w = new TextBoxWidget<QPlainTextEdit>(m, parent);
+    auto* w = new TextBoxWidget<QPlainTextEdit>(m, parent, alive);
     w->setObjectName(text(m.Name()));
     QObject::connect(w, &QPlainTextEdit::textChanged, [w, &m] {
       QString shown = w->toPlainText();
@@ -227,7 +233,7 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
         },
         alive);
   }
-  auto* w = new TextBoxWidget<QLineEdit>(m, parent);
+  auto* w = new TextBoxWidget<QLineEdit>(m, parent, alive);
   w->setObjectName(text(m.Name()));
   QObject::connect(w, &QLineEdit::textEdited, [w, &m](const QString& t) {
     m.SetText(t.toStdString());

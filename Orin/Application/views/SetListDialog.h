@@ -380,7 +380,7 @@ class SetListDialog : public platform::ui::Form {
     });
   }
 
-  std::string_view m_sModule;
+  std::string m_sModule;  // owned: the form name given may be a temporary
   int32_t m_nTraceMask;
   std::shared_ptr<orin::model::Document> m_oDocument;
   SetNames* m_oSetNames = nullptr;

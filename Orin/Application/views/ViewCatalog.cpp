@@ -59,14 +59,14 @@ TableManager::Factory ViewCatalog::Factory(const ViewDescription& description) {
 }
 
 void ViewCatalog::Install() {
-  // Kept for the life of the process: the table manager's class table outlives every view.
-  static auto* registrations = [] {
-    auto* r = new std::vector<std::unique_ptr<TableManager::Registration>>;
+  // Kept for the life of the process and given back at its exit. The table manager's class
+  // table is made by the first registration, so it is destroyed after them.
+  static const std::vector<std::unique_ptr<TableManager::Registration>> registrations = [] {
+    std::vector<std::unique_ptr<TableManager::Registration>> r;
     for (const auto* d : Descriptions())
-      r->push_back(std::make_unique<TableManager::Registration>(d->tableType, Factory(*d)));
+      r.push_back(std::make_unique<TableManager::Registration>(d->tableType, Factory(*d)));
     return r;
   }();
-  (void)registrations;
 }
 
 }  // namespace orin::editor::views

@@ -9,6 +9,13 @@ namespace rc {
 Cast::Cast() : lock(rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_INVERSION_SAFE)) {}
 
 Cast::~Cast() {
+  // The actors handed over and never run belong to this cast: they go as a run one would.
+  while (Actor* actor = actionQ.Dequeue()) {
+    if (actor->IsReusable())
+      actor->ReturnToStore();
+    else
+      delete actor;
+  }
   rtos::semDelete(lock);
 }
 

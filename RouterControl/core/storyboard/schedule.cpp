@@ -32,7 +32,14 @@ Schedule::Schedule() : lock(rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_IN
 
 Schedule::~Schedule() {
   rtos::semDelete(lock);
+  // The actors still filed belong to the storyboard: they go as a director would let them go.
   for (auto* agenda : agendas) {
+    while (Actor* actor = agenda->TakeFirst()) {
+      if (actor->IsReusable())
+        actor->ReturnToStore();
+      else
+        delete actor;
+    }
     delete agenda;
   }
 }

@@ -72,12 +72,14 @@ struct RpcGuardTest : ::testing::TestWithParam<bool> {
     client = socketStream(io.unixEventPort, pair[0]);
     capnp::ReaderOptions options;
     options.traversalLimitInWords = limitInWords;
+    // Moved into the guard: a kj::Function made from an lvalue keeps only a reference to it,
+    // which would outlive this frame.
     auto refused = [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); };
     if (GetParam()) {
-      serverMessages = guardPeerMessages(socketStream(io.unixEventPort, pair[1]), options, refused);
+      serverMessages = guardPeerMessages(socketStream(io.unixEventPort, pair[1]), options, kj::mv(refused));
       network = kj::heap<capnp::TwoPartyVatNetwork>(*serverMessages, capnp::rpc::twoparty::Side::SERVER, options);
     } else {
-      server = guardPeerStream(socketStream(io.unixEventPort, pair[1]), options, refused);
+      server = guardPeerStream(socketStream(io.unixEventPort, pair[1]), options, kj::mv(refused));
       network = kj::heap<capnp::TwoPartyVatNetwork>(*server, capnp::rpc::twoparty::Side::SERVER, options);
     }
     rpc = kj::heap(capnp::makeRpcServer(*network, capnp::Capability::Client(kj::heap<CallingBack>())));

@@ -77,7 +77,10 @@ TEST_F(SelectVantorSetTest, ANewTransitionTypeSetTakesTheSmallestFreeOrderEntry)
       row->SetValue(VANTORTRANSTYPEORDER_PROP_ENTRY, Value(e));
       order->AddRow(row, EVENTSOURCE_TABLEMODEL);
     }
+    // In the document, as the dialog meets it: the document's shutdown then breaks the links
+    // between the order row and the set.
     auto set = doc->CreateTable(TABLE_VANTORTRANSTYPESET);
+    doc->AddTable(set, EVENTSOURCE_TABLEMODEL);
     AddVantorTransitionTypeOrderRow(*doc, set);
     const auto rows = order->Rows();
     ASSERT_EQ(rows.size(), c.held.size() + 1);

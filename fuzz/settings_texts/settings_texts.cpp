@@ -82,7 +82,7 @@ void StoredSettings(const std::uint8_t* data, std::size_t size) {
     std::filesystem::create_directories(path);
     return path;
   }();
-  platform::registry::SettingsStore store(root);
+  static platform::registry::SettingsStore store(root);
   store.deleteTree(Hive::CurrentUser, journal::kSettingsKey);
   const auto& names = Names();
   std::size_t at = 0;

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,6 +46,9 @@ class StreamFrame {
     rc::ModularFrame::Instance().ConnectPending();
     peer_ = ::accept(listener_, nullptr, nullptr);
     fuzz::Require(peer_ >= 0, "the board connects");
+    // A second piece of an answer goes out at once, not after the board's delayed ack.
+    const int on = 1;
+    ::setsockopt(peer_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   }
   void Write(const std::string& text) const {
     for (std::size_t at = 0; at < text.size();) {
@@ -55,9 +59,10 @@ class StreamFrame {
       at += static_cast<std::size_t>(n);
     }
   }
-  // Until all that was written lies in the board's receive queue.
+  // Until all that was written has left for the board: over loopback it is then in the
+  // board's receive queue (waiting for the acknowledgement would wait out the delayed ack).
   void Delivered() const {
-    for (int unsent = 1; ::ioctl(peer_, SIOCOUTQ, &unsent) == 0 && unsent > 0;) std::this_thread::yield();
+    for (int unsent = 1; ::ioctl(peer_, SIOCOUTQNSD, &unsent) == 0 && unsent > 0;) std::this_thread::yield();
   }
   void Take(std::size_t bytes) const {
     char buffer[1024];

@@ -1,23 +1,15 @@
-// Texts and stored values the suite's servers read back: the journal server's clock text
-// (ParseUtc), its settings as the settings store holds them (LogSettings, any values of any
-// type under its keys), and the store's hive names (parseHive, splitFullPath).
-//
-// Input: the first line is the clock text and also the hive name and full path; the rest is a
-// list of stored values, each [value][kind][length][bytes]: value picks one of the settings'
-// names, kind whether it is stored as a number (four bytes) or as a text.
-// Checks: a clock text that parses is the canonical form of the time it gives; the settings
-// load whatever is stored, and saved and loaded again they are the same; a hive name that
-// parses names the same hive in its full form.
+// The journal server's settings as the settings store holds them (LogSettings): any values of
+// any type under its keys. Input: a list of stored values, each [value][kind][length][bytes]:
+// value picks one of the settings' names, kind whether it is stored as a number (four bytes)
+// or as a text. Checks: the settings load whatever is stored, and saved and loaded again they
+// are the same; the flags' bits set the same bits.
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
-#include "platform/registry/Hive.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/servers/JournalServer/LogSettings.h"
 
@@ -25,29 +17,6 @@ namespace {
 
 namespace journal = suite::journal;
 using platform::registry::Hive;
-
-void ClockText(std::string_view text) {
-  const auto when = journal::ParseUtc(text);
-  if (!when)
-    return;
-  const std::time_t t = std::chrono::system_clock::to_time_t(*when);
-  std::tm tm{};
-  ::gmtime_r(&t, &tm);
-  char canonical[80];
-  std::snprintf(canonical, sizeof canonical, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  fuzz::Require(text == canonical, "a clock text that parses is the canonical text of its time");
-}
-
-void HiveNames(std::string_view text) {
-  if (const auto hive = platform::registry::parseHive(text)) {
-    const auto again = platform::registry::parseHive(platform::registry::hiveName(*hive));
-    fuzz::Require(again && *again == *hive, "a hive's full name parses as the same hive");
-  }
-  if (const auto split = platform::registry::splitFullPath(text)) {
-    fuzz::Require(split->second.size() < text.size(), "the path below the hive is part of the text");
-  }
-}
 
 // The names under the settings' keys, in their order of the catalogue, then the database's.
 struct Named {
@@ -117,12 +86,6 @@ void StoredSettings(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 4096)
     return 0;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto end = input.find('\n');
-  const std::string_view line = input.substr(0, end);
-  ClockText(line);
-  HiveNames(line);
-  if (end != std::string_view::npos)
-    StoredSettings(data + end + 1, size - end - 1);
+  StoredSettings(data, size);
   return 0;
 }

@@ -35,8 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& r : read.records)
     if (r.OriginalLast >= r.OriginalFirst && r.OriginalFirst >= 0 && r.OriginalFirst <= 65535)
       bound += static_cast<std::size_t>(std::min<std::int64_t>(r.OriginalLast, 65535) - r.OriginalFirst + 1);
-  const auto rows = linkprobe::RemapRows(read.records);
-  fuzz::Require(rows.size() <= bound, "a run gives at most one row per number up to 65535");
+  // The rows are built only for tables of at most four full runs: the expansion costs one row
+  // per number, and the fuzzer's inputs soon hold dozens of runs of 65536 numbers each, which
+  // made an input cost milliseconds for no new path.
+  constexpr std::size_t kRowsBuilt = 4 * 65536;
+  if (bound <= kRowsBuilt) {
+    const auto rows = linkprobe::RemapRows(read.records);
+    fuzz::Require(rows.size() <= bound, "a run gives at most one row per number up to 65535");
+  }
   for (const auto& r : read.records) linkprobe::FormatRemapRecordLine(r);
   return 0;
 }

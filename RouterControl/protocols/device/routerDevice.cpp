@@ -221,6 +221,10 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
     }
   }
   if (result != 0) {
+    // The message is abandoned here (the translator stops parsing it): what it collected is
+    // dropped, so its lists go home now instead of waiting in the accumulator for the next
+    // message to carry them out.
+    accumulator.ResetActors();
     response->Close();
     eventId = 0;
     if (request.refusal != nullptr)

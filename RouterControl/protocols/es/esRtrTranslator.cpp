@@ -424,6 +424,13 @@ EsRtrTranslator::Command EsRtrTranslator::SetTime() {
     }
     field[i] = es::BinaryTime(type) ? b : es::BcdToBin(b);
   }
+  // A time of day out of range would be carried into the date (an hour of 99 moves the board's
+  // clock four days on, and repeated sets walk it out of the clock's range): refused as the
+  // binary bytes above 60 are.
+  if (field[0] > 23 || field[1] > 59 || field[2] > 60) {
+    SendMessageError(es::ERROR_PARAMETER);
+    return kFailed;
+  }
   position += 4;  // the frames are not used
   std::tm local = LocalTime::Broken(rtos::BoardClock::seconds());
   local.tm_hour = field[0];

@@ -149,6 +149,11 @@ std::optional<TimePoint> ParseUtc(std::string_view text) {
   if (tm.tm_year != asked.tm_year || tm.tm_mon != asked.tm_mon || tm.tm_mday != asked.tm_mday ||
       tm.tm_hour != asked.tm_hour || tm.tm_min != asked.tm_min || tm.tm_sec != asked.tm_sec)
     return std::nullopt;
+  // The clock's time points count nanoseconds: years past 2262 (or before 1677) have none, and
+  // converting them would overflow.
+  const auto reach = std::chrono::duration_cast<std::chrono::seconds>(TimePoint::duration::max()).count();
+  if (t > reach || t < -reach)
+    return std::nullopt;
   return std::chrono::system_clock::from_time_t(t);
 }
 

@@ -17,6 +17,10 @@
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/protocols/device/controlInterface.h"
 #include "RouterControl/protocols/device/test/deviceFixture.h"
+#include "RouterControl/routing/lists/routerControlBase.h"
+#include "RouterControl/routing/lists/switchListQueue.h"
+#include "RouterControl/routing/lists/switchListStore.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {
@@ -326,6 +330,65 @@ TEST_F(DeferredEventTest, ATakeCutShortUnderAnEventClearsAllOfItSoTheNumberDefin
     Run(PT::CLEAR_EVENT, Event(1));
     Settle();
     EXPECT_EQ(Run(PT::DEFINE_EVENT, Event(1)), PT::DEFINE_EVENT);
+    EXPECT_EQ(Run(PT::CLEAR_EVENT, Event(1)), PT::CLEAR_EVENT);
+  }
+}
+
+// Every list of the pool is in the pool or on its way home through the engine's queues: none is
+// held where no frame reaches it.
+void ExpectNoListHeldOutsideTheEngine() {
+  int held = 0;
+  for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i) {
+    if (test::PlacesOf(RouterControlBase::GetSwitchListStore()->GetOriginalList(i)).empty())
+      ADD_FAILURE() << "list " << i << " is held outside the pool and the engine's queues (" << ++held << ")";
+  }
+}
+
+// A message a failed command abandons keeps nothing it collected: its lists are home at once,
+// and its takes are not carried out by the panel's next message. The failures: a take cut
+// short, a take to a level beyond the panel's list, and a clear of every event that finds the
+// event's take already run (it answers the failure).
+TEST_F(DeferredEventTest, AMessageAFailedCommandAbandonsLeavesNoListOutAndNoTakeForTheNextMessage) {
+  struct Case {
+    const char* what;
+    PT::PROTOCOL_COMMAND failing;
+    PT::GenericDataType record;
+    bool decoded;
+    bool notified;  // the event's take has been notified before the message
+  };
+  const Case cases[] = {
+      {"a take cut short", PT::CONNECT, {}, false, true},
+      {"a take beyond the panel's levels", PT::CONNECT, Take(0, 8, 7, 3), true, true},
+      {"a clear of every event after its take ran", PT::CLEAR_EVENT, Event(0), true, false},
+  };
+  std::uint16_t source = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefineWithATake(++source);
+    Fire();
+    if (c.notified)
+      Settle();
+    const std::uint16_t abandoned = ++source;
+    ASSERT_EQ(Run(PT::CONNECT, Take(0, 0, abandoned, 3)), PT::CONNECT);
+    if (c.decoded)
+      records.push_back(c.record);
+    EXPECT_EQ(Run(c.failing), PT::COMMAND_ERROR);
+    // The panel clears every event; a clear that fails abandons its own message too.
+    Run(PT::CLEAR_EVENT, Event(0));
+    EXPECT_TRUE(test::deviceFiled.empty()) << "nothing of the abandoned message is filed";
+    Settle();
+    ExpectNoListHeldOutsideTheEngine();
+    const std::uint16_t next = ++source;
+    ASSERT_EQ(Run(PT::CONNECT, Take(0, 0, next, 4)), PT::CONNECT);
+    const Switches made = Finish();
+    const auto onto = [&](unsigned output, unsigned input) {
+      return std::any_of(made.begin(), made.end(), [&](const auto& m) { return m.output == output && m.input == input; });
+    };
+    EXPECT_TRUE(onto(4, next)) << "the next message's own take";
+    EXPECT_FALSE(onto(3, abandoned)) << "the abandoned take is not carried out later";
+    Settle();
+    ExpectNoListHeldOutsideTheEngine();
+    EXPECT_EQ(Run(PT::DEFINE_EVENT, Event(1)), PT::DEFINE_EVENT) << "event 1 is free again";
     EXPECT_EQ(Run(PT::CLEAR_EVENT, Event(1)), PT::CLEAR_EVENT);
   }
 }

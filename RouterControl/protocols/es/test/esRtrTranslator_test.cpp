@@ -303,6 +303,22 @@ TEST_F(EsTranslatorTest, SettingTheTimeSetsTheBoardClock) {
     EXPECT_EQ(replies[0].body[2 + 1 + body.size() + 1], 1);
     translators.clear();
   }
+  // A time of day out of range is refused the same way and leaves the board's clock where it
+  // was (it would otherwise be carried into the date): hours of 24 and 99, minutes of 60.
+  const Case outOfRange[] = {
+      {es::ES_SWITCH_PORT, {0x60, 0x24, 0x18, 0x00, 0x00, 0x00}},
+      {es::ES_SERIAL_PORT, {0x60, 0x24, 0x99, 0x00, 0x00, 0x00}},
+      {es::ES_SERIAL_PORT, {0x60, 0x24, 0x12, 0x60, 0x00, 0x00}},
+  };
+  for (const auto& c : outOfRange) {
+    EsRtrTranslator& t = Make(c.type);
+    const std::time_t before = rtos::BoardClock::seconds();
+    const auto replies = Send(t, c.body);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[0].body[1], 5);
+    EXPECT_LT(rtos::BoardClock::seconds() - before, 60) << "the clock did not move";
+    translators.clear();
+  }
 }
 
 // While the time keeper sets the clock from an outside source (here the timecode reader), a

@@ -95,6 +95,10 @@ TEST(LogFileNames, StampedWithTheUtcStartAndEnd) {
 TEST(LogFileNames, AStoppedClockIsAUtcTimeToTheSecond) {
   EXPECT_EQ(ParseUtc("2014-03-05T07:15:03Z"), Utc(2014, 3, 5, 7, 15, 3));
   EXPECT_EQ(ParseUtc("2032-02-29T23:59:59Z"), Utc(2032, 2, 29, 23, 59, 59));
+  // The clock's last second; after it, and long before 1970, no time point exists.
+  EXPECT_EQ(ParseUtc("2262-04-11T23:47:16Z"), std::chrono::system_clock::from_time_t(9223372036));
+  for (const char* beyond : {"2262-04-11T23:47:17Z", "4032-02-29T23:59:59Z", "9999-12-31T23:59:59Z", "0001-01-01T00:00:00Z"})
+    EXPECT_FALSE(ParseUtc(beyond)) << beyond;
   for (const char* bad : {"", "2014-03-05 07:15:03", "2014-03-05T07:15:03", "2014-03-05T07:15:03+01", "14-03-05T07:15:03Z",
                           "2014-13-05T07:15:03Z", "2014-02-30T07:15:03Z", "2014-03-05T24:00:00Z", "2014-03-05T07:60:03Z",
                           "2014-03-05T07:15:03Zx", "2014-0a-05T07:15:03Z", "-014-03-05T07:15:03Z"})

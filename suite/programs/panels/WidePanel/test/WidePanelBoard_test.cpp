@@ -35,13 +35,19 @@ TEST_F(WidePanelBoard, ATakeSwitchesTheBoardOnEveryLevelAndALockShowsLocked) {
   program_ = std::make_unique<panels::WidePanelProgram>(folder_, launcher_, [this] { ++ended_; });
   ASSERT_TRUE(program_->Start());
   auto& w = program_->panel;
-  // TRANSMIT: TX 1 (physical output 3 on every level).
+  // TRANSMIT: TX 1 (physical output 3 on every level). The category buttons carry the names
+  // of the set's category sets, each opening its own entries.
   w.ChangeDstBtn.click();
+  EXPECT_EQ(w.catBtn[0]->Caption(), N("MONITORS"));
+  EXPECT_EQ(w.catBtn[1]->Caption(), N("TRANSMIT"));
   w.catBtn[1]->click();
   w.deviceBtn[0]->click();
   EXPECT_EQ(w.DstLabel.Caption(), N("TX 1"));
   // CAMERAS: CAMERA 4 (physical input 7) on all levels, then Take.
   w.ChangeSrcBtn.click();
+  EXPECT_EQ(w.catBtn[0]->Caption(), N("CAMERAS"));
+  EXPECT_EQ(w.catBtn[1]->Caption(), N("MACHINES"));
+  EXPECT_EQ(w.catBtn[2]->Caption(), N("TEST"));
   w.catBtn[0]->click();
   w.deviceBtn[3]->click();
   EXPECT_EQ(w.SrcLabel.Caption(), N("CAMERA 4"));

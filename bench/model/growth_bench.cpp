@@ -36,6 +36,7 @@
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "bench/cpuTime.h"
+#include "bench/model/readEveryCell.h"
 #include "bench/smoke.h"
 
 using namespace orin::model;
@@ -149,17 +150,7 @@ Timed Time(const Case& c, int32_t rows) {
     timed.rowsOf[std::string(table->Description().tableClass)] += table->Count();
   }
   // The floor: every stored cell of every row read once, in table order.
-  timed.plainHot = BestOf(rounds, false, [&] {
-    size_t kinds = 0;
-    for (const auto& table : tables) {
-      const auto& columns = table->Description().columns;
-      for (const auto& row : table->Rows()) {
-        const auto& described = static_cast<const DescribedRow&>(*row);
-        for (const auto& column : columns) kinds += described.Cell(column.id).IsText();
-      }
-    }
-    benchmark::DoNotOptimize(kinds);
-  });
+  timed.plainHot = BestOf(rounds, false, [&] { bench::ReadEveryCell(tables); });
   for (const auto& table : tables) {
     if (table->Count() == 0)
       continue;

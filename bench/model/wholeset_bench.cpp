@@ -24,6 +24,7 @@
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "bench/cpuTime.h"
+#include "bench/model/readEveryCell.h"
 #include "bench/smoke.h"
 
 using namespace orin::model;
@@ -119,17 +120,7 @@ Sized Measure(int32_t levels) {
     sized.findings = 0;
     for (const auto& table : tables) sized.findings += table->Validate().size();
   });
-  sized.plain = BestOf(rounds, [&] {
-    size_t kinds = 0;
-    for (const auto& table : tables) {
-      const auto& columns = table->Description().columns;
-      for (const auto& row : table->Rows()) {
-        const auto& described = static_cast<const DescribedRow&>(*row);
-        for (const auto& column : columns) kinds += described.Cell(column.id).IsText();
-      }
-    }
-    benchmark::DoNotOptimize(kinds);
-  });
+  sized.plain = BestOf(rounds, [&] { bench::ReadEveryCell(tables); });
   for (const auto& table : tables) sized.rows += table->Count();
   int16_t cancel = 0;
   doc->Shutdown(cancel);

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/testing/ownNetwork.h"
 #include "cli/testing/programRun.h"
 #include "tests/programs/boardShell.h"
 
@@ -386,19 +387,7 @@ void BothKilled(PairCases& p, int restartFirst, int gap) {
   EXPECT_EQ(p.AwaitActive(), one) << "the board active last takes the frame back; the other waits for it";
 }
 
-// Moves this test process, and the boards it starts from now on, into a network namespace of
-// its own with only loopback, where the control network's groups are routed: the control
-// center's list goes to the request group, and nothing sent reaches another machine. Empty,
-// or why it cannot be made.
-std::string OwnNetwork() {
-  if (::geteuid() != 0)
-    return "network namespaces need root";
-  if (::unshare(CLONE_NEWNET) != 0)
-    return std::string("no network namespace can be made here: ") + std::strerror(errno);
-  if (std::system("ip link set lo up && ip route add 224.0.0.0/4 dev lo") != 0)
-    return "loopback could not be set up in the namespace";
-  return {};
-}
+using ::test::OwnNetwork;
 
 // A list of takes arrives at both boards; the active one is killed in the tick in which the
 // list is switched (before its answer can go), or in the tick in which it is answered.

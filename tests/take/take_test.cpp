@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/programs/boardShell.h"
+#include "cli/testing/ownNetwork.h"
 #include "cli/testing/programRun.h"
 
 namespace {
@@ -34,18 +35,7 @@ std::string Shell(const fs::path& socket, const std::string& line) {
   return test::BoardShell(socket, line);
 }
 
-// Moves this test process, and the boards it starts, into a network namespace of its own with
-// only loopback, where the control network's groups are routed: nothing sent reaches another
-// machine, and the boards' fixed ports are free. Empty, or why it cannot be made.
-std::string OwnNetwork() {
-  if (::geteuid() != 0)
-    return "network namespaces need root";
-  if (::unshare(CLONE_NEWNET) != 0)
-    return std::string("no network namespace can be made here: ") + std::strerror(errno);
-  if (std::system("ip link set lo up && ip route add 224.0.0.0/4 dev lo") != 0)
-    return "loopback could not be set up in the namespace";
-  return {};
-}
+using ::test::OwnNetwork;
 
 // A board folder for board 1 of the two-router set at `dir`.
 bool MakeBoard(const fs::path& dir) {

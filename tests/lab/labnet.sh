@@ -229,16 +229,20 @@ up_suite() {
 }
 
 # Whether the Ethernet address MAC (aa:bb:cc:dd:ee:ff) is the redundant address of a board of
-# the installation ROOT's active set, as its compiled set (active/COMPLETE.CFG) lists the boards.
+# the installation ROOT's active set, as its compiled set lists the boards
+# ("  1  CTRLA     type W  redundant  address 00 00 0A 0A 01 0D").
 redundant_in_active_set() {
   local build=$1 root=$2 mac=$3
-  local complete="$root/active/COMPLETE.CFG"
-  [[ -f "$complete" ]] || return 1
+  # The compiled set's name is matched ignoring case, as the suite's programs match it (the
+  # control center writes "complete.cfg").
+  local complete
+  complete=$(find "$root/active" -maxdepth 1 -type f -iname complete.cfg -print -quit 2>/dev/null)
+  [[ -n "$complete" ]] || return 1
   local bytes
   bytes=$(tr 'a-f:' 'A-F ' <<<"$mac")
   "$build/Orin/crvtabs32/cfgdump" "$complete" --boards 2>/dev/null |
     awk -v bytes="$bytes" '/^boards:/ { on = 1; next } /^[a-z]/ { on = 0 }
-      on && $4 == "redundant" && $5 == "address" && $6 " " $7 " " $8 " " $9 " " $10 " " $11 == bytes { found = 1 }
+      on && / redundant / && index($0, "address " bytes) { found = 1 }
       END { exit found ? 0 : 1 }'
 }
 

@@ -49,6 +49,7 @@ int advanceTicks(ShellCall& call) {
     return -1;
   }
   const auto wanted = static_cast<std::uint64_t>(call.number(0));
+  detail::Kernel::instance().lookAtNextTick();
   using Steady = std::chrono::steady_clock;
   auto nextReport = Steady::now() + std::chrono::seconds(2);
   bool reported = false;

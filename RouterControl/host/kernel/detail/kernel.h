@@ -226,6 +226,11 @@ class Kernel {
     std::lock_guard lock(mutex);
     lookEveryTick_ = every;
   }
+  // Makes the next look at the descriptors be made whatever the watch has seen so far: the
+  // watch's thread may not yet have run for what came in just now. A command that moves the
+  // clock (tickAdvance) calls it, so that what was sent to the board before the command is
+  // taken at the command's first tick on a loaded machine too.
+  void lookAtNextTick() { inputReported_.store(true, std::memory_order_release); }
   // Lock not held: true when nothing has changed since the board last settled (see
   // stillSettled), so an advance need not settle again before the clock moves. Once the
   // descriptors were looked at this tick that is known without the lock: whatever changes

@@ -5,11 +5,15 @@
 // the two-router set made by scripts/two-router-board, with its serial card and pseudo-terminal,
 // or the STUDIO set's board made by scripts/studio-board) against an empty board in the same run,
 // the two moved in turn, a chunk of ticks each; `vsEmpty` is the configured board's ticks a second
-// as a ratio of the empty board's. TickAdvanceTaking300TakesAFrame: a board of one level of
+// as a ratio of the empty board's (the two-router set's TNP router is not played: its port
+// refuses, see below). TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
 // output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/consoleToLog.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/app/boardMain.h"
 #include "RouterControl/config/net/lanPorts.h"
@@ -29,6 +32,7 @@
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
+#include "bench/consoleToLog.h"
 #include "bench/smoke.h"
 #include "cli/testing/programRun.h"
 #include "formats/setbuilder/setDescription.h"
@@ -65,12 +69,18 @@ void TickAdvance(benchmark::State& state) {
 }
 BENCHMARK(TickAdvance)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// A board in virtual time as a child process, its console chatter to a pipe.
+// A board in virtual time as a child process, its console chatter to a pipe; `first` is a
+// shell line given before anything runs (an assignment, which answers with its value).
 class ShellBoard {
  public:
-  explicit ShellBoard(std::vector<std::string> argv) : board_(std::move(argv)) {
+  explicit ShellBoard(std::vector<std::string> argv, const std::string& first = {}) : board_(std::move(argv)) {
+    ready_ = true;
+    if (!first.empty()) {
+      board_.Write(first + "\n");
+      ready_ = board_.ReadUntil("value = ", std::chrono::seconds(120));
+    }
     board_.Write("tickGet\n");
-    ready_ = board_.ReadUntil("value = ", std::chrono::seconds(120));
+    ready_ = ready_ && board_.ReadUntil("value = ", std::chrono::seconds(120));
   }
   ~ShellBoard() { board_.Finish(); }
   bool Ready() const { return ready_; }
@@ -90,6 +100,30 @@ class ShellBoard {
 
 enum class Configured { kTwoRouter = 1, kStudio = 2 };
 
+// A TCP port at `address` on which nothing listens while this lives: a connection to it is
+// refused at once, as by a host whose router is switched off.
+class RefusingPort {
+ public:
+  explicit RefusingPort(std::uint32_t address) : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(address);
+    socklen_t size = sizeof at;
+    if (socket_ >= 0 && ::bind(socket_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 &&
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+      port_ = ntohs(at.sin_port);
+  }
+  ~RefusingPort() {
+    if (socket_ >= 0)
+      ::close(socket_);
+  }
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  int socket_;
+  std::uint16_t port_ = 0;
+};
+
 void TickAdvanceConfigured(benchmark::State& state) {
   const auto kind = static_cast<Configured>(state.range(0));
   const fs::path root = fs::temp_directory_path() / ("bench_tickadvance_set_" + std::to_string(getpid()));
@@ -106,11 +140,24 @@ void TickAdvanceConfigured(benchmark::State& state) {
     }
   }
   const std::string mac = kind == Configured::kStudio ? "00:00:0a:0a:01:0b" : "02:00:00:00:00:01";
+  // The two-router set's TNP router TNPRTR is at 127.0.0.5, port 12345: on this machine every
+  // loopback address is this host, so there the board would reach its own TNP server, which
+  // closes the connection (127.0.0.1 is no TNP panel), and connect to itself again each second.
+  // The router is not played here: its port is one that refuses, as on a LAN where it is off.
+  const RefusingPort router(0x7F000005);
+  if (kind == Configured::kTwoRouter && router.Port() == 0) {
+    state.SkipWithError("no port for the TNP router");
+    fs::remove_all(root);
+    return;
+  }
+  const std::string first =
+      kind == Configured::kTwoRouter ? "npcRouterPort = " + std::to_string(router.Port()) : std::string();
   double emptySeconds = 0, configuredSeconds = 0;
   const auto ticks = state.range(1);
   {
     ShellBoard empty({ROUTERCONTROL, "--board", (root / "empty").string(), "--virtual-time", "--exit-on-eof"});
-    ShellBoard configured({ROUTERCONTROL, "--board", dir.string(), "--mac", mac, "--virtual-time", "--exit-on-eof"});
+    ShellBoard configured({ROUTERCONTROL, "--board", dir.string(), "--mac", mac, "--virtual-time", "--exit-on-eof"},
+                          first);
     if (!empty.Ready() || !configured.Ready()) {
       state.SkipWithError("a board does not answer");
       fs::remove_all(root);

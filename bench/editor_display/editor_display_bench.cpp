@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Orin/Application/lifecycle/RunDisplay.h"
+#include "bench/smoke.h"
 #include "platform/ui/controls/RichTextBox.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/services/ScriptedUi.h"
@@ -74,7 +75,15 @@ void BM_PlainString(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_DisplayModel)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainString)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayModel)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      bench::Sizes(b, {10000, 100000, 1000000});
+    })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainString)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      bench::Sizes(b, {10000, 100000, 1000000});
+    })
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,23 +5,31 @@
 // the two-router set made by scripts/two-router-board, with its serial card and pseudo-terminal,
 // or the STUDIO set's board made by scripts/studio-board) against an empty board in the same run,
 // the two moved in turn, a chunk of ticks each; `vsEmpty` is the configured board's ticks a second
-// as a ratio of the empty board's. TickAdvanceTaking300TakesAFrame: a board of one level of
+// as a ratio of the empty board's (the two-router set's TNP router and modular frame are played
+// by the benchmark on ports of their own). TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
 // output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
-#include "bench/consoleToLog.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/app/boardMain.h"
 #include "RouterControl/config/net/lanPorts.h"
@@ -29,10 +37,13 @@
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
+#include "bench/consoleToLog.h"
 #include "bench/smoke.h"
 #include "cli/testing/programRun.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
+#include "formats/tnp/npFrameReader.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace {
 
@@ -65,12 +76,19 @@ void TickAdvance(benchmark::State& state) {
 }
 BENCHMARK(TickAdvance)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// A board in virtual time as a child process, its console chatter to a pipe.
+// A board in virtual time as a child process, its console chatter to a pipe; `first` are shell
+// lines given before anything runs (assignments, each answered with its value).
 class ShellBoard {
  public:
-  explicit ShellBoard(std::vector<std::string> argv) : board_(std::move(argv)) {
+  explicit ShellBoard(std::vector<std::string> argv, const std::vector<std::string>& first = {})
+      : board_(std::move(argv)) {
+    ready_ = true;
+    for (const std::string& line : first) {
+      board_.Write(line + "\n");
+      ready_ = ready_ && board_.ReadUntil("value = ", std::chrono::seconds(120));
+    }
     board_.Write("tickGet\n");
-    ready_ = board_.ReadUntil("value = ", std::chrono::seconds(120));
+    ready_ = ready_ && board_.ReadUntil("value = ", std::chrono::seconds(120));
   }
   ~ShellBoard() { board_.Finish(); }
   bool Ready() const { return ready_; }
@@ -90,6 +108,84 @@ class ShellBoard {
 
 enum class Configured { kTwoRouter = 1, kStudio = 2 };
 
+// A peer of the two-router set on a loopback address and a port of its own: it takes the
+// board's connection and reads what comes. As the TNP router (TNPRTR, 127.0.0.5) it answers each
+// background poll (BK F) with no flag set (KB F 0000), so the board keeps its connection and
+// counts the router as there; every other frame is left unanswered. As the modular frame
+// (MODFRAME, 127.0.0.7) it answers nothing. Its thread ends with it.
+class PlayedPeer {
+ public:
+  PlayedPeer(std::uint32_t address, bool answerPolls)
+      : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), answerPolls_(answerPolls) {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(address);
+    socklen_t size = sizeof at;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
+        ::listen(listener_, 4) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+      return;
+    port_ = ntohs(at.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~PlayedPeer() {
+    stop_ = true;
+    if (thread_.joinable())
+      thread_.join();
+    if (connection_ >= 0)
+      ::close(connection_);
+    if (listener_ >= 0)
+      ::close(listener_);
+  }
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  void Serve() {
+    char reply[32] = "\x01N0KB\tF\t0000";
+    const int count = static_cast<int>(std::strlen(reply));
+    rc::NpProtocol::BuildCkSum(reply, count);
+    const std::size_t replyBytes = static_cast<std::size_t>(count) + 3;
+    while (!stop_) {
+      pollfd watched[2] = {{listener_, POLLIN, 0}, {connection_, POLLIN, 0}};
+      if (::poll(watched, connection_ >= 0 ? 2 : 1, 50) <= 0)
+        continue;
+      if (watched[0].revents & POLLIN) {
+        const int accepted = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (accepted >= 0) {
+          // A new connection replaces the old one, as the board connects again after a switch.
+          if (connection_ >= 0)
+            ::close(connection_);
+          connection_ = accepted;
+          reader_.Clear();
+        }
+        continue;
+      }
+      char buffer[512];
+      const ssize_t n = ::read(connection_, buffer, sizeof buffer);
+      if (n <= 0) {
+        ::close(connection_);
+        connection_ = -1;
+        continue;
+      }
+      if (!answerPolls_)
+        continue;
+      reader_.Append(buffer, static_cast<std::size_t>(n));
+      std::string_view frame;
+      for (rc::NpFrameReader::Result r; (r = reader_.Next(frame)) != rc::NpFrameReader::Result::kNone;) {
+        if (r == rc::NpFrameReader::Result::kFrame && frame.substr(3, 4) == "BK\tF")
+          (void)::send(connection_, reply, replyBytes, MSG_NOSIGNAL);
+      }
+    }
+  }
+
+  int listener_;
+  bool answerPolls_;
+  int connection_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  rc::NpFrameReader reader_;
+  std::thread thread_;
+};
+
 void TickAdvanceConfigured(benchmark::State& state) {
   const auto kind = static_cast<Configured>(state.range(0));
   const fs::path root = fs::temp_directory_path() / ("bench_tickadvance_set_" + std::to_string(getpid()));
@@ -106,11 +202,31 @@ void TickAdvanceConfigured(benchmark::State& state) {
     }
   }
   const std::string mac = kind == Configured::kStudio ? "00:00:0a:0a:01:0b" : "02:00:00:00:00:01";
+  // The two-router set's TNP router TNPRTR is at 127.0.0.5, port 12345: on this machine every
+  // loopback address is this host, so there the board would reach its own TNP server, which
+  // closes the connection (127.0.0.1 is no TNP panel), and connect to itself again each second.
+  // The router and the modular frame MODFRAME (127.0.0.7, port 5006, where nothing listens, so
+  // the board would connect again every four seconds) are played here on ports of their own,
+  // as the board meets them on a LAN.
+  std::unique_ptr<PlayedPeer> router, frame;
+  std::vector<std::string> first;
+  if (kind == Configured::kTwoRouter) {
+    router = std::make_unique<PlayedPeer>(0x7F000005, true);
+    frame = std::make_unique<PlayedPeer>(0x7F000007, false);
+    if (router->Port() == 0 || frame->Port() == 0) {
+      state.SkipWithError("no ports for the TNP router and the modular frame");
+      fs::remove_all(root);
+      return;
+    }
+    first = {"npcRouterPort = " + std::to_string(router->Port()),
+             "modularFramePort = " + std::to_string(frame->Port())};
+  }
   double emptySeconds = 0, configuredSeconds = 0;
   const auto ticks = state.range(1);
   {
     ShellBoard empty({ROUTERCONTROL, "--board", (root / "empty").string(), "--virtual-time", "--exit-on-eof"});
-    ShellBoard configured({ROUTERCONTROL, "--board", dir.string(), "--mac", mac, "--virtual-time", "--exit-on-eof"});
+    ShellBoard configured({ROUTERCONTROL, "--board", dir.string(), "--mac", mac, "--virtual-time", "--exit-on-eof"},
+                          first);
     if (!empty.Ready() || !configured.Ready()) {
       state.SkipWithError("a board does not answer");
       fs::remove_all(root);

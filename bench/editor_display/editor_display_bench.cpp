@@ -1,12 +1,18 @@
 // The compile window's log: pieces appended through the display model (styled runs in
 // the rich text box, at the length the window keeps) against the same text appended to
-// a plain std::string, at 10,000 and 100,000 pieces. The per-piece cost must not grow
-// with the log: compare the time per piece of the two sizes.
+// a plain std::string, at 10,000, 100,000 and 1,000,000 pieces. The per-piece cost must not
+// grow with the log: compare the time per piece of the sizes. At 1,000,000 pieces the box's run
+// list (48 bytes a run, a run a piece here) outgrows 32 MiB, the C library's largest threshold
+// for taking a block from its heap: each iteration then maps that block afresh and meets every
+// page of it for the first time, where smaller logs reuse the pages the iteration before them
+// touched. With that threshold raised (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1073741824:
+// glibc.malloc.trim_threshold=2147483648) the three sizes cost the same per piece.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "Orin/Application/lifecycle/RunDisplay.h"
+#include "bench/smoke.h"
 #include "platform/ui/controls/RichTextBox.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/services/ScriptedUi.h"
@@ -69,7 +75,15 @@ void BM_PlainString(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_DisplayModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainString)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayModel)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      bench::Sizes(b, {10000, 100000, 1000000});
+    })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainString)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      bench::Sizes(b, {10000, 100000, 1000000});
+    })
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

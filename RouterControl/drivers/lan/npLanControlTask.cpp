@@ -94,7 +94,8 @@ struct FrameText {
 
 std::atomic<NpLanControlTask*> NpLanControlTask::thisInstance{nullptr};
 
-const RealtimeTask::TaskParameters NpLanControlTask::taskParams = {"tNpCtrl", 20, 0, 16384, 500, 0};
+const RealtimeTask::TaskParameters NpLanControlTask::taskParams = {"tNpCtrl", 20,  rtos::TASK_SHARES_CARRIER,
+                                                                   16384,     500, 0};
 
 void NpLanControlTask::SetRouteSource(RouteSource source) {
   npRouteSource = std::move(source);
@@ -577,7 +578,8 @@ NpLanControlTask* NpLanControlTaskClient() {
 
 void npcCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("npcShow", "the TNP LAN router client's controllers and queue", &lanclient::Show<&NpLanControlTaskClient>);
+  shell.addFunction("npcShow", "the TNP LAN router client's controllers and queue",
+                    &lanclient::Show<&NpLanControlTaskClient>);
   shell.addFunction("npcWatchListShow", "the outputs the TNP LAN router client watches",
                     &lanclient::WatchListShow<&NpLanControlTaskClient>);
   shell.addFunction("npcDebugOn", "trace the TNP LAN router client",
@@ -589,7 +591,8 @@ void npcCommandsAdd() {
   shell.addFunction("npcSendTakes", "send the queued takes", &lanclient::SendTakes<&NpLanControlTaskClient>);
   shell.addFunction("npcAddOutput", "watch an output: npcAddOutput logical level, output",
                     &lanclient::AddOutput<&NpLanControlTaskClient>);
-  shell.addFunction("npcSendPoll", "one poll pass over the TNP controllers", &lanclient::SendPoll<&NpLanControlTaskClient>);
+  shell.addFunction("npcSendPoll", "one poll pass over the TNP controllers",
+                    &lanclient::SendPoll<&NpLanControlTaskClient>);
   shell.addFunction(
       "npcReset", "unsubscribe a controller: npcReset index", +[](int index) {
         NpLanControlTask* t = NpLanControlTaskClient();

@@ -37,12 +37,37 @@ Refresher::~Refresher() {
 
 void Refresher::TakePosition(std::uint16_t index) {
   currentIndex = index;
+  if (positionsKept && index < positions.size()) {
+    const Position& kept = positions[index];
+    physicalLevel = kept.physicalLevel;
+    remoteDriver = kept.remoteDriver;
+    noOfOutputs = kept.noOfOutputs;
+    return;
+  }
   physicalLevel = RouterControlBase::LevelUnTranslate(index);
   const std::uint16_t logical = description != nullptr ? description->GetLogicalLevel(physicalLevel) : kNone;
   remoteDriver = logical == kNone || description->RemoteDriver(logical);
   noOfOutputs = logical == kNone ? 0 : description->GetNoOfOutp(logical);
   if (noOfOutputs == kNone)
     noOfOutputs = 0;
+}
+
+void Refresher::KeepPositions() {
+  const int levels = RouterControlBase::NumberOfLevels();
+  positionsKept = false;
+  positions.resize(static_cast<std::size_t>(std::max(levels, 0)));
+  // TakePosition itself fills each slot, then restores the scan's position as it stood.
+  const std::uint16_t index = currentIndex, level = physicalLevel, outputs = noOfOutputs;
+  const bool remote = remoteDriver;
+  for (std::size_t slot = 0; slot < positions.size(); ++slot) {
+    TakePosition(static_cast<std::uint16_t>(slot));
+    positions[slot] = {physicalLevel, remoteDriver, noOfOutputs};
+  }
+  currentIndex = index;
+  physicalLevel = level;
+  noOfOutputs = outputs;
+  remoteDriver = remote;
+  positionsKept = true;
 }
 
 int Refresher::DependInit() {
@@ -98,7 +123,8 @@ int Refresher::PeriodicWork() {
   startOutput = currentOutput;
   startIndex = currentIndex;
   refreshList->listCount = 0;
-  for (int positions = 0; refreshList->listCount < kMaxRecords && positions < kMaxPositions; ++positions) {
+  KeepPositions();
+  for (int examined = 0; refreshList->listCount < kMaxRecords && examined < kMaxPositions; ++examined) {
     if (!remoteDriver && currentOutput < noOfOutputs) {
       const Status::PhysicalStatusStruct* entry = status->GetStatus(physicalLevel, currentOutput);
       if (entry != nullptr && (entry->status & Status::TAKE) != 0) {
@@ -115,6 +141,7 @@ int Refresher::PeriodicWork() {
     if (currentOutput == startOutput && currentIndex == startIndex)
       break;
   }
+  positionsKept = false;
   if (refreshList->listCount > 0) {
     switcher->DoRefreshSwitch(*refreshList);
     refreshList = RouterControlBase::GetRefreshList();

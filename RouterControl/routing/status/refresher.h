@@ -6,6 +6,7 @@
 // drivers refresh their routers. Levels served by a remote driver are never re-sent here.
 
 #include <cstdint>
+#include <vector>
 
 #include "RouterControl/core/tasks/periodicTask.h"
 #include "RouterControl/routing/switching/routerSwitcher.h"
@@ -43,7 +44,19 @@ class Refresher : public PeriodicTask {
 
  private:
   void TakePosition(std::uint16_t index);
+  // What TakePosition reads of the description for every level slot, looked up once at the
+  // start of a period's scan and read from there until the scan ends: nothing the scan calls
+  // waits or changes the description.
+  void KeepPositions();
   bool Active() const;
+
+  struct Position {
+    std::uint16_t physicalLevel;
+    bool remoteDriver;
+    std::uint16_t noOfOutputs;
+  };
+  std::vector<Position> positions;
+  bool positionsKept = false;
 
   static Refresher* thisInstance;
   Status* status = nullptr;

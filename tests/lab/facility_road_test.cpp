@@ -32,11 +32,13 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   fs::remove_all(work);
   // Every wait of the road is on a line its programs print or a board's state, bounded only
   // against a hang (minutes at most).
-  const auto road = RunCommand(std::string(LAB_SOURCE_DIR) + "/scripts/facility-road --more " + LAB_BUILD_DIR + " " +
-                               work.string());
+  const auto road =
+      RunCommand(std::string(LAB_SOURCE_DIR) + "/scripts/facility-road --more " + LAB_BUILD_DIR + " " + work.string());
   ASSERT_EQ(road.code, 0) << road.out;
   const std::string& out = road.out;
-  const auto expect = [&](const std::string& what) { EXPECT_NE(out.find(what), std::string::npos) << what << "\n" << out; };
+  const auto expect = [&](const std::string& what) {
+    EXPECT_NE(out.find(what), std::string::npos) << what << "\n" << out;
+  };
   // 1-2: the editor's save and the compile, the new name and the soft panels in the compiled set.
   expect("Errors: 0.  Warnings: 0.");
   expect("Errors = 0");
@@ -83,7 +85,9 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("board 1 before, matrixShow 1,1,4 (output:input): 1:7 2:2 3:3 4:4\n");
   expect("board 2 after,  matrixShow 1,1,4 (output:input): 1:7 2:2 3:3 4:4 ");
   // 5b: after both restarted, the board active last is active again with the last takes.
-  expect("board 2 \"SLAVE, ACTIVE\", board 1 \"MASTER, IDLE (partner active)\"; board 2 matrixShow 1,1,1: output 1 input 5");
+  expect(
+      "board 2 \"SLAVE, ACTIVE\", board 1 \"MASTER, IDLE (partner active)\"; board 2 matrixShow 1,1,1: output 1 input "
+      "5");
   expect("board 2 matrixShow 1,1,4 (output:input): 1:5 2:2 3:3 4:4\n");
   // 5c: both boards loaded the changed set, and CardWatch shows its configuration CRC.
   expect("board 1: Configuration successfully loaded; configShow 1,3 names STAGE2");
@@ -106,7 +110,9 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   // CardWatch's rows of the pair: after the second activation both good with the configuration
   // CRC of the changed set's board files, which is not the first set's.
   const auto crc = [](const std::string& listing, const std::string& row) {
-    const std::regex line("(^|\n)CardWatch: " + row + R"( \| status [^|]* \(good\) \| app CRC [0-9A-F]+ \(good\) \| config CRC ([0-9A-F]+) \(good\) \|)");
+    const std::regex line(
+        "(^|\n)CardWatch: " + row +
+        R"( \| status [^|]* \(good\) \| app CRC [0-9A-F]+ \(good\) \| config CRC ([0-9A-F]+) \(good\) \|)");
     std::smatch m;
     return std::regex_search(listing, m, line) ? std::stoi(m[2].str(), nullptr, 16) : -1;
   };

@@ -54,7 +54,8 @@ constexpr const char* kUsage =
 class QtDelivery final : public platform::com::Delivery {
  public:
   void post(std::function<void()> work) override {
-    QMetaObject::invokeMethod(qApp, [work = std::move(work)] { work(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [work = std::move(work)] { work(); }, Qt::QueuedConnection);
   }
 };
 
@@ -123,8 +124,8 @@ int Grid(platform::ui::qt::QtServices& services, const std::filesystem::path& fo
     }
   }
   bool ended = false;
-  suite::panels::PanelProgram<SPGridForm> program(folder, folder / "no-launcher", [&] { ended = true; },
-                                                  SPGridForm::kPage);
+  suite::panels::PanelProgram<SPGridForm> program(
+      folder, folder / "no-launcher", [&] { ended = true; }, SPGridForm::kPage);
   if (!program.Start()) {
     std::cerr << "road-windows: GridPanel did not start on the sets of " << (folder / "SETS.DAT").string() << "\n";
     return 1;
@@ -144,7 +145,8 @@ int Grid(platform::ui::qt::QtServices& services, const std::filesystem::path& fo
         if (!b.Visible())
           continue;
         const std::int16_t number = suite::panels::TagNumber(b.Tag());
-        if (WithoutBlanks(b.Caption()) == name || suite::common::TrimBlanks(core.GetLogicalName(input, number)) == name) {
+        if (WithoutBlanks(b.Caption()) == name ||
+            suite::common::TrimBlanks(core.GetLogicalName(input, number)) == name) {
           b.click();
           return static_cast<int>(i);
         }
@@ -154,8 +156,8 @@ int Grid(platform::ui::qt::QtServices& services, const std::filesystem::path& fo
   };
   const int tile = choose(false, destination);
   if (tile < 0 || choose(true, source) < 0) {
-    std::cerr << "road-windows: GridPanel's sets offer no " << (tile < 0 ? "destination " + destination : "source " + source)
-              << "\n";
+    std::cerr << "road-windows: GridPanel's sets offer no "
+              << (tile < 0 ? "destination " + destination : "source " + source) << "\n";
     return 1;
   }
   std::cout << "GridPanel: destination " << suite::common::TrimBlanks(panel.DstLabel.Caption()) << ", preset "

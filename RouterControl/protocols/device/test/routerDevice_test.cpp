@@ -382,7 +382,8 @@ TEST_F(DeferredEventTest, AMessageAFailedCommandAbandonsLeavesNoListOutAndNoTake
     ASSERT_EQ(Run(PT::CONNECT, Take(0, 0, next, 4)), PT::CONNECT);
     const Switches made = Finish();
     const auto onto = [&](unsigned output, unsigned input) {
-      return std::any_of(made.begin(), made.end(), [&](const auto& m) { return m.output == output && m.input == input; });
+      return std::any_of(made.begin(), made.end(),
+                         [&](const auto& m) { return m.output == output && m.input == input; });
     };
     EXPECT_TRUE(onto(4, next)) << "the next message's own take";
     EXPECT_FALSE(onto(3, abandoned)) << "the abandoned take is not carried out later";

@@ -135,4 +135,47 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
     fs::remove_all(work);
 }
 
+// The road of an ordinary user (as root, run as the user nobody): steps 1 and 2 as root's, then
+// on loopback the pair of one router frame on virtual time loads the compiled set, the ES and
+// TNP panels take at the active board's crosspoints, and the standby takes the frame over with
+// them; what needs the boards' own network is named as skipped.
+TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
+  const fs::path work = fs::temp_directory_path() / ("rcfacility-user-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  std::string command = std::string(LAB_SOURCE_DIR) + "/scripts/facility-road " + LAB_BUILD_DIR + " " + work.string();
+  if (::geteuid() == 0) {
+    // The user nobody runs the road in a folder of its own: it reads the build and the sources.
+    fs::create_directories(work);
+    if (RunCommand("chown nobody " + work.string()).code != 0 || RunCommand("runuser -u nobody -- true").code != 0)
+      GTEST_SKIP() << "the user nobody cannot run programs here";
+    command = "runuser -u nobody -- " + command;
+  }
+  const auto road = RunCommand(command + "/road");
+  ASSERT_EQ(road.code, 0) << road.out;
+  const std::string& out = road.out;
+  const auto expect = [&](const std::string& what) {
+    EXPECT_NE(out.find(what), std::string::npos) << what << "\n" << out;
+  };
+  expect("Errors: 0.  Warnings: 0.");
+  expect("Errors = 0");
+  expect("cfgdump: panel 8  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
+  expect("SKIPPED here: BOOTP from the control center's dnsmasq and TFTP");
+  expect("board a: Configuration successfully loaded; Version: STUDIO ");
+  expect("; front panel \"MASTER, ACTIVE\"");
+  expect("; front panel \"SLAVE, IDLE (partner active)\"");
+  expect("ES association of device 1 answered: 01000100014553000100070c000101000102 ");
+  expect("ES take 42 00 00 0001 0001 acknowledged: 0100010001455300020000 ");
+  expect("board a matrixShow 1,2,1: output 2 input 2");
+  expect("from its host 127.0.0.30 to board a's TNP port ");
+  expect("answered <N0ER 00 TI ");
+  expect("board a matrixShow 1,3,1: output 3 input 3");
+  expect("board b front panel: \"SLAVE, ACTIVE\"");
+  expect("board a before, matrixShow 1,1,4 (output:input): 1:- 2:2 3:3 4:-\n");
+  expect("board b after,  matrixShow 1,1,4 (output:input): 1:- 2:2 3:3 4:- ");
+  expect("board b matrixShow 1,1,1: output 1 input 5");
+  expect("everything stopped");
+  if (!HasFailure() && !std::getenv("SUITELAB_KEEP"))
+    fs::remove_all(work);
+}
+
 }  // namespace

@@ -249,7 +249,9 @@ int main(int argc, char** argv) {
   const bool grid = !args.empty() && args[0] == "grid" && args.size() == 8;
   const bool cards = !args.empty() && args[0] == "cardwatch" && args.size() >= 3;
   if (!grid && !cards) {
-    std::cerr << kUsage;
+    std::cerr << "road-windows: "
+              << (args.empty() ? std::string("no window named") : "bad arguments: " + args[0] + " ...") << "\n"
+              << kUsage;
     return 2;
   }
   if (!std::getenv("QT_QPA_PLATFORM"))

@@ -1,9 +1,11 @@
 // The facility's whole job as the demonstration shows it (scripts/facility-road --more): STUDIO
 // edited in orin and compiled, activated by the control center onto its active/standby pair in
-// the namespace lab, a take at the crosspoint and in the matrix status server's events, a
-// failover with the crosspoints kept and a take after it, a restart of both boards that keeps
-// the last answered take, and a changed set activated again. The road stops at the first step
-// that fails and says why; each step is asserted here from what the programs said and from the
+// the namespace lab and shown good by CardWatch; takes through the router control server, by ES
+// over the LAN, by TNP and by the X-Y soft panel, each at the crosspoint, in the matrix status
+// server's events and in the event-log database; a failover with the crosspoints kept and a take
+// after it, a restart of both boards that keeps the last answered takes, and a changed set
+// activated again, which the boards and CardWatch show. The road stops at the first step that
+// fails and says why; each step is asserted here from what the programs said and from the
 // suite's files the road leaves.
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "tests/lab/LabRun.h"
@@ -29,52 +32,148 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   fs::remove_all(work);
   // Every wait of the road is on a line its programs print or a board's state, bounded only
   // against a hang (minutes at most).
-  const auto road = RunCommand(std::string(LAB_SOURCE_DIR) + "/scripts/facility-road --more " + LAB_BUILD_DIR + " " +
-                               work.string());
+  const auto road =
+      RunCommand(std::string(LAB_SOURCE_DIR) + "/scripts/facility-road --more " + LAB_BUILD_DIR + " " + work.string());
   ASSERT_EQ(road.code, 0) << road.out;
   const std::string& out = road.out;
-  const auto expect = [&](const std::string& what) { EXPECT_NE(out.find(what), std::string::npos) << what << "\n" << out; };
-  // 1-2: the editor's save and the compile, the new name in the compiled set.
+  const auto expect = [&](const std::string& what) {
+    EXPECT_NE(out.find(what), std::string::npos) << what << "\n" << out;
+  };
+  // 1-2: the editor's save and the compile, the new name and the soft panels in the compiled set.
   expect("Errors: 0.  Warnings: 0.");
   expect("Errors = 0");
-  expect("STAGE1");
-  // 3: the selection, a BOOTP reply per board, the set loaded and the pair formed.
+  expect("cfgdump: output      0  STAGE1 ");
+  expect("cfgdump: panel 7  SOFT1     board 0 port 65535  model CP-ESLAN  sets SOFTIN / SOFTOUT / SOFTLVL");
+  expect("cfgdump: panel 8  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
+  // 3: the selection, a BOOTP reply per board, the set loaded and the pair formed; CardWatch's
+  // rows of the pair good.
   expect("selectSetComplete (success = 1)");
   expect("Bootp reply sent to 10.10.1.20 00000A0A010B");
   expect("Bootp reply sent to 10.10.1.21 00000A0A010D");
   expect("front panel \"MASTER, ACTIVE\"");
   expect("front panel \"SLAVE, IDLE (partner active)\"");
-  // 4: CAM4 (physical input 7) on STAGE1 (physical output 1), and the status server's event
-  // (output 0, input 6, level 0).
-  expect("board 1 matrixShow 1,1,1: output 1 input 7");
-  expect("RouterStatusChanged 0 0 6 0 ");
-  expect("event-log database, table \"Router Status\" (date|output|level|input|response): ");
-  expect("|0|0|6|0\n");
-  // 5: the standby active with the same crosspoint, then CAM3 (physical 3) taken there.
+  expect("CardWatch: CTRLA | status Active-Auto (good) | app CRC ");
+  expect("CardWatch: CTRLA-R | status Standby-Auto (good) | app CRC ");
+  // 4: each take at its crosspoint (a logical number n is the physical n + 1), as the status
+  // server's event (output, input, level 0, the requesting panel: 0 the PC, 7 SOFT1, 8 TNPDESK,
+  // response 0) and as the event log's row (output|level|input|panel|response).
+  struct Take {
+    const char* crosspoint;
+    const char* event;
+    const char* row;
+  };
+  const Take takes[] = {
+      {"board 1 matrixShow 1,1,1: output 1 input 7", "RouterStatusChanged 0 0 6 0 1 0 0 ", "|0|0|6|0|0\n"},
+      {"board 1 matrixShow 1,2,1: output 2 input 2", "RouterStatusChanged 0 1 1 0 1 7 0 ", "|1|0|1|7|0\n"},
+      {"board 1 matrixShow 1,3,1: output 3 input 3", "RouterStatusChanged 0 2 2 0 1 8 0 ", "|2|0|2|8|0\n"},
+      {"board 1 matrixShow 1,4,1: output 4 input 4", "RouterStatusChanged 0 3 3 0 1 0 0 ", "|3|0|3|0|0\n"},
+      {"board 2 matrixShow 1,1,1: output 1 input 5", "RouterStatusChanged 0 0 4 0 1 0 0 ", "|0|0|4|0|0\n"},
+  };
+  for (const Take& t : takes) {
+    expect(t.crosspoint);
+    expect(t.event);
+    expect(t.row);
+  }
+  // ES: the association answered with the board's one ES LAN device, the take acknowledged by
+  // a datagram without data; TNP: the take answered ER 00; the soft panel's tile followed.
+  expect("ES association of device 1 answered: 01000100014553000100070c000101000102 ");
+  expect("ES take 42 00 00 0001 0001 acknowledged: 0100010001455300020000 ");
+  expect("answered <N0ER 00 TI ");
+  expect("GridPanel: the tile of REC1 shows \"VTR 1\"");
+  // 5: the standby active with the same crosspoints, then BARS taken there.
   expect("board 2 front panel: \"SLAVE, ACTIVE\"");
-  expect("board 2 matrixShow 1,1,1: output 1 input 7");
-  expect("board 2 matrixShow 1,1,1: output 1 input 3");
-  expect("RouterStatusChanged 0 0 2 0 ");
-  expect("|0|0|2|0\n");
-  // 5b: after both restarted, the board active last is active again with the last take.
-  expect("board 2 \"SLAVE, ACTIVE\", board 1 \"MASTER, IDLE (partner active)\"; board 2 matrixShow 1,1,1: output 1 input 3");
-  // 5c: both boards loaded the changed set.
+  expect("board 1 before, matrixShow 1,1,4 (output:input): 1:7 2:2 3:3 4:4\n");
+  expect("board 2 after,  matrixShow 1,1,4 (output:input): 1:7 2:2 3:3 4:4 ");
+  // 5b: after both restarted, the board active last is active again with the last takes.
+  expect(
+      "board 2 \"SLAVE, ACTIVE\", board 1 \"MASTER, IDLE (partner active)\"; board 2 matrixShow 1,1,1: output 1 input "
+      "5");
+  expect("board 2 matrixShow 1,1,4 (output:input): 1:5 2:2 3:3 4:4\n");
+  // 5c: both boards loaded the changed set, and CardWatch shows its configuration CRC.
   expect("board 1: Configuration successfully loaded; configShow 1,3 names STAGE2");
   expect("board 2: Configuration successfully loaded; configShow 1,3 names STAGE2");
+  expect("CardWatch: both boards' configuration CRC ");
   expect("everything stopped");
 
   // The suite's own records: the transfer server sent both boards' set files, the status
-  // server's listener heard both takes, the saved and compiled set hold the last name.
+  // server's listener heard the takes, the saved and compiled set hold the last name.
   const std::string transfers = ReadFile(work / "transfers.txt");
   EXPECT_NE(transfers.find("path = \"active/0A010B.cfg\""), std::string::npos) << transfers;
   EXPECT_NE(transfers.find("path = \"active/0A010D.cfg\""), std::string::npos) << transfers;
   const std::string status = ReadFile(work / "status.txt");
-  EXPECT_NE(status.find("RouterStatusChanged 0 0 6 0 1 "), std::string::npos) << status;
-  EXPECT_NE(status.find("RouterStatusChanged 0 0 2 0 1 "), std::string::npos) << status;
+  for (const Take& t : takes) EXPECT_NE(status.find(t.event), std::string::npos) << t.event << "\n" << status;
   const auto dump = RunCommand(std::string(LAB_BUILD_DIR) + "/Orin/crvtabs32/cfgdump " +
                                (work / "root" / "Comp" / "STUDIO.cfg").string() + " --outputs");
   EXPECT_NE(dump.out.find("STAGE2"), std::string::npos) << dump.out;
   EXPECT_EQ(dump.out.find("STAGE1"), std::string::npos) << dump.out;
+
+  // CardWatch's rows of the pair: after the second activation both good with the configuration
+  // CRC of the changed set's board files, which is not the first set's.
+  const auto crc = [](const std::string& listing, const std::string& row) {
+    const std::regex line(
+        "(^|\n)CardWatch: " + row +
+        R"( \| status [^|]* \(good\) \| app CRC [0-9A-F]+ \(good\) \| config CRC ([0-9A-F]+) \(good\) \|)");
+    std::smatch m;
+    return std::regex_search(listing, m, line) ? std::stoi(m[2].str(), nullptr, 16) : -1;
+  };
+  const std::string first = ReadFile(work / "cardwatch.txt"), second = ReadFile(work / "cardwatch-second-set.txt");
+  const auto fileCrc = [&](const char* file) {
+    const auto r = RunCommand(std::string(LAB_BUILD_DIR) + "/RouterControl/tools/rccommand crc " +
+                              (work / "root" / "active" / file).string());
+    return r.code == 0 ? std::stoi(r.out, nullptr, 16) : -2;
+  };
+  EXPECT_EQ(crc(second, "CTRLA"), fileCrc("0A010B.cfg")) << second;
+  EXPECT_EQ(crc(second, "CTRLA-R"), fileCrc("0A010D.cfg")) << second;
+  EXPECT_NE(crc(first, "CTRLA"), -1) << first;
+  EXPECT_NE(crc(first, "CTRLA"), crc(second, "CTRLA")) << first << second;
+  // The soft panel's and CardWatch's windows drawn into the road's folder.
+  for (const char* picture : {"gridpanel.png", "cardwatch.png", "cardwatch-second-set.png"}) {
+    const std::string png = ReadFile(work / picture);
+    EXPECT_TRUE(png.size() > 1000 && png.compare(1, 3, "PNG") == 0) << picture;
+  }
+  if (!HasFailure() && !std::getenv("SUITELAB_KEEP"))
+    fs::remove_all(work);
+}
+
+// The road of an ordinary user (as root, run as the user nobody): steps 1 and 2 as root's, then
+// on loopback the pair of one router frame on virtual time loads the compiled set, the ES and
+// TNP panels take at the active board's crosspoints, and the standby takes the frame over with
+// them; what needs the boards' own network is named as skipped.
+TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
+  const fs::path work = fs::temp_directory_path() / ("rcfacility-user-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  std::string command = std::string(LAB_SOURCE_DIR) + "/scripts/facility-road " + LAB_BUILD_DIR + " " + work.string();
+  if (::geteuid() == 0) {
+    // The user nobody runs the road in a folder of its own: it reads the build and the sources.
+    fs::create_directories(work);
+    if (RunCommand("chown nobody " + work.string()).code != 0 || RunCommand("runuser -u nobody -- true").code != 0)
+      GTEST_SKIP() << "the user nobody cannot run programs here";
+    command = "runuser -u nobody -- " + command;
+  }
+  const auto road = RunCommand(command + "/road");
+  ASSERT_EQ(road.code, 0) << road.out;
+  const std::string& out = road.out;
+  const auto expect = [&](const std::string& what) {
+    EXPECT_NE(out.find(what), std::string::npos) << what << "\n" << out;
+  };
+  expect("Errors: 0.  Warnings: 0.");
+  expect("Errors = 0");
+  expect("cfgdump: panel 8  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
+  expect("SKIPPED here: BOOTP from the control center's dnsmasq and TFTP");
+  expect("board a: Configuration successfully loaded; Version: STUDIO ");
+  expect("; front panel \"MASTER, ACTIVE\"");
+  expect("; front panel \"SLAVE, IDLE (partner active)\"");
+  expect("ES association of device 1 answered: 01000100014553000100070c000101000102 ");
+  expect("ES take 42 00 00 0001 0001 acknowledged: 0100010001455300020000 ");
+  expect("board a matrixShow 1,2,1: output 2 input 2");
+  expect("from its host 127.0.0.30 to board a's TNP port ");
+  expect("answered <N0ER 00 TI ");
+  expect("board a matrixShow 1,3,1: output 3 input 3");
+  expect("board b front panel: \"SLAVE, ACTIVE\"");
+  expect("board a before, matrixShow 1,1,4 (output:input): 1:- 2:2 3:3 4:-\n");
+  expect("board b after,  matrixShow 1,1,4 (output:input): 1:- 2:2 3:3 4:- ");
+  expect("board b matrixShow 1,1,1: output 1 input 5");
+  expect("everything stopped");
   if (!HasFailure() && !std::getenv("SUITELAB_KEEP"))
     fs::remove_all(work);
 }

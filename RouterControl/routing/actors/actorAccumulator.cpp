@@ -116,7 +116,9 @@ int ActorAccumulator::AddLogicalSwitch(const SwitchList& request, std::uint8_t e
     }
   }
   RCDataList& list = *slot.list;
-  AppendSwitch(list, request);
+  // The entry carries its requester's password level, as a take from another board does: the
+  // translation judges each entry's level against its output's.
+  AppendSwitch(list, request).SetPassword(static_cast<std::uint8_t>(request.password));
   if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
                         static_cast<std::uint32_t>(Component::AUTOMATION))) {
     exlogDebug("%s\nInput %d Output %d Level %d", {"AddLogicalSwitch", request.input, request.output, request.level});

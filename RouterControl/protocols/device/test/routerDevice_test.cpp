@@ -382,7 +382,8 @@ TEST_F(DeferredEventTest, AMessageAFailedCommandAbandonsLeavesNoListOutAndNoTake
     ASSERT_EQ(Run(PT::CONNECT, Take(0, 0, next, 4)), PT::CONNECT);
     const Switches made = Finish();
     const auto onto = [&](unsigned output, unsigned input) {
-      return std::any_of(made.begin(), made.end(), [&](const auto& m) { return m.output == output && m.input == input; });
+      return std::any_of(made.begin(), made.end(),
+                         [&](const auto& m) { return m.output == output && m.input == input; });
     };
     EXPECT_TRUE(onto(4, next)) << "the next message's own take";
     EXPECT_FALSE(onto(3, abandoned)) << "the abandoned take is not carried out later";
@@ -410,6 +411,44 @@ TEST_F(RouterDeviceTest, AWrongPasswordChangesNothingAndStillSucceeds) {
     std::memcpy(record.password.password, c.password, 6);
     EXPECT_EQ(Run(PT::SET_PASSWORD_LEVEL, record), PT::SET_PASSWORD_LEVEL) << c.password;
     EXPECT_EQ(device->PasswordLevel(), c.after) << c.password;
+  }
+}
+
+// Outputs with password levels: OUT3 at the panel's own level 90, OUT4 above it.
+class OutputPasswordTest : public RouterDeviceTest {
+ protected:
+  std::string SetText() override {
+    std::string text = RouterDeviceTest::SetText();
+    for (const auto& [output, level] : {std::pair{"OUT3", "90"}, {"OUT4", "91"}}) {
+      const auto at = text.find(std::string("output name=") + output + " ");
+      const auto end = text.find('\n', at);
+      if (at != std::string::npos && end != std::string::npos)
+        text.insert(end, std::string(" password=") + level);
+    }
+    return text;
+  }
+};
+
+// A panel's take is judged by the panel's password level (after a changed level too): it
+// switches an output of that level and is refused on an output of a higher one.
+TEST_F(OutputPasswordTest, ATakeSwitchesTheOutputsUpToThePanelsPasswordLevel) {
+  struct Case {
+    std::uint8_t panelLevel;
+    std::uint16_t source, output;
+    bool switched;
+  };
+  const Case cases[] = {{90, 7, 3, true}, {90, 7, 4, false}, {90, 7, 2, true}, {41, 8, 3, false}, {41, 8, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("panel level " + std::to_string(c.panelLevel) + ", OUT" + std::to_string(c.output));
+    if (device->PasswordLevel() != c.panelLevel) {
+      PT::GenericDataType record{};
+      record.password.level = c.panelLevel;
+      std::memcpy(record.password.password, "OPER\0\0", 6);
+      Run(PT::SET_PASSWORD_LEVEL, record);
+      ASSERT_EQ(device->PasswordLevel(), c.panelLevel);
+    }
+    EXPECT_EQ(Run(PT::CONNECT, Take(0, 0, c.source, c.output)), PT::CONNECT);
+    EXPECT_EQ(Has(Finish(), 0, c.output, c.source), c.switched);
   }
 }
 

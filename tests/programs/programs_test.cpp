@@ -35,7 +35,9 @@ std::string program(const std::string& name) {
   return programs().contains(name) ? programs().at(name) : name;
 }
 
-fs::path source() { return std::getenv("CORVANE_SOURCE_DIR"); }
+fs::path source() {
+  return std::getenv("CORVANE_SOURCE_DIR");
+}
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,7 +84,8 @@ struct Case {
 void expectCases(const std::string& name, const std::vector<Case>& cases, const fs::path& dir,
                  const std::function<void()>& before = {}) {
   for (const Case& c : cases) {
-    if (before) before();
+    if (before)
+      before();
     std::vector<std::string> argv = {program(name)};
     for (std::string a : c.arguments) {
       for (auto at = a.find("DIR"); at != std::string::npos; at = a.find("DIR")) a.replace(at, 3, dir.string());
@@ -158,9 +161,11 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
   for (const Script& s : cases) {
     const std::string name = s.path.filename().string();
     std::vector<std::string> argv = {s.path.string()};
-    for (const std::string& a : s.arguments) argv.push_back(a == "DIR/none" ? (dir / "none").string() : a == "DIR" ? dir.string() : a);
+    for (const std::string& a : s.arguments)
+      argv.push_back(a == "DIR/none" ? (dir / "none").string() : a == "DIR" ? dir.string() : a);
     const auto outcome = test::Run(argv, {}, dir);
-    EXPECT_EQ(outcome.code, s.code) << s.path << " " << (s.arguments.empty() ? "" : s.arguments[0]) << "\n" << outcome.err;
+    EXPECT_EQ(outcome.code, s.code) << s.path << " " << (s.arguments.empty() ? "" : s.arguments[0]) << "\n"
+                                    << outcome.err;
     EXPECT_NE((s.onOut ? outcome.out : outcome.err).find("usage: "), std::string::npos) << s.path;
     if (s.code != 0 && name != "run") {
       EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
@@ -318,7 +323,8 @@ TEST_F(Programs, Cfgbuild) {
   EXPECT_EQ(slurp(dir / "old.dat"), "old set") << "a failed run keeps the old output";
   EXPECT_FALSE(fs::exists(dir / "out.dat"));
   EXPECT_TRUE(fs::exists(dir / "new.dat"));
-  EXPECT_EQ(entries(), (std::vector<std::string>{"empty.txt", "folder", "good.txt", "new.dat", "old.dat", "twice.txt"}));
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"empty.txt", "folder", "good.txt", "new.dat", "old.dat", "twice.txt"}));
 }
 
 TEST_F(Programs, CardimageRefusesWhatHoldsNoCardImage) {
@@ -384,8 +390,9 @@ TEST_F(Programs, Cfgdump) {
   EXPECT_EQ(early.out, "") << "options are checked before any output";
 
   // The board's CONFIG.DAT that cfgbuild writes is a compiled set cfgdump reads.
-  write(dir / "set.txt", "board number=0 name=A mac=02:00:00:00:00:01\n"
-                         "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");
+  write(dir / "set.txt",
+        "board number=0 name=A mac=02:00:00:00:00:01\n"
+        "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");
   ASSERT_EQ(test::Run({program("cfgbuild"), (dir / "set.txt").string(), (dir / "CONFIG.DAT").string()}).code, 0);
   expectCases("cfgdump", {{{"DIR/CONFIG.DAT", "--boards", "--switchers"}, 0, "NETWORKD", ""}}, dir);
   // --panels needs the installation's panel models; without them nothing is printed but the reason.
@@ -581,6 +588,7 @@ TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
               {
                   {{"--screenshot", "DIR/shots", trace}, 1, "", ": Is a directory"},
                   {{trace, trace}, 2, "", "traceviewer: one trace file at a time"},
+                  {{}, 2, "", "traceviewer: no trace file given"},
                   {{"--screenshot", "DIR/t.png", "DIR/none.nci"}, 1, "", "traceviewer: Could not open the log file"},
                   {{"--screenshot", "DIR/t.png", trace}, 0, "", ""},
               },
@@ -620,6 +628,7 @@ TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
   struct Window {
     std::string program;
     std::string shown;  // what standard error names once the window is up
+    std::vector<std::string> arguments = {};
   };
   const Window windows[] = {
       {"CardWatch", "Unable to load the CommandDeckServer"},
@@ -629,14 +638,14 @@ TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
       {"JournalViewer", "Unable to load the CommandDeckCtl ActiveX Control"},
       {"LineLoader", "Could not get information about the active set."},
       {"LockBreaker", "Can't get information about the active set."},
-      {"RemoteConfig", "shown \"ERROR\""},
+      {"RemoteConfig", "shown \"TKS Configuration\""},
       {"RouterTool", "Can't get information about the active set."},
       {"RouterVault", "Can't get information about the active set."},
       {"SetInfo", "Error creating a CardWatchServer object"},
       {"TKS_Console", "Unable to Find TKS_Server in Registry"},
       {"VantorMonitorFollow", "Couldn't get information about the active set."},
       {"orin", "The Corvane Path was not found in the registry."},
-      {"traceviewer", "You must specify the path of a log file"},
+      {"traceviewer", "Could not open the log file", {"DIR/none.nci"}},
   };
   fs::create_directories(dir / "root");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -645,7 +654,10 @@ TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
   for (const Window& w : windows) {
     for (int signal : {SIGINT, SIGTERM}) {
       const std::string shown = w.program + (signal == SIGINT ? " SIGINT" : " SIGTERM");
-      test::Program p({program(w.program)}, dir);
+      std::vector<std::string> command{program(w.program)};
+      for (const std::string& a : w.arguments)
+        command.push_back(a.starts_with("DIR/") ? (dir / a.substr(4)).string() : a);
+      test::Program p(command, dir);
       // Bounds only guard against a hang: a loaded machine may take many times a quiet one's time.
       ASSERT_TRUE(p.ReadErrorUntil(w.shown, std::chrono::minutes(2)))
           << shown << ": awaited the window naming \"" << w.shown << "\"\nstderr: " << p.err();

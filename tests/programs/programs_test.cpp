@@ -462,10 +462,16 @@ TEST_F(Programs, ClassicSetSampleAndRoundTrip) {
               {
                   {{"-x"}, 2, "", ""},
                   {{}, 2, "", "no FOLDER"},
-                  {{"DIR/sets"}, 0, "", ""},
+                  {{"DIR/sets"}, 0, "wrote the set folder " + (dir / "sets/STUDIO").string(), ""},
+                  {{"DIR/more/sets"},
+                   0,
+                   "common tables password, dev_type and cp_info in " + (dir / "more/sets/common").string(),
+                   ""},
               },
               dir);
   EXPECT_TRUE(fs::is_directory(dir / "sets/STUDIO"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "more/sets/common/cp_info")) << "the missing parent folder is made";
+  fs::remove_all(dir / "more");
   EXPECT_EQ(entries(), std::vector<std::string>{"sets"}) << "only the folder named is written";
   expectCases("classicset",
               {

@@ -158,7 +158,16 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       {source() / "scripts/virtual-pair", {"--bogus"}, 2, false},
       {source() / "scripts/virtual-pair", {"kill", "c", "DIR"}, 2, false},
   };
-  for (const Script& s : cases) {
+  // The scripts that make folders and boards, and the benchmark and fuzz runners: help on
+  // standard output, a bad option or a missing argument named on standard error with the usage.
+  std::vector<Script> more(std::begin(cases), std::end(cases));
+  for (const char* script :
+       {"bench-smoke", "fuzz", "orin-root", "router-frame", "serial-cards", "studio-board", "two-router-board"}) {
+    more.push_back({source() / "scripts" / script, {"--help"}, 0, true});
+    more.push_back({source() / "scripts" / script, {"--bogus"}, 2, false});
+    more.push_back({source() / "scripts" / script, {}, 2, false});
+  }
+  for (const Script& s : more) {
     const std::string name = s.path.filename().string();
     std::vector<std::string> argv = {s.path.string()};
     for (const std::string& a : s.arguments)
@@ -171,7 +180,9 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
     }
   }
-  for (const char* script : {"broken-set", "board-supervisor", "lab", "demo", "install-deps", "virtual-pair"}) {
+  for (const char* script :
+       {"bench-smoke", "board-supervisor", "broken-set", "demo", "fuzz", "install-deps", "lab", "orin-root",
+        "router-frame", "serial-cards", "studio-board", "suite-install", "two-router-board", "virtual-pair"}) {
     const auto version = test::Run({(source() / "scripts" / script).string(), "--version"}, {}, dir);
     EXPECT_EQ(version.code, 0) << script;
     EXPECT_EQ(version.out.rfind(std::string(script) + " (commit ", 0), 0u) << version.out;

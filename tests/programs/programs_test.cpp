@@ -190,6 +190,46 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
   EXPECT_EQ(entries(), std::vector<std::string>{}) << "no script writes anything when asked for help or refused";
 }
 
+// The demonstration as a new user runs it: the board it boots names every task at its
+// rendezvous (none ended for want of its link), and the settings line it ends with runs as
+// printed on an account that has no installation of its own.
+TEST_F(Programs, TheDemoNamesEveryTaskAndItsLastHintRunsAsPrinted) {
+  const fs::path build = fs::path(program("routercontrol")).parent_path().parent_path().parent_path();
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  // A short folder: the boards' shell sockets lie deep inside the demonstration's folder.
+  char shortFolder[] = "/tmp/cvd.XXXXXX";
+  ASSERT_NE(::mkdtemp(shortFolder), nullptr);
+  setenv("TMPDIR", shortFolder, 1);
+  setenv("HOME", (dir / "home").c_str(), 1);
+  unsetenv("CORVANE_ROOT");
+  test::Program run({(source() / "scripts/demo").string(), build.string()}, dir);
+  const auto demo = run.Finish(std::chrono::minutes(15));
+  unsetenv("TMPDIR");
+  setenv("HOME", home.c_str(), 1);
+  struct Removed {
+    const char* folder;
+    ~Removed() { fs::remove_all(folder); }
+  } removed{shortFolder};
+  ASSERT_EQ(demo.code, 0) << demo.out << demo.err;
+  const auto table = demo.out.find("-- Rendezvous --");
+  ASSERT_NE(table, std::string::npos) << demo.out;
+  const std::string rendezvous = demo.out.substr(table, demo.out.find("-- Rendezvous --\n", table + 1) - table);
+  EXPECT_NE(rendezvous.find(" tLegacy "), std::string::npos) << rendezvous;
+  EXPECT_EQ(rendezvous.find("???"), std::string::npos) << rendezvous;
+  // The hint: corvane-settings --root FOLDER list 'KEY'.
+  const auto at = demo.out.find("corvane-settings --root ");
+  ASSERT_NE(at, std::string::npos) << demo.out;
+  std::istringstream hint(demo.out.substr(at, demo.out.find('\n', at) - at));
+  std::string tool, option, folder, command, key;
+  hint >> tool >> option >> folder >> command;
+  std::getline(hint >> std::ws, key);
+  ASSERT_TRUE(key.size() > 2 && key.front() == '\'' && key.back() == '\'') << key;
+  const auto listed =
+      test::Run({program("corvane-settings"), option, folder, command, key.substr(1, key.size() - 2)}, {}, dir);
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_NE(listed.out.find("Path\\"), std::string::npos) << listed.out;
+}
+
 TEST_F(Programs, OrinGlobals) {
   expectCases("orin-globals",
               {

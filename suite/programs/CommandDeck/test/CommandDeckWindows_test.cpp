@@ -61,6 +61,8 @@ TEST(CommandDeckWindows, TheFiveTabsWithTwoBoards) {
     form.TabStrip1.clickTab(tab);
     QApplication::processEvents();
     screenshot(services.windowOf(form), form, name);
+    for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services.windowOf(form)))
+      ADD_FAILURE() << name << ": " << fault;
   }
   EXPECT_EQ(form.CardWatchGrid.TextMatrix(1, 1), "LOADING...");
   EXPECT_EQ(form.CardWatchGrid.TextMatrix(2, 1), "Standby-Auto");

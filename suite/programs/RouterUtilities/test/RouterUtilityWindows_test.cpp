@@ -92,6 +92,16 @@ TEST_F(RouterUtilityWindows, RouterTool) {
   screenshot(services_.windowOf(form), form, "RouterTool");
   for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(form)))
     ADD_FAILURE() << "RouterTool: " << fault;
+  // The advance boxes that a right-click sequence shows, at the opening size and taller.
+  form.chkAdvanceOutput.SetVisible(true);
+  form.chkAdvanceInput.SetVisible(true);
+  for (int height : {form.ScaleHeight(), form.ScaleHeight() + 3000}) {
+    form.SetClientSize(form.ScaleWidth(), height);
+    QApplication::processEvents();
+    screenshot(services_.windowOf(form), form, "RouterTool-advance-" + std::to_string(height));
+    for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(form)))
+      ADD_FAILURE() << "RouterTool " << height << " high: " << fault;
+  }
   form.Unload();
 }
 

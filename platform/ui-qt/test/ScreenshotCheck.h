@@ -61,7 +61,10 @@ inline void expectDump(const QWidget& window, const std::string& path) {
 inline std::vector<std::string> cutOrOverlapping(const QWidget& window) {
   std::vector<std::string> found;
   const auto shown = [&](const QWidget* w) {
-    return !w->objectName().isEmpty() && !w->objectName().startsWith("qt_") && w->isVisibleTo(&window);
+    // Qt names some parts of its own widgets: a tab bar's scroll arrows, which touch by design.
+    const QString name = w->objectName();
+    return !name.isEmpty() && !name.startsWith("qt_") && name != "ScrollLeftButton" && name != "ScrollRightButton" &&
+           w->isVisibleTo(&window);
   };
   const auto text = [](const QWidget* w) {
     const QRect g = w->geometry();

@@ -551,9 +551,12 @@ void CheckMeaning(const SetDescription& set, const ItemLines& lines) {
     if (std::find(ports.begin(), ports.end(), panel.port) == ports.end()) {
       std::string have;
       for (const auto port : ports) have += (have.empty() ? "" : ", ") + std::to_string(port);
+      // The board's lines by their port numbers: "port 0" is a port, not a count.
+      const std::string serialLines = ports.empty()       ? std::string("has no serial lines")
+                                      : ports.size() == 1 ? "has one serial line, on port " + have
+                                                          : "has serial lines on ports " + have;
       fault(lines.panels[i], "panel " + panel.name + " is on port " + std::to_string(panel.port) + " of board " +
-                                 std::to_string(panel.board) + ", which " +
-                                 (ports.empty() ? std::string("has no serial lines") : "has serial ports " + have));
+                                 std::to_string(panel.board) + ", which " + serialLines);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QEventLoop>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -317,6 +319,15 @@ void FormWindow::addChildWindow(FormWindow& child) {
     return;
   QMdiSubWindow* sub = mdiArea_->addSubWindow(&child);
   sub->setObjectName(child.objectName() + "_frame");
+  // The frame shows the program's icon, as its own window does; a program without one shows
+  // none there, never the toolkit's logo that a frame without an icon falls back to.
+  QIcon icon = window()->windowIcon();
+  if (icon.isNull()) {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    icon = QIcon(blank);
+  }
+  sub->setWindowIcon(icon);
   childAlive_[&child.form()] = child.aliveFlag();
   // The user activating a child's window activates the child form.
   QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow* activated) {

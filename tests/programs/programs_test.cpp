@@ -35,7 +35,9 @@ std::string program(const std::string& name) {
   return programs().contains(name) ? programs().at(name) : name;
 }
 
-fs::path source() { return std::getenv("CORVANE_SOURCE_DIR"); }
+fs::path source() {
+  return std::getenv("CORVANE_SOURCE_DIR");
+}
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,7 +84,8 @@ struct Case {
 void expectCases(const std::string& name, const std::vector<Case>& cases, const fs::path& dir,
                  const std::function<void()>& before = {}) {
   for (const Case& c : cases) {
-    if (before) before();
+    if (before)
+      before();
     std::vector<std::string> argv = {program(name)};
     for (std::string a : c.arguments) {
       for (auto at = a.find("DIR"); at != std::string::npos; at = a.find("DIR")) a.replace(at, 3, dir.string());
@@ -155,23 +158,76 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       {source() / "scripts/virtual-pair", {"--bogus"}, 2, false},
       {source() / "scripts/virtual-pair", {"kill", "c", "DIR"}, 2, false},
   };
-  for (const Script& s : cases) {
+  // The scripts that make folders and boards, and the benchmark and fuzz runners: help on
+  // standard output, a bad option or a missing argument named on standard error with the usage.
+  std::vector<Script> more(std::begin(cases), std::end(cases));
+  for (const char* script :
+       {"bench-smoke", "fuzz", "orin-root", "router-frame", "serial-cards", "studio-board", "two-router-board"}) {
+    more.push_back({source() / "scripts" / script, {"--help"}, 0, true});
+    more.push_back({source() / "scripts" / script, {"--bogus"}, 2, false});
+    more.push_back({source() / "scripts" / script, {}, 2, false});
+  }
+  for (const Script& s : more) {
     const std::string name = s.path.filename().string();
     std::vector<std::string> argv = {s.path.string()};
-    for (const std::string& a : s.arguments) argv.push_back(a == "DIR/none" ? (dir / "none").string() : a == "DIR" ? dir.string() : a);
+    for (const std::string& a : s.arguments)
+      argv.push_back(a == "DIR/none" ? (dir / "none").string() : a == "DIR" ? dir.string() : a);
     const auto outcome = test::Run(argv, {}, dir);
-    EXPECT_EQ(outcome.code, s.code) << s.path << " " << (s.arguments.empty() ? "" : s.arguments[0]) << "\n" << outcome.err;
+    EXPECT_EQ(outcome.code, s.code) << s.path << " " << (s.arguments.empty() ? "" : s.arguments[0]) << "\n"
+                                    << outcome.err;
     EXPECT_NE((s.onOut ? outcome.out : outcome.err).find("usage: "), std::string::npos) << s.path;
     if (s.code != 0 && name != "run") {
       EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
     }
   }
-  for (const char* script : {"broken-set", "board-supervisor", "lab", "demo", "install-deps", "virtual-pair"}) {
+  for (const char* script :
+       {"bench-smoke", "board-supervisor", "broken-set", "demo", "fuzz", "install-deps", "lab", "orin-root",
+        "router-frame", "serial-cards", "studio-board", "suite-install", "two-router-board", "virtual-pair"}) {
     const auto version = test::Run({(source() / "scripts" / script).string(), "--version"}, {}, dir);
     EXPECT_EQ(version.code, 0) << script;
     EXPECT_EQ(version.out.rfind(std::string(script) + " (commit ", 0), 0u) << version.out;
   }
   EXPECT_EQ(entries(), std::vector<std::string>{}) << "no script writes anything when asked for help or refused";
+}
+
+// The demonstration as a new user runs it: the board it boots names every task at its
+// rendezvous (none ended for want of its link), and the settings line it ends with runs as
+// printed on an account that has no installation of its own.
+TEST_F(Programs, TheDemoNamesEveryTaskAndItsLastHintRunsAsPrinted) {
+  const fs::path build = fs::path(program("routercontrol")).parent_path().parent_path().parent_path();
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  // A short folder: the boards' shell sockets lie deep inside the demonstration's folder.
+  char shortFolder[] = "/tmp/cvd.XXXXXX";
+  ASSERT_NE(::mkdtemp(shortFolder), nullptr);
+  setenv("TMPDIR", shortFolder, 1);
+  setenv("HOME", (dir / "home").c_str(), 1);
+  unsetenv("CORVANE_ROOT");
+  test::Program run({(source() / "scripts/demo").string(), build.string()}, dir);
+  const auto demo = run.Finish(std::chrono::minutes(15));
+  unsetenv("TMPDIR");
+  setenv("HOME", home.c_str(), 1);
+  struct Removed {
+    const char* folder;
+    ~Removed() { fs::remove_all(folder); }
+  } removed{shortFolder};
+  ASSERT_EQ(demo.code, 0) << demo.out << demo.err;
+  const auto table = demo.out.find("-- Rendezvous --");
+  ASSERT_NE(table, std::string::npos) << demo.out;
+  const std::string rendezvous = demo.out.substr(table, demo.out.find("-- Rendezvous --\n", table + 1) - table);
+  EXPECT_NE(rendezvous.find(" tLegacy "), std::string::npos) << rendezvous;
+  EXPECT_EQ(rendezvous.find("???"), std::string::npos) << rendezvous;
+  // The hint: corvane-settings --root FOLDER list 'KEY'.
+  const auto at = demo.out.find("corvane-settings --root ");
+  ASSERT_NE(at, std::string::npos) << demo.out;
+  std::istringstream hint(demo.out.substr(at, demo.out.find('\n', at) - at));
+  std::string tool, option, folder, command, key;
+  hint >> tool >> option >> folder >> command;
+  std::getline(hint >> std::ws, key);
+  ASSERT_TRUE(key.size() > 2 && key.front() == '\'' && key.back() == '\'') << key;
+  const auto listed =
+      test::Run({program("corvane-settings"), option, folder, command, key.substr(1, key.size() - 2)}, {}, dir);
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_NE(listed.out.find("Path\\"), std::string::npos) << listed.out;
 }
 
 TEST_F(Programs, OrinGlobals) {
@@ -318,7 +374,8 @@ TEST_F(Programs, Cfgbuild) {
   EXPECT_EQ(slurp(dir / "old.dat"), "old set") << "a failed run keeps the old output";
   EXPECT_FALSE(fs::exists(dir / "out.dat"));
   EXPECT_TRUE(fs::exists(dir / "new.dat"));
-  EXPECT_EQ(entries(), (std::vector<std::string>{"empty.txt", "folder", "good.txt", "new.dat", "old.dat", "twice.txt"}));
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"empty.txt", "folder", "good.txt", "new.dat", "old.dat", "twice.txt"}));
 }
 
 TEST_F(Programs, CardimageRefusesWhatHoldsNoCardImage) {
@@ -384,8 +441,9 @@ TEST_F(Programs, Cfgdump) {
   EXPECT_EQ(early.out, "") << "options are checked before any output";
 
   // The board's CONFIG.DAT that cfgbuild writes is a compiled set cfgdump reads.
-  write(dir / "set.txt", "board number=0 name=A mac=02:00:00:00:00:01\n"
-                         "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");
+  write(dir / "set.txt",
+        "board number=0 name=A mac=02:00:00:00:00:01\n"
+        "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");
   ASSERT_EQ(test::Run({program("cfgbuild"), (dir / "set.txt").string(), (dir / "CONFIG.DAT").string()}).code, 0);
   expectCases("cfgdump", {{{"DIR/CONFIG.DAT", "--boards", "--switchers"}, 0, "NETWORKD", ""}}, dir);
   // --panels needs the installation's panel models; without them nothing is printed but the reason.
@@ -455,10 +513,16 @@ TEST_F(Programs, ClassicSetSampleAndRoundTrip) {
               {
                   {{"-x"}, 2, "", ""},
                   {{}, 2, "", "no FOLDER"},
-                  {{"DIR/sets"}, 0, "", ""},
+                  {{"DIR/sets"}, 0, "wrote the set folder " + (dir / "sets/STUDIO").string(), ""},
+                  {{"DIR/more/sets"},
+                   0,
+                   "common tables password, dev_type and cp_info in " + (dir / "more/sets/common").string(),
+                   ""},
               },
               dir);
   EXPECT_TRUE(fs::is_directory(dir / "sets/STUDIO"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "more/sets/common/cp_info")) << "the missing parent folder is made";
+  fs::remove_all(dir / "more");
   EXPECT_EQ(entries(), std::vector<std::string>{"sets"}) << "only the folder named is written";
   expectCases("classicset",
               {
@@ -581,6 +645,7 @@ TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
               {
                   {{"--screenshot", "DIR/shots", trace}, 1, "", ": Is a directory"},
                   {{trace, trace}, 2, "", "traceviewer: one trace file at a time"},
+                  {{}, 2, "", "traceviewer: no trace file given"},
                   {{"--screenshot", "DIR/t.png", "DIR/none.nci"}, 1, "", "traceviewer: Could not open the log file"},
                   {{"--screenshot", "DIR/t.png", trace}, 0, "", ""},
               },
@@ -620,6 +685,7 @@ TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
   struct Window {
     std::string program;
     std::string shown;  // what standard error names once the window is up
+    std::vector<std::string> arguments = {};
   };
   const Window windows[] = {
       {"CardWatch", "Unable to load the CommandDeckServer"},
@@ -629,14 +695,14 @@ TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
       {"JournalViewer", "Unable to load the CommandDeckCtl ActiveX Control"},
       {"LineLoader", "Could not get information about the active set."},
       {"LockBreaker", "Can't get information about the active set."},
-      {"RemoteConfig", "shown \"ERROR\""},
+      {"RemoteConfig", "shown \"TKS Configuration\""},
       {"RouterTool", "Can't get information about the active set."},
       {"RouterVault", "Can't get information about the active set."},
       {"SetInfo", "Error creating a CardWatchServer object"},
       {"TKS_Console", "Unable to Find TKS_Server in Registry"},
       {"VantorMonitorFollow", "Couldn't get information about the active set."},
       {"orin", "The Corvane Path was not found in the registry."},
-      {"traceviewer", "You must specify the path of a log file"},
+      {"traceviewer", "Could not open the log file", {"DIR/none.nci"}},
   };
   fs::create_directories(dir / "root");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -645,7 +711,10 @@ TEST_F(Programs, WindowProgramsEndOnAStopSignalWithTheirStartUpBoxUp) {
   for (const Window& w : windows) {
     for (int signal : {SIGINT, SIGTERM}) {
       const std::string shown = w.program + (signal == SIGINT ? " SIGINT" : " SIGTERM");
-      test::Program p({program(w.program)}, dir);
+      std::vector<std::string> command{program(w.program)};
+      for (const std::string& a : w.arguments)
+        command.push_back(a.starts_with("DIR/") ? (dir / a.substr(4)).string() : a);
+      test::Program p(command, dir);
       // Bounds only guard against a hang: a loaded machine may take many times a quiet one's time.
       ASSERT_TRUE(p.ReadErrorUntil(w.shown, std::chrono::minutes(2)))
           << shown << ": awaited the window naming \"" << w.shown << "\"\nstderr: " << p.err();

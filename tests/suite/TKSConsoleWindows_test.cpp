@@ -65,6 +65,10 @@ TEST_F(ConsoleWindows, MainWindowServersPageConnectedAndApplicationsPage) {
   EXPECT_EQ(main.serverCells[3]->panel.Caption(), "LOCAL");
   EXPECT_EQ(pixelOf(servers, main.serverCells[3]->panel, 3, 3), QColor(0, 255, 0));
   EXPECT_EQ(pixelOf(servers, main.serverCells[0]->panel, 3, 3), QColor(0, 0, 0));
+  // Below the cells, in the place of the fifth row, whose cells have no server, the line that
+  // says what LOCAL means.
+  EXPECT_TRUE(main.lblServerStates.Visible());
+  for (int row = 16; row < 20; ++row) EXPECT_FALSE(main.serverCells[row]->split.Visible()) << row;
 
   main.tlbToolBar.clickButton("keyTKSApplications");
   QApplication::processEvents();

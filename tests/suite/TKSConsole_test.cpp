@@ -90,7 +90,8 @@ TEST_F(ConsoleTest, TheAdministratorTestRemovesALeftOverKeyAndTheIdentityNeedsTh
   EXPECT_EQ(store.text(Hive::ClassesRoot, "AppID\\" + id, "RunAs"), "Interactive User");
   EXPECT_EQ(store.number(Hive::LocalMachine, "SOFTWARE\\Classes\\AppID\\" + id, "AuthenticationLevel"), 1u);
 
-  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-UnregServer"}).wait().code, 0);
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-UnregServer"}).wait().code,
+            0);
   ui_.expectMessageBox("Unable to Find TKS_Server in Registry", Answer::Ok);
   EXPECT_EQ(RegisterSuiteServerIdentity(), "Not Found");
   EXPECT_FALSE(store.exists(Hive::ClassesRoot, "AppID\\Not Found"));
@@ -128,8 +129,8 @@ TEST_F(ConsoleTest, TheProcessesCheckDecidesWhetherTheConsoleRuns) {
         EXPECT_FALSE(p.cmdStopAllApplications.Enabled());
         bool listed = false;
         for (int i = 0; i < p.lstProcesses.ListCount(); ++i)
-          listed |= p.lstProcesses.List(i) == " (" + std::string(3 - std::min<std::size_t>(3, pid.size()), '0') + pid +
-                                                  ") SetupServer.exe";
+          listed |= p.lstProcesses.List(i) ==
+                    " (" + std::string(3 - std::min<std::size_t>(3, pid.size()), '0') + pid + ") SetupServer.exe";
         EXPECT_TRUE(listed);
         p.cmdExit.click();
       });
@@ -290,6 +291,45 @@ TEST_F(ConsoleTest, ConnectingToTheLocalServerStartsTheConnectRowsAndThePollFoll
   EXPECT_EQ(ui_.verify(), "");
 }
 
+TEST_F(ConsoleTest, ConnectAllShowsEveryHeldServerLocalAndTheWindowSaysWhatLocalMeans) {
+  settings();
+  auto& w = open();
+  EXPECT_FALSE(w.lblServerStates.Visible()) << "no cell reads LOCAL before connecting";
+  connect();
+  w.cmdServerConnect_Click();
+  pump();
+  for (int row = 0; row < 15; ++row) EXPECT_EQ(panel(row), "LOCAL") << row;
+  EXPECT_TRUE(w.lblServerStates.Visible());
+  EXPECT_EQ(w.lblServerStates.Caption(), frmMain::kServerStatesText);
+
+  // The suite server holds each row's object and does not watch the program: CardWatch's
+  // server, ended from outside, still reads LOCAL, as the line says, until it is stopped.
+  pid_t cardWatch = 0;
+  {
+    std::ifstream log(root() / "rowserver.log");
+    for (std::string word, row, pid; log >> word >> row >> pid;)
+      if (word == "create" && row == "9")
+        cardWatch = static_cast<pid_t>(std::stol(pid));
+  }
+  ASSERT_GT(cardWatch, 0) << readFile(root() / "rowserver.log");
+  ASSERT_EQ(::kill(cardWatch, SIGKILL), 0);
+  EXPECT_TRUE(eventually([&] {
+    const std::string stat = readFile("/proc/" + std::to_string(cardWatch) + "/stat");
+    return stat.empty() || stat.find(") Z ") != std::string::npos;
+  }));
+  w.subRefreshServers();
+  EXPECT_EQ(panel(9), "LOCAL");
+  EXPECT_TRUE(w.lblServerStates.Visible());
+  w.cmdServers_Click(9);
+  EXPECT_EQ(panel(9), "Off Line");
+
+  w.cmdServerDisconnect_Click();
+  pump();
+  for (int row = 0; row < 15; ++row) EXPECT_EQ(panel(row), "Off Line") << row;
+  EXPECT_FALSE(w.lblServerStates.Visible()) << "no cell reads LOCAL";
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(ConsoleTest, DisconnectingWaitsForApplicationsAndHoldsTheConnectButtonOff) {
   settings();
   auto& w = open();
@@ -417,7 +457,8 @@ TEST_F(ConsoleTest, AutoStartWithoutASuiteServerRunsOnNotConnected) {
     s.autoStart = true;
     s.configuration = 0;
   });
-  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-UnregServer"}).wait().code, 0);
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-UnregServer"}).wait().code,
+            0);
   // The boxes of a failed connection are answered with their default buttons.
   auto& w = open();
   EXPECT_FALSE(w.functBindServers());
@@ -571,7 +612,8 @@ TEST_F(ConsoleTest, TheSmallWindowsCloseAsTheyShould) {
       bool changeBox;
       bool row2, row5;
     };
-    for (auto c : {Case{"ok", false, true, false}, Case{"cancel", true, true, false}, Case{"close", true, true, true}}) {
+    for (auto c :
+         {Case{"ok", false, true, false}, Case{"cancel", true, true, false}, Case{"close", true, true, true}}) {
       frmAutoStartSettings f(tables);
       f.Show(false);
       EXPECT_EQ(f.chkApp[1]->Value(), 1);
@@ -670,11 +712,12 @@ class RemoteConsoleTest : public ConsoleTest {
     tables.subInitServers(bin_.string() + "/");
     asPc2([&] {
       setting("Idle Delay", 5000);
-      ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-RegServer"}).wait().code, 0);
+      ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/TKSServer/TKS_Server"), {"-RegServer"}).wait().code,
+                0);
       for (int row = 0; row < 15; ++row) registerRow(tables, row);
       configure(pc2_);
-      activator_ = std::make_unique<platform::com::testing::Child>(
-          binary("platform/com/activator/corvane-activator"), std::vector<std::string>{"--listen", "127.0.0.1"});
+      activator_ = std::make_unique<platform::com::testing::Child>(binary("platform/com/activator/corvane-activator"),
+                                                                   std::vector<std::string>{"--listen", "127.0.0.1"});
     });
     ASSERT_TRUE(activator_->readLine().has_value());
     configure(root());

@@ -73,7 +73,9 @@ TEST(SetDescriptionTest, FaultsOfMeaningNameTheirLine) {
       {boards + "output name=O L0=0\noutput name=O L0=1\n", "line 4: output name O is given twice (first on line 3)"},
       {boards + "serial board=0 port=0 protocol=, baud=38400\nserial board=0 port=1 protocol=, baud=38400\n"
                 "panel number=0 name=DESK board=0 port=5 model=61166\n",
-       "line 5: panel DESK is on port 5 of board 0, which has serial ports 0, 1"},
+       "line 5: panel DESK is on port 5 of board 0, which has serial lines on ports 0, 1"},
+      {boards + "serial board=0 port=0 protocol=, baud=38400\npanel number=0 name=DESK board=0 port=1 model=61166\n",
+       "line 4: panel DESK is on port 1 of board 0, which has one serial line, on port 0"},
       {boards + "panel number=0 name=DESK board=0 port=0 model=61166\n",
        "line 3: panel DESK is on port 0 of board 0, which has no serial lines"},
   };

@@ -287,13 +287,17 @@ void CommandDeckForm::Layout() {
         TFTPGrid.Move(0, 0, page.Width(), page.Height());
         break;
       case kBoardInfo: {
-        const int gridWidth = std::max(0, page.Width() - kButtonWidth - 2 * kMargin);
+        // The buttons in one column beside the grid; a page too short for the column has them
+        // in as many columns as it needs, so that none is cut at the page's bottom.
+        const int step = kButtonHeight + kMargin;
+        const int rows = std::max(1, (page.Height() - kMargin) / step);
+        const int count = static_cast<int>(BoardButtons.size());
+        const int columns = (count + rows - 1) / rows;
+        const int gridWidth = std::max(0, page.Width() - columns * (kButtonWidth + kMargin) - kMargin);
         BoardInfoGrid.Move(0, 0, gridWidth, page.Height());
-        int y = kMargin;
-        for (auto* b : BoardButtons) {
-          b->Move(gridWidth + kMargin, y, kButtonWidth, kButtonHeight);
-          y += kButtonHeight + kMargin;
-        }
+        for (int i = 0; i < count; ++i)
+          BoardButtons[i]->Move(gridWidth + kMargin + (i / rows) * (kButtonWidth + kMargin),
+                                kMargin + (i % rows) * step, kButtonWidth, kButtonHeight);
         break;
       }
       case kBootp: {
@@ -333,10 +337,12 @@ void CommandDeckForm::TabSelected() {
       Layout();
       UpdateBoardButtons();
       auto& page = ControlFrame(kBoardInfo);
-      const int needed = BoardButtons.back()->Top() + BoardButtons.back()->Height() + kMargin;
+      // Tall enough for the buttons in one column.
+      const int needed = kMargin + static_cast<int>(BoardButtons.size()) * (kButtonHeight + kMargin);
       if (page.Height() < needed) {
         page.SetHeight(needed);
         sizeFor(page.Width(), needed);
+        Layout();
       }
       break;
     }

@@ -169,9 +169,14 @@ CErrorDlg::CErrorDlg(const std::string& text, const std::string& detailText) : F
   detail.SetLocked(true);
   detail.Move(240, 1500, 6120, 1920);
   detail.SetText(detailText);
-  // Opens with half its height: the message and the buttons only.
-  Move(Left(), Top(), Width(), fullHeight_ / 2);
-  detailButton.on.Click.connect([this] { Move(Left(), Top(), Width(), fullHeight_); });
+  // Opens with the message and the buttons only, ending a margin below the buttons; the detail
+  // box below them shows with DETAIL.
+  detail.SetVisible(false);
+  Move(Left(), Top(), Width(), fullHeight_ - (3600 - 1440));
+  detailButton.on.Click.connect([this] {
+    detail.SetVisible(true);
+    Move(Left(), Top(), Width(), fullHeight_);
+  });
   ok.on.Click.connect([this] { Hide(); });
 }
 

@@ -1,5 +1,7 @@
 #include "suite/programs/RemoteConfig/RemoteConfigForm.h"
 
+#include <optional>
+
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
@@ -58,7 +60,9 @@ RemoteConfigForm::RemoteConfigForm(remotesetup::CRemoteSetupCtlCtrl& control)
   Label3.SetBorderStyle(1);
   Label4.Move(240, 1320, 4935, 255);
   Label4.SetCaption("Local Network Cards - Click to select the card on the Corvane Net");
-  List2.Move(240, 1620, 4935, 1815);
+  List2.Move(240, 1620, 4935, 1515);
+  Label5.Move(240, 3195, 4935, 480);
+  Label5.SetVisible(false);
   Command3.Move(3960, 3720, 1215, 375);
   Command3.SetCaption("Close");
   on.Load.connect([this] { Form_Load(); });
@@ -87,10 +91,40 @@ void RemoteConfigForm::showPlacement(bool local) {
 
 void RemoteConfigForm::Form_Load() {
   Label3.SetCaption("");
-  if (!RemoteConfig.EnableDCOM())
-    remotesetup::ShowSetupError("Could not configure DCOM.  Make sure DCOM 1.2 is installed.");
+  const bool dcom = RemoteConfig.EnableDCOM();
+  // Where the configuration server runs; unknown when its class is not registered here.
+  std::optional<bool> local;
+  std::string failure;
   try {
-    showPlacement(RemoteConfig.IsConfigLocal());
+    local = RemoteConfig.IsConfigLocal();
+  } catch (const AutomationError& e) {
+    failure = e.what();
+  }
+  // Without a suite folder and a registered configuration server there is no installation:
+  // nothing to place and no switch to look for, which the window says in one line instead of
+  // the two boxes; the network cards and the test are offered as always.
+  const bool installed = local || !RemoteConfig.GetTKSPath().empty();
+  if (!dcom && installed)
+    remotesetup::ShowSetupError("Could not configure DCOM.  Make sure DCOM 1.2 is installed.");
+  const auto noTksInformation = [](const std::string& why) {
+    remotesetup::ShowSetupError("Could not get TKS information.  Make sure TKS is installed. <" + why + ">");
+  };
+  if (!installed) {
+    Label2.SetCaption(kNotInstalledPlacement);
+    Command1.SetCaption("Remote...");
+    Command1.SetEnabled(false);
+    Label5.SetCaption(kNotInstalledLine);
+    Label5.SetVisible(true);
+  } else if (!local) {
+    noTksInformation(failure);
+  } else {
+    try {
+      showPlacement(*local);
+    } catch (const AutomationError& e) {
+      noTksInformation(e.what());
+    }
+  }
+  try {
     List2.SetListIndex(-1);
     List2.Clear();
     LastInterface = -1;
@@ -100,8 +134,7 @@ void RemoteConfigForm::Form_Load() {
     List2.SetListIndex(RemoteConfig.SelectedInterface());
     LastInterface = List2.ListIndex();
   } catch (const AutomationError& e) {
-    remotesetup::ShowSetupError(std::string("Could not get TKS information.  Make sure TKS is installed. <") +
-                                e.what() + ">");
+    noTksInformation(e.what());
   }
 }
 

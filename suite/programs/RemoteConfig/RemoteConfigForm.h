@@ -16,6 +16,10 @@
 namespace suite::remoteconfig {
 
 inline constexpr const char* kMainCaption = "TKS Configuration";
+// Without an installation (no suite folder and the configuration server not registered).
+inline constexpr const char* kNotInstalledPlacement = "Not installed";
+inline constexpr const char* kNotInstalledLine =
+    "Not installed: the placement and DCOM have no meaning here; the network card and Test still work.";
 
 class RemoteConfigForm : public platform::ui::Form {
  public:
@@ -32,6 +36,8 @@ class RemoteConfigForm : public platform::ui::Form {
   platform::ui::Label Label3{*this, "Label3"};
   platform::ui::Label Label4{*this, "Label4"};
   platform::ui::ListBox List2{*this, "List2"};
+  // Shown only without an installation: what has no meaning on this PC then.
+  platform::ui::Label Label5{*this, "Label5"};
   platform::ui::CommandButton Command3{*this, "Command3"};
 
   int LastInterface = -1;

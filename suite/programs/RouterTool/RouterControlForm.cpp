@@ -314,9 +314,13 @@ void RouterControlForm::ResizeControls() {
   if (h > 0) {
     const int frameHeight = h >= minHeight_ ? h - minHeight_ + presetHeight_ : presetHeight_;
     Frame1.Move(0, Frame1.Top(), Frame1.Width(), frameHeight);
-    for (auto* list : {&OutputList, &InputList, &LevelList})
-      list->Move(list->Left(), list->Top(), list->Width(), std::max(0, frameHeight - 1185));
     TakeButton.Move(TakeButton.Left(), frameHeight - 3 * margin_, TakeButton.Width(), TakeButton.Height());
+    // The lists are the frame's height - 1185 high, but end a gap above the advance boxes, as
+    // list boxes of whole lines do: no list runs under a box.
+    const int boxesTop = TakeButton.Top() - gap_;
+    for (auto* list : {&OutputList, &InputList, &LevelList})
+      list->Move(list->Left(), list->Top(), list->Width(),
+                 std::max(0, std::min(frameHeight - 1185, boxesTop - gap_ - list->Top())));
     chkAdvanceOutput.Move(chkAdvanceOutput.Left(), TakeButton.Top() - gap_, chkAdvanceOutput.Width(),
                           chkAdvanceOutput.Height());
     chkAdvanceInput.Move(chkAdvanceInput.Left(), TakeButton.Top() - gap_, chkAdvanceInput.Width(),

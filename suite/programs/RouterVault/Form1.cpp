@@ -139,9 +139,7 @@ void Form1::Form_Load() {
       }))
     return;
   bool changing = false;
-  if (!step([&] {
-        changing = registration_.Start("RouterVault");
-      }))
+  if (!step([&] { changing = registration_.Start("RouterVault"); }))
     return;
   if (changing) {
     closing_ = true;
@@ -212,16 +210,26 @@ void Form1::Form_Resize() {
     return;
   const int labelHeight = lblPendingCount.Height();
   const int gap = labelHeight / 4;
+  // The two counters of the lower row side by side, their boxes narrowed (not below 600) to
+  // fit the window; a window too narrow for both shows the incoming counter one row higher,
+  // so that no label or box is cut at the window's edge or covers another.
+  constexpr int kMargin = 60, kBetween = 240, kNarrowestCount = 600, kWidestCount = 1200;
+  const int labelWidth = lblPending.Width();
+  int count = std::clamp((ScaleWidth() - 2 * kMargin - kBetween - 2 * labelWidth) / 2, kNarrowestCount, kWidestCount);
+  const bool oneRow = 2 * kMargin + kBetween + 2 * (labelWidth + count) <= ScaleWidth();
+  if (!oneRow)
+    count = std::clamp(ScaleWidth() - 2 * kMargin - labelWidth, kNarrowestCount, kWidestCount);
   const int lower = std::max(0, ScaleHeight() - StatusBar1.Height() - labelHeight - gap);
-  const int upper = std::max(0, lower - labelHeight - gap);
+  const int incomingRow = oneRow ? lower : std::max(0, lower - labelHeight - gap);
+  const int upper = std::max(0, incomingRow - labelHeight - gap);
   SwitcherGrid.Move(0, 0, ScaleWidth(), upper - gap > 0 ? upper - gap : SwitcherGrid.Height());
-  lblIncoming.Move(60, lower, lblIncoming.Width(), labelHeight);
-  lblIncomingCount.Move(60 + lblIncoming.Width(), lower, lblIncomingCount.Width(), labelHeight);
-  const int right = 60 + lblIncoming.Width() + lblIncomingCount.Width() + 240;
+  lblIncoming.Move(kMargin, incomingRow, lblIncoming.Width(), labelHeight);
+  lblIncomingCount.Move(kMargin + lblIncoming.Width(), incomingRow, count, labelHeight);
+  const int right = oneRow ? kMargin + lblIncoming.Width() + count + kBetween : kMargin;
   lblPending.Move(right, lower, lblPending.Width(), labelHeight);
-  lblPendingCount.Move(right + lblPending.Width(), lower, lblPendingCount.Width(), labelHeight);
-  lblTotal.Move(60, upper, lblTotal.Width(), labelHeight);
-  lblTotalCount.Move(60 + lblTotal.Width(), upper, lblTotalCount.Width(), labelHeight);
+  lblPendingCount.Move(right + lblPending.Width(), lower, count, labelHeight);
+  lblTotal.Move(kMargin, upper, lblTotal.Width(), labelHeight);
+  lblTotalCount.Move(kMargin + lblTotal.Width(), upper, count, labelHeight);
   StatusBar1.Move(0, ScaleHeight() - StatusBar1.Height(), ScaleWidth(), StatusBar1.Height());
   if (firstResize_) {
     firstResize_ = false;

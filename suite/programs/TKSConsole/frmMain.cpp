@@ -63,8 +63,8 @@ void box(const std::string& text, const std::string& title, MessageIcon icon) {
 // The servers every application needs first, and the start and check lists after them.
 const std::vector<int>& startList(int row) {
   static const std::vector<int> lists[16] = {
-      {}, {10, 9}, {9, 6}, {9, 2, 12, 1, 5}, {9, 2, 12, 1, 5}, {4, 5}, {4, 5, 13}, {4, 5, 0, 1}, {9}, {4, 9, 14},
-      {9, 14}, {4, 5}, {9, 6}, {4, 5}, {6, 5}, {}};
+      {},  {10, 9},    {9, 6},  {9, 2, 12, 1, 5}, {9, 2, 12, 1, 5}, {4, 5}, {4, 5, 13}, {4, 5, 0, 1},
+      {9}, {4, 9, 14}, {9, 14}, {4, 5},           {9, 6},           {4, 5}, {6, 5},     {}};
   static const std::vector<int> none;
   return row >= 0 && row < 16 ? lists[row] : none;
 }
@@ -182,6 +182,10 @@ void frmMain::buildControls() {
     cell->panel.on.Click.connect([this, i] { cmdServers_Click(i); });
     serverCells.push_back(std::move(cell));
   }
+  // In the place of the fifth row of cells, whose rows have no server.
+  lblServerStates.Move(120, 2040 + 960 * 4, 8535, 720);
+  lblServerStates.SetCaption(kServerStatesText);
+  lblServerStates.SetVisible(false);
   cmdServerTKSHost.on.Click.connect([this] { cmdServerTKSHost_Click(); });
   cmdServerLocal.on.Click.connect([this] { cmdServerLocal_Click(); });
   cmdServerRemote.on.Click.connect([this] { cmdServerRemote_Click(); });
@@ -301,9 +305,7 @@ void frmMain::Form_Load() {
 
 void frmMain::Form_Resize() {
   auto& s = console_.settings;
-  auto clamp16 = [](int v) {
-    return static_cast<std::int16_t>(std::max(-32768, std::min(32767, v)));
-  };
+  auto clamp16 = [](int v) { return static_cast<std::int16_t>(std::max(-32768, std::min(32767, v))); };
   s.windowState = static_cast<std::int16_t>(GetWindowState());
   s.windowHeight = clamp16(Height());
   s.windowWidth = clamp16(Width());
@@ -340,22 +342,21 @@ void frmMain::dcomFailure(const std::exception& e) {
     if (answer.text)
       description = *answer.text;
   }
-  const std::string first = number == 70                     ? "'Access is Denied'"
+  const std::string first = number == 70                    ? "'Access is Denied'"
                             : number == 91 || number == 429 ? "'Cannot Start DCom'"
                                                             : "'General DCom Error'";
   const std::string C = kComments;
-  std::string text = first + CR + CR + "Make sure that the TKS File Server and the remote client are both" + CR +
-                     "logged in with the same username AND password." + CR + CR + "The error may be caused because the " +
-                     C + " on the" + CR + "      TKS File Server is not running. Start the " + C + " on the" + CR +
-                     "      TKS File Server and try again..." + CR + CR +
-                     "NOTE: If the Server is an XP machine, make sure that" + CR +
-                     "      Administrative Tools/Local Security Policy/Local Policies/Security Options" + CR +
-                     "      has the \"Network access: Sharing and security model for local accounts\" set to" + CR +
-                     "      \"Classic - local users authenticate as themselves\"" + CR + CR +
-                     "NOTE: You may need to configure other DCom Remote Access Permissions." + CR + CR +
-                     "If this does not solve the problem, read the errors in the" + CR +
-                     "Administative Tools/Event Viewer on the File Server and the client." + CR + CR + "(" +
-                     description + ")";
+  std::string text =
+      first + CR + CR + "Make sure that the TKS File Server and the remote client are both" + CR +
+      "logged in with the same username AND password." + CR + CR + "The error may be caused because the " + C +
+      " on the" + CR + "      TKS File Server is not running. Start the " + C + " on the" + CR +
+      "      TKS File Server and try again..." + CR + CR + "NOTE: If the Server is an XP machine, make sure that" + CR +
+      "      Administrative Tools/Local Security Policy/Local Policies/Security Options" + CR +
+      "      has the \"Network access: Sharing and security model for local accounts\" set to" + CR +
+      "      \"Classic - local users authenticate as themselves\"" + CR + CR +
+      "NOTE: You may need to configure other DCom Remote Access Permissions." + CR + CR +
+      "If this does not solve the problem, read the errors in the" + CR +
+      "Administative Tools/Event Viewer on the File Server and the client." + CR + CR + "(" + description + ")";
   box(text, "DCom Error: " + std::to_string(number), MessageIcon::Critical);
 }
 
@@ -413,8 +414,8 @@ void frmMain::connect() {
   });
   dcomStep([&] { objTKSServerLocal = makeLink(std::nullopt, true); });
   dcomStep([&] {
-    objTKSServerRemote = makeLink(s.serverChoiceLocal ? std::nullopt : std::optional<std::string>(s.remoteServerName),
-                                  false);
+    objTKSServerRemote =
+        makeLink(s.serverChoiceLocal ? std::nullopt : std::optional<std::string>(s.remoteServerName), false);
   });
   bool bound = false;
   dcomStep([&] { bound = functBindServers(); });
@@ -503,10 +504,10 @@ void frmMain::disconnect() {
       return;
   }
   if (int row = functRunningApplication(); row > 0) {
-    const Answer a = services().messageBox(
-        {std::string("Cannot Disconnect !") + CR + CR + "'" + console_.tables.applications[row].shortCaption +
-             "' is still Running" + CR + CR + "Do you want to Close the Application?",
-         "Cannot Disconnect TKS Server", Buttons::YesNo, MessageIcon::Critical});
+    const Answer a = services().messageBox({std::string("Cannot Disconnect !") + CR + CR + "'" +
+                                                console_.tables.applications[row].shortCaption + "' is still Running" +
+                                                CR + CR + "Do you want to Close the Application?",
+                                            "Cannot Disconnect TKS Server", Buttons::YesNo, MessageIcon::Critical});
     if (a == Answer::Yes)
       closeWindow(row);
     else
@@ -791,8 +792,9 @@ void frmMain::mnuFileExit_Click() {
       return;
   }
   if (int row = functRunningApplication(); row > 0) {
-    box(std::string("Cannot Exit the TKS Console") + CR + CR + "The '" + console_.tables.applications[row].shortCaption +
-            "' is still Running" + CR + CR + "Close Application then Exit",
+    box(std::string("Cannot Exit the TKS Console") + CR + CR + "The '" +
+            console_.tables.applications[row].shortCaption + "' is still Running" + CR + CR +
+            "Close Application then Exit",
         "Cannot Exit TKS CommandDeck", MessageIcon::Critical);
     raiseWindow(row);
     return;
@@ -844,16 +846,11 @@ void frmMain::subOpenHelpFile(const std::string& name) {
     const char* text;
   };
   static const Failure failures[] = {
-      {2, "File Not Found"},
-      {3, "Path Not Found"},
-      {5, "Access Denied"},
-      {8, "Out Of Memory"},
-      {26, "Sharing Violation"},
-      {27, "The file name association is incomplete or invalid."},
-      {28, "DDE Timed Out"},
-      {29, "DDE Failed"},
-      {30, "DDE Busy"},
-      {31, "There is no application associated with the given file name extension."},
+      {2, "File Not Found"},     {3, "Path Not Found"},
+      {5, "Access Denied"},      {8, "Out Of Memory"},
+      {26, "Sharing Violation"}, {27, "The file name association is incomplete or invalid."},
+      {28, "DDE Timed Out"},     {29, "DDE Failed"},
+      {30, "DDE Busy"},          {31, "There is no application associated with the given file name extension."},
       {32, "DLL Not Found"},
   };
   std::string text = "Unknown Error";
@@ -1065,6 +1062,8 @@ void frmMain::subRefreshServerChoice() {
 void frmMain::subRefreshServers() {
   fraServers.SetCaption("TKS Servers");
   step([this] { frameLook(fraServers); });
+  lblServerStates.SetBackColor(fraServers.BackColor());
+  lblServerStates.SetForeColor(fraServers.ForeColor());
   step([this] { subRefreshFileServer(); });
   for (int i = 0; i < kServerRows; ++i) {
     auto& cell = *serverCells[i];
@@ -1087,6 +1086,7 @@ void frmMain::subRefreshServers() {
       cell.panel.SetBorderStyle(kFlat);
     }
   }
+  showServerStatesLine();
 }
 
 void frmMain::lblTKSServerName_Click() {
@@ -1253,8 +1253,13 @@ void frmMain::subShowServerStatus(int index, std::int32_t code) {
       look = {"LOCAL", kGreen, kBlack, true, true, "Click to Disconnect " + name + " Server", kRunningLook};
       break;
     case 2:
-      look = {"( " + console_.settings.remoteServerName + " )", kGreen, kBlack, true, true,
-              "Click to Disconnect " + name + " Server", cell.panel.BorderStyle()};
+      look = {"( " + console_.settings.remoteServerName + " )",
+              kGreen,
+              kBlack,
+              true,
+              true,
+              "Click to Disconnect " + name + " Server",
+              cell.panel.BorderStyle()};
       break;
     case 256:
       look = {"Not Registered", kBlack, kRed, true, true, name + " Server is not Registered", kFlat};
@@ -1277,6 +1282,14 @@ void frmMain::subShowServerStatus(int index, std::int32_t code) {
   cell.panel.SetBorderStyle(look.border);
   cell.panel.SetToolTipText(look.tip);
   cell.button.SetToolTipText(look.tip);
+  showServerStatesLine();
+}
+
+void frmMain::showServerStatesLine() {
+  const std::string remote = "( " + console_.settings.remoteServerName + " )";
+  bool held = false;
+  for (const auto& c : serverCells) held = held || c->panel.Caption() == "LOCAL" || c->panel.Caption() == remote;
+  lblServerStates.SetVisible(held);
 }
 
 void frmMain::subShowApplicationStatus(int r) {

@@ -46,6 +46,12 @@ enum StatusPanel { kTimeSource = 1, kTime = 2, kDate = 3, kActiveSet = 4, kClien
 
 class frmMain : public platform::ui::Form {
  public:
+  // The line below the server cells.
+  static constexpr const char* kServerStatesText =
+      "LOCAL: started and held by this PC's suite server; the file server's name in brackets: held by that PC's. "
+      "The suite server does not watch the program: a server that has since ended still shows it until it is "
+      "stopped.";
+
   frmMain(Console& console, ConsoleHooks hooks);
   ~frmMain() override;
 
@@ -70,6 +76,9 @@ class frmMain : public platform::ui::Form {
   platform::ui::CommandButton cmdServerDisconnect{*this, "cmdServerDisconnect", &fraTKSServer};
   std::vector<std::unique_ptr<ConsoleCell>> applicationCells;  // spltApplication, pnlApplication, cmdApplication
   std::vector<std::unique_ptr<ConsoleCell>> serverCells;       // spltServers, pnlServers, cmdServers
+  // Below the server cells while any of them reads "LOCAL" or a file server's name: what
+  // those words say about the server.
+  platform::ui::Label lblServerStates{*this, "lblServerStates", &fraServers};
   platform::ui::Resizer szrfraTKSServer{*this, "szrfraTKSServer", &fraTKSServer};
   platform::ui::Resizer szrFraApplications{*this, "szrFraApplications", &fraApplications};
   platform::ui::Resizer szrfraServers{*this, "szrfraServers", &fraServers};
@@ -92,8 +101,7 @@ class frmMain : public platform::ui::Form {
   platform::ui::Menu mnuToolsDComConfiguration{*this, "mnuToolsDComConfiguration", "&DCom Configuration", &mnuTools};
   platform::ui::Menu mnuToolsDComProtocol{*this, "mnuToolsDComProtocol", "DCom &Protocol", &mnuTools};
   platform::ui::Menu mnuToolsCorvaneSettings{*this, "mnuToolsCorvaneSettings", "Corvane Settings", &mnuTools};
-  platform::ui::Menu mnuToolsSetInfo{*this, "mnuToolsSetInfo", "&KX-7000 Configuration Info and Set Upload",
-                                     &mnuTools};
+  platform::ui::Menu mnuToolsSetInfo{*this, "mnuToolsSetInfo", "&KX-7000 Configuration Info and Set Upload", &mnuTools};
   platform::ui::Menu mnuHelp{*this, "mnuHelp", "&Help"};
   platform::ui::Menu mnuHelpIndex{*this, "mnuHelpIndex", "Help &Index", &mnuHelp};
   platform::ui::Menu mnuHelpAbout{*this, "mnuHelpAbout", "&About", &mnuHelp};
@@ -131,6 +139,8 @@ class frmMain : public platform::ui::Form {
   bool functBindServers();
   int functMissingServer(int row);
   void subShowServerStatus(int index, std::int32_t code);
+  // Shows the line below the server cells while a cell reads "LOCAL" or the file server's name.
+  void showServerStatesLine();
   void subShowApplicationStatus(int row);
   int functRunningApplication();
   int functOtherClients();

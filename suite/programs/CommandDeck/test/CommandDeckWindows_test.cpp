@@ -61,6 +61,18 @@ TEST(CommandDeckWindows, TheFiveTabsWithTwoBoards) {
     form.TabStrip1.clickTab(tab);
     QApplication::processEvents();
     screenshot(services.windowOf(form), form, name);
+    for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services.windowOf(form)))
+      ADD_FAILURE() << name << ": " << fault;
+  }
+  // Board Info/Control made smaller and larger by the user: its buttons stay whole beside the grid.
+  form.TabStrip1.clickTab(kBoardInfo);
+  for (const auto& [width, height] : {std::pair{5000, 3000}, std::pair{9000, 7000}}) {
+    form.SetClientSize(width, height);
+    QApplication::processEvents();
+    const std::string name = "CommandDeck-BoardInfo-" + std::to_string(width) + "x" + std::to_string(height);
+    screenshot(services.windowOf(form), form, name);
+    for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services.windowOf(form)))
+      ADD_FAILURE() << name << ": " << fault;
   }
   EXPECT_EQ(form.CardWatchGrid.TextMatrix(1, 1), "LOADING...");
   EXPECT_EQ(form.CardWatchGrid.TextMatrix(2, 1), "Standby-Auto");

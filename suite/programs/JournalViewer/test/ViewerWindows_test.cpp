@@ -54,6 +54,15 @@ TEST(JournalViewerQt, MainWindowWithTwoStaticDisplays) {
   main.Arrange(platform::ui::Arrangement::Cascade);
   QApplication::processEvents();
   screenshot(services.windowOf(main), main, "journalviewer-two-displays");
+  // Each display's frame shows the program's icon, here none: no pixel of the toolkit's logo.
+  for (int s : {1, 2}) {
+    auto* frame = services.windowOf(*viewer.slot(s).Window).parentWidget();
+    ASSERT_NE(frame, nullptr);
+    const QImage icon = frame->windowIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(icon.isNull()) << s;
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x) ASSERT_EQ(qAlpha(icon.pixel(x, y)), 0) << s << " at " << x << "," << y;
+  }
 
   auto& display = *viewer.slot(1).Window;
   main.activate(display);
@@ -110,7 +119,8 @@ TEST(JournalViewerQt, LiveRouterAllEventsAndTheDialogs) {
   main.Show();
   // A live router display after three takes (the names of an empty active set show as "?").
   viewer.SetupAndDisplayGrid("Router Status");
-  for (int take = 0; take < 3; ++take) viewer.UpdateDynamicRouterViews(0, static_cast<std::int16_t>(take), 0, 1, 0, 0, 46000.5 + take / 86400.0);
+  for (int take = 0; take < 3; ++take)
+    viewer.UpdateDynamicRouterViews(0, static_cast<std::int16_t>(take), 0, 1, 0, 0, 46000.5 + take / 86400.0);
   // A take refused for its password on an output that carries nothing, by panel 7.
   viewer.UpdateDynamicRouterViews(1, -1, 0, 1, 7, 9, 46000.5 + 3 / 86400.0);
   auto& grid = viewer.slot(1).Window->Grid1;

@@ -10,6 +10,7 @@
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/programs/LinkProbe/App.h"
 #include "suite/programs/LinkProbe/Strings.h"
 #include "suite/programs/LinkProbe/Windows.h"
 #include "suite/programs/LinkProbe/test/TableServers.h"
@@ -84,6 +85,21 @@ TEST_F(LinkProbeWindows, TheNewLogAndSelectionDialogs) {
   QApplication::processEvents();
   screenshot(services_.windowOf(name), name, "linkprobe-logname");
   name.Unload();
+  {
+    // The start-up error of a PC without an active set, as it opens: the message and both
+    // buttons whole.
+    const auto report = FormatError(7017, static_cast<std::int32_t>(0x80004005), "No active set", nullptr, 0);
+    CErrorDlg start(report.message, report.detail);
+    start.Show();
+    QApplication::processEvents();
+    const auto image = screenshot(services_.windowOf(start), start, "linkprobe-no-active-set");
+    EXPECT_EQ(start.message.Caption(), "Unable to determine the active set.");
+    EXPECT_LE(start.ok.Top() + start.ok.Height(), start.ScaleHeight()) << "OK is cut off";
+    EXPECT_LE(start.message.Left() + start.message.Width(), start.ScaleWidth());
+    EXPECT_FALSE(start.detail.Visible()) << "no part of the detail box below the buttons";
+    EXPECT_FALSE(start.detailShown());
+    start.Unload();
+  }
   CErrorDlg error("Error occurred when reading the Router Status Server.",
                   "Error Code: (0x80004005)\r\nDCOM Error Msg: loglevel < numlevels");
   error.Show();

@@ -166,5 +166,45 @@ TEST_F(TksSetupTest, MissingPiecesAreSaid) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
+TEST_F(TksSetupTest, WithoutAnInstallationTheWindowSaysWhatHasNoMeaningAndTheCardsAndTheTestWork) {
+  // No suite folder, no registered server, no switch of the component layer: a PC where
+  // nothing was installed.
+  store_.deleteTree(Hive::ClassesRoot, "CLSID");
+  store_.deleteTree(Hive::LocalMachine, "SOFTWARE\\Microsoft");
+  store_.deleteTree(Hive::LocalMachine, "SOFTWARE\\Tarnwood");
+  RemoteConfigForm form(control_);
+  form.Show();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.Label2.Caption(), "Not installed");
+  EXPECT_FALSE(form.Command1.Enabled()) << "no server to place";
+  EXPECT_TRUE(form.Label5.Visible());
+  EXPECT_EQ(form.Label5.Caption(), kNotInstalledLine);
+  EXPECT_TRUE(links(false, false));
+  // The network cards are offered and a click keeps the card.
+  ASSERT_EQ(form.List2.ListCount(), 2);
+  EXPECT_EQ(form.List2.ListIndex(), -1);
+  form.List2.clickItem(1);
+  EXPECT_EQ(store_.number(Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Network", "Multicast Interface"),
+            0xC0A80114u);
+  // The test runs and says why it failed.
+  ui_.expectMessageBox("Test failed: Could not create a Network Description Table.", Answer::Ok);
+  form.Command2.click();
+  EXPECT_EQ(form.Label3.Caption(), "FAILED");
+  form.Unload();
+  EXPECT_EQ(ui_.verify(), "") << "no box at the start";
+
+  // Installed, the line stays hidden.
+  registerRow(0);
+  setSuiteFolder(folder_.string());
+  RemoteConfigForm installed(control_);
+  ui_.expectMessageBox("Could not configure DCOM.  Make sure DCOM 1.2 is installed.", Answer::Ok);
+  installed.Show();
+  EXPECT_FALSE(installed.Label5.Visible());
+  EXPECT_EQ(installed.Label2.Caption(), "File Server");
+  EXPECT_TRUE(installed.Command1.Enabled());
+  installed.Unload();
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 }  // namespace
 }  // namespace suite::remoteconfig

@@ -52,6 +52,18 @@ TEST_F(SetupWindows, TksSetupAndItsAddressDialog) {
   form.Unload();
 }
 
+TEST_F(SetupWindows, TksSetupWithoutAnInstallation) {
+  store_.deleteTree(Hive::ClassesRoot, "CLSID");
+  store_.deleteTree(Hive::LocalMachine, "SOFTWARE\\Microsoft");
+  store_.deleteTree(Hive::LocalMachine, "SOFTWARE\\Tarnwood");
+  RemoteConfigForm form(control_);
+  form.Show();
+  QApplication::processEvents();
+  screenshot(services_.windowOf(form), form, "RemoteConfig-not-installed");
+  EXPECT_TRUE(form.Label5.Visible());
+  form.Unload();
+}
+
 TEST_F(SetupWindows, ExpertSetup) {
   control_.MakeServerRemote(1, "192.168.1.10");
   control_.MakeServerRemote(5, "192.168.1.11");

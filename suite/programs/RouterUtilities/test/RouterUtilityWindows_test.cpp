@@ -50,12 +50,32 @@ TEST_F(RouterUtilityWindows, RouterVaultAndItsSelectionDialog) {
   form.SwitcherGrid.SetRedraw(true);
   QApplication::processEvents();
   auto image = screenshot(services_.windowOf(form), form, "RouterVault");
+  for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(form)))
+    ADD_FAILURE() << "RouterVault: " << fault;
   EXPECT_TRUE(HasColour(image, QColor(255, 0, 0))) << "the red of a locked cell";
+  // At the size it opens with (no size stored yet), and narrower still: nothing at its edges
+  // is cut and the counts do not overlap.
+  {
+    routervault::Form1 opening(cmp, "6.0.0", [] {});
+    opening.Show();
+    QApplication::processEvents();
+    screenshot(services_.windowOf(opening), opening, "RouterVault-opening");
+    for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(opening)))
+      ADD_FAILURE() << "RouterVault at its opening size: " << fault;
+    opening.SetClientSize(4500, 4000);
+    QApplication::processEvents();
+    screenshot(services_.windowOf(opening), opening, "RouterVault-narrow");
+    for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(opening)))
+      ADD_FAILURE() << "RouterVault narrow: " << fault;
+    opening.Unload();
+  }
   routervault::Form2 dialog;
   dialog.Initialize(form);
   dialog.Show();
   QApplication::processEvents();
   screenshot(services_.windowOf(dialog), dialog, "RouterVault-Form2");
+  for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(dialog)))
+    ADD_FAILURE() << "RouterVault-Form2: " << fault;
   dialog.Unload();
   form.Unload();
 }
@@ -70,6 +90,18 @@ TEST_F(RouterUtilityWindows, RouterTool) {
   form.LevelList.clickItem(0);
   QApplication::processEvents();
   screenshot(services_.windowOf(form), form, "RouterTool");
+  for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(form)))
+    ADD_FAILURE() << "RouterTool: " << fault;
+  // The advance boxes that a right-click sequence shows, at the opening size and taller.
+  form.chkAdvanceOutput.SetVisible(true);
+  form.chkAdvanceInput.SetVisible(true);
+  for (int height : {form.ScaleHeight(), form.ScaleHeight() + 3000}) {
+    form.SetClientSize(form.ScaleWidth(), height);
+    QApplication::processEvents();
+    screenshot(services_.windowOf(form), form, "RouterTool-advance-" + std::to_string(height));
+    for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(form)))
+      ADD_FAILURE() << "RouterTool " << height << " high: " << fault;
+  }
   form.Unload();
 }
 
@@ -82,6 +114,8 @@ TEST_F(RouterUtilityWindows, LockBreaker) {
   form.Show();
   QApplication::processEvents();
   screenshot(services_.windowOf(form), form, "LockBreaker");
+  for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(form)))
+    ADD_FAILURE() << "LockBreaker: " << fault;
   form.Unload();
 }
 
@@ -94,6 +128,8 @@ TEST_F(RouterUtilityWindows, DirectControl) {
   form.PhysicalInput.SetText("7");
   QApplication::processEvents();
   screenshot(services_.windowOf(form), form, "DirectControl");
+  for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services_.windowOf(form)))
+    ADD_FAILURE() << "DirectControl: " << fault;
   form.Unload();
 }
 

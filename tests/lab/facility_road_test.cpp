@@ -25,6 +25,15 @@ namespace {
 using lab::ReadFile;
 using lab::RunCommand;
 
+// Runs the road by `command` and waits for its end: `expect` then asserts a text it printed.
+struct Road {
+  explicit Road(const std::string& command) : run(RunCommand(command)) {}
+  void expect(const std::string& what) const {
+    EXPECT_NE(run.out.find(what), std::string::npos) << what << "\n" << run.out;
+  }
+  decltype(RunCommand(std::string())) run;
+};
+
 TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
@@ -32,13 +41,9 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   fs::remove_all(work);
   // Every wait of the road is on a line its programs print or a board's state, bounded only
   // against a hang (minutes at most).
-  const auto road =
-      RunCommand(std::string(LAB_SOURCE_DIR) + "/scripts/facility-road --more " + LAB_BUILD_DIR + " " + work.string());
-  ASSERT_EQ(road.code, 0) << road.out;
-  const std::string& out = road.out;
-  const auto expect = [&](const std::string& what) {
-    EXPECT_NE(out.find(what), std::string::npos) << what << "\n" << out;
-  };
+  const Road road(std::string(LAB_SOURCE_DIR) + "/scripts/facility-road --more " + LAB_BUILD_DIR + " " + work.string());
+  ASSERT_EQ(road.run.code, 0) << road.run.out;
+  const auto expect = [&](const std::string& what) { road.expect(what); };
   // 1-2: the editor's save and the compile, the new name and the soft panels in the compiled set.
   expect("Errors: 0.  Warnings: 0.");
   expect("Errors = 0");
@@ -150,12 +155,9 @@ TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
       GTEST_SKIP() << "the user nobody cannot run programs here";
     command = "runuser -u nobody -- " + command;
   }
-  const auto road = RunCommand(command + "/road");
-  ASSERT_EQ(road.code, 0) << road.out;
-  const std::string& out = road.out;
-  const auto expect = [&](const std::string& what) {
-    EXPECT_NE(out.find(what), std::string::npos) << what << "\n" << out;
-  };
+  const Road road(command + "/road");
+  ASSERT_EQ(road.run.code, 0) << road.run.out;
+  const auto expect = [&](const std::string& what) { road.expect(what); };
   expect("Errors: 0.  Warnings: 0.");
   expect("Errors = 0");
   expect("cfgdump: panel 8  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");

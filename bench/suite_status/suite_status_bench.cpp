@@ -1,6 +1,6 @@
 // The error status server's delivery: error datagrams arriving on its control-network
-// socket and fanned out to N subscriber processes (comtool subscribe) through the component
-// layer, as a ratio to a raw fan-out of the same datagrams in the same run: one process
+// socket and fanned out to N subscriber processes (bench-status-subscriber: compiled notify sinks)
+// through the component layer, as a ratio to a raw fan-out of the same datagrams in the same run: one process
 // receiving them with recvmmsg and writing each to N plain Unix datagram sockets, each read
 // by a plain reader process. Every delivery is confirmed by the line its subscriber or
 // reader prints. Each case reports the datagrams per second that reached every subscriber
@@ -64,8 +64,8 @@ cvbench::Installation& installation() {
   static cvbench::Installation& it = []() -> cvbench::Installation& {
     auto& made = cvbench::installation();
     if (made.ok)
-      platform::registry::SettingsStore(made.root)
-          .setNumber(platform::registry::Hive::LocalMachine, platform::com::ComSettings::kKey, "Connection Limit", 128);
+      platform::registry::SettingsStore(made.root).setNumber(platform::registry::Hive::LocalMachine,
+                                                             platform::com::ComSettings::kKey, "Connection Limit", 128);
     return made;
   }();
   return it;
@@ -208,15 +208,15 @@ class RawFanOut {
 };
 
 // Subscriber processes (of the error status server unless told otherwise), each printing a
-// line per notification.
+// line per notification: compiled sinks, as the suite's client programs make theirs
+// (bench-status-subscriber), so that the figures are the server's and the component layer's,
+// not those of a tool that reads every notification through its schema.
 struct Subscribers {
-  bool start(int count, const std::vector<std::string>& subscribe = {"Corvane.Error.Status.Server", "IErrStat.advise",
-                                                                     "--sink", "IErrNotify"}) {
-    std::vector<std::string> args{"subscribe"};
-    args.insert(args.end(), subscribe.begin(), subscribe.end());
+  bool start(int count, const std::string& kind = "error") {
     // All are started before any is waited for, so their starts overlap; none is timed.
     for (int i = 0; i < count; ++i)
-      children.push_back(std::make_unique<Child>(built("platform/com/tool/comtool"), args, false, true));
+      children.push_back(
+          std::make_unique<Child>(built("bench/suite_status/bench-status-subscriber"), std::vector{kind}, false, true));
     for (auto& c : children) {
       // "status = 0", "cookie = N"
       if (c->readLine() != "status = 0" || !c->readLine())
@@ -386,8 +386,7 @@ void routerRun(benchmark::State& state, bool stalled) {
     return;
   }
   Subscribers subs;
-  if (!subs.start(count + (stalled ? 1 : 0),
-                  {"Corvane.Router.Status.Server", "IRouterStatus.adviseAll", "--sink", "IRouterNotify"})) {
+  if (!subs.start(count + (stalled ? 1 : 0), "router")) {
     state.SkipWithError("a subscriber did not start");
     return;
   }

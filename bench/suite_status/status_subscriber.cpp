@@ -1,8 +1,8 @@
 // A subscriber of a status server as the suite's client programs make one: a compiled notify
 // sink passed with the component layer's SinkClient, served on the layer's RPC thread. It
-// prints "status = 0" and "cookie = N" once subscribed, then one line per notification, each
-// written at once (as the raw fan-out's readers write theirs); it ends when its standard input
-// ends.
+// prints "status = 0" and "cookie = N" once subscribed, then one line per notification: an
+// error report's written at once (as the raw fan-out's readers write theirs, one a datagram), a
+// report's changes together (see RouterSink). It ends when its standard input ends.
 //   bench-status-subscriber error    IErrStat.advise;     "message = "TEXT"" per error report
 //   bench-status-subscriber router   IRouterStatus.adviseAll; "output O level L input I" per change
 #include <unistd.h>
@@ -64,10 +64,28 @@ class RouterSink final : public IRouterNotify::Server {
   }
   kj::Promise<void> onStatusChange(OnStatusChangeContext c) override {
     auto p = c.getParams();
-    writeLine("output " + std::to_string(p.getOutput()) + " level " + std::to_string(p.getLevel()) + " input " +
-              std::to_string(p.getInput()) + "\n");
+    lines_ += "output " + std::to_string(p.getOutput()) + " level " + std::to_string(p.getLevel()) + " input " +
+              std::to_string(p.getInput()) + "\n";
+    writeSoon();
     return kj::READY_NOW;
   }
+
+ private:
+  // The changes of one report come in one turn of the loop: their lines leave together at the
+  // turn's end, one write a report as the raw fan-out's readers make one a datagram.
+  void writeSoon() {
+    if (writing_)
+      return;
+    writing_ = true;
+    write_ = kj::evalLast([this] {
+               writing_ = false;
+               writeLine(lines_);
+               lines_.clear();
+             }).eagerlyEvaluate(nullptr);
+  }
+  std::string lines_;
+  bool writing_ = false;
+  kj::Promise<void> write_ = nullptr;
 };
 
 int fail(const std::string& text, HRESULT hr) {

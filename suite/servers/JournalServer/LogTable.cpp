@@ -5,6 +5,8 @@
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
+#include "platform/com/Lane.h"
+#include "platform/com/Sink.h"
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
@@ -243,6 +245,10 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
                                 std::function<void(kj::Own<platform::com::detail::ClientConnection>, detail::TableSink*,
                                                    std::int32_t, std::function<kj::Promise<void>(std::int32_t)>)>
                                     keep) {
+  // The status interface's calls may go by the connection's lane (see Lane.h): the sink passed
+  // in its subscription is offered there, and its notifications come by it.
+  static const bool known = (platform::com::detail::knowInterface(capnp::Schema::from<Stat>().asInterface()), true);
+  (void)known;
   return CreateInstanceAsync<Stat>(texts.clsid).then([=](AsyncInstance<Stat> made) mutable {
     if (!*alive)
       Fail("the log table is closed");
@@ -253,7 +259,10 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
     // Shared, since a capability client copies only from a non-const reference.
     auto client = std::make_shared<typename Stat::Client>(kj::mv(made.client));
     auto connection = kj::mv(made.connection);
-    auto request = advise(*client, capnp::Capability::Client(kj::mv(sinkOwn)).castAs<Unknown>());
+    // Made by SinkClient: the status server's notifications, once they come by the connection's
+    // lane, reach the sink straight rather than through the RPC library's dispatch.
+    auto request =
+        advise(*client, platform::com::SinkClient(kj::Own<capnp::Capability::Server>(kj::mv(sinkOwn))).castAs<Unknown>());
     return request.send().then(
         [=, connection = kj::mv(connection)](auto&& response) mutable {
           if (!*alive || response.getStatus().getCode() < 0) {

@@ -90,6 +90,9 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
             made.errorText = response.getStatus().getErrorText();
           } else {
             capnp::Capability::Client object = response.getObject();
+            // A local server offers the component on the connection's lane too, as to a client
+            // program's proxy (createOver): the sinks passed in its calls are offered there, and
+            // its notifications come by the lane.
             KJ_IF_MAYBE (lane, laneOf(*connection->stream)) {
               if (response.getLane() != 0 && lane->open())
                 object = Lane::client(kj::addRef(*lane), response.getLane(), kj::mv(object));

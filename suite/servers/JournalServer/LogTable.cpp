@@ -5,7 +5,6 @@
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
-#include "platform/com/Lane.h"
 #include "platform/com/Sink.h"
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
@@ -186,12 +185,11 @@ void LogTable::SubscribeAgain(std::uint16_t boardKindMask) {
           },
           [table, mask, seconds](kj::Exception&& e) -> kj::Promise<void> {
             if (seconds == 1)
-              logLine(std::string("could not subscribe \"") + table->name() + "\" again: " +
-                      e.getDescription().cStr() + "; trying again while the file is open");
-            return ServerLoop::current()
-                .timer()
-                .afterDelay(seconds * kj::SECONDS)
-                .then([table, mask, seconds] { return From(table, mask, std::min(seconds * 2, 60)); });
+              logLine(std::string("could not subscribe \"") + table->name() + "\" again: " + e.getDescription().cStr() +
+                      "; trying again while the file is open");
+            return ServerLoop::current().timer().afterDelay(seconds * kj::SECONDS).then([table, mask, seconds] {
+              return From(table, mask, std::min(seconds * 2, 60));
+            });
           });
     }
   };
@@ -245,10 +243,6 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
                                 std::function<void(kj::Own<platform::com::detail::ClientConnection>, detail::TableSink*,
                                                    std::int32_t, std::function<kj::Promise<void>(std::int32_t)>)>
                                     keep) {
-  // The status interface's calls may go by the connection's lane (see Lane.h): the sink passed
-  // in its subscription is offered there, and its notifications come by it.
-  static const bool known = (platform::com::detail::knowInterface(capnp::Schema::from<Stat>().asInterface()), true);
-  (void)known;
   return CreateInstanceAsync<Stat>(texts.clsid).then([=](AsyncInstance<Stat> made) mutable {
     if (!*alive)
       Fail("the log table is closed");
@@ -261,8 +255,8 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
     auto connection = kj::mv(made.connection);
     // Made by SinkClient: the status server's notifications, once they come by the connection's
     // lane, reach the sink straight rather than through the RPC library's dispatch.
-    auto request =
-        advise(*client, platform::com::SinkClient(kj::Own<capnp::Capability::Server>(kj::mv(sinkOwn))).castAs<Unknown>());
+    auto request = advise(
+        *client, platform::com::SinkClient(kj::Own<capnp::Capability::Server>(kj::mv(sinkOwn))).castAs<Unknown>());
     return request.send().then(
         [=, connection = kj::mv(connection)](auto&& response) mutable {
           if (!*alive || response.getStatus().getCode() < 0) {

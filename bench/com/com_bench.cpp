@@ -5,7 +5,8 @@
 //   and server over a Unix socket (the reference: what the library costs by itself);
 // - notifications to 1, 4, 16 and 64 subscriber processes, against the same work done plainly:
 //   a server process that, asked by a byte on a Unix socket, writes the same lines to as many
-//   pipes read by `cat` processes and answers once all are written; and against the same
+//   pipes read by `cat` processes, a subscriber's lines of a round in one write as the layer
+//   batches them, and answers once all are written; and against the same
 //   notifications sent by a server of the RPC library's own to subscribers of its own. For
 //   information, the lines written by the benchmark itself straight to the `cat` processes
 //   (no server to ask: one hop less), as ratio_to_direct_writes.
@@ -44,8 +45,8 @@ using platform::com::testing::Child;
 
 constexpr int kNotificationsPerRound = 64;
 const std::string kPayload(64, 'x');
-double plainRoundTrips = 0;                // per second, measured first
-double libraryRoundTrips = 0;              // per second, the RPC library's own, measured second
+double plainRoundTrips = 0;                 // per second, measured first
+double libraryRoundTrips = 0;               // per second, the RPC library's own, measured second
 std::map<int, double> directNotifications;  // per subscriber count: the benchmark writes them
 std::map<int, double> plainNotifications;   // per subscriber count: a plain server writes them
 std::map<int, double> libraryNotifications;
@@ -255,7 +256,11 @@ pid_t forkChild(Body&& body) {
 }
 
 // The plain server: a child process that, for each byte the benchmark sends on a Unix socket,
-// writes the round's lines to every subscriber's pipe, a write a line, and answers a byte.
+// writes the round's lines to every subscriber's pipe and answers a byte. It batches as the
+// component layer does: the layer sends what a turn of its loop wrote to a connection in one
+// send, and its subscriber prints the lines of a turn in one write; so the plain server writes
+// a subscriber's lines of the round in one write (a write a line made 64 times the writes,
+// against which the ratios said nothing of the layer).
 void BM_PlainServerToSubscribers(benchmark::State& state) {
   std::vector<std::unique_ptr<Child>> children;
   for (int i = 0; i < state.range(0); ++i)
@@ -268,12 +273,11 @@ void BM_PlainServerToSubscribers(benchmark::State& state) {
     ::close(fds[0]);
     char asked;
     while (::read(fds[1], &asked, 1) == 1) {
-      for (int n = 1; n <= kNotificationsPerRound; ++n) {
-        auto line = std::to_string(n) + "\n";
-        for (int fd : sinks)
-          if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-            return;
-      }
+      std::string lines;
+      for (int n = 1; n <= kNotificationsPerRound; ++n) lines += std::to_string(n) + "\n";
+      for (int fd : sinks)
+        if (::write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()))
+          return;
       if (::write(fds[1], &asked, 1) != 1)
         return;
     }

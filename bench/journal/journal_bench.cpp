@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -160,16 +161,35 @@ void LogServerOverRpc(benchmark::State& state) {
   }
 }
 
-// The rows of "Router Status" in `file` so far (the last row id: rows are only appended).
-std::int64_t RouterRows(const fs::path& file) {
-  try {
-    auto db = platform::db::Database::open(file, platform::db::Database::Mode::ReadOnly);
-    auto q = db.prepare("SELECT coalesce(max(rowid), 0) FROM \"Router Status\"");
-    return q.step() ? q.integer(0) : 0;
-  } catch (const std::exception&) {
-    return 0;
+// The rows of "Router Status" in `file` so far (the last row id: rows are only appended), on
+// one read-only connection kept for the whole road: a connection opened for every look
+// (thousands a second) would take the file's locks and read its schema each time, beside the
+// server's writes, work that the raw inserts never meet.
+class RowCounter {
+ public:
+  explicit RowCounter(fs::path file) : file_(std::move(file)) {}
+  std::int64_t operator()() {
+    try {
+      if (!query_) {
+        db_ = platform::db::Database::open(file_, platform::db::Database::Mode::ReadOnly);
+        query_ = db_->prepare("SELECT coalesce(max(rowid), 0) FROM \"Router Status\"");
+      }
+      query_->reset();
+      const std::int64_t rows = query_->step() ? query_->integer(0) : 0;
+      query_->reset();  // no read is left open between looks
+      return rows;
+    } catch (const std::exception&) {
+      query_.reset();
+      db_.reset();
+      return 0;
+    }
   }
-}
+
+ private:
+  fs::path file_;
+  std::optional<platform::db::Database> db_;
+  std::optional<platform::db::Statement> query_;
+};
 
 void WholeRoad(benchmark::State& state) {
   const long reports = state.range(0);
@@ -185,12 +205,12 @@ void WholeRoad(benchmark::State& state) {
     LogServer server(state);
     if (!server.started())
       return;
-    const auto file = server.file();
+    RowCounter routerRows(server.file());
     cvbench::ReportSender sender(cvbench::installation().port);
     // A first report, until its rows come: the status server then serves and the log server
     // has subscribed (a report before that reaches nobody).
     std::int64_t base = 0;
-    for (int n = 0; !WaitFor([&] { return (base = RouterRows(file)) > 0; }, std::chrono::milliseconds(200)); ++n) {
+    for (int n = 0; !WaitFor([&] { return (base = routerRows()) > 0; }, std::chrono::milliseconds(200)); ++n) {
       if (n == 50) {
         state.SkipWithError("no report reached the log table");
         return;
@@ -199,10 +219,10 @@ void WholeRoad(benchmark::State& state) {
     }
     WaitFor([&, last = base]() mutable {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      auto now = RouterRows(file);
+      auto now = routerRows();
       return std::exchange(last, now) == now;
     });
-    base = RouterRows(file);
+    base = routerRows();
     const auto start = Clock::now();
     std::int64_t rows = 0;
     // Waits until `want` rows are written; false when they stop growing for 10 seconds (the
@@ -210,12 +230,13 @@ void WholeRoad(benchmark::State& state) {
     auto rowsReach = [&](std::int64_t want) {
       auto progress = Clock::now();
       return WaitFor([&] {
-        const auto now = RouterRows(file) - base;
-        if (now != rows)
-          progress = Clock::now();
-        rows = now;
-        return rows >= want || Clock::now() - progress > std::chrono::seconds(10);
-      }) && rows >= want;
+               const auto now = routerRows() - base;
+               if (now != rows)
+                 progress = Clock::now();
+               rows = now;
+               return rows >= want || Clock::now() - progress > std::chrono::seconds(10);
+             }) &&
+             rows >= want;
     };
     auto stopped = [&](std::int64_t sent) {
       state.SkipWithError(("the rows stopped at " + std::to_string(rows) + " of " + std::to_string(sent) +

@@ -1,6 +1,6 @@
 // The error status server's delivery: error datagrams arriving on its control-network
-// socket and fanned out to N subscriber processes (comtool subscribe) through the component
-// layer, as a ratio to a raw fan-out of the same datagrams in the same run: one process
+// socket and fanned out to N subscriber processes (bench-status-subscriber: compiled notify sinks)
+// through the component layer, as a ratio to a raw fan-out of the same datagrams in the same run: one process
 // receiving them with recvmmsg and writing each to N plain Unix datagram sockets, each read
 // by a plain reader process. Every delivery is confirmed by the line its subscriber or
 // reader prints. Each case reports the datagrams per second that reached every subscriber
@@ -10,8 +10,8 @@
 // The server's own lines go to its log in the installation root made for the run.
 //
 // The router status server: output status reports of 51 entries, every entry a change, sent
-// to its port. Reported: (S) reports taken in per second, as a ratio to a plain recvmmsg loop
-// taking the same datagrams in the same run (B); (D) changes delivered per second to N
+// to its port, two a round. Reported: (S) reports taken in per second, as a ratio to a plain
+// recvmmsg loop taking the same datagrams in the same rounds in the same run (B); (D) changes delivered per second to N
 // AdviseAll subscriber processes, as a ratio to the raw fan-out's datagrams per second; the
 // p99 latency from a report's send to its last delivery; one stalled subscriber among 16; and
 // the time to build the status table at its largest size (4096 outputs x 96 levels) against
@@ -64,8 +64,8 @@ cvbench::Installation& installation() {
   static cvbench::Installation& it = []() -> cvbench::Installation& {
     auto& made = cvbench::installation();
     if (made.ok)
-      platform::registry::SettingsStore(made.root)
-          .setNumber(platform::registry::Hive::LocalMachine, platform::com::ComSettings::kKey, "Connection Limit", 128);
+      platform::registry::SettingsStore(made.root).setNumber(platform::registry::Hive::LocalMachine,
+                                                             platform::com::ComSettings::kKey, "Connection Limit", 128);
     return made;
   }();
   return it;
@@ -208,15 +208,15 @@ class RawFanOut {
 };
 
 // Subscriber processes (of the error status server unless told otherwise), each printing a
-// line per notification.
+// line per notification: compiled sinks, as the suite's client programs make theirs
+// (bench-status-subscriber), so that the figures are the server's and the component layer's,
+// not those of a tool that reads every notification through its schema.
 struct Subscribers {
-  bool start(int count, const std::vector<std::string>& subscribe = {"Corvane.Error.Status.Server", "IErrStat.advise",
-                                                                     "--sink", "IErrNotify"}) {
-    std::vector<std::string> args{"subscribe"};
-    args.insert(args.end(), subscribe.begin(), subscribe.end());
+  bool start(int count, const std::string& kind = "error") {
     // All are started before any is waited for, so their starts overlap; none is timed.
     for (int i = 0; i < count; ++i)
-      children.push_back(std::make_unique<Child>(built("platform/com/tool/comtool"), args, false, true));
+      children.push_back(
+          std::make_unique<Child>(built("bench/suite_status/bench-status-subscriber"), std::vector{kind}, false, true));
     for (auto& c : children) {
       // "status = 0", "cookie = N"
       if (c->readLine() != "status = 0" || !c->readLine())
@@ -324,9 +324,14 @@ void BM_ErrorStatusServerFanOutOneStalled(benchmark::State& state) {
 
 std::map<int, double> routerRates;  // per subscriber count: changes per second to all
 double plainIntake = 0;             // reports per second of the plain recvmmsg loop
+// Reports sent per round to the router status server (102 changes to each subscriber), well
+// below the bound of unanswered calls, and to the plain loop that its intake is compared with.
+constexpr int kReportsPerRound = 2;
 
 // A plain loop taking the reports with recvmmsg in a process of its own, printing a line per
-// 64 taken.
+// report taken; timed in the router status server's rhythm: rounds of kReportsPerRound reports,
+// each round ended once both are taken (against the server's rounds, ended once their changes
+// reached the subscriber), so that lock-step is compared with lock-step, not with a burst.
 void BM_PlainRecvmmsgIntake(benchmark::State& state) {
   int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in a{};
@@ -348,14 +353,14 @@ void BM_PlainRecvmmsgIntake(benchmark::State& state) {
       msgs[i].msg_hdr.msg_iov = &iov[i];
       msgs[i].msg_hdr.msg_iovlen = 1;
     }
-    int taken = 0;
+    std::string lines;
     for (;;) {
       int got = ::recvmmsg(udp, msgs, kBurst, MSG_WAITFORONE, nullptr);
       if (got <= 0)
         ::_exit(0);
-      for (taken += got; taken >= kBurst; taken -= kBurst)
-        if (::write(out[1], "\n", 1) <= 0)
-          ::_exit(0);
+      lines.assign(static_cast<std::size_t>(got), '\n');
+      if (::write(out[1], lines.data(), lines.size()) <= 0)
+        ::_exit(0);
     }
   }
   ::close(out[1]);
@@ -365,14 +370,14 @@ void BM_PlainRecvmmsgIntake(benchmark::State& state) {
   int n = 0;
   auto start = Clock::now();
   for (auto _ : state) {
-    for (int i = 0; i < kBurst; ++i) sender.send(n++);
-    if (!lines.read(1)) {
+    for (int i = 0; i < kReportsPerRound; ++i) sender.send(n++);
+    if (!lines.read(kReportsPerRound)) {
       state.SkipWithError("the plain loop stopped");
       break;
     }
   }
   std::chrono::duration<double> took = Clock::now() - start;
-  plainIntake = static_cast<double>(state.iterations()) * kBurst / took.count();
+  plainIntake = static_cast<double>(state.iterations()) * kReportsPerRound / took.count();
   state.counters["reports_per_second"] = plainIntake;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
@@ -386,8 +391,7 @@ void routerRun(benchmark::State& state, bool stalled) {
     return;
   }
   Subscribers subs;
-  if (!subs.start(count + (stalled ? 1 : 0),
-                  {"Corvane.Router.Status.Server", "IRouterStatus.adviseAll", "--sink", "IRouterNotify"})) {
+  if (!subs.start(count + (stalled ? 1 : 0), "router")) {
     state.SkipWithError("a subscriber did not start");
     return;
   }
@@ -395,8 +399,6 @@ void routerRun(benchmark::State& state, bool stalled) {
     subs.children.back()->kill(SIGSTOP);
   ReportSender sender(it.port);
   int n = 0;
-  // Rounds of 2 reports (102 changes to each subscriber), well below the bound of unanswered calls.
-  constexpr int kReports = 2;
   auto readAll = [&](int reports) {
     for (int i = 0; i < count; ++i)
       if (!subs.read(static_cast<std::size_t>(i), reports * ReportSender::kEntries))
@@ -405,14 +407,14 @@ void routerRun(benchmark::State& state, bool stalled) {
   };
   auto start = Clock::now();
   for (auto _ : state) {
-    for (int i = 0; i < kReports; ++i) sender.send(n++);
-    if (!readAll(kReports)) {
+    for (int i = 0; i < kReportsPerRound; ++i) sender.send(n++);
+    if (!readAll(kReportsPerRound)) {
       state.SkipWithError("a delivery did not arrive");
       return;
     }
   }
   std::chrono::duration<double> took = Clock::now() - start;
-  const double reports = static_cast<double>(state.iterations()) * kReports / took.count();
+  const double reports = static_cast<double>(state.iterations()) * kReportsPerRound / took.count();
   const double changes = reports * ReportSender::kEntries;
   state.counters["changes_per_second"] = changes;
   std::vector<double> samples;

@@ -6,6 +6,7 @@
 
 #include "platform/com/Activation.h"
 #include "platform/com/AsyncInstance.h"
+#include "platform/com/Lane.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/com/SocketStream.h"
 #include "platform/registry/SettingsStore.h"
@@ -80,6 +81,7 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
     auto req = connection->factory().createInstanceRequest();
     req.setClsid(clsid);
     req.setIid(iid);
+    req.setUseLane(laneOf(*connection->stream) != nullptr);
     return req.send()
         .then([connection = kj::mv(connection)](auto&& response) mutable {
           LoopInstance made;
@@ -87,7 +89,15 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
           if (FAILED(made.code)) {
             made.errorText = response.getStatus().getErrorText();
           } else {
-            made.object = response.getObject();
+            capnp::Capability::Client object = response.getObject();
+            // A local server offers the component on the connection's lane too, as to a client
+            // program's proxy (createOver): the sinks passed in its calls are offered there, and
+            // its notifications come by the lane.
+            KJ_IF_MAYBE (lane, laneOf(*connection->stream)) {
+              if (response.getLane() != 0 && lane->open())
+                object = Lane::client(kj::addRef(*lane), response.getLane(), kj::mv(object));
+            }
+            made.object = kj::mv(object);
           }
           made.connection = kj::mv(connection);
           return made;

@@ -7,6 +7,7 @@
 
 #include "platform/com/ClientConnection.h"
 #include "platform/com/HResult.h"
+#include "platform/com/Lane.h"
 
 namespace platform::com {
 
@@ -40,6 +41,9 @@ kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t 
 // The asynchronous form of CreateInstance, for server code on its loop.
 template <typename I>
 kj::Promise<AsyncInstance<I>> CreateInstanceAsync(std::string_view clsidOrProgId) {
+  // Its methods may go by a local connection's lane (see Lane.h), as a ComPtr's do.
+  static const bool known = (detail::knowInterface(capnp::Schema::from<I>().asInterface()), true);
+  (void)known;
   return detail::createOnLoop(std::string(clsidOrProgId), capnp::typeId<I>()).then([](detail::LoopInstance made) {
     AsyncInstance<I> result;
     result.code = made.code;

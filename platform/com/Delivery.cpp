@@ -26,6 +26,17 @@ std::size_t PostedQueue::runPending() {
   return batch.size();
 }
 
+std::size_t PostedQueue::runPendingWithin(std::chrono::milliseconds wait) {
+  std::deque<std::function<void()>> batch;
+  {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, wait, [&] { return !queue_.empty(); });
+    batch.swap(queue_);
+  }
+  for (auto& work : batch) work();
+  return batch.size();
+}
+
 void PostedQueue::runUntil(const std::function<bool()>& done) {
   while (!done()) {
     std::function<void()> work;

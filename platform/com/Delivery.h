@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -26,6 +27,9 @@ class PostedQueue : public Delivery {
   void post(std::function<void()> work) override;
   // Runs what was posted so far; how many ran.
   std::size_t runPending();
+  // Runs what was posted so far, first waiting up to `wait` for something to be posted when
+  // nothing is; how many ran (0 when the wait ended empty).
+  std::size_t runPendingWithin(std::chrono::milliseconds wait);
   // Runs posted work as it comes until `done` is true (tested after each piece).
   void runUntil(const std::function<bool()>& done);
   bool ownedByThisThread() const { return owner_ == std::this_thread::get_id(); }

@@ -61,11 +61,15 @@ capnp::Response<capnp::AnyPointer> answerOf(kj::Own<capnp::MessageReader> frame)
   return capnp::Response<capnp::AnyPointer>(results, kj::heap<LaneResponse>(kj::mv(frame)));
 }
 
+// It holds the client it calls until it is sent, as a request of the RPC system holds its
+// target: a caller may let its client go before it sends a request it made (and the client's
+// end drops the object on the lane, which would then answer "no such object").
 class LaneRequest final : public capnp::RequestHook {
  public:
-  LaneRequest(kj::Own<Lane> lane, std::uint32_t object, std::uint64_t interfaceId, std::uint16_t methodId,
-              kj::Maybe<capnp::MessageSize> sizeHint)
+  LaneRequest(kj::Own<Lane> lane, kj::Own<capnp::ClientHook> target, std::uint32_t object, std::uint64_t interfaceId,
+              std::uint16_t methodId, kj::Maybe<capnp::MessageSize> sizeHint)
       : lane_(kj::mv(lane)),
+        target_(kj::mv(target)),
         frame_(sizeHint.map([](capnp::MessageSize s) { return static_cast<capnp::uint>(s.wordCount + 16); })
                    .orDefault(kFrameWords)),
         call_(frame_.initRoot<LaneFrame>().initCall()) {
@@ -89,6 +93,7 @@ class LaneRequest final : public capnp::RequestHook {
 
  private:
   kj::Own<Lane> lane_;
+  kj::Own<capnp::ClientHook> target_;
   capnp::MallocMessageBuilder frame_;
   schema::LaneCall::Builder call_;
 };
@@ -272,7 +277,8 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
     // Parameters of a known size take a frame of their size, not the default's.
     if (paramsWords && sizeHint == nullptr)
       sizeHint = capnp::MessageSize{*paramsWords, 0};
-    auto request = kj::heap<LaneRequest>(kj::addRef(*lane_), id_, interfaceId, methodId, sizeHint);
+    auto request =
+        kj::heap<LaneRequest>(kj::addRef(*lane_), kj::addRef(*this), id_, interfaceId, methodId, sizeHint);
     auto params = request->params();
     return capnp::Request<capnp::AnyPointer, capnp::AnyPointer>(params, kj::mv(request));
   }

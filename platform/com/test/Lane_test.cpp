@@ -262,6 +262,19 @@ TEST_F(LaneTest, TheServersObjectGoesOnceTheClientDropsIt) {
   offeredGone.promise.wait(io.waitScope);
 }
 
+// A request keeps its object: one made, its client then let go, and sent after is answered (the
+// object is not dropped on the lane before the call reaches it), and the object goes after.
+TEST_F(LaneTest, ARequestSentAfterItsClientWentIsAnswered) {
+  auto object = laneObject(capnp::Capability::Client(capnp::newBrokenCap("no RPC system")));
+  auto req = object.echoRequest();
+  req.setText("after its client");
+  object = nullptr;
+  io.waitScope.poll();
+  auto answer = req.send().wait(io.waitScope);
+  EXPECT_EQ(std::string(answer.getText().cStr()), "after its client");
+  offeredGone.promise.wait(io.waitScope);
+}
+
 // A sink the client passes through its proxy offers itself on the lane; the server's list calls
 // it there once no call through the RPC system is unanswered, and the sink hears every
 // notification once, in order.

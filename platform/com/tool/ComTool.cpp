@@ -328,6 +328,9 @@ class PrintingSink final : public capnp::DynamicCapability::Server {
 };
 
 std::atomic<bool> interrupted{false};
+// How long a wait for callbacks lasts before the interruption is looked at again; a callback
+// that comes meanwhile ends the wait at once.
+constexpr std::chrono::milliseconds kCallbackWait{50};
 
 int subscribe(ComPtr<schema::Unknown>& object, std::optional<unsigned> fire, std::ostream& out, std::ostream& err) {
   auto advise = findMethod(object, "advise");
@@ -389,10 +392,7 @@ int subscribe(ComPtr<schema::Unknown>& object, std::optional<unsigned> fire, std
       text = "the interface has no fire method";
     }
   }
-  while (SUCCEEDED(hr) && !interrupted && (!fire || count < *fire)) {
-    queue.runPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  while (SUCCEEDED(hr) && !interrupted && (!fire || count < *fire)) queue.runPendingWithin(kCallbackWait);
   queue.runPending();
   setDelivery(nullptr);
   if (FAILED(hr)) {
@@ -441,9 +441,8 @@ int ps(std::ostream& out, std::ostream& err) {
       auto& runtime = detail::Runtime::instance();
       runtime.run(
           [&]() -> kj::Promise<void> {
-            auto connection = kj::heap<detail::ClientConnection>(
-                socketStream(runtime.reactor(), fd),
-                capnp::ReaderOptions());
+            auto connection =
+                kj::heap<detail::ClientConnection>(socketStream(runtime.reactor(), fd), capnp::ReaderOptions());
             auto factory = connection->factory();
             return factory.serverInfoRequest()
                 .send()
@@ -764,12 +763,10 @@ void catchInterrupts() {
   ::sigaction(SIGTERM, &sa, nullptr);
 }
 
-// Runs the callbacks that come until `done` holds or the run is interrupted.
+// Runs the callbacks that come, each as soon as it comes, until `done` holds or the run is
+// interrupted.
 void serveCallbacks(PostedQueue& queue, const std::function<bool()>& done) {
-  while (!interrupted && !done()) {
-    queue.runPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  while (!interrupted && !done()) queue.runPendingWithin(kCallbackWait);
   queue.runPending();
 }
 

@@ -82,11 +82,18 @@ bool CorvaneSocket::OnIdle() {
   std::unique_ptr<RawPacket> packet = TakeReceivedPacket();
   if (!packet)
     return false;
+  // Every matching filter but the last gets a copy; the last takes the packet itself.
+  NotifyFilter* last = nullptr;
   for (int i = 0; filterCount_ != 0 && i < filterSlots_.GetSize(); ++i) {
     NotifyFilter* filter = filterSlots_.ElementAt(i).get();
-    if (filter && filter->Matches(packet->GetBytes()))
-      filter->Deliver(*packet);
+    if (!filter || !filter->Matches(packet->GetBytes()))
+      continue;
+    if (last)
+      last->Deliver(*packet);
+    last = filter;
   }
+  if (last)
+    last->Deliver(std::move(packet));
   return true;
 }
 

@@ -1,6 +1,54 @@
 #include "suite/lib/common/LoopTarget.h"
 
+#include <mutex>
+
 namespace suite::common {
+
+// The notifications posted and not yet handled, and whether the target still lives.
+struct LoopTarget::Waiting {
+  std::function<void(std::uintptr_t, std::intptr_t)> handle;
+  bool alive = true;  // on the loop only
+  std::mutex lock;
+  std::vector<std::pair<std::uintptr_t, std::intptr_t>> posted;  // guarded by lock
+
+  // On the loop: handles what was posted until now.
+  void Run() {
+    std::vector<std::pair<std::uintptr_t, std::intptr_t>> batch;
+    {
+      std::lock_guard guard(lock);
+      batch.swap(posted);
+    }
+    for (auto [count, id] : batch) {
+      if (!alive)
+        return;
+      handle(count, id);
+    }
+  }
+};
+
+LoopTarget::LoopTarget(platform::com::ServerLoop& loop, std::function<void(std::uintptr_t, std::intptr_t)> handle)
+    : loop_(loop), waiting_(std::make_shared<Waiting>()) {
+  waiting_->handle = std::move(handle);
+}
+
+LoopTarget::~LoopTarget() {
+  waiting_->alive = false;
+}
+
+void LoopTarget::Post(unsigned, std::uintptr_t wParam, std::intptr_t lParam) noexcept {
+  try {
+    bool first = false;
+    {
+      std::lock_guard guard(waiting_->lock);
+      first = waiting_->posted.empty();
+      waiting_->posted.emplace_back(wParam, lParam);
+    }
+    // Those behind the first are handled by its task, which takes the batch when it runs.
+    if (first)
+      loop_.post([waiting = waiting_] { waiting->Run(); });
+  } catch (...) {
+  }
+}
 
 void LoopSocket::Open(const std::string& message, const suite::socket::FilterSpec& spec, std::uint16_t group,
                       std::function<void(std::intptr_t id)> handle) {

@@ -1,12 +1,14 @@
 #pragma once
 // A status server's control-network socket on its loop: the socket announces datagrams
-// of its filter, each notification is handed to the server's loop, which takes the packet
-// and calls the clients. Component calls, datagram handlers and timers thus never run at
+// of its filter, the notifications are handed to the server's loop (those that arrive
+// together in one task), which takes each packet and calls the clients. Component calls, datagram handlers and timers thus never run at
 // the same time.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/com/ServerLoop.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
@@ -16,20 +18,19 @@ namespace suite::common {
 
 class LoopTarget final : public suite::socket::NotificationTarget {
  public:
-  // `handle(count, id)` runs on `loop` for every notification.
-  LoopTarget(platform::com::ServerLoop& loop, std::function<void(std::uintptr_t count, std::intptr_t id)> handle)
-      : loop_(loop), handle_(std::move(handle)) {}
+  // `handle(count, id)` runs on `loop` for every notification, in the order they were posted.
+  LoopTarget(platform::com::ServerLoop& loop, std::function<void(std::uintptr_t count, std::intptr_t id)> handle);
+  // On the loop: notifications still waiting are handled no more.
+  ~LoopTarget() override;
 
-  void Post(unsigned, std::uintptr_t wParam, std::intptr_t lParam) noexcept override {
-    try {
-      loop_.post([this, wParam, lParam] { handle_(wParam, lParam); });
-    } catch (...) {
-    }
-  }
+  // Queues the notification; only the first of those that wait together wakes the loop, which
+  // then handles them all in one task: a burst of datagrams costs one hand-over, not one each.
+  void Post(unsigned, std::uintptr_t wParam, std::intptr_t lParam) noexcept override;
 
  private:
+  struct Waiting;
   platform::com::ServerLoop& loop_;
-  std::function<void(std::uintptr_t, std::intptr_t)> handle_;
+  std::shared_ptr<Waiting> waiting_;  // shared with the task that handles them
 };
 
 // The socket on the installation's communication port with one filter, joined to one

@@ -5,6 +5,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
+#include "platform/com/Sink.h"
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
@@ -184,12 +185,11 @@ void LogTable::SubscribeAgain(std::uint16_t boardKindMask) {
           },
           [table, mask, seconds](kj::Exception&& e) -> kj::Promise<void> {
             if (seconds == 1)
-              logLine(std::string("could not subscribe \"") + table->name() + "\" again: " +
-                      e.getDescription().cStr() + "; trying again while the file is open");
-            return ServerLoop::current()
-                .timer()
-                .afterDelay(seconds * kj::SECONDS)
-                .then([table, mask, seconds] { return From(table, mask, std::min(seconds * 2, 60)); });
+              logLine(std::string("could not subscribe \"") + table->name() + "\" again: " + e.getDescription().cStr() +
+                      "; trying again while the file is open");
+            return ServerLoop::current().timer().afterDelay(seconds * kj::SECONDS).then([table, mask, seconds] {
+              return From(table, mask, std::min(seconds * 2, 60));
+            });
           });
     }
   };
@@ -253,7 +253,10 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
     // Shared, since a capability client copies only from a non-const reference.
     auto client = std::make_shared<typename Stat::Client>(kj::mv(made.client));
     auto connection = kj::mv(made.connection);
-    auto request = advise(*client, capnp::Capability::Client(kj::mv(sinkOwn)).castAs<Unknown>());
+    // Made by SinkClient: the status server's notifications, once they come by the connection's
+    // lane, reach the sink straight rather than through the RPC library's dispatch.
+    auto request = advise(
+        *client, platform::com::SinkClient(kj::Own<capnp::Capability::Server>(kj::mv(sinkOwn))).castAs<Unknown>());
     return request.send().then(
         [=, connection = kj::mv(connection)](auto&& response) mutable {
           if (!*alive || response.getStatus().getCode() < 0) {

@@ -37,18 +37,30 @@ bool FilterSpec::Matches(std::span<const std::uint8_t> d) const {
   return true;
 }
 
-bool NotifyFilter::Deliver(const RawPacket& packet) {
-  if (static_cast<std::size_t>(queue_.GetCount()) >= queueLimit_) {
-    ++drops_;
-    if (!dropping_) {
-      dropping_ = true;
-      LogSocketError("Filter " + std::to_string(id_) + " queue full: packets for it are being dropped (" +
-                     std::to_string(drops_) + " dropped so far)");
-    }
+bool NotifyFilter::Refused() {
+  if (static_cast<std::size_t>(queue_.GetCount()) < queueLimit_) {
+    dropping_ = false;
     return false;
   }
-  dropping_ = false;
-  queue_.AddTail(std::make_unique<RawPacket>(packet));
+  ++drops_;
+  if (!dropping_) {
+    dropping_ = true;
+    LogSocketError("Filter " + std::to_string(id_) + " queue full: packets for it are being dropped (" +
+                   std::to_string(drops_) + " dropped so far)");
+  }
+  return true;
+}
+
+bool NotifyFilter::Deliver(const RawPacket& packet) {
+  return !Refused() && Queue(std::make_unique<RawPacket>(packet));
+}
+
+bool NotifyFilter::Deliver(std::unique_ptr<RawPacket> packet) {
+  return !Refused() && Queue(std::move(packet));
+}
+
+bool NotifyFilter::Queue(std::unique_ptr<RawPacket> packet) {
+  queue_.AddTail(std::move(packet));
   if (target_)
     target_->Post(message_, static_cast<std::uintptr_t>(queue_.GetCount()), id_);
   return true;

@@ -48,6 +48,8 @@ class NotifyFilter {
   // Queues a copy of `packet` and posts the notification; false when the queue was full
   // and the copy was dropped.
   bool Deliver(const RawPacket& packet);
+  // The same with the packet itself queued, for the last filter a packet matches: no copy.
+  bool Deliver(std::unique_ptr<RawPacket> packet);
   std::unique_ptr<RawPacket> Take();
 
   int GetId() const { return id_; }
@@ -56,6 +58,10 @@ class NotifyFilter {
   void SetQueueLimit(std::size_t limit) { queueLimit_ = limit < 1 ? 1 : limit; }
 
  private:
+  // Whether the queue is full: the copy is then dropped, counted, and the run of drops logged.
+  bool Refused();
+  bool Queue(std::unique_ptr<RawPacket> packet);
+
   int id_;
   NotificationTarget* target_;
   unsigned message_;

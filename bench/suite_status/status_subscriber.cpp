@@ -1,0 +1,133 @@
+// A subscriber of a status server as the suite's client programs make one: a compiled notify
+// sink passed with the component layer's SinkClient, served on the layer's RPC thread. It
+// prints "status = 0" and "cookie = N" once subscribed, then one line per notification: an
+// error report's written at once (as the raw fan-out's readers write theirs, one a datagram), a
+// report's changes together (see RouterSink). It ends when its standard input ends.
+//   bench-status-subscriber error    IErrStat.advise;     "message = "TEXT"" per error report
+//   bench-status-subscriber router   IRouterStatus.adviseAll; "output O level L input I" per change
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/Server.h"
+#include "platform/com/Sink.h"
+#include "suite/schema/errstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
+
+namespace {
+
+using namespace platform::com;
+using suite::schema::IErrNotify;
+using suite::schema::IErrStat;
+using suite::schema::IRouterNotify;
+using suite::schema::IRouterStatus;
+
+void writeLine(const std::string& line) {
+  for (std::size_t done = 0; done < line.size();) {
+    const auto n = ::write(1, line.data() + done, line.size() - done);
+    if (n <= 0)
+      ::_exit(0);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+template <typename Context>
+kj::Promise<void> answerQuery(Context& c, std::uint64_t sink) {
+  const auto iid = c.getParams().getIid();
+  const bool ok = iid == sink || iid == capnp::typeId<schema::Unknown>();
+  setStatus(c.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
+  return kj::READY_NOW;
+}
+
+class ErrorSink final : public IErrNotify::Server {
+ public:
+  kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
+    return answerQuery(c, capnp::typeId<IErrNotify>());
+  }
+  kj::Promise<void> onErrorStatus(OnErrorStatusContext c) override {
+    auto message = c.getParams().getMessage();
+    std::string line = "message = \"";
+    line.append(reinterpret_cast<const char*>(message.begin()), message.size());
+    line += "\"\n";
+    writeLine(line);
+    return kj::READY_NOW;
+  }
+};
+
+class RouterSink final : public IRouterNotify::Server {
+ public:
+  kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
+    return answerQuery(c, capnp::typeId<IRouterNotify>());
+  }
+  kj::Promise<void> onStatusChange(OnStatusChangeContext c) override {
+    auto p = c.getParams();
+    lines_ += "output " + std::to_string(p.getOutput()) + " level " + std::to_string(p.getLevel()) + " input " +
+              std::to_string(p.getInput()) + "\n";
+    writeSoon();
+    return kj::READY_NOW;
+  }
+
+ private:
+  // The changes of one report come in one turn of the loop: their lines leave together at the
+  // turn's end, one write a report as the raw fan-out's readers make one a datagram.
+  void writeSoon() {
+    if (writing_)
+      return;
+    writing_ = true;
+    write_ = kj::evalLast([this] {
+               writing_ = false;
+               writeLine(lines_);
+               lines_.clear();
+             }).eagerlyEvaluate(nullptr);
+  }
+  std::string lines_;
+  bool writing_ = false;
+  kj::Promise<void> write_ = nullptr;
+};
+
+int fail(const std::string& text, HRESULT hr) {
+  std::printf("error %s %s\n", hresultHex(hr).c_str(), text.c_str());
+  std::fflush(stdout);
+  return 1;
+}
+
+template <typename Server, typename Sink, typename Advise>
+int subscribe(const char* progId, Advise advise) {
+  auto server = CreateInstance<Server>(progId);
+  std::int32_t cookie = 0;
+  HRESULT hr = server.call(
+      [&](auto& c) {
+        auto req = advise(c);
+        req.setNotifyIface(
+            SinkClient<Sink>(kj::heap<std::conditional_t<std::is_same_v<Sink, IErrNotify>, ErrorSink, RouterSink>>()));
+        return req.send();
+      },
+      [&](auto& r) { cookie = r.getCookie(); });
+  if (FAILED(hr))
+    return fail(server.GetErrorInfo().value_or(""), hr);
+  writeLine("status = 0\ncookie = " + std::to_string(cookie) + "\n");
+  char buffer[64];
+  while (::read(0, buffer, sizeof buffer) > 0) {
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string kind = argc > 1 ? argv[1] : "";
+  try {
+    if (kind == "error")
+      return subscribe<IErrStat, IErrNotify>("Corvane.Error.Status.Server", [](auto& c) { return c.adviseRequest(); });
+    if (kind == "router")
+      return subscribe<IRouterStatus, IRouterNotify>("Corvane.Router.Status.Server",
+                                                     [](auto& c) { return c.adviseAllRequest(); });
+  } catch (const ComError& e) {
+    return fail(e.what(), e.code());
+  }
+  std::fprintf(stderr, "usage: bench-status-subscriber error|router\n");
+  return 2;
+}

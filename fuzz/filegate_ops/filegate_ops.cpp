@@ -39,7 +39,8 @@
 #include "suite/servers/FileGateServer/FileAccessComponent.h"
 #include "suite/servers/FileGateServer/GatePath.h"
 
-namespace {
+// A namespace of its own: the corpus replays compile several harnesses as one source.
+namespace filegate_ops_fuzz {
 
 namespace fs = std::filesystem;
 using namespace suite::filegate;
@@ -198,7 +199,7 @@ struct OpsLab {
   }
 };
 
-OpsLab& Lab() {
+OpsLab& OpsLabOf() {
   static auto* lab = new OpsLab;  // lives for the process, as a server's loop does
   return *lab;
 }
@@ -459,12 +460,13 @@ class OpsRun {
   std::list<Held> held_;
 };
 
-}  // namespace
+}  // namespace filegate_ops_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace filegate_ops_fuzz;
   if (size > 2048)
     return 0;
-  auto& lab = Lab();
+  auto& lab = OpsLabOf();
   lab.Reset();
   const int descriptors = OpsDescriptors();
   {

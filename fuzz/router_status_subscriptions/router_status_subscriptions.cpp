@@ -43,7 +43,8 @@
 #include "suite/servers/FileXferServer/tftp/TftpServer.h"
 #include "suite/servers/MatrixStatusServer/RouterStatusComponent.h"
 
-namespace {
+// A namespace of its own: the corpus replays compile several harnesses as one source.
+namespace router_status_subscriptions_fuzz {
 
 namespace fs = std::filesystem;
 namespace schema = suite::schema;
@@ -52,56 +53,56 @@ using platform::com::schema::Unknown;
 constexpr std::uint16_t kOutputs = 3, kLevels = 2;
 
 template <typename Results>
-void Ok(Results r) {
+void StatusOk(Results r) {
   r.initStatus().setCode(0);
 }
 
 class StatusSwitchOut final : public schema::ISwitcherOutput::Server {
   kj::Promise<void> getNumOutputs(GetNumOutputsContext c) override {
-    Ok(c.getResults());
+    StatusOk(c.getResults());
     c.getResults().setNumOut(kOutputs);
     return kj::READY_NOW;
   }
 };
 class StatusSwitchDesc final : public schema::ISwitcherDescription::Server {
   kj::Promise<void> getTotalLevels(GetTotalLevelsContext c) override {
-    Ok(c.getResults());
+    StatusOk(c.getResults());
     c.getResults().setLevelCnt(kLevels);
     return kj::READY_NOW;
   }
   kj::Promise<void> getBoardNum(GetBoardNumContext c) override {
-    Ok(c.getResults());
+    StatusOk(c.getResults());
     c.getResults().setBoardNum(0);
     return kj::READY_NOW;
   }
 };
 class StatusNetDesc final : public schema::INetDescTable::Server {
   kj::Promise<void> getNumBoards(GetNumBoardsContext c) override {
-    Ok(c.getResults());
+    StatusOk(c.getResults());
     c.getResults().setNumBoards(1);
     return kj::READY_NOW;
   }
   kj::Promise<void> getBoardName(GetBoardNameContext c) override {
-    Ok(c.getResults());
+    StatusOk(c.getResults());
     c.getResults().setBoardName("MAIN");
     c.getResults().setNameLen(4);
     return kj::READY_NOW;
   }
   kj::Promise<void> isRedundant(IsRedundantContext c) override {
-    Ok(c.getResults());
+    StatusOk(c.getResults());
     return kj::READY_NOW;
   }
 };
 class StatusActiveSet final : public schema::IActiveIni::Server {
   kj::Promise<void> getIPAddress(GetIPAddressContext c) override {
-    Ok(c.getResults());
+    StatusOk(c.getResults());
     c.getResults().setAddr(0x0100007F);  // 127.0.0.1, in network order
     return kj::READY_NOW;
   }
 };
 class StatusSwitchIn final : public schema::ISwitcherInput::Server {
   kj::Promise<void> getNumInputs(GetNumInputsContext c) override {
-    Ok(c.getResults());
+    StatusOk(c.getResults());
     c.getResults().setNumIn(4);
     return kj::READY_NOW;
   }
@@ -125,7 +126,7 @@ class StatusFactory final : public platform::com::schema::ClassFactory::Server {
 
  protected:
   kj::Promise<void> createInstance(CreateInstanceContext context) override {
-    Ok(context.getResults());
+    StatusOk(context.getResults());
     context.getResults().setObject(class_.make());
     return kj::READY_NOW;
   }
@@ -209,7 +210,7 @@ struct StatusLab {
   }
 };
 
-StatusLab& Lab() {
+StatusLab& StatusLabOf() {
   static auto* lab = new StatusLab;  // lives for the process, as a server's loop does
   return *lab;
 }
@@ -227,7 +228,7 @@ struct StatusReader {
 };
 
 // One subscription a client was given.
-struct Given {
+struct StatusGiven {
   int client;
   std::int32_t cookie;
   enum Kind { kKeyed, kAll, kPhysical } kind;
@@ -281,12 +282,12 @@ class StatusRun {
     (void)client;
     return pick == 0xFF ? in_.I32() : static_cast<std::int32_t>(pick & 0x0F) - 1;
   }
-  void Gave(int client, std::int32_t cookie, Given::Kind kind, std::size_t entries) {
+  void Gave(int client, std::int32_t cookie, StatusGiven::Kind kind, std::size_t entries) {
     for (const auto& g : given_)
       fuzz::Require(!(g.live && g.cookie == cookie), "a cookie given is no live one");
     given_.push_back({client, cookie, kind, entries});
   }
-  void End(int client, std::int32_t cookie, Given::Kind kind) {
+  void End(int client, std::int32_t cookie, StatusGiven::Kind kind) {
     for (auto& g : given_)
       if (g.client == client && g.cookie == cookie && g.kind == kind)
         g.live = false;
@@ -311,7 +312,7 @@ class StatusRun {
         fuzz::Require(ok == (kind != 0xFF && kind % 3 != 0 && output < kOutputs && level < kLevels),
                       "a subscription is given exactly for a sink that answers, inside the table");
         if (ok)
-          Gave(client, answer.getCookie(), Given::kKeyed, kind % 3);
+          Gave(client, answer.getCookie(), StatusGiven::kKeyed, kind % 3);
         break;
       }
       case 1: {
@@ -323,7 +324,7 @@ class StatusRun {
         const bool ok = answer.getStatus().getCode() >= 0;
         fuzz::Require(ok == (kind != 0xFF && kind % 3 != 0), "a subscription to all is given for a sink that answers");
         if (ok)
-          Gave(client, answer.getCookie(), Given::kAll, kind % 3);
+          Gave(client, answer.getCookie(), StatusGiven::kAll, kind % 3);
         break;
       }
       case 2: {
@@ -336,7 +337,7 @@ class StatusRun {
         const bool ok = r.send().wait(ws).getStatus().getCode() >= 0;
         fuzz::Require(ok == (output < kOutputs && level < kLevels), "an unadvise inside the table is answered");
         if (ok)
-          End(client, cookie, Given::kKeyed);
+          End(client, cookie, StatusGiven::kKeyed);
         break;
       }
       case 3: {
@@ -344,7 +345,7 @@ class StatusRun {
         auto r = c.unadviseAllRequest();
         r.setCookie(cookie);
         fuzz::Require(r.send().wait(ws).getStatus().getCode() >= 0, "an unadvise of all is answered");
-        End(client, cookie, Given::kAll);
+        End(client, cookie, StatusGiven::kAll);
         break;
       }
       case 4: {
@@ -355,7 +356,7 @@ class StatusRun {
         r.setLevel(level);
         auto answer = r.send().wait(ws);
         if (answer.getStatus().getCode() >= 0)
-          Gave(client, answer.getCookie(), Given::kPhysical, 1);
+          Gave(client, answer.getCookie(), StatusGiven::kPhysical, 1);
         else
           fuzz::Require(level >= kLevels, "a physical status request on a level is taken");
         break;
@@ -377,15 +378,16 @@ class StatusRun {
   StatusReader& in_;
   std::size_t base_;
   schema::IRouterStatus::Client clients_[3] = {nullptr, nullptr, nullptr};
-  std::vector<Given> given_;
+  std::vector<StatusGiven> given_;
 };
 
-}  // namespace
+}  // namespace router_status_subscriptions_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace router_status_subscriptions_fuzz;
   if (size > 1024)
     return 0;
-  auto& lab = Lab();
+  auto& lab = StatusLabOf();
   StatusReader in{data, size};
   StatusRun run(lab, in);
   run.Run();

@@ -7,7 +7,7 @@
 // Input: the first byte's bit 0 sets the time-out (clear: an hour, so a block is never sent
 // again; set: none, so every turn of the loop times the block in flight out, up to the server's
 // retries). Then operations, each a byte (its low three bits the kind, the next two the client)
-// and its arguments (see Session::Step).
+// and its arguments (see TftpSession::Step).
 // Checks: every data block a client receives is that block of a file of the read folder; no
 // request port sends data; once the server is gone every transfer it started has been reported
 // ended or was cut off, nothing outside the root, in the read folder or beside it changed, the
@@ -32,12 +32,13 @@
 #include "fuzz/fuzzCheck.h"
 #include "suite/servers/FileXferServer/tftp/TftpServer.h"
 
-namespace {
+// A namespace of its own: the corpus replays compile several harnesses as one source.
+namespace tftp_session_fuzz {
 
 namespace fs = std::filesystem;
 using namespace suite::filexfer;
 
-constexpr std::uint32_t kBoard = 0x7F000001, kStranger = 0x7F000003;
+constexpr std::uint32_t kSessionBoard = 0x7F000001, kSessionStranger = 0x7F000003;
 
 std::string SessionBytes(std::size_t n, int seed) {
   std::string s(n, '\0');
@@ -101,12 +102,12 @@ struct SessionLab {
   }
 };
 
-SessionLab& Lab() {
+SessionLab& TftpLab() {
   static auto* lab = new SessionLab;  // lives for the process
   return *lab;
 }
 
-struct Reader {
+struct SessionReader {
   const std::uint8_t* data;
   std::size_t size, at = 0;
   bool More() const { return at < size; }
@@ -114,10 +115,10 @@ struct Reader {
   std::uint16_t U16() { return static_cast<std::uint16_t>(U8() << 8 | U8()); }
 };
 
-struct Reports final : TftpEvents {
+struct SessionReports final : TftpEvents {
   std::map<std::uint16_t, int> transfers;  // transfer: 0 while running, then its final status
   void Started(std::uint32_t client, std::uint16_t transfer, const std::string&, std::uint32_t, bool) override {
-    fuzz::Require(client == kBoard, "only the board's requests start transfers");
+    fuzz::Require(client == kSessionBoard, "only the board's requests start transfers");
     fuzz::Require(!transfers.contains(transfer) || transfers[transfer] != 0, "a running transfer's id is not reused");
     transfers[transfer] = 0;
   }
@@ -139,21 +140,21 @@ const char* const kSessionNames[] = {
     "secret",         "logdata/UPLOAD.BIN", "logdata/upload.bin",  "logdata/OTHER",       "logdata/away/UPLOAD.BIN",
     "logdata/UPLOAD.BIN.part"};
 
-class Session {
+class TftpSession {
  public:
-  Session(SessionLab& lab, Reader& in, bool timeouts) : lab_(lab), in_(in) {
+  TftpSession(SessionLab& lab, SessionReader& in, bool timeouts) : lab_(lab), in_(in) {
     TftpRules rules;
     rules.root = lab.root;
-    rules.mayRead = [](std::uint32_t c) { return c == kBoard; };
-    rules.mayWrite = [](std::uint32_t c, const std::string& name) { return c == kBoard && name == "UPLOAD.BIN"; };
+    rules.mayRead = [](std::uint32_t c) { return c == kSessionBoard; };
+    rules.mayWrite = [](std::uint32_t c, const std::string& name) { return c == kSessionBoard && name == "UPLOAD.BIN"; };
     server_ = std::make_unique<TftpServer>(
-        lab.io, TftpServer::Options{kBoard, 0, std::chrono::milliseconds(timeouts ? 0 : 3600 * 1000), 2},
+        lab.io, TftpServer::Options{kSessionBoard, 0, std::chrono::milliseconds(timeouts ? 0 : 3600 * 1000), 2},
         std::move(rules), reports_, nullptr);
-    clients_[0].fd = BindUdp(kBoard, 0);
-    clients_[1].fd = BindUdp(kBoard, 0);
-    clients_[2].fd = BindUdp(kStranger, 0);
+    clients_[0].fd = BindUdp(kSessionBoard, 0);
+    clients_[1].fd = BindUdp(kSessionBoard, 0);
+    clients_[2].fd = BindUdp(kSessionStranger, 0);
   }
-  ~Session() {
+  ~TftpSession() {
     server_.reset();
     lab_.io.waitScope.poll();
     for (auto& c : clients_) ::close(c.fd);
@@ -167,7 +168,7 @@ class Session {
     server_.reset();  // the clients stop; whatever still runs is cut off
     lab_.io.waitScope.poll();
   }
-  const Reports& reports() const { return reports_; }
+  const SessionReports& reports() const { return reports_; }
 
  private:
   struct Client {
@@ -177,7 +178,7 @@ class Session {
   };
 
   void SendTo(const Client& c, std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
-    SendDatagram(c.fd, kBoard, port, bytes);
+    SendDatagram(c.fd, kSessionBoard, port, bytes);
   }
   std::uint16_t TransferPort(const Client& c) const { return c.transferPort ? c.transferPort : server_->port(); }
 
@@ -285,18 +286,19 @@ class Session {
   }
 
   SessionLab& lab_;
-  Reader& in_;
-  Reports reports_;
+  SessionReader& in_;
+  SessionReports reports_;
   std::unique_ptr<TftpServer> server_;
   Client clients_[3];
 };
 
-}  // namespace
+}  // namespace tftp_session_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tftp_session_fuzz;
   if (size < 1 || size > 1024)
     return 0;
-  auto& lab = Lab();
+  auto& lab = TftpLab();
   // The upload folder as every input finds it: the link out, and a link planted at the
   // upload's temporary name.
   const auto upload = lab.root / "logdata";
@@ -306,8 +308,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::create_symlink(lab.outside / "target", upload / "UPLOAD.BIN.part");
   const int descriptors = SessionDescriptors();
   {
-    Reader in{data + 1, size - 1};
-    Session session(lab, in, (data[0] & 1) != 0);
+    SessionReader in{data + 1, size - 1};
+    TftpSession session(lab, in, (data[0] & 1) != 0);
     session.Run();
   }
   fuzz::Require(SessionDescriptors() <= descriptors, "the server leaves no descriptor open");

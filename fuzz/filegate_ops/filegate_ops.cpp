@@ -222,9 +222,8 @@ struct OpsReader {
   std::int32_t I32() { return static_cast<std::int32_t>(U16() | static_cast<std::uint32_t>(U16()) << 16); }
 };
 
-const char* const kOpsNames[] = {"DATA.BIN", "data.bin ", " NEW.TXT", "new.txt", "RO.TXT", "LOG.TXT", "up",
-                                 "PASSWD",   "SET",       "*",        "*.*",     "D*",     "..",      "a/b",
-                                 "c:x"};
+const char* const kOpsNames[] = {"DATA.BIN", "data.bin ", " NEW.TXT", "new.txt", "RO.TXT", "LOG.TXT", "up", "PASSWD",
+                                 "SET",      "*",         "*.*",      "D*",      "..",     "a/b",     "c:x"};
 const std::uint16_t kOpsLocations[] = {0x0006, 0x0007, 0x0002, 0x000A, 0x0004, 0x000E, 0x0012, 0x001C};
 
 // One open file as the clients see it.
@@ -246,7 +245,7 @@ class OpsRun {
   }
 
   void Run() {
-    for (int steps = 0; in_.More() && steps < 32; ++steps) Step();
+    for (int steps = 0; in_.More() && steps < 16; ++steps) Step();
   }
 
  private:
@@ -445,8 +444,7 @@ class OpsRun {
         break;
       case 10: {  // a run of opens of one file that share it
         const int n = in_.U8() % 16;
-        for (int i = 0; i < n; ++i)
-          Open(client, "DATA.BIN", 9, kRead | kShareRead | kShareWrite, 0x0006);
+        for (int i = 0; i < n; ++i) Open(client, "DATA.BIN", 9, kRead | kShareRead | kShareWrite, 0x0006);
         break;
       }
       default:

@@ -190,7 +190,8 @@ struct StatusLab {
     fs::create_directories(platform::com::run::directory());
     for (const auto& c : kStatusClasses) {
       table.registerServer({c.clsid, "fuzz configuration", "", "", "", false}, "/nonexistent");
-      const int fd = platform::com::run::listenUnix(platform::com::run::socketPath(platform::com::canonicalId(c.clsid)), 0600);
+      const int fd =
+          platform::com::run::listenUnix(platform::com::run::socketPath(platform::com::canonicalId(c.clsid)), 0600);
       fuzz::Require(fd >= 0, "a configuration class's socket listens");
       receivers.push_back(io.lowLevelProvider->wrapListenSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP));
       accepting.add(Accept(*receivers.back(), c));
@@ -238,7 +239,8 @@ struct StatusGiven {
 
 class StatusRun {
  public:
-  StatusRun(StatusLab& lab, StatusReader& in) : lab_(lab), in_(in), base_(platform::com::NotificationListBase::liveSubscriptions()) {
+  StatusRun(StatusLab& lab, StatusReader& in)
+      : lab_(lab), in_(in), base_(platform::com::NotificationListBase::liveSubscriptions()) {
     for (int i = 0; i < 3; ++i) Renew(i);
   }
   ~StatusRun() {
@@ -283,8 +285,7 @@ class StatusRun {
     return pick == 0xFF ? in_.I32() : static_cast<std::int32_t>(pick & 0x0F) - 1;
   }
   void Gave(int client, std::int32_t cookie, StatusGiven::Kind kind, std::size_t entries) {
-    for (const auto& g : given_)
-      fuzz::Require(!(g.live && g.cookie == cookie), "a cookie given is no live one");
+    for (const auto& g : given_) fuzz::Require(!(g.live && g.cookie == cookie), "a cookie given is no live one");
     given_.push_back({client, cookie, kind, entries});
   }
   void End(int client, std::int32_t cookie, StatusGiven::Kind kind) {

@@ -134,11 +134,22 @@ struct SessionReports final : TftpEvents {
   }
 };
 
-const char* const kSessionNames[] = {
-    "active/ONE",     "active/EXACT",       "active/MANY",         "active/LINK",         "active/OUT",
-    "active/sub/x",   "ACTIVE\\one",        "active/../secret",    "../secret",           "/active/ONE",
-    "secret",         "logdata/UPLOAD.BIN", "logdata/upload.bin",  "logdata/OTHER",       "logdata/away/UPLOAD.BIN",
-    "logdata/UPLOAD.BIN.part"};
+const char* const kSessionNames[] = {"active/ONE",
+                                     "active/EXACT",
+                                     "active/MANY",
+                                     "active/LINK",
+                                     "active/OUT",
+                                     "active/sub/x",
+                                     "ACTIVE\\one",
+                                     "active/../secret",
+                                     "../secret",
+                                     "/active/ONE",
+                                     "secret",
+                                     "logdata/UPLOAD.BIN",
+                                     "logdata/upload.bin",
+                                     "logdata/OTHER",
+                                     "logdata/away/UPLOAD.BIN",
+                                     "logdata/UPLOAD.BIN.part"};
 
 class TftpSession {
  public:
@@ -146,7 +157,9 @@ class TftpSession {
     TftpRules rules;
     rules.root = lab.root;
     rules.mayRead = [](std::uint32_t c) { return c == kSessionBoard; };
-    rules.mayWrite = [](std::uint32_t c, const std::string& name) { return c == kSessionBoard && name == "UPLOAD.BIN"; };
+    rules.mayWrite = [](std::uint32_t c, const std::string& name) {
+      return c == kSessionBoard && name == "UPLOAD.BIN";
+    };
     server_ = std::make_unique<TftpServer>(
         lab.io, TftpServer::Options{kSessionBoard, 0, std::chrono::milliseconds(timeouts ? 0 : 3600 * 1000), 2},
         std::move(rules), reports_, nullptr);
@@ -198,7 +211,11 @@ class TftpSession {
         static const char* const kModes[] = {"octet", "netascii", "OCTET", "mail"};
         auto p = TftpRequestPacket((how & 1) != 0, name, kModes[(how >> 1) % 4]);
         if (how & 8) {  // options, which the server declines
-          static const char kOptions[] = "blksize\0" "1428\0" "tsize\0" "0";
+          static const char kOptions[] =
+              "blksize\0"
+              "1428\0"
+              "tsize\0"
+              "0";
           p.insert(p.end(), kOptions, kOptions + sizeof kOptions);
         }
         c.transferPort = 0;

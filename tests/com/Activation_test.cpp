@@ -360,5 +360,26 @@ TEST_F(Activation, ManyCreationsFromALoopAtOnceAreEachAnswered) {
   EXPECT_EQ(answered, 192);
 }
 
+// Creations dropped while their threads connect (their client went, or what asked for them was
+// given up): each connection a thread makes reaches the loop after its creation has gone, and
+// is closed there.
+TEST_F(Activation, CreationsDroppedWhileTheyConnectLeaveNoConnectionOpen) {
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop(io, ComSettings::read());
+  // The server runs already, so each dropped creation's thread connects to it.
+  auto kept = CreateInstanceAsync<ITest>(test::kTestProgId).wait(io.waitScope);
+  ASSERT_EQ(kept.code, S_OK) << kept.errorText;
+  auto descriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  const auto before = descriptors();
+  for (int i = 0; i < 16; ++i) (void)CreateInstanceAsync<ITest>(test::kTestProgId);
+  EXPECT_TRUE(eventually([&] {
+    io.waitScope.poll();
+    return descriptors() <= before;
+  })) << descriptors() - before
+      << " connections left open";
+}
+
 }  // namespace
 }  // namespace platform::com::testing

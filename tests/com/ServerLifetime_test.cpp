@@ -258,9 +258,9 @@ TEST_F(Limits, AClientThatResolvesAPromiseToItselfIsEndedAndLeavesTheServerNothi
 }
 
 // A longer cycle: the client hands the server two of its promises as subscribers' sinks, held
-// by the server, then resolves the first to the second and the second to the first. Each of the
-// server's promise clients then holds the other, and with them the connection's RPC state.
-TEST_F(Limits, AClientThatResolvesTwoPromisesToEachOtherIsEndedAndLeavesTheServerNothingToKeep) {
+// by the server, then resolves the first to the second and the second to the first: once it
+// goes, the server keeps nothing of its connection.
+TEST_F(Limits, AClientThatResolvesTwoPromisesToEachOtherLeavesTheServerNothingToKeep) {
   auto a = CreateInstance<ITest>(test::kTestProgId);
   auto heapInUse = [&a] {
     std::uint64_t bytes = 0;

@@ -151,6 +151,15 @@ int CreateDescriptors() {
   return n;
 }
 
+int CreateThreads() {
+  int n = 0;
+  if (DIR* d = ::opendir("/proc/self/task")) {
+    while (::readdir(d) != nullptr) ++n;
+    ::closedir(d);
+  }
+  return n;
+}
+
 HRESULT Expected(Kind kind) {
   switch (kind) {
     case Kind::kMakes:
@@ -192,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& lab = CreateLabOf();
   auto& ws = lab.io.waitScope;
   const int descriptors = CreateDescriptors();
+  const int threads = CreateThreads();
   {
     std::list<Creation> creations;
     std::size_t at = 0;
@@ -241,13 +251,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (c.made)
         Check(lab, c);
   }
-  // The servers let go of their connections; every connecting thread posts its answer once, and
-  // a dropped creation's answer must close what it connected.
+  // The servers let go of their connections. Every connecting thread posts its answer to the
+  // loop once and ends; once they all have and the loop has run what they posted, a dropped
+  // creation's connection must be closed.
   lab.connections.clear();
-  for (int i = 0; i < 2000 && CreateDescriptors() > descriptors; ++i) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  for (int i = 0; i < 20000 && CreateThreads() > threads; ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
     ws.poll();
   }
+  fuzz::Require(CreateThreads() <= threads, "every connecting thread ends");
+  for (int i = 0; i < 4; ++i) ws.poll();
   fuzz::Require(CreateDescriptors() <= descriptors, "creations leave no descriptor open");
   return 0;
 }

@@ -369,16 +369,19 @@ TEST_F(Activation, CreationsDroppedWhileTheyConnectLeaveNoConnectionOpen) {
   // The server runs already, so each dropped creation's thread connects to it.
   auto kept = CreateInstanceAsync<ITest>(test::kTestProgId).wait(io.waitScope);
   ASSERT_EQ(kept.code, S_OK) << kept.errorText;
-  auto descriptors = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  auto count = [](const char* folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
   };
-  const auto before = descriptors();
+  const auto descriptors = count("/proc/self/fd"), threads = count("/proc/self/task");
   for (int i = 0; i < 16; ++i) (void)CreateInstanceAsync<ITest>(test::kTestProgId);
+  // Every connecting thread posts what it connected to the loop and ends; the loop then runs
+  // what they posted.
   EXPECT_TRUE(eventually([&] {
     io.waitScope.poll();
-    return descriptors() <= before;
-  })) << descriptors() - before
-      << " connections left open";
+    return count("/proc/self/task") <= threads;
+  }));
+  for (int i = 0; i < 4; ++i) io.waitScope.poll();
+  EXPECT_LE(count("/proc/self/fd"), descriptors) << "connections left open";
 }
 
 }  // namespace

@@ -251,16 +251,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (c.made)
         Check(lab, c);
   }
-  // The servers let go of their connections. Every connecting thread posts its answer to the
-  // loop once and ends; once they all have and the loop has run what they posted, a dropped
-  // creation's connection must be closed.
-  lab.connections.clear();
+  // Every connecting thread posts its answer to the loop once and ends; once they all have and
+  // the loop has run what they posted, a dropped creation's connection must be closed (the
+  // servers here let go of theirs, also of those they accept only now).
   for (int i = 0; i < 20000 && CreateThreads() > threads; ++i) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
     ws.poll();
   }
   fuzz::Require(CreateThreads() <= threads, "every connecting thread ends");
-  for (int i = 0; i < 4; ++i) ws.poll();
+  for (int i = 0; i < 200; ++i) {
+    ws.poll();
+    lab.connections.clear();
+    ws.poll();
+    if (CreateDescriptors() <= descriptors)
+      break;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
   fuzz::Require(CreateDescriptors() <= descriptors, "creations leave no descriptor open");
   return 0;
 }

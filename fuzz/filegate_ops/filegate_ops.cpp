@@ -295,11 +295,10 @@ class OpsRun {
     return answer;
   }
   // A call on a handle answers success only for the client that holds it.
+  // Another client's handle, a closed one or one never given is refused.
   void CheckHandleUse(int client, std::int32_t handle, std::int32_t code) {
     if (code >= 0)
       fuzz::Require(Owner(handle) == client, "a handle serves only the client that holds it");
-    else if (Owner(handle) != client)
-      fuzz::Require(code != 0, "another client's or a closed handle is refused");
   }
   bool Refused(const std::string& name, std::uint16_t mode, std::uint16_t location) const {
     for (const auto& h : held_)

@@ -1,6 +1,8 @@
 // GCC 12 reports kj's moves of a promised result holding a kj::Own as maybe-uninitialized.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include <kj/io.h>
+
 #include <memory>
 #include <thread>
 
@@ -48,15 +50,16 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
   auto settings = ComSettings::read(store);
   auto what = describeLocal(*entry);
   auto& loop = ServerLoop::current();
-  auto paf = kj::newPromiseAndFulfiller<int>();
-  auto fulfiller = std::make_shared<kj::Own<kj::PromiseFulfiller<int>>>(kj::mv(paf.fulfiller));
+  // The connection travels as an owned descriptor: a creation dropped while it connects (its
+  // client went, or a kept component was given up) closes it, wherever it is on its way.
+  auto paf = kj::newPromiseAndFulfiller<kj::AutoCloseFd>();
+  auto fulfiller = std::make_shared<kj::Own<kj::PromiseFulfiller<kj::AutoCloseFd>>>(kj::mv(paf.fulfiller));
   auto error = std::make_shared<std::optional<ComError>>();
   // The fulfiller belongs to the loop's thread, as every kj object does: the connecting thread
   // hands its only reference over with the work it posts and keeps none, so the last
   // reference always goes on the loop (a copy kept here could be the last one dropped, on
   // this thread, against a promise the loop is destroying).
-  std::thread([&loop, entry = *entry, settings, what, fulfiller = std::move(fulfiller),
-               error]() mutable {
+  std::thread([&loop, entry = *entry, settings, what, fulfiller = std::move(fulfiller), error]() mutable {
     int fd = -1;
     std::optional<ComError> failure;
     try {
@@ -68,16 +71,16 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
     }
     loop.post([fulfiller = std::move(fulfiller), fd, failure = std::move(failure), error = std::move(error)] {
       *error = failure;
-      (*fulfiller)->fulfill(kj::cp(fd));
+      (*fulfiller)->fulfill(kj::AutoCloseFd(fd));
     });
   }).detach();
-  return paf.promise.then([&loop, error, clsid = entry->clsid, iid, what, limit = settings.messageLimit,
-                           clsidOrProgId, attempt](int fd) -> kj::Promise<LoopInstance> {
+  return paf.promise.then([&loop, error, clsid = entry->clsid, iid, what, limit = settings.messageLimit, clsidOrProgId,
+                           attempt](kj::AutoCloseFd fd) -> kj::Promise<LoopInstance> {
     if (*error)
       return failed((*error)->code(), (*error)->what());
     capnp::ReaderOptions options;
     options.traversalLimitInWords = limit / sizeof(capnp::word);
-    auto connection = kj::heap<ClientConnection>(socketStream(loop.io().unixEventPort, fd), options);
+    auto connection = kj::heap<ClientConnection>(socketStream(loop.io().unixEventPort, fd.release()), options);
     auto req = connection->factory().createInstanceRequest();
     req.setClsid(clsid);
     req.setIid(iid);

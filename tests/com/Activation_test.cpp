@@ -360,5 +360,29 @@ TEST_F(Activation, ManyCreationsFromALoopAtOnceAreEachAnswered) {
   EXPECT_EQ(answered, 192);
 }
 
+// Creations dropped while their threads connect (their client went, or what asked for them was
+// given up): each connection a thread makes reaches the loop after its creation has gone, and
+// is closed there.
+TEST_F(Activation, CreationsDroppedWhileTheyConnectLeaveNoConnectionOpen) {
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop(io, ComSettings::read());
+  // The server runs already, so each dropped creation's thread connects to it.
+  auto kept = CreateInstanceAsync<ITest>(test::kTestProgId).wait(io.waitScope);
+  ASSERT_EQ(kept.code, S_OK) << kept.errorText;
+  auto count = [](const char* folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+  };
+  const auto descriptors = count("/proc/self/fd"), threads = count("/proc/self/task");
+  for (int i = 0; i < 16; ++i) (void)CreateInstanceAsync<ITest>(test::kTestProgId);
+  // Every connecting thread posts what it connected to the loop and ends; the loop then runs
+  // what they posted.
+  EXPECT_TRUE(eventually([&] {
+    io.waitScope.poll();
+    return count("/proc/self/task") <= threads;
+  }));
+  for (int i = 0; i < 4; ++i) io.waitScope.poll();
+  EXPECT_LE(count("/proc/self/fd"), descriptors) << "connections left open";
+}
+
 }  // namespace
 }  // namespace platform::com::testing

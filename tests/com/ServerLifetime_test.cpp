@@ -257,6 +257,91 @@ TEST_F(Limits, AClientThatResolvesAPromiseToItselfIsEndedAndLeavesTheServerNothi
   EXPECT_GT(processIdOf(a), 0);
 }
 
+// A longer cycle: the client hands the server two of its promises as subscribers' sinks, held
+// by the server, then resolves the first to the second and the second to the first: once it
+// goes, the server keeps nothing of its connection.
+TEST_F(Limits, AClientThatResolvesTwoPromisesToEachOtherLeavesTheServerNothingToKeep) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  auto heapInUse = [&a] {
+    std::uint64_t bytes = 0;
+    EXPECT_EQ(a.call([](auto& c) { return c.heapInUseRequest().send(); }, [&](auto& r) { bytes = r.getBytes(); }),
+              S_OK);
+    return bytes;
+  };
+  auto subscribers = [&a] {
+    std::uint32_t count = 0;
+    a.call([](auto& c) { return c.subscriberCountRequest().send(); }, [&](auto& r) { count = r.getCount(); });
+    return count;
+  };
+  using capnp::rpc::Message;
+  std::vector<kj::Array<capnp::word>> frames;
+  {  // the class factory
+    capnp::MallocMessageBuilder m;
+    m.initRoot<Message>().initBootstrap().setQuestionId(0);
+    frames.push_back(capnp::messageToFlatArray(m));
+  }
+  {  // a test component from it
+    capnp::MallocMessageBuilder m;
+    auto call = m.initRoot<Message>().initCall();
+    call.setQuestionId(1);
+    call.initTarget().initPromisedAnswer().setQuestionId(0);
+    call.setInterfaceId(capnp::typeId<schema::ClassFactory>());
+    call.setMethodId(0);
+    auto params = call.initParams().getContent().initAs<schema::ClassFactory::CreateInstanceParams>();
+    params.setClsid(test::kTestClsid);
+    params.setIid(capnp::typeId<test::ITest>());
+    frames.push_back(capnp::messageToFlatArray(m));
+  }
+  for (std::uint32_t promise : {1u, 2u}) {  // the component's subscribers: promises 1 and 2
+    capnp::MallocMessageBuilder m;
+    auto call = m.initRoot<Message>().initCall();
+    call.setQuestionId(1 + promise);
+    auto target = call.initTarget().initPromisedAnswer();
+    target.setQuestionId(1);
+    target.initTransform(1)[0].setGetPointerField(1);  // the results' object
+    call.setInterfaceId(capnp::typeId<test::ITest>());
+    call.setMethodId(2);  // advise
+    capnp::BuilderCapabilityTable table;
+    auto params = table.imbue(call.initParams().getContent().initAs<test::ITest::AdviseParams>());
+    params.setSink(test::ITestEvents::Client(KJ_EXCEPTION(FAILED, "only its index is sent")));
+    call.getParams().initCapTable(1)[0].setSenderPromise(promise);
+    frames.push_back(capnp::messageToFlatArray(m));
+  }
+  for (auto [promise, to] : {std::pair{1u, 2u}, std::pair{2u, 1u}}) {
+    capnp::MallocMessageBuilder m;
+    auto resolve = m.initRoot<Message>().initResolve();
+    resolve.setPromiseId(promise);
+    resolve.initCap().setSenderPromise(to);
+    frames.push_back(capnp::messageToFlatArray(m));
+  }
+  std::string bytes;
+  for (const auto& f : frames) bytes.append(reinterpret_cast<const char*>(f.asBytes().begin()), f.asBytes().size());
+  const auto socket = run::socketPath(appId());
+  auto hostile = [&] {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    // The server holds both promises as its subscribers' sinks (and those of no earlier
+    // connection) before the client goes.
+    EXPECT_TRUE(eventually([&] { return subscribers() == 2; }));
+    ::shutdown(fd, SHUT_WR);
+    char buffer[4096];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+  };
+  for (int i = 0; i < 8; ++i) hostile();
+  const auto before = heapInUse();
+  constexpr int kConnections = 200;
+  for (int i = 0; i < kConnections; ++i) hostile();
+  const auto after = heapInUse();
+  EXPECT_LT(static_cast<std::int64_t>(after - before), kConnections * 256) << before << " then " << after;
+  EXPECT_GT(processIdOf(a), 0);
+}
+
 TEST_F(Limits, ARunDirectoryPathLongerThanASocketAddressIsReached) {
   auto deep = root() / std::string(60, 'd') / std::string(60, 'e');
   std::filesystem::create_directories(deep);

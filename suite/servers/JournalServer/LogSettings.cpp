@@ -114,8 +114,20 @@ std::string LocalDateTime(TimePoint when) {
 }
 
 TimePoint FromFileTime(std::uint64_t fileTime) {
-  const auto since1970 = static_cast<std::int64_t>(fileTime) - kFileTimeEpoch * 10'000'000;
-  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(since1970 * 100)));
+  // A file time counts 100-ns ticks from 1601 to the year 58000; the clock's time points hold
+  // 1677 to 2262. A time outside becomes the nearest the clock holds.
+  using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+  constexpr auto epoch = static_cast<std::uint64_t>(kFileTimeEpoch) * 10'000'000;
+  const auto latest = std::chrono::duration_cast<Ticks>(TimePoint::duration::max()).count();
+  const auto earliest = std::chrono::duration_cast<Ticks>(TimePoint::duration::min()).count();
+  std::int64_t since1970;
+  if (fileTime >= epoch)
+    since1970 =
+        fileTime - epoch > static_cast<std::uint64_t>(latest) ? latest : static_cast<std::int64_t>(fileTime - epoch);
+  else
+    since1970 = epoch - fileTime > static_cast<std::uint64_t>(-earliest) ? earliest
+                                                                         : -static_cast<std::int64_t>(epoch - fileTime);
+  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(Ticks(since1970)));
 }
 
 std::uint64_t ToFileTime(TimePoint when) {

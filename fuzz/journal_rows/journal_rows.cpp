@@ -100,7 +100,7 @@ Row Notification(Reader& in) {
   std::int64_t size = 0;
   switch (row.kind) {
     case TableKind::Router:
-      // Output, level, input, flags, panel, response: the last two from the same field.
+      // Output, level, input, flags; the panel and the response made from two of them.
       row.numbers = {i16(n[0]), i16(n[1]), i16(n[2]), i16(n[3]), i16(n[3] >> 8), i16(n[2] ^ n[1])};
       break;
     case TableKind::Machine:

@@ -59,7 +59,9 @@ LogSettings LogSettings::Load(platform::registry::SettingsStore& store, const st
   store.setText(Hive::CurrentUser, kDatabaseKey, "Filename", s.filename);
   auto type = store.number(Hive::CurrentUser, kDatabaseKey, "PurgeType");
   auto time = store.number(Hive::CurrentUser, kDatabaseKey, "PurgeTime");
-  if (!type || *type == 0 || !time) {
+  // The type is held in 16 bits: a stored type whose low 16 bits are 0 is no type, as 0 is, so
+  // that what is loaded loads again after a save. A stored time of -1 is no time, as a missing one.
+  if (!type || static_cast<std::uint16_t>(*type) == 0 || !time || *time == 0xFFFF'FFFFu) {
     s.purgeType = kPurgeWeeks;
     s.purgeTime = 1;
     store.setNumber(Hive::CurrentUser, kDatabaseKey, "PurgeType", s.purgeType);

@@ -51,8 +51,13 @@ TEST_F(Settings, PurgeValuesAndFlagsAsStored) {
   };
   const Case cases[] = {
       {std::nullopt, 5, 3, 1},  // a time without a type: both defaults
-      {2, std::nullopt, 3, 1}, {0, 7, 3, 1},
-      {2, 30, 2, 30},          {9, 4, 9, 4},  // kept as stored; the purge then deletes nothing
+      {2, std::nullopt, 3, 1},
+      {0, 7, 3, 1},
+      {2, 30, 2, 30},
+      {9, 4, 9, 4},  // kept as stored; the purge then deletes nothing
+      // A type held as 0 in its 16 bits, and a time of -1, are none: both defaults.
+      {0x6417'0000u, 7, 3, 1},
+      {2, 0xFFFF'FFFFu, 3, 1},
   };
   for (const auto& c : cases) {
     store_->deleteTree(Hive::CurrentUser, "Software");

@@ -89,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (refused)
       fuzz::Require(ChangeCounter(root) == before, "a refused file changes nothing");
   }
-  RequirePlainNames(store, suite::crvreg::kProductKey);
+  // The key names are walked again only when the store changed since the last walk.
+  static std::string walked;
+  if (const std::string now = ChangeCounter(root); now != walked) {
+    RequirePlainNames(store, suite::crvreg::kProductKey);
+    walked = now;
+  }
   return 0;
 }

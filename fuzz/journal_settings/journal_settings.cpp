@@ -52,28 +52,37 @@ void StoredSettings(const std::uint8_t* data, std::size_t size) {
     return path;
   }();
   static platform::registry::SettingsStore store(root);
-  store.deleteTree(Hive::CurrentUser, journal::kSettingsKey);
-  const auto& names = Names();
-  std::size_t at = 0;
-  while (at + 3 <= size) {
-    const Named& named = names[data[at] % names.size()];
-    const bool number = (data[at + 1] & 1) != 0;
-    std::size_t n = data[at + 2];
-    at += 3;
-    if (n > size - at)
-      n = size - at;
-    if (number) {
-      std::uint32_t value = 0;
-      for (std::size_t i = 0; i < n && i < 4; ++i) value |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
-      store.setNumber(Hive::CurrentUser, named.key, named.name, value);
-    } else {
-      store.setText(Hive::CurrentUser, named.key, named.name,
-                    std::string_view(reinterpret_cast<const char*>(data + at), n));
+  // The input's values are stored in one transaction (one commit instead of one a value), over
+  // an emptied settings key; the settings then load and save as the server does. A load that
+  // fails leaves the store to the next input as the transaction found it.
+  journal::LogSettings loaded;
+  {
+    platform::registry::SettingsStore::Transaction stored(store, Hive::CurrentUser);
+    stored.deleteTree(journal::kSettingsKey);
+    const auto& names = Names();
+    std::size_t at = 0;
+    while (at + 3 <= size) {
+      const Named& named = names[data[at] % names.size()];
+      const bool number = (data[at + 1] & 1) != 0;
+      std::size_t n = data[at + 2];
+      at += 3;
+      if (n > size - at)
+        n = size - at;
+      if (number) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < n && i < 4; ++i) value |= static_cast<std::uint32_t>(data[at + i]) << (8 * i);
+        stored.setNumber(named.key, named.name, value);
+      } else {
+        stored.setText(named.key, named.name, std::string_view(reinterpret_cast<const char*>(data + at), n));
+      }
+      at += n;
     }
-    at += n;
+    // The load's reads (and the defaults it writes back) join the same transaction.
+    loaded = journal::LogSettings::Load(store, "LogData.mdb");
+    stored.commit();
   }
-  const auto loaded = journal::LogSettings::Load(store, "LogData.mdb");
   loaded.Save(store);
+  platform::registry::SettingsStore::Transaction reading(store, Hive::CurrentUser);
   const auto again = journal::LogSettings::Load(store, "LogData.mdb");
   fuzz::Require(Same(loaded, again), "saved settings load as they were");
   journal::LogSettings bits = loaded;

@@ -11,6 +11,22 @@ std::string LocalHour(TimePoint when) {
   return LocalDateTime(when).substr(0, 13);
 }
 
+namespace {
+
+// `when` less `age`, to the second; the earliest time the clock holds when that lies before it
+// (a purge count of weeks reaches back 1,256 years; the clock's nanoseconds begin in 1677).
+TimePoint Before(TimePoint when, std::chrono::hours age) {
+  using std::chrono::seconds;
+  const auto earliest = std::chrono::duration_cast<seconds>(TimePoint::duration::min()).count();
+  const auto at = std::chrono::floor<seconds>(when).time_since_epoch().count();
+  const auto back = std::chrono::duration_cast<seconds>(age).count();
+  if (at - back < earliest)
+    return TimePoint(seconds(earliest));
+  return TimePoint(seconds(at - back));
+}
+
+}  // namespace
+
 TimePoint EventPurge::nextPassTime() const {
   const auto now = clock_();
   const auto hour = LocalHour(now);
@@ -103,7 +119,7 @@ bool EventPurge::StepOnce(platform::db::Database* db, bool abort) {
             step_ = 7;
             return true;
         }
-        cutoff_ = LocalDateTime(clock_() - age);
+        cutoff_ = LocalDateTime(Before(clock_(), age));
         step_ = 4;
         return true;
       }

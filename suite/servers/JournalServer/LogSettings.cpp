@@ -59,7 +59,9 @@ LogSettings LogSettings::Load(platform::registry::SettingsStore& store, const st
   store.setText(Hive::CurrentUser, kDatabaseKey, "Filename", s.filename);
   auto type = store.number(Hive::CurrentUser, kDatabaseKey, "PurgeType");
   auto time = store.number(Hive::CurrentUser, kDatabaseKey, "PurgeTime");
-  if (!type || *type == 0 || !time) {
+  // The type is held in 16 bits: a stored type whose low 16 bits are 0 is no type, as 0 is, so
+  // that what is loaded loads again after a save. A stored time of -1 is no time, as a missing one.
+  if (!type || static_cast<std::uint16_t>(*type) == 0 || !time || *time == 0xFFFF'FFFFu) {
     s.purgeType = kPurgeWeeks;
     s.purgeTime = 1;
     store.setNumber(Hive::CurrentUser, kDatabaseKey, "PurgeType", s.purgeType);
@@ -114,8 +116,20 @@ std::string LocalDateTime(TimePoint when) {
 }
 
 TimePoint FromFileTime(std::uint64_t fileTime) {
-  const auto since1970 = static_cast<std::int64_t>(fileTime) - kFileTimeEpoch * 10'000'000;
-  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(since1970 * 100)));
+  // A file time counts 100-ns ticks from 1601 to the year 58000; the clock's time points hold
+  // 1677 to 2262. A time outside becomes the nearest the clock holds.
+  using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+  constexpr auto epoch = static_cast<std::uint64_t>(kFileTimeEpoch) * 10'000'000;
+  const auto latest = std::chrono::duration_cast<Ticks>(TimePoint::duration::max()).count();
+  const auto earliest = std::chrono::duration_cast<Ticks>(TimePoint::duration::min()).count();
+  std::int64_t since1970;
+  if (fileTime >= epoch)
+    since1970 =
+        fileTime - epoch > static_cast<std::uint64_t>(latest) ? latest : static_cast<std::int64_t>(fileTime - epoch);
+  else
+    since1970 = epoch - fileTime > static_cast<std::uint64_t>(-earliest) ? earliest
+                                                                         : -static_cast<std::int64_t>(epoch - fileTime);
+  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(Ticks(since1970)));
 }
 
 std::uint64_t ToFileTime(TimePoint when) {

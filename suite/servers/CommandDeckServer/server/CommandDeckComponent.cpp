@@ -24,19 +24,6 @@ namespace {
 constexpr const char* kChanging = "The configuration is changing.";
 constexpr const char* kActsetMissing = "stat(actsetPathStr,&statbuf) == 0";
 
-// The text of an ACTSET file; nothing when it does not exist.
-std::optional<std::string> ReadActset(const fs::path& folder) {
-  auto path = platform::sys::findIgnoringCase(folder, "ACTSET");
-  if (!path)
-    return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in)
-    return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Answers a name call: size = the ACTSET text's length + 1, name = its set name.
 template <typename Results>
 void SetName(Results results, const std::string& text) {
@@ -59,6 +46,18 @@ bool IsSetName(const std::string& name) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '$')
       return false;
   return true;
+}
+
+std::optional<std::string> ReadActset(const fs::path& folder) {
+  auto path = platform::sys::findIgnoringCase(folder, "ACTSET");
+  if (!path)
+    return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in)
+    return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::string SetNameOf(std::string text) {

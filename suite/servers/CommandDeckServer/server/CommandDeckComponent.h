@@ -5,6 +5,8 @@
 // state of CommandDeckServer; each adds its instance number, the owner of its registrations.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "suite/lib/common/CUnknown.h"
@@ -14,6 +16,8 @@ namespace suite::commanddeck {
 
 // A set name: a plain name of 1 to 8 characters (letters, digits, '_', '-', '$').
 bool IsSetName(const std::string& name);
+// The text of the ACTSET file in `folder` (its name in any letter case); nothing when there is none.
+std::optional<std::string> ReadActset(const std::filesystem::path& folder);
 // The set name of an ACTSET text: between its last '/' or '\' and its last '.' (the whole
 // text when it has neither).
 std::string SetNameOf(std::string text);

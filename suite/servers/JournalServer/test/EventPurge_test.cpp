@@ -131,6 +131,34 @@ TEST_F(Purge, RowsOfOneCenturyArePurgedInTheNext) {
   EXPECT_EQ(count("Router Status"), 0);
 }
 
+// The purge count is a client's 16-bit number: 65,535 weeks reach back before the clock's first
+// time (1677), which is then the cut-off, and a row notified with a file time of 1601 stays.
+TEST_F(Purge, AnAgeBeforeTheClocksFirstTimeCutsOffAtItAndDeletesNothingNewer) {
+  type_ = kPurgeWeeks;
+  time_ = 65535;
+  row(*router_, now_ - days(8));
+  router_->Append(0, {1, 2, 3, 4, 5, 6});
+  auto p = purge();
+  int steps = 0;
+  while (p.Step(db_.get())) {
+    ASSERT_LT(++steps, 100);
+    if (p.step() == 4) {
+      EXPECT_EQ(p.cutoff(), LocalDateTime(system_clock::time_point::min()));
+    }
+  }
+  EXPECT_EQ(count("Router Status"), 2);
+  // Hours, days and weeks just inside the clock's reach count back from now as before.
+  now_ = Local(1700, 1, 1, 0, 0, 0);
+  type_ = kPurgeDays;
+  time_ = 1;
+  auto q = purge();
+  while (q.Step(db_.get())) {
+    if (q.step() == 4) {
+      EXPECT_EQ(q.cutoff(), "1699-12-31 00:00:00");
+    }
+  }
+}
+
 TEST_F(Purge, StoppingMidTableFreesTheStatementsAndDeletesNoMore) {
   for (int i = 0; i < 3; ++i) row(*router_, now_ - days(8));
   auto p = purge();

@@ -51,8 +51,13 @@ TEST_F(Settings, PurgeValuesAndFlagsAsStored) {
   };
   const Case cases[] = {
       {std::nullopt, 5, 3, 1},  // a time without a type: both defaults
-      {2, std::nullopt, 3, 1}, {0, 7, 3, 1},
-      {2, 30, 2, 30},          {9, 4, 9, 4},  // kept as stored; the purge then deletes nothing
+      {2, std::nullopt, 3, 1},
+      {0, 7, 3, 1},
+      {2, 30, 2, 30},
+      {9, 4, 9, 4},  // kept as stored; the purge then deletes nothing
+      // A type held as 0 in its 16 bits, and a time of -1, are none: both defaults.
+      {0x6417'0000u, 7, 3, 1},
+      {2, 0xFFFF'FFFFu, 3, 1},
   };
   for (const auto& c : cases) {
     store_->deleteTree(Hive::CurrentUser, "Software");
@@ -91,17 +96,35 @@ TEST(LogFileNames, StampedWithTheUtcStartAndEnd) {
   EXPECT_EQ(ft / 10'000 % 1'000, 250u);
 }
 
+// A notified time is any 64-bit file time: those the clock cannot hold (before 1677, after
+// 2262) become its nearest time instead of overflowing.
+TEST(LogFileNames, FileTimesBeyondTheClockBecomeItsNearestTime) {
+  // Within one file-time tick of the clock's ends.
+  const auto first = system_clock::time_point::min(), last = system_clock::time_point::max();
+  for (std::uint64_t before : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{20'000'000'000'000'000}})
+    EXPECT_LT(FromFileTime(before) - first, nanoseconds(100)) << before;
+  for (std::uint64_t after :
+       {std::uint64_t{0x7FFF'FFFF'FFFF'FFFF}, std::uint64_t{0x8000'0000'0000'0000}, ~std::uint64_t{0}})
+    EXPECT_LT(last - FromFileTime(after), nanoseconds(100)) << after;
+  // Times the clock holds, up to its last second, convert as they are.
+  for (const auto when : {Utc(2262, 4, 11, 23, 47, 16), Utc(1678, 1, 1, 0, 0, 0), Utc(1601, 1, 1, 0, 0, 0) + years(77)})
+    EXPECT_EQ(FromFileTime(ToFileTime(when)), when);
+  EXPECT_EQ(LocalDateTime(FromFileTime(~std::uint64_t{0})).substr(0, 4), "2262");
+}
+
 // The stopped clock the tests give the server.
 TEST(LogFileNames, AStoppedClockIsAUtcTimeToTheSecond) {
   EXPECT_EQ(ParseUtc("2014-03-05T07:15:03Z"), Utc(2014, 3, 5, 7, 15, 3));
   EXPECT_EQ(ParseUtc("2032-02-29T23:59:59Z"), Utc(2032, 2, 29, 23, 59, 59));
   // The clock's last second; after it, and long before 1970, no time point exists.
   EXPECT_EQ(ParseUtc("2262-04-11T23:47:16Z"), std::chrono::system_clock::from_time_t(9223372036));
-  for (const char* beyond : {"2262-04-11T23:47:17Z", "4032-02-29T23:59:59Z", "9999-12-31T23:59:59Z", "0001-01-01T00:00:00Z"})
+  for (const char* beyond :
+       {"2262-04-11T23:47:17Z", "4032-02-29T23:59:59Z", "9999-12-31T23:59:59Z", "0001-01-01T00:00:00Z"})
     EXPECT_FALSE(ParseUtc(beyond)) << beyond;
-  for (const char* bad : {"", "2014-03-05 07:15:03", "2014-03-05T07:15:03", "2014-03-05T07:15:03+01", "14-03-05T07:15:03Z",
-                          "2014-13-05T07:15:03Z", "2014-02-30T07:15:03Z", "2014-03-05T24:00:00Z", "2014-03-05T07:60:03Z",
-                          "2014-03-05T07:15:03Zx", "2014-0a-05T07:15:03Z", "-014-03-05T07:15:03Z"})
+  for (const char* bad :
+       {"", "2014-03-05 07:15:03", "2014-03-05T07:15:03", "2014-03-05T07:15:03+01", "14-03-05T07:15:03Z",
+        "2014-13-05T07:15:03Z", "2014-02-30T07:15:03Z", "2014-03-05T24:00:00Z", "2014-03-05T07:60:03Z",
+        "2014-03-05T07:15:03Zx", "2014-0a-05T07:15:03Z", "-014-03-05T07:15:03Z"})
     EXPECT_FALSE(ParseUtc(bad)) << bad;
 }
 

@@ -107,7 +107,7 @@ TEST(LogFileNames, FileTimesBeyondTheClockBecomeItsNearestTime) {
        {std::uint64_t{0x7FFF'FFFF'FFFF'FFFF}, std::uint64_t{0x8000'0000'0000'0000}, ~std::uint64_t{0}})
     EXPECT_LT(last - FromFileTime(after), nanoseconds(100)) << after;
   // Times the clock holds, up to its last second, convert as they are.
-  for (const auto when : {Utc(2262, 4, 11, 23, 47, 16), Utc(1678, 1, 1, 0, 0, 0), Utc(1601, 1, 1, 0, 0, 0) + years(77)})
+  for (const auto when : {Utc(2262, 4, 11, 23, 47, 16), Utc(1678, 1, 1, 0, 0, 0), Utc(1677, 9, 22, 0, 0, 0)})
     EXPECT_EQ(FromFileTime(ToFileTime(when)), when);
   EXPECT_EQ(LocalDateTime(FromFileTime(~std::uint64_t{0})).substr(0, 4), "2262");
 }

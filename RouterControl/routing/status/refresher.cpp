@@ -35,38 +35,29 @@ Refresher::~Refresher() {
   RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
+Refresher::Position Refresher::LookUp(std::uint16_t index) const {
+  Position p;
+  p.physicalLevel = RouterControlBase::LevelUnTranslate(index);
+  const std::uint16_t logical = description != nullptr ? description->GetLogicalLevel(p.physicalLevel) : kNone;
+  p.remoteDriver = logical == kNone || description->RemoteDriver(logical);
+  p.noOfOutputs = logical == kNone ? 0 : description->GetNoOfOutp(logical);
+  if (p.noOfOutputs == kNone)
+    p.noOfOutputs = 0;
+  return p;
+}
+
 void Refresher::TakePosition(std::uint16_t index) {
   currentIndex = index;
-  if (positionsKept && index < positions.size()) {
-    const Position& kept = positions[index];
-    physicalLevel = kept.physicalLevel;
-    remoteDriver = kept.remoteDriver;
-    noOfOutputs = kept.noOfOutputs;
-    return;
-  }
-  physicalLevel = RouterControlBase::LevelUnTranslate(index);
-  const std::uint16_t logical = description != nullptr ? description->GetLogicalLevel(physicalLevel) : kNone;
-  remoteDriver = logical == kNone || description->RemoteDriver(logical);
-  noOfOutputs = logical == kNone ? 0 : description->GetNoOfOutp(logical);
-  if (noOfOutputs == kNone)
-    noOfOutputs = 0;
+  const Position p = positionsKept && index < positions.size() ? positions[index] : LookUp(index);
+  physicalLevel = p.physicalLevel;
+  remoteDriver = p.remoteDriver;
+  noOfOutputs = p.noOfOutputs;
 }
 
 void Refresher::KeepPositions() {
-  const int levels = RouterControlBase::NumberOfLevels();
-  positionsKept = false;
-  positions.resize(static_cast<std::size_t>(std::max(levels, 0)));
-  // TakePosition itself fills each slot, then restores the scan's position as it stood.
-  const std::uint16_t index = currentIndex, level = physicalLevel, outputs = noOfOutputs;
-  const bool remote = remoteDriver;
-  for (std::size_t slot = 0; slot < positions.size(); ++slot) {
-    TakePosition(static_cast<std::uint16_t>(slot));
-    positions[slot] = {physicalLevel, remoteDriver, noOfOutputs};
-  }
-  currentIndex = index;
-  physicalLevel = level;
-  noOfOutputs = outputs;
-  remoteDriver = remote;
+  positions.resize(RouterControlBase::NumberOfLevels());
+  for (std::size_t slot = 0; slot < positions.size(); ++slot)
+    positions[slot] = LookUp(static_cast<std::uint16_t>(slot));
   positionsKept = true;
 }
 

@@ -43,6 +43,13 @@ class Refresher : public PeriodicTask {
   static bool dontRefresh;
 
  private:
+  struct Position {
+    std::uint16_t physicalLevel;
+    bool remoteDriver;
+    std::uint16_t noOfOutputs;
+  };
+  // What the description says of level slot `index`.
+  Position LookUp(std::uint16_t index) const;
   void TakePosition(std::uint16_t index);
   // What TakePosition reads of the description for every level slot, looked up once at the
   // start of a period's scan and read from there until the scan ends: nothing the scan calls
@@ -50,11 +57,6 @@ class Refresher : public PeriodicTask {
   void KeepPositions();
   bool Active() const;
 
-  struct Position {
-    std::uint16_t physicalLevel;
-    bool remoteDriver;
-    std::uint16_t noOfOutputs;
-  };
   std::vector<Position> positions;
   bool positionsKept = false;
 

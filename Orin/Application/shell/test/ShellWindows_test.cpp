@@ -47,16 +47,20 @@ class ShellWindowsTest : public testing::ShellFixture {
     QApplication::processEvents();
     return qt_.windowOf(form);
   }
+  // The main window loaded as after a clean run that last had the sample set STUDIO open.
+  frmMain& loadStudio() {
+    addStudio();
+    setSetting("FileList", "1MRU", "STUDIO");
+    setSetting("FileList", "LastOpenedConfig", "STUDIO");
+    setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
+    return load();
+  }
   platform::ui::qt::QtServices qt_;
   platform::ui::ServicesScope scope_;
 };
 
 TEST_F(ShellWindowsTest, TheMainWindowWithASetOpenAndItsMenus) {
-  addStudio();
-  setSetting("FileList", "1MRU", "STUDIO");
-  setSetting("FileList", "LastOpenedConfig", "STUDIO");
-  setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
-  frmMain& main = load();
+  frmMain& main = loadStudio();
   ASSERT_EQ(docs().CurrInfo()->Name, "STUDIO");
   main.OnCommandStatusChange(UserCommand::PRINT, true);
   main.sbStatusBar.SetSimpleText("STUDIO opened");
@@ -84,11 +88,7 @@ TEST_F(ShellWindowsTest, TheMainWindowWithASetOpenAndItsMenus) {
 // the main window big enough for a table's window.
 TEST_F(ShellWindowsTest, TableWindowsHaveTitledFramesInAMainWindowThatHoldsThem) {
   views::ViewCatalog::Install();
-  addStudio();
-  setSetting("FileList", "1MRU", "STUDIO");
-  setSetting("FileList", "LastOpenedConfig", "STUDIO");
-  setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
-  frmMain& main = load();
+  frmMain& main = loadStudio();
   ASSERT_EQ(docs().CurrInfo()->Name, "STUDIO");
   QWidget& window = draw(main);
   main.TableManager().Display(orin::model::TABLE_NETWORKDESCRIPTION, "");
@@ -123,11 +123,7 @@ TEST_F(ShellWindowsTest, TableWindowsHaveTitledFramesInAMainWindowThatHoldsThem)
 // are the frozen ones, drawn by a second view over the grid's left edge).
 TEST_F(ShellWindowsTest, AClickOnTheFirstColumnOfEveryTableWindowMovesTheCurrentCellThere) {
   views::ViewCatalog::Install();
-  addStudio();
-  setSetting("FileList", "1MRU", "STUDIO");
-  setSetting("FileList", "LastOpenedConfig", "STUDIO");
-  setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
-  frmMain& main = load();
+  frmMain& main = loadStudio();
   ASSERT_EQ(docs().CurrInfo()->Name, "STUDIO");
   modGlobal::g_bShowInvalidOM = false;  // the sample's passwords would be reported in a window of their own
   QWidget& window = draw(main);

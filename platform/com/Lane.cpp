@@ -81,6 +81,11 @@ class LaneRequest final : public capnp::RequestHook {
   capnp::AnyPointer::Builder params() { return call_.getParams(); }
 
   capnp::RemotePromise<capnp::AnyPointer> send() override {
+    KJ_IF_MAYBE (told, TellNextLaneAnswer::take()) {
+      lane_->tell(frame_, call_, kj::mv(*told));
+      return capnp::RemotePromise<capnp::AnyPointer>(kj::Promise<capnp::Response<capnp::AnyPointer>>(kj::NEVER_DONE),
+                                                     capnp::AnyPointer::Pipeline(lane_->noPipeline()));
+    }
     auto answered = lane_->ask(frame_, call_).then([](kj::Own<capnp::MessageReader> frame) {
       return answerOf(kj::mv(frame));
     });
@@ -262,8 +267,19 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
 
   capnp::Request<capnp::AnyPointer, capnp::AnyPointer> newCall(std::uint64_t interfaceId, std::uint16_t methodId,
                                                              kj::Maybe<capnp::MessageSize> sizeHint) override {
+    // A sink is called by one method thousands of times a second: the last method the lane
+    // carried is kept (what the lane may carry stays so).
     std::optional<capnp::uint> paramsWords;
-    if (!lane_->open() || !detail::laneMayCarry(interfaceId, methodId, &paramsWords)) {
+    bool carried = carried_ && interfaceId == carriedInterface_ && methodId == carriedMethod_;
+    if (carried) {
+      paramsWords = carriedWords_;
+    } else if (detail::laneMayCarry(interfaceId, methodId, &paramsWords)) {
+      carried = carried_ = true;
+      carriedInterface_ = interfaceId;
+      carriedMethod_ = methodId;
+      carriedWords_ = paramsWords;
+    }
+    if (!lane_->open() || !carried) {
       auto inner = rpc_->newCall(interfaceId, methodId, sizeHint);
       KJ_IF_MAYBE (schema, detail::capabilityParamsOf(interfaceId, methodId)) {
         if (lane_->open()) {
@@ -298,6 +314,10 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
   kj::Own<Lane> lane_;
   std::uint32_t id_;
   kj::Own<capnp::ClientHook> rpc_;
+  bool carried_ = false;
+  std::uint64_t carriedInterface_ = 0;
+  std::uint16_t carriedMethod_ = 0;
+  std::optional<capnp::uint> carriedWords_;
 };
 
 // The tokens of the LaneOffer calls a process waits on, and what the peers offered for them.
@@ -340,12 +360,13 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
       break;
     case LaneFrame::ANSWER: {
       // An answer to no waiting question (given up, or never asked) is dropped.
-      auto it = questions_.find(root.getAnswer().getQuestion());
-      if (it == questions_.end())
-        break;
-      auto fulfiller = kj::mv(it->second);
-      questions_.erase(it);
-      fulfiller->fulfill(kj::mv(frame));
+      auto answer = root.getAnswer();
+      KJ_IF_MAYBE (waiting, questions_.take(answer.getQuestion())) {
+        if (waiting->told)
+          waiting->told->answered(answer.isFailure());
+        else
+          waiting->fulfiller->fulfill(kj::mv(frame));
+      }
       break;
     }
     case LaneFrame::DROP:
@@ -373,13 +394,30 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
   }
 }
 
+bool Lane::tookInPlace(capnp::MessageReader& frame) {
+  auto root = frame.getRoot<LaneFrame>();
+  if (root.which() != LaneFrame::ANSWER)
+    return false;
+  auto answer = root.getAnswer();
+  if (!questions_.tells(answer.getQuestion()))
+    return false;
+  KJ_IF_MAYBE (waiting, questions_.take(answer.getQuestion())) {
+    waiting->told->answered(answer.isFailure());
+  }
+  return true;
+}
+
 void Lane::ended(const kj::Exception& why) {
   if (!wire_)
     return;
   wire_ = nullptr;
   forgetOffersOf(this);
-  auto waiting = kj::mv(questions_);
-  for (auto& [question, fulfiller] : waiting) fulfiller->reject(kj::cp(why));
+  for (auto& w : questions_.takeAll()) {
+    if (w.told)
+      w.told->answered(true);
+    else
+      w.fulfiller->reject(kj::cp(why));
+  }
   // The objects go after this turn, not inside the read that saw the end.
   auto objects = std::make_shared<std::map<std::uint32_t, Offered>>(kj::mv(objects_));
   calls_.add(kj::evalLater([objects] { objects->clear(); }));
@@ -401,12 +439,97 @@ capnp::Capability::Client Lane::client(kj::Own<Lane> lane, std::uint32_t id, cap
 kj::Promise<kj::Own<capnp::MessageReader>> Lane::ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call) {
   if (!wire_)
     return KJ_EXCEPTION(DISCONNECTED, "the connection to the component server has ended");
-  auto question = nextQuestion_++;
-  call.setQuestion(question);
   auto paf = kj::newPromiseAndFulfiller<kj::Own<capnp::MessageReader>>();
-  questions_.insert_or_assign(question, kj::mv(paf.fulfiller));
+  call.setQuestion(questions_.add(Waiting{kj::mv(paf.fulfiller), {}}));
   wire_->sendLane(frame);
   return kj::mv(paf.promise);
+}
+
+void Lane::tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told) {
+  if (!wire_) {
+    told->answered(true);
+    return;
+  }
+  call.setQuestion(questions_.add(Waiting{{}, kj::mv(told)}));
+  wire_->sendLane(frame);
+}
+
+std::uint32_t Lane::Questions::add(Waiting waiting) {
+  const auto question = first_ + static_cast<std::uint32_t>(ring_.size());
+  ring_.push_back(kj::mv(waiting));
+  if (ring_.size() > kQuestionRing) {
+    aside_.insert_or_assign(first_, kj::mv(ring_.front()));
+    ring_.pop_front();
+    ++first_;
+    trim();
+  }
+  return question;
+}
+
+kj::Maybe<Lane::Waiting> Lane::Questions::take(std::uint32_t question) {
+  const std::uint32_t at = question - first_;
+  if (at < ring_.size()) {
+    if (!ring_[at].waits())
+      return nullptr;
+    auto waiting = kj::mv(ring_[at]);
+    ring_[at] = Waiting{};
+    trim();
+    return kj::mv(waiting);
+  }
+  auto it = aside_.find(question);
+  if (it == aside_.end())
+    return nullptr;
+  auto waiting = kj::mv(it->second);
+  aside_.erase(it);
+  return kj::mv(waiting);
+}
+
+bool Lane::Questions::tells(std::uint32_t question) const {
+  const std::uint32_t at = question - first_;
+  if (at < ring_.size())
+    return ring_[at].told.get() != nullptr;
+  auto it = aside_.find(question);
+  return it != aside_.end() && it->second.told.get() != nullptr;
+}
+
+std::vector<Lane::Waiting> Lane::Questions::takeAll() {
+  std::vector<Waiting> all;
+  for (auto& [question, waiting] : aside_) all.push_back(kj::mv(waiting));
+  for (auto& waiting : ring_)
+    if (waiting.waits())
+      all.push_back(kj::mv(waiting));
+  first_ += static_cast<std::uint32_t>(ring_.size());
+  ring_.clear();
+  aside_.clear();
+  return all;
+}
+
+// The answered questions at the ring's start go.
+void Lane::Questions::trim() {
+  while (!ring_.empty() && !ring_.front().waits()) {
+    ring_.pop_front();
+    ++first_;
+  }
+}
+
+namespace {
+thread_local TellNextLaneAnswer* tellNext = nullptr;
+}  // namespace
+
+TellNextLaneAnswer::TellNextLaneAnswer(LaneAnswered& told) : told_(&told), outer_(tellNext) {
+  tellNext = this;
+}
+
+TellNextLaneAnswer::~TellNextLaneAnswer() {
+  tellNext = outer_;
+}
+
+kj::Maybe<kj::Own<LaneAnswered>> TellNextLaneAnswer::take() {
+  auto* next = tellNext;
+  if (next == nullptr || next->taken_)
+    return nullptr;
+  next->taken_ = true;
+  return kj::addRef(*next->told_);
 }
 
 void Lane::drop(std::uint32_t id) {

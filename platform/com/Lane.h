@@ -23,6 +23,7 @@
 #include <kj/async.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -44,8 +45,40 @@ class LaneWire {
   ~LaneWire() = default;
 };
 
+// What a sender that keeps no promise of a call's answer is told of it: once, when the answer
+// comes (a failure or not) or the connection ends first. A notification list's sinks take
+// thousands of calls a second whose results hold nothing: the answer is only their count.
+class LaneAnswered : public kj::Refcounted {
+ public:
+  virtual ~LaneAnswered() noexcept(false) = default;
+  virtual void answered(bool failed) = 0;
+};
+
+// While one lives on a thread, the next call sent there through a lane tells `told` of its
+// answer, and the promise its send() gave never resolves (letting it go leaves the call as it
+// is). A call that does not go by a lane leaves it untaken: its promise gives the answer.
+class TellNextLaneAnswer {
+ public:
+  explicit TellNextLaneAnswer(LaneAnswered& told);
+  ~TellNextLaneAnswer();
+  TellNextLaneAnswer(const TellNextLaneAnswer&) = delete;
+  TellNextLaneAnswer& operator=(const TellNextLaneAnswer&) = delete;
+  bool taken() const { return taken_; }
+
+  // For the lane's requests: the one waiting to be told, if any; taken once.
+  static kj::Maybe<kj::Own<LaneAnswered>> take();
+
+ private:
+  LaneAnswered* told_;
+  bool taken_ = false;
+  TellNextLaneAnswer* outer_;
+};
+
 class Lane final : public kj::Refcounted {
  public:
+  // Questions asked after one still waiting, past which it moves out of the ring (Questions).
+  static constexpr std::size_t kQuestionRing = 4096;
+
   explicit Lane(LaneWire& wire);
   ~Lane() noexcept(false);
   Lane(const Lane&) = delete;
@@ -53,6 +86,9 @@ class Lane final : public kj::Refcounted {
 
   // A frame the peer sent. Throws at one that cannot be read: the connection ends.
   void received(kj::Own<capnp::MessageReader> frame);
+  // Takes a frame read in place if nothing need keep it (an answer told to its sender, see
+  // LaneAnswered); false otherwise, and it is to be received as any other.
+  bool tookInPlace(capnp::MessageReader& frame);
   // The connection ended: waiting calls fail with `why`, the offered objects go, nothing more
   // is sent.
   void ended(const kj::Exception& why);
@@ -70,6 +106,8 @@ class Lane final : public kj::Refcounted {
   // For the client's calls: sends the call framed in `frame` (its `call` filled but its
   // question) and gives the peer's answer.
   kj::Promise<kj::Own<capnp::MessageReader>> ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call);
+  // The same, the answer told to `told` (at once, failed, when the connection has ended).
+  void tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told);
   void drop(std::uint32_t id);
   // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).
   void sendOffered(std::uint64_t token, std::uint32_t id);
@@ -95,8 +133,31 @@ class Lane final : public kj::Refcounted {
   LaneWire* wire_;  // null once the connection ended
   std::map<std::uint32_t, Offered> objects_;
   std::uint32_t nextObject_ = 1;
-  std::map<std::uint32_t, kj::Own<kj::PromiseFulfiller<kj::Own<capnp::MessageReader>>>> questions_;
-  std::uint32_t nextQuestion_ = 1;
+  // A question's answer goes to its promise, or is told.
+  struct Waiting {
+    kj::Own<kj::PromiseFulfiller<kj::Own<capnp::MessageReader>>> fulfiller;
+    kj::Own<LaneAnswered> told;
+    bool waits() const { return fulfiller.get() != nullptr || told.get() != nullptr; }
+  };
+  // The questions waiting for their answers, numbered in turn from 1 and mostly answered in
+  // turn: a ring from the oldest one waiting; a question left unanswered while kQuestionRing after it
+  // were asked moves aside, so that one never answered does not grow the ring.
+  class Questions {
+   public:
+    std::uint32_t add(Waiting waiting);
+    // The question's waiting, taken; none for a question answered already or never asked.
+    kj::Maybe<Waiting> take(std::uint32_t question);
+    // Whether the question waits and its answer is to be told.
+    bool tells(std::uint32_t question) const;
+    std::vector<Waiting> takeAll();
+
+   private:
+    void trim();
+    std::deque<Waiting> ring_;  // ring_[i] is question first_ + i
+    std::uint32_t first_ = 1;
+    std::map<std::uint32_t, Waiting> aside_;
+  };
+  Questions questions_;
   Errors errors_;
   kj::TaskSet calls_{errors_};  // the calls being served
   // The answers of sinks' calls held for the end of the turn.

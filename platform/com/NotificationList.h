@@ -13,6 +13,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/com/Lane.h"
 #include "platform/com/Log.h"
 
 namespace platform::com {
@@ -56,7 +57,8 @@ struct NoFields {};
 //
 // A sink a client of this layer passed over a local connection is asked to offer itself on
 // the connection's lane (Lane.h); once it has, and none of its calls through the RPC system is
-// still unanswered (so that none overtakes another), its notifications go by the lane.
+// still unanswered (so that none overtakes another), its notifications go by the lane, and their
+// answers are told to the entry (LaneAnswered) instead of resolving a promise each.
 template <typename Sink, typename Fields = NoFields>
 class NotificationList : public NotificationListBase {
  public:
@@ -68,6 +70,9 @@ class NotificationList : public NotificationListBase {
 
   explicit NotificationList(std::uint32_t outstandingLimit, std::string name = "subscriber")
       : limit_(outstandingLimit), name_(std::move(name)), later_(errors_) {}
+  ~NotificationList() {
+    for (auto& e : entries_) e.told->entry = nullptr;
+  }
 
   // The clock the silence is measured by (tests set one of their own).
   void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
@@ -85,6 +90,7 @@ class NotificationList : public NotificationListBase {
     entries_.push_back(
         Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, now_(), false, kj::heap<kj::TaskSet>(errors_)});
     auto& e = entries_.back();
+    e.told = kj::refcounted<Told>(*this, e);
     // In the entry's own calls: it is given up with the entry.
     e.calls->add(askForLane(e.sink, capnp::Schema::from<Sink>(), [entry = &e](capnp::Capability::Client lane) {
       entry->laneSink = lane.castAs<Sink>();
@@ -151,16 +157,20 @@ class NotificationList : public NotificationListBase {
         e.lastAnswer = now_();  // its silence counts from now
       }
       ++e.outstanding;
-      auto* entry = &e;
-      auto cookie = e.cookie;
-      e.calls->add(toVoid(sendTo(send, e))
-                       .then([this, entry, cookie]() { answered(entry, cookie, false); },
-                             [this, entry, cookie](kj::Exception&&) { answered(entry, cookie, true); }));
+      if (e.onLane) {
+        TellNextLaneAnswer tell(*e.told);
+        auto sent = sendTo(send, e);
+        if (!tell.taken())
+          track(e, toVoid(kj::mv(sent)));
+        continue;
+      }
+      track(e, toVoid(sendTo(send, e)));
     }
     --walking_;
     sweep();
   }
 
+  struct Told;
   struct Entry {
     std::uint32_t cookie;
     Owner owner;
@@ -176,6 +186,17 @@ class NotificationList : public NotificationListBase {
     typename Sink::Client laneSink = nullptr;
     bool laneOffered = false;
     bool onLane = false;
+    // Told the answers of its calls by the lane; let go of the entry when it goes.
+    kj::Own<Told> told = {};
+  };
+  struct Told final : LaneAnswered {
+    Told(NotificationList& l, Entry& e) : list(&l), entry(&e) {}
+    void answered(bool failed) override {
+      if (entry)
+        list->answered(*entry, failed);
+    }
+    NotificationList* list;
+    Entry* entry;  // null once the entry went
   };
 
  private:
@@ -197,32 +218,35 @@ class NotificationList : public NotificationListBase {
   static kj::Promise<void> toVoid(P&& p) {
     return p.ignoreResult();
   }
+  // The call's answer, or its failure, reaches the entry. The entry is there: its calls go with it.
+  void track(Entry& e, kj::Promise<void> call) {
+    e.calls->add(
+        call.then([this, &e]() { answered(e, false); }, [this, &e](kj::Exception&&) { answered(e, true); }));
+  }
   bool markDead(Entry& e) {
     e.dead = true;
     return true;
   }
-  void answered(Entry* entry, std::uint32_t cookie, bool failed) {
-    // The entry may be gone already: find it by address and cookie.
-    for (auto& e : entries_) {
-      if (&e != entry || e.cookie != cookie)
-        continue;
-      if (e.outstanding)
-        --e.outstanding;
-      e.lastAnswer = now_();
-      if (failed && !e.dead) {
-        logLine(name_ + " " + std::to_string(cookie) + " dropped: its connection broke");
-        markDead(e);
-        // Not from inside the answered call: removing the entry cancels its calls. Only a
-        // death needs the sweep; entries marked dead otherwise are swept where they were.
-        later_.add(kj::evalLater([this] { sweep(); }));
-      }
-      break;
+  void answered(Entry& e, bool failed) {
+    if (e.outstanding)
+      --e.outstanding;
+    e.lastAnswer = now_();
+    if (failed && !e.dead) {
+      logLine(name_ + " " + std::to_string(e.cookie) + " dropped: its connection broke");
+      markDead(e);
+      // Not from inside the answered call: removing the entry cancels its calls. Only a
+      // death needs the sweep; entries marked dead otherwise are swept where they were.
+      later_.add(kj::evalLater([this] { sweep(); }));
     }
   }
   void sweep() {
     if (walking_)
       return;
-    entries_.remove_if([](const Entry& e) { return e.dead; });
+    entries_.remove_if([](Entry& e) {
+      if (e.dead)
+        e.told->entry = nullptr;
+      return e.dead;
+    });
   }
 
   std::uint32_t limit_;

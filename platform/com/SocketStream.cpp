@@ -123,36 +123,34 @@ class SocketStream final : public kj::AsyncIoStream {
 
   // Writes each message framed as the RPC library frames it: the segment count less one and
   // every segment's size in words (little-endian, padded to a whole word), then the segments.
-  // `lane`: frames of the connection's lane, marked so (Lane.h).
-  kj::Promise<void> writeMessages(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages,
-                                  bool lane = false) {
+  kj::Promise<void> writeMessages(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages) {
     KJ_IF_MAYBE (e, failure_) {
       return kj::cp(*e);
     }
     KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
-    for (auto segments : messages) {
-      const size_t tableWords = (segments.size() + 2) / 2;
-      const size_t at = pending_.size();
-      pending_.resize(at + tableWords * sizeof(capnp::word));
-      kj::byte* table = pending_.data() + at;
-      std::memset(table, 0, tableWords * sizeof(capnp::word));
-      putLittle32(table, static_cast<std::uint32_t>(segments.size() - 1) | (lane ? kLaneMark : 0));
-      for (size_t i = 0; i < segments.size(); ++i)
-        putLittle32(table + 4 * (i + 1), static_cast<std::uint32_t>(segments[i].size()));
-      for (auto segment : segments) {
-        auto bytes = segment.asBytes();
-        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-      }
-    }
-    if (!lane && !flushScheduled_ && pending_.size() < kSendAtOnce && onlyFinishes(messages)) {
+    append(messages, false);
+    if (!flushScheduled_ && pending_.size() < kSendAtOnce && onlyFinishes(messages)) {
       holdForLater();
       return kj::READY_NOW;
     }
     return written();
   }
+  // A frame of the connection's lane, marked so (Lane.h): written as a message, but nobody waits
+  // for it (a frame is small, and its answer is the limit); after a failure it goes nowhere.
+  void writeLaneFrame(kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments) {
+    if (failure_ != nullptr)
+      return;
+    KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
+    append(kj::arrayPtr(&segments, 1), true);
+    scheduleFlush();
+    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
+      sendNow();
+  }
 
   // The bytes read and not yet handed on.
   kj::ArrayPtr<const kj::byte> held() const { return buffer_.slice(begin_, end_); }
+  // The same, for a reader that reads a message in place (and may change its mark).
+  kj::ArrayPtr<kj::byte> heldToRead() { return buffer_.slice(begin_, end_); }
   void consume(size_t n) {
     begin_ += n;
     if (begin_ == end_)
@@ -243,6 +241,30 @@ class SocketStream final : public kj::AsyncIoStream {
     p[1] = static_cast<kj::byte>(v >> 8);
     p[2] = static_cast<kj::byte>(v >> 16);
     p[3] = static_cast<kj::byte>(v >> 24);
+  }
+
+  // Appends each message to what waits to be sent, framed as the RPC library frames it.
+  void append(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages, bool lane) {
+    for (auto segments : messages) {
+      // The table is made beside (on the stack for the usual few segments) and appended.
+      const size_t tableBytes = (segments.size() + 2) / 2 * sizeof(capnp::word);
+      kj::byte few[64];
+      std::vector<kj::byte> many;
+      kj::byte* table = few;
+      if (tableBytes > sizeof few) {
+        many.resize(tableBytes);
+        table = many.data();
+      }
+      std::memset(table, 0, tableBytes);
+      putLittle32(table, static_cast<std::uint32_t>(segments.size() - 1) | (lane ? kLaneMark : 0));
+      for (size_t i = 0; i < segments.size(); ++i)
+        putLittle32(table + 4 * (i + 1), static_cast<std::uint32_t>(segments[i].size()));
+      pending_.insert(pending_.end(), table, table + tableBytes);
+      for (auto segment : segments) {
+        auto bytes = segment.asBytes();
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+      }
+    }
   }
 
   // The held bytes at the buffer's start, and room after them for `needed` bytes in all (at
@@ -563,6 +585,8 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire {
                   return kj::mv(e);
                 });
       }
+      if (look.lane && takenInPlace(look.needed))
+        continue;
       // Copied out whole: the RPC system may keep a message (a call's parameters) for as long as
       // the call runs, while the buffer moves on.
       auto words = kj::heapArray<capnp::word>(look.needed / sizeof(capnp::word));
@@ -616,14 +640,31 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire {
   }
 
   void sendLane(capnp::MessageBuilder& frame) override {
-    auto segments = frame.getSegmentsForOutput();
-    // A failed send fails the stream's reads too, and the lane hears of it there; a writer held
-    // back by the backlog is not waited for: a frame is small, and its answer is the limit.
-    auto written = stream_.writeMessages(kj::arrayPtr(&segments, 1), true);
-    (void)written;
+    // A failed send fails the stream's reads too, and the lane hears of it there.
+    stream_.writeLaneFrame(frame.getSegmentsForOutput());
   }
 
  private:
+  // A frame of the lane that the lane takes where it lies (an answer told to its sender: nothing
+  // keeps it), read in the buffer; false for one to be kept, or one that cannot be read so (it
+  // is read as any other then, and refused there if it cannot be read at all).
+  bool takenInPlace(size_t size) {
+    auto bytes = stream_.heldToRead();
+    if (reinterpret_cast<std::uintptr_t>(bytes.begin()) % alignof(capnp::word) != 0)
+      return false;
+    bytes[3] &= 0x7f;  // read as the message it is: the mark is the top bit of the first word
+    try {
+      capnp::FlatArrayMessageReader reader(
+          kj::arrayPtr(reinterpret_cast<const capnp::word*>(bytes.begin()), size / sizeof(capnp::word)), options_);
+      if (!lane_->tookInPlace(reader))
+        return false;
+    } catch (const kj::Exception&) {
+      return false;
+    }
+    stream_.consume(size);
+    return true;
+  }
+
   // The peer may not send this: its stream ends here, as if it had closed it.
   kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> refuse(const char* why) {
     ended_ = true;

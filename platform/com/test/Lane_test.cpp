@@ -1,6 +1,7 @@
 #include "platform/com/Lane.h"
 
 #include <capnp/rpc-twoparty.h>
+#include <capnp/serialize.h>
 #include <gtest/gtest.h>
 #include <kj/async-io.h>
 #include <sys/socket.h>
@@ -394,6 +395,75 @@ TEST_F(LaneTest, ASinkMadeForTheLaneAnswersWhenItsWorkIsDoneAndItsFailureDropsIt
 
   notify(100, 100);
   EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
+}
+
+// The question table on its own, under a wire that keeps what is sent: a question left
+// unanswered while thousands after it are answered is still answered, by its own answer; an
+// answer to a question answered already, or never asked, changes nothing; a told question is
+// told once, and the connection's end tells those still waiting, failed.
+TEST(LaneQuestions, AnOldQuestionIsAnsweredAfterThousandsAnsweredAfterIt) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  struct Wire final : LaneWire {
+    void sendLane(capnp::MessageBuilder& frame) override {
+      questions.push_back(frame.getRoot<schema::LaneFrame>().asReader().getCall().getQuestion());
+    }
+    std::vector<std::uint32_t> questions;
+  } wire;
+  auto lane = kj::refcounted<Lane>(wire);
+  auto ask = [&] {
+    capnp::MallocMessageBuilder frame;
+    return lane->ask(frame, frame.initRoot<schema::LaneFrame>().initCall());
+  };
+  auto answer = [&](std::uint32_t question, bool failed = false) {
+    auto frame = kj::heap<capnp::MallocMessageBuilder>();
+    auto a = frame->initRoot<schema::LaneFrame>().initAnswer();
+    a.setQuestion(question);
+    if (failed)
+      a.initFailure().setDescription("failed");
+    auto words = capnp::messageToFlatArray(*frame);
+    auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+    lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+  };
+  struct Count final : LaneAnswered {
+    void answered(bool failed) override { (failed ? failures : answers)++; }
+    int answers = 0, failures = 0;
+  };
+  auto told = kj::refcounted<Count>();
+
+  auto oldest = ask().then([](kj::Own<capnp::MessageReader>) { return true; }).eagerlyEvaluate(nullptr);
+  constexpr int kLater = 3 * Lane::kQuestionRing;
+  for (int i = 0; i < kLater; ++i) {
+    auto later = ask();
+    answer(wire.questions.back());
+    EXPECT_TRUE(later.poll(waitScope)) << i;
+  }
+  EXPECT_FALSE(oldest.poll(waitScope));
+  answer(wire.questions.back());  // answered already
+  answer(0);                      // never asked
+  answer(wire.questions.front());
+  ASSERT_TRUE(oldest.poll(waitScope));
+  EXPECT_TRUE(oldest.wait(waitScope));
+
+  // Told: each answer once; a second answer to the same question, nothing.
+  for (bool failed : {false, true}) {
+    capnp::MallocMessageBuilder frame;
+    lane->tell(frame, frame.initRoot<schema::LaneFrame>().initCall(), kj::addRef(*told));
+    answer(wire.questions.back(), failed);
+    answer(wire.questions.back(), failed);
+  }
+  EXPECT_EQ(told->answers, 1);
+  EXPECT_EQ(told->failures, 1);
+  capnp::MallocMessageBuilder frame;
+  lane->tell(frame, frame.initRoot<schema::LaneFrame>().initCall(), kj::addRef(*told));
+  auto waiting = ask();
+  lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+  EXPECT_EQ(told->failures, 2);
+  EXPECT_THROW(waiting.wait(waitScope), kj::Exception);
+  // After the end, a told call fails at once.
+  capnp::MallocMessageBuilder after;
+  lane->tell(after, after.initRoot<schema::LaneFrame>().initCall(), kj::addRef(*told));
+  EXPECT_EQ(told->failures, 3);
 }
 
 }  // namespace

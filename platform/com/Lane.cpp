@@ -309,6 +309,7 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
   kj::Own<capnp::ClientHook> addRef() override { return kj::addRef(*this); }
   const void* getBrand() override { return &laneBrand; }
   kj::Maybe<int> getFd() override { return nullptr; }
+  Lane& lane() { return *lane_; }
 
  private:
   kj::Own<Lane> lane_;
@@ -707,6 +708,12 @@ bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId, std::option
   if (paramsWords)
     *paramsWords = it->second[methodId].paramsWords;
   return true;
+}
+
+void sendWritten(capnp::Capability::Client client) {
+  auto hook = capnp::ClientHook::from(kj::mv(client));
+  if (hook->getBrand() == &laneBrand)
+    static_cast<LaneClient&>(*hook).lane().sendWritten();
 }
 
 void knowInterface(capnp::InterfaceSchema schema) {

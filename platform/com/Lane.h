@@ -40,6 +40,8 @@ constexpr std::uint32_t kLaneMark = 0x80000000u;
 class LaneWire {
  public:
   virtual void sendLane(capnp::MessageBuilder& frame) = 0;
+  // What was written waiting for the end of the turn leaves now.
+  virtual void sendWritten() = 0;
 
  protected:
   ~LaneWire() = default;
@@ -109,6 +111,11 @@ class Lane final : public kj::Refcounted {
   // The same, the answer told to `told` (at once, failed, when the connection has ended).
   void tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told);
   void drop(std::uint32_t id);
+  // The frames written so far leave now, not at the end of the turn.
+  void sendWritten() {
+    if (wire_)
+      wire_->sendWritten();
+  }
   // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).
   void sendOffered(std::uint64_t token, std::uint32_t id);
   // What a call of the lane gives to pipeline on: nothing, its results hold no capability. One
@@ -175,6 +182,8 @@ namespace detail {
 // pointer (their size is then known beforehand).
 bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId,
                   std::optional<capnp::uint>* paramsWords = nullptr);
+// For a client of the lane (Lane::client): the frames written to its lane so far leave now.
+void sendWritten(capnp::Capability::Client client);
 // Makes the interface (and those it extends) known to laneMayCarry.
 void knowInterface(capnp::InterfaceSchema schema);
 

@@ -141,30 +141,27 @@ class NotificationList : public NotificationListBase {
   template <typename Send, typename Select>
   void fanOut(Send&& send, Select&& select) {
     ++walking_;
+    for (auto& e : entries_)
+      if (!e.dead && select(e))
+        call(e, send);
+    --walking_;
+    sweep();
+  }
+  // Sends `send(sink, entry, item)` for every item of `items` (in their order) to each live
+  // entry in turn; an entry's calls by the lane leave before the next entry's are made, so
+  // that the first subscribers are at work while the last ones' calls are made.
+  template <typename Items, typename Send>
+  void fanOutEach(const Items& items, Send&& send) {
+    ++walking_;
     for (auto& e : entries_) {
-      if (e.dead || !select(e))
-        continue;
-      if (e.outstanding >= limit_ &&
-          (now_() - e.lastAnswer >= kSilence || e.outstanding >= std::uint64_t{kCeiling} * limit_)) {
-        logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
-                " notifications unanswered");
-        markDead(e);
-        continue;
+      for (const auto& item : items) {
+        if (e.dead)
+          break;
+        auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
+        call(e, one);
       }
-      if (e.outstanding == 0) {
-        if (!e.onLane && e.laneOffered)
-          e.onLane = true;
-        e.lastAnswer = now_();  // its silence counts from now
-      }
-      ++e.outstanding;
-      if (e.onLane) {
-        TellNextLaneAnswer tell(*e.told);
-        auto sent = sendTo(send, e);
-        if (!tell.taken())
-          track(e, toVoid(kj::mv(sent)));
-        continue;
-      }
-      track(e, toVoid(sendTo(send, e)));
+      if (!e.dead && e.onLane)
+        detail::sendWritten(e.laneSink);
     }
     --walking_;
     sweep();
@@ -217,6 +214,31 @@ class NotificationList : public NotificationListBase {
   template <typename P>
   static kj::Promise<void> toVoid(P&& p) {
     return p.ignoreResult();
+  }
+  // One call to a live entry, unless it is dropped first for the calls it left unanswered.
+  template <typename Send>
+  void call(Entry& e, Send& send) {
+    if (e.outstanding >= limit_ &&
+        (now_() - e.lastAnswer >= kSilence || e.outstanding >= std::uint64_t{kCeiling} * limit_)) {
+      logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
+              " notifications unanswered");
+      markDead(e);
+      return;
+    }
+    if (e.outstanding == 0) {
+      if (!e.onLane && e.laneOffered)
+        e.onLane = true;
+      e.lastAnswer = now_();  // its silence counts from now
+    }
+    ++e.outstanding;
+    if (e.onLane) {
+      TellNextLaneAnswer tell(*e.told);
+      auto sent = sendTo(send, e);
+      if (!tell.taken())
+        track(e, toVoid(kj::mv(sent)));
+      return;
+    }
+    track(e, toVoid(sendTo(send, e)));
   }
   // The call's answer, or its failure, reaches the entry. The entry is there: its calls go with it.
   void track(Entry& e, kj::Promise<void> call) {

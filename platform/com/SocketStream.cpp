@@ -643,6 +643,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire {
     // A failed send fails the stream's reads too, and the lane hears of it there.
     stream_.writeLaneFrame(frame.getSegmentsForOutput());
   }
+  void sendWritten() override { stream_.sendGathered(); }
 
  private:
   // A frame of the lane that the lane takes where it lies (an answer told to its sender: nothing

@@ -408,6 +408,7 @@ TEST(LaneQuestions, AnOldQuestionIsAnsweredAfterThousandsAnsweredAfterIt) {
     void sendLane(capnp::MessageBuilder& frame) override {
       questions.push_back(frame.getRoot<schema::LaneFrame>().asReader().getCall().getQuestion());
     }
+    void sendWritten() override {}
     std::vector<std::uint32_t> questions;
   } wire;
   auto lane = kj::refcounted<Lane>(wire);

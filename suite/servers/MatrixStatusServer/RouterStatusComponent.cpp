@@ -328,20 +328,21 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
       }
       return;
     case StatusTable::Reading::kStatus:
-    case StatusTable::Reading::kPhysical:
+    case StatusTable::Reading::kPhysical: {
+      auto notify = [time](IRouterNotify::Client& sink, const auto& entry, const auto& c) {
+        auto req = sink.onStatusChangeRequest();
+        req.setCookie(static_cast<std::int32_t>(entry.cookie));
+        req.setOutput(c.output);
+        req.setInput(c.input);
+        req.setLevel(c.level);
+        req.setFlags(c.flags);
+        req.setPanel(c.panel);
+        req.setRsp(c.rsp);
+        req.setTimeStamp(time);
+        return req.send();
+      };
       for (const auto& c : reading.changes) {
-        auto send = [&](IRouterNotify::Client& sink, const auto& entry) {
-          auto req = sink.onStatusChangeRequest();
-          req.setCookie(static_cast<std::int32_t>(entry.cookie));
-          req.setOutput(c.output);
-          req.setInput(c.input);
-          req.setLevel(c.level);
-          req.setFlags(c.flags);
-          req.setPanel(c.panel);
-          req.setRsp(c.rsp);
-          req.setTimeStamp(time);
-          return req.send();
-        };
+        auto send = [&](IRouterNotify::Client& sink, const auto& entry) { return notify(sink, entry, c); };
         const auto key = KeyOf(c.output, c.level);
         if (reading.kind == StatusTable::Reading::kPhysical) {
           // A physical status request is answered once.
@@ -357,9 +358,13 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
         }
         if (auto it = status.find(key); it != status.end())
           it->second->fanOut(send);
-        allStatus->fanOut(send);
       }
+      // Every change of the datagram to one subscriber of all, then the next: each one's calls
+      // leave as soon as they are made.
+      if (reading.kind == StatusTable::Reading::kStatus)
+        allStatus->fanOutEach(reading.changes, notify);
       return;
+    }
   }
 }
 

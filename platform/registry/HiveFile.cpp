@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
 #include <type_traits>
 #include <variant>
 
@@ -19,13 +22,16 @@ constexpr std::int64_t kNumberType = 4;  // the classic REG_DWORD
 constexpr std::int64_t kMultiType = 7;   // the classic REG_MULTI_SZ
 
 // Names are compared folded to ASCII lower case (the store's own folding, whatever the locale).
-char foldedChar(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+constexpr auto kFolded = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return table;
+}();
 
 void foldInto(std::string& out, std::string_view name) {
   out.resize(name.size());
-  std::transform(name.begin(), name.end(), out.begin(), foldedChar);
+  for (std::size_t i = 0; i < name.size(); ++i) out[i] = kFolded[static_cast<unsigned char>(name[i])];
 }
 
 std::string folded(std::string_view name) {
@@ -148,6 +154,7 @@ auto HiveFile::written(Fn&& fn) {
 
 void HiveFile::forgetKnownKeys() {
   knownKeys_.clear();
+  spelledKeys_.clear();
   knownVersion_ = -1;
   knownInTransaction_ = false;
 }
@@ -169,6 +176,7 @@ void HiveFile::checkKnownKeys() {
   }
   if (version != knownVersion_ || version == -1) {
     knownKeys_.clear();
+    spelledKeys_.clear();
     knownVersion_ = version;
   }
   knownInTransaction_ = inTransaction_;
@@ -223,27 +231,43 @@ std::optional<HiveFile::KeyId> HiveFile::find(std::string_view root, const std::
   return findLocked(root, path, false);
 }
 
+namespace {
+
+// Appends a name to a path as the maps of kept ids hold it: its length, ":", the name.
+void appendName(std::string& path, std::string_view name) {
+  char length[24];
+  const auto end = std::to_chars(std::begin(length), std::end(length), name.size()).ptr;
+  path.append(length, end);
+  path += ':';
+  path += name;
+}
+
+}  // namespace
+
 std::optional<HiveFile::KeyId> HiveFile::findLocked(std::string_view root, const std::vector<std::string>& path,
                                                     bool create) {
   if (!db_)
     return std::nullopt;
   checkKnownKeys();
+  spelled_.clear();
+  appendName(spelled_, root);
+  for (const auto& name : path) appendName(spelled_, name);
+  if (auto at = spelledKeys_.find(spelled_); at != spelledKeys_.end())
+    return at->second;
+
   KeyId parent = 0;
-  std::string known;  // the folded path so far, as knownKeys_ holds it
-  std::string key;    // the level's folded name
+  known_.clear();  // the folded path so far
   auto step = [&](std::string_view name) -> bool {
-    foldInto(key, name);
-    known += std::to_string(key.size());
-    known += ':';
-    known += key;
-    if (auto at = knownKeys_.find(known); at != knownKeys_.end()) {
+    foldInto(folded_, name);
+    appendName(known_, folded_);
+    if (auto at = knownKeys_.find(known_); at != knownKeys_.end()) {
       parent = at->second;
       return true;
     }
     bool found = false;
     {
       auto lookup = use(Sql::FindKey);
-      lookup->bind(1, parent).bind(2, key);
+      lookup->bind(1, parent).bind(2, folded_);
       if (auto id = lookup->singleInteger()) {
         parent = *id;
         found = true;
@@ -252,12 +276,12 @@ std::optional<HiveFile::KeyId> HiveFile::findLocked(std::string_view root, const
     if (!found) {
       if (!create)
         return false;
-      use(Sql::InsertKey)->bind(1, parent).bind(2, name).bind(3, key).run();
+      use(Sql::InsertKey)->bind(1, parent).bind(2, name).bind(3, folded_).run();
       parent = db().lastInsertId();
     }
     if (knownKeys_.size() >= kMostKnownKeys)
       knownKeys_.clear();
-    knownKeys_.emplace(known, parent);
+    knownKeys_.emplace(known_, parent);
     return true;
   };
   if (!step(root))
@@ -266,6 +290,9 @@ std::optional<HiveFile::KeyId> HiveFile::findLocked(std::string_view root, const
     if (!step(name))
       return std::nullopt;
   }
+  if (spelledKeys_.size() >= kMostKnownKeys)
+    spelledKeys_.clear();
+  spelledKeys_.emplace(spelled_, parent);
   return parent;
 }
 

@@ -110,6 +110,10 @@ class HiveFile {
   // it), as of data version knownVersion_; guarded by mutex_. Own changes keep them current:
   // made keys are added, a deleted tree or a rollback forgets them all.
   std::unordered_map<std::string, KeyId> knownKeys_;
+  // The same ids by the path as it was asked for (not folded), which most callers spell the
+  // same way each time: found without folding a name.
+  std::unordered_map<std::string, KeyId> spelledKeys_;
+  std::string spelled_, known_, folded_;  // findLocked's buffers, kept from call to call
   std::int64_t knownVersion_ = -1;
   bool knownInTransaction_ = false;  // checked within the open transaction, which holds the write lock
 };

@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/registry/HiveFile.h"
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/StorageErrors.h"
@@ -18,9 +20,14 @@ std::string userName() {
 }
 
 std::string joined(Hive hive, std::string_view path) {
-  std::string text(hiveName(hive));
-  if (!path.empty())
-    text += "\\" + std::string(path);
+  const std::string_view name = hiveName(hive);
+  std::string text;
+  text.reserve(name.size() + 1 + path.size());
+  text += name;
+  if (!path.empty()) {
+    text += '\\';
+    text += path;
+  }
   return text;
 }
 
@@ -45,6 +52,7 @@ std::vector<std::string> SettingsStore::splitPath(std::string_view path) {
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
   if (path.empty())
     return names;
+  names.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) + 1);
   std::size_t start = 0;
   while (true) {
     auto end = path.find('\\', start);

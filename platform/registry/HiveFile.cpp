@@ -155,8 +155,13 @@ auto HiveFile::written(Fn&& fn) {
 void HiveFile::forgetKnownKeys() {
   knownKeys_.clear();
   spelledKeys_.clear();
+  knownIds_.clear();
   knownVersion_ = -1;
   knownInTransaction_ = false;
+}
+
+bool HiveFile::knownToExist(KeyId key) {
+  return inTransaction_ && knownInTransaction_ && db().inTransaction() && knownIds_.count(key) != 0;
 }
 
 void HiveFile::checkKnownKeys() {
@@ -177,6 +182,7 @@ void HiveFile::checkKnownKeys() {
   if (version != knownVersion_ || version == -1) {
     knownKeys_.clear();
     spelledKeys_.clear();
+    knownIds_.clear();
     knownVersion_ = version;
   }
   knownInTransaction_ = inTransaction_;
@@ -279,9 +285,12 @@ std::optional<HiveFile::KeyId> HiveFile::findLocked(std::string_view root, const
       use(Sql::InsertKey)->bind(1, parent).bind(2, name).bind(3, folded_).run();
       parent = db().lastInsertId();
     }
-    if (knownKeys_.size() >= kMostKnownKeys)
+    if (knownKeys_.size() >= kMostKnownKeys) {
       knownKeys_.clear();
+      knownIds_.clear();
+    }
     knownKeys_.emplace(known_, parent);
+    knownIds_.insert(parent);
     return true;
   };
   if (!step(root))
@@ -358,7 +367,7 @@ void HiveFile::setValue(KeyId key, std::string_view name, const Value& value) {
     }
   }
   written([&] {
-    if (!use(Sql::KeyExists)->bind(1, key).singleInteger()) {
+    if (!knownToExist(key) && !use(Sql::KeyExists)->bind(1, key).singleInteger()) {
       throw RegistryError(RegistryError::Code::NotFound, "the key was deleted");
     }
     auto stmt = use(Sql::SetValue);

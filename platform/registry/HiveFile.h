@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -95,6 +96,8 @@ class HiveFile {
   // connections (SQLite's data version) and by a rollback of this one.
   void checkKnownKeys();
   void forgetKnownKeys();
+  // True when the key is known to exist without asking the file.
+  bool knownToExist(KeyId key);
   void requireWritable() const;
   platform::db::Database& db();
 
@@ -114,6 +117,9 @@ class HiveFile {
   // same way each time: found without folding a name.
   std::unordered_map<std::string, KeyId> spelledKeys_;
   std::string spelled_, known_, folded_;  // findLocked's buffers, kept from call to call
+  // The ids of knownKeys_: while the cache was checked within the open transaction, which
+  // holds the write lock, these keys exist.
+  std::unordered_set<KeyId> knownIds_;
   std::int64_t knownVersion_ = -1;
   bool knownInTransaction_ = false;  // checked within the open transaction, which holds the write lock
 };

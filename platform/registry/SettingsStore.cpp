@@ -3,8 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "platform/registry/HiveFile.h"
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/StorageErrors.h"
@@ -52,7 +50,9 @@ std::vector<std::string> SettingsStore::splitPath(std::string_view path) {
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
   if (path.empty())
     return names;
-  names.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) + 1);
+  std::size_t count = 1;
+  for (auto at = path.find('\\'); at != std::string_view::npos; at = path.find('\\', at + 1)) ++count;
+  names.reserve(count);
   std::size_t start = 0;
   while (true) {
     auto end = path.find('\\', start);

@@ -317,7 +317,14 @@ TEST_F(SettingsStoreTest, KeysChangedElsewhereOrRolledBackAreLookedUpAgain) {
       {"deleted and remade in a transaction",
        [&] {
          SettingsStore::Transaction tx(store, Hive::LocalMachine);
+         auto key = tx.create(kKey);
          ASSERT_TRUE(tx.deleteTree("Software\\Tarnwood"));
+         try {
+           key.setText("Name", "lost");
+           ADD_FAILURE() << "a value was stored in a deleted key";
+         } catch (const RegistryError& e) {
+           EXPECT_EQ(e.code(), RegistryError::Code::NotFound);
+         }
          tx.create("Software\\Tarnwood\\Filler\\A\\B\\C");
          tx.setText(kKey, "Name", "fourth");
          tx.commit();

@@ -88,6 +88,9 @@ std::int64_t Database::lastInsertId() const {
 int Database::changes() const {
   return sqlite3_changes(db_);
 }
+bool Database::inTransaction() const {
+  return sqlite3_get_autocommit(db_) == 0;
+}
 bool Database::readOnly() const {
   return sqlite3_db_readonly(db_, "main") == 1;
 }

@@ -36,6 +36,8 @@ class Database {
   std::int64_t lastInsertId() const;
   int changes() const;
   bool readOnly() const;
+  // True while a transaction is open (false after SQLite ended one itself on an error).
+  bool inTransaction() const;
   sqlite3* handle() const { return db_; }
 
  private:

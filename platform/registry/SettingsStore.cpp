@@ -18,9 +18,14 @@ std::string userName() {
 }
 
 std::string joined(Hive hive, std::string_view path) {
-  std::string text(hiveName(hive));
-  if (!path.empty())
-    text += "\\" + std::string(path);
+  const std::string_view name = hiveName(hive);
+  std::string text;
+  text.reserve(name.size() + 1 + path.size());
+  text += name;
+  if (!path.empty()) {
+    text += '\\';
+    text += path;
+  }
   return text;
 }
 
@@ -45,6 +50,9 @@ std::vector<std::string> SettingsStore::splitPath(std::string_view path) {
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
   if (path.empty())
     return names;
+  std::size_t count = 1;
+  for (auto at = path.find('\\'); at != std::string_view::npos; at = path.find('\\', at + 1)) ++count;
+  names.reserve(count);
   std::size_t start = 0;
   while (true) {
     auto end = path.find('\\', start);

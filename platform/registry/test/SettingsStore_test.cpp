@@ -278,5 +278,66 @@ TEST_F(SettingsStoreTest, ATransactionWhileAnotherWriterHoldsTheFileFailsAndStor
   EXPECT_EQ(seenByAnotherProcess(root_.path()), "after 0");
 }
 
+
+// A store keeps the keys it found; what another store (another connection, as another process
+// would be) or a dropped transaction changed meanwhile is never read through a kept key.
+TEST_F(SettingsStoreTest, KeysChangedElsewhereOrRolledBackAreLookedUpAgain) {
+  constexpr std::string_view kKey = "Software\\Tarnwood\\Kept\\Deep";
+  SettingsStore store;
+  SettingsStore other(root_.path());
+  store.setText(Hive::LocalMachine, kKey, "Name", "first");
+  ASSERT_EQ(store.text(Hive::LocalMachine, kKey, "Name"), "first");
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::optional<std::string> seen;
+  };
+  const Case cases[] = {
+      {"remade elsewhere under new ids",
+       [&] {
+         ASSERT_TRUE(other.deleteTree(Hive::LocalMachine, "Software\\Tarnwood\\Kept"));
+         // Keys made first take the ids the deleted ones had.
+         other.create(Hive::LocalMachine, "Software\\Tarnwood\\Filler\\A\\B");
+         other.setText(Hive::LocalMachine, "Software\\Tarnwood\\Filler\\A", "Name", "filler");
+         other.setText(Hive::LocalMachine, kKey, "Name", "second");
+       },
+       "second"},
+      {"deleted elsewhere", [&] { ASSERT_TRUE(other.deleteTree(Hive::LocalMachine, "Software\\Tarnwood\\Kept")); },
+       std::nullopt},
+      {"made in a dropped transaction",
+       [&] {
+         SettingsStore::Transaction dropped(store, Hive::LocalMachine);
+         dropped.setText(kKey, "Name", "dropped");
+         EXPECT_EQ(dropped.value(kKey, "Name"), Value(std::string("dropped")));
+       },
+       std::nullopt},
+      {"remade elsewhere after a dropped transaction",
+       [&] { other.setText(Hive::LocalMachine, kKey, "Name", "third"); }, "third"},
+      {"deleted and remade in a transaction",
+       [&] {
+         SettingsStore::Transaction tx(store, Hive::LocalMachine);
+         auto key = tx.create(kKey);
+         ASSERT_TRUE(tx.deleteTree("Software\\Tarnwood"));
+         try {
+           key.setText("Name", "lost");
+           ADD_FAILURE() << "a value was stored in a deleted key";
+         } catch (const RegistryError& e) {
+           EXPECT_EQ(e.code(), RegistryError::Code::NotFound);
+         }
+         tx.create("Software\\Tarnwood\\Filler\\A\\B\\C");
+         tx.setText(kKey, "Name", "fourth");
+         tx.commit();
+       },
+       "fourth"},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_EQ(store.text(Hive::LocalMachine, kKey, "Name"), c.seen) << c.what;
+    EXPECT_EQ(store.exists(Hive::LocalMachine, kKey), c.seen.has_value()) << c.what;
+    EXPECT_EQ(other.text(Hive::LocalMachine, kKey, "Name"), c.seen) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace platform::registry

@@ -333,13 +333,17 @@ class OpsRun {
     const int client = (op >> 4) % 4 % 3;
     auto& c = clients_[client];
     const int kind = op & 0x0F;
-    if (kind == 0 || kind == 2 || kind == 7 || kind == 8)
+    // The folders change only by a copy, a delete or an open that may create, truncate or
+    // write (a write needs a handle such an open gave, within this input).
+    if (kind == 7 || kind == 8)
       lab_.changed = true;
     switch (op & 0x0F) {
       case 0: {
         std::uint16_t length;
         const auto name = Name(in_.U8(), &length);
         const std::uint16_t mode = in_.U16();
+        if (mode & ~(kRead | kShareRead | kShareWrite | kMustExist))
+          lab_.changed = true;
         Open(client, name, length, mode, Location());
         break;
       }

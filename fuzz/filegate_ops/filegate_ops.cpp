@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
@@ -143,6 +144,7 @@ struct OpsLab {
       accepting.add(Accept(*receivers.back(), clsid == kRegistryClass));
     }
     standing = kj::heap<FileAccessComponent>();
+    settled = loop->liveComponents();
     // The gate's first call makes its kept registry and active-set components.
     auto find = standing.findFirstRequest();
     find.setWildcard("*");
@@ -150,6 +152,18 @@ struct OpsLab {
     find.setLocation(0x0007);
     const auto code = static_cast<std::uint32_t>(find.send().wait(io.waitScope).getStatus().getCode());
     fuzz::Require(code == 0 || code == 0x80040000u + kNoMatch, "the gate reaches its root");
+    Settle();
+  }
+  // Waits until the error records that the input's refused calls started are written and
+  // their holds gone (each holds the server as a component), so that an input leaves the
+  // next one nothing of its own to finish.
+  std::size_t settled = 0;  // the components between inputs: the standing one
+  void Settle() {
+    for (long turns = 0; loop->liveComponents() > settled; ++turns) {
+      fuzz::Require(turns < 100000000, "an input's components and error records are released");
+      std::this_thread::yield();
+      io.waitScope.poll();
+    }
   }
   static std::span<const std::uint8_t> Bytes(const char* s) {
     return {reinterpret_cast<const std::uint8_t*>(s), std::char_traits<char>::length(s)};
@@ -333,13 +347,17 @@ class OpsRun {
     const int client = (op >> 4) % 4 % 3;
     auto& c = clients_[client];
     const int kind = op & 0x0F;
-    if (kind == 0 || kind == 2 || kind == 7 || kind == 8)
+    // The folders change only by a copy, a delete or an open that may create, truncate or
+    // write (a write needs a handle such an open gave, within this input).
+    if (kind == 7 || kind == 8)
       lab_.changed = true;
     switch (op & 0x0F) {
       case 0: {
         std::uint16_t length;
         const auto name = Name(in_.U8(), &length);
         const std::uint16_t mode = in_.U16();
+        if (mode & ~(kRead | kShareRead | kShareWrite | kMustExist))
+          lab_.changed = true;
         Open(client, name, length, mode, Location());
         break;
       }
@@ -471,6 +489,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OpsRun run(lab, in);
     run.Run();
   }
+  lab.Settle();
   fuzz::Require(OpsDescriptors() <= descriptors, "released clients leave no descriptor open");
   fuzz::Require(lab.Untouched(), "nothing outside the root is created, changed or deleted");
   return 0;

@@ -50,6 +50,11 @@ class KeptComponent {
                         common::Fail(failure_);
                       client_ = kj::mv(made.client);
                       connection_ = kj::mv(made.connection);
+                      // What the component answered holds while its connection does.
+                      if (connection_.get() != nullptr)
+                        watching_ = connection_->network.onDisconnect()
+                                        .then([this] { kept.reset(); })
+                                        .eagerlyEvaluate([](kj::Exception&&) {});
                     })
                     .fork();
     KJ_IF_MAYBE (making, making_) {
@@ -69,10 +74,20 @@ class KeptComponent {
   }
   // Forgets the component (its connection ended, or the gate has no component left).
   void Drop() {
+    kept.reset();
+    watching_ = nullptr;
     client_ = nullptr;
     connection_ = nullptr;
     making_ = nullptr;
   }
+
+  // Whether the component is made (and not dropped since).
+  bool Holds() const { return client_ != nullptr; }
+
+  // An answer of this component that cannot change while the gate holds it (the registry's
+  // root: the configuration server reads it once for all the components it has out), kept
+  // so that each call costs no question; forgotten with the component or its connection.
+  std::optional<std::string> kept;
 
  private:
   const char* clsid_;
@@ -80,6 +95,7 @@ class KeptComponent {
   kj::Maybe<typename I::Client> client_;
   kj::Own<detail::ClientConnection> connection_;
   kj::Maybe<kj::ForkedPromise<void>> making_;
+  kj::Promise<void> watching_ = nullptr;  // the connection's end
 };
 
 constexpr const char* kNoRegistry = "Could not create a CorvaneRegistryComponent to get the corvane root path.";
@@ -188,56 +204,70 @@ std::string TextOf(const kj::Exception& e) {
   return e.getDescription().cStr();
 }
 
-// The folder a location names: the installation root from the registry component, the
-// location's folders and, with bit 0x0001, the active set's folder; each made when missing.
-// Fails with the text the step left.
-kj::Promise<Place> BuildPath(std::uint16_t location) {
+// The installation root: the registry component's answer, asked once while the gate keeps it.
+kj::Promise<std::string> RootPath() {
   using namespace suite::schema;
   auto& gate = GateServer::Get();
+  if (gate.registry.kept)
+    return std::string(*gate.registry.kept);
   return AskKept(gate.registry, [](ICorvaneRegistry::Client& c) { return c.getRootPathRequest().send(); })
-      .then([location, &gate](auto&& r) {
+      .then([&gate](auto&& r) {
         auto status = r.getStatus();
         if (status.getCode() < 0)
           Fail(status.hasErrorText() && status.getErrorText().size() ? std::string(status.getErrorText().cStr())
                                                                      : kNoRegistry);
         if (!r.hasPath() || r.getPath().size() == 0)
           Fail(ConditionText("mdpath", nullptr));
-        auto folders = LocationFolders(location);
-        if (!folders)
-          Fail("Bad Location");
-        auto place = std::make_shared<Place>();
-        try {
-          place->root = std::make_shared<Beneath>(std::string(r.getPath().cStr()));
-        } catch (const std::exception& e) {
-          Fail(e.what());
-        }
-        auto made = place->root->MakeFolders(*folders);
-        if (!made)
-          Fail(std::string("Could not reach the location's folder: ") + std::strerror(errno));
-        place->folder = *made;
-        if (!(location & kActiveSetBit))
-          return kj::Promise<Place>(kj::mv(*place));
-        return AskKept(gate.activeSet, [](IActiveIni::Client& c) { return c.getActiveSetNameRequest().send(); })
-            .then([place](auto&& r) {
-              auto status = r.getStatus();
-              if (status.getCode() < 0)
-                Fail(status.hasErrorText() && status.getErrorText().size()
-                         ? std::string(status.getErrorText().cStr())
-                         : "Could not create a ActiveIniComponent to get the active set name.");
-              if (!r.hasSetName() || r.getSetName().size() == 0)
-                Fail(ConditionText("actsetname", nullptr));
-              const std::string name = r.getSetName().cStr();
-              // The set's name becomes one folder: a plain name only.
-              if (!platform::sys::isPlainName(name))
-                Fail("The active set's name \"" + name + "\" is not a plain name");
-              auto made = place->root->MakeFolders({name}, place->folder);
-              if (!made)
-                Fail(std::string("Could not reach the active set's folder: ") + std::strerror(errno));
-              Place p = *place;
-              p.folder = *made;
-              return p;
-            });
+        std::string root = r.getPath().cStr();
+        if (gate.registry.Holds())  // not dropped while the question went
+          gate.registry.kept = root;
+        return root;
       });
+}
+
+// The folder a location names: the installation root from the registry component, the
+// location's folders and, with bit 0x0001, the active set's folder; each made when missing.
+// Fails with the text the step left.
+kj::Promise<Place> BuildPath(std::uint16_t location) {
+  using namespace suite::schema;
+  auto& gate = GateServer::Get();
+  return RootPath().then([location, &gate](std::string root) {
+    auto folders = LocationFolders(location);
+    if (!folders)
+      Fail("Bad Location");
+    auto place = std::make_shared<Place>();
+    try {
+      place->root = std::make_shared<Beneath>(root);
+    } catch (const std::exception& e) {
+      Fail(e.what());
+    }
+    auto made = place->root->MakeFolders(*folders);
+    if (!made)
+      Fail(std::string("Could not reach the location's folder: ") + std::strerror(errno));
+    place->folder = *made;
+    if (!(location & kActiveSetBit))
+      return kj::Promise<Place>(kj::mv(*place));
+    return AskKept(gate.activeSet, [](IActiveIni::Client& c) { return c.getActiveSetNameRequest().send(); })
+        .then([place](auto&& r) {
+          auto status = r.getStatus();
+          if (status.getCode() < 0)
+            Fail(status.hasErrorText() && status.getErrorText().size()
+                     ? std::string(status.getErrorText().cStr())
+                     : "Could not create a ActiveIniComponent to get the active set name.");
+          if (!r.hasSetName() || r.getSetName().size() == 0)
+            Fail(ConditionText("actsetname", nullptr));
+          const std::string name = r.getSetName().cStr();
+          // The set's name becomes one folder: a plain name only.
+          if (!platform::sys::isPlainName(name))
+            Fail("The active set's name \"" + name + "\" is not a plain name");
+          auto made = place->root->MakeFolders({name}, place->folder);
+          if (!made)
+            Fail(std::string("Could not reach the active set's folder: ") + std::strerror(errno));
+          Place p = *place;
+          p.folder = *made;
+          return p;
+        });
+  });
 }
 
 }  // namespace

@@ -133,12 +133,30 @@ std::vector<std::string> Beneath::List(const std::string& folder) {
 }
 
 std::string Beneath::Resolve(const std::string& folder, std::string_view name) {
+  // An entry of exactly that name is the one (as the lookup in the listing prefers it),
+  // found without reading the folder; a link is the entry itself, not where it leads.
+  if (!name.empty()) {
+    const int fd = OpenAt2(root_, Join(folder, name), O_PATH | O_NOFOLLOW, 0);
+    if (fd >= 0) {
+      ::close(fd);
+      return std::string(name);
+    }
+  }
   return platform::sys::findIgnoringCase(List(folder), name).value_or(std::string(name));
 }
 
 std::optional<std::string> Beneath::MakeFolders(const std::vector<std::string>& folders, const std::string& from) {
   std::string reached = from;
   for (const auto& f : folders) {
+    // A folder of exactly that name is the one, as Resolve would find it; none is made.
+    if (!f.empty()) {
+      const int exact = OpenAt2(root_, Join(reached, f), O_PATH | O_DIRECTORY | O_NOFOLLOW, 0);
+      if (exact >= 0) {
+        ::close(exact);
+        reached = Join(reached, f);
+        continue;
+      }
+    }
     const auto name = Resolve(reached, f);
     int dir = OpenAt2(root_, reached, O_PATH | O_DIRECTORY, 0);
     if (dir < 0)

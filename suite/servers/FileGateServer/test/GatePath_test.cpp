@@ -109,5 +109,27 @@ TEST_F(Beneathness, NoLinkLeadsOutOfTheRoot) {
   EXPECT_LT(b.Open("../outside/secret", O_RDONLY), 0);
 }
 
+TEST_F(Beneathness, ANameResolvesToItsExactEntryElseToOneInAnotherCase) {
+  std::ofstream(root_ / "AppData" / "log.txt") << "lower";
+  std::filesystem::create_symlink(top_ / "nowhere", root_ / "AppData" / "gone");
+  Beneath b(root_);
+  struct Case {
+    std::string folder, name, resolved;
+  };
+  const Case cases[] = {
+      {"AppData", "log.txt", "log.txt"},  // the exact entry, though another differs in case only
+      {"AppData", "LOG.TXT", "LOG.TXT"},
+      {"AppData", "Log.Txt", "LOG.TXT"},  // the first in order of those equal ignoring case
+      {"AppData", "SECRET", "secret"},    // a link that leads out is an entry all the same
+      {"AppData", "gone", "gone"},        // and so is one that leads nowhere
+      {"AppData", "GONE", "gone"},
+      {"AppData", "new.txt", "new.txt"},  // no entry: the name itself
+      {"appdata", "log.txt", "log.txt"},  // no such folder: the name itself
+      {"AppData/out", "SECRET", "SECRET"},  // a folder beyond a link out is not looked into
+      {"", "appdata", "AppData"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(b.Resolve(c.folder, c.name), c.resolved) << c.folder << " " << c.name;
+}
+
 }  // namespace
 }  // namespace suite::filegate

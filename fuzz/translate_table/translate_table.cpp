@@ -3,6 +3,12 @@
 // in-memory copy of the sample set, the lower translator types import the rest of the
 // sample, then the table's translator imports and exports. It must end with messages or a
 // reported failure, never a crash or a read outside the input.
+//
+// The Document holding the lower types' import of the sample is made once per type and kept:
+// after each input what the input's import added is removed, and the Document must then hold
+// exactly what it held before (fuzz/documentState.h); where it does not, it is dropped and the
+// next input of that type gets a new one, so every input meets the same Document.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +21,7 @@
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/describe/Description.h"
+#include "fuzz/documentState.h"
 #include "fuzz/fuzzCheck.h"
 
 namespace {
@@ -31,30 +38,63 @@ const orin::classic::LegacyConfiguration& Sample() {
   return *sample;
 }
 
+// The Document of one type: the lower types' import of the sample, and what it then held.
+struct Prepared {
+  std::shared_ptr<orin::model::Document> document;
+  fuzz::DocumentState state;
+};
+
+void Drop(Prepared& prepared) {
+  if (prepared.document) {
+    prepared.state = {};
+    int16_t veto = 0;
+    prepared.document->Shutdown(veto);
+    prepared.document.reset();
+  }
+}
+
+Prepared& PreparedFor(int32_t type) {
+  // Kept to the end of the process: the Documents are never shut down after the statics they use.
+  static auto* prepared = new std::array<Prepared, TRANSLATOR_COUNT>();
+  auto& p = (*prepared)[static_cast<size_t>(type)];
+  if (!p.document) {
+    p.document = orin::model::Document::Create();
+    orin::model::ProcessListener listener;
+    bool cancel = false;
+    TranslatorFactory factory;
+    auto& sample = const_cast<orin::classic::LegacyConfiguration&>(Sample());
+    TranslationRun lower(p.document, sample, listener, cancel);
+    for (int32_t t = 0; t < type; ++t)
+      if (auto translator = factory.Create(t, *p.document))
+        translator->Import(*p.document, sample, lower);
+    p.state = fuzz::TakeDocument(*p.document);
+  }
+  return p;
+}
+
 void Translate(int32_t type, orin::classic::LegacyTable table, std::string_view bytes) {
   orin::classic::LegacyConfiguration input;
   if (!input.table(table)->parse(bytes))
     return;
-  auto document = orin::model::Document::Create();
+  auto& prepared = PreparedFor(type);
+  auto& document = prepared.document;
   orin::model::ProcessListener listener;
   bool cancel = false;
   TranslatorFactory factory;
-  auto& sample = const_cast<orin::classic::LegacyConfiguration&>(Sample());
-  TranslationRun lower(document, sample, listener, cancel);
-  for (int32_t t = 0; t < type; ++t)
-    if (auto translator = factory.Create(t, *document))
-      translator->Import(*document, sample, lower);
-  TranslationRun run(document, input, listener, cancel);
-  auto translator = factory.Create(type, *document);
-  fuzz::Require(translator != nullptr, "a built translator is made");
-  translator->Import(*document, input, run);
-  orin::classic::LegacyConfiguration output;
-  TranslationRun back(document, output, listener, cancel);
-  translator->Export(output, *document, back);
-  std::string rendered;
-  (void)output.table(table)->render(rendered);
-  int16_t veto = 0;
-  document->Shutdown(veto);
+  {
+    TranslationRun run(document, input, listener, cancel);
+    auto translator = factory.Create(type, *document);
+    fuzz::Require(translator != nullptr, "a built translator is made");
+    translator->Import(*document, input, run);
+    orin::classic::LegacyConfiguration output;
+    TranslationRun back(document, output, listener, cancel);
+    translator->Export(output, *document, back);
+    std::string rendered;
+    (void)output.table(table)->render(rendered);
+  }
+  // The next input of this type meets the Document as it was, or a new one.
+  if (!fuzz::PutBack(*document, prepared.state))
+    Drop(prepared);
 }
 
 }  // namespace

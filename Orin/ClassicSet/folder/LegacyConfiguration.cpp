@@ -6,15 +6,30 @@
 
 namespace orin::classic {
 
-LegacyConfiguration::LegacyConfiguration()
+LegacyConfiguration::LegacyConfiguration() = default;
+
+LegacyConfiguration::~LegacyConfiguration() = default;
+
+Table* LegacyConfiguration::table(LegacyTable id) const
 {
-    for (int i = 0; i < kSingleTableCount; ++i) {
-        const auto& spec = singleTableSpec(static_cast<LegacyTable>(i));
-        tables_[static_cast<std::size_t>(i)] = buildTable(spec.layout, std::string(spec.name));
+    const auto i = static_cast<int>(id);
+    if (i < 0 || i >= kSingleTableCount) return nullptr;
+    auto& table = tables_[static_cast<std::size_t>(i)];
+    if (!table) {
+        const auto& spec = singleTableSpec(id);
+        table = buildTable(spec.layout, std::string(spec.name));
     }
-    for (int i = 0; i < kFamilyCount; ++i) {
-        const auto& spec = familySpec(static_cast<LegacyTables>(i));
-        auto family = std::make_unique<TableFamily>(spec.variations);
+    return table.get();
+}
+
+TableFamily* LegacyConfiguration::tables(LegacyTables id) const
+{
+    const auto i = static_cast<int>(id);
+    if (i < 0 || i >= kFamilyCount) return nullptr;
+    auto& family = families_[static_cast<std::size_t>(i)];
+    if (!family) {
+        const auto& spec = familySpec(id);
+        family = std::make_unique<TableFamily>(spec.variations);
         for (const auto& variant : spec.layouts) {
             auto prototype = buildTable(variant.layout);
             if (variant.setType.empty())
@@ -22,22 +37,8 @@ LegacyConfiguration::LegacyConfiguration()
             else
                 family->setPrototype(std::move(prototype), variant.setType);
         }
-        families_[static_cast<std::size_t>(i)] = std::move(family);
     }
-}
-
-LegacyConfiguration::~LegacyConfiguration() = default;
-
-Table* LegacyConfiguration::table(LegacyTable id) const
-{
-    const auto i = static_cast<int>(id);
-    return i >= 0 && i < kSingleTableCount ? tables_[static_cast<std::size_t>(i)].get() : nullptr;
-}
-
-TableFamily* LegacyConfiguration::tables(LegacyTables id) const
-{
-    const auto i = static_cast<int>(id);
-    return i >= 0 && i < kFamilyCount ? families_[static_cast<std::size_t>(i)].get() : nullptr;
+    return family.get();
 }
 
 Status LegacyConfiguration::load(const std::filesystem::path& folder, const Checkpoint& checkpoint)

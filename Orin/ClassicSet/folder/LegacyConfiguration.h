@@ -12,9 +12,10 @@
 
 namespace orin::classic {
 
-// One whole configuration set in memory: its 35 single tables and 16 table families, all
-// created empty with their layouts. Load fills them from a set folder, save writes them back.
-// The caller owns the object; tables and families live as long as it does. Not thread-safe.
+// One whole configuration set in memory: its 35 single tables and 16 table families, each
+// made empty with its layouts when it is first asked for. Load fills them from a set folder,
+// save writes them back. The caller owns the object; tables and families live as long as it
+// does. Not thread-safe.
 class LegacyConfiguration {
 public:
     // Called at fixed points of a load; the caller may process its pending user-interface
@@ -43,8 +44,9 @@ public:
     TableFamily* tables(LegacyTables id) const;
 
 private:
-    std::array<std::unique_ptr<Table>, kSingleTableCount> tables_;
-    std::array<std::unique_ptr<TableFamily>, kFamilyCount> families_;
+    // Made on first use: a translation of one table reads one, not all of them.
+    mutable std::array<std::unique_ptr<Table>, kSingleTableCount> tables_;
+    mutable std::array<std::unique_ptr<TableFamily>, kFamilyCount> families_;
 };
 
 }  // namespace orin::classic

@@ -1,5 +1,6 @@
 #include "platform/registry/HiveFile.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,6 +168,14 @@ bool HiveFile::exists(KeyId key) {
   if (!db_)
     return false;
   return db().prepare("SELECT 1 FROM keys WHERE id = ?1").bind(1, key).singleInteger().has_value();
+}
+
+std::pair<std::int64_t, std::int64_t> HiveFile::changes() {
+  std::lock_guard lock(mutex_);
+  if (!db_)
+    return {0, 0};
+  auto others = db().prepare("PRAGMA data_version").singleInteger().value_or(0);
+  return {others, ::sqlite3_total_changes(db().handle())};
 }
 
 std::vector<std::string> HiveFile::subkeys(KeyId key) {

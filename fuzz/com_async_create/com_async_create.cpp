@@ -123,6 +123,10 @@ struct CreateLab {
       receivers.push_back(io.lowLevelProvider->wrapListenSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP));
       accepting.add(Accept(*receivers.back(), c.kind));
     }
+    // The loop opens the settings store its creations read at the first of them and keeps
+    // it: opened here, its files are not counted as left open by the first input.
+    auto first = CreateInstanceAsync<Unknown>(kCreateClasses[std::size(kCreateClasses) - 1].clsid).wait(io.waitScope);
+    fuzz::Require(first.code == REGDB_E_CLASSNOTREG, "a class the table does not hold is not registered");
   }
   kj::Promise<void> Accept(kj::ConnectionReceiver& receiver, Kind kind) {
     return receiver.accept().then([this, &receiver, kind](kj::Own<kj::AsyncIoStream> stream) {

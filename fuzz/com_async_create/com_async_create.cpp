@@ -20,7 +20,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -155,13 +157,20 @@ int CreateDescriptors() {
   return n;
 }
 
+// The process's count of threads (the kernel's, as /proc/self/stat gives it at one moment: a
+// listing of /proc/self/task can miss a thread while another one ends during the listing).
 int CreateThreads() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/task")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
+  char text[1024];
+  std::size_t n = 0;
+  if (FILE* f = std::fopen("/proc/self/stat", "r")) {
+    n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
   }
-  return n;
+  text[n] = '\0';
+  // Fields after the program's name in parentheses: state (3rd) ... num_threads (20th).
+  const char* at = std::strrchr(text, ')');
+  for (int field = 2; at != nullptr && field < 20; ++field) at = std::strchr(at + 1, ' ');
+  return at != nullptr ? std::atoi(at + 1) : -1;
 }
 
 HRESULT Expected(Kind kind) {
@@ -206,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& ws = lab.io.waitScope;
   const int descriptors = CreateDescriptors();
   const int threads = CreateThreads();
+  fuzz::Require(threads > 0, "the process's threads are counted");
   {
     std::list<Creation> creations;
     std::size_t at = 0;

@@ -74,8 +74,12 @@ class CreateFactory final : public schema::ClassFactory::Server {
 
  protected:
   kj::Promise<void> createInstance(CreateInstanceContext context) override {
-    if (kind_ == Kind::kSilent)
+    if (kind_ == Kind::kSilent) {
+      // Never answers; the call ends when its connection goes (without this, a call that
+      // has not allowed cancellation outlives its dropped connection and is never freed).
+      context.allowCancellation();
       return kj::NEVER_DONE;
+    }
     auto r = context.getResults();
     if (kind_ == Kind::kRefuses) {
       r.initStatus().setCode(static_cast<std::int32_t>(E_NOINTERFACE));

@@ -20,7 +20,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -72,8 +74,12 @@ class CreateFactory final : public schema::ClassFactory::Server {
 
  protected:
   kj::Promise<void> createInstance(CreateInstanceContext context) override {
-    if (kind_ == Kind::kSilent)
+    if (kind_ == Kind::kSilent) {
+      // Never answers; the call ends when its connection goes (without this, a call that
+      // has not allowed cancellation outlives its dropped connection and is never freed).
+      context.allowCancellation();
       return kj::NEVER_DONE;
+    }
     auto r = context.getResults();
     if (kind_ == Kind::kRefuses) {
       r.initStatus().setCode(static_cast<std::int32_t>(E_NOINTERFACE));
@@ -123,6 +129,10 @@ struct CreateLab {
       receivers.push_back(io.lowLevelProvider->wrapListenSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP));
       accepting.add(Accept(*receivers.back(), c.kind));
     }
+    // The loop opens the settings store its creations read at the first of them and keeps
+    // it: opened here, its files are not counted as left open by the first input.
+    auto first = CreateInstanceAsync<Unknown>(kCreateClasses[std::size(kCreateClasses) - 1].clsid).wait(io.waitScope);
+    fuzz::Require(first.code == REGDB_E_CLASSNOTREG, "a class the table does not hold is not registered");
   }
   kj::Promise<void> Accept(kj::ConnectionReceiver& receiver, Kind kind) {
     return receiver.accept().then([this, &receiver, kind](kj::Own<kj::AsyncIoStream> stream) {
@@ -151,13 +161,20 @@ int CreateDescriptors() {
   return n;
 }
 
+// The process's count of threads (the kernel's, as /proc/self/stat gives it at one moment: a
+// listing of /proc/self/task can miss a thread while another one ends during the listing).
 int CreateThreads() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/task")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
+  char text[1024];
+  std::size_t n = 0;
+  if (FILE* f = std::fopen("/proc/self/stat", "r")) {
+    n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
   }
-  return n;
+  text[n] = '\0';
+  // Fields after the program's name in parentheses: state (3rd) ... num_threads (20th).
+  const char* at = std::strrchr(text, ')');
+  for (int field = 2; at != nullptr && field < 20; ++field) at = std::strchr(at + 1, ' ');
+  return at != nullptr ? std::atoi(at + 1) : -1;
 }
 
 HRESULT Expected(Kind kind) {
@@ -202,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& ws = lab.io.waitScope;
   const int descriptors = CreateDescriptors();
   const int threads = CreateThreads();
+  fuzz::Require(threads > 0, "the process's threads are counted");
   {
     std::list<Creation> creations;
     std::size_t at = 0;

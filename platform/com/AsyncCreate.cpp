@@ -8,6 +8,8 @@
 
 #include "platform/com/Activation.h"
 #include "platform/com/AsyncInstance.h"
+#include "platform/com/ClassTable.h"
+#include "platform/com/ComSettings.h"
 #include "platform/com/Lane.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/com/SocketStream.h"
@@ -32,23 +34,35 @@ namespace {
 // answer, and a new connection then reaches a new server (see createInstance).
 constexpr int kAttempts = 4;
 
-kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t iid, int attempt);
+// What every attempt of one creation uses: the class as the table held it when the creation
+// began, and the settings read then.
+struct Creation {
+  std::uint64_t iid = 0;
+  ClassEntry entry;
+  ComSettings settings;
+  std::string what;
+};
+
+kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation, int attempt);
 
 }  // namespace
 
 kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid) {
-  return createAttempt(std::move(clsidOrProgId), iid, 1);
+  auto& loop = ServerLoop::current();
+  auto entry = loop.classes().find(clsidOrProgId);
+  if (!entry)
+    return failed(REGDB_E_CLASSNOTREG, "class " + clsidOrProgId + " is not in the class table");
+  auto creation = std::make_shared<Creation>();
+  creation->what = describeLocal(*entry);
+  creation->settings = ComSettings::read(loop.store());
+  creation->entry = std::move(*entry);
+  creation->iid = iid;
+  return createAttempt(std::move(creation), 1);
 }
 
 namespace {
 
-kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t iid, int attempt) {
-  platform::registry::SettingsStore store;
-  auto entry = ClassTable(store).find(clsidOrProgId);
-  if (!entry)
-    return failed(REGDB_E_CLASSNOTREG, "class " + clsidOrProgId + " is not in the class table");
-  auto settings = ComSettings::read(store);
-  auto what = describeLocal(*entry);
+kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation, int attempt) {
   auto& loop = ServerLoop::current();
   // The connection travels as an owned descriptor: a creation dropped while it connects (its
   // client went, or a kept component was given up) closes it, wherever it is on its way.
@@ -59,31 +73,31 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
   // hands its only reference over with the work it posts and keeps none, so the last
   // reference always goes on the loop (a copy kept here could be the last one dropped, on
   // this thread, against a promise the loop is destroying).
-  std::thread([&loop, entry = *entry, settings, what, fulfiller = std::move(fulfiller), error]() mutable {
+  std::thread([&loop, creation, fulfiller = std::move(fulfiller), error]() mutable {
     int fd = -1;
     std::optional<ComError> failure;
     try {
-      fd = connectOrStart(entry, settings, what);
+      fd = connectOrStart(creation->entry, creation->settings, creation->what);
     } catch (const ComError& e) {
       failure = e;
     } catch (const std::exception& e) {
-      failure = ComError(CO_E_SERVER_EXEC_FAILURE, what + ": " + e.what());
+      failure = ComError(CO_E_SERVER_EXEC_FAILURE, creation->what + ": " + e.what());
     }
     loop.post([fulfiller = std::move(fulfiller), fd, failure = std::move(failure), error = std::move(error)] {
       *error = failure;
       (*fulfiller)->fulfill(kj::AutoCloseFd(fd));
     });
   }).detach();
-  return paf.promise.then([&loop, error, clsid = entry->clsid, iid, what, limit = settings.messageLimit, clsidOrProgId,
-                           attempt](kj::AutoCloseFd fd) -> kj::Promise<LoopInstance> {
+  return paf.promise.then([&loop, error, creation = std::move(creation),
+                           attempt](kj::AutoCloseFd fd) mutable -> kj::Promise<LoopInstance> {
     if (*error)
       return failed((*error)->code(), (*error)->what());
     capnp::ReaderOptions options;
-    options.traversalLimitInWords = limit / sizeof(capnp::word);
+    options.traversalLimitInWords = creation->settings.messageLimit / sizeof(capnp::word);
     auto connection = kj::heap<ClientConnection>(socketStream(loop.io().unixEventPort, fd.release()), options);
     auto req = connection->factory().createInstanceRequest();
-    req.setClsid(clsid);
-    req.setIid(iid);
+    req.setClsid(creation->entry.clsid);
+    req.setIid(creation->iid);
     req.setUseLane(laneOf(*connection->stream) != nullptr);
     return req.send()
         .then([connection = kj::mv(connection)](auto&& response) mutable {
@@ -105,10 +119,10 @@ kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t
           made.connection = kj::mv(connection);
           return made;
         })
-        .catch_([what, clsidOrProgId, iid, attempt](kj::Exception&& e) -> kj::Promise<LoopInstance> {
+        .catch_([creation = std::move(creation), attempt](kj::Exception&& e) mutable -> kj::Promise<LoopInstance> {
           if (attempt < kAttempts)
-            return createAttempt(clsidOrProgId, iid, attempt + 1);
-          return failed(RPC_S_SERVER_UNAVAILABLE, what + ": " + e.getDescription().cStr());
+            return createAttempt(std::move(creation), attempt + 1);
+          return failed(RPC_S_SERVER_UNAVAILABLE, creation->what + ": " + e.getDescription().cStr());
         });
   });
 }

@@ -98,6 +98,21 @@ std::vector<ClassEntry> ClassTable::list() const {
   return all;
 }
 
+std::optional<ClassEntry> ClassTableCache::find(std::string_view clsidOrProgId) {
+  // At most as many names as a program creates; a flood of others starts afresh.
+  constexpr std::size_t kNames = 256;
+  auto version = store_.version(Hive::ClassesRoot);
+  if (version != version_ || found_.size() >= kNames) {
+    found_.clear();
+    version_ = version;
+  }
+  if (auto it = found_.find(clsidOrProgId); it != found_.end())
+    return it->second;
+  auto entry = ClassTable(store_).find(clsidOrProgId);
+  found_.emplace(std::string(clsidOrProgId), entry);
+  return entry;
+}
+
 void ClassTable::registerServer(const ClassRegistration& entry, const std::string& program) {
   auto path = classKey(entry.clsid);
   store_.setText(Hive::ClassesRoot, path, "", entry.friendlyName);

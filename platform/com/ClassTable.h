@@ -1,13 +1,12 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform::registry {
-class SettingsStore;
-}
+#include "platform/registry/SettingsStore.h"
 
 namespace platform::com {
 
@@ -75,6 +74,21 @@ class ClassTable {
 
  private:
   platform::registry::SettingsStore& store_;
+};
+
+// The class table as a long-lived reader keeps it: find answers what the table held at its
+// last change, read once, as long as the store's ClassesRoot has not changed since (through
+// this store or any other, in this process or another); any change reads the table afresh.
+class ClassTableCache {
+ public:
+  explicit ClassTableCache(platform::registry::SettingsStore& store) : store_(store) {}
+
+  std::optional<ClassEntry> find(std::string_view clsidOrProgId);
+
+ private:
+  platform::registry::SettingsStore& store_;
+  std::optional<platform::registry::SettingsStore::Version> version_;
+  std::map<std::string, std::optional<ClassEntry>, std::less<>> found_;
 };
 
 // The upper-case form used for endpoint names, so that ids that differ only in case

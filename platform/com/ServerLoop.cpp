@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/com/ClassTable.h"
 #include "platform/com/Log.h"
 #include "platform/com/LoopInbox.h"
 #include "platform/com/SocketStream.h"
+#include "platform/registry/SettingsStore.h"
 
 namespace platform::com {
 
@@ -45,6 +47,18 @@ ServerLoop& ServerLoop::current() {
   if (!theLoop)
     std::abort();
   return *theLoop;
+}
+
+platform::registry::SettingsStore& ServerLoop::store() {
+  if (!store_)
+    store_ = std::make_unique<platform::registry::SettingsStore>();
+  return *store_;
+}
+
+ClassTableCache& ServerLoop::classes() {
+  if (!classes_)
+    classes_ = std::make_unique<ClassTableCache>(store());
+  return *classes_;
 }
 
 bool ServerLoop::exists() {

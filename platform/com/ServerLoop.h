@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/com/ComSettings.h"
 
+namespace platform::registry {
+class SettingsStore;
+}
+
 namespace platform::com {
 
+class ClassTableCache;
 class Component;
 
 // The event loop of a server process: every component, connection and notification
@@ -38,6 +44,12 @@ class ServerLoop {
   // Tasks of the loop; failures are logged.
   kj::TaskSet& tasks() { return *tasks_; }
   const ComSettings& settings() const { return settings_; }
+  // The settings store the loop's creations read the class table and the settings from,
+  // opened at its first use and kept: each read sees what was stored by then, by this
+  // process or another, and no creation pays for opening the store's files. The class
+  // table of that store, read again only once it changed.
+  platform::registry::SettingsStore& store();
+  ClassTableCache& classes();
 
   std::size_t liveComponents() const { return components_.size(); }
   // Calls onDisconnect of every live component that the connection created.
@@ -64,6 +76,8 @@ class ServerLoop {
 
   kj::AsyncIoContext& io_;
   ComSettings settings_;
+  std::unique_ptr<platform::registry::SettingsStore> store_;
+  std::unique_ptr<ClassTableCache> classes_;
   struct Inbox;
   kj::Own<Inbox> inbox_;
   kj::Own<kj::TaskSet> tasks_;

@@ -1,5 +1,6 @@
 #include "platform/registry/HiveFile.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -310,6 +311,14 @@ bool HiveFile::exists(KeyId key) {
   if (!db_)
     return false;
   return use(Sql::KeyExists)->bind(1, key).singleInteger().has_value();
+}
+
+std::pair<std::int64_t, std::int64_t> HiveFile::changes() {
+  std::lock_guard lock(mutex_);
+  if (!db_)
+    return {0, 0};
+  auto others = use(Sql::DataVersion)->singleInteger().value_or(0);
+  return {others, ::sqlite3_total_changes(db().handle())};
 }
 
 std::vector<std::string> HiveFile::subkeys(KeyId key) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -34,6 +35,10 @@ class HiveFile {
   // The key at path below the named root; with create, missing keys are made.
   std::optional<KeyId> find(std::string_view root, const std::vector<std::string>& path, bool create);
   bool exists(KeyId key);
+  // Changes stored in the file so far: by other connections (SQLite's data version) and
+  // by this one (its row changes). Either differs from an earlier reading once a change
+  // was stored since.
+  std::pair<std::int64_t, std::int64_t> changes();
   std::vector<std::string> subkeys(KeyId key);
   std::vector<std::string> valueNames(KeyId key);
   std::optional<Value> value(KeyId key, std::string_view name);

@@ -126,6 +126,11 @@ bool SettingsStore::deleteTree(Hive hive, std::string_view path) {
   return deleteTreeIn(fileOf(hive), hive, path);
 }
 
+SettingsStore::Version SettingsStore::version(Hive hive) const {
+  auto [others, own] = detail::translateStorageErrors([&] { return fileOf(hive)->changes(); });
+  return {others, own};
+}
+
 std::optional<std::string> SettingsStore::text(Hive hive, std::string_view path, std::string_view name) const {
   auto key = tryOpen(hive, path);
   return key ? detail::translateStorageErrors([&] { return key->text(name); }) : std::nullopt;

@@ -59,6 +59,15 @@ class SettingsStore {
   void setText(Hive hive, std::string_view path, std::string_view name, std::string_view text);
   void setNumber(Hive hive, std::string_view path, std::string_view name, std::uint32_t number);
 
+  // The hive's state of change: two readings are equal only if no change of the hive's
+  // file was stored between them, by this store or any other, in this process or another.
+  struct Version {
+    std::int64_t byOthers = 0;
+    std::int64_t byThisStore = 0;
+    bool operator==(const Version&) const = default;
+  };
+  Version version(Hive hive) const;
+
   // Splits a path into its key names; InvalidName for empty names or names over 255 characters.
   static std::vector<std::string> splitPath(std::string_view path);
 

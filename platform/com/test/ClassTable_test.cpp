@@ -105,5 +105,33 @@ TEST_F(ClassTableTest, TheConsolesRemoteMarkIsReadAsTheProgram) {
   EXPECT_TRUE(e->usedRemotely);
 }
 
+// A kept cache sees every change of the table, whichever store makes it: one of this
+// process opened apart (as a registering tool's is, in its own process), or the cache's own.
+TEST_F(ClassTableTest, TheCachedTableAnswersWhatTheTableHoldsAfterEveryChange) {
+  platform::registry::SettingsStore kept{root.path()};
+  ClassTableCache cache{kept};
+  EXPECT_FALSE(cache.find(main.progId).has_value());
+  EXPECT_FALSE(cache.find(main.clsid).has_value());
+
+  table.registerServer(main, "/opt/bin/srv");  // through another store
+  ASSERT_TRUE(cache.find(main.progId).has_value());
+  EXPECT_EQ(cache.find(main.progId)->localServer, "/opt/bin/srv");
+  EXPECT_EQ(cache.find(main.clsid)->localServer, "/opt/bin/srv");
+
+  table.registerServer(main, "/opt/bin/srv2");
+  EXPECT_EQ(cache.find(main.progId)->localServer, "/opt/bin/srv2");
+
+  ClassTable(kept).registerServer(main, "/opt/bin/srv3");  // through the cache's own store
+  EXPECT_EQ(cache.find(main.clsid)->localServer, "/opt/bin/srv3");
+
+  store.setText(Hive::ClassesRoot, "AppID\\" + main.clsid, "RemoteServerName", "pc2");
+  store.setText(Hive::ClassesRoot, "CLSID\\" + main.clsid, "AppID", main.clsid);
+  EXPECT_EQ(cache.find(main.progId)->remoteServerName, "pc2");
+
+  table.unregisterServer(main);
+  EXPECT_FALSE(cache.find(main.progId).has_value());
+  EXPECT_FALSE(cache.find(main.clsid).has_value());
+}
+
 }  // namespace
 }  // namespace platform::com

@@ -181,9 +181,7 @@ void HiveFile::checkKnownKeys() {
       version = stmt->integer(0);
   }
   if (version != knownVersion_ || version == -1) {
-    knownKeys_.clear();
-    spelledKeys_.clear();
-    knownIds_.clear();
+    forgetKnownKeys();
     knownVersion_ = version;
   }
   knownInTransaction_ = inTransaction_;

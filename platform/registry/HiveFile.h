@@ -111,7 +111,7 @@ class HiveFile {
   std::recursive_mutex mutex_;                // guards db_
   std::optional<platform::db::Database> db_;  // absent for a missing read-only file
   // The compiled statements of db_, guarded by mutex_. Declared after db_ so that they are
-  // finalized before the connection closes; emptied whenever db_ is replaced.
+  // finalized before the connection closes.
   std::array<std::optional<platform::db::Statement>, static_cast<std::size_t>(Sql::Count)> statements_;
   bool inTransaction_ = false;                // a transaction of beginTransaction is open
   // The ids of keys found or made, by root and folded path (each name with its length before

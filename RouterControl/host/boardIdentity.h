@@ -36,6 +36,8 @@ struct BoardOptions {
   // the protocol's own port. 0: the system picks one.
   std::optional<std::uint16_t> esLanPort;
   std::optional<std::uint16_t> tnpPort;
+  // The ES LAN router client's own port (53): boards side by side cannot all bind it.
+  std::optional<std::uint16_t> esClientPort;
   // The legacy inter-board link: the interface and the IPv4 address it uses (its sends
   // leave from that address and interface, it joins its groups there and receives on its
   // port at that address), and its port in place of the installation's communication port.

@@ -148,6 +148,9 @@ const std::map<std::string, Option>& options() {
       {"tnp-port",
        {true,
         [](CommandLine& c, const std::string& v, std::string* e) { return setPort(c.host.board.tnpPort, v, e); }}},
+      {"es-client-port",
+       {true,
+        [](CommandLine& c, const std::string& v, std::string* e) { return setPort(c.host.board.esClientPort, v, e); }}},
       {"legacy-interface", {true, setLegacyInterface}},
       {"legacy-address", {true, setLegacyAddress}},
       {"legacy-port",
@@ -273,7 +276,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 const char* CommandLine::usage() {
   return "usage: routercontrol --board DIR [--mac 02:00:00:00:00:01] [--bootline TEXT] [--video NTSC|PAL|720p60]\n"
          "                     [--virtual-time] [--shell-socket PATH] [--standby] [--frame] [--assert abort|suspend]\n"
-         "                     [--tnp-server on|off] [--tnp-port N] [--es-lan-port N]\n"
+         "                     [--tnp-server on|off] [--tnp-port N] [--es-lan-port N] [--es-client-port N]\n"
          "                     [--legacy-interface NAME] [--legacy-address A.B.C.D] [--legacy-port N]\n"
          "                     [--exit-on-eof] [--no-aux-disk]\n"
          "One control-processor board. DIR holds its disks (ata0/ with CONFIG.DAT, ata1/ with the logs)\n"
@@ -281,9 +284,9 @@ const char* CommandLine::usage() {
          "(a file router-frame in it; --frame marks DIR's parent, scripts/router-frame makes one) are a\n"
          "pair, active and standby, in that frame; any other board is a frame of its own. The shell\n"
          "reads standard input (and PATH, a Unix socket, when given).\n"
-         "The ports of TNP (12345) and of ES over the LAN (420) may be moved (0: the system picks one);\n"
-         "the legacy link may be given its own interface, address and port, so that boards on one\n"
-         "machine (on loopback, 127.0.0.x each) reach each other without root.\n"
+         "The ports of TNP (12345), of ES over the LAN (420) and of the ES LAN router client (53) may be\n"
+         "moved (0: the system picks one); the legacy link may be given its own interface, address and\n"
+         "port, so that boards on one machine (on loopback, 127.0.0.x each) reach each other without root.\n"
          "Under --virtual-time the clock moves only by the shell's tickAdvance; the two boards of a\n"
          "frame, both on --virtual-time, share one clock: tickAdvance at either moves both.\n"
          "Exit code: 0 stopped by the shell or the end of input, 1 the board could not start,\n"

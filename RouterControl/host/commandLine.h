@@ -2,7 +2,7 @@
 // The options of the routercontrol program:
 //   --board DIR [--mac 02:00:00:00:00:01] [--bootline TEXT] [--video NTSC|PAL|720p60]
 //   [--virtual-time] [--shell-socket PATH] [--standby] [--assert abort|suspend]
-//   [--tnp-server on|off] [--tnp-port N] [--es-lan-port N]
+//   [--tnp-server on|off] [--tnp-port N] [--es-lan-port N] [--es-client-port N]
 //   [--legacy-interface NAME] [--legacy-address A.B.C.D] [--legacy-port N] [--exit-on-eof]
 // The board directory's settings file supplies values the command line leaves out.
 

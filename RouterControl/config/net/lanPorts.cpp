@@ -26,6 +26,8 @@ void lanPortsFromBoardOptions() {
     esLanPort = *board.esLanPort;
   if (board.tnpPort)
     npLanPort = *board.tnpPort;
+  if (board.esClientPort)
+    esLanClientPort = *board.esClientPort;
 }
 
 }  // namespace rc

@@ -46,16 +46,18 @@ TEST_F(CommandLineTest, PortsAndTheLegacyLinkFromTheSettings) {
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->host.board.esLanPort);
   EXPECT_FALSE(plain->host.board.tnpPort);
+  EXPECT_FALSE(plain->host.board.esClientPort);
   EXPECT_FALSE(plain->host.board.legacyPort);
   EXPECT_TRUE(plain->host.board.legacyInterface.empty());
   EXPECT_TRUE(plain->host.board.legacyAddress.empty());
-  std::ofstream(dir / "settings") << "es-lan-port = 4200\ntnp-port = 0\nlegacy-interface = lo\n"
+  std::ofstream(dir / "settings") << "es-lan-port = 4200\ntnp-port = 0\nes-client-port = 0\nlegacy-interface = lo\n"
                                      "legacy-address = 127.0.0.2\nlegacy-port = 7936\n";
   std::string error;
   auto line = CommandLine::parse({"--board", dir.string(), "--tnp-port", "12346"}, &error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->host.board.esLanPort, 4200);
   EXPECT_EQ(line->host.board.tnpPort, 12346) << "the command line over the settings";
+  EXPECT_EQ(line->host.board.esClientPort, 0);
   EXPECT_EQ(line->host.board.legacyInterface, "lo");
   EXPECT_EQ(line->host.board.legacyAddress, "127.0.0.2");
   EXPECT_EQ(line->host.board.legacyPort, 7936);

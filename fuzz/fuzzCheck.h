@@ -22,15 +22,22 @@ inline void Require(bool holds, const char* what) {
 }
 
 // A folder of this process's own under the system's temporary folder, removed at exit.
+// The path is never destroyed: the exit handler is registered while it is being made, so it
+// runs after a static path would already be destroyed, and would then remove whatever the
+// freed memory happened to name (once "/", as root).
 inline const std::filesystem::path& ProcessFolder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("cv_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    std::atexit([] { std::filesystem::remove_all(ProcessFolder()); });
+  static const std::filesystem::path* folder = [] {
+    auto* path =
+        new std::filesystem::path(std::filesystem::temp_directory_path() / ("cv_fuzz_" + std::to_string(::getpid())));
+    std::filesystem::remove_all(*path);
+    std::filesystem::create_directories(*path);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ProcessFolder(), ec);
+    });
     return path;
   }();
-  return folder;
+  return *folder;
 }
 
 inline void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

@@ -236,6 +236,7 @@ bool PersistentStatus::CreateStatusDirectory(const std::uint8_t* version) {
       return false;
     }
     fileList_[slot].fd = fd;
+    fileList_[slot].host.clear();
     ::close(fd);
   }
   const int fd = CreateContiguousFile(versionPath_, kVersionBytes);
@@ -256,6 +257,7 @@ int PersistentStatus::CreateContiguousFile(const std::string& name, std::size_t 
 }
 
 bool PersistentStatus::SaveStatusToFile(int slot) {
+  fileList_[slot].host.clear();
   const std::string& name = fileList_[slot].name;
   const std::string temporary = name + "~";
   const int fd = CreateContiguousFile(temporary, kLevelBytes);
@@ -278,6 +280,7 @@ bool PersistentStatus::SaveStatusToFile(int slot) {
 }
 
 bool PersistentStatus::LoadStatusFromFile(int slot) {
+  fileList_[slot].host.clear();
   const std::string& name = fileList_[slot].name;
   const int fd = RecordFile::Open(name, O_RDWR);
   fileList_[slot].fd = fd;
@@ -378,7 +381,7 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
       if (fd >= 0)
         ::close(fd);
       openSlot = e.slot;
-      fd = RecordFile::Open(fileList_[e.slot].name, O_RDWR);
+      fd = OpenForWriteThrough(fileList_[e.slot]);
       if (fd < 0) {
         Fatal(23, fileList_[e.slot].name, errno);
         break;
@@ -393,6 +396,28 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
   }
   if (fd >= 0)
     ::close(fd);
+}
+
+// Every answered take writes through, so a take opens its level file by the host path found
+// at the last write-through instead of walking the board's disk folders again, ignoring case,
+// which cost more than the rest of the take. A whole save or load of the file finds it anew, as
+// does a failed open.
+int PersistentStatus::OpenForWriteThrough(FileRecord& file) {
+  if (!file.host.empty()) {
+    const int fd = ::open(file.host.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0)
+      return fd;
+    file.host.clear();
+  }
+  auto host = rtos::Disks::resolve(file.name);
+  if (!host) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int fd = ::open(host->c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0)
+    file.host = host->native();
+  return fd;
 }
 
 int PersistentStatus::StartFromPartner() {

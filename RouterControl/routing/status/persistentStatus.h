@@ -120,7 +120,10 @@ class PersistentStatus {
   struct FileRecord {
     int fd = 0;
     std::string name;
+    std::string host;  // the host path a write-through last opened; empty until then
   };
+  // Opens a level file for a take's write-through (-1, errno set, on failure).
+  int OpenForWriteThrough(FileRecord& file);
   FileRecord fileList_[kSlots];
   int nextSlot_ = 0;
   bool dirty_ = false;

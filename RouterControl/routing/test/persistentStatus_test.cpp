@@ -127,6 +127,34 @@ TEST_F(PersistentStatusTest, ACompletedListIsWrittenThroughAtOnce) {
   EXPECT_TRUE(failedAssertions.empty());
 }
 
+// A write-through reaches the level file as the disk holds it now: after the file was saved
+// whole (replaced), and after it took another letter case, as the board's disk names ignore case.
+TEST_F(PersistentStatusTest, AWriteThroughFollowsItsLevelFileWhenReplacedOrRenamedInAnotherCase) {
+  RCDataList* list = RouterControlBase::GetDefaultList();
+  auto take = [&](std::int16_t input) {
+    list->listCount = 1;
+    list->rcData[0].SetPhysicalLevel(5), list->rcData[0].SetPhysicalOutput(3);  // slot 1
+    status->GetTable()[1][3] = {input, 0, Status::TAKE | Status::CHANGED, 99, 0, 0, static_cast<std::uint16_t>(input)};
+    ASSERT_EQ(status->ProcessAllNotify(*list), 0);
+  };
+  take(7);
+  EXPECT_EQ(StoredInput(1, 3), 7);
+  persistent->SyncAll();  // every level file replaced by a new one
+  take(8);
+  EXPECT_EQ(StoredInput(1, 3), 8);
+  const fs::path upper = LevelFile(1).parent_path() / "STAT_IDX.001";
+  fs::rename(LevelFile(1), upper);
+  take(9);
+  std::ifstream in(upper, std::ios::binary);
+  in.seekg(3 * 13);
+  std::int16_t input = -1;
+  in.read(reinterpret_cast<char*>(&input), sizeof input);
+  EXPECT_EQ(input, 9);
+  EXPECT_FALSE(fs::exists(LevelFile(1))) << "no second file of the slot";
+  EXPECT_TRUE(failedAssertions.empty());
+  EXPECT_EQ(abdications, 0);
+}
+
 TEST_F(PersistentStatusTest, SyncAllWritesAllTwentyFourLevelFiles) {
   status->GetTable()[23][8191].input = 42;
   persistent->SyncAll();

@@ -21,24 +21,21 @@
 
 namespace fuzz {
 
-inline bool SameValue(const orin::model::Value& a, const orin::model::Value& b);
-
-inline bool SameValues(const std::vector<orin::model::Value>& a, const std::vector<orin::model::Value>& b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (!SameValue(a[i], b[i]))
-      return false;
-  return true;
-}
-
 inline bool SameValue(const orin::model::Value& a, const orin::model::Value& b) {
   const auto& x = a.Raw();
   const auto& y = b.Raw();
   if (x.index() != y.index())
     return false;
-  if (a.IsArray())
-    return SameValues(a.Elements(), b.Elements());
+  if (a.IsArray()) {
+    const auto& p = a.Elements();
+    const auto& q = b.Elements();
+    if (p.size() != q.size())
+      return false;
+    for (size_t i = 0; i < p.size(); ++i)
+      if (!SameValue(p[i], q[i]))
+        return false;
+    return true;
+  }
   return std::visit(
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
@@ -48,6 +45,15 @@ inline bool SameValue(const orin::model::Value& a, const orin::model::Value& b) 
           return v == std::get<T>(y);
       },
       x);
+}
+
+inline bool SameValues(const std::vector<orin::model::Value>& a, const std::vector<orin::model::Value>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!SameValue(a[i], b[i]))
+      return false;
+  return true;
 }
 
 struct TableState {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/com/AsyncInstance.h"
@@ -73,9 +74,11 @@ struct BoardServer {
   std::optional<kj::Promise<void>> watch;
   std::uint32_t watchPeriod = 0;
   // The active set the table was built from (none: no active set, or one without boards),
-  // and the reading of it that the board watch has under way.
+  // the reading of it under way, and whether a reason to read it came while it was: that
+  // reading may have read the set before the change the reason tells of.
   std::optional<ActiveBoards> active;
   std::optional<kj::Promise<void>> checking;
+  bool checkAgain = false;
 
   std::uint16_t numBoards() const { return table ? static_cast<std::uint16_t>(table->size()) : 0; }
 
@@ -92,6 +95,7 @@ struct BoardServer {
     table.reset();
     active.reset();
     checking.reset();
+    checkAgain = false;
     if (all)
       all->MarkAllDead();
   }
@@ -152,6 +156,7 @@ struct BoardServer {
   std::string finishOpen(ActiveBoards boards);
   // Reads the active set again; when it is another than the table's, the table follows it.
   void checkActiveSet();
+  void checkDone();
   void follow(std::optional<ActiveBoards> boards);
 
   static BoardServer& Get() {
@@ -361,8 +366,14 @@ void BoardServer::onWatch() {
 }
 
 void BoardServer::checkActiveSet() {
-  if (checking || use.Users() == 0)
+  if (use.Users() == 0)
     return;
+  if (checking) {
+    // The reading under way may have read the set before the change this call was made for
+    // (a board restarted onto a set activated meanwhile): one more reading follows it.
+    checkAgain = true;
+    return;
+  }
   checking = readActiveSet()
                  .then([this](SetReading read) {
                    if (use.Users() == 0)
@@ -374,12 +385,18 @@ void BoardServer::checkActiveSet() {
                    if (read.boards != active)
                      follow(std::move(read.boards));
                  })
-                 .then([this] { ServerLoop::current().tasks().add(kj::evalLater([this] { checking.reset(); })); },
+                 .then([this] { ServerLoop::current().tasks().add(kj::evalLater([this] { checkDone(); })); },
                        [this](kj::Exception&& e) {
                          logLine(std::string("reading the active set again failed: ") + e.getDescription().cStr());
-                         ServerLoop::current().tasks().add(kj::evalLater([this] { checking.reset(); }));
+                         ServerLoop::current().tasks().add(kj::evalLater([this] { checkDone(); }));
                        })
                  .eagerlyEvaluate(nullptr);
+}
+
+void BoardServer::checkDone() {
+  checking.reset();
+  if (std::exchange(checkAgain, false))
+    checkActiveSet();
 }
 
 void BoardServer::follow(std::optional<ActiveBoards> set) {

@@ -200,24 +200,27 @@ kj::Promise<std::string> BoardServer::open() {
 }
 
 kj::Promise<BoardServer::SetReading> BoardServer::readActiveSet() {
-  return CreateInstanceAsync<IActiveIni>(kActiveIniClass).then([](AsyncInstance<IActiveIni> ini) -> kj::Promise<SetReading> {
-    if (FAILED(ini.code)) {
-      logLine("no active set (" + ini.errorText + "): serving zero boards");
-      return SetReading{};
-    }
-    auto shared = std::make_shared<AsyncInstance<IActiveIni>>(kj::mv(ini));
-    const auto countFailure = ConditionText(
-        "SUCCEEDED(hr)", "Could not get the number of boards in BoardStatComponent::BoardStatComponent.");
-    return shared->client.getNumBoardsRequest().send().then(
-        [shared, countFailure](auto&& n) -> kj::Promise<SetReading> {
-          if (!Succeeded(n))
-            return SetReading{countFailure, {}};
-          if (n.getNumBoards() == 0)
-            return SetReading{};
-          return readBoards(shared, n.getNumBoards());
-        },
-        [countFailure](kj::Exception&&) { return SetReading{countFailure, {}}; });
-  });
+  return CreateInstanceAsync<IActiveIni>(kActiveIniClass)
+      .then([](AsyncInstance<IActiveIni> ini) -> kj::Promise<SetReading> {
+        if (FAILED(ini.code)) {
+          logLine("no active set (" + ini.errorText + "): serving zero boards");
+          return SetReading{};
+        }
+        auto shared = std::make_shared<AsyncInstance<IActiveIni>>(kj::mv(ini));
+        const auto countFailure = ConditionText(
+            "SUCCEEDED(hr)", "Could not get the number of boards in BoardStatComponent::BoardStatComponent.");
+        return shared->client.getNumBoardsRequest().send().then(
+            [shared, countFailure](auto&& n) -> kj::Promise<SetReading> {
+              if (!Succeeded(n))
+                return SetReading{countFailure, {}};
+              if (n.getNumBoards() == 0)
+                return SetReading{};
+              return readBoards(shared, n.getNumBoards());
+            },
+            [countFailure](kj::Exception&&) {
+              return SetReading{countFailure, {}};
+            });
+      });
 }
 
 kj::Promise<BoardServer::SetReading> BoardServer::readBoards(std::shared_ptr<AsyncInstance<IActiveIni>> ini,

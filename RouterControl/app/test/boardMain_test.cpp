@@ -140,9 +140,22 @@ TEST_F(RouterControlProgram, SocketShellAndNoNetworkPort) {
   ASSERT_GE(fd, 0);
   EXPECT_EQ(fs::status(socketPath).permissions() & fs::perms::others_all, fs::perms::none);
 
-  // No socket of the board is a TCP or UDP socket.
+  std::string command = "tickAdvance 6\n";
+  ASSERT_EQ(::write(fd, command.data(), command.size()), static_cast<ssize_t>(command.size()));
+  ::shutdown(fd, SHUT_WR);
+  std::string reply;
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+    reply.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  EXPECT_NE(reply.find("value = 6 = 0x6"), std::string::npos) << reply;
+
+  // The shell has no network port: once the board's tasks have started (six ticks through the
+  // shell), none of its sockets is a TCP socket. Its UDP sockets are the LAN protocols' own.
   auto inodes = socketInodes(pid);
-  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6", "/proc/net/udp", "/proc/net/udp6"}) {
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
     std::ifstream in(table);
     std::string line;
     std::getline(in, line);
@@ -155,18 +168,6 @@ TEST_F(RouterControlProgram, SocketShellAndNoNetworkPort) {
       EXPECT_EQ(inodes.count(inode), 0u) << table << ": " << line;
     }
   }
-
-  std::string command = "tickAdvance 6\n";
-  ASSERT_EQ(::write(fd, command.data(), command.size()), static_cast<ssize_t>(command.size()));
-  ::shutdown(fd, SHUT_WR);
-  std::string reply;
-  char buffer[256];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-    reply.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  EXPECT_NE(reply.find("value = 6 = 0x6"), std::string::npos) << reply;
 
   ::close(toChild[1]);  // end of standard input ends the board
   int status = 0;

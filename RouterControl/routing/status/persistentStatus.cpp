@@ -409,15 +409,7 @@ int PersistentStatus::OpenForWriteThrough(FileRecord& file) {
       return fd;
     file.host.clear();
   }
-  auto host = rtos::Disks::resolve(file.name);
-  if (!host) {
-    errno = ENOENT;
-    return -1;
-  }
-  const int fd = ::open(host->c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0)
-    file.host = host->native();
-  return fd;
+  return RecordFile::Open(file.name, O_RDWR, &file.host);
 }
 
 int PersistentStatus::StartFromPartner() {

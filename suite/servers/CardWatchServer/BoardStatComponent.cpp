@@ -388,11 +388,10 @@ void BoardServer::checkActiveSet() {
                    if (read.boards != active)
                      follow(std::move(read.boards));
                  })
-                 .then([this] { ServerLoop::current().tasks().add(kj::evalLater([this] { checkDone(); })); },
-                       [this](kj::Exception&& e) {
-                         logLine(std::string("reading the active set again failed: ") + e.getDescription().cStr());
-                         ServerLoop::current().tasks().add(kj::evalLater([this] { checkDone(); }));
-                       })
+                 .catch_([](kj::Exception&& e) {
+                   logLine(std::string("reading the active set again failed: ") + e.getDescription().cStr());
+                 })
+                 .then([this] { ServerLoop::current().tasks().add(kj::evalLater([this] { checkDone(); })); })
                  .eagerlyEvaluate(nullptr);
 }
 

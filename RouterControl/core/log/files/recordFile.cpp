@@ -39,13 +39,16 @@ RecordFile::Walk RecordFile::Read(int fd, std::size_t minLength, std::size_t max
   }
 }
 
-int RecordFile::Open(const std::string& boardPath, int flags) {
+int RecordFile::Open(const std::string& boardPath, int flags, std::string* hostPath) {
   auto host = rtos::Disks::resolve(boardPath);
   if (!host) {
     errno = ENOENT;
     return -1;
   }
-  return ::open(host->c_str(), flags | O_CLOEXEC, 0644);
+  const int fd = ::open(host->c_str(), flags | O_CLOEXEC, 0644);
+  if (fd >= 0 && hostPath)
+    *hostPath = host->native();
+  return fd;
 }
 
 int RecordFile::CreateContiguous(const std::string& boardPath, std::uint64_t bytes) {

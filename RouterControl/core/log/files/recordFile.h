@@ -26,8 +26,9 @@ class RecordFile {
   static Walk Read(int fd, std::size_t minLength, std::size_t maxLength,
                    const std::function<bool(std::span<const std::uint8_t>)>& visit);
 
-  // open(2) of a board path; -1 with errno ENOENT when it names no disk.
-  static int Open(const std::string& boardPath, int flags);
+  // open(2) of a board path; -1 with errno ENOENT when it names no disk. With `hostPath`, a
+  // successful open leaves there the host path it opened.
+  static int Open(const std::string& boardPath, int flags, std::string* hostPath = nullptr);
   // Creates (or empties) the file with `bytes` reserved and opens it read-write; -1 on failure.
   static int CreateContiguous(const std::string& boardPath, std::uint64_t bytes);
   static bool Remove(const std::string& boardPath);

@@ -435,6 +435,38 @@ TEST_F(SuiteControlsOnTheNetwork, TheRouterControlSendsEachRequestOnce) {
   EXPECT_FALSE(boards.pending());
 }
 
+// The command-line tools where the installation lacks what they need: one plain line and exit
+// code 1, nothing sent. Without an active set and with only STUDIO compiled.
+TEST_F(SuiteControls, ToolsSayInOneLineWhatTheInstallationLacks) {
+  auto compiled =
+      platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
+                                    {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
+                                     (root_ / "Comp" / "STUDIO.cfg").string()},
+                                    {.outputFile = root_ / "cfgbuild.log"});
+  ASSERT_EQ(compiled.wait().code, 0) << readFile(root_ / "cfgbuild.log");
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"suite/tools/suitectl/suitectl",
+       {"call", "CommandDeckCtl", "SelectSet", "NOSUCH", "--events", "1"},
+       "suitectl: no compiled set NOSUCH in " + (root_ / "Comp").string() + "\n"},
+      {"suite/programs/VantorMonitorFollow/follow-road", {"1", "MON3"}, "follow-road: no active set\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const auto out = root_ / "tool.out";
+    std::filesystem::remove(out, ec_);
+    auto p = platform::sys::Process::start(binary(c.program), c.args, {.outputFile = out});
+    EXPECT_EQ(p.wait().code, 1);
+    EXPECT_EQ(readFile(out), c.said);
+  }
+  // Nothing was selected: no set became active.
+  EXPECT_FALSE(std::filesystem::exists(root_ / "active" / "ACTSET"));
+}
+
 // A control released as soon as its request is answered (a client program that sends one
 // request and ends) releases the server's last component and with it the server's socket: the
 // request, answered as sent, still reaches the boards, however late the socket's thread runs.

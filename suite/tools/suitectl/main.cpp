@@ -7,7 +7,10 @@
 // A control is named by its name or its ProgID. call converts each argument to the type the
 // member declares and prints the result (an array one element per line) and then each out
 // argument as "name = value" (out arguments are not typed); a failure prints the automation
-// error's code and text. With --events it then prints the control's next N events. events prints each event as it arrives, acknowledging
+// error's code and text. With --events it then prints the control's next N events; a set
+// change that they report failed ends the call with its text and exit code 1. SelectSet of a
+// set the installation has not compiled is refused before it is sent. events prints each event
+// as it arrives, acknowledging
 // every set change when it registered with --start-notify, or after starting a status
 // control's notifications with --start-notify-all, until N events came or SIGINT or SIGTERM;
 // it ends its registrations before it ends.
@@ -49,6 +52,7 @@
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/ControlHost.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
+#include "suite/lib/common/InstallationFolders.h"
 
 namespace {
 
@@ -69,14 +73,17 @@ const cli::Program program(
     "           or &H hexadecimal, True/False, dates as YYYY-MM-DD[ HH:MM:SS], integer arrays\n"
     "           as 1,2,3. The result is printed, an array one element per line, then each\n"
     "           out argument as \"name = value\" (out arguments are left out of ARGUMENT).\n"
-    "           With --events N it then prints the control's next N events (at most 30 s).\n"
+    "           With --events N it then prints the control's next N events (at most 30 s);\n"
+    "           a set change they report failed ends the call with its text (exit code 1).\n"
+    "           SelectSet of a set that is not compiled in the installation is not sent.\n"
     "events     prints each event as it arrives: with --start-notify the tool registers for\n"
     "           set changes under DESCRIPTION and acknowledges each one; with --bootp it also\n"
     "           asks for the BOOTP messages; with --start-notify-all it starts a status\n"
     "           control's notifications for everything (CardWatchCtl: every board, kinds\n"
     "           --mask M, 39 unless given) and stops them at the end; it ends after N events,\n"
     "           or on SIGINT or SIGTERM.\n"
-    "Exit code: 0 done, 1 the control raised an error (its code and text on stderr), 2 usage.\n");
+    "Exit code: 0 done, 1 the control raised an error (its code and text on stderr) or a set\n"
+    "change failed (its text on stderr), 2 usage.\n");
 
 struct LinkedControl {
   const char* name;
@@ -202,13 +209,28 @@ int list(const std::vector<std::string>& args) {
   return cli::kSuccess;
 }
 
-// Prints the control's events until `count` came, SIGINT or SIGTERM, or `bound` passed.
-void printEvents(Host& host, Dispatchable& object, const Dispatch& table, long count,
-                 std::chrono::steady_clock::duration bound) {
+// A set change's outcome, as the control center's completion events tell it: the text of a
+// change that failed, or nothing.
+std::optional<std::string> failedChange(const EventInfo& e, const std::vector<Variant>& values) {
+  if ((e.name != "SelectSetComplete" && e.name != "RestoreSetComplete") || values.size() < 2 ||
+      values[0].type() != VarType::Boolean || values[0].toBoolean())
+    return std::nullopt;
+  const std::string text = values[1].print();
+  return text.empty() ? e.name + " reported a failure" : text;
+}
+
+// Prints the control's events until `count` came, SIGINT or SIGTERM, or `bound` passed; the
+// text of a set change that failed, or nothing.
+std::optional<std::string> printEvents(Host& host, Dispatchable& object, const Dispatch& table, long count,
+                                       std::chrono::steady_clock::duration bound) {
   long seen = 0;
+  std::optional<std::string> failed;
   int id = object.raised.connect([&](std::int32_t dispid, const std::vector<Variant>& values) {
-    if (const auto* e = table.event(dispid))
+    if (const auto* e = table.event(dispid)) {
       std::cout << eventLine(*e, values) << std::endl;
+      if (auto text = failedChange(*e, values); text && !failed)
+        failed = std::move(text);
+    }
     ++seen;
   });
   std::signal(SIGINT, onStopSignal);
@@ -216,6 +238,16 @@ void printEvents(Host& host, Dispatchable& object, const Dispatch& table, long c
   host.delivery.runUntil([&] { return stopSignal != 0 || (count > 0 && seen >= count); }, bound,
                          std::chrono::milliseconds(100));
   object.raised.disconnect(id);
+  return failed;
+}
+
+// A set named for SelectSet that the installation has not compiled: the one line that says so,
+// before the control center is asked to change to it.
+std::optional<std::string> uncompiledSet(suite::commanddeckctl::CommandDeckCtl& deck, const std::string& name) {
+  for (const auto& compiled : deck.GetConfigFiles())
+    if (!compiled.empty() && sameName(compiled, name))
+      return std::nullopt;
+  return "no compiled set " + name + " in " + suite::common::CompiledSetFolder().string();
 }
 
 int call(std::vector<std::string> args) {
@@ -266,6 +298,13 @@ int call(std::vector<std::string> args) {
       }
     }
     for (; given < args.size(); ++given) values.push_back(Variant::text(args[given]));
+    if (auto* deck = dynamic_cast<suite::commanddeckctl::CommandDeckCtl*>(&object);
+        deck && m && m->name == "SelectSet" && !put && args.size() > 2) {
+      if (auto why = uncompiledSet(*deck, args[2])) {
+        program.error(*why);
+        return cli::kFailure;
+      }
+    }
     auto result = table.invokeByRef(member, kind, values);
     bool outs = false;
     for (std::size_t i = 0; m && i < m->params.size(); ++i) outs = outs || m->params[i].out;
@@ -283,8 +322,12 @@ int call(std::vector<std::string> args) {
       if (m->params[i].out)
         std::cout << m->params[i].name << " = " << values[i].print() << "\n";
     std::cout.flush();
-    if (events > 0)
-      printEvents(host, object, table, events, std::chrono::seconds(30));
+    if (events > 0) {
+      if (auto failed = printEvents(host, object, table, events, std::chrono::seconds(30))) {
+        program.error(*failed);
+        return cli::kFailure;
+      }
+    }
   } catch (const AutomationError& e) {
     program.error(codeText(e.code()) + " " + e.what());
     return cli::kFailure;

@@ -9,8 +9,10 @@
 
 #include "cli/program.h"
 #include "platform/com/Delivery.h"
+#include "platform/sys/NameLookup.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
+#include "suite/lib/common/InstallationFolders.h"
 #include "suite/programs/VantorMonitorFollow/FollowControls.h"
 #include "suite/programs/VantorMonitorFollow/VantorInfoModule.h"
 
@@ -72,6 +74,10 @@ int main(int argc, char** argv) {
   config.MonitorBanks[0].Enabled = true;
   config.MonitorBanks[0].Channel = 0;
   config.MonitorBanks[0].BusSourceOutputEnabled[2] = true;
+
+  // The configuration server's table classes answer only for an active set.
+  if (!platform::sys::findIgnoringCase(suite::common::ActiveSetFolder(), "ACTSET"))
+    return program.fail("no active set");
 
   platform::ui::HeadlessUi ui;
   platform::ui::ServicesScope scope(ui);

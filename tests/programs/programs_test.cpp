@@ -489,6 +489,19 @@ TEST_F(Programs, Displaybuilder) {
   fs::create_directories(dir / "examples/config");
   fs::copy(source() / "examples/sets", dir / "examples/config", fs::copy_options::recursive);
   expectCases("displaybuilder", {{{"--root", "DIR/examples", "STUDIO"}, 0, "0 error(s)", ""}}, dir);
+
+  // Two faults met by both pages, a 100-character line of networkd and no common folder: each
+  // said once and counted once.
+  fs::remove_all(dir / "examples/config/common");
+  const auto networkd = dir / "examples/config/STUDIO/networkd";
+  write(networkd, slurp(networkd) + "LONGNAME     RV  10.10.1.99     " + std::string(67, 'x') + "\r\n");
+  const auto two = test::Run({program("displaybuilder"), "--root", (dir / "examples").string(), "STUDIO"}, {}, dir);
+  EXPECT_EQ(two.code, 1);
+  EXPECT_NE(two.out.find("\n2 error(s); the set's pages are left as they were\n"), std::string::npos) << two.out;
+  const std::string config = (dir / "examples/config").string();
+  EXPECT_EQ(two.err, "displaybuilder: Cannot open Machine Type file \"" + config +
+                         "/common/dev_type\".\ndisplaybuilder: The Network Description Table \"" + config +
+                         "/STUDIO/networkd\" has a line longer than 79 characters: record 12.\n");
 }
 
 TEST_F(Programs, Displayoptbuilder) {

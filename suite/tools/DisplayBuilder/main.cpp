@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,18 +48,23 @@ class Printer : public suite::display::OrinRuzAdaEvents {
   void GenMessage(const std::string& text) override {
     const std::string msg = userPaths(text);
     if (msg.starts_with(kCannotOpen)) {
-      program.error(msg);
-      ++errors;
+      Fault(msg);
       return;
     }
     std::cout << msg << '\n';
   }
-  void GenError(const std::string& msg, bool) override { program.error(userPaths(msg)); }
+  void GenError(const std::string& msg, bool) override { Fault(userPaths(msg)); }
 
   std::vector<std::string> pages;
-  int errors = 0;
+  // The faults said, each once: every page reads the same tables, and a fault of a table is
+  // one fault however many pages met it.
+  int errors() const { return static_cast<int>(faults_.size()); }
 
  private:
+  void Fault(const std::string& text) {
+    if (faults_.insert(text).second)
+      program.error(text);
+  }
   std::string userPaths(std::string text) const {
     if (scratch_.empty())
       return text;
@@ -68,6 +74,7 @@ class Printer : public suite::display::OrinRuzAdaEvents {
   }
   fs::path setFolder_;
   std::string scratch_, user_;
+  std::set<std::string> faults_;
 };
 
 // A scratch copy of the set folder (and the common folder beside it) where the run writes its
@@ -76,11 +83,13 @@ class Scratch {
  public:
   Scratch() {
     std::string pattern = (fs::temp_directory_path() / "displaybuilder-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    if (::mkdtemp(pattern.data()) != nullptr)
+      path_ = pattern;
   }
   ~Scratch() {
     std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
+    if (!path_.empty())
+      fs::remove_all(path_, ec);
   }
   const fs::path& path() const { return path_; }
 
@@ -96,11 +105,13 @@ bool copyFolder(const fs::path& from, const fs::path& to, std::string* error, bo
   for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     std::string extension = it->path().extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (skipPages && extension == ".vga" && !it->is_directory()) continue;
+    if (skipPages && extension == ".vga" && !it->is_directory())
+      continue;
     fs::copy(it->path(), to / it->path().filename(), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
              ec);
   }
-  if (ec) *error = "cannot copy " + from.string() + ": " + ec.message();
+  if (ec)
+    *error = "cannot copy " + from.string() + ": " + ec.message();
   return !ec;
 }
 
@@ -108,7 +119,8 @@ bool copyFolder(const fs::path& from, const fs::path& to, std::string* error, bo
 
 int main(int argc, char** argv) {
   int code = 0;
-  if (program.answerStandardOption(argc, argv, &code)) return code;
+  if (program.answerStandardOption(argc, argv, &code))
+    return code;
   std::string root = orin::classic::installRoot().string();
   std::string set;
   for (int i = 1; i < argc; ++i) {
@@ -124,19 +136,24 @@ int main(int argc, char** argv) {
     else
       return program.usageError("one SET only");
   }
-  if (set.empty()) return program.usageError("no SET");
+  if (set.empty())
+    return program.usageError("no SET");
 
   std::error_code ec;
-  if (!fs::is_directory(root, ec)) return program.fail("no installation root folder " + root);
+  if (!fs::is_directory(root, ec))
+    return program.fail("no installation root folder " + root);
   const fs::path configFolder = orin::classic::paths::resolve(root, "config");
   const fs::path setFolder = orin::classic::paths::resolve(configFolder, set);
-  if (!fs::is_directory(setFolder, ec)) return program.fail("no configuration set folder " + setFolder.string());
+  if (!fs::is_directory(setFolder, ec))
+    return program.fail("no configuration set folder " + setFolder.string());
 
   Scratch scratch;
-  if (scratch.path().empty()) return program.fail("cannot make a temporary folder");
+  if (scratch.path().empty())
+    return program.fail("cannot make a temporary folder");
   const fs::path scratchConfig = scratch.path() / "config";
   std::string error;
-  if (!copyFolder(setFolder, scratchConfig / setFolder.filename(), &error, true)) return program.fail(error);
+  if (!copyFolder(setFolder, scratchConfig / setFolder.filename(), &error, true))
+    return program.fail(error);
   const fs::path common = orin::classic::paths::resolve(configFolder, "common");
   if (fs::is_directory(common, ec) && !copyFolder(common, scratchConfig / common.filename(), &error)) {
     return program.fail(error);
@@ -148,7 +165,8 @@ int main(int argc, char** argv) {
   if (generator.DoRuzAda(setFolder.filename().string(), scratch.path().string()) != suite::display::S_OK) {
     return program.usageError("\"" + set + "\" is no configuration set name");
   }
-  const int errors = generator.ErrorCount() + printer.errors;
+  // The generator counts a fault at each page that met it; the faults said count each once.
+  const int errors = printer.errors() != 0 ? printer.errors() : generator.ErrorCount();
   if (errors != 0) {
     std::cout << errors << " error(s); the set's pages are left as they were\n";
     return 1;

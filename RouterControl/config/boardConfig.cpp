@@ -96,7 +96,8 @@ BoardConfig::BoardConfig() {
   cpLevelSet_ = std::make_unique<CpLevelSetImage>(cpSpec_.get(), description_.get(), serialProtocol_.get());
   panelSets_ = {std::make_unique<CpInputSetImage>(cpSpec_.get(), serialProtocol_.get()),
                 std::make_unique<CpOutputSetImage>(cpSpec_.get(), serialProtocol_.get()),
-                std::make_unique<CpInput_8_SetImage>(cpSpec_.get()), std::make_unique<CpOutput_8_SetImage>(cpSpec_.get()),
+                std::make_unique<CpInput_8_SetImage>(cpSpec_.get()),
+                std::make_unique<CpOutput_8_SetImage>(cpSpec_.get()),
                 std::make_unique<Cp7100InputSetImage>(cpSpec_.get()),
                 std::make_unique<Cp7100OutputSetImage>(cpSpec_.get())};
   machineControl_ = std::make_unique<MachineControlImage>();
@@ -105,14 +106,14 @@ BoardConfig::BoardConfig() {
   cpOutputLevelSet_ = std::make_unique<CpOutputLevelSetImage>(cpSpec_.get(), description_.get());
   cpOverrideSet_ = std::make_unique<CpOverrideSetImage>(cpSpec_.get(), description_.get());
   cpSequenceSet_ = std::make_unique<CpSequenceSetImage>(cpSpec_.get(), description_.get());
-  images_ = {network_.get(),        description_.get(),    inputs_.get(),         outputs_.get(),
-             passwords_.get(),      serialProtocol_.get(), cpSpec_.get(),         ip_.get(),
-             videoReference_.get(), timeStandard_.get(),   version_.get(),        tallyRelay_.get(),
-             tallyDepend_.get(),    routerControl_.get(),               cpLevelSet_.get(),     panelSets_[0].get(),
-             panelSets_[1].get(),   serialPort_.get(),     panelSets_[2].get(),   panelSets_[3].get(),
-             panelSets_[4].get(),   panelSets_[5].get(),   pathData_.get(),
-             machineControl_.get(), machineType_.get(),  audioMode_.get(),
-             cpOutputLevelSet_.get(), cpOverrideSet_.get(), cpSequenceSet_.get()};
+  images_ = {network_.get(),        description_.get(),    inputs_.get(),           outputs_.get(),
+             passwords_.get(),      serialProtocol_.get(), cpSpec_.get(),           ip_.get(),
+             videoReference_.get(), timeStandard_.get(),   version_.get(),          tallyRelay_.get(),
+             tallyDepend_.get(),    routerControl_.get(),  cpLevelSet_.get(),       panelSets_[0].get(),
+             panelSets_[1].get(),   serialPort_.get(),     panelSets_[2].get(),     panelSets_[3].get(),
+             panelSets_[4].get(),   panelSets_[5].get(),   pathData_.get(),         machineControl_.get(),
+             machineType_.get(),    audioMode_.get(),      cpOutputLevelSet_.get(), cpOverrideSet_.get(),
+             cpSequenceSet_.get()};
 }
 
 void BoardConfig::InstallImage(int number, ConfigData* image) {
@@ -341,7 +342,7 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
   return result;
 }
 
-void BoardConfig::Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine) {
+int BoardConfig::Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine) {
   rtos::shellPrintf("\n== BoardConfig ======================\n");
   const auto record = [this](const char* title, const SetFile& set, const std::string& version) {
     rtos::shellPrintf("%s    File Name: %s (%lu bytes)\n", title, set.name.c_str(),
@@ -364,9 +365,15 @@ void BoardConfig::Show(int level, int imageNumber, const std::function<bool(std:
         rtos::shellPrintf(" %2d %s\n", i, images_[i]->GetImageName());
       }
     }
+    if (!readLine) {
+      rtos::shellPrintf(
+          "configShow: no image number, and no terminal to ask for one: configShow level, image\n"
+          "\n====================== BoardConfig ==\n");
+      return -1;
+    }
     rtos::shellPrintf("Show Image : ");
     std::string answer;
-    n = readLine && readLine(answer) ? std::atoi(answer.c_str()) : -1;
+    n = readLine(answer) ? std::atoi(answer.c_str()) : -1;
   } else {
     n %= 24;
     rtos::shellPrintf("Show Image : %d\n", n);
@@ -383,6 +390,7 @@ void BoardConfig::Show(int level, int imageNumber, const std::function<bool(std:
     rtos::shellPrintf("Bad image number (%d)\n", n);
   }
   rtos::shellPrintf("\n====================== BoardConfig ==\n");
+  return 0;
 }
 
 std::string BoardConfig::GetCurrentConfigVersion() const {
@@ -416,8 +424,7 @@ int configVerify(const char* fileName, int imageNumber) {
 }
 
 int configShow(int level, int imageNumber) {
-  BoardConfig::Instance().Show(level, imageNumber, {});
-  return 0;
+  return BoardConfig::Instance().Show(level, imageNumber, {});
 }
 
 const char* getCurrentConfigVersion() {

@@ -94,8 +94,9 @@ class BoardConfig : public Observer {
   // Puts an image whose class is built elsewhere at its place in the order (not owned).
   void InstallImage(int number, ConfigData* image);
   int Verify(const std::string& fileName, int imageNumber);
-  // Image number 0 lists the images and asks for one through `readLine`.
-  void Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine);
+  // Image number 0 lists the images and asks for one through `readLine`; without one to ask
+  // through it says so and returns -1, else 0.
+  int Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine);
 
   std::string GetCurrentConfigVersion() const;
   std::string GetConfigVersionFromFile(const std::string& fileName);

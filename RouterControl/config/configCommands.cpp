@@ -36,9 +36,10 @@ int configRestoreCommand(const char* fileName, int immediate) {
       rtos::shellPrintf("configRestore: a restore is in progress, try again later\n");
       break;
     default:
-      rtos::shellPrintf("configRestore: \"%s\" was refused: not a sound configuration set for this board "
-                        "(exlogShow tells which image refused it)\n",
-                        fileName);
+      rtos::shellPrintf(
+          "configRestore: \"%s\" was refused: not a sound configuration set for this board "
+          "(exlogShow tells which image refused it)\n",
+          fileName);
       break;
   }
   return result;
@@ -64,9 +65,13 @@ void configCommandsAdd() {
                     &configVerifyCommand);
   shell.addCommand("configShow", "configShow level, image: the configuration set and its images",
                    [](rtos::ShellCall& call) {
-                     BoardConfig::Instance().Show(static_cast<int>(call.number(0)), static_cast<int>(call.number(1)),
-                                                  [&call](std::string& line) { return call.readLine(line); });
-                     return 0;
+                     // The image asked for is read only from an operator's terminal: a script's
+                     // next line is its next command.
+                     std::function<bool(std::string&)> readLine;
+                     if (rtos::shellInputIsTerminal())
+                       readLine = [&call](std::string& line) { return call.readLine(line); };
+                     return BoardConfig::Instance().Show(static_cast<int>(call.number(0)),
+                                                         static_cast<int>(call.number(1)), readLine);
                    });
   shell.addFunction("crcShow", "crcShow \"file\": the file's 32 and 16 bit CRCs", &crcShow);
   shell.addFunction("BuildTable32", "BuildTable32 polynomial: print a CRC-32 table", &BuildTable32);

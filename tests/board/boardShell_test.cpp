@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/board/boardFolderTest.h"
 #include "cli/testing/programRun.h"
+#include "tests/board/boardFolderTest.h"
 
 namespace {
 
@@ -35,6 +35,9 @@ TEST_F(BoardShell, AFailedCommandSaysWhyAndAnswersMinusOne) {
     std::string line, said;
   };
   const Case cases[] = {
+      // No image asked for and no terminal to ask on: the next line is the next command.
+      {"configShow", "configShow: no image number, and no terminal to ask for one: configShow level, image"},
+      {"configShow -1", "configShow: no image number, and no terminal to ask for one: configShow level, image"},
       {"more \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
       {"more \"/etc/passwd\"", "Input file /etc/passwd is not on the board's disks."},
       {"dump \"/ata1/NONE\"", "Input file /ata1/NONE not found."},

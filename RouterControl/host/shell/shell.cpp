@@ -1,6 +1,7 @@
 #include "RouterControl/host/shell/shell.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdlib>
@@ -259,6 +260,11 @@ bool shellKeyTyped() {
     std::free(buffer);
   }
   return typed;
+}
+
+bool shellInputIsTerminal() {
+  std::FILE* in = detail::taskContext().sessionInput;
+  return in != nullptr && ::isatty(::fileno(in)) != 0;
 }
 
 namespace {

@@ -181,6 +181,11 @@ int shellPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // calling thread's command; the line typed is consumed. False outside a session.
 bool shellKeyTyped();
 
+// Whether the input of the shell session that runs the calling thread's command is a terminal,
+// where an operator answers a command's question; a script's or a socket's next line is the
+// script's next command. False outside a session.
+bool shellInputIsTerminal();
+
 // The prompt the shell prints before each line when prompting ("-> " at start); the
 // text is copied. shellPrompt returns a copy of the current one.
 void shellPromptSet(const char* prompt);

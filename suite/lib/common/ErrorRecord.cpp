@@ -125,14 +125,45 @@ RecordThread& recordThread() {
 // A record under way holds its server: the server does not end before the record is written.
 class RecordHold final : public platform::com::Component {};
 
-// Starts the record on the record thread; `done(written)` runs on the loop afterwards.
+// What the record thread knows of a record it writes for a loop: the loop to answer on and the
+// answer's fulfiller, both forgotten (on the loop's thread) when the loop ends first.
+struct UnderWay {
+  std::mutex mutex;
+  platform::com::ServerLoop* loop = nullptr;   // guarded by mutex
+  kj::Own<kj::PromiseFulfiller<bool>> answer;  // guarded by mutex; the loop's thread only
+};
+
+// Starts the record on the record thread; `done(written)` runs on the loop afterwards. The
+// record's hold and `done` belong to a task of the loop: when the loop ends before the answer
+// came, the task goes with it, freeing the hold, and the record thread answers nothing.
 void startOnLoop(std::string text, std::function<void(bool)> done) {
   auto& loop = platform::com::ServerLoop::current();
-  auto* hold = new RecordHold;
-  recordThread().add(std::move(text), [&loop, hold, done = std::move(done)](bool written) {
-    loop.post([hold, done, written] {
-      delete hold;
-      done(written);
+  auto underWay = std::make_shared<UnderWay>();
+  auto paf = kj::newPromiseAndFulfiller<bool>();
+  underWay->loop = &loop;
+  underWay->answer = kj::mv(paf.fulfiller);
+  auto forget = kj::defer([underWay] {
+    std::lock_guard lock(underWay->mutex);
+    underWay->loop = nullptr;
+    underWay->answer = nullptr;
+  });
+  loop.tasks().add(paf.promise.then(
+      [hold = kj::heap<RecordHold>(), done = std::move(done), forget = kj::mv(forget)](bool written) mutable {
+        hold = nullptr;
+        done(written);
+      }));
+  recordThread().add(std::move(text), [underWay](bool written) {
+    std::lock_guard lock(underWay->mutex);
+    if (underWay->loop == nullptr)
+      return;
+    underWay->loop->post([underWay, written] {
+      kj::Own<kj::PromiseFulfiller<bool>> answer;
+      {
+        std::lock_guard lock(underWay->mutex);
+        answer = kj::mv(underWay->answer);
+      }
+      if (answer.get() != nullptr)
+        answer->fulfill(kj::cp(written));
     });
   });
 }

@@ -3,9 +3,12 @@
 #include <capnp/message.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "suite/lib/common/ErrorRecord.h"
 #include "suite/lib/common/InterfaceIds.h"
 
 namespace suite::common {
@@ -142,6 +145,49 @@ TEST_F(FrameworkOnLoop, AKeptTextIsHandedOutOnceWithItsLengthCountingTheNul) {
   runUntil([&] { return written; });
   EXPECT_TRUE(written);
   EXPECT_EQ(records(), std::vector<std::string>{"The configuration is changing."});
+}
+
+// Records still under way when their loop ends: one written whose answer the loop never took,
+// one being written as the loop ends. Each hold is freed with the loop, nothing answers on the
+// ended loop, and the record thread goes on serving the next loop.
+TEST(ErrorRecordOnLoop, ARecordUnderWayAtTheLoopsEndIsFreedAndTheNextLoopIsServed) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::string> written;
+  bool blocked = false, released = false;
+  SetErrorRecordWriter([&](const std::string& text) {
+    std::unique_lock lock(mutex);
+    written.push_back(text);
+    if (text == "written as the loop ends") {
+      blocked = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return released; });
+    }
+    return true;
+  });
+  auto io = kj::setupAsyncIo();
+  auto first = std::make_unique<ServerLoop>(io, ComSettings{});
+  ReportFailure("written before the loop ends");
+  ReportFailure("written as the loop ends");
+  {
+    // The record thread writes in order: the first record's answer is posted by now.
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return blocked; });
+  }
+  first.reset();
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  {
+    ServerLoop second(io, ComSettings{});
+    EXPECT_TRUE(StartErrorRecord("written for the next loop").wait(io.waitScope));
+  }
+  SetErrorRecordWriter(WriteErrorRecord);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(written, (std::vector<std::string>{"written before the loop ends", "written as the loop ends",
+                                               "written for the next loop"}));
 }
 
 }  // namespace

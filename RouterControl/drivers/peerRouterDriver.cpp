@@ -27,6 +27,7 @@ PeerRouterDriver::PeerRouterDriver() {
   network = config.GetNetworkDescriptionImage();
   description = config.GetSwitcherDescriptionImage();
   boardNumber = ConfigData::GetMyEquivalentBoardNumber();
+  takes = OtherBoardTakes(description, network);
   if (Storyboard* storyboard = Storyboard::Current())
     storyboard->SetReschedulePolicy(100);
 }
@@ -47,8 +48,7 @@ void PeerRouterDriver::ScheduleActor() {
 void PeerRouterDriver::DoSwitch(RCDataList& list) {
   current = nullptr;
   std::lock_guard lock(mutex);
-  message.count = 0;
-  message.cpid = list.cpid;
+  takes.Start(list.cpid);
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count; ++i) {
     RCData& entry = list.rcData[i];
@@ -57,8 +57,8 @@ void PeerRouterDriver::DoSwitch(RCDataList& list) {
       continue;
     if (description->GetMBoardNo(entry.GetLevel()) != boardNumber) {
       entry.SetResponse(E_NOT_FOR_ME);
-      message.entries[message.count++] = {
-          entry.GetLevel(), entry.GetInput(), entry.GetOutput(), entry.GetResponseCpid(), 0, entry.GetPassword()};
+      takes.Add(
+          {entry.GetLevel(), entry.GetInput(), entry.GetOutput(), entry.GetResponseCpid(), 0, entry.GetPassword()});
       ++takesSent;
       if (debug)
         rtos::shellPrintf("PeerRouterDriver: take ll %d lo %d\n", entry.GetLevel(), entry.GetOutput());
@@ -82,10 +82,7 @@ void PeerRouterDriver::DoSwitch(RCDataList& list) {
         ScheduleActor();
     }
   }
-  if (message.count > 0) {
-    if (LegacyTaskInt* legacy = LegacyTaskInt::Instance())
-      legacy->SendLegacySwitches(message);
-  }
+  takes.Send();
   if (current != nullptr && current->GetListPtr()->listCount > 0)
     ScheduleActor();
 }
@@ -97,7 +94,8 @@ void PeerRouterDriver::DoRefreshSwitch(RCDataList& list) {
 
 int PeerRouterDriver::Show() const {
   rtos::shellPrintf("\n== PeerRouterDriver ====================================\n");
-  rtos::shellPrintf("\ntakes sent = %lu", static_cast<unsigned long>(takesSent));
+  const LegacyTaskInt* link = LegacyTaskInt::Instance();
+  rtos::shellPrintf("\ntakes sent = %lu", static_cast<unsigned long>(link ? link->SwitchesSent(true) : 0));
   const auto boards = static_cast<int>(network->GetNumberOfBoards());
   rtos::shellPrintf("\nnumberOfBoards %d", boards);
   for (int board = 0; board < boards; ++board) {
@@ -113,7 +111,7 @@ int PeerRouterDriver::Show() const {
 void PeerRouterDriver::CommandsAdd() {
   using Driver = PeerRouterDriver;
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("peerDriverShow", "the peer-board driver: takes sent and the boards",
+  shell.addFunction("peerDriverShow", "the peer-board driver: takes sent to peer boards, and the boards",
                     &drivercommands::Show<&Driver::Instance>);
   shell.addFunction("peerDebugOn", "trace the peer-board driver",
                     &drivercommands::SetTrace<&Driver::Instance, &Driver::DebugOn>);

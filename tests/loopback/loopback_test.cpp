@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/programs/boardShell.h"
 #include "cli/testing/programRun.h"
+#include "tests/programs/boardShell.h"
 
 namespace {
 
@@ -294,10 +294,9 @@ TEST(Loopback, EsOverTheLanListensOnThePortItsSettingsGive) {
 TEST(Loopback, ALockFromTheSocketLibraryLocksTheOutputOnTheBoard) {
   const fs::path root = TestRoot();
   const std::uint16_t link = test::FreeLoopbackPort(SOCK_DGRAM);
-  Board board(root / "b",
-              "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = " + std::to_string(link) +
-                  "\nes-lan-port = " + std::to_string(test::FreeLoopbackPort(SOCK_DGRAM)) +
-                  "\ntnp-port = " + std::to_string(test::FreeLoopbackPort(SOCK_STREAM)) + "\n");
+  Board board(root / "b", "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = " + std::to_string(link) +
+                              "\nes-lan-port = " + std::to_string(test::FreeLoopbackPort(SOCK_DGRAM)) +
+                              "\ntnp-port = " + std::to_string(test::FreeLoopbackPort(SOCK_STREAM)) + "\n");
   ASSERT_TRUE(board.Ok()) << board.Err();
   // The holding panel and status word of output 3 of L0 in the board's status table, once the
   // lock bit is `locked` (or the time it may take has passed).
@@ -349,7 +348,8 @@ TEST(Loopback, ALockFromTheSocketLibraryLocksTheOutputOnTheBoard) {
 // is panel 3's device. `edit` changes lines of the set as well.
 class TwoBoards {
  public:
-  explicit TwoBoards(const fs::path& root, const std::function<void(std::string&)>& edit = [](std::string&) {})
+  explicit TwoBoards(
+      const fs::path& root, const std::function<void(std::string&)>& edit = [](std::string&) {})
       : set_(EditedTwoRouterSet(
             root / "two-boards.txt",
             [&](std::string& line) {
@@ -363,6 +363,7 @@ class TwoBoards {
             "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n")),
         link_(test::FreeLoopbackPort(SOCK_DGRAM)),
         es_(test::FreeLoopbackPort(SOCK_DGRAM)),
+        es2_(test::FreeLoopbackPort(SOCK_DGRAM)),
         // Folders under parents of their own: boards that share a parent are a pair in one frame.
         one(root / "f1" / "b", Settings(1), set_),
         two(root / "f2" / "b", Settings(2), set_) {
@@ -377,14 +378,15 @@ class TwoBoards {
     one.Shell("tickAdvance " + std::to_string(ticks));
     two.Shell("tickAdvance " + std::to_string(ticks));
   }
-  // Panel 3's device asks board 1 over ES for `input` on `output` of `level`.
-  bool Take(std::uint8_t level, std::uint8_t input, std::uint8_t output) const {
+  // Panel 3's device asks board 1 over ES for `input` on `output` of `level` (or the ES
+  // panel of device `device` asks board `board`, when the set gives that board one).
+  bool Take(std::uint8_t level, std::uint8_t input, std::uint8_t output, int board = 1, std::uint8_t device = 3) const {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(es_);
-    const Bytes take = {0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00,
-                        0x07, 0x07, 0x42, 0x00, level, 0x00, input, 0x00, output};
+    to.sin_port = htons(board == 1 ? es_ : es2_);
+    const Bytes take = {0x01, 0x00, device, 0x00, device, 0x00, 0x00,  0x00, 0x00,
+                        0x07, 0x07, 0x42,   0x00, level,  0x00, input, 0x00, output};
     return ::sendto(panel_, take.data(), take.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
            static_cast<ssize_t>(take.size());
   }
@@ -414,12 +416,12 @@ class TwoBoards {
   std::string Settings(int n) const {
     return "mac = 02:00:00:00:00:0" + std::to_string(n) + "\nlegacy-interface = lo\nlegacy-address = 127.0.0." +
            std::to_string(n) + "\nlegacy-port = " + std::to_string(link_) +
-           "\nes-lan-port = " + std::to_string(n == 1 ? es_ : test::FreeLoopbackPort(SOCK_DGRAM)) +
+           "\nes-lan-port = " + std::to_string(n == 1 ? es_ : es2_) +
            "\ntnp-port = " + std::to_string(test::FreeLoopbackPort(SOCK_STREAM)) + "\n";
   }
 
   fs::path set_;
-  std::uint16_t link_, es_;
+  std::uint16_t link_, es_, es2_;
   int panel_ = -1;
 
  public:
@@ -456,6 +458,61 @@ TEST(Loopback, TwoBoardsRouteATakeAcrossTheirLegacyLink) {
       << shown[1];
   if (!::testing::Test::HasFailure())
     fs::remove_all(root);  // kept for its boards' logs when it failed
+}
+
+// Board 2's L2 follows board 1's L0. A take on L0 alone, asked of board 1 by its panel DESK3,
+// switches L0 and L1 there and goes on to board 2 for L2 as a peer switch; the status of all
+// three comes back to board 1. The reverse: DESK15, an ES panel of board 2, asks board 2 for
+// L0 alone; board 1 switches L0 and L1 and sends L2 back to board 2, and board 2 hears the
+// status of L0.
+TEST(Loopback, AFollowerOnAnotherFrameIsSwitchedBothWays) {
+  const fs::path root = TestRoot();
+  TwoBoards boards(root, [](std::string& line) {
+    if (line.starts_with("level switcher=PEER name=VIDEO board=2 "))
+      line += " follow=0";
+    if (line.starts_with("panel number=14 "))
+      line += "\npanel number=15 name=DESK15 board=2 model=61167 id=9 password=90 input=INS output=OUTS levels=KEYS";
+  });
+  ASSERT_TRUE(boards.Ok()) << boards.Err();
+  for (int round = 0; round < 10; ++round) boards.Both(60);
+  const std::regex onePeerSwitch(R"(Peer Switches Sent -+ 1\n)");
+  const std::regex twoPeerSwitches(R"(Peer Switches Sent -+ 2\n)");
+  struct Case {
+    const char* what;
+    int asked;            // the board whose panel asks
+    std::uint8_t device;  // the panel's ES device
+    std::uint8_t input, output;
+    const std::regex* sentByOne;  // board 1's legacyShow once the take has crossed
+  } cases[] = {
+      {"asked of board 1", 1, 3, 7, 3, &onePeerSwitch},
+      {"asked of board 2", 2, 9, 8, 4, &twoPeerSwitches},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board& asked = c.asked == 1 ? boards.one : boards.two;
+    ASSERT_TRUE(boards.Take(0, c.input, c.output, c.asked, c.device));
+    const std::string out = std::to_string(c.output), next = std::to_string(c.output + 1);
+    const std::regex status("\n0x0001 000" + std::to_string(c.input) + " IN" + std::to_string(c.input));
+    const auto shown = boards.Until({{&boards.one, "matrixShow 0," + out + ",1", Carries(c.output, c.input)},
+                                     {&boards.one, "matrixShow 1," + out + ",1", Carries(c.output, c.input)},
+                                     {&boards.two, "matrixShow 2," + out + ",1", Carries(c.output, c.input)},
+                                     {&boards.one, "legacyShow", *c.sentByOne},
+                                     {&asked, "logicalStatusShow 2," + out + "," + next + ",0", status},
+                                     {&asked, "logicalStatusShow 0," + out + "," + next + ",0", status}});
+    EXPECT_TRUE(std::regex_search(shown[0], Carries(c.output, c.input))) << "L0 on board 1:\n" << shown[0];
+    EXPECT_TRUE(std::regex_search(shown[1], Carries(c.output, c.input))) << "L1 on board 1:\n" << shown[1];
+    EXPECT_TRUE(std::regex_search(shown[2], Carries(c.output, c.input))) << "the follower on board 2:\n" << shown[2];
+    EXPECT_TRUE(std::regex_search(shown[3], *c.sentByOne)) << "board 1 sent it as a peer switch:\n" << shown[3];
+    EXPECT_TRUE(std::regex_search(shown[4], status)) << "the asking board has the follower's status:\n" << shown[4];
+    EXPECT_TRUE(std::regex_search(shown[5], status)) << "the asking board has the lead's status:\n" << shown[5];
+  }
+  // The peer-board driver counts the takes this board sent to peer boards, whoever asked.
+  EXPECT_NE(boards.one.Shell("peerDriverShow").find("takes sent = 2"), std::string::npos)
+      << boards.one.Shell("peerDriverShow");
+  EXPECT_NE(boards.two.Shell("peerDriverShow").find("takes sent = 1"), std::string::npos)
+      << boards.two.Shell("peerDriverShow");
+  if (!::testing::Test::HasFailure())
+    fs::remove_all(root);
 }
 
 // The router-status group 0x8050 on lo at the legacy link's port, as the PC's status servers
@@ -563,8 +620,8 @@ TEST(Loopback, RestartedBoardTakesTheTieLineOtherStatusShowsFree) {
   for (int round = 0; round < 10; ++round) boards.Both(60);
 
   ASSERT_TRUE(boards.Take(0, 9, 3));
-  auto shown = boards.Until({{&boards.two, "matrixShow 2,13,1", Carries(13, 9)},
-                             {&boards.one, "matrixShow 0,3,1", Carries(3, 13)}});
+  auto shown = boards.Until(
+      {{&boards.two, "matrixShow 2,13,1", Carries(13, 9)}, {&boards.one, "matrixShow 0,3,1", Carries(3, 13)}});
   ASSERT_TRUE(std::regex_search(shown[0], Carries(13, 9))) << "board 2 feeds tie line 0 with IN9:\n" << shown[0];
   ASSERT_TRUE(std::regex_search(shown[1], Carries(3, 13))) << "OUT3 takes tie line 0:\n" << shown[1];
 
@@ -574,8 +631,8 @@ TEST(Loopback, RestartedBoardTakesTheTieLineOtherStatusShowsFree) {
   ASSERT_TRUE(std::regex_search(paths, rebuilt)) << "rebuilt from the status:\n" << paths;
 
   ASSERT_TRUE(boards.Take(0, 11, 4));
-  shown = boards.Until({{&boards.two, "matrixShow 2,14,1", Carries(14, 11)},
-                        {&boards.one, "matrixShow 0,4,1", Carries(4, 14)}});
+  shown = boards.Until(
+      {{&boards.two, "matrixShow 2,14,1", Carries(14, 11)}, {&boards.one, "matrixShow 0,4,1", Carries(4, 14)}});
   EXPECT_TRUE(std::regex_search(shown[0], Carries(14, 11))) << "board 2 feeds tie line 1 with IN11:\n"
                                                             << shown[0] << paths;
   EXPECT_TRUE(std::regex_search(shown[1], Carries(4, 14))) << "OUT4 takes tie line 1:\n" << shown[1] << paths;

@@ -14,7 +14,9 @@ namespace rc {
 LegacyRouterDriver* LegacyRouterDriver::thisInstance = nullptr;
 
 LegacyRouterDriver::LegacyRouterDriver()
-    : description(BoardConfig::Instance().GetSwitcherDescriptionImage()),
+    : takes(BoardConfig::Instance().GetSwitcherDescriptionImage(),
+            BoardConfig::Instance().GetNetworkDescriptionImage()),
+      description(BoardConfig::Instance().GetSwitcherDescriptionImage()),
       boardNumber(ConfigData::GetMyEquivalentBoardNumber()) {
   thisInstance = this;
 }
@@ -26,8 +28,7 @@ LegacyRouterDriver::~LegacyRouterDriver() {
 
 void LegacyRouterDriver::DoSwitch(RCDataList& list) {
   std::lock_guard lock(mutex);
-  message.count = 0;
-  message.cpid = list.cpid;
+  takes.Start(list.cpid);
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   if (debug)
     rtos::shellPrintf("LegacyRouterDriver: list of %d\n", count);
@@ -35,30 +36,27 @@ void LegacyRouterDriver::DoSwitch(RCDataList& list) {
     const RCData& entry = list.rcData[i];
     if (entry.GetResponse() != E_NOT_FOR_ME || description->GetMBoardNo(entry.GetLevel()) == boardNumber)
       continue;
-    message.entries[message.count++] = {entry.GetLevel(),   entry.GetInput(), entry.GetOutput(), list.cpid, 0,
-                                        entry.GetPassword()};
+    takes.Add({entry.GetLevel(), entry.GetInput(), entry.GetOutput(), list.cpid, 0, entry.GetPassword()});
     ++takesSent;
     if (debug) {
       rtos::shellPrintf("LegacyRouterDriver: take ll %d li %d lo %d\n", entry.GetLevel(), entry.GetInput(),
                         entry.GetOutput());
     }
   }
-  if (message.count > 0) {
-    if (LegacyTaskInt* legacy = LegacyTaskInt::Instance())
-      legacy->SendLegacySwitches(message);
-  }
+  takes.Send();
 }
 
 int LegacyRouterDriver::Show() const {
   rtos::shellPrintf("== LegacyRouterDriver ====================================\n");
-  rtos::shellPrintf("\ntakes sent = %lu\n", static_cast<unsigned long>(takesSent));
+  const LegacyTaskInt* link = LegacyTaskInt::Instance();
+  rtos::shellPrintf("\ntakes sent = %lu\n", static_cast<unsigned long>(link ? link->SwitchesSent(false) : 0));
   return 0;
 }
 
 void LegacyRouterDriver::CommandsAdd() {
   using Driver = LegacyRouterDriver;
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("legacyRouterShow", "the legacy router driver: takes sent to other boards",
+  shell.addFunction("legacyRouterShow", "the legacy router driver: takes sent to legacy boards",
                     &drivercommands::Show<&Driver::Instance>);
   shell.addFunction("legacyRouterDebugOn", "trace the legacy router driver's takes",
                     &drivercommands::SetTrace<&Driver::Instance, &Driver::LegacyDebugOn>);

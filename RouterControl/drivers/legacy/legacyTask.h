@@ -122,6 +122,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   // Senders (the routing engine and the drivers call them).
   void SendLegacySwitches(const TakeListMessage& message) override;
   void SendPeerSwitches(const TakeListMessage& message) override;
+  std::uint32_t SwitchesSent(bool peer) const override {
+    return peer ? counters.peerSwitchesSent : counters.legacySwitchesSent;
+  }
   void SendLegacyLocks(const TakeListMessage& message) override;
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.

@@ -47,17 +47,24 @@ class LegacyPeerTest : public test::BusTest {
   test::RecordingLegacyLink link;
 };
 
-TEST_F(LegacyPeerTest, TheLegacyDriverSendsOtherBoardsEntriesInOneMessage) {
+// Board 2 of the two-router set is a routing control board: its takes go out as peer
+// switches, as a panel's own do; a level outside the set is a legacy board's.
+TEST_F(LegacyPeerTest, TheLegacyDriverSendsOtherBoardsEntriesInOneMessagePerDoor) {
   auto* legacy = static_cast<LegacyRouterDriver*>(DriverFactory::GetLegacyDriver());
-  RCDataList* list = Entries({{2, E_NOT_FOR_ME}, {0, E_NOT_FOR_ME}, {40, E_NOT_FOR_ME}, {2, E_OK}});
+  RCDataList* list = Entries({{2, E_NOT_FOR_ME}, {0, E_NOT_FOR_ME}, {40, E_NOT_FOR_ME}, {2, E_OK}, {2, E_NOT_FOR_ME}});
   legacy->DoSwitch(*list);
-  ASSERT_EQ(link.sent.size(), 1u);
-  EXPECT_EQ(link.sent[0].message.count, 2) << "this board's level and an E_OK entry are not sent";
-  EXPECT_EQ(link.sent[0].message.entries[1].level, 40);
-  EXPECT_EQ(legacy->TakesSent(), 2u);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(link.sent[0].kind, test::RecordingLegacyLink::SWITCHES);
+  EXPECT_EQ(link.sent[0].message.count, 1);
+  EXPECT_EQ(link.sent[0].message.entries[0].level, 40);
+  EXPECT_EQ(link.sent[1].kind, test::RecordingLegacyLink::PEER_SWITCHES);
+  EXPECT_EQ(link.sent[1].message.count, 2) << "this board's level and an E_OK entry are not sent";
+  EXPECT_EQ(link.sent[1].message.entries[1].output, 4);
+  EXPECT_EQ(link.sent[1].message.cpid, 3);
+  EXPECT_EQ(legacy->TakesSent(), 3u);
   RCDataList* none = Entries({{0, E_OK}});
   legacy->DoSwitch(*none);
-  EXPECT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(link.sent.size(), 2u) << "a list without another board's entry sends nothing";
   Home(list);
   Home(none);
   test::ExpectAllListsHome();
@@ -74,6 +81,7 @@ TEST_F(LegacyPeerTest, ThePeerDriverSendsOtherBoardsTakesAndDefersItsOwn) {
   EXPECT_EQ(list->rcData[1].GetResponse(), E_OK) << "this board's take is the bus's";
   EXPECT_EQ(list->rcData[2].GetResponse(), E_NOT_FOR_ME);
   ASSERT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(link.sent[0].kind, test::RecordingLegacyLink::PEER_SWITCHES) << "board 2 is a routing control board";
   EXPECT_EQ(link.sent[0].message.count, 1);
   ASSERT_EQ(FiledActors::filed.size(), 1u) << "198 deferred takes in one actor";
   const RCDataList* later = static_cast<LogicalSwitchActor*>(FiledActors::filed[0])->GetListPtr();

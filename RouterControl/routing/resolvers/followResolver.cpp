@@ -17,7 +17,8 @@ FollowResolver::FollowResolver() {
 }
 
 void FollowResolver::BuildFollowTable() {
-  const auto levels = static_cast<std::uint16_t>(BoardConfig::Instance().GetSwitcherDescriptionImage()->GetNoSystemLevels());
+  const auto levels =
+      static_cast<std::uint16_t>(BoardConfig::Instance().GetSwitcherDescriptionImage()->GetNoSystemLevels());
   table.assign(levels, {});
   for (std::uint16_t level = 0; level < levels; ++level) {
     const std::uint16_t follows = routerImage->GetFollowLevel(level);
@@ -33,8 +34,13 @@ bool FollowResolver::SetHasFollow() {
   SwitcherDescriptionImage* description = config.GetSwitcherDescriptionImage();
   RouterControlImage* image = config.GetRouterControlImage();
   const auto levels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
+  const auto mine = [&](std::uint16_t level) {
+    return level < levels && description->GetMBoardNo(level) == ConfigData::GetMyEquivalentBoardNumber();
+  };
+  // A level of this board that follows another, or a level of this board that a level of
+  // another board follows: the takes on it are resolved here, followers on other boards too.
   for (std::uint16_t level = 0; level < levels; ++level) {
-    if (description->GetMBoardNo(level) == ConfigData::GetMyEquivalentBoardNumber() && image->HasFollow(level))
+    if (image->HasFollow(level) && (mine(level) || mine(image->GetFollowLevel(level))))
       return true;
   }
   return false;
@@ -55,7 +61,8 @@ int FollowResolver::GetMoreSwitches(RouterSwitchList& switches) {
       return false;
     for (int k = 0; k < n; ++k) {
       const RCData& entry = list.rcData[k];
-      if (entry.GetLevel() == level && entry.GetOutput() == output && entry.GetResponse() == E_OK)
+      if (entry.GetLevel() == level && entry.GetOutput() == output &&
+          (entry.GetResponse() == E_OK || entry.GetResponse() == E_NOT_FOR_ME))
         return true;
     }
     return false;
@@ -76,7 +83,9 @@ int FollowResolver::GetMoreSwitches(RouterSwitchList& switches) {
       entry.SetOutput(lead.GetOutput());
       entry.SetResponse(E_INVALID);  // a follower level without a physical level is skipped
       SwitchTranslator(*routerImage).TranslateLogicalSwitch(entry);
-      if (entry.GetResponse() != E_OK)
+      // A follower on another board's level stays in the list as that board's take: the
+      // drivers send it there, as they send every entry of another board.
+      if (entry.GetResponse() != E_OK && entry.GetResponse() != E_NOT_FOR_ME)
         continue;
       entry.SetResponseCpid(lead.GetResponseCpid());
       entry.SetPassword(lead.GetPassword());

@@ -1,6 +1,7 @@
 #pragma once
 // The follow resolver, behind the normal one: a take on a level that other levels follow is
-// repeated on each following level.
+// repeated on each following level; a follower on another board's level is that board's take
+// (E_NOT_FOR_ME), sent there by the drivers.
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,8 @@ class FollowResolver : public PathResolver {
   void Show() override;
   const std::vector<FollowEntry>& Table() const { return table; }
 
-  // True when a level of this board follows another level.
+  // True when a level of this board follows another level, or another board's level follows
+  // a level of this board.
   static bool SetHasFollow();
 
  private:

@@ -40,6 +40,11 @@ class LegacyTaskInt {
   virtual void SendLegacySwitches(const TakeListMessage& message) = 0;
   // The same for the switches of peer boards.
   virtual void SendPeerSwitches(const TakeListMessage& message) = 0;
+  // The takes sent to other boards so far, by every stage of this board: those sent at once
+  // to peer boards (`peer`) or through the send queue to the others.
+  [[nodiscard]] virtual std::uint32_t SwitchesSent(bool /*peer*/) const {
+    return 0;
+  }
   // Sends security changes of other boards' outputs.
   virtual void SendLegacyLocks(const TakeListMessage& message) = 0;
   // Fills the entry (level and output set) with the last status another board reported for

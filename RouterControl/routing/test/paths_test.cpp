@@ -175,7 +175,8 @@ TEST_F(PathTest, AllocationCases) {
   const std::uint16_t cp = PathManager::kAppendedCpid, pw = PathManager::kAppendedPassword;
   // A free tie line: the take moves onto tie line 0 (response 28, path bit) and the source take
   // on board 2's L2 is appended for another board (18).
-  Expect(Allocate({{0, kNear, 3}}), {{0, kG0Input, 3, 28, 0x0400, 0, 5}, {2, kNear, kG0Output, E_NOT_FOR_ME, 0x0401, cp, pw}});
+  Expect(Allocate({{0, kNear, 3}}),
+         {{0, kG0Input, 3, 28, 0x0400, 0, 5}, {2, kNear, kG0Output, E_NOT_FOR_ME, 0x0401, cp, pw}});
   EXPECT_EQ(Tie(0, 0).currentInput, kNear);
   EXPECT_TRUE(manager->OutputInSet(0, 0, 3));
 
@@ -223,8 +224,7 @@ TEST_F(PathTest, GroupsThatCannotCarryThePathAnswerPathFull) {
     std::uint16_t input;
   };
   const Row rows[] = {
-      {"a group outside the path data", "input name=NOWHERE L0=7G\n", 22},
-      {"a sixth group", "", 0},  // filled below
+      {"a group outside the path data", "input name=NOWHERE L0=7G\n", 22}, {"a sixth group", "", 0},  // filled below
   };
   std::string chain;
   // Six groups in a chain: L6 -> L5 -> L4 -> L3 -> L1 -> L0 over inputs and outputs 15,
@@ -239,9 +239,10 @@ TEST_F(PathTest, GroupsThatCannotCarryThePathAnswerPathFull) {
   chain += "input name=DEEP L0=0G L1=1G L3=2G L4=3G L5=4G L6=5G\n";
   for (int g = 0; g < 6; ++g) {
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "tieline count=1 physical-input=15 logical-input=%d physical-output=15 logical-output=%d from=%d to=%d\n",
-                  16 + g, 16 + g, levels[g + 1], levels[g]);
+    std::snprintf(
+        line, sizeof line,
+        "tieline count=1 physical-input=15 logical-input=%d physical-output=15 logical-output=%d from=%d to=%d\n",
+        16 + g, 16 + g, levels[g + 1], levels[g]);
     chain += line;
   }
   for (const Row& row : rows) {
@@ -307,9 +308,8 @@ TEST_F(PathTest, TheTwoRouterSetsTieLinesOverBothBoards) {
   EXPECT_EQ(manager->Lock(1).lockType, PathManager::DEST_LOCKED);
   const std::uint16_t cp = PathManager::kAppendedCpid, pw = PathManager::kAppendedPassword;
   // IN9 to L0 output 3: tie line 0 of group 0, the source take to board 2, the companion on L6.
-  Expect(Allocate({{0, 9, 3}}), {{0, 16, 3, 28, 0x0400, 0, 5},
-                                 {2, 9, 16, E_NOT_FOR_ME, 0x0401, cp, pw},
-                                 {6, 18, 3, 28, 0x0401, cp, pw}});
+  Expect(Allocate({{0, 9, 3}}),
+         {{0, 16, 3, 28, 0x0400, 0, 5}, {2, 9, 16, E_NOT_FOR_ME, 0x0401, cp, pw}, {6, 18, 3, 28, 0x0401, cp, pw}});
   // IN10 to output 4: two groups, group 2's source take on L6.
   Expect(Allocate({{0, 10, 4}}), {{0, 17, 4, 28, 0x0400, 0, 5},
                                   {2, 20, 17, E_NOT_FOR_ME, 0x0401, cp, pw},
@@ -373,6 +373,37 @@ TEST_F(PathTest, FollowersRepeatTheTakeOfTheLevelTheyFollow) {
   list->rcData[198] = lead;
   for (int i = 0; i < 198; ++i) list->rcData[i].SetResponse(E_INVALID);
   EXPECT_EQ(follow.GetMoreSwitches(*list), -1);
+}
+
+// L2, board 2's, follows L0 here: the follower is board 2's take (E_NOT_FOR_ME, for the
+// drivers to send there) with the lead's input, output, panel and password; a list that
+// holds that take already does not get it twice.
+TEST_F(PathTest, AFollowerOnAnotherBoardsLevelIsThatBoardsTake) {
+  std::string set = NoTieLines();
+  const std::string peer = "level switcher=PEER name=VIDEO board=2 physical=2 inputs=16 outputs=16 driver=B";
+  ASSERT_NE(set.find(peer), std::string::npos);
+  set.insert(set.find(peer) + peer.size(), " follow=0");
+  Start(set);
+  ASSERT_TRUE(FollowResolver::SetHasFollow());
+  FollowResolver follow;
+  EXPECT_NE(test::Printed([&] { follow.Show(); }).find("Level 0 is followed by levels -- 1, 2, "), std::string::npos);
+  list = RouterControlBase::GetDefaultList();
+  list->listCount = 1;
+  RCData& lead = list->rcData[0];
+  lead.SetLevel(0), lead.SetInput(4), lead.SetOutput(10), lead.SetResponseCpid(3), lead.SetPassword(7);
+  EXPECT_EQ(follow.GetMoreSwitches(*list), 0);
+  ASSERT_EQ(list->listCount, 3);
+  EXPECT_EQ(list->rcData[1].GetLevel(), 1);
+  EXPECT_EQ(list->rcData[1].GetResponse(), E_OK);
+  const RCData& far = list->rcData[2];
+  EXPECT_EQ(far.GetLevel(), 2);
+  EXPECT_EQ(far.GetResponse(), E_NOT_FOR_ME);
+  EXPECT_EQ(far.GetInput(), 4);
+  EXPECT_EQ(far.GetOutput(), 10);
+  EXPECT_EQ(far.GetResponseCpid(), 3);
+  EXPECT_EQ(far.GetPassword(), 7);
+  EXPECT_EQ(follow.GetMoreSwitches(*list), 0);
+  EXPECT_EQ(list->listCount, 3) << "followers are not followed, and each follower is asked once";
 }
 
 }  // namespace
@@ -439,7 +470,8 @@ TEST_F(VirtualTest, TheResolverSlavesOutputsAndRepeatsMastersOnTheirSlaves) {
   list->listCount = 2;
   // A virtual input: output 5 follows output 2; a take on master 4.
   RCData& v = list->rcData[0];
-  v.SetLevel(0), v.SetInput(0x8002), v.SetOutput(5), v.SetPhysicalLevel(0), v.SetPhysicalInput(2), v.SetPhysicalOutput(5);
+  v.SetLevel(0), v.SetInput(0x8002), v.SetOutput(5), v.SetPhysicalLevel(0), v.SetPhysicalInput(2),
+      v.SetPhysicalOutput(5);
   RCData& m = list->rcData[1];
   m.SetLevel(0), m.SetInput(7), m.SetOutput(4), m.SetPhysicalLevel(0), m.SetPhysicalInput(7), m.SetPhysicalOutput(4);
   EXPECT_EQ(resolver.GetMoreSwitches(*list), 0);
@@ -581,8 +613,8 @@ TEST_F(PathStatusTest, TheTablesFollowTheStatusAndTheWalksReadIt) {
     int answer;
     std::uint16_t bits;
   };
-  for (const Confirm& row : std::vector<Confirm>{{12, 0, 0x0401}, {5, 0, 0x0401}, {6, 0, 0x0481}, {7, -1, 0x0481},
-                                                 {3, 0, 0x0000}}) {
+  for (const Confirm& row :
+       std::vector<Confirm>{{12, 0, 0x0401}, {5, 0, 0x0401}, {6, 0, 0x0481}, {7, -1, 0x0481}, {3, 0, 0x0000}}) {
     RCData status;
     status.SetLevel(0), status.SetOutput(row.output);
     EXPECT_EQ(manager->CheckConfirmStatus(status), row.answer) << "output " << row.output;
@@ -642,8 +674,7 @@ TEST_F(PathStatusTest, TheRebuildFromStatusMatchesTheTablesKeptTakeForTake) {
     // The switches land: every take of this board's levels as the drivers would make it.
     for (int i = 0; i < list->listCount; ++i) {
       const RCData& e = list->rcData[i];
-      if ((e.GetResponse() == E_OK || e.GetResponse() == PathManager::kDeferred) &&
-          manager->LocalLevel(e.GetLevel()))
+      if ((e.GetResponse() == E_OK || e.GetResponse() == PathManager::kDeferred) && manager->LocalLevel(e.GetLevel()))
         Hold(e.GetLevel(), e.GetPhysicalOutput(), e.GetInput(), Status::TAKE | (e.GetStatus() & Status::PATH));
     }
   }

@@ -26,6 +26,8 @@
 #                                                board and its redundant partner are an active/standby pair
 #   labnet.sh start-board LABDIR BUILD_DIR N [--mac MAC --ip IP] [--standby]
 #                                                starts board N (with the set's Ethernet and IP address);
+#                                                a board beyond the lab's BOARDS gets its namespace now and
+#                                                a frame of its own (the active set's third board, say);
 #                                                --standby starts it as the standby of its frame. On the
 #                                                lab of an installation (--suite) a board whose Ethernet
 #                                                address is the redundant address of a board of the
@@ -271,10 +273,21 @@ start_board() {
     standby=--standby
   fi
   local ns_var=board$i
-  local ns=${!ns_var}
+  local ns=${!ns_var:-}
+  if [[ -z "$ns" ]]; then
+    # A board the lab was not built with (the active set's third board, say): its namespace
+    # and interface are made now, its folder under a parent of its own (a frame of its own).
+    [[ "$i" =~ ^[1-9][0-9]?$ ]] || { echo "labnet: start-board: no board $i" >&2; return 2; }
+    local id=${srv#rcl}
+    id=${id%-s}
+    LAB_FRAMES=separate add_board "$dir" "$id" "$srv" "$i"
+    # shellcheck disable=SC1091
+    source "$dir/lab.env"
+    ns=${!ns_var}
+  fi
   local bootline="fei(0,0)bootHost:RC.SYS e=$ip:ffffff00 h=$server_ip tn=board$i"
   local board="$dir/b$i"
-  [[ "${frames:-shared}" == separate ]] && board="$dir/f$i/b$i"
+  [[ "${frames:-shared}" == separate || -d "$dir/f$i/b$i" ]] && board="$dir/f$i/b$i"
   ip netns exec "$ns" "$CORVANE_SOURCE_DIR/scripts/board-supervisor" "$build/RouterControl/app/routercontrol" \
     --board "$board" --mac "$mac" --bootline "$bootline" --shell-socket "$dir/b$i/shell" ${standby:+"$standby"} \
     </dev/null >"$dir/b$i/console.log" 2>&1 &
@@ -298,11 +311,9 @@ down() {
   [[ -f "$dir/lab.env" ]] || return 0
   # shellcheck disable=SC1091
   source "$dir/lab.env"
-  local i ns pids
-  for ((i = 1; i <= ${boards:-0}; i++)); do
-    local ns_var=board$i
-    ns=${!ns_var:-}
-    [[ -n "$ns" ]] || continue
+  local ns pids
+  # Every board's namespace, those that start-board added included.
+  for ns in $(sed -n 's/^board[0-9]*=//p' "$dir/lab.env"); do
     pids=$(ip netns pids "$ns" 2>/dev/null || true)
     # The supervisor runs in the board's namespace too: stop it before its board.
     [[ -n "$pids" ]] && kill $pids 2>/dev/null || true

@@ -216,6 +216,12 @@ TEST_F(Programs, TheDemoNamesEveryTaskAndItsLastHintRunsAsPrinted) {
   const std::string rendezvous = demo.out.substr(table, demo.out.find("-- Rendezvous --\n", table + 1) - table);
   EXPECT_NE(rendezvous.find(" tLegacy "), std::string::npos) << rendezvous;
   EXPECT_EQ(rendezvous.find("???"), std::string::npos) << rendezvous;
+  // The rows a take over a tie line answers E_NOT_FOR_ME are said to be its legs.
+  const auto notForMe = demo.out.find(" 0012 E_NOT_FOR_ME\n");
+  ASSERT_NE(notForMe, std::string::npos) << demo.out;
+  EXPECT_NE(demo.out.find("answered 0012 E_NOT_FOR_ME are the path's legs over the tie line", notForMe),
+            std::string::npos)
+      << demo.out.substr(notForMe, 2000);
   // The hint: corvane-settings --root FOLDER list 'KEY'.
   const auto at = demo.out.find("corvane-settings --root ");
   ASSERT_NE(at, std::string::npos) << demo.out;

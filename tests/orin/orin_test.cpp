@@ -74,19 +74,14 @@ class OrinTest : public ::testing::Test {
     return file.string();
   }
 
-  // Runs the example script of examples/orin with its screenshot written into the root
-  // instead of /tmp; orin's exit code, and whether the shot is a picture.
+  // Runs the example script of examples/orin with its output folder in the root; orin's exit
+  // code, and whether the shot it names is a picture written there.
   int runExample(const std::string& name, const std::string& shotName, std::string& output) {
-    std::string lines = Read(SOURCE_ROOT "/examples/orin/" + name);
     const fs::path shot = root_.path() / shotName;
-    const std::string given = "/tmp/" + shotName;
-    const std::size_t at = lines.find(given);
-    EXPECT_NE(at, std::string::npos) << name << " draws no " << given;
-    if (at != std::string::npos)
-      lines.replace(at, given.size(), shot.string());
-    const int code = orin({"--run", script(name, lines)}, output);
+    const int code = orin({"--run", SOURCE_ROOT "/examples/orin/" + name, "--output", root_.path().string()}, output);
     if (code == 0) {
       EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG") << shot;
+      EXPECT_NE(output.find("wrote " + shot.string() + "\n"), std::string::npos) << output;
     }
     return code;
   }
@@ -116,11 +111,31 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
   std::string output;
   EXPECT_EQ(orin({"--no-such-option"}, output), 2);
   EXPECT_EQ(orin({"--run"}, output), 2);
-  EXPECT_EQ(orin({"--run", (root_.path() / "missing.txt").string()}, output), 2);
+  EXPECT_EQ(orin({"--run", (root_.path() / "missing.txt").string()}, output), 1);
+  EXPECT_NE(output.find("orin: cannot read the script " + (root_.path() / "missing.txt").string()), std::string::npos)
+      << output;
+  EXPECT_EQ(orin({"--output", root_.path().string()}, output), 2);
+  EXPECT_NE(output.find("--output goes with --run"), std::string::npos) << output;
   EXPECT_EQ(orin({"--run", script("bad.txt", "menu File Nonsense\n")}, output), 1);
   EXPECT_NE(output.find("line 1: no such menu item"), std::string::npos) << output;
   EXPECT_EQ(orin({"--run", script("unanswered.txt", "menu File Open\n")}, output), 1);
   EXPECT_NE(output.find("unexpected form: frmChooseSet"), std::string::npos) << output;
+}
+
+// A picture named without a folder goes into a new folder of the run's own in the temporary
+// folder, named on the output, so that nobody else's file of that name is in the way.
+TEST_F(OrinTest, AScriptsPicturesGoIntoAFolderOfTheRunsOwnUnlessOneIsGiven) {
+  const std::string lines = script("shot.txt", "shot main.png\nquit\n");
+  std::string output;
+  ASSERT_EQ(orin({"--run", lines}, output), 0) << output;
+  std::smatch wrote;
+  ASSERT_TRUE(std::regex_search(output, wrote, std::regex("wrote (.*/orin-run-[^/]+)/main.png\n"))) << output;
+  const fs::path own = wrote[1].str();
+  EXPECT_EQ(own.parent_path(), fs::temp_directory_path());
+  EXPECT_EQ(Read(own / "main.png").substr(0, 4), "\x89PNG");
+  fs::remove_all(own);
+  ASSERT_EQ(orin({"--run", lines, "--output", (root_.path() / "pictures").string()}, output), 0) << output;
+  EXPECT_EQ(Read(root_.path() / "pictures" / "main.png").substr(0, 4), "\x89PNG");
 }
 
 // A board renamed in the Network Description view, applied and saved: every table of the
@@ -179,6 +194,66 @@ TEST_F(OrinTest, AnImpossibleStepOrAnUnansweredBoxStopsTheRunAtItsLineAndSavesNo
     EXPECT_EQ(output.find("Save "), std::string::npos) << output;
     EXPECT_EQ(Read(config() / "STUDIO" / "networkd") + Read(config() / "STUDIO" / "MCR.inp"), before);
   }
+}
+
+// An edit applied and then a question the script does not answer: the run stops at that line
+// and the question is taken as refused (Cancel, or No where there is no Cancel), so the set
+// on disk is as it was, whichever of the four ways the question came.
+TEST_F(OrinTest, AnUnansweredQuestionAfterAnAppliedEditIsRefusedAndSavesNothing) {
+  const std::string edit =
+      "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n"
+      "menu Corvane \"Network Description\"\nselect 1 1\ntype CONSOL2\nkey ENTER\ncommand APPLY\n";
+  struct Case {
+    std::string name, question, told;
+  };
+  const Case cases[] = {
+      {"exit", "menu File Exit\n", "line 9: unexpected message box: Do you want to save changes to STUDIO?"},
+      {"new", "menu File New\n", "line 9: unexpected message box: Do you want to save changes to STUDIO?"},
+      {"open", "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n",
+       "line 9: unexpected message box: Do you want to save changes to STUDIO?"},
+      {"compile", "press F5\nform-click cmdCompile\n",
+       "line 9: unexpected message box: Before performing a Compile, you must save"},
+  };
+  const std::string before = Read(config() / "STUDIO" / "networkd");
+  ASSERT_NE(before.find("CTRLA"), std::string::npos);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output;
+    EXPECT_EQ(orin({"--run", script(c.name + ".txt", edit + c.question + "quit\n")}, output), 1) << output;
+    EXPECT_NE(output.find(c.told), std::string::npos) << output;
+    EXPECT_EQ(output.find("\nSave /"), std::string::npos) << output;
+    EXPECT_EQ(Read(config() / "STUDIO" / "networkd"), before);
+  }
+}
+
+// An installation copied (cp -a) or moved elsewhere keeps in its settings the Root it was laid
+// out at; started in the copy or at the new place, the editor opens and saves the sets there,
+// and the original's sets stay as they were.
+TEST_F(OrinTest, ACopiedOrMovedInstallationOpensAndSavesItsOwnSets) {
+  const fs::path original = root_.path() / "original", before = root_.path() / "before";
+  for (const fs::path& root : {original, before}) {
+    const std::string command =
+        std::string("'" SOURCE_ROOT "/scripts/orin-root' --build '" BUILD_ROOT "' '") + root.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  const fs::path copy = root_.path() / "copy", moved = root_.path() / "moved";
+  fs::copy(original, copy, fs::copy_options::recursive);
+  fs::rename(before, moved);
+  const std::string rename = script("rename.txt",
+                                    "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n"
+                                    "menu Corvane \"Network Description\"\nselect 1 1\ntype CONSOL2\nkey ENTER\n"
+                                    "command APPLY\nmenu File Save\nquit\n");
+  const std::string sample = Read(original / "Config" / "STUDIO" / "networkd");
+  for (const fs::path& root : {copy, moved}) {
+    SCOPED_TRACE(root.filename().string());
+    ::setenv("CORVANE_ROOT", root.c_str(), 1);
+    std::string output;
+    EXPECT_EQ(orin({"--run", rename}, output), 0) << output;
+    EXPECT_NE(output.find("Save " + (root / "Config" / "STUDIO").string()), std::string::npos) << output;
+    EXPECT_NE(Read(root / "Config" / "STUDIO" / "networkd").find("CONSOL2"), std::string::npos);
+  }
+  ::setenv("CORVANE_ROOT", root_.path().c_str(), 1);
+  EXPECT_EQ(Read(original / "Config" / "STUDIO" / "networkd"), sample);
 }
 
 // A running instance with a set open publishes "Corvane Configurator (…)     <set>".
@@ -284,14 +359,11 @@ std::string Output(const std::string& command) {
 
 TEST_F(OrinTest, TheCompileDemonstrationCompilesAndArchivesTheShippedSampleAndShowsARefusalsSpan) {
   // The demonstration script with its outputs inside this test's root.
-  std::string lines = Read(SOURCE_ROOT "/examples/orin/compile.txt");
-  const std::string into = root_.path().string() + "/";
-  for (std::size_t at = lines.find("/tmp/"); at != std::string::npos; at = lines.find("/tmp/", at + into.size()))
-    lines.replace(at, 5, into);
-  const std::string run = script("compile-script.txt", lines);
+  const std::vector<std::string> run = {"--run", SOURCE_ROOT "/examples/orin/compile.txt", "--output",
+                                        root_.path().string()};
   std::string output;
   // The sample as scripts/orin-root lays it out compiles.
-  ASSERT_EQ(orin({"--run", run}, output), 0) << output;
+  ASSERT_EQ(orin(run, output), 0) << output;
   std::string log = Read(root_.path() / "compile.txt");
   EXPECT_NE(log.find("   Errors = 0"), std::string::npos) << log;
   EXPECT_EQ(log.find("Set not Compiled"), std::string::npos) << log;
@@ -324,7 +396,7 @@ TEST_F(OrinTest, TheCompileDemonstrationCompilesAndArchivesTheShippedSampleAndSh
   ASSERT_NE(at, std::string::npos) << text;
   text.erase(at, text.find('\n', at) + 1 - at);
   std::ofstream(types, std::ios::binary) << text;
-  ASSERT_EQ(orin({"--run", run}, output), 0) << output;
+  ASSERT_EQ(orin(run, output), 0) << output;
   log = Read(root_.path() / "compile.txt");
   EXPECT_NE(log.find("Line "), std::string::npos) << log;
   EXPECT_NE(log.find("dev_spec row 2 DXCPNL1: device type \"DXC1-MI\": not in the installation's dev_type"),
@@ -335,15 +407,8 @@ TEST_F(OrinTest, TheCompileDemonstrationCompilesAndArchivesTheShippedSampleAndSh
 }
 
 TEST_F(OrinTest, AnInputSetMadeInTheControlPanelSetsDialogIsSavedWithItsRows) {
-  std::string lines = Read(SOURCE_ROOT "/examples/orin/cp-sets.txt");
-  for (const char* shot : {"/tmp/cp-sets-select.png", "/tmp/cp-sets-new.png"}) {
-    const std::size_t at = lines.find(shot);
-    ASSERT_NE(at, std::string::npos) << shot;
-    lines.replace(at, std::string(shot).size(), (root_.path() / fs::path(shot).filename()).string());
-  }
   std::string output;
-  const int code = orin({"--run", script("cp-sets.txt", lines)}, output);
-  ASSERT_EQ(code, 0) << output;
+  ASSERT_EQ(runExample("cp-sets.txt", "cp-sets-select.png", output), 0) << output;
   EXPECT_EQ(Read(root_.path() / "cp-sets-new.png").substr(0, 4), "\x89PNG");
   EXPECT_EQ(Read(root_.path() / "cp-sets-select.png").substr(0, 4), "\x89PNG");
   // The saved set read back as set files: INS2 with its two rows.
@@ -360,15 +425,8 @@ TEST_F(OrinTest, AnInputSetMadeInTheControlPanelSetsDialogIsSavedWithItsRows) {
 }
 
 TEST_F(OrinTest, AnInterfaceChosenInMachineControlIsSavedWithItsInAndPreroll) {
-  std::string lines = Read(SOURCE_ROOT "/examples/orin/machine-control.txt");
-  const fs::path shot = root_.path() / "machine-control.png";
-  const std::size_t at = lines.find("/tmp/machine-control.png");
-  ASSERT_NE(at, std::string::npos);
-  lines.replace(at, std::string("/tmp/machine-control.png").size(), shot.string());
   std::string output;
-  const int code = orin({"--run", script("machine-control.txt", lines)}, output);
-  ASSERT_EQ(code, 0) << output;
-  EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
+  ASSERT_EQ(runExample("machine-control.txt", "machine-control.png", output), 0) << output;
   // The saved machine-control records read back as set files: the interface's own row holds
   // "In" and the preroll typed as 0:45, and the interface has no other row.
   orin::classic::LegacyConfiguration set;
@@ -383,16 +441,8 @@ TEST_F(OrinTest, AnInterfaceChosenInMachineControlIsSavedWithItsInAndPreroll) {
 }
 
 TEST_F(OrinTest, AnInputSetMadeInTheVantorSetsDialogIsSavedWithItsLevelInputs) {
-  std::string lines = Read(SOURCE_ROOT "/examples/orin/vantor-sets.txt");
-  for (const char* shot : {"/tmp/vantor-sets.png", "/tmp/in1.png"}) {
-    const std::size_t at = lines.find(shot);
-    ASSERT_NE(at, std::string::npos) << shot;
-    lines.replace(at, std::string(shot).size(), (root_.path() / fs::path(shot).filename()).string());
-  }
   std::string output;
-  const int code = orin({"--run", script("vantor-sets.txt", lines)}, output);
-  ASSERT_EQ(code, 0) << output;
-  EXPECT_EQ(Read(root_.path() / "vantor-sets.png").substr(0, 4), "\x89PNG");
+  ASSERT_EQ(runExample("vantor-sets.txt", "vantor-sets.png", output), 0) << output;
   EXPECT_EQ(Read(root_.path() / "in1.png").substr(0, 4), "\x89PNG");
   // The saved set read back as set files: IN1 on LS1 with an external and an internal input on Video.
   orin::classic::LegacyConfiguration set;

@@ -542,6 +542,18 @@ TEST_F(Programs, ClassicSetSampleAndRoundTrip) {
   EXPECT_TRUE(fs::is_directory(dir / "sets/STUDIO"));
   EXPECT_TRUE(fs::is_regular_file(dir / "more/sets/common/cp_info")) << "the missing parent folder is made";
   fs::remove_all(dir / "more");
+  // A folder that holds the set already is refused, the set as it was, unless --replace is given.
+  const std::string sample = slurp(dir / "sets/STUDIO/networkd");
+  write(dir / "sets/STUDIO/networkd", "edited\n");
+  expectCases("classicset_sample",
+              {
+                  {{"DIR/sets"}, 1, "", "already holds " + (dir / "sets/STUDIO").string()},
+                  {{"--replace", "DIR/sets", "DIR/other"}, 2, "", "one FOLDER only"},
+              },
+              dir);
+  EXPECT_EQ(slurp(dir / "sets/STUDIO/networkd"), "edited\n");
+  expectCases("classicset_sample", {{{"--replace", "DIR/sets"}, 0, "wrote the set folder", ""}}, dir);
+  EXPECT_EQ(slurp(dir / "sets/STUDIO/networkd"), sample);
   EXPECT_EQ(entries(), std::vector<std::string>{"sets"}) << "only the folder named is written";
   expectCases("classicset",
               {

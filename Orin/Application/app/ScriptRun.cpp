@@ -4,9 +4,12 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "Orin/Application/app/ShellScriptLine.h"
@@ -42,6 +45,40 @@ using platform::ui::Form;
 
 bool Shot(Form& form, const std::string& file, std::string& error);
 
+// Where the files a script writes go: a path with a folder as written, a bare name into
+// the output folder, which is made (a fresh one in the temporary folder, unless given)
+// when the first file needs it.
+class OutputFolder {
+ public:
+  OutputFolder(std::string given, std::ostream& out) : folder_(std::move(given)), out_(out) {}
+
+  std::optional<std::string> path(const std::string& name, std::string& error) {
+    if (std::filesystem::path(name).has_parent_path())
+      return name;
+    if (folder_.empty()) {
+      std::error_code ec;
+      std::string pattern = (std::filesystem::temp_directory_path(ec) / "orin-run-XXXXXX").string();
+      if (ec || !::mkdtemp(pattern.data())) {
+        error = "cannot make an output folder in the temporary folder";
+        return std::nullopt;
+      }
+      folder_ = pattern;
+    } else if (std::error_code ec; !std::filesystem::is_directory(folder_, ec)) {
+      std::filesystem::create_directories(folder_, ec);
+      if (ec) {
+        error = "cannot make the output folder " + folder_ + ": " + ec.message();
+        return std::nullopt;
+      }
+    }
+    return (std::filesystem::path(folder_) / name).string();
+  }
+  void wrote(const std::string& file) { out_ << "wrote " << file << '\n'; }
+
+ private:
+  std::string folder_;
+  std::ostream& out_;
+};
+
 // One user action on a modal form.
 struct FormAction {
   bool click = false;
@@ -55,11 +92,38 @@ struct FormAction {
 // its file lines; the progress window's messages are printed when it closes.
 class ScriptUi : public platform::ui::ScriptedUi {
  public:
-  explicit ScriptUi(std::ostream& out) : out_(out) {}
+  ScriptUi(std::ostream& out, OutputFolder& output) : out_(out), output_(output) {}
 
   std::deque<FormAction> formActions;
   std::deque<std::string> files;
   std::vector<std::string> failures;
+
+  // A question the script does not answer fails the run at its line; until then it is
+  // answered as leaving the set as it was: Cancel where the box offers it, else No
+  // (or Abort), never the default button, which may save or apply.
+  platform::ui::Answer messageBox(const platform::ui::MessageBox& box) override {
+    const std::size_t before = unexpected().size();
+    const platform::ui::Answer answer = ScriptedUi::messageBox(box);
+    return unexpected().size() == before ? answer : Refusal(box.buttons);
+  }
+
+  static platform::ui::Answer Refusal(platform::ui::Buttons buttons) {
+    using platform::ui::Answer;
+    using platform::ui::Buttons;
+    switch (buttons) {
+      case Buttons::OkCancel:
+      case Buttons::YesNoCancel:
+      case Buttons::RetryCancel:
+        return Answer::Cancel;
+      case Buttons::YesNo:
+        return Answer::No;
+      case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+      case Buttons::Ok:
+        break;
+    }
+    return Answer::Ok;
+  }
 
   void showModal(platform::ui::ModalForm& modal) override {
     auto* form = dynamic_cast<Form*>(&modal);
@@ -108,8 +172,10 @@ class ScriptUi : public platform::ui::ScriptedUi {
     };
     if (action.shot) {
       std::string error;
-      if (!Shot(form, action.text, error))
-        fail(error);
+      const auto file = output_.path(action.text, error);
+      if (!file || !Shot(form, *file, error))
+        return fail(error);
+      output_.wrote(*file);
       return;
     }
     auto* control = form.control(action.control);
@@ -144,6 +210,7 @@ class ScriptUi : public platform::ui::ScriptedUi {
   }
 
   std::ostream& out_;
+  OutputFolder& output_;
 };
 
 std::shared_ptr<BaseView> ActiveView(frmMain& main) {
@@ -273,11 +340,12 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
 
 }  // namespace
 
-int RunScript(const std::string& programName, const std::string& file, std::ostream& out, std::ostream& err) {
+int RunScript(const std::string& programName, const std::string& file, const std::string& outputFolder,
+              std::ostream& out, std::ostream& err) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     err << programName << ": cannot read the script " << file << '\n';
-    return cli::kUsage;
+    return cli::kFailure;
   }
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
@@ -286,7 +354,8 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
     lines.push_back(line);
   }
 
-  ScriptUi ui(out);
+  OutputFolder output(outputFolder, out);
+  ScriptUi ui(out, output);
   platform::ui::ServicesScope scope(ui);
   auto& loop = ui.loop();
   // The form and file lines that follow a command are what it will meet: they are queued first.
@@ -371,8 +440,10 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
         break;
       case ShellStep::Shot: {
         std::string error;
-        if (!Shot(*main, shell->args[0], error))
+        const auto shot = output.path(shell->args[0], error);
+        if (!shot || !Shot(*main, *shot, error))
           return failLine(number, error);
+        output.wrote(*shot);
         break;
       }
       case ShellStep::Press:
@@ -386,15 +457,19 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
         if (!window)
           return failLine(number, "no " + shell->args[0] + " window is open");
         std::string error;
+        const auto target = output.path(shell->args[1], error);
+        if (!target)
+          return failLine(number, error);
         if (shell->verb == ShellStep::WindowShot) {
-          if (!Shot(*window, shell->args[1], error))
+          if (!Shot(*window, *target, error))
             return failLine(number, error);
         } else {
           std::string text = window->txtDisplay.Text();
           std::erase(text, '\r');
-          if (!cli::replaceFile(shell->args[1], text, &error))
+          if (!cli::replaceFile(*target, text, &error))
             return failLine(number, error);
         }
+        output.wrote(*target);
         break;
       }
       case ShellStep::Quit:

@@ -18,14 +18,19 @@
 //   advance MS               moves the UI loop's clock on
 //   shot FILE                draws the main window into a PNG file
 //   quit                     closes the main window as File, Exit does
+// A file a line writes (shot, form-shot, window-text, window-shot) named without a folder
+// goes into the run's output folder: the one given, or else a folder of the run's own made
+// in the temporary folder when the first such file is written; each file written is named
+// on the output.
 
 #include <iosfwd>
 #include <string>
 
 namespace orin::editor::app {
 
-// The exit code: 0 when the script ran as written, 1 when a line failed or
-// something unexpected was asked, 2 when the file cannot be read.
-int RunScript(const std::string& programName, const std::string& file, std::ostream& out, std::ostream& err);
+// The exit code: 0 when the script ran as written, 1 when the file cannot be read,
+// a line failed or something unexpected was asked.
+int RunScript(const std::string& programName, const std::string& file, const std::string& outputFolder,
+              std::ostream& out, std::ostream& err);
 
 }  // namespace orin::editor::app

@@ -11,6 +11,7 @@
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/shell/frmSplash.h"
 #include "Orin/Application/shell/modGlobal.h"
+#include "platform/registry/InstallationRoot.h"
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/UiServices.h"
 
@@ -23,7 +24,20 @@ using platform::ui::MessageIcon;
 
 namespace {
 constexpr const char* kRunningTitle = "Corvane Configurator Is Already Running";
+
+// Whether this user may write the settings store of the installation root: its machine
+// file and the folder beside it (the store keeps its journal there), or, before the store
+// exists, the nearest folder on the way to it that does.
+bool SettingsWritable(const fs::path& root) {
+  std::error_code ec;
+  fs::path folder = root / "Config" / "Settings";
+  const fs::path machine = folder / "machine.db";
+  if (fs::exists(machine, ec) && ::access(machine.c_str(), W_OK) != 0)
+    return false;
+  while (!folder.empty() && !fs::exists(folder, ec) && folder != folder.parent_path()) folder = folder.parent_path();
+  return ::access(folder.c_str(), W_OK) == 0;
 }
+}  // namespace
 
 Startup::Startup() = default;
 
@@ -135,23 +149,35 @@ frmMain* Startup::Main() {
   filter_ = std::make_unique<orin::common::LogFilter>("Application");
   scope_ = std::make_unique<TraceFilterScope>(*filter_);
   OSVersion::LogVersionInfo();
-  const bool found = modGlobal::SetCorvanePath();
-  const std::string& root = modGlobal::g_sCorvanePath;
   auto fail = [&](const std::string& first, const std::string& second) {
     modGlobal::MsgBoxAndLog(first + "\r\n" + second, modGlobal::vbCritical | modGlobal::vbOKOnly);
     installationFailed_ = true;
     return nullptr;
   };
+  // The installation named (CORVANE_ROOT) is checked before its settings are touched: a
+  // missing folder, or settings this user may not write, are told as such, not as a
+  // failure to create a key.
+  const std::string named = platform::registry::installationRoot().string();
+  const std::string layOut = "no installation at " + named + ": lay one out with scripts/orin-root " + named;
+  std::error_code ec;
+  if (!fs::is_directory(named, ec))
+    return fail(layOut, "The Corvane Path was not found in the registry.");
+  if (!SettingsWritable(named))
+    return fail("the settings of " + named + " cannot be written by this user",
+                "Start the editor as a user who may write them, or lay out an installation of your own with "
+                "scripts/orin-root DIR and set CORVANE_ROOT to DIR.");
+  const bool found = modGlobal::SetCorvanePath();
+  const std::string& root = modGlobal::g_sCorvanePath;
   if (!found && root.empty())
-    return fail("The Corvane Path was not found in the registry.", "Please re-install Corvane and this product.");
+    return fail(layOut, "The Corvane Path was not found in the registry.");
   if (!found)
-    return fail("The Corvane Path in the registry is invalid (" + root + ").",
-                "Please re-install Corvane and this product.");
+    return fail("no installation at " + root + " (named by the settings of " + named +
+                    "): lay one out with scripts/orin-root " + named,
+                "The Corvane Path in the registry is invalid (" + root + ").");
   std::optional<fs::path> password;
   if (auto config = platform::sys::findIgnoringCase(root, "Config"))
     if (auto common = platform::sys::findIgnoringCase(*config, "Common"))
       password = platform::sys::findIgnoringCase(*common, "Password");
-  std::error_code ec;
   if (!password || !fs::is_regular_file(*password, ec))
     return fail("There are files missing in " + root + ".", "Corvane may need to be re-installed.");
 

@@ -23,7 +23,6 @@ using platform::sys::FolderSwap;
 constexpr std::string_view kSetFoldersModule = "modUtility";
 constexpr int32_t kMask = 8;
 
-
 // The folder that holds the sets: Config under the registered root, or under
 // this installation's own root when none is registered.
 fs::path ConfigFolder() {
@@ -67,8 +66,26 @@ bool Swap(FolderSwap& swap, std::string& message) {
 
 std::string GetCorvaneFolder() {
   return trace::Guard(kSetFoldersModule, "Function GetCorvaneFolder", std::string(), [] {
-    return orin::common::RegistryAccess::GetValue(platform::registry::Hive::LocalMachine,
-                                                  "Software\\Tarnwood\\Corvane\\Path", "Root", "");
+    const std::string registered = orin::common::RegistryAccess::GetValue(
+        platform::registry::Hive::LocalMachine, "Software\\Tarnwood\\Corvane\\Path", "Root", "");
+    if (registered.empty())
+      return registered;
+    // The settings store lies inside the installation the user named. A Root that names a
+    // folder that is gone, or another installation with a store of its own, was written
+    // where this installation was laid out before it was moved or copied: the named
+    // installation holds, so that a copy never opens or saves the original's sets.
+    const fs::path named = platform::registry::installationRoot();
+    std::error_code ec;
+    if (fs::equivalent(registered, named, ec))
+      return registered;
+    const bool gone = !fs::exists(registered, ec) && !ec;
+    const bool another = fs::exists(fs::path(registered) / "Config" / "Settings", ec);
+    if ((gone || another) && fs::is_directory(named / "Config", ec)) {
+      trace::AddMessage("Root " + registered + " is not this installation: using " + named.string(),
+                        trace::Icons::Icon_Warning, 0);
+      return named.string();
+    }
+    return registered;
   });
 }
 

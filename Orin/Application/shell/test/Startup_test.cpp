@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Orin/Application/lifecycle/test/ShellFixture.h"
 
 namespace orin::editor {
@@ -23,14 +25,25 @@ TEST_F(StartupTest, AFailedInstallationCheckShowsItsMessageAndOpensNoWindow) {
     std::function<void()> arrange;
     std::string message;
   };
+  const std::string root = root_.path().string();
+  const std::string layOut = "no installation at " + root + ": lay one out with scripts/orin-root " + root;
+  const fs::path nowhere = root_.path() / "nowhere";
   const Case cases[] = {
-      {"no Root", [this] { setRoot(""); },
-       "The Corvane Path was not found in the registry.\r\nPlease re-install Corvane and this product."},
-      {"a missing folder", [this] { setRoot((root_.path() / "gone").string()); },
-       "The Corvane Path in the registry is invalid (" + (root_.path() / "gone").string() +
-           ").\r\nPlease re-install Corvane and this product."},
+      {"no Root", [this] { setRoot(""); }, layOut + "\r\nThe Corvane Path was not found in the registry."},
+      {"a file for Root",
+       [this] {
+         std::ofstream(root_.path() / "file") << "x";
+         setRoot((root_.path() / "file").string());
+       },
+       "no installation at " + root + "/file (named by the settings of " + root +
+           "): lay one out with scripts/orin-root " + root + "\r\nThe Corvane Path in the registry is invalid (" +
+           root + "/file)."},
+      {"no folder where CORVANE_ROOT points", [&] { ::setenv("CORVANE_ROOT", nowhere.c_str(), 1); },
+       "no installation at " + nowhere.string() + ": lay one out with scripts/orin-root " + nowhere.string() +
+           "\r\nThe Corvane Path was not found in the registry."},
       {"no password file",
        [this] {
+         ::setenv("CORVANE_ROOT", root_.path().c_str(), 1);
          setRoot(root_.path().string());
          fs::remove(config() / "COMMON" / "password");
        },

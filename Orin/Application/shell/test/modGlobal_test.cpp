@@ -177,8 +177,10 @@ TEST_F(ModGlobalTest, InstallationFolderFromTheSettingsStore) {
   onOwnThread([&] {
     EXPECT_FALSE(SetCorvanePath()) << "a missing key is created, its Root empty";
     EXPECT_TRUE(store_.exists(Hive::LocalMachine, kCorvanePathKey));
+    // A Root that is gone was written before the installation moved: the root it is started in holds.
     store_.setText(Hive::LocalMachine, kCorvanePathKey, "Root", (root_.path() / "missing").string());
-    EXPECT_FALSE(SetCorvanePath());
+    EXPECT_TRUE(SetCorvanePath());
+    EXPECT_EQ(g_sCorvanePath, root_.path().string());
     store_.setText(Hive::LocalMachine, kCorvanePathKey, "Root", (root_.path() / "file").string());
     std::ofstream(root_.path() / "file") << "x";
     EXPECT_FALSE(SetCorvanePath()) << "a file is no installation folder";
@@ -196,10 +198,13 @@ TEST_F(ModGlobalTest, InstallationFolderFromTheSettingsStore) {
     EXPECT_FALSE(ExistsOnDisk("Studio A"));
   });
   const auto texts = messages();
-  ASSERT_EQ(texts.size(), 5u);
+  ASSERT_EQ(texts.size(), 6u);
   EXPECT_EQ(texts[0], "READ CorvanePath=");
-  EXPECT_EQ(texts[3], "READ CorvanePath=" + sys.string() + "/");
-  EXPECT_EQ(texts[4], "Assertion Failed: g_sConfigPath=Config");
+  EXPECT_EQ(texts[1], "Root " + (root_.path() / "missing").string() + " is not this installation: using " +
+                          root_.path().string());
+  EXPECT_EQ(texts[2], "READ CorvanePath=" + root_.path().string());
+  EXPECT_EQ(texts[4], "READ CorvanePath=" + sys.string() + "/");
+  EXPECT_EQ(texts[5], "Assertion Failed: g_sConfigPath=Config");
 }
 
 // Services that save the trace as it stands when a message box appears.

@@ -1,6 +1,7 @@
 // orin end to end: the demonstration script against an installation root made by
 // scripts/orin-root, and the single-instance check between real orin processes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,9 +52,15 @@ class OrinTest : public ::testing::Test {
   }
   static constexpr const char* kPrograms = "Software\\Tarnwood\\Programs\\Corvane Configurator\\";
   // Runs orin to its end with the arguments; its exit code, its output in `output`.
-  int orin(const std::vector<std::string>& args, std::string& output) {
+  // With `wrapper`, orin runs under that program (its path, then its arguments before orin's).
+  int orin(const std::vector<std::string>& args, std::string& output, const std::vector<std::string>& wrapper = {}) {
     const fs::path log = root_.path() / ("orin" + std::to_string(++runs_) + ".out");
-    auto process = platform::sys::Process::start(ORIN_BINARY, args, {log, true, false});
+    std::vector<std::string> all(wrapper.empty() ? wrapper.begin() : wrapper.begin() + 1, wrapper.end());
+    if (!wrapper.empty())
+      all.push_back(ORIN_BINARY);
+    all.insert(all.end(), args.begin(), args.end());
+    auto process = platform::sys::Process::start(wrapper.empty() ? fs::path(ORIN_BINARY) : fs::path(wrapper[0]), all,
+                                                 {log, true, false});
     const auto exit = process.wait(120s);
     if (!exit) {
       process.signal(SIGKILL);
@@ -136,6 +143,32 @@ TEST_F(OrinTest, AScriptsPicturesGoIntoAFolderOfTheRunsOwnUnlessOneIsGiven) {
   fs::remove_all(own);
   ASSERT_EQ(orin({"--run", lines, "--output", (root_.path() / "pictures").string()}, output), 0) << output;
   EXPECT_EQ(Read(root_.path() / "pictures" / "main.png").substr(0, 4), "\x89PNG");
+}
+
+// No installation where CORVANE_ROOT points, and an installation this user may only read:
+// each is told as what it is and what to do, and the editor does not start.
+TEST_F(OrinTest, AMissingOrReadOnlyInstallationIsToldPlainly) {
+  const std::string quit = script("quit.txt", "quit\n");
+  const fs::path missing = root_.path() / "missing";
+  ::setenv("CORVANE_ROOT", missing.c_str(), 1);
+  std::string output;
+  EXPECT_EQ(orin({"--run", quit}, output), 1) << output;
+  ::setenv("CORVANE_ROOT", root_.path().c_str(), 1);
+  EXPECT_NE(output.find("no installation at " + missing.string() + ": lay one out with scripts/orin-root " +
+                        missing.string() + "\r\nThe Corvane Path was not found in the registry."),
+            std::string::npos)
+      << output;
+  EXPECT_FALSE(fs::exists(missing));
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "running orin as another user needs root and setpriv";
+  EXPECT_EQ(orin({"--run", quit}, output,
+                 {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env", "HOME=/tmp"}),
+            1)
+      << output;
+  EXPECT_NE(output.find("the settings of " + root_.path().string() + " cannot be written by this user"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("unexpected error"), std::string::npos) << output;
 }
 
 // A board renamed in the Network Description view, applied and saved: every table of the

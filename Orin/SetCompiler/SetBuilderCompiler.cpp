@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "Orin/SetCompiler/CardPrograms.h"
 #include "Orin/SetCompiler/MappingCells.h"
 #include "Orin/SetCompiler/SetMapping.h"
 #include "Orin/TableModel/core/document/Document.h"
@@ -194,6 +195,8 @@ bool SetBuilderCompiler::Run(const std::string& setName, const fs::path& root) {
   }
   if (errors_ > 0)
     return true;
+  // The serial cards' programs the ports need, from the installation.
+  AddCardPrograms(ctx.set, root, report);
 
   // (4) The compiled set, with the file header, replacing an older one only now.
   fs::path comp = platform::sys::resolveIgnoringCase(root, "Comp");

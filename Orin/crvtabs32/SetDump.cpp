@@ -1,13 +1,17 @@
 #include "Orin/crvtabs32/SetDump.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iomanip>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Crc.h"
+#include "Orin/crvtabs32/tables/BaudRate.h"
 #include "Orin/crvtabs32/tables/KPDDevices.h"
 #include "Orin/crvtabs32/tables/NetworkDescription.h"
 #include "Orin/crvtabs32/tables/PathFinding.h"
@@ -60,6 +64,26 @@ std::string physicalNumbers(const SwitcherInputOutput& list, std::uint16_t index
   return text.empty() ? " (none)" : text;
 }
 
+// "sbprtnew": board (u16), port, the board's protocol code; "protonew": a program list's
+// name (8 characters), a byte not read, the protocol code.
+struct PortCodeLayout {
+  static constexpr std::size_t kSize = 4;
+  static constexpr std::array<Word, 1> kWords{{{0, u16}}};
+};
+struct ProgramNameLayout {
+  static constexpr std::size_t kSize = 10;
+  static constexpr std::array<Word, 0> kWords{};
+};
+// A list read field by field.
+template <class Layout>
+class Fields : public KVRTable<Layout> {
+ public:
+  using KVRTable<Layout>::KVRTable;
+  using KVRTable<Layout>::U16;
+  using KVRTable<Layout>::Byte;
+  using KVRTable<Layout>::Text;
+};
+
 }  // namespace
 
 void SetDump::Lists() {
@@ -77,8 +101,8 @@ void SetDump::Lists() {
     std::uint16_t crc = formats::kCrc16Start;
     file_.Seek(list);
     Crc(file_.GetFP(), static_cast<long>(list.GetLength()), crc);
-    out_ << "  " << std::left << std::setw(14) << shown(list.GetName()) << std::right << std::setw(8) << list.GetLength()
-         << "  CRC " << hex(crc, 4) << "\n";
+    out_ << "  " << std::left << std::setw(14) << shown(list.GetName()) << std::right << std::setw(8)
+         << list.GetLength() << "  CRC " << hex(crc, 4) << "\n";
   }
 }
 
@@ -164,6 +188,48 @@ void SetDump::TiePath(path_info request) {
   out_ << "tie-line path: group " << request.group << " line " << request.line << ": physical output "
        << request.physicalOutput << " on level " << request.sourceLevel << " -> physical input "
        << request.physicalInput << " on level " << request.destinationLevel << "\n";
+}
+
+void SetDump::SerialPorts() {
+  if (!file_.HasList("sbprtnew")) {
+    out_ << "serial ports: 0\n";
+    return;
+  }
+  const Fields<PortCodeLayout> ports(file_, "sbprtnew");
+  std::optional<BaudRate> rates;
+  if (file_.HasList("baudrate"))
+    rates.emplace(file_);
+  std::optional<Fields<ProgramNameLayout>> programs;
+  if (file_.HasList("protonew"))
+    programs.emplace(file_, "protonew");
+  const NetworkDescription boards(file_);
+  // The list lengths by name, for the programs' sizes.
+  std::vector<LIST_INFO> lists;
+  for (const LIST_INFO* list = file_.First(); list != nullptr; list = file_.Next()) lists.push_back(*list);
+  out_ << "serial ports: " << ports.GetNumElements() << "\n";
+  for (int i = 0; i < ports.GetNumElements(); ++i) {
+    const std::uint16_t board = ports.U16(i, 0);
+    const std::uint8_t port = ports.Byte(i, 2);
+    const char code = static_cast<char>(ports.Byte(i, 3));
+    std::string program;
+    for (int p = 0; programs && p < programs->GetNumElements() && program.empty() && code != 'c'; ++p)
+      if (static_cast<char>(programs->Byte(p, 9)) == code)
+        program = std::string(Strip(FieldText(programs->Text(p, 0), 8)));
+    const std::uint32_t baud = rates ? rates->GetBaudRate(board, port) : 0xFFFFFFFF;
+    out_ << "  board " << std::setw(3) << board << "  " << std::left << std::setw(8)
+         << (board < boards.GetNumElements() ? name(boards.GetBoardName(board)) : std::string("?")) << std::right
+         << "  port " << std::setw(2) << unsigned{port} << "  protocol " << printable(code) << "  baud " << std::setw(6)
+         << (baud == 0xFFFFFFFF ? 0 : baud) << "  program ";
+    if (program.empty()) {
+      out_ << "-\n";
+      continue;
+    }
+    const auto list =
+        std::find_if(lists.begin(), lists.end(), [&](const LIST_INFO& l) { return Strip(l.GetName()) == program; });
+    out_ << shown(program) << " ("
+         << (list == lists.end() ? std::string("not in the set") : std::to_string(list->GetLength()) + " bytes")
+         << ")\n";
+  }
 }
 
 }  // namespace suite::crvtabs

@@ -23,6 +23,10 @@ class SetDump {
   void Outputs();
   void Paths();
   void Panels();
+  // Each serial port of "sbprtnew" with its board's name, the board's protocol code, its baud
+  // rate ("baudrate") and the program list "protonew" names for the code, with the bytes the
+  // set carries of it; a set without the port lists has no serial ports.
+  void SerialPorts();
   // The other end of the tie line given by `request` (see PathFinding).
   void TiePath(path_info request);
 

@@ -123,6 +123,15 @@ struct CardImage {
   std::uint8_t seed = 1;
 };
 
+// A card program read whole from elsewhere (the set compiler takes them from its
+// installation): its list name and its bytes as a card takes them, the attribute record
+// and then the program. A set that carries such programs also gets the list "protocol",
+// which names, per protocol number of "sb_portp", the program list of its ports.
+struct CardFile {
+  std::string list;
+  std::vector<std::uint8_t> bytes;
+};
+
 struct Machine {
   std::string name;
   std::uint16_t board = 0, port = 0xFFFF, driver = 0, device = 0, expansion = 0, local = 0;
@@ -285,6 +294,7 @@ struct SetDescription {
   std::vector<std::uint16_t> panelModelsWithoutSets;
   std::vector<SerialPort> serialPorts;
   std::vector<CardImage> cardImages;
+  std::vector<CardFile> cardFiles;
   std::vector<Machine> machines;
   std::vector<MachineType> machineTypes;
   std::vector<SetList> setLists;

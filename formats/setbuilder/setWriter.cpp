@@ -46,7 +46,7 @@ class ListBytes {
 
 // The CRC-32 of the board's images: most significant bit first over the generator
 // 0xEDB88320 as it stands, seed 0, no final XOR.
-std::uint32_t ImageCrc(const std::uint8_t* bytes, std::size_t count) {
+std::uint32_t CardCrc(const std::uint8_t* bytes, std::size_t count) {
   std::uint32_t crc = 0;
   for (std::size_t i = 0; i < count; ++i) {
     crc ^= static_cast<std::uint32_t>(bytes[i]) << 24;
@@ -480,6 +480,25 @@ std::vector<formats::ContainerList> SetWriter::Lists(const SetDescription& set) 
   }
 
   for (const CardImage& c : set.cardImages) lists.push_back({c.list, CardImageBytes(c)});
+  // The programs read whole, and "protocol": per protocol number the program list of its
+  // ports (9 characters, zero-padded, then the number), for the PC's per-board lists.
+  for (const CardFile& c : set.cardFiles) lists.push_back({c.list, c.bytes});
+  if (!set.cardFiles.empty()) {
+    ListBytes programs(10);
+    std::vector<std::uint8_t> named;
+    for (const SerialPort& s : set.serialPorts) {
+      const bool carried = std::any_of(set.cardFiles.begin(), set.cardFiles.end(),
+                                       [&](const CardFile& c) { return !s.program.empty() && c.list == s.program; });
+      if (!carried || std::find(named.begin(), named.end(), s.number) != named.end())
+        continue;
+      named.push_back(s.number);
+      programs.Next();
+      programs.Text(0, s.program, 9, '\0');
+      programs.U8(9, s.number);
+    }
+    if (!named.empty())
+      add("protocol", programs);
+  }
 
   ListBytes machines(34), types(12);
   for (const Machine& m : set.machines) {
@@ -510,11 +529,15 @@ std::vector<formats::ContainerList> SetWriter::Lists(const SetDescription& set) 
   return lists;
 }
 
+std::uint32_t SetWriter::ImageCrc(const std::uint8_t* bytes, std::size_t count) {
+  return CardCrc(bytes, count);
+}
+
 std::vector<std::uint8_t> SetWriter::CardImageBytes(const CardImage& image) {
   std::vector<std::uint8_t> bytes(kCardRecordBytes + image.bytes, 0);
   std::uint8_t* data = bytes.data() + kCardRecordBytes;
   for (std::uint32_t i = 0; i < image.bytes; ++i) data[i] = static_cast<std::uint8_t>(image.seed + i * 7);
-  formats::writeLittleEndian32(bytes.data(), ImageCrc(data, image.bytes));
+  formats::writeLittleEndian32(bytes.data(), CardCrc(data, image.bytes));
   formats::writeLittleEndian32(bytes.data() + 4, image.bytes);
   const auto text = [&](std::size_t at, const std::string& value, std::size_t width) {
     std::memcpy(bytes.data() + at, value.data(), std::min(value.size(), width - 1));

@@ -24,6 +24,8 @@ class SetWriter {
   // with zeros), then the bytes.
   static std::vector<std::uint8_t> CardImageBytes(const CardImage& image);
   static constexpr std::size_t kCardRecordBytes = 100;
+  // The CRC-32 a card's attribute record holds of its bytes.
+  static std::uint32_t ImageCrc(const std::uint8_t* bytes, std::size_t count);
 };
 
 }  // namespace rc::setbuilder

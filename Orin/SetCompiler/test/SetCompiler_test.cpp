@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -45,6 +47,14 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+
+std::vector<std::string> EventLogStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines)
+    if (line.rfind(prefix, 0) == 0)
+      found.push_back(line);
+  return found;
+}
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -302,6 +312,93 @@ TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
   EXPECT_EQ(named['1'], "SONY    ");
   EXPECT_EQ(named['P'], "TNP     ");
   EXPECT_EQ(named.size(), run.size());
+}
+
+// The serial card's programs that the set's ports need come from the installation's Serial
+// folder into the compiled set, each as the card takes it (record and bytes): the loader, the
+// operating system and the programs "protonew" names (CTRLA's SONY and TNP, KELVOR1's KPD);
+// "protocol" names
+// each carried program by the protocol number "sb_portp" gives its ports. A program missing or
+// not matching its record is named in a message and left out; the compile still succeeds.
+TEST(SetCompiler, TheInstallationsCardProgramsAreCarriedAndAFaultyOneIsNamed) {
+  const auto serial = [](const Installation& i) { return i.Root() / "Serial"; };
+  const struct {
+    const char* name;
+    std::function<void(const Installation&)> spoil;
+    std::string message;  // empty: none about the serial programs
+    std::vector<std::string> carried;
+  } cases[] = {
+      {"every program", {}, "", {"cf_loadr", "cf_seril", "SONY", "TNP", "KPD"}},
+      {"TNP missing",
+       [&](const Installation& i) { fs::remove(serial(i) / "TNP.bin"); },
+       "serial programs: the protocol program \"TNP\" is not in the installation",
+       {"cf_loadr", "cf_seril", "SONY", "KPD"}},
+      {"SONY changed",
+       [&](const Installation& i) {
+         std::string bytes = ReadFile(serial(i) / "SONY.bin");
+         bytes[10] ^= 1;
+         WriteFile(serial(i) / "SONY.bin", bytes);
+       },
+       "serial programs: the protocol program \"SONY\" does not match its attribute record",
+       {"cf_loadr", "cf_seril", "TNP", "KPD"}},
+      {"a loader of another kind",
+       [&](const Installation& i) {
+         fs::copy_file(serial(i) / "cf_seril.sfa", serial(i) / "cf_loadr.sfa", fs::copy_options::overwrite_existing);
+         fs::copy_file(serial(i) / "cf_seril.bin", serial(i) / "cf_loadr.bin", fs::copy_options::overwrite_existing);
+       },
+       "serial programs: the loader \"cf_loadr\" is of type \"APP\"",
+       {"cf_seril", "SONY", "TNP", "KPD"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    installation.AddSerialPrograms();
+    if (HasFatalFailure())
+      return;
+    if (c.spoil)
+      c.spoil(installation);
+    SaveEdited(installation);
+    int32_t errors = 0;
+    const auto lines = Compile(installation, "STUDIO", &errors);
+    ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+    const auto messages = EventLogStarting(lines, "message serial programs:");
+    if (c.message.empty()) {
+      EXPECT_THAT(messages, ElementsAre());
+    } else {
+      ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+      EXPECT_THAT(messages[0], HasSubstr(c.message));
+    }
+    suite::crvtabs::CompositeFile file(installation.Compiled().string());
+    for (const char* program : {"cf_loadr", "cf_seril", "SONY", "TNP", "KPD"}) {
+      const bool carried = std::find(c.carried.begin(), c.carried.end(), program) != c.carried.end();
+      const long size = file.HasList(program) ? file.FindList(program) : -1;
+      if (!carried) {
+        EXPECT_EQ(size, -1) << program;
+        continue;
+      }
+      std::vector<char> bytes(static_cast<std::size_t>(std::max(size, 0L)));
+      if (size > 0)
+        file.Read(bytes.data(), size);
+      const std::string expected = ReadFile(serial(installation) / (std::string(program) + ".sfa")) +
+                                   ReadFile(serial(installation) / (std::string(program) + ".bin"));
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected) << program;
+    }
+    // "protocol": the name (9 bytes, zero-padded), then the protocol number.
+    std::map<int, std::string> named;
+    if (file.HasList("protocol")) {
+      const long size = file.FindList("protocol");
+      std::vector<char> bytes(static_cast<std::size_t>(size));
+      file.Read(bytes.data(), size);
+      for (long at = 0; at + 10 <= size; at += 10)
+        named.emplace(static_cast<unsigned char>(bytes[at + 9]), std::string(&bytes[at], strnlen(&bytes[at], 9)));
+    }
+    std::map<int, std::string> expected;
+    for (const auto& [number, program] :
+         {std::pair{int{SERPROT_PROTOCOL_SNY}, "SONY"}, {SERPROT_PROTOCOL_TNP, "TNP"}, {SERPROT_PROTOCOL_KPD, "KPD"}})
+      if (std::find(c.carried.begin(), c.carried.end(), program) != c.carried.end())
+        expected.emplace(number, program);
+    EXPECT_EQ(named, expected);
+  }
 }
 
 // Every tie line's rows name the line's own crosspoints, and the tie-line list of the

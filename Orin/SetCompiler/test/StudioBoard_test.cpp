@@ -6,9 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -28,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orin::model;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // CTRLA's address 10.10.1.11 as the board's own Ethernet address (a board reached by IP).
 constexpr const char* kCtrlA = "00:00:0a:0a:01:0b";
@@ -107,6 +114,105 @@ TEST(StudioBoard, TheScriptMakesABoardFolderThatBootsAndSwitches) {
   std::ifstream in(dir / "take.txt");
   const std::string take((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   BootAndTake(dir, take);
+}
+
+// A board of the folder in virtual time with its shell on a pipe, asked one command at a time.
+class VirtualBoard {
+ public:
+  explicit VirtualBoard(const fs::path& dir)
+      : board_({Program("RouterControl/app/routercontrol"), "--board", dir.string(), "--mac", kCtrlA, "--virtual-time",
+                "--exit-on-eof"}) {}
+  // The command's output up to its result line.
+  std::string Ask(const std::string& command) {
+    const std::size_t from = board_.Seen();
+    board_.Write(command + "\n");
+    EXPECT_TRUE(board_.ReadUntil("value = ")) << command << "\n" << board_.out() << board_.err();
+    return board_.Since(from);
+  }
+  const ::test::Program& Process() const { return board_; }
+
+ private:
+  ::test::Program board_;
+};
+
+// An ES control panel's frame on its line: 02, its address, the body's length, the body and
+// the byte that makes every byte after the 02 add up to 0 modulo 256.
+std::vector<std::uint8_t> PanelFrame(std::uint8_t address, const std::vector<std::uint8_t>& body) {
+  std::vector<std::uint8_t> frame = {0x02, address, static_cast<std::uint8_t>(body.size())};
+  frame.insert(frame.end(), body.begin(), body.end());
+  unsigned sum = 0;
+  for (std::size_t i = 1; i < frame.size(); ++i) sum += frame[i];
+  frame.push_back(static_cast<std::uint8_t>((256 - sum % 256) % 256));
+  return frame;
+}
+
+// The board folder of scripts/studio-board, booted from the set orin-compile made of STUDIO
+// in virtual time: its serial card (DIR/serial-cards, from the set's ports) starts with the
+// loader, operating system and protocol programs the installation gave the set; every port
+// with a protocol has its program; and the CP-7100 panel SERDESK on the ES control panel
+// line of port 7 (the pseudo-terminal at DIR/port7) takes CAM1 (entry 0 of its input set) to
+// TX1 (entry 1 of its output set), is answered on its line and switches the crosspoint
+// (VIDEO output 3, input 1).
+TEST(StudioBoard, ItsSerialCardRunsTheSetsProgramsAndASerialPanelTakes) {
+  Installation scratch;
+  const fs::path dir = scratch.Root() / "studio";
+  const auto made = ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(), CORVANE_BUILD_ROOT});
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  std::ifstream cardsFile(dir / "serial-cards");
+  const std::string cards((std::istreambuf_iterator<char>(cardsFile)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(cards, "0 unused unused unused unused router router pty pty\n");
+
+  VirtualBoard board(dir);
+  board.Ask("tickAdvance 600");
+  const std::string channel = board.Ask("serialChannelShow 1");
+  for (const char* shown :
+       {"loader started              = yes 1", "protocols started           = yes", "No Protocol Load Errors."})
+    EXPECT_THAT(channel, HasSubstr(shown)) << channel;
+  const std::string verified = board.Ask("configVerify \"/ata0/CONFIG.DAT\"");
+  EXPECT_THAT(verified, Not(::testing::ContainsRegex("Can't find (protocol|loader|os) file"))) << verified;
+  // The serial protocol image's ports: board, port, protocol, baud, program, its bytes.
+  const std::string ports = board.Ask("configShow 1,5");
+  std::map<int, std::pair<int, int>> programs;  // port: protocol, bytes
+  std::istringstream lines(ports);
+  const std::regex port(R"(^ +0 +([0-9]+) +([0-9]+) +[0-9]+ +([A-Z0-9]*) +([0-9]+) [0-9a-f]{8}.*)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, port))
+      programs[std::stoi(m[1])] = {std::stoi(m[2]), std::stoi(m[4])};
+  }
+  ASSERT_EQ(programs.size(), 8u) << ports;
+  for (const auto& [number, program] : programs) {
+    if (program.first != 99) {  // 99: 'c', no protocol
+      EXPECT_GT(program.second, 0) << "port " << number << "\n" << ports;
+    }
+  }
+
+  // The panel's take on its line, answered by an acknowledgement frame (02 00 00).
+  const int line = ::open((dir / "port7").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(line, 0) << "no line at " << (dir / "port7") << ": " << board.Process().err();
+  struct Close {
+    int fd;
+    ~Close() { ::close(fd); }
+  } closing{line};
+  termios mode{};
+  ::tcgetattr(line, &mode);
+  ::cfmakeraw(&mode);
+  ::tcsetattr(line, TCSANOW, &mode);
+  const auto take = PanelFrame(1, {0x01, 0x42, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02});
+  ASSERT_EQ(::write(line, take.data(), take.size()), static_cast<ssize_t>(take.size()));
+  std::vector<std::uint8_t> heard;
+  for (int round = 0; round < 200 && heard.size() < 3; ++round) {
+    board.Ask("tickAdvance 2");
+    std::uint8_t buffer[64];
+    for (ssize_t n; (n = ::read(line, buffer, sizeof buffer)) > 0;) heard.insert(heard.end(), buffer, buffer + n);
+  }
+  EXPECT_EQ(heard, (std::vector<std::uint8_t>{0x02, 0x00, 0x00})) << board.Process().err();
+  std::string matrix;
+  for (int round = 0; round < 60 && matrix.find("      3     1") == std::string::npos; ++round) {
+    board.Ask("tickAdvance 2");
+    matrix = board.Ask("matrixShow 1,3,1");
+  }
+  EXPECT_THAT(matrix, HasSubstr("      3     1")) << matrix;
 }
 
 // The table view's hold on the write flag.
@@ -216,14 +322,16 @@ TEST(StudioBoard, ATakeOverEachTieLineMakesThatLinesCrosspoints) {
 // first port pair without protocol), and the sample facility, whose description the set
 // builder compiles. The
 // board's check of the set file (configVerify, every image restored aloud) and its start name
-// no list the set should hold: what they still look for is the serial card's programs, which
-// the installation supplies and no set carries, each a program that "protonew" names.
+// no list the set should hold. orin-compile carries the serial card's programs from the
+// installation; what a board of the set builder's description still looks for is the programs
+// that "protonew" names, with the cards' loader and operating system.
 TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
   const struct {
     const char* name;
     std::function<void(const fs::path&)> make;
     const char* mac;
-    std::vector<std::string> programs;  // the protocol programs of the board's ports
+    std::vector<std::string> programs;  // the protocol programs the board looks for
+    bool cardSystem;                    // whether it finds the loader and operating system
   } cases[] = {
       {"STUDIO",
        [](const fs::path& dir) {
@@ -232,7 +340,8 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
          ASSERT_EQ(made.code, 0) << made.out << made.err;
        },
        kCtrlA,
-       {"SONY", "TNP"}},
+       {},
+       true},
       {"STUDIO without CTRLB's serial ports, booted as CTRLB",
        [](const fs::path& dir) {
          const auto made =
@@ -252,7 +361,8 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
          EXPECT_THAT(compiled.out, HasSubstr("message sbprtnew: board CTRLB has no serial ports in the set"));
        },
        "00:00:0a:0a:01:0c",
-       {}},
+       {},
+       true},
       {"the sample facility",
        [](const fs::path& dir) {
          fs::create_directories(dir / "ata0");
@@ -263,7 +373,8 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
          ASSERT_EQ(built.code, 0) << built.out << built.err;
        },
        "02:00:00:00:00:01",
-       {"ESSW"}},
+       {"ESSW"},
+       false},
   };
   // Every text with which a board's images name a list they did not find, or a list that
   // does not fit the set.
@@ -303,7 +414,8 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
       if (std::regex_match(line, m, program))
         looked.insert(m[1]);
       else
-        EXPECT_TRUE(line == "  Can't find loader file \"cf_loadr\"" || line == "  Can't find os file \"cf_seril\"")
+        EXPECT_TRUE(!c.cardSystem &&
+                    (line == "  Can't find loader file \"cf_loadr\"" || line == "  Can't find os file \"cf_seril\""))
             << line;
     }
     EXPECT_EQ(looked, std::set<std::string>(c.programs.begin(), c.programs.end())) << log;

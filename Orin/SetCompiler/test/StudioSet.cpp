@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "Orin/TableModel/core/document/ProcessListener.h"
 #include "Orin/TableModel/core/tables/ITable.h"
@@ -13,6 +14,8 @@
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 #include "Orin/Translator/TranslationManager.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace orin::setcompiler::test {
 namespace fs = std::filesystem;
@@ -34,6 +37,23 @@ Installation::Installation() {
 
 void Installation::AddDeviceType(const std::string& line) const {
   std::ofstream(root_ / "Config/Common/dev_type", std::ios::binary | std::ios::app) << line << "\r\n";
+}
+
+void Installation::AddSerialPrograms() const {
+  std::ifstream in(SourceDir() / "examples/installation/serial-programs.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  const auto programs = rc::setbuilder::SetDescription::Parse(text, &error);
+  ASSERT_TRUE(programs) << error;
+  fs::create_directories(root_ / "Serial");
+  for (const auto& image : programs->cardImages) {
+    const auto bytes = rc::setbuilder::SetWriter::CardImageBytes(image);
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    constexpr std::size_t record = rc::setbuilder::SetWriter::kCardRecordBytes;
+    std::ofstream(root_ / "Serial" / (image.list + ".sfa"), std::ios::binary).write(begin, record);
+    std::ofstream(root_ / "Serial" / (image.list + ".bin"), std::ios::binary)
+        .write(begin + record, static_cast<std::streamsize>(bytes.size() - record));
+  }
 }
 
 Installation::~Installation() {

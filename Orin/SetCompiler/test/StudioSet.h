@@ -23,6 +23,9 @@ class Installation {
   const std::filesystem::path& Root() const { return root_; }
   // Appends a line to the common set's device types.
   void AddDeviceType(const std::string& line) const;
+  // Writes the installation's serial card programs into Serial/ (NAME.sfa and NAME.bin), as
+  // the installation scripts do from examples/installation/serial-programs.txt.
+  void AddSerialPrograms() const;
   std::filesystem::path Set(const std::string& name = "STUDIO") const { return root_ / "Config" / name; }
   std::filesystem::path Compiled(const std::string& name = "STUDIO") const { return root_ / "Comp" / (name + ".cfg"); }
 

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: cfgdump FILE [--boards] [--switchers] [--inputs] [--outputs] [--paths] [--panels]\n"
+    "usage: cfgdump FILE [--boards] [--switchers] [--inputs] [--outputs] [--paths] [--panels] [--serial]\n"
     "               [--tie-input PHYSICAL:LEVEL] [--tie-output PHYSICAL:LEVEL]\n"
     "Prints the lists of a compiled set with their lengths and CRC-16, then the tables asked for.\n"
     "A compiled set is the facility's configuration as the boards and PC programs read it: a file of\n"
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     return program.usageError(argc < 2 ? "no FILE" : "FILE comes first");
   }
   // Every option is checked before anything is printed.
-  enum class Table { Boards, Switchers, Inputs, Outputs, Paths, Panels, Tie };
+  enum class Table { Boards, Switchers, Inputs, Outputs, Paths, Panels, Serial, Tie };
   std::vector<std::pair<Table, path_info>> tables;
   for (int i = 2; i < argc; ++i) {
     const std::string_view option = argv[i];
@@ -71,12 +71,13 @@ int main(int argc, char** argv) {
       tables.emplace_back(Table::Paths, tie);
     } else if (option == "--panels") {
       tables.emplace_back(Table::Panels, tie);
+    } else if (option == "--serial") {
+      tables.emplace_back(Table::Serial, tie);
     } else if (option == "--tie-input" && i + 1 < argc &&
                parseEnd(argv[i + 1], tie.physicalInput, tie.destinationLevel)) {
       tables.emplace_back(Table::Tie, tie);
       ++i;
-    } else if (option == "--tie-output" && i + 1 < argc &&
-               parseEnd(argv[i + 1], tie.physicalOutput, tie.sourceLevel)) {
+    } else if (option == "--tie-output" && i + 1 < argc && parseEnd(argv[i + 1], tie.physicalOutput, tie.sourceLevel)) {
       tables.emplace_back(Table::Tie, tie);
       ++i;
     } else {
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    return program.fail(std::string(argv[1]) + ": " + (std::filesystem::exists(path, ec) ? "not a file" : "no such file"));
+    return program.fail(std::string(argv[1]) + ": " +
+                        (std::filesystem::exists(path, ec) ? "not a file" : "no such file"));
   }
   if (std::filesystem::file_size(path, ec) == 0) {
     return program.fail(std::string(argv[1]) + ": the file is empty");
@@ -103,13 +105,30 @@ int main(int argc, char** argv) {
     dump.Lists();
     for (const auto& [table, tie] : tables) {
       switch (table) {
-        case Table::Boards: dump.Boards(); break;
-        case Table::Switchers: dump.Switchers(); break;
-        case Table::Inputs: dump.Inputs(); break;
-        case Table::Outputs: dump.Outputs(); break;
-        case Table::Paths: dump.Paths(); break;
-        case Table::Panels: dump.Panels(); break;
-        case Table::Tie: dump.TiePath(tie); break;
+        case Table::Boards:
+          dump.Boards();
+          break;
+        case Table::Switchers:
+          dump.Switchers();
+          break;
+        case Table::Inputs:
+          dump.Inputs();
+          break;
+        case Table::Outputs:
+          dump.Outputs();
+          break;
+        case Table::Paths:
+          dump.Paths();
+          break;
+        case Table::Panels:
+          dump.Panels();
+          break;
+        case Table::Serial:
+          dump.SerialPorts();
+          break;
+        case Table::Tie:
+          dump.TiePath(tie);
+          break;
       }
     }
     if ((file.CompleteCfgCrc() != 0xFFFF || file.IsCompleteCfg()) && file.ContentsCrc() != file.CompleteCfgCrc()) {

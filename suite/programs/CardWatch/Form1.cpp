@@ -26,8 +26,6 @@ constexpr int kAlarmCheckMs = 5000;
 constexpr int kBeepMs = 500;
 constexpr std::int32_t kUnspecifiedError = static_cast<std::int32_t>(0x80004005);
 
-
-
 }  // namespace
 
 std::string DecimalText(std::int32_t value) {
@@ -35,7 +33,7 @@ std::string DecimalText(std::int32_t value) {
 }
 
 std::string MemoryText(std::uint32_t value) {
-  return " " + std::to_string(value);
+  return " " + std::to_string(value) + (value == 0xFFFFFFFFu ? " or more" : "");
 }
 
 std::string CrcText(std::int16_t crc) {
@@ -149,14 +147,12 @@ bool Form1::Start() {
   EndAtStart = false;
   status_ = controls_.MakeBoardStatus();
   tables_ = controls_.MakeSetTables();
-  status_->on.Memory.connect([this](std::int16_t b, const MemoryInfo& m) {
-    SetMemInfo(b, m.app, m.heap, m.list, m.persistent);
-  });
+  status_->on.Memory.connect(
+      [this](std::int16_t b, const MemoryInfo& m) { SetMemInfo(b, m.app, m.heap, m.list, m.persistent); });
   status_->on.Crc.connect([this](std::int16_t b, const CrcInfo& c) { SetCRCInfo(b, c.code, c.config); });
   status_->on.Hello.connect([this](std::int16_t b, const HelloInfo& h) { SetHalloStatus(b, h.state, h.ticks); });
-  status_->on.General.connect([this](std::int16_t b, const GeneralInfo& g) {
-    SetGeneralInfo(b, g.appName, g.address, g.ticks, g.version);
-  });
+  status_->on.General.connect(
+      [this](std::int16_t b, const GeneralInfo& g) { SetGeneralInfo(b, g.appName, g.address, g.ticks, g.version); });
 
   const std::function<void()> steps[] = {
       [this] { count_ = std::max<std::int16_t>(status_->BoardCount(), 0); },
@@ -184,7 +180,7 @@ bool Form1::Start() {
         }
       },
       [this] {
-        StatusGrid.SetColAlignment(0, 1);  // left, centred vertically
+        StatusGrid.SetColAlignment(0, 1);                                       // left, centred vertically
         for (int col = 1; col < 12; ++col) StatusGrid.SetColAlignment(col, 7);  // right, centred vertically
       },
       [this] {
@@ -297,6 +293,20 @@ void Form1::FixColWidth(int row, int col) {
   if (needed > StatusGrid.ColWidth(col)) {
     StatusGrid.SetColWidth(col, needed);
     widths_[col] = needed;
+    FitWidth();
+  }
+}
+
+void Form1::FitWidth() {
+  // The columns, the grid's vertical scroll bar and its frame, and the margin beside the grid.
+  // (A window wider than the screen is the window manager's to fit.)
+  const auto screen = services().screen();
+  int columns = 0;
+  for (int col = 0; col < static_cast<int>(widths_.size()); ++col) columns += StatusGrid.ColWidth(col);
+  const int width = columns + screen.vScrollWidth + 4 * screen.TwipsPerPixelX + kMargin + 2 * kBorder;
+  if (width > Width()) {
+    SetWidth(width);
+    Resize();  // a window not yet shown is told of no resize
   }
 }
 
@@ -407,10 +417,12 @@ void Form1::SetMemInfo(std::int16_t board, std::uint32_t app, std::uint32_t heap
     for (int col = 7; col <= 10; ++col) StatusGrid.SetTextMatrix(row, col, "N/A");
     return;
   }
-  StatusGrid.SetTextMatrix(row, 7, MemoryText(app));
-  StatusGrid.SetTextMatrix(row, 8, MemoryText(heap));
-  StatusGrid.SetTextMatrix(row, 9, MemoryText(list));
-  StatusGrid.SetTextMatrix(row, 10, MemoryText(persistent));
+  const std::uint32_t values[] = {app, heap, list, persistent};
+  for (int col = 7; col <= 10; ++col) {
+    StatusGrid.SetTextMatrix(row, col, MemoryText(values[col - 7]));
+    // A figure marked "or more" is wider than the header.
+    FixColWidth(row, col);
+  }
 }
 
 void Form1::GetAllBoardInfo() {
@@ -433,8 +445,8 @@ void Form1::Timer1Tick() {
       const auto h = status_->GetHelloStatus(b);
       SetHalloStatus(b, h.state, h.ticks);
     } catch (const std::exception& e) {
-      if (services().messageBox({"Error Getting CardWatch: " + ErrorNumberText(e) + ". Resume?", "",
-                                 Buttons::YesNo}) == Answer::No) {
+      if (services().messageBox({"Error Getting CardWatch: " + ErrorNumberText(e) + ". Resume?", "", Buttons::YesNo}) ==
+          Answer::No) {
         EndProgram();
         return;
       }
@@ -498,8 +510,7 @@ bool Main(CardWatchControls& controls) {
     return false;
   }
   if (!exists) {
-    services().messageBox(
-        {"You can't run the board status display until you have an active set.", "", Buttons::Ok});
+    services().messageBox({"You can't run the board status display until you have an active set.", "", Buttons::Ok});
     return false;
   }
   return true;

@@ -31,10 +31,12 @@ inline constexpr int Good = 0x00FF00, Bad = 0x0000FF, Unknown = 0xFFFF00;
 }
 
 // The texts of the cells.
-std::string DecimalText(std::int32_t value);             // " 123", "-5"
-std::string MemoryText(std::uint32_t value);             // " 4294967295": free bytes, unsigned
-std::string CrcText(std::int16_t crc);                   // "AB", "FFFF"
-std::string StateText(std::int16_t state);               // "Unknown" outside the table
+std::string DecimalText(std::int32_t value);  // " 123", "-5"
+// Free bytes, unsigned: " 4014080000"; the board's 32-bit count holds at most 4294967295, so
+// that figure is marked " 4294967295 or more".
+std::string MemoryText(std::uint32_t value);
+std::string CrcText(std::int16_t crc);      // "AB", "FFFF"
+std::string StateText(std::int16_t state);  // "Unknown" outside the table
 std::string RowLabel(const std::string& name, bool redundant);
 // "Error " + number + ":" + description + ". Resume?" (the number as DecimalText).
 std::string ErrorNumberText(const std::exception& e);
@@ -55,12 +57,13 @@ class Form1 : public platform::ui::Form {
   // program is to end without showing the window (a set change runs, or the user said No).
   bool Start();
 
-  void SetGeneralInfo(std::int16_t board, const std::string& appName, const std::string& address,
-                      std::int32_t ticks, const std::string& version);
+  void SetGeneralInfo(std::int16_t board, const std::string& appName, const std::string& address, std::int32_t ticks,
+                      const std::string& version);
   void SetHalloStatus(std::int16_t board, std::int16_t state, std::int32_t ticks);
   void SetCRCInfo(std::int16_t board, std::int16_t codeCrc, std::int16_t configCrc);
   void SetMemInfo(std::int16_t board, std::uint32_t app, std::uint32_t heap, std::uint32_t list,
                   std::uint32_t persistent);
+  // Widens the column to fit the cell, and the window to show every column whole.
   void FixColWidth(int row, int col);
   bool HasNoBoardInfo(std::int16_t board) const;
   void GetAllBoardInfo();
@@ -100,6 +103,7 @@ class Form1 : public platform::ui::Form {
   void Colour(int row, int col, int colour);
   void Timer1Tick();
   void Resize();
+  void FitWidth();
   void Closing();
   // Runs one start step; a failure asks "Error …. Resume?": false when the answer was No.
   bool Step(const std::function<void()>& step);

@@ -64,7 +64,8 @@ TEST_F(CardWatchTest, TheCellTexts) {
   EXPECT_EQ(Text(1, 6), "FFFF");
   EXPECT_EQ(Text(1, 7), " 2147483648");
   EXPECT_EQ(Text(1, 8), " 4014080000");
-  EXPECT_EQ(Text(1, 9), " 4294967295");
+  // 4294967295 is as far as the board's 32-bit count reaches: the board may have more.
+  EXPECT_EQ(Text(1, 9), " 4294967295 or more");
   EXPECT_EQ(Text(1, 10), " 7");
   EXPECT_EQ(Text(2, 7), " 1000");
   EXPECT_EQ(Text(1, 11), "6.1.1");
@@ -82,6 +83,21 @@ TEST_F(CardWatchTest, BoardsWithoutInformationShowNotAvailable) {
     EXPECT_FALSE(Back(1, col)) << col;
   }
   EXPECT_EQ(form->Alarm(0).AppCrcOk, -1);
+}
+
+// Every column shows whole: a wide version, or a memory figure marked "or more", widens its
+// column and the window with it.
+TEST_F(CardWatchTest, TheWindowWidensToShowEveryColumn) {
+  facility.boards[0].memory = {0xFFFFFFFFu, 4014080000u, 0xFFFFFFFFu, 0};
+  facility.boards[0].general.version = "RouterControl 6.1.1 Dec 16 2026";
+  ASSERT_TRUE(Open());
+  int columns = 0;
+  for (int col = 0; col < 12; ++col) columns += form->StatusGrid.ColWidth(col);
+  EXPECT_LE(columns + ui.screen().vScrollWidth, form->StatusGrid.Width());
+  EXPECT_LE(form->StatusGrid.Left() + form->StatusGrid.Width(), form->ScaleWidth());
+  for (int col = 7; col <= 11; ++col) {
+    EXPECT_GE(form->StatusGrid.ColWidth(col), static_cast<int>(Text(1, col).size()) * 105) << col;
+  }
 }
 
 TEST_F(CardWatchTest, RowLabelsAndColumnsThatOnlyWiden) {
@@ -146,7 +162,7 @@ TEST_F(CardWatchTest, ARepeatedBadCrcColoursOnceAndStartsTheAlarmOnce) {
   EXPECT_EQ(Back(1, 6), colour::Bad);
   EXPECT_EQ(form->AlarmTimer.Interval(), 500);
   form->StatusGrid.SetCell(platform::ui::cellSetting::BackColor, 1, 6, 1, 6, "");  // to see a second colouring
-  form->AlarmTimer.SetInterval(0);  // to see a second StartAlarm
+  form->AlarmTimer.SetInterval(0);                                                 // to see a second StartAlarm
   form->SetCRCInfo(0, 0x1234, 0x0BBB);
   EXPECT_FALSE(Back(1, 6));
   EXPECT_EQ(form->AlarmTimer.Interval(), 0);
@@ -198,7 +214,8 @@ TEST_F(CardWatchTest, ASilentBoardNeverAlarmsAndAnEmptyImageListMakesEveryBoardC
   EXPECT_EQ(form->Alarm(1).ConfigCrcOk, -1);
   EXPECT_EQ(form->Alarm(1).AppCrcOk, -1);
   EXPECT_FALSE(Back(2, 5));
-  ui.expectMessageBox("Error Getting CardWatch: ", Answer::Yes).expectMessageBox("Error Getting CardWatch: ", Answer::Yes);
+  ui.expectMessageBox("Error Getting CardWatch: ", Answer::Yes)
+      .expectMessageBox("Error Getting CardWatch: ", Answer::Yes);
   EXPECT_EQ(BeepsOver(20000), 0);
   form->SetCRCInfo(5, 1, 2);  // a board outside the grid changes nothing
   EXPECT_EQ(BeepsOver(5000), 0);
@@ -260,8 +277,7 @@ TEST_F(CardWatchTest, AFailingSubscriptionNamesItsBoardAndTheOthersAreSubscribed
   facility.boards.push_back(NamedBoard("RC3"));
   facility.refuseNotify = {1};
   ui.expectMessageBox(
-      "Error starting notification.  Board index = 1 (The board status server refused the subscription)",
-      Answer::Ok);
+      "Error starting notification.  Board index = 1 (The board status server refused the subscription)", Answer::Ok);
   ASSERT_TRUE(Open());
   EXPECT_EQ(facility.subscribed, (std::vector<std::int16_t>{0, 2}));
   EXPECT_EQ(ui.verify(), "");

@@ -91,6 +91,17 @@ bool setLegacyAddress(CommandLine& c, const std::string& v, std::string* e) {
   return true;
 }
 
+// The link's port is the one every board's legacy datagrams are sent to and received on: 0
+// names no such port.
+bool setLegacyPort(CommandLine& c, const std::string& v, std::string* e) {
+  std::optional<std::uint16_t> port;
+  if (!setPort(port, v, e) || *port == 0) {
+    return fail(e, "legacy-port is the legacy link's UDP port, a number from 1 to 65535, not \"" + v + "\"");
+  }
+  c.host.board.legacyPort = port;
+  return true;
+}
+
 bool setFlag(bool& flag, const std::string& v, std::string* e) {
   if (v.empty() || v == "1" || v == "yes" || v == "true") {
     flag = true;
@@ -131,11 +142,11 @@ const std::map<std::string, Option>& options() {
        {false,
         [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.standby, v, e); }}},
       {"frame",
-       {false,
-        [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.frame, v, e); }}},
+       {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.frame, v, e); }}},
       {"assert", {true, setAssert}},
       {"tnp-server",
-       {true, [](CommandLine& c, const std::string& v, std::string* e) {
+       {true,
+        [](CommandLine& c, const std::string& v, std::string* e) {
           if (v == "on" || v == "off") {
             c.host.board.tnpServer = v == "on";
             return true;
@@ -153,9 +164,7 @@ const std::map<std::string, Option>& options() {
         [](CommandLine& c, const std::string& v, std::string* e) { return setPort(c.host.board.esClientPort, v, e); }}},
       {"legacy-interface", {true, setLegacyInterface}},
       {"legacy-address", {true, setLegacyAddress}},
-      {"legacy-port",
-       {true,
-        [](CommandLine& c, const std::string& v, std::string* e) { return setPort(c.host.board.legacyPort, v, e); }}},
+      {"legacy-port", {true, setLegacyPort}},
       {"exit-on-eof",
        {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.exitOnEof, v, e); }}},
       {"no-aux-disk",

@@ -84,7 +84,10 @@ TEST_F(CommandLineTest, RefusesBadOptions) {
       {{"--board", "x", "--port", "23"}, "unknown option \"--port\""},
       {{"--board", "x", "--es-lan-port", "65536"}, "a port is a number from 0 to 65535, not \"65536\""},
       {{"--board", "x", "--tnp-port", "-1"}, "a port is a number from 0 to 65535, not \"-1\""},
-      {{"--board", "x", "--legacy-port", "12ab"}, "a port is a number from 0 to 65535, not \"12ab\""},
+      {{"--board", "x", "--legacy-port", "12ab"},
+       "legacy-port is the legacy link's UDP port, a number from 1 to 65535, not \"12ab\""},
+      {{"--board", "x", "--legacy-port", "0"},
+       "legacy-port is the legacy link's UDP port, a number from 1 to 65535, not \"0\""},
       {{"--board", "x", "--legacy-interface", "nosuch9"}, "no network interface named \"nosuch9\""},
       {{"--board", "x", "--legacy-address", "225.0.0.32"},
        "the legacy link address is a dotted IPv4 address of this machine, not \"225.0.0.32\""},
@@ -118,6 +121,11 @@ TEST_F(CommandLineTest, RefusesBadOptions) {
   EXPECT_FALSE(CommandLine::parse({"--board", dir.string()}, &error, &usage));
   EXPECT_EQ(error, (dir / "settings").string() + ":1: unknown setting \"colour\"");
   EXPECT_FALSE(usage);
+  // Port 0 would leave the link on a port no other board sends to: the setting is refused.
+  std::ofstream(dir / "settings") << "legacy-address = 127.0.0.2\nlegacy-port = 0\n";
+  EXPECT_FALSE(CommandLine::parse({"--board", dir.string()}, &error, &usage));
+  EXPECT_EQ(error, (dir / "settings").string() +
+                       ":2: legacy-port is the legacy link's UDP port, a number from 1 to 65535, not \"0\"");
 }
 
 }  // namespace

@@ -173,7 +173,32 @@ std::optional<std::string> Beneath::MakeFolders(const std::vector<std::string>& 
 }
 
 int Beneath::Open(const std::string& relative, int flags, mode_t mode) {
-  return OpenAt2(root_, relative, flags | O_NOCTTY, mode);
+  // Without O_NONBLOCK the open of a named pipe waits for its other end, and the gate's one
+  // loop with it; the type is checked on what was opened, so nothing swapped in after a
+  // look at the name gets past.
+  const int fd = OpenAt2(root_, relative, flags | O_NOCTTY | O_NONBLOCK, mode);
+  if (fd < 0) {
+    // A pipe opened for writing with no reader, or a socket.
+    if (errno == ENXIO || errno == EOPNOTSUPP)
+      errno = EACCES;
+    return -1;
+  }
+  struct stat st {};
+  int refused = 0;
+  if (::fstat(fd, &st) != 0)
+    refused = errno;
+  else if (S_ISDIR(st.st_mode))
+    refused = EISDIR;
+  else if (!S_ISREG(st.st_mode))
+    refused = EACCES;
+  else if (!(flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refused = errno;
+  if (refused != 0) {
+    ::close(fd);
+    errno = refused;
+    return -1;
+  }
+  return fd;
 }
 
 int Beneath::Stat(const std::string& relative, struct stat* st) {

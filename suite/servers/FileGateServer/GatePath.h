@@ -49,6 +49,8 @@ class Beneath {
   std::string Resolve(const std::string& folder, std::string_view name);
   std::vector<std::string> List(const std::string& folder);
 
+  // Opens a plain file, never waiting: a folder is refused with EISDIR, a named pipe, device
+  // or socket with EACCES.
   int Open(const std::string& relative, int flags, mode_t mode = 0);
   int Stat(const std::string& relative, struct stat* st);
   int Unlink(const std::string& folder, const std::string& name);

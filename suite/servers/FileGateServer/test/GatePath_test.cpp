@@ -3,9 +3,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <future>
 
 namespace suite::filegate {
 namespace {
@@ -123,12 +130,69 @@ TEST_F(Beneathness, ANameResolvesToItsExactEntryElseToOneInAnotherCase) {
       {"AppData", "SECRET", "secret"},    // a link that leads out is an entry all the same
       {"AppData", "gone", "gone"},        // and so is one that leads nowhere
       {"AppData", "GONE", "gone"},
-      {"AppData", "new.txt", "new.txt"},  // no entry: the name itself
-      {"appdata", "log.txt", "log.txt"},  // no such folder: the name itself
+      {"AppData", "new.txt", "new.txt"},    // no entry: the name itself
+      {"appdata", "log.txt", "log.txt"},    // no such folder: the name itself
       {"AppData/out", "SECRET", "SECRET"},  // a folder beyond a link out is not looked into
       {"", "appdata", "AppData"},
   };
   for (const auto& c : cases) EXPECT_EQ(b.Resolve(c.folder, c.name), c.resolved) << c.folder << " " << c.name;
+}
+
+// Only a plain file is opened, and no open waits: a named pipe with no other end, one with a
+// writer or a reader held, a device, a socket and a folder are refused at once, for reading
+// and for writing; a link within the root to a plain file is that file.
+TEST_F(Beneathness, OnlyAPlainFileIsOpenedAndNoOpenWaits) {
+  const auto app = root_ / "AppData";
+  ASSERT_EQ(::mkfifo((app / "PIPE.TXT").c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo((app / "HELD.TXT").c_str(), 0666), 0);
+  std::filesystem::create_directories(app / "FOLDER.TXT");
+  std::filesystem::create_symlink("LOG.TXT", app / "INSIDE.TXT");
+  const bool device = ::mknod((app / "NULL.TXT").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const int unixSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, (app / "SOCKET.TXT").c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(unixSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // The other end of HELD.TXT, held open for reading and writing.
+  const int held = ::open((app / "HELD.TXT").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+
+  struct Case {
+    const char* name;
+    int flags;
+    int error;  // 0: opened
+  };
+  const Case cases[] = {
+      {"LOG.TXT", O_RDONLY, 0},         {"LOG.TXT", O_RDWR | O_APPEND, 0},
+      {"INSIDE.TXT", O_RDONLY, 0},      {"PIPE.TXT", O_RDONLY, EACCES},
+      {"PIPE.TXT", O_WRONLY, EACCES},   {"PIPE.TXT", O_WRONLY | O_CREAT | O_TRUNC, EACCES},
+      {"HELD.TXT", O_RDONLY, EACCES},   {"HELD.TXT", O_WRONLY, EACCES},
+      {"NULL.TXT", O_RDWR, EACCES},     {"SOCKET.TXT", O_RDONLY, EACCES},
+      {"FOLDER.TXT", O_RDONLY, EISDIR}, {"FOLDER.TXT", O_WRONLY, EISDIR},
+  };
+  Beneath b(root_);
+  for (const Case& c : cases) {
+    if (!device && std::strcmp(c.name, "NULL.TXT") == 0)
+      continue;  // no device can be made here
+    auto open = std::async(std::launch::async, [&] {
+      const int fd = b.Open("AppData/"s + c.name, c.flags, 0666);
+      return std::pair{fd, fd < 0 ? errno : 0};
+    });
+    // The bound only ends a wait that never ends: an open that waits is released by the pipes'
+    // other end, and fails the case.
+    if (open.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+      ADD_FAILURE() << c.name << " " << c.flags << ": the open waits";
+      for (const char* pipe : {"PIPE.TXT", "HELD.TXT"}) ::close(::open((app / pipe).c_str(), O_RDWR | O_NONBLOCK));
+    }
+    const auto [fd, error] = open.get();
+    EXPECT_EQ(fd >= 0 ? 0 : error, c.error) << c.name << " " << c.flags;
+    if (fd >= 0) {
+      EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.name << ": a plain file is read and written blocking";
+      ::close(fd);
+    }
+  }
+  ::close(held);
+  ::close(unixSocket);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -43,6 +43,32 @@ int OpenBeneath(int dir, const std::string& path, int flags, mode_t mode = 0) {
       return static_cast<int>(fd);
   }
 }
+
+}  // namespace
+
+int OpenToSend(int dir, const std::string& path) {
+  // Without O_NONBLOCK the open of a named pipe waits for a writer, and the server's one loop
+  // with it; the type is checked on what was opened.
+  const int fd = OpenBeneath(dir, path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0)
+    return -1;
+  struct stat st {};
+  int refused = 0;
+  if (::fstat(fd, &st) != 0)
+    refused = errno;
+  else if (!S_ISREG(st.st_mode))
+    refused = kNotAPlainFile;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refused = errno;
+  if (refused != 0) {
+    ::close(fd);
+    errno = refused;
+    return -1;
+  }
+  return fd;
+}
+
+namespace {
 
 // The folder part of a path below the root ('/' separators) and its last name.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
@@ -109,12 +135,7 @@ class TftpServer::Transfer {
  public:
   Transfer(TftpServer& server, std::uint16_t id, std::uint32_t client, std::uint16_t clientPort,
            const TftpDecision& decision, bool write)
-      : server_(server),
-        id_(id),
-        client_(client),
-        clientPort_(clientPort),
-        path_(decision.path),
-        write_(write) {
+      : server_(server), id_(id), client_(client), clientPort_(clientPort), path_(decision.path), write_(write) {
     fd_ = BindUdp(server.options_.address, 0);
     observer_ = kj::heap<kj::UnixEventPort::FdObserver>(server.io_.unixEventPort, fd_,
                                                         kj::UnixEventPort::FdObserver::OBSERVE_READ);
@@ -157,11 +178,15 @@ class TftpServer::Transfer {
         return Fail(TftpError::AccessViolation, "Access violation", "the upload cannot be written");
       partial_ = partial;
     } else {
-      file_fd_ = OpenBeneath(root, path_, O_RDONLY);
+      file_fd_ = OpenToSend(root, path_);
+      const int error = errno;
       ::close(root);
+      if (file_fd_ < 0)
+        return Fail(TftpError::FileNotFound, "File not found",
+                    error == kNotAPlainFile ? "the name is no plain file (a named pipe, a device or a folder)"
+                                            : "the file cannot be read");
       struct stat st {};
-      if (file_fd_ < 0 || ::fstat(file_fd_, &st) != 0 || !S_ISREG(st.st_mode))
-        return Fail(TftpError::FileNotFound, "File not found", "the file cannot be read");
+      ::fstat(file_fd_, &st);
       size = static_cast<std::uint32_t>(st.st_size);
     }
     server_.events_.Started(client_, id_, path_, size, write_);

@@ -7,6 +7,7 @@
 #include <kj/async-io.h>
 #include <kj/async-unix.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,14 @@ class TftpServer {
     void taskFailed(kj::Exception&&) override {}
   } errors_;
 };
+
+// The errno of OpenToSend for a name that is not a plain file.
+inline constexpr int kNotAPlainFile = EINVAL;
+// Opens the file `path` (relative, '/' separators) beneath the folder `dir` to be sent, never
+// following a link and never waiting: a named pipe, a device, a socket or a folder, swapped in
+// after the rules looked at the name, is refused (kNotAPlainFile). The descriptor, blocking, or -1 with
+// errno.
+int OpenToSend(int dir, const std::string& path);
 
 // Sends `datagram` from `fd` to the address (host byte order) and port.
 void SendDatagram(int fd, std::uint32_t address, std::uint16_t port, std::span<const std::uint8_t> datagram);

@@ -4,7 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <condition_variable>
 #include <fstream>
@@ -22,6 +27,7 @@ namespace suite::filexfer {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 constexpr std::uint32_t kBoard = 0x7F000001;  // 127.0.0.1
 constexpr std::uint32_t kOther = 0x7F000002;  // 127.0.0.2
 
@@ -243,8 +249,7 @@ TEST_F(TftpFixture, NoUploadWritesThroughAPlantedLink) {
   const Case cases[] = {
       {"_active.zip.part", "existing", false},  // the temporary name to a file outside
       {"_active.zip.part", "made", false},      // ... to a name outside that does not exist
-      {"_active.zip.part", "../secret.txt", true},
-      {"_active.zip", "existing", false},  // the upload's own name
+      {"_active.zip.part", "../secret.txt", true}, {"_active.zip", "existing", false},  // the upload's own name
       {"_ACTIVE.ZIP.part", "existing", false},
   };
   const std::string upload = "uploaded bytes";
@@ -292,6 +297,63 @@ TEST_F(TftpFixture, ALostAcknowledgementGivesATimeOutAndTheBlockAgain) {
   }
   // A packet from another port to the transfer's port is told so and changes nothing.
   EXPECT_EQ(errorCode(exchange(client(), TftpAckPacket(1), nullptr, tid)), 5);
+}
+
+// What is opened to be sent is a plain file, opened without waiting: a named pipe (with or
+// without a writer), a device, a socket, a folder or a link put in place of a file after the
+// rules looked at its name is refused at once, and the server goes on serving.
+TEST(FilesToSend, OnlyAPlainFileIsOpenedAndNoOpenWaits) {
+  char templ[] = "/tmp/cvtftp.XXXXXX";
+  const fs::path root = ::mkdtemp(templ);
+  const fs::path active = root / "active";
+  fs::create_directories(active / "FOLDER.BIN");
+  std::ofstream(active / "PLAIN.BIN") << "plain";
+  fs::create_symlink("PLAIN.BIN", active / "LINK.BIN");
+  ASSERT_EQ(::mkfifo((active / "PIPE.BIN").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((active / "HELD.BIN").c_str(), 0644), 0);
+  const int held = ::open((active / "HELD.BIN").c_str(), O_RDWR | O_NONBLOCK);  // a writer
+  ASSERT_GE(held, 0);
+  const bool device = ::mknod((active / "NULL.BIN").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+  const int unixSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, (active / "SOCKET.BIN").c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(unixSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int dir = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct Case {
+    const char* name;
+    int error;  // 0: opened
+  };
+  const Case cases[] = {
+      {"PLAIN.BIN", 0},      {"PIPE.BIN", kNotAPlainFile},   {"HELD.BIN", kNotAPlainFile}, {"NULL.BIN", kNotAPlainFile},
+      {"SOCKET.BIN", ENXIO}, {"FOLDER.BIN", kNotAPlainFile}, {"LINK.BIN", ELOOP},
+  };
+  for (const Case& c : cases) {
+    if (!device && std::string(c.name) == "NULL.BIN")
+      continue;  // no device can be made here
+    auto open = std::async(std::launch::async, [&] {
+      const int fd = OpenToSend(dir, "active/"s + c.name);
+      return std::pair{fd, fd < 0 ? errno : 0};
+    });
+    // The bound only ends a wait that never ends: an open that waits is released by a writer,
+    // and fails the case.
+    if (open.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+      ADD_FAILURE() << c.name << ": the open waits";
+      ::close(::open((active / c.name).c_str(), O_RDWR | O_NONBLOCK));
+    }
+    const auto [fd, error] = open.get();
+    EXPECT_EQ(fd >= 0 ? 0 : error, c.error) << c.name;
+    if (fd >= 0) {
+      EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.name << ": the file is read blocking";
+      char buffer[8] = {};
+      EXPECT_EQ(::read(fd, buffer, sizeof buffer), 5);
+      ::close(fd);
+    }
+  }
+  ::close(dir);
+  ::close(held);
+  ::close(unixSocket);
+  fs::remove_all(root);
 }
 
 // A flood of requests reads the board table once; a change of the store (a board added, or

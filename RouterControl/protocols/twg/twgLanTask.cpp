@@ -16,6 +16,7 @@
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
@@ -165,9 +166,11 @@ int TWGLanCtrl::Show(int) {
 
 // ---- the server -------------------------------------------------------------------------
 
-TWGLanTask::TWGLanTask() = default;
+TWGLanTask::TWGLanTask() : channelsChanged(rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY)) {}
 
-TWGLanTask::~TWGLanTask() = default;
+TWGLanTask::~TWGLanTask() {
+  rtos::semDelete(channelsChanged);
+}
 
 TWGLanTask* TWGLanTask::Instance() {
   std::lock_guard lock(instanceMutex);
@@ -286,19 +289,7 @@ int TWGLanTask::NPHandler(rtos::Arg task, rtos::Arg connection, rtos::Arg panel,
 }
 
 void TWGLanTask::Serve(int connection, int panel) {
-  TWGLanCtrl* channel = nullptr;
-  {
-    std::lock_guard lock(tableMutex);
-    for (Entry& e : table) {
-      if (e.used && e.panel == panel && e.socket == connection) {
-        if (!e.channel)
-          e.channel = std::make_unique<TWGLanCtrl>();
-        channel = e.channel.get();
-        break;
-      }
-    }
-  }
-  if (channel != nullptr) {
+  if (TWGLanCtrl* channel = TakeChannel(panel, connection); channel != nullptr) {
     channel->DependInit(panel, connection);
     for (;;) {
       channel->WaitForEvent();
@@ -306,9 +297,63 @@ void TWGLanTask::Serve(int connection, int panel) {
         break;
     }
     channel->Disconnect();
+    LeaveChannel(channel);
   }
   CloseConnection(connection);
   ::close(connection);
+}
+
+TWGLanTask::Entry* TWGLanTask::Find(int panel, int connection) {
+  for (Entry& e : table) {
+    if (e.used && e.panel == panel && e.socket == connection)
+      return &e;
+  }
+  return nullptr;
+}
+
+TWGLanCtrl* TWGLanTask::TakeChannel(int panel, int connection) {
+  // The older connection of the panel was shut down when this one was admitted: its task ends
+  // on its failed read and leaves the channel. Until then the reader, the read buffer and the
+  // router status are its own.
+  TWGLanCtrl* channel = nullptr;
+  for (bool waited = false;; waited = true) {
+    {
+      std::lock_guard lock(tableMutex);
+      Entry* entry = Find(panel, connection);
+      if (entry == nullptr || !entry->serving) {
+        if (entry != nullptr) {
+          if (!entry->channel)
+            entry->channel = std::make_unique<TWGLanCtrl>();
+          entry->serving = true;
+          channel = entry->channel.get();
+        }
+        if (!waited)
+          return channel;
+        break;
+      }
+    }
+    rtos::semTake(channelsChanged, rtos::WAIT_FOREVER);
+  }
+  // Another connection may have missed the wake this one took.
+  ChannelsChanged();
+  return channel;
+}
+
+void TWGLanTask::LeaveChannel(TWGLanCtrl* channel) {
+  {
+    std::lock_guard lock(tableMutex);
+    for (Entry& e : table) {
+      if (e.channel.get() == channel)
+        e.serving = false;
+    }
+  }
+  ChannelsChanged();
+}
+
+void TWGLanTask::ChannelsChanged() {
+  // The waiting connections look again; one that is about to wait finds the semaphore given.
+  rtos::semFlush(channelsChanged);
+  rtos::semGive(channelsChanged);
 }
 
 int TWGLanTask::AddConnection(int panel, std::uint32_t address) {
@@ -358,6 +403,8 @@ int TWGLanTask::GetConnectionCp(int connection, std::uint32_t address) {
           e.channel->Disconnect();
       }
       e.socket = connection;
+      // A connection of the entry that waits for the channel sees it was replaced.
+      ChannelsChanged();
       return e.panel;
     }
   }

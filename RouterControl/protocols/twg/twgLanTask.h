@@ -8,7 +8,10 @@
 //
 // Thread-safety: the table has its own mutex; a connection's channel lives in its table entry
 // from its first connection until the server is forgotten, and writes to its socket under a
-// mutex of its own (replies of the connection's task, late ES replies, the shell).
+// mutex of its own (replies of the connection's task, late ES replies, the shell). A channel's
+// reader, read buffer and router status are one connection's at a time: a panel's new
+// connection shuts the older one down and takes the channel only once the older one's task has
+// left it (a connection replaced again meanwhile ends without taking it).
 
 #include <array>
 #include <atomic>
@@ -19,6 +22,7 @@
 #include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/semLib.h"
 #include "formats/tnp/npFrameReader.h"
 
 namespace rc {
@@ -135,8 +139,21 @@ class TWGLanTask {
     std::uint32_t address = 0;
     std::unique_ptr<TWGLanCtrl> channel;
     bool used = false;
+    bool serving = false;  // a connection's task has the channel
   };
+  // The entry of `panel` whose socket is `connection`, or null; with tableMutex held.
+  Entry* Find(int panel, int connection);
+  // The connection's task takes the entry's channel once no other task has it: null when the
+  // connection was replaced or ended meanwhile.
+  TWGLanCtrl* TakeChannel(int panel, int connection);
+  void LeaveChannel(TWGLanCtrl* channel);
+
+  // Wakes the connections that wait for a channel: a task left its channel, or a connection
+  // was replaced.
+  void ChannelsChanged();
+
   rtos::Mutex tableMutex;
+  rtos::SEM_ID channelsChanged = nullptr;  // binary, given and flushed by ChannelsChanged
   std::array<Entry, kEntries> table;
   std::unique_ptr<TcpServer> server;
   std::atomic<std::uint16_t> port{0};

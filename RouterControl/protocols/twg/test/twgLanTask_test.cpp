@@ -1,5 +1,6 @@
 // The TWG server on loopback (a free port) on board 1 of the two-router set in virtual time:
-// registration, admission, split and bad frames, and a port the TNP server already holds.
+// registration, admission, split and bad frames, a panel's reconnections, and a port the TNP
+// server already holds.
 
 #include "RouterControl/protocols/twg/twgLanTask.h"
 
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -19,7 +22,10 @@
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/socketQueues.h"
+#include "RouterControl/protocols/twg/genericDevice.h"
+#include "RouterControl/protocols/twg/twgRouter.h"
 #include "formats/tnp/npProtocol.h"
 
 namespace rc {
@@ -54,6 +60,39 @@ void Pass() {
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// A controller whose takes wait until the test lets them go: a connection's task is held in the
+// middle of a read's frames, its reader in use.
+struct Hold {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int waiting = 0;
+  bool released = false;
+} hold;
+
+struct HoldingController : GenericController {
+  int GetNames() override { return 0; }
+  int DoTake(int, int, int) override {
+    rtos::ExternalWait outside;  // the board's other tasks run meanwhile
+    std::unique_lock lock(hold.mutex);
+    ++hold.waiting;
+    hold.changed.notify_all();
+    hold.changed.wait(lock, [] { return hold.released; });
+    return 0;
+  }
+  int GetMatrixSize() override { return 0; }
+  int GetMyName() override { return 0; }
+  int GetLevelName(int) override { return 0; }
+  int GetLevelNames() override { return 0; }
+  int GetOutputNames() override { return 0; }
+  int GetInputNames() override { return 0; }
+  int GetStatus(int, int) override { return 0; }
+  int ProtectDest(int, int) override { return 0; }
+  int Unprotect(int, int) override { return 0; }
+  int Chop(int, int, int, int) override { return 0; }
+  int GetResponse(char*) override { return 0; }
+  int SendMessage(BoundaryInt::BoundaryMessage*) override { return 0; }
+};
+
 class TwgServerTest : public test::BusTest {
  protected:
   void SetUp() override {
@@ -63,12 +102,18 @@ class TwgServerTest : public test::BusTest {
     npLanPort = 0;
   }
   void TearDown() override {
+    {
+      std::lock_guard lock(hold.mutex);
+      hold.released = true;
+    }
+    hold.changed.notify_all();
     for (int fd : sockets) ::close(fd);
     std::thread forget([] { TWGLanTask::Forget(); });
     for (int i = 0; i < kRounds && TWGLanTask::Instance() != nullptr; ++i) Pass();
     for (int i = 0; i < 50; ++i) Pass();
     forget.join();
     npLanPort = savedPort;
+    TWGRouter::SetControllerMaker(nullptr);
     BusTest::TearDown();
   }
   // Starts the server with the set's TNP LAN panel (11, 127.0.0.6) and waits until it listens.
@@ -131,11 +176,10 @@ TEST_F(TwgServerTest, RegistrationKeepsOneEntryPerPanelAndAddress) {
     int index;
   };
   const Case cases[] = {
-      {4, "127.0.0.20", 1},  // a new entry
-      {5, "127.0.0.20", 1},  // the same address takes the second panel
-      {5, "127.0.0.21", 1},  // the same panel takes the second address
-      {11, "127.0.0.6", 0},
-      {6, "127.0.0.22", 2},  // a new entry
+      {4, "127.0.0.20", 1},                        // a new entry
+      {5, "127.0.0.20", 1},                        // the same address takes the second panel
+      {5, "127.0.0.21", 1},                        // the same panel takes the second address
+      {11, "127.0.0.6", 0}, {6, "127.0.0.22", 2},  // a new entry
       {5, "127.0.0.22", 2},  // the entry of the address takes the panel; the panel's earlier entry stays
       {5, "127.0.0.23", 1},  // the panel's first entry takes a new address
   };
@@ -186,6 +230,45 @@ TEST_F(TwgServerTest, ASplitFrameIsAnsweredOnceAndABadFrameIsDropped) {
   const std::string twgShow = test::ShellText("twgShow 1");
   EXPECT_NE(twgShow.find("127.0.0.6:"), std::string::npos) << twgShow;
   EXPECT_NE(twgShow.find("Bad Frames Dropped    1"), std::string::npos) << twgShow;
+}
+
+// A panel reconnects while its connection's task is in the middle of a read's frames: the new
+// connection waits until that task has left the channel, then takes it whole, and is answered;
+// a connection replaced while it waits ends without touching the channel.
+TEST_F(TwgServerTest, AReconnectingPanelTakesTheChannelOnlyOnceTheOlderConnectionLeftIt) {
+  TWGRouter::SetControllerMaker(
+      [](TWGRouter&, int) -> std::unique_ptr<GenericController> { return std::make_unique<HoldingController>(); });
+  {
+    std::lock_guard lock(hold.mutex);
+    hold.waiting = 0;
+    hold.released = false;
+  }
+  TWGLanTask* task = Start();
+  const int first = Connect("127.0.0.6", task->Port());
+  // A take, held in its controller, and behind it in the same read a request the reader keeps.
+  Write(first, MakeFrame("TI\t0003\t0007\t0000") + MakeFrame("BK\tT"));
+  const auto held = [] {
+    std::lock_guard lock(hold.mutex);
+    return hold.waiting == 1;
+  };
+  for (int i = 0; i < kRounds && !held(); ++i) Pass();
+  ASSERT_TRUE(held());
+  // Two more connections from the panel's address: each shuts the one before it down.
+  const int second = Connect("127.0.0.6", task->Port());
+  EXPECT_EQ(Read(first), "closed");
+  const int third = Connect("127.0.0.6", task->Port());
+  EXPECT_EQ(Read(second), "closed") << "a connection replaced while it waited ends";
+  // Time for the newer connections' tasks to reach the channel, were they not to wait.
+  for (int i = 0; i < 50; ++i) Pass();
+  {
+    std::lock_guard lock(hold.mutex);
+    hold.released = true;
+  }
+  hold.changed.notify_all();
+  Write(third, MakeFrame("BK\tT"));
+  const std::string reply = Read(third);
+  EXPECT_EQ(reply.substr(0, reply.size() - 3), std::string("\x01N0KB\tT\ttwgRouter\t"));
+  EXPECT_EQ(task->GetCtrl(0)->GetHandler()->BadFrames(), 0u);
 }
 
 TEST_F(TwgServerTest, UnregisteredAddressesAndAStandbyBoardAreRefused) {

@@ -1,7 +1,8 @@
 // The facility's whole job as the demonstration shows it (scripts/facility-road --more): STUDIO
 // edited in orin and compiled, activated by the control center onto its active/standby pair in
 // the namespace lab and shown good by CardWatch; takes through the router control server, by ES
-// over the LAN, by TNP and by the X-Y soft panel, each at the crosspoint, in the matrix status
+// over the LAN, by TNP, by the X-Y soft panel and by the serial panel SERDESK on the pseudo-terminal
+// of the board's serial port 7, each at the crosspoint, in the matrix status
 // server's events and in the event-log database; a failover with the crosspoints kept and a take
 // after it, a restart of both boards that keeps the last answered takes, and a changed set
 // activated again, which the boards and CardWatch show. The road stops at the first step that
@@ -49,7 +50,7 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("Errors = 0");
   expect("cfgdump: output      0  STAGE1 ");
   expect("cfgdump: panel 7  SOFT1     board 0 port 65535  model CP-ESLAN  sets SOFTIN / SOFTOUT / SOFTLVL");
-  expect("cfgdump: panel 8  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
+  expect("cfgdump: panel 9  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
   // 3: the selection, a BOOTP reply per board, the set loaded and the pair formed; CardWatch's
   // rows of the pair good.
   expect("selectSetComplete (success = 1)");
@@ -60,8 +61,8 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("CardWatch: CTRLA | status Active-Auto (good) | app CRC ");
   expect("CardWatch: CTRLA-R | status Standby-Auto (good) | app CRC ");
   // 4: each take at its crosspoint (a logical number n is the physical n + 1), as the status
-  // server's event (output, input, level 0, the requesting panel: 0 the PC, 7 SOFT1, 8 TNPDESK,
-  // response 0) and as the event log's row (output|level|input|panel|response).
+  // server's event (output, input, level 0, the requesting panel: 0 the PC, 7 SOFT1, 8 SERDESK,
+  // 9 TNPDESK, response 0) and as the event log's row (output|level|input|panel|response).
   struct Take {
     const char* crosspoint;
     const char* event;
@@ -70,8 +71,9 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   const Take takes[] = {
       {"board 1 matrixShow 1,1,1: output 1 input 7", "RouterStatusChanged 0 0 6 0 1 0 0 ", "|0|0|6|0|0\n"},
       {"board 1 matrixShow 1,2,1: output 2 input 2", "RouterStatusChanged 0 1 1 0 1 7 0 ", "|1|0|1|7|0\n"},
-      {"board 1 matrixShow 1,3,1: output 3 input 3", "RouterStatusChanged 0 2 2 0 1 8 0 ", "|2|0|2|8|0\n"},
+      {"board 1 matrixShow 1,3,1: output 3 input 3", "RouterStatusChanged 0 2 2 0 1 9 0 ", "|2|0|2|9|0\n"},
       {"board 1 matrixShow 1,4,1: output 4 input 4", "RouterStatusChanged 0 3 3 0 1 0 0 ", "|3|0|3|0|0\n"},
+      {"board 1 matrixShow 1,1,1: output 1 input 1", "RouterStatusChanged 0 0 0 0 1 8 0 ", "|0|0|0|8|0\n"},
       {"board 2 matrixShow 1,1,1: output 1 input 5", "RouterStatusChanged 0 0 4 0 1 0 0 ", "|0|0|4|0|0\n"},
   };
   for (const Take& t : takes) {
@@ -85,10 +87,12 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("ES take 42 00 00 0001 0001 acknowledged: 0100010001455300020000 ");
   expect("answered <N0ER 00 TI ");
   expect("GridPanel: the tile of REC1 shows \"VTR 1\"");
+  // The serial panel's frame acknowledged on its line by the frame 02 00 00.
+  expect("panel frame 02 01 09 01 42 00 00 0000 0000 02 B1 acknowledged: 020000\n");
   // 5: the standby active with the same crosspoints, then BARS taken there.
   expect("board 2 front panel: \"SLAVE, ACTIVE\"");
-  expect("board 1 before, matrixShow 1,1,4 (output:input): 1:7 2:2 3:3 4:4\n");
-  expect("board 2 after,  matrixShow 1,1,4 (output:input): 1:7 2:2 3:3 4:4 ");
+  expect("board 1 before, matrixShow 1,1,4 (output:input): 1:1 2:2 3:3 4:4\n");
+  expect("board 2 after,  matrixShow 1,1,4 (output:input): 1:1 2:2 3:3 4:4 ");
   // 5b: after both restarted, the board active last is active again with the last takes.
   expect(
       "board 2 \"SLAVE, ACTIVE\", board 1 \"MASTER, IDLE (partner active)\"; board 2 matrixShow 1,1,1: output 1 input "
@@ -141,8 +145,8 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
 }
 
 // The road of an ordinary user (as root, run as the user nobody): steps 1 and 2 as root's, then
-// on loopback the pair of one router frame on virtual time loads the compiled set, the ES and
-// TNP panels take at the active board's crosspoints, and the standby takes the frame over with
+// on loopback the pair of one router frame on virtual time loads the compiled set, the ES, TNP
+// and serial panels take at the active board's crosspoints, and the standby takes the frame over with
 // them; what needs the boards' own network is named as skipped.
 TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
   const fs::path work = fs::temp_directory_path() / ("rcfacility-user-" + std::to_string(::getpid()));
@@ -160,7 +164,7 @@ TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
   const auto expect = [&](const std::string& what) { road.expect(what); };
   expect("Errors: 0.  Warnings: 0.");
   expect("Errors = 0");
-  expect("cfgdump: panel 8  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
+  expect("cfgdump: panel 9  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
   expect("SKIPPED here: BOOTP from the control center's dnsmasq and TFTP");
   expect("board a: Configuration successfully loaded; Version: STUDIO ");
   expect("; front panel \"MASTER, ACTIVE\"");
@@ -171,9 +175,11 @@ TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
   expect("from its host 127.0.0.30 to board a's TNP port ");
   expect("answered <N0ER 00 TI ");
   expect("board a matrixShow 1,3,1: output 3 input 3");
+  expect("panel frame 02 01 09 01 42 00 00 0000 0000 02 B1 acknowledged: 020000\n");
+  expect("board a matrixShow 1,1,1: output 1 input 1");
   expect("board b front panel: \"SLAVE, ACTIVE\"");
-  expect("board a before, matrixShow 1,1,4 (output:input): 1:- 2:2 3:3 4:-\n");
-  expect("board b after,  matrixShow 1,1,4 (output:input): 1:- 2:2 3:3 4:- ");
+  expect("board a before, matrixShow 1,1,4 (output:input): 1:1 2:2 3:3 4:-\n");
+  expect("board b after,  matrixShow 1,1,4 (output:input): 1:1 2:2 3:3 4:- ");
   expect("board b matrixShow 1,1,1: output 1 input 5");
   expect("everything stopped");
   if (!HasFailure() && !std::getenv("SUITELAB_KEEP"))

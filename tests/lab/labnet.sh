@@ -248,6 +248,20 @@ redundant_in_active_set() {
       END { exit found ? 0 : 1 }'
 }
 
+# Writes board folder $4's serial cards (scripts/serial-cards) for the ports that the active set
+# of installation $2 gives the board of Ethernet address $3; nothing without an active set.
+lab_serial_cards() {
+  local build=$1 root=$2 mac=$3 board=$4 complete
+  complete=$(find "$root/active" -maxdepth 1 -type f -iname complete.cfg -print -quit 2>/dev/null)
+  [[ -n "$complete" ]] || return 0
+  mkdir -p "$board"
+  (
+    # shellcheck source=scripts/serial-cards
+    source "$CORVANE_SOURCE_DIR/scripts/serial-cards"
+    serial_cards_from_set "$board" "$build/Orin/crvtabs32/cfgdump" "$complete" "$mac"
+  )
+}
+
 # Starts board i under the supervisor, so that a reboot starts it again; --mac and --ip
 # give its Ethernet and IP address (default: the lab's own for board i).
 start_board() {
@@ -288,6 +302,9 @@ start_board() {
   local bootline="fei(0,0)bootHost:RC.SYS e=$ip:ffffff00 h=$server_ip tn=board$i"
   local board="$dir/b$i"
   [[ "${frames:-shared}" == separate || -d "$dir/f$i/b$i" ]] && board="$dir/f$i/b$i"
+  if [[ -n "${suite:-}" ]]; then
+    lab_serial_cards "$build" "$suite" "$mac" "$board" || echo "labnet: board $i gets no serial cards" >&2
+  fi
   ip netns exec "$ns" "$CORVANE_SOURCE_DIR/scripts/board-supervisor" "$build/RouterControl/app/routercontrol" \
     --board "$board" --mac "$mac" --bootline "$bootline" --shell-socket "$dir/b$i/shell" ${standby:+"$standby"} \
     </dev/null >"$dir/b$i/console.log" 2>&1 &

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -399,6 +400,43 @@ TEST(SetCompiler, TheInstallationsCardProgramsAreCarriedAndAFaultyOneIsNamed) {
         expected.emplace(number, program);
     EXPECT_EQ(named, expected);
   }
+}
+
+// A port pair of a routing board (RV) whose protocol the board type does not run (STUDIO's
+// CTRLA and CTRLB give their pair 1 ES) is written as none with a message, and the serial
+// protocol table's validation, which the editor offers before a compile, names the same pair.
+TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNamesIt) {
+  Installation installation;
+  int32_t errors = 0;
+  const auto lines = Compile(installation, "STUDIO", &errors);
+  ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+  auto doc = ImportSet(installation.Set());
+  ASSERT_NE(doc, nullptr);
+  std::set<std::string> routing;
+  for (const RowPtr& board : doc->Table(TABLE_NETWORKDESCRIPTION)->Rows())
+    if (ToLong(board->GetValue(NETDESC_PROP_TYPE)) == NETDESC_TYPE_RV)
+      routing.insert(board->Name());
+  // "board CTRLA port pair 1" for each pair the compile wrote as none on a routing board.
+  std::set<std::string> noneByCompile, namedByValidation;
+  const std::regex note(
+      R"(^message sbprtnew: board (\S+) port pair ([1-8]): protocol \S+ cannot run on the control processor; written as none$)");
+  for (const std::string& line : lines) {
+    std::smatch m;
+    if (std::regex_match(line, m, note) && routing.contains(m[1]))
+      noneByCompile.insert("board " + m[1].str() + " port pair " + m[2].str());
+  }
+  for (const ErrorInfo& finding : doc->Table(TABLE_SERIALPROTOCOL)->Validate()) {
+    const int32_t pair = finding.PropertyId() - SERPROT_PROP_PROTOCOL1 + 1;
+    if (finding.ErrorType() == ERROR_TYPE_INVALIDPROTOCOL && finding.Row() && routing.contains(finding.Row()->Name()) &&
+        pair >= 1 && pair <= 8) {
+      EXPECT_THAT(finding.Description(), StartsWith("Only ALP, ASC, CET, DTK, KST, ESC, ESCP, ESW, NP,"));
+      if (ToLong(finding.Row()->GetValue(SERPROT_PROP_PROTOCOL1 + pair - 1)) == SERPROT_PROTOCOL_ES)
+        namedByValidation.insert("board " + finding.Row()->Name() + " port pair " + std::to_string(pair));
+    }
+  }
+  Shut(*doc);
+  EXPECT_THAT(noneByCompile, ElementsAre("board CTRLA port pair 1", "board CTRLB port pair 1"));
+  EXPECT_EQ(namedByValidation, noneByCompile);
 }
 
 // Every tie line's rows name the line's own crosspoints, and the tie-line list of the

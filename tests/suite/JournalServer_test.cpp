@@ -142,8 +142,7 @@ class JournalServer : public SuiteFixture {
     LogTable table(*db, TableKind::Error);
     {
       platform::db::Transaction t(*db);
-      auto insert = db->prepare(
-          "INSERT INTO \"Error Status\" VALUES(?1, 0, -1, 0, 4, CAST('old' AS BLOB) || x'00')");
+      auto insert = db->prepare("INSERT INTO \"Error Status\" VALUES(?1, 0, -1, 0, 4, CAST('old' AS BLOB) || x'00')");
       for (int i = 0; i < old; ++i) {
         insert.reset();
         insert.bind(1, LocalDateTime(oldTime)).run();
@@ -288,10 +287,11 @@ TEST_F(JournalServer, FlagsModesAndPurgeSettings) {
 }
 
 TEST_F(JournalServer, AFailedOpeningAnswersItsTextAndLeavesLoggingOff) {
-  ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/MatrixStatusServer/matrixstatusserver"), {"-UnregServer"})
-                .wait()
-                .code,
-            0);
+  ASSERT_EQ(
+      platform::sys::Process::start(binary("suite/servers/MatrixStatusServer/matrixstatusserver"), {"-UnregServer"})
+          .wait()
+          .code,
+      0);
   auto log = CreateInstance<LogComponentClass>(kLogServer);
   EXPECT_EQ(start(log, false), E_FAIL);
   EXPECT_NE(suite::common::LastErrorText(log).value_or("").find("Failed to create a Router Status Component"),
@@ -541,6 +541,56 @@ TEST_F(JournalServer, ASetSelectionThroughTheControlCenterBeginsANewFile) {
       EXPECT_NE(n.find(" UT-"), std::string::npos) << n;
     }
   }
+}
+
+// A second activation that no client tells the log server of (the log started as a command
+// line starts it, nobody handing its component to the control center): the log follows the
+// change itself, and the new file's name tables are the new set's, a panel added among them.
+TEST_F(JournalServer, ASecondActivationRefreshesTheNameTablesWithoutAClientHandingTheLogOn) {
+  using suite::schema::ICommandDeck;
+  platform::registry::SettingsStore store;
+  store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
+  // The sample facility with a second panel: a set compiled and archived as the editor leaves it.
+  const std::string facility = readFile(sourceFile("examples/sample-facility/facility.txt"));
+  const std::string panel =
+      "panel number=0 name=DESK1 board=0 port=0 model=61166 id=1 input=INS output=OUTS levels=KEYS\n";
+  const auto at = facility.find(panel);
+  ASSERT_NE(at, std::string::npos);
+  fs::create_directories(root_ / "setfolder");
+  std::ofstream(root_ / "setfolder" / "facility.txt")
+      << facility.substr(0, at + panel.size())
+      << "panel number=1 name=TNPDESK board=0 port=0 model=61166 id=2 input=INS output=OUTS levels=KEYS\n"
+      << facility.substr(at + panel.size());
+  auto compiled = platform::sys::Process::start(
+      binary("RouterControl/tools/cfgbuild"),
+      {"--compiled", (root_ / "setfolder" / "facility.txt").string(), (root_ / "Comp" / "NEXT.cfg").string()},
+      {.outputFile = root_ / "cfgbuild2.log"});
+  ASSERT_EQ(compiled.wait().code, 0) << readFile(root_ / "cfgbuild2.log");
+  platform::sys::FolderArchive::pack(root_ / "setfolder", root_ / "Comp" / "NEXT.zip");
+
+  auto log = CreateInstance<LogComponentClass>(kLogServer);
+  ASSERT_EQ(start(log, false), S_OK) << suite::common::LastErrorText(log).value_or("");
+  const auto first = openFile();
+  const std::string panels = "SELECT \"Panel Name\" FROM \"Panel Names\"";
+  EXPECT_EQ(rows(first, panels), std::vector<std::string>{"DESK1"});
+  // StartLogging was answered once the log server had subscribed to the control center's set
+  // changes itself.
+  auto deck = CreateInstance<ICommandDeck>("Corvane.Control.Center.Server");
+  auto calls = std::make_shared<Calls>();
+  ASSERT_EQ(deck.call([&](auto& c) {
+    auto r = c.selectSetRequest();
+    r.setNameSize(5);
+    r.setSetName("NEXT");
+    r.setNotifyIface(capnp::Capability::Client(kj::heap<Sink<suite::schema::ICommandDeckNotify>>(calls))
+                         .castAs<platform::com::schema::Unknown>());
+    return r.send();
+  }),
+            S_OK);
+  // The first file closed and stamped with its end; a new one opened (within the same second
+  // it takes the first one's name).
+  EXPECT_TRUE(eventually([&] { return files().size() == 2 && !openFile().empty() && isLogging(log) == 1; }));
+  const auto second = openFile();
+  EXPECT_EQ(rows(second, panels), (std::vector<std::string>{"DESK1", "TNPDESK"}));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ kj::Promise<void> LogState::Open() {
   opening = true;
   return LogDatabase::Open(file, errorsOnly, settings)
       .then(
-          [this](kj::Own<LogDatabase> opened) {
+          [this](kj::Own<LogDatabase> opened) -> kj::Promise<void> {
             opening = false;
             db = kj::mv(opened);
             StartPurge();
@@ -68,8 +68,13 @@ kj::Promise<void> LogState::Open() {
               if (changeRunning)
                 restartPending = true;
             }
+            // The opening is answered once the log follows the set changes, so that a set
+            // activated after it closes this file.
+            if (!db)
+              return kj::READY_NOW;
+            return watch.Start();
           },
-          [this](kj::Exception&& e) {
+          [this](kj::Exception&& e) -> kj::Promise<void> {
             opening = false;
             closeWhenOpened = false;
             logLine(std::string("could not start logging: ") + e.getDescription().cStr());
@@ -99,9 +104,12 @@ void LogState::Stop() {
   if (opening)
     closeWhenOpened = true;
   Close();
+  watch.Stop();
 }
 
 void LogState::ConfigChangeStarted() {
+  if (changeRunning)
+    return;
   changeRunning = true;
   restartPending = false;
   if (db) {
@@ -133,6 +141,7 @@ void LogState::ComponentGone() {
 
 void LogState::Exit() {
   Close(false);
+  watch.Stop();
 }
 
 void LogState::StartPurge() {

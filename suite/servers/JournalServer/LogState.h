@@ -13,6 +13,7 @@
 #include "suite/servers/JournalServer/EventPurge.h"
 #include "suite/servers/JournalServer/LogDatabase.h"
 #include "suite/servers/JournalServer/LogSettings.h"
+#include "suite/servers/JournalServer/SetChangeWatch.h"
 
 namespace suite::journal {
 
@@ -31,7 +32,8 @@ class LogState {
   kj::Promise<void> Start(bool errorsOnlyMode);
   // StopLogging.
   void Stop();
-  // The two loop tasks of a configuration change.
+  // The two loop tasks of a configuration change; a start told twice (by a client's
+  // subscription and the log's own) is one start.
   void ConfigChangeStarted();
   void ConfigChangeCompleted();
   // A log component came or went; the last one stops logging.
@@ -48,6 +50,8 @@ class LogState {
   bool errorsOnly = false, changeRunning = false, restartPending = false;
   bool opening = false, closeWhenOpened = false;
   int liveComponents = 0;
+  // Follows the control center's set changes from the first opening until logging stops.
+  SetChangeWatch watch;
 
  private:
   kj::Promise<void> Open();

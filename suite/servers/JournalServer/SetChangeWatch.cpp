@@ -1,0 +1,139 @@
+// GCC 12 reports kj's moves of a promised result as maybe-uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "suite/servers/JournalServer/SetChangeWatch.h"
+
+#include <optional>
+
+#include "platform/com/AsyncInstance.h"
+#include "platform/com/Log.h"
+#include "platform/com/Server.h"
+#include "platform/com/ServerLoop.h"
+#include "suite/schema/commanddeck.capnp.h"
+#include "suite/servers/JournalServer/LogState.h"
+
+namespace suite::journal {
+
+using namespace platform::com;
+using platform::com::schema::Unknown;
+using suite::schema::ICommandDeck;
+using suite::schema::ICommandDeckNotify;
+
+namespace {
+
+constexpr const char* kControlCenterClass = "{DA956622-9E61-11D1-BF71-0060083188E7}";
+constexpr const char* kWatchDescription = "Log Server";
+
+}  // namespace
+
+struct SetChangeWatch::State {
+  bool ended = false;
+  std::optional<ICommandDeck::Client> deck;
+  kj::Own<platform::com::detail::ClientConnection> connection;
+  std::int32_t cookie = -1;
+
+  void Ready() {
+    if (ended || !deck || cookie == -1)
+      return;
+    auto request = deck->readyForConfigChangeRequest();
+    request.setCookie(cookie);
+    ServerLoop::current().tasks().add(request.send().ignoreResult().catch_([](kj::Exception&& e) {
+      logLine(std::string("could not tell the control center the log is ready for the set change: ") +
+              e.getDescription().cStr());
+    }));
+  }
+};
+
+namespace {
+
+// The control center's calls: a set change's start and end reach the log state as the log
+// component's own callbacks do; the rest is answered and ignored.
+class SetChangeSink final : public ICommandDeckNotify::Server {
+ public:
+  explicit SetChangeSink(std::weak_ptr<SetChangeWatch::State> state) : state_(std::move(state)) {}
+
+  kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
+    const auto iid = c.getParams().getIid();
+    const bool ok = iid == capnp::typeId<Unknown>() || iid == capnp::typeId<ICommandDeckNotify>();
+    setStatus(c.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> configChangeStarted(ConfigChangeStartedContext) override {
+    ServerLoop::current().post([state = state_] {
+      auto live = state.lock();
+      if (!live || live->ended)
+        return;
+      LogState::Get().ConfigChangeStarted();
+      live->Ready();
+    });
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> configChangeCompleted(ConfigChangeCompletedContext) override {
+    ServerLoop::current().post([state = state_] {
+      auto live = state.lock();
+      if (live && !live->ended)
+        LogState::Get().ConfigChangeCompleted();
+    });
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> selectSetComplete(SelectSetCompleteContext) override { return kj::READY_NOW; }
+  kj::Promise<void> restoreSetComplete(RestoreSetCompleteContext) override { return kj::READY_NOW; }
+  kj::Promise<void> allClientsReady(AllClientsReadyContext) override { return kj::READY_NOW; }
+  kj::Promise<void> clientTimedOut(ClientTimedOutContext) override { return kj::READY_NOW; }
+
+ private:
+  std::weak_ptr<SetChangeWatch::State> state_;
+};
+
+}  // namespace
+
+kj::Promise<void> SetChangeWatch::Start() {
+  if (state_ || !ServerLoop::exists())
+    return kj::READY_NOW;
+  auto state = std::make_shared<State>();
+  state_ = state;
+  return CreateInstanceAsync<ICommandDeck>(kControlCenterClass)
+      .then([state](AsyncInstance<ICommandDeck> made) -> kj::Promise<void> {
+        if (state->ended)
+          return kj::READY_NOW;
+        if (FAILED(made.code)) {
+          logLine("the log does not follow set changes: the control center cannot be reached: " + made.errorText);
+          return kj::READY_NOW;
+        }
+        state->deck = kj::mv(made.client);
+        state->connection = kj::mv(made.connection);
+        auto request = state->deck->startNotifyRequest();
+        request.setNotifyIface(capnp::Capability::Client(kj::heap<SetChangeSink>(state)).castAs<Unknown>());
+        request.setDescriptionSize(static_cast<std::uint16_t>(std::string_view(kWatchDescription).size() + 1));
+        request.setDescription(kWatchDescription);
+        return request.send().then([state](auto&& response) {
+          if (response.getStatus().getCode() < 0) {
+            logLine("the log does not follow set changes: the control center refused its subscription");
+            return;
+          }
+          state->cookie = response.getCookie();
+          if (state->ended) {
+            // Stopped while the subscription was under way: it ends now.
+            auto stop = state->deck->stopNotifyRequest();
+            stop.setCookie(state->cookie);
+            ServerLoop::current().tasks().add(stop.send().ignoreResult().catch_([](kj::Exception&&) {}));
+          }
+        });
+      })
+      .catch_([](kj::Exception&& e) {
+        logLine(std::string("the log does not follow set changes: ") + e.getDescription().cStr());
+      });
+}
+
+void SetChangeWatch::Stop() {
+  if (!state_)
+    return;
+  auto state = std::move(state_);
+  state->ended = true;
+  if (state->deck && state->cookie != -1 && ServerLoop::exists()) {
+    auto stop = state->deck->stopNotifyRequest();
+    stop.setCookie(state->cookie);
+    ServerLoop::current().tasks().add(stop.send().ignoreResult().then([state] {}).catch_([](kj::Exception&&) {}));
+  }
+}
+
+}  // namespace suite::journal

@@ -43,9 +43,10 @@ std::string Field(const std::vector<std::uint8_t>& record, std::size_t at, std::
   return std::string(begin, std::find(begin, begin + width, std::uint8_t{0}));
 }
 
-// The program `list` of kind `type` as the card takes it; empty with `why` when it cannot be.
-std::vector<std::uint8_t> ReadProgram(const fs::path& folder, const std::string& list, const std::string& type,
-                                      std::string& why) {
+}  // namespace
+
+std::vector<std::uint8_t> ReadCardProgram(const fs::path& folder, const std::string& list, const std::string& type,
+                                          std::string& why) {
   const std::uint32_t most = type == "LOADER" ? CardImage::kLoaderMaxBytes : CardImage::kMaxBytes;
   const auto sfa = folder.empty() ? std::nullopt : platform::sys::findIgnoringCase(folder, list + ".sfa");
   const auto bin = folder.empty() ? std::nullopt : platform::sys::findIgnoringCase(folder, list + ".bin");
@@ -78,9 +79,8 @@ std::vector<std::uint8_t> ReadProgram(const fs::path& folder, const std::string&
   return bytes;
 }
 
-}  // namespace
-
-void AddCardPrograms(rc::setbuilder::SetDescription& set, const fs::path& root, MappingReport& report) {
+void AddCardPrograms(rc::setbuilder::SetDescription& set, const fs::path& root,
+                     const std::function<void(const std::string&)>& message) {
   std::vector<std::pair<std::string, std::string>> wanted;  // list, type
   for (const auto& port : set.serialPorts) {
     if (port.protocol == 'c' || port.program.empty())
@@ -95,13 +95,13 @@ void AddCardPrograms(rc::setbuilder::SetDescription& set, const fs::path& root, 
   const auto folder = platform::sys::findIgnoringCase(root, kSerialFolder);
   for (const auto& [list, type] : wanted) {
     std::string why;
-    std::vector<std::uint8_t> bytes = ReadProgram(folder.value_or(fs::path()), list, type, why);
+    std::vector<std::uint8_t> bytes = ReadCardProgram(folder.value_or(fs::path()), list, type, why);
     if (bytes.empty()) {
-      report.Message("serial programs: the " +
-                     std::string(type == "LOADER" ? "loader"
-                                 : type == "APP"  ? "operating system"
-                                                  : "protocol program") +
-                     " \"" + list + "\" " + why + "; the set is written without it");
+      message("serial programs: the " +
+              std::string(type == "LOADER" ? "loader"
+                          : type == "APP"  ? "operating system"
+                                           : "protocol program") +
+              " \"" + list + "\" " + why + "; the set is written without it");
       continue;
     }
     set.cardFiles.push_back({list, std::move(bytes)});

@@ -196,7 +196,7 @@ bool SetBuilderCompiler::Run(const std::string& setName, const fs::path& root) {
   if (errors_ > 0)
     return true;
   // The serial cards' programs the ports need, from the installation.
-  AddCardPrograms(ctx.set, root, report);
+  AddCardPrograms(ctx.set, root, [this](const std::string& msg) { Message(msg); });
 
   // (4) The compiled set, with the file header, replacing an older one only now.
   fs::path comp = platform::sys::resolveIgnoringCase(root, "Comp");

@@ -1,4 +1,4 @@
-// A compiled set as cfgdump reads it: the list directory, the tables it prints, tie paths
+// A compiled set as cfgdump reads it: the list directory, the tables it prints (the serial ports among them), tie paths
 // between two ends, and the panel sets. A set it cannot read is refused with an error; one it
 // reads is read the same way again: a second reading of the file prints the same text, so no
 // table reads what the first reading left behind or what the file does not hold.
@@ -28,6 +28,7 @@ bool Dump(const std::string& file, std::ostringstream& out) {
     dump.Outputs();
     dump.Paths();
     dump.Panels();
+    dump.SerialPorts();
     path_info fromInput;
     fromInput.physicalInput = 1;
     fromInput.destinationLevel = 0;

@@ -130,16 +130,29 @@ std::optional<Opto> Opto::decode(std::span<const std::uint8_t> body) noexcept {
   return Opto{body[4], body[6]};
 }
 
-void encodeInitStatusEnd(std::span<std::uint8_t, kInitStatusEndSize> out) noexcept {
+void encodeInitStatusEnd(std::span<std::uint8_t, kInitStatusEndSize> out, const InitStatusEnd& end) noexcept {
   std::fill(out.begin(), out.end(), std::uint8_t{0});
   out[2] = kKindInitStatusEnd;
   out[3] = kSubLogical;
+  writeBigEndian32(out.data() + 8, end.request);
+  writeBigEndian32(out.data() + 12, end.stamp);
 }
 
-void encodeAllStatusRequest(std::span<std::uint8_t, kAllStatusSize> out) noexcept {
+std::optional<InitStatusEnd> InitStatusEnd::decode(std::span<const std::uint8_t> body) noexcept {
+  if (body.size() < 16)
+    return std::nullopt;
+  return InitStatusEnd{readBigEndian32(body.data() + 8), readBigEndian32(body.data() + 12)};
+}
+
+void encodeAllStatusRequest(std::span<std::uint8_t, kAllStatusSize> out, std::uint32_t request) noexcept {
   std::fill(out.begin(), out.end(), std::uint8_t{0});
   out[2] = kKindAllStatus;
   out[3] = kSubLogical;
+  writeBigEndian32(out.data() + 4, request);
+}
+
+std::uint32_t allStatusRequestWord(std::span<const std::uint8_t> body) noexcept {
+  return body.size() < 8 ? 0 : readBigEndian32(body.data() + 4);
 }
 
 std::optional<EntryShape> entryShape(const BodyHeader& h) noexcept {

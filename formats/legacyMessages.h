@@ -152,9 +152,21 @@ struct Opto {
   static std::optional<Opto> decode(std::span<const std::uint8_t> body) noexcept;
 };
 
-// The initial-status-end (20 bytes) and all-status request (12 bytes) bodies, zero-filled.
-void encodeInitStatusEnd(std::span<std::uint8_t, kInitStatusEndSize> out) noexcept;
-void encodeAllStatusRequest(std::span<std::uint8_t, kAllStatusSize> out) noexcept;
+// The initial-status-end (20 bytes) and all-status request (12 bytes) bodies, zero-filled but
+// for the words a board's partner reads, big-endian, in bytes the other readers pass over:
+// - the all-status request's request word at 4 (0: none; the PC suite sends 0);
+// - the initial-status-end's request word at 8 (that of the last all-status request the sweep
+//   that ends here began for, 0 for none) and the sender's table stamp at 12.
+struct InitStatusEnd {
+  std::uint32_t request = 0;
+  std::uint32_t stamp = 0;
+  // Reads the two words; nullopt for a body shorter than 16 bytes.
+  static std::optional<InitStatusEnd> decode(std::span<const std::uint8_t> body) noexcept;
+};
+void encodeInitStatusEnd(std::span<std::uint8_t, kInitStatusEndSize> out, const InitStatusEnd& end = {}) noexcept;
+void encodeAllStatusRequest(std::span<std::uint8_t, kAllStatusSize> out, std::uint32_t request = 0) noexcept;
+// The request word of an all-status request; 0 for a body shorter than 8 bytes.
+std::uint32_t allStatusRequestWord(std::span<const std::uint8_t> body) noexcept;
 
 // Why a received body cannot be read. Counted entries must lie inside the bytes received
 // and within the limit of their kind; the other kinds must hold their fixed fields.

@@ -109,10 +109,16 @@ int kx7000RedundancyStatus();
 bool kx7000ShouldBeActive();
 bool kx7000IsMaster();
 bool kx7000IsRemoteActive();
-// True when the board started while its partner was the frame's last active board: the
-// partner's status table is the frame's, this board's stored one is stale. Such a board
-// claims no control at start; its status is replaced by the partner's, never driven.
+// True when the board started while its partner was the frame's last active board. Such a
+// board claims no control at start: it waits as the standby for its partner (its stored table
+// stands until it has the partner's whole), or takes the frame alone once the frame has
+// waited for the partner.
 bool kx7000StatusFromPartner();
+// The frame's generation: how many times a board has become active in the frame, across the
+// deaths of both boards. A status table stamped with a later generation holds later takes.
+std::uint32_t kx7000FrameGeneration();
+// Raises the frame's generation to at least `generation` (a saved table from a later one).
+void kx7000FrameGenerationAtLeast(std::uint32_t generation);
 int redundancyInit();
 int kx7000Ready();
 void kx7000TakeControlHookAdd(BoardRoutine routine, long arg);

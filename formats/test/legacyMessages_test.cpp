@@ -74,6 +74,19 @@ TEST(LegacyMessages, UnsetBytesOfFixedBodiesAreZero) {
   all.fill(0xAA);
   encodeAllStatusRequest(all);
   EXPECT_EQ(all, (std::array<std::uint8_t, 12>{0, 0, '7', 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  // The words a board's partner reads, in the bytes the other readers pass over.
+  encodeAllStatusRequest(all, 0x01020304);
+  EXPECT_EQ(all, (std::array<std::uint8_t, 12>{0, 0, '7', 1, 1, 2, 3, 4, 0, 0, 0, 0}));
+  EXPECT_EQ(allStatusRequestWord(all), 0x01020304u);
+  EXPECT_EQ(allStatusRequestWord(std::span(all).first(7)), 0u) << "a short request has none";
+  encodeInitStatusEnd(end, {0x0A0B0C0D, 9});
+  EXPECT_TRUE(std::equal(end.begin(), end.begin() + 8, fixture.begin() + 10));
+  const auto words = InitStatusEnd::decode(end);
+  ASSERT_TRUE(words);
+  EXPECT_EQ(words->request, 0x0A0B0C0Du);
+  EXPECT_EQ(words->stamp, 9u);
+  EXPECT_FALSE(InitStatusEnd::decode(std::span(end).first(15))) << "a short end has none";
 }
 
 TEST(LegacyMessages, BodyCheckDropsCountsThatDoNotFit) {

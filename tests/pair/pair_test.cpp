@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,11 +152,14 @@ class Pair : public ::testing::Test {
     }
     return table;
   }
+  // True while board `i` receives its partner's table (until it has it whole and has kept
+  // it, or taken the frame for its own later one).
+  bool Receiving(int i) const { return Shell(i, "partnerTableShow").find("receiving") != std::string::npos; }
   // Moves the frame's time on until the two live boards' tables are equal (the standby has
   // caught up with the active board); the ticks it took, or -1.
   int AwaitInStep() {
     for (int ticks = 0; ticks < 60 * 600; ticks += 30) {
-      if (!Alive(0) || !Alive(1) || Table(0) == Table(1))
+      if (!Alive(0) || !Alive(1) || (Table(0) == Table(1) && !Receiving(0) && !Receiving(1)))
         return ticks;
       Advance(30);
     }
@@ -230,12 +234,14 @@ class Pair : public ::testing::Test {
     // switched did not overlap in time.
     std::vector<Switch> record = record_;
     const std::size_t before = record_.size();
-    for (int i = 0; i < 2; ++i) {
+    // The standby's life first: where the frame passed from it to the returning board (which
+    // held the later takes), the standby switched before the active board's life began.
+    for (int i : {active ^ 1, active}) {
       if (!Alive(i))
         continue;
       const std::size_t had = record_.size();
       Keep(i);
-      if (i != active) {
+      if (i != active && !handBack_) {
         EXPECT_EQ(record_.size(), had) << "the standby " << Name(i) << " switched";
       }
     }
@@ -252,6 +258,13 @@ class Pair : public ::testing::Test {
       while (at < history.size() && history[at] != s.input) ++at;
       if ((s.level == 0 || s.level == 1) && at < history.size())
         continue;
+      // A board that took the frame alone drove the table it had saved, which may be older
+      // than a take its partner answered while it was away: an input asked before is right.
+      if (staleLone_ && (s.level == 0 || s.level == 1) &&
+          std::find(history.begin(), history.end(), s.input) != history.end()) {
+        at = static_cast<std::size_t>(std::find(history.begin(), history.end(), s.input) - history.begin());
+        continue;
+      }
       if (wrong.insert({s.level, s.output}).second)
         ADD_FAILURE() << "L" << s.level << " output " << s.output << " was switched to input " << s.input
                       << ", which no take asked for after what it carried";
@@ -293,6 +306,8 @@ class Pair : public ::testing::Test {
   std::string log_;
   std::map<int, std::vector<int>> asked_;  // every input asked of an output, in order
   std::map<int, int> answered_, maybe_;
+  bool handBack_ = false;   // the frame may pass to a returning board with the later table
+  bool staleLone_ = false;  // a board may have driven an older saved table alone
 };
 
 }  // namespace
@@ -309,7 +324,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 // Steps a case uses, as members reachable from the table's lambdas.
-class PairCases : public Pair, public ::testing::WithParamInterface<Case> {
+class Steps : public Pair {
  public:
   // Starts `first`, lets `gap` ticks pass, starts the other; both engaged, a board active, the
   // standby in step.
@@ -330,6 +345,8 @@ class PairCases : public Pair, public ::testing::WithParamInterface<Case> {
     ASSERT_EQ(Active(), victim ^ 1) << "the standby takes over at the next tick";
   }
 };
+
+class PairCases : public Steps, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(PairCases, KeepsTheLastAnsweredTakes) {
   GetParam().run(*this);
@@ -442,3 +459,77 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Frame, PairCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Both boards die, one after the other, and come back one after the other. The table that
+// holds the latest answered take is the frame's, whichever board returns first and however
+// long the other stays away; a board alone runs on the table it saved.
+struct DoubleFault {
+  bool activeDiesFirst;        // else the standby dies first
+  bool firstDeadReturnsFirst;  // else the board that died last returns first
+  bool longGap;                // the second returns after the lone wait (else within it)
+  bool survivorTakes;          // the board that died last answered takes alone before it died
+};
+void PrintTo(const DoubleFault& c, std::ostream* out) {
+  *out << (c.activeDiesFirst ? "ActiveDiesFirst" : "StandbyDiesFirst")
+       << (c.firstDeadReturnsFirst ? "FirstDeadBackFirst" : "LastDeadBackFirst") << (c.longGap ? "Late" : "Soon")
+       << (c.survivorTakes ? "SurvivorTook" : "SurvivorIdle");
+}
+
+class DoubleFaults : public Steps, public ::testing::WithParamInterface<DoubleFault> {};
+
+TEST_P(DoubleFaults, KeepTheLatestAnsweredTakes) {
+  const DoubleFault c = GetParam();
+  handBack_ = true;
+  staleLone_ = c.longGap && c.firstDeadReturnsFirst && c.survivorTakes;
+  StartBoth(0, 0);
+  const int one = Active();
+  ASSERT_GE(one, 0);
+  Take(one, 3, 1);  // OUT1 <- IN3
+  Take(one, 5, 2);  // OUT2 <- IN5
+  ASSERT_GE(AwaitInStep(), 0);
+  const int firstDead = c.activeDiesFirst ? one : one ^ 1;
+  const int survivor = firstDead ^ 1;
+  if (c.activeDiesFirst) {
+    Failover(one);
+  } else {
+    Kill({firstDead});
+  }
+  if (HasFatalFailure())
+    return;
+  if (c.survivorTakes) {
+    Take(survivor, 6, 1);  // OUT1 <- IN6, over the first take
+    Take(survivor, 7, 3);
+  }
+  Kill({survivor});
+  const int back = c.firstDeadReturnsFirst ? firstDead : survivor;
+  Start(back);
+  if (c.longGap) {
+    Advance(900);  // the lone wait of 600 fields is over: the board has the frame alone
+    ASSERT_EQ(AwaitActive(), back);
+    // It runs on its own saved table, never an empty one: OUT2 <- IN5 was on both boards.
+    const std::string row = Shell(back, "statusShow 0,2,1");
+    EXPECT_TRUE(std::regex_search(row, std::regex("\n +2 +5 +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|")))
+        << "the lone board's table for OUT2:\n"
+        << row;
+  } else {
+    Advance(120);
+  }
+  Start(back ^ 1);
+  Advance(600);
+  ASSERT_GE(AwaitActive(), 0);
+  ASSERT_GE(AwaitInStep(), 0);
+  Verify();
+}
+
+std::vector<DoubleFault> AllDoubleFaults() {
+  std::vector<DoubleFault> all;
+  for (int i = 0; i < 16; ++i) all.push_back({(i & 8) != 0, (i & 4) != 0, (i & 2) != 0, (i & 1) != 0});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, DoubleFaults, ::testing::ValuesIn(AllDoubleFaults()),
+                         [](const ::testing::TestParamInfo<DoubleFault>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });

@@ -120,6 +120,14 @@ bool kx7000StatusFromPartner() {
   return hw().PartnerWasActiveLast();
 }
 
+std::uint32_t kx7000FrameGeneration() {
+  return hw().FrameGeneration();
+}
+
+void kx7000FrameGenerationAtLeast(std::uint32_t generation) {
+  hw().RaiseFrameGeneration(generation);
+}
+
 int kx7000SetAlarm() {
   setControl(kCtlAlarm, 0);
   return 0;

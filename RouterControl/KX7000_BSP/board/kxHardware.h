@@ -103,9 +103,15 @@ class KxHardware {
   FrameArbiter::State RedundancyState() const { return view_.state; }
   bool RemoteActive() const { return view_.remoteActive; }
   int Slot() const;
-  // True when, at power-on, the frame's last active board was the partner: its status table
-  // is the frame's, so this board holds its control back and drives nothing of its own table.
+  // True when, at power-on, the frame's last active board was the partner: this board holds
+  // its control back for the partner.
   bool PartnerWasActiveLast() const { return partnerWasActiveLast_; }
+  // The frame's generation (see FrameArbiter::Generation); 0 before power-on.
+  std::uint32_t FrameGeneration() const { return arbiter_ ? arbiter_->Generation() : 0; }
+  void RaiseFrameGeneration(std::uint32_t atLeast) {
+    if (arbiter_)
+      arbiter_->RaiseGeneration(atLeast);
+  }
   bool InFrame() const { return !config_.frameFile.empty(); }  // shares a frame file with a partner
   int WatchdogExpiries() const { return watchdogExpiries_; }
 

@@ -24,6 +24,9 @@ struct FrameArbiter::Shared {
   std::int32_t pid[2];
   // The slot active last, plus one (0: none yet); a file of an older layout reads 0.
   std::int32_t lastActivePlusOne;
+  // How many times a board has become active in this frame (0 in a file of an older layout):
+  // one generation of the frame per active board, in the order of time.
+  std::uint32_t generation;
 };
 
 namespace {
@@ -55,7 +58,7 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   if (frameFile.empty()) {
     private_ = std::make_unique<Shared>();
     shared_ = private_.get();
-    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}, 0};
+    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}, 0, 0};
     return;
   }
   frameFd_ = ::open(frameFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -79,7 +82,7 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   shared_ = static_cast<Shared*>(map);
   Lock();
   if (shared_->magic != Shared::kMagic) {
-    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}, 0};
+    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}, 0, 0};
   }
   // A board that starts in a slot starts idle with nothing claimed.
   shared_->control[slot_] = 0;
@@ -230,6 +233,21 @@ int FrameArbiter::LastActive() const {
   return last >= 0 && last <= 1 ? last : -1;
 }
 
+std::uint32_t FrameArbiter::Generation() const {
+  Lock();
+  const std::uint32_t generation = shared_->generation;
+  Unlock();
+  return generation;
+}
+
+void FrameArbiter::RaiseGeneration(std::uint32_t atLeast) {
+  Lock();
+  if (shared_->generation < atLeast) {
+    shared_->generation = atLeast;
+  }
+  Unlock();
+}
+
 FrameArbiter::View FrameArbiter::Poll() {
   Lock();
   View view = Arbitrate(false);
@@ -246,7 +264,8 @@ FrameArbiter::View FrameArbiter::Poll() {
 // - a free frame goes to the first live board that asks (take control or soft activate);
 // - a free frame whose last active board is gone goes, after kLoneWaitPolls polls, to a live
 //   board that only enabled redundancy (it held back for that board's table);
-// - the slot that becomes active is remembered as the last active one.
+// - the slot that becomes active is remembered as the last active one, and opens the frame's
+//   next generation.
 FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
   Shared& s = *shared_;
   bool alive[2] = {SlotAlive(0), SlotAlive(1)};
@@ -270,6 +289,7 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
     } else if (s.state[o] == kTakeControl && wrote && o == slot_ && (ctl[o] & kCtlTake)) {
       s.state[o] = kActive;
       s.lastActivePlusOne = o + 1;
+      ++s.generation;
     } else if (s.state[o] == kActive && alive[p] && (ctl[p] & kCtlSoftActivate)) {
       s.state[o] = kRelinquish;
     }

@@ -62,6 +62,13 @@ class FrameArbiter {
   // The slot that was active last in this frame, kept across the boards' deaths; -1 when no
   // board has been active in it yet.
   int LastActive() const;
+  // The frame's generation: how many times a board has become active in it, kept across the
+  // boards' deaths. Only one board is active in a generation, so generations order the boards'
+  // spells of control in time.
+  std::uint32_t Generation() const;
+  // Raises the generation to `atLeast` (a board whose saved table comes from a later
+  // generation than a new frame file holds).
+  void RaiseGeneration(std::uint32_t atLeast);
   bool SlotAlive(int slot) const;
 
   // Calls `partnerDied` (on a thread of the arbiter's own) as soon as the board in the other

@@ -50,6 +50,7 @@ TEST(FrameArbiter, TheLastActiveSlotOutlivesBothBoards) {
     master.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable);
     master.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable);
     EXPECT_EQ(master.LastActive(), 0);
+    EXPECT_EQ(master.Generation(), 1u) << "each board that becomes active opens a generation";
     slave->WriteControl(FrameArbiter::kCtlEnable);
   }
   {
@@ -62,6 +63,10 @@ TEST(FrameArbiter, TheLastActiveSlotOutlivesBothBoards) {
     EXPECT_EQ(slave.Poll().state, FrameArbiter::kTakeControl) << "the frame waited long enough for slot 0";
     EXPECT_EQ(slave.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake).state, FrameArbiter::kActive);
     EXPECT_EQ(slave.LastActive(), 1);
+    EXPECT_EQ(slave.Generation(), 2u) << "the generation outlives both boards";
+    slave.RaiseGeneration(7);
+    slave.RaiseGeneration(5);
+    EXPECT_EQ(slave.Generation(), 7u) << "raised, never lowered";
   }
   {
     // Slot 1 was active last: the master waits, and the slave coming back and asking gets it.

@@ -12,6 +12,7 @@
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -54,6 +55,7 @@ void LegacyBkgd::Forget() {
   LegacyBkgd* task = thisInstance.exchange(nullptr);
   if (task != nullptr && task->observerAttached && task->status != nullptr)
     task->status->Detach(&task->observer);
+  PartnerTable::Forget();
 }
 
 bool LegacyBkgd::Active() {
@@ -74,17 +76,31 @@ int LegacyBkgd::DependInit() {
     observerAttached = status->Attach(&observer) == 0;
   server = LegacyServer::Instance();
   allStatusRequest = true;
+  // The board's stored table stands until the partner's has come whole (or the frame is this
+  // board's alone).
+  PartnerTable::Instance().Begin();
   return 0;
 }
 
 int LegacyBkgd::PeriodicWork() {
   SendHello();
   ++pacing;
+  const bool active = Active();
+  PartnerTable& partner = PartnerTable::Instance();
+  partner.Observe(active);
+  if (active && !wasActive) {
+    // A board that takes control sends its whole table again: the partner (once standby)
+    // and the status servers then hold what this board drives.
+    SetFirstTime();
+  }
+  wasActive = active;
+  if (partner.RequestDue() && !active)
+    allStatusRequest = true;
   if (allStatusRequest) {
     SendAllStatusRequest();
     allStatusRequest = false;
   }
-  if (!Active())
+  if (!active)
     firstTime = false;
   if (!firstTime) {
     if (pacing > kSlowPeriods) {
@@ -100,10 +116,12 @@ int LegacyBkgd::PeriodicWork() {
   return 0;
 }
 
-void LegacyBkgd::SetFirstTime() {
+void LegacyBkgd::SetFirstTime(std::uint32_t request) {
   outputIndex = 0;
   levelIndex = 0;
   firstTime = true;
+  if (request != 0)
+    sweepFor = request;
 }
 
 std::uint16_t LegacyBkgd::GetTimeSource() {
@@ -160,7 +178,8 @@ void LegacyBkgd::SendHello() {
 void LegacyBkgd::SendAllStatusRequest() {
   auto* m = new Message;
   std::memset(m->body, 0, sizeof m->body);
-  lg::encodeAllStatusRequest(std::span<std::uint8_t, lg::kAllStatusSize>(m->body, lg::kAllStatusSize));
+  lg::encodeAllStatusRequest(std::span<std::uint8_t, lg::kAllStatusSize>(m->body, lg::kAllStatusSize),
+                             PartnerTable::Instance().NewRequest());
   m->length = lg::kAllStatusSize;
   m->code1 = lg::kCodeStatus;
   m->code2 = lg::kCodeAllStatus;
@@ -171,7 +190,10 @@ void LegacyBkgd::SendAllStatusRequest() {
 void LegacyBkgd::SendInitStatEnd() {
   auto* m = new Message;
   std::memset(m->body, 0, sizeof m->body);
-  lg::encodeInitStatusEnd(std::span<std::uint8_t, lg::kInitStatusEndSize>(m->body, lg::kInitStatusEndSize));
+  // The end names the request the sweep began for and this table's stamp: the partner that
+  // asked knows it has the whole table, and whether it is later than its own.
+  lg::encodeInitStatusEnd(std::span<std::uint8_t, lg::kInitStatusEndSize>(m->body, lg::kInitStatusEndSize),
+                          {sweepFor, status != nullptr ? status->TableStamp() : 0});
   m->length = lg::kInitStatusEndSize;
   m->code1 = lg::kCodeAllStatus;
   m->code2 = lg::kCodeStatus;
@@ -360,6 +382,7 @@ void LegacyBkgd::CommandsAdd() {
   shell.addVariable("doPathStatus", &doPathStatus);
   shell.addVariable("bkgdDebug", &bkgdDebug);
   shell.addVariable("statusChangedDebug", &statusChangedDebug);
+  PartnerTable::CommandsAdd();
 }
 
 }  // namespace rc

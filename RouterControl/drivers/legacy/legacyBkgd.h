@@ -6,8 +6,9 @@
 // every fifth period; through its observer it broadcasts every finished list of status changes,
 // and it broadcasts the changes remote routers report. Everything leaves through the send queue.
 //
-// A standby board sends hallos and the start-up all-status request only. A board that owns no
-// level ends its first sweep at once.
+// A standby board sends hallos and the start-up all-status request only (again when its
+// partner's table does not come, see PartnerTable). A board that becomes active sweeps its
+// whole table again. A board that owns no level ends its first sweep at once.
 //
 // Thread-safety: PeriodicWork, the observer's Action, SendRemoteStatusChanged and SetFirstTime
 // all run under the global work lock, so the sweep position and flags need no lock of their own.
@@ -60,8 +61,9 @@ class LegacyBkgd : public PeriodicTask {
   int PrePeriodWork() override { return 0; }
   int PeriodicWork() override;
 
-  // Restarts the fast sweep from (output 0, level 0).
-  void SetFirstTime();
+  // Restarts the fast sweep from (output 0, level 0), for the all-status request of word
+  // `request` when not 0 (its initial-status-end names it).
+  void SetFirstTime(std::uint32_t request = 0);
   bool FirstTime() const { return firstTime; }
   // Broadcasts the changes of a finished list (active board, statusChangedBypass 0).
   void SendStatusChanged(RouterStatusList& list);
@@ -116,6 +118,8 @@ class LegacyBkgd : public PeriodicTask {
   std::uint16_t equivalentBoard = 0;
   bool firstTime = true;
   bool allStatusRequest = false;
+  bool wasActive = false;
+  std::uint32_t sweepFor = 0;  // the request word of the all-status request the sweep began for
   Counters counters;
 };
 

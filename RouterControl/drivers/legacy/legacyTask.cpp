@@ -19,6 +19,7 @@
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
+#include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
@@ -154,6 +155,7 @@ void LegacyTask::Forget() {
     task->logicalStatus->Detach(&task->observer);
   task->observerAttached = false;
   LegacyStatus::Forget();
+  PartnerTable::Forget();
 }
 
 std::uint32_t LegacyTask::FileOptoActor(Actor* actor) {
@@ -334,7 +336,7 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
       else if (kind == kKindLock)
         ScheduleSecurity(body, code, source);
       else if (kind == kKindAllStatus)
-        AllStatusRequest(source);
+        AllStatusRequest(source, allStatusRequestWord(body));
       else
         PhysicalStatusRequest(body, code, source);
       return;
@@ -346,6 +348,7 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
       } else if (kind == kKindInitStatusEnd && sub == kSubLogical) {
         ++counters.initStatusEnds;
         InitialStatusUpdate(source);
+        PartnerSweepEnd(body);
       } else {
         Dropped(counters.unknownDropped, "unknown status kind", source);
       }
@@ -392,6 +395,8 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   if (statusDebug != 0)
     rtos::shellPrintf("\nstatus update of %d entries from %d", header.count, source);
   const bool active = Active();
+  PartnerTable& partner = PartnerTable::Instance();
+  partner.Observe(active);
   bool first = true;
   for (std::uint16_t i = 0; i < header.count; ++i) {
     const StatusEntry e = StatusEntry::decode(body.data() + kHeaderSize + i * kStatusEntrySize);
@@ -411,7 +416,11 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
       if (statusDebug >= 3)
         rtos::shellPrintf("\n saved ll %d lo %d li %d", e.level, e.output, e.input);
       LegacyStatus::SaveStatus(record, first);
-      if (!active)
+      // While the partner's table comes, this board's own stands: the records of its levels
+      // are kept aside until the table is whole.
+      if (!active && partner.Receiving() && description->GetMBoardNo(e.level) == equivalentBoard)
+        partner.Keep(record);
+      else if (!active)
         logicalStatus->SetLogicalOutputStatus(record);
     } else {
       UpdateResponse(record, first);
@@ -438,12 +447,24 @@ void LegacyTask::InitialStatusUpdate(std::uint16_t source) {
   rtos::wdCancel(statusWatchdog);
 }
 
-void LegacyTask::AllStatusRequest(std::uint16_t source) {
+void LegacyTask::AllStatusRequest(std::uint16_t source, std::uint32_t request) {
   ++counters.allStatusRequests;
-  if (source != myBoard && Active()) {
+  // A partner of the same board number is told from this board by its request word.
+  const bool other = source != myBoard || (request != 0 && !PartnerTable::Instance().IsOwnRequest(request));
+  if (other && Active()) {
     if (LegacyBkgd* background = LegacyBkgd::Find())
-      background->SetFirstTime();
+      background->SetFirstTime(request);
   }
+}
+
+void LegacyTask::PartnerSweepEnd(std::span<const std::uint8_t> body) {
+  const bool active = Active();
+  PartnerTable& partner = PartnerTable::Instance();
+  partner.Observe(active);
+  if (active || !partner.Receiving())
+    return;
+  if (const auto end = InitStatusEnd::decode(body))
+    partner.End(*end, *logicalStatus);
 }
 
 void LegacyTask::ProcessLanResponseMsg(std::span<const std::uint8_t> body) {

@@ -203,7 +203,10 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void ProcessHelloMsg(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp);
   void UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t source);
   void InitialStatusUpdate(std::uint16_t source);
-  void AllStatusRequest(std::uint16_t source);
+  void AllStatusRequest(std::uint16_t source, std::uint32_t request);
+  // The end of a sweep: when it is the partner's answer to this board's request, the partner's
+  // table is whole (see PartnerTable).
+  void PartnerSweepEnd(std::span<const std::uint8_t> body);
   void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
   void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);
   void SendOptoSwitch();

@@ -25,6 +25,12 @@ class LogicalStatus {
   // the level, without a record per output.
   static constexpr std::uint16_t kNoInput = 0xFFFF;
   virtual void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) = 0;
+  // The table's stamp: which generation of the frame its latest answered take belongs to (the
+  // greater stamp, the later take); 0 for a table that started empty.
+  virtual std::uint32_t TableStamp() const = 0;
+  // Replaces the whole table by one received whole from the partner: `records` are the outputs
+  // that carry an input, every other entry is cleared; the table is saved, then `stamp`. 0.
+  virtual int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) = 0;
 
  protected:
   // Devices attach from the tasks that build them while the feedback pass walks the lists:

@@ -77,6 +77,7 @@ PersistentStatus::PersistentStatus(Status* status) : status_(status) {
   baseName_ = statusDirectory_ + "stat_idx";
   versionPath_ = statusDirectory_ + "Version";
   crcPath_ = statusDirectory_ + "CRC";
+  stampPath_ = statusDirectory_ + "Stamp";
   char name[300];
   for (int slot = 0; slot < kSlots; ++slot) {
     std::snprintf(name, sizeof name, "%s.%03d", baseName_.c_str(), slot);
@@ -198,6 +199,17 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
   if (failed) {
     // Nothing is kept of a load that failed part of the way.
     for (int slot = 0; slot < kSlots; ++slot) std::memset(table[slot], 0, kLevelBytes);
+  }
+  stamp_ = 0;
+  if (!failed) {
+    if (load)
+      stamp_ = ReadStamp();
+    else
+      SetStamp(0);
+    failed = failed_;
+    // A table from a later generation than the frame remembers (a new frame file) keeps its
+    // order: the frame's next generation comes after it.
+    bsp::kx7000FrameGenerationAtLeast(stamp_ / 2);
   }
   nextSlot_ = 0;
   dirty_ = false;
@@ -412,19 +424,37 @@ int PersistentStatus::OpenForWriteThrough(FileRecord& file) {
   return RecordFile::Open(file.name, O_RDWR, &file.host);
 }
 
-int PersistentStatus::StartFromPartner() {
-  if (failed_)
-    return -1;
-  loaded_ = false;
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (SlotBytes(slot) != nullptr)
-      std::memset(SlotBytes(slot), 0, kLevelBytes);
+std::uint32_t PersistentStatus::ReadStamp() {
+  const int fd = RecordFile::Open(stampPath_, O_RDONLY);
+  if (fd < 0)
+    return 0;  // a table saved before stamps were kept
+  std::uint8_t bytes[4] = {};
+  const ssize_t n = ::read(fd, bytes, sizeof bytes);
+  ::close(fd);
+  return n == static_cast<ssize_t>(sizeof bytes) ? RecordFile::Word(bytes) : 0;
+}
+
+void PersistentStatus::SetStamp(std::uint32_t stamp) {
+  if (failed_ || (stamp == stamp_ && stamp != 0))
+    return;
+  std::uint8_t bytes[4];
+  RecordFile::PutWord(bytes, stamp);
+  const int fd = RecordFile::Open(stampPath_, O_RDWR | O_CREAT);
+  const bool written = fd >= 0 && WriteWhole(fd, bytes, sizeof bytes);
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!written) {
+    Fatal(23, stampPath_, error);
+    return;
   }
-  logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 22);
-  for (int slot = 0; slot < kSlots && !failed_; ++slot) SaveStatusToFile(slot);
-  nextSlot_ = 0;
-  dirty_ = false;
-  return failed_ ? -1 : 0;
+  stamp_ = stamp;
+}
+
+void PersistentStatus::StampAnsweredRequest() {
+  const std::uint32_t stamp = 2 * bsp::kx7000FrameGeneration() + 1;
+  if (stamp > stamp_)
+    SetStamp(stamp);
 }
 
 void PersistentStatus::SyncAll() {

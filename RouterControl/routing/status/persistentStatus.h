@@ -23,9 +23,14 @@
 // an entry from the active board's status. A board killed right after a take was answered
 // therefore restarts with that take, and refreshes nothing older onto the router.
 //
-// A board that starts while its partner was the frame's last active board (the partner's
-// table is the frame's) does not keep its stored table: it starts empty, saves that, and
-// fills it from the active board's status (event 22 says so).
+// Beside the table lies its stamp ("Stamp", 4 bytes): which of the frame's generations the
+// table's latest answered take belongs to, twice the generation plus one when the board
+// answered it as the active board, twice the generation when it came from the active partner.
+// Only one board is active in a generation and generations follow each other in time, so of
+// two tables the one with the greater stamp holds the later take. A take's stamp is written
+// after its records and before its answer, so a take answered is never behind its stamp. A
+// stored table is kept at every start, its stamp with it; a board replaces it only with a
+// table it has received whole from its partner, and takes the partner's stamp with it.
 //
 // A loaded file is outside input: a record the configuration cannot have (an input beyond its
 // level, a status bit that does not exist, a logical input that is not the record's input) is
@@ -79,9 +84,13 @@ class PersistentStatus {
     std::uint32_t output;
   };
   void SaveEntries(const Entry* entries, int count);
-  // The frame's table is the partner's: the table is emptied and saved, and event 22 says that
-  // the status will come from the active board. 0; -1 after a fatal failure.
-  [[nodiscard]] int StartFromPartner();
+  // The table's stamp (see above); 0 for a table that started empty.
+  std::uint32_t Stamp() const { return stamp_; }
+  // Stores `stamp` beside the table (written at once when it changed).
+  void SetStamp(std::uint32_t stamp);
+  // An answered request of the active board changed the table: it is stamped with the frame's
+  // present generation.
+  void StampAnsweredRequest();
   // Marks the stored copy to be started empty at the next start; 0, or -1 when the version
   // file cannot be written (code 23, control given up, event 23).
   [[nodiscard]] int ClearPersistence();
@@ -108,6 +117,7 @@ class PersistentStatus {
   bool SaveStatusToFile(int slot);
   bool LoadStatusFromFile(int slot);
   bool WriteCRC(std::uint32_t crc);
+  std::uint32_t ReadStamp();
   std::uint32_t ReadCRC();
   // Creates `name` reserved at `size` bytes; the open descriptor, or -1 (errno set).
   [[nodiscard]] static int CreateContiguousFile(const std::string& name, std::size_t size);
@@ -133,6 +143,8 @@ class PersistentStatus {
   std::string baseName_;
   std::string versionPath_;
   std::string crcPath_;
+  std::string stampPath_;
+  std::uint32_t stamp_ = 0;
 };
 
 // The shell command: marks the persistent status for clearing at the next start.

@@ -73,10 +73,9 @@ int Status::Initialize() {
   }
   const int result = RouterControlBase::Initialize();
   if (result == 0 && bsp::kx7000StatusFromPartner()) {
-    // The partner was the frame's last active board: its table is the frame's, and this
-    // board's stored one may be behind it. It is not kept (nothing of it may be refreshed
-    // onto the router); the active board's status fills the table instead, never merged.
-    return PersistentStatus::Instance()->StartFromPartner();
+    // The partner was the frame's last active board. This board keeps its stored table, the
+    // freshest it has, until it has the partner's whole (or runs the frame alone on it).
+    logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 22);
   }
   if (result == 0) {
     // The levels are known now: what the status files brought in is checked against them.
@@ -138,6 +137,32 @@ bool Status::OwnsLevel(std::uint16_t logicalLevel) const {
 }
 
 int Status::SetLogicalOutputStatus(RCData& record) {
+  return ApplyLogicalOutputStatus(record, true);
+}
+
+std::uint32_t Status::TableStamp() const {
+  const PersistentStatus* persistent = PersistentStatus::Current();
+  return persistent != nullptr ? persistent->Stamp() : 0;
+}
+
+int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) {
+  PersistentStatus* persistent = PersistentStatus::Instance();
+  for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
+    if (physicalOutputStatus[slot] != nullptr)
+      std::memset(physicalOutputStatus[slot], 0, PersistentStatus::kLevelBytes);
+  }
+  for (const RCData& record : records) {
+    RCData copy = record;
+    ApplyLogicalOutputStatus(copy, false);
+  }
+  // The whole table first, then its stamp: a board killed in between has the partner's table
+  // under its own older stamp, which never wins against the partner's.
+  persistent->SyncAll();
+  persistent->SetStamp(stamp);
+  return 0;
+}
+
+int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {
   const std::uint16_t level = record.GetLevel();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   if (physicalLevel == kStatusNone)
@@ -166,8 +191,10 @@ int Status::SetLogicalOutputStatus(RCData& record) {
   entry->response = 0;
   // The active board's word on an output is kept at once: should this board be the frame's
   // last active one when it restarts, its stored table holds what it followed.
-  const PersistentStatus::Entry saved{LevelTranslate(physicalLevel), physicalOutput};
-  PersistentStatus::Instance()->SaveEntries(&saved, 1);
+  if (writeThrough) {
+    const PersistentStatus::Entry saved{LevelTranslate(physicalLevel), physicalOutput};
+    PersistentStatus::Instance()->SaveEntries(&saved, 1);
+  }
   return 0;
 }
 
@@ -293,6 +320,10 @@ int Status::ProcessAllNotify(RCDataList& list) {
     }
   }
   PersistentStatus::Instance()->SaveEntries(saved, toSave);
+  // Then the table's stamp, still before any requester hears of the list: an answered
+  // request of the active board (not a refresh) is of the frame's present generation.
+  if (toSave > 0 && !IsRefreshList(&list) && bsp::kx7000RedundancyState() == 3)
+    PersistentStatus::Instance()->StampAnsweredRequest();
   return 0;
 }
 

@@ -97,6 +97,8 @@ class Status : public RouterControlBase, public LogicalStatus {
 
   // Records a logical switch (the status other boards report) in the table.
   int SetLogicalOutputStatus(RCData& record) override;
+  std::uint32_t TableStamp() const override;
+  int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) override;
   // Records the logical input of a switch the drivers made at the record's physical address.
   int SetLogicalInputStatus(RCData& record);
   // Fills the record with the status of its logical level and output; -1 with E_INVALID when
@@ -145,6 +147,8 @@ class Status : public RouterControlBase, public LogicalStatus {
   static void SetScheduler(ScheduleFunction function);
 
  private:
+  // Records a logical switch; with `writeThrough` also in its level file at once.
+  int ApplyLogicalOutputStatus(RCData& record, bool writeThrough);
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);
   void ReportNotScheduled(StatusObserver* observer);
   bool OwnsLevel(std::uint16_t logicalLevel) const;

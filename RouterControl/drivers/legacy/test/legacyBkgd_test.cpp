@@ -116,10 +116,11 @@ TEST_F(BkgdTest, EveryPeriodAHalloAndFirstAnAllStatusRequest) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->activeState, c.state);
     EXPECT_EQ(decoded->timeSource, 6);
-    // The all-status request goes out in the first period after start only.
-    EXPECT_EQ(Count(sent, kCodeStatus, formats::kGroupRequests), c.active ? 1 : 0);
+    // The all-status request goes out in the first period after start, and again once the
+    // board lost control: it asks for the partner's whole table.
+    EXPECT_EQ(Count(sent, kCodeStatus, formats::kGroupRequests), 1);
     if (!c.active) {
-      EXPECT_EQ(sent.size(), 1u) << "a standby board sends its hallo and nothing more";
+      EXPECT_EQ(sent.size(), 2u) << "a standby board sends its hallo and its request, nothing more";
       EXPECT_EQ(Count(sent, kCodeAllStatus, formats::kGroupRouterStatus), 0) << "no initial-status-end";
     }
   }

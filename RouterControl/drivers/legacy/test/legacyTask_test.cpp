@@ -4,6 +4,7 @@
 // messages over its periods. Every test ends with all lists home.
 
 #include "RouterControl/drivers/legacy/legacyTask.h"
+#include "RouterControl/drivers/legacy/partnerTable.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@
 #include <cstring>
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/testing/boardZone.h"
-#include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/actors/securityActor.h"
 #include "RouterControl/routing/paths/pathManager.h"
@@ -442,8 +443,8 @@ TEST_F(LegacyTaskTest, ATieLineIsSharedOnceTheOtherBoardsStatusShowsItsSource) {
   PathManager::Forget();
 }
 
-// A standby board follows the active board's status, its own levels included, and answers
-// nobody: neither a lock request nor a physical status request gets a reply.
+// A standby board follows the active board's status, its own levels included, once it has
+// the active board's whole table, and answers nobody: neither a lock request nor a physical status request gets a reply.
 TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
   auto ownLevel = fx::statusUpdateOfBoard2();
   ownLevel[23] = 0, ownLevel[27] = 7;  // level 0, this board's: output 4 carries input 7
@@ -460,8 +461,19 @@ TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
 
   bsp::kx7000AbdicateControl();
   ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  // A board that lost control keeps its own table until the partner's has come whole: the
+  // record is kept aside until the end of a sweep begun for this board's own request.
+  const std::uint32_t request = PartnerTable::Instance().NewRequest();
   Receive(ownLevel);
+  EXPECT_EQ(carried(), before) << "kept aside while the partner's table comes";
+  auto end = fx::initStatusEndOfBoard2();
+  Receive(end);
+  EXPECT_EQ(carried(), before) << "a sweep that began for another request may not be whole";
+  formats::writeBigEndian32(end.data() + 18, request);
+  Receive(end);
   EXPECT_EQ(carried(), 7) << "the standby board takes the active board's status";
+  Receive(ownLevel);
+  EXPECT_EQ(carried(), 7) << "and follows it from then on";
   RCData remote;
   remote.SetLevel(0), remote.SetOutput(4);
   EXPECT_EQ(task->GetLegacyStatus(remote, false), 0);

@@ -1,0 +1,129 @@
+#include "RouterControl/drivers/legacy/partnerTable.h"
+
+#include <random>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/observers/logicalStatus.h"
+#include "RouterControl/routing/status/persistentStatus.h"
+
+namespace rc {
+
+namespace {
+
+PartnerTable* thePartnerTable = nullptr;
+
+}  // namespace
+
+PartnerTable& PartnerTable::Instance() {
+  if (thePartnerTable == nullptr)
+    thePartnerTable = new PartnerTable;
+  return *thePartnerTable;
+}
+
+void PartnerTable::Forget() {
+  delete thePartnerTable;
+  thePartnerTable = nullptr;
+}
+
+void PartnerTable::Begin() {
+  receiving_ = true;
+  requestDue_ = true;
+  periodsWaiting_ = 0;
+  kept_.clear();
+}
+
+void PartnerTable::Observe(bool active) {
+  if (active && receiving_) {
+    // The frame came to this board before the partner's table did: it runs on its own.
+    receiving_ = false;
+    requestDue_ = false;
+    kept_.clear();
+  } else if (!active && wasActive_) {
+    Begin();
+  }
+  wasActive_ = active;
+}
+
+bool PartnerTable::RequestDue() {
+  if (receiving_ && !requestDue_ && ++periodsWaiting_ >= kPatiencePeriods)
+    requestDue_ = true;
+  if (!requestDue_)
+    return false;
+  requestDue_ = false;
+  periodsWaiting_ = 0;
+  return true;
+}
+
+std::uint32_t PartnerTable::NewRequest() {
+  if (requests_ == 0) {
+    // Two boards of one frame may share a board number: their words differ by chance, not by
+    // number, and so do a board's words from one life to the next.
+    std::random_device seed;
+    requests_ = seed();
+  }
+  if (++requests_ == 0)
+    ++requests_;
+  request_ = requests_;
+  return request_;
+}
+
+void PartnerTable::Keep(const RCData& record) {
+  kept_[{record.GetLevel(), record.GetOutput()}] = record;
+}
+
+PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status) {
+  if (!receiving_ || !IsOwnRequest(end.request)) {
+    // A sweep for another request (or the partner's own start) may have begun before this
+    // board listened: the board asks for its own at the next period.
+    ++ignored_;
+    requestDue_ = receiving_;
+    return Outcome::kIgnored;
+  }
+  receiving_ = false;
+  requestDue_ = false;
+  std::vector<RCData> records;
+  records.reserve(kept_.size());
+  for (const auto& [at, record] : kept_) records.push_back(record);
+  kept_.clear();
+  if (end.stamp >= status.TableStamp()) {
+    // The partner's table is the frame's: this board now holds it, stamped as followed.
+    status.ReplaceTable(records, end.stamp & ~1u);
+    ++taken_;
+    return Outcome::kTaken;
+  }
+  // This board's own table holds the later answered take: the frame is asked for, and the
+  // partner takes this table once it is the standby.
+  ++claimed_;
+  bsp::kx7000SoftActivate();
+  return Outcome::kOwnIsLater;
+}
+
+int PartnerTable::Show() const {
+  if (receiving_)
+    rtos::shellPrintf("Partner table: receiving for request 0x%08lx, %d records kept\n",
+                      static_cast<unsigned long>(request_), static_cast<int>(kept_.size()));
+  else
+    rtos::shellPrintf("Partner table: idle\n");
+  const PersistentStatus* persistent = PersistentStatus::Current();
+  const std::uint32_t stamp = persistent != nullptr ? persistent->Stamp() : 0;
+  rtos::shellPrintf("Table stamp %lu: generation %lu, %s\n", static_cast<unsigned long>(stamp),
+                    static_cast<unsigned long>(stamp / 2), (stamp & 1) != 0 ? "answered here" : "followed");
+  rtos::shellPrintf("Frame generation %lu\n", static_cast<unsigned long>(bsp::kx7000FrameGeneration()));
+  rtos::shellPrintf("Tables taken whole from the partner %lu\n", static_cast<unsigned long>(taken_));
+  rtos::shellPrintf("Frame asked for a later own table %lu\n", static_cast<unsigned long>(claimed_));
+  rtos::shellPrintf("Sweep ends for other requests %lu\n", static_cast<unsigned long>(ignored_));
+  return 0;
+}
+
+int partnerTableShow() {
+  return PartnerTable::Instance().Show();
+}
+
+void PartnerTable::CommandsAdd() {
+  rtos::Shell::instance().addFunction(
+      "partnerTableShow", "the table taken from the active partner and the table's stamp", &partnerTableShow);
+}
+
+}  // namespace rc

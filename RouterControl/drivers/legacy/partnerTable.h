@@ -1,0 +1,71 @@
+#pragma once
+// How a board that is not active takes the frame's table from its active partner. It keeps its
+// own stored table, the freshest it has, until it has received the partner's whole: while it
+// receives, the partner's status records of this board's levels are kept aside, not applied.
+// Its all-status request carries a request word of its own; the partner's sweep ends with an
+// initial-status-end that names the request it began for and the partner's table stamp. When
+// that names this board's request, the records kept are the partner's whole table, and:
+// - the partner's stamp is not below this board's: the kept records replace the table;
+// - this board's stamp is the greater (it holds the later answered take): the board asks the
+//   frame for control (soft activate), and the partner, once standby, takes this table.
+// A board that becomes active meanwhile runs on its own table and stops receiving.
+//
+// Thread-safety: the legacy task and the legacy background call it under the global work lock.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "RouterControl/core/records/rcData.h"
+#include "formats/legacyMessages.h"
+
+namespace rc {
+
+class LogicalStatus;
+
+class PartnerTable {
+ public:
+  // A request asked again when no whole table came for this many background periods.
+  static constexpr int kPatiencePeriods = 5;
+
+  static PartnerTable& Instance();
+  // Forgets everything (a board restarted within one process).
+  static void Forget();
+
+  // Starts receiving the partner's table: at the board's start, and when the frame passed to
+  // the partner. The background sends an all-status request for it.
+  void Begin();
+  bool Receiving() const { return receiving_; }
+  // Called with the board's redundancy state as the tasks see it: a board that became active
+  // stops receiving (its own table stands); one that lost control begins again.
+  void Observe(bool active);
+  // True once after Begin or when the patience ran out: an all-status request is due.
+  bool RequestDue();
+  // The word of a new all-status request of this board (never 0).
+  std::uint32_t NewRequest();
+  bool IsOwnRequest(std::uint32_t word) const { return word != 0 && word == request_; }
+
+  // A status record of one of this board's levels from the active board, while receiving.
+  void Keep(const RCData& record);
+  enum class Outcome { kIgnored, kTaken, kOwnIsLater };
+  // The partner's initial-status-end. kTaken: the table was replaced by the records kept;
+  // kOwnIsLater: the board's own table holds the later take and the frame is asked for.
+  Outcome End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status);
+
+  int Show() const;
+  static void CommandsAdd();
+
+ private:
+  bool receiving_ = false;
+  bool requestDue_ = false;
+  bool wasActive_ = false;
+  int periodsWaiting_ = 0;
+  std::uint32_t request_ = 0;
+  std::uint32_t requests_ = 0;
+  std::map<std::pair<std::uint16_t, std::uint16_t>, RCData> kept_;  // by level and output
+  std::uint32_t taken_ = 0, claimed_ = 0, ignored_ = 0;
+};
+
+int partnerTableShow();
+
+}  // namespace rc

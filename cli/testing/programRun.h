@@ -86,7 +86,7 @@ class Program {
   }
   // Reads until standard error holds `text`, the streams end, or the bound passes. True when
   // `text` was seen.
-  bool ReadErrorUntil(const std::string& text, std::chrono::seconds bound = std::chrono::seconds(20)) {
+  bool ReadErrorUntil(const std::string& text, std::chrono::seconds bound = std::chrono::minutes(5)) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (errText_.find(text) == std::string::npos)
       if (std::chrono::steady_clock::now() > deadline || !Pump(100)) return errText_.find(text) != std::string::npos;

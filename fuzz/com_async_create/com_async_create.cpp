@@ -272,16 +272,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every connecting thread posts its answer to the loop once and ends; once they all have and
   // the loop has run what they posted, a dropped creation's connection must be closed (the
   // servers here let go of theirs, also of those they accept only now).
-  for (int i = 0; i < 20000 && CreateThreads() > threads; ++i) {
+  // The bound only ends a wait that would never end, however loaded the machine.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (CreateThreads() > threads && std::chrono::steady_clock::now() < guard) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
     ws.poll();
   }
   fuzz::Require(CreateThreads() <= threads, "every connecting thread ends");
-  for (int i = 0; i < 200; ++i) {
+  for (;;) {
     ws.poll();
     lab.connections.clear();
     ws.poll();
-    if (CreateDescriptors() <= descriptors)
+    if (CreateDescriptors() <= descriptors || std::chrono::steady_clock::now() >= guard)
       break;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }

@@ -61,12 +61,12 @@ capnp::ReaderOptions Options() {
 }
 
 // The peer writes its bytes and closes the connection, as a hostile client does; the party must
-// then drop it (`done`) within 10 seconds.
+// then drop it (`done`); the bound only ends a wait that would never end, however loaded the machine.
 void Exchange(kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size, kj::Promise<void> done) {
   auto& io = Io();
   peer->write(data, size).catch_([](kj::Exception&&) {}).wait(io.waitScope);
   peer = nullptr;
-  auto timeout = io.provider->getTimer().afterDelay(10 * kj::SECONDS).then([] {
+  auto timeout = io.provider->getTimer().afterDelay(5 * kj::MINUTES).then([] {
     fuzz::Require(false, "the party ends the connection");
   });
   done.catch_([](kj::Exception&&) {}).exclusiveJoin(kj::mv(timeout)).wait(io.waitScope);

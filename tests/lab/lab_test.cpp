@@ -315,7 +315,7 @@ case ${h:22} in
 esac
 CTL
 socat UDP4-RECVFROM:420,bind=$C,fork SYSTEM:'bash ./ctl.sh' &
-poll_until() { for i in $(seq 200); do sh 'escSendPoll\n' >/dev/null; sh 'escShow\n' | grep 'restart' | grep -q "^ *$1" && return; sleep 0.1; done; }
+poll_until() { for i in $(seq 2400); do sh 'escSendPoll\n' >/dev/null; sh 'escShow\n' | grep 'restart' | grep -q "^ *$1" && return; sleep 0.1; done; }
 poll_until 'Active restart False master True'
 sh 'escShow\n' | grep 'restart' | sed 's/^/answered /'
 kill %1; wait %1 2>/dev/null

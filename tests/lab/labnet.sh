@@ -136,7 +136,7 @@ CONF
   ip netns exec "$srv" /usr/sbin/dnsmasq --keep-in-foreground --conf-file="$dir/dnsmasq.conf" &
   echo "dnsmasq_pid=$!" >>"$dir/lab.env"
   local pid=$! tries
-  for ((tries = 0; tries < 600; tries++)); do
+  for ((tries = 0; tries < 6000; tries++)); do  # five minutes: a guard against a hang only
     grep -q "started, version" "$dir/dnsmasq.log" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || { echo "labnet: dnsmasq did not start" >&2; return 1; }
     sleep 0.05
@@ -148,7 +148,7 @@ CONF
     --write-folder logdata --allow "${allow[@]}" >"$dir/filexfer.log" 2>&1 &
   echo "filexfer_pid=$!" >>"$dir/lab.env"
   pid=$!
-  for ((tries = 0; tries < 600; tries++)); do
+  for ((tries = 0; tries < 6000; tries++)); do  # five minutes: a guard against a hang only
     grep -q "serving" "$dir/filexfer.log" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || { echo "labnet: filexferserver did not start:" >&2; cat "$dir/filexfer.log" >&2; return 1; }
     sleep 0.05

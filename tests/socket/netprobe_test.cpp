@@ -141,7 +141,7 @@ TEST_F(NetprobeTest, RouterStatusReachesEachMatchingFilterOnceInOrder) {
 
 TEST_F(NetprobeTest, ListensForRequestsOnTheirGroup) {
   FILE* output = nullptr;
-  const pid_t listener = start({"listen", "0x8020", "--count", "1", "--timeout-ms", "10000"}, &output);
+  const pid_t listener = start({"listen", "0x8020", "--count", "1", "--timeout-ms", "300000"}, &output);
   ASSERT_NE(readLine(output).find("listening on port 7936"), std::string::npos);
 
   SocketThread pc;

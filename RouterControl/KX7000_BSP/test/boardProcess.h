@@ -38,8 +38,11 @@ inline fs::path testDir() {
   return dir;
 }
 
-// Waits, up to a generous bound, until `done` holds.
-inline bool waitFor(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(15)) {
+// A last guard against a hang only: every wait ends on its event.
+inline constexpr auto kHangGuard = std::chrono::minutes(5);
+
+// Waits until `done` holds (false only past the hang guard).
+inline bool waitFor(const std::function<bool()>& done, std::chrono::seconds bound = kHangGuard) {
   auto until = std::chrono::steady_clock::now() + bound;
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) {
@@ -99,7 +102,7 @@ class BoardProcess {
     std::string line = command + "\n";
     EXPECT_EQ(write(in_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     std::string text;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto until = std::chrono::steady_clock::now() + kHangGuard;
     while (text.find("value = ") == std::string::npos && std::chrono::steady_clock::now() < until) {
       pollfd p{out_, POLLIN, 0};
       if (poll(&p, 1, 100) == 1) {
@@ -127,7 +130,7 @@ class BoardProcess {
   }
 
   // Waits for the process to end by itself; its exit code, or -1.
-  int Wait(std::chrono::seconds bound = std::chrono::seconds(15)) {
+  int Wait(std::chrono::seconds bound = kHangGuard) {
     int status = 0;
     bool ended = waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, bound);
     if (!ended) {

@@ -69,13 +69,10 @@ TEST(BoardStart, StarvedWatchdogRestartsTheBoardProcess) {
   // The refresher arms the watchdog with its own time-out when it starts; shorten it only after
   // that, or a slow start would put the refresher's longer time-out back.
   std::string shown;
-  for (int tries = 0; tries < 150; ++tries) {
+  ASSERT_TRUE(waitFor([&] {
     shown = board.Shell("kx7000WatchDogRestart");  // -1 until the watchdog is armed
-    if (shown.find("value = 0 ") != std::string::npos) {
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+    return shown.find("value = 0 ") != std::string::npos;
+  })) << shown;
   shown += board.Shell("kx7000WatchDogSet 5");  // 90 ms, shorter than the refresher's period
   shown += board.Shell("kx7000WatchDogEnable");
   shown += board.Shell("kx7000WatchDogRestart");

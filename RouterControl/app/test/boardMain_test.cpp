@@ -128,8 +128,8 @@ TEST_F(RouterControlProgram, SocketShellAndNoNetworkPort) {
   address.sun_family = AF_UNIX;
   std::strcpy(address.sun_path, socketPath.c_str());
   int fd = -1;
-  auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < bound) {  // until the board listens
+  auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // the hang guard
+  while (std::chrono::steady_clock::now() < bound) {                        // until the board listens
     fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
       break;

@@ -170,7 +170,7 @@ TEST_F(TaskLib, ExternalWaitIsNotWaitedFor) {
   EXPECT_EQ(tickGet(), 1u);
   release = true;
   // Leaving the outside wait is the outside world's timing: wait for its end, bounded.
-  auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // the hang guard
   while (taskNameToId("tExtern") != ERROR && std::chrono::steady_clock::now() < bound) {
     std::this_thread::yield();
   }

@@ -331,7 +331,7 @@ TEST(PersistentStatusCrash, AKilledSaveLeavesEveryLevelAtItsLastOrPreviousSave) 
     ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     const fs::path board = fs::temp_directory_path() /
                            ("rcconfig_" + std::to_string(child) + "_DISABLED_SavesGenerationsUntilKilled") / "board";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // the hang guard
     while (!fs::exists(board / "saving") && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));

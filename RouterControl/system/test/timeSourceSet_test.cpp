@@ -133,9 +133,9 @@ class ChronyTest : public TimeSourceSetTest {
   void Configure(rtos::HostOptions& options) override {
     options.virtualEpoch = std::chrono::system_clock::now() - std::chrono::seconds(5);
   }
-  // Waits (at most ten seconds) until chronyd answers a request.
+  // Waits until chronyd answers a request (false only past the hang guard).
   static bool Answers() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (std::chrono::steady_clock::now() < deadline) {
       const int fd = socket(AF_INET, SOCK_DGRAM, 0);
       sockaddr_in address{};
@@ -166,10 +166,15 @@ TEST_F(ChronyTest, ServerSetsTheClockThenItsLossFallsBackToTheChip) {
   ASSERT_TRUE(Answers()) << "chronyd did not start";
   sources_->Server(TimeSource::NTP_SERVER).SetSourceAddress("127.0.0.1");
 
+  // The board's clock stands still between its ticks: it holds the server's time of its answer,
+  // which came between these two readings of the host's clock, however long the exchange took.
+  const auto asked = std::chrono::system_clock::now();
   sources_->FindValidTimeSource();
+  const auto answered = std::chrono::system_clock::now();
   EXPECT_EQ(sources_->CurrentTimeSource(), TimeSource::NTP_SERVER);
-  const auto behind = std::chrono::system_clock::now() - rtos::BoardClock::now();
-  EXPECT_LT(std::chrono::abs(behind), std::chrono::milliseconds(500));
+  const auto set = rtos::BoardClock::now();
+  EXPECT_GT(set, asked - std::chrono::milliseconds(500));
+  EXPECT_LT(set, answered + std::chrono::milliseconds(500));
   // Five seconds forward: the chip is rewritten and the calibration waits for a quiet
   // moment of about 5 s worth of frames (not 3).
   ASSERT_EQ(EventCount(sink_, 36), 1);

@@ -105,11 +105,14 @@ TEST_F(SerialCardBoard, AnEsPanelOnThePseudoTerminalOfPort2DrivesTheRouter) {
   } stop{pid};
 
   using Bytes = std::vector<std::uint8_t>;
+  // Every wait below ends on what it waits for; the hang guard only ends one for what never comes.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  const auto waiting = [&] { return std::chrono::steady_clock::now() < guard; };
   // Writes `frame` on the line until `want` bytes come back (the port opens once the card runs).
   int line = -1;
   auto ask = [&](const Bytes& frame, std::size_t want) {
     Bytes heard;
-    for (int attempt = 0; attempt < 40 && heard.size() < want; ++attempt) {
+    while (heard.size() < want && waiting()) {
       if (line < 0) {
         line = ::open((board / "port2").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (line >= 0) {
@@ -149,7 +152,7 @@ TEST_F(SerialCardBoard, AnEsPanelOnThePseudoTerminalOfPort2DrivesTheRouter) {
     std::string answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
         ::write(fd, command.data(), command.size()) == static_cast<ssize_t>(command.size())) {
-      for (int i = 0; i < 20 && answer.find("value =") == std::string::npos; ++i) {
+      while (answer.find("value =") == std::string::npos && waiting()) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 250) <= 0)
           continue;
@@ -164,7 +167,7 @@ TEST_F(SerialCardBoard, AnEsPanelOnThePseudoTerminalOfPort2DrivesTheRouter) {
     return answer;
   };
   std::string answer;
-  for (int i = 0; i < 20 && answer.find("      3     7") == std::string::npos; ++i) {
+  while (answer.find("      3     7") == std::string::npos && waiting()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     answer = shell("matrixShow 0,3,1\n");
   }

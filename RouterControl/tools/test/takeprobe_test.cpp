@@ -374,7 +374,7 @@ TEST_F(TakeProbe, ATakeOnAnEsLanRoutersLevelIsConfirmedByItsReply) {
     // Datagrams until the take: registration and polls are answered with nothing.
     for (;;) {
       pollfd p{router, POLLIN, 0};
-      if (::poll(&p, 1, 30000) <= 0)
+      if (::poll(&p, 1, 300000) <= 0)  // the hang guard
         return;
       std::uint8_t d[1500];
       sockaddr_in from{};
@@ -434,7 +434,7 @@ TEST_F(TakeProbe, TakesOnATnpRoutersLevelsLeaveAsOneTjFrame) {
   std::atomic<bool> done{false};
   std::thread router([&] {
     pollfd p{listener, POLLIN, 0};
-    if (::poll(&p, 1, 30000) <= 0)
+    if (::poll(&p, 1, 300000) <= 0)  // the hang guard
       return;
     const int fd = ::accept(listener, nullptr, nullptr);
     while (!done) {

@@ -20,7 +20,7 @@ TEST(Process, ReportsExitCodeAndSignal) {
   const Case cases[] = {{{"-c", "exit 0"}, 0}, {{"-c", "exit 3"}, 3}, {{"-c", "exit 255"}, 255}};
   for (const auto& c : cases) {
     auto p = Process::start("/bin/sh", c.args);
-    auto e = p.wait(10s);
+    auto e = p.wait(std::chrono::minutes(5));  // the hang guard
     ASSERT_TRUE(e.has_value());
     EXPECT_FALSE(e->signalled);
     EXPECT_EQ(e->code, c.code);

@@ -11,6 +11,9 @@
 
 namespace platform::ui::qt::testing {
 
+// A start that never comes is ended after five minutes, however loaded the machine.
+inline constexpr int kXclipGuardMs = 5 * 60 * 1000;
+
 // Runs xclip while this process goes on answering the X server's selection
 // requests; its standard output once it has ended.
 inline std::string xclipOut() {
@@ -18,7 +21,7 @@ inline std::string xclipOut() {
   QEventLoop loop;
   QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
   xclip.start("xclip", {"-o", "-selection", "clipboard"});
-  if (!xclip.waitForStarted())
+  if (!xclip.waitForStarted(kXclipGuardMs))
     return "xclip did not start";
   if (xclip.state() != QProcess::NotRunning)
     loop.exec();
@@ -31,7 +34,7 @@ inline std::string xclipOut() {
 // went wrong.
 inline std::string xclipIn(QProcess& xclip, const std::string& text) {
   xclip.start("xclip", {"-i", "-quiet", "-selection", "clipboard"});
-  if (!xclip.waitForStarted())
+  if (!xclip.waitForStarted(kXclipGuardMs))
     return "xclip did not start";
   xclip.write(text.data(), static_cast<qint64>(text.size()));
   xclip.closeWriteChannel();

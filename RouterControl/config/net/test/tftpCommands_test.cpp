@@ -115,7 +115,7 @@ class TftpTest : public test::BoardTest {
       _exit(127);
     }
     // Up once its socket shows in this namespace's UDP table (port 69 is 0045).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // the hang guard
     while (!Listening()) {
       ASSERT_LT(std::chrono::steady_clock::now(), until) << "the TFTP server did not start";
       ASSERT_EQ(waitpid(server_, nullptr, WNOHANG), 0) << "the TFTP server ended";

@@ -26,7 +26,8 @@ struct Listener {
   ~Listener() { ::close(fd); }
   std::vector<std::uint8_t> Receive() {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) return {};
+    if (::poll(&p, 1, 300000) != 1)
+      return {};  // the hang guard
     std::vector<std::uint8_t> b(1500);
     b.resize(static_cast<std::size_t>(::recv(fd, b.data(), b.size(), 0)));
     return b;

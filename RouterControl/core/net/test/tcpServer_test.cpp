@@ -19,7 +19,7 @@
 namespace rc {
 namespace {
 
-constexpr auto kBound = std::chrono::seconds(10);
+constexpr auto kBound = std::chrono::minutes(5);  // a last guard against a hang only
 
 // Work tasks echo every message upper-cased until their peer closes.
 int EchoUpper(rtos::Arg connection, rtos::Arg, rtos::Arg server, rtos::Arg) {

@@ -2,11 +2,14 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -201,13 +204,13 @@ TEST(NpRLanCtrl, FramesSplitOverReadsAreReassembled) {
   ASSERT_GE(peer, 0);
   const std::string kb = Frame("KB\tF\t0000"), bad = "\x01N0KB\tF00\x04"s;
   std::string frames, all;
+  // What was written is all in the connection's socket once none of it is left unacknowledged
+  // (a closed end has nothing left): the connection's reads then take it in.
   const auto read = [&] {
-    pollfd p{peer, POLLOUT, 0};
-    ::poll(&p, 1, 100);
-    for (int i = 0; i < 20; ++i) {
+    for (int unsent = 1; ::ioctl(peer, SIOCOUTQ, &unsent) == 0 && unsent > 0;) std::this_thread::yield();
+    for (int i = 0; i < 4; ++i) {
       if (connection.Receive(rtos::NO_WAIT, frames) == 0)
         all += frames;
-      ::usleep(2000);
     }
   };
   ASSERT_EQ(::write(peer, kb.data(), 6), 6);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,20 +75,17 @@ class LoopbackFrame {
         Answer(text);
     });
   }
-  // What arrived so far (waiting at most 200 ms for the first byte), as messages: each
-  // starts with "<".
+  // What the board sent so far, as messages: each starts with "<". The board sends from the
+  // test's own calls, so all it sent has left once its end of the connection (a socket of this
+  // process) holds nothing unacknowledged: all of it is then in this side's queue, and nothing
+  // more is coming, however slowly a loaded machine delivers it.
   std::vector<std::string> Messages() {
+    const int board = BoardEnd();  // none once the board closed it: then all it sent is here too
+    for (int unsent = 1; board >= 0 && ::ioctl(board, SIOCOUTQ, &unsent) == 0 && unsent > 0;) std::this_thread::yield();
     std::string text;
-    pollfd p{peer_, POLLIN, 0};
-    int ready;
-    do {
-      ready = ::poll(&p, 1, 200);
-    } while (ready < 0 && errno == EINTR);
-    if (ready > 0) {
-      char chunk[4096];
-      for (ssize_t n; (n = ::recv(peer_, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;) {
-        text.append(chunk, static_cast<std::size_t>(n));
-      }
+    char chunk[4096];
+    for (ssize_t n; (n = ::recv(peer_, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;) {
+      text.append(chunk, static_cast<std::size_t>(n));
     }
     std::vector<std::string> messages;
     for (std::size_t at = 0; at < text.size();) {
@@ -98,6 +97,29 @@ class LoopbackFrame {
   }
 
  private:
+  // The descriptor of this process whose connection is the other end of this side's.
+  int BoardEnd() const {
+    sockaddr_in mine{}, theirs{};
+    socklen_t size = sizeof mine;
+    if (::getsockname(peer_, reinterpret_cast<sockaddr*>(&mine), &size) != 0)
+      return -1;
+    size = sizeof theirs;
+    if (::getpeername(peer_, reinterpret_cast<sockaddr*>(&theirs), &size) != 0)
+      return -1;
+    const auto same = [](const sockaddr_in& a, const sockaddr_in& b) {
+      return a.sin_family == AF_INET && a.sin_port == b.sin_port && a.sin_addr.s_addr == b.sin_addr.s_addr;
+    };
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      const int fd = std::atoi(entry.path().filename().c_str());
+      sockaddr_in local{}, remote{};
+      socklen_t l = sizeof local, r = sizeof remote;
+      if (fd != peer_ && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &l) == 0 &&
+          ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &r) == 0 && same(local, theirs) && same(remote, mine))
+        return fd;
+    }
+    return -1;
+  }
+
   int listener_ = -1, peer_ = -1, port_ = 0;
 };
 

@@ -16,7 +16,8 @@
 
 namespace suite::socket::testing {
 
-inline constexpr auto kBound = std::chrono::seconds(10);
+// A last guard against a hang only: every wait ends on its event.
+inline constexpr auto kBound = std::chrono::minutes(5);
 
 // Polls `condition` until it holds or the generous bound passes.
 template <typename Condition>

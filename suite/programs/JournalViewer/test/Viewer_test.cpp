@@ -206,7 +206,8 @@ TEST_F(ViewerTest, ASecondCopyRaisesTheFirstAndLeavesTheTemporaryDatabase) {
   } ends{first};
   const auto lock = root_.path() / "run" / "programs" / "JournalViewer.lock";
   const auto pid = std::to_string(first.pid()) + "\n";
-  for (int i = 0; i < 3000 && (!fs::exists(lock) || Slurp(lock) != pid); ++i)
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // the hang guard
+  while ((!fs::exists(lock) || Slurp(lock) != pid) && std::chrono::steady_clock::now() < guard)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(Slurp(lock), pid) << Slurp(root_.path() / "first.log");
   const auto tmp = root_.path() / "BIN" / "LogData.tmp";

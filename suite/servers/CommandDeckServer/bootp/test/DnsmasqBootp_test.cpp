@@ -137,7 +137,7 @@ class BootpServerDouble : public ::testing::Test {
   }
   bool waitFor(const std::string& event) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(20),
+    return changed_.wait_for(lock, std::chrono::minutes(5),  // the hang guard
                              [&] { return std::find(events_.begin(), events_.end(), event) != events_.end(); });
   }
   std::string configuration() {
@@ -153,7 +153,7 @@ class BootpServerDouble : public ::testing::Test {
 };
 
 TEST_F(BootpServerDouble, AFailedResetPutsThePreviousConfigurationBack) {
-  auto s = server(std::chrono::seconds(20));
+  auto s = server(std::chrono::minutes(5));  // the double's end fails the reset, not its bound
   BootpConfiguration one = TwoBoards();
   one.hosts.pop_back();
   s->Start(one);

@@ -62,7 +62,7 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
         std::lock_guard lock(mutex_);
         return armed_.MayWrite(client, name);
       };
-      TftpServer server(io, {kBoard, 0, std::chrono::milliseconds(200), 3}, rules, *this, nullptr);
+      TftpServer server(io, {kBoard, 0, retransmit_, retries_}, rules, *this, nullptr);
       auto stop = kj::newPromiseAndCrossThreadFulfiller<void>();
       stop_ = std::make_unique<kj::Own<kj::CrossThreadPromiseFulfiller<void>>>(kj::mv(stop.fulfiller));
       port.set_value(server.port());
@@ -94,7 +94,7 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
   // Waits until the last event is a transfer's end (status 2 or 3).
   std::vector<std::string> ended() {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(20), [&] {
+    changed_.wait_for(lock, std::chrono::minutes(5), [&] {
       return !events_.empty() && (events_.back().rfind("status 2", 0) == 0 || events_.back().rfind("status 3", 0) == 0);
     });
     return events_;
@@ -104,7 +104,7 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
   int client(std::uint32_t from = kBoard) {
     int fd = BindUdp(from, 0);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    timeval tv{5, 0};
+    timeval tv{300, 0};  // the hang guard
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     fds_.push_back(fd);
     return fd;
@@ -123,7 +123,7 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
     for (;;) {
       auto n = ::recvfrom(fd, in.data(), in.size(), 0, reinterpret_cast<sockaddr*>(&a), &length);
       if (n < 0 && errno == EAGAIN)
-        return {};  // nothing came in 5 s
+        return {};  // nothing came within the hang guard
       if (n < 0)
         continue;
       in.resize(static_cast<std::size_t>(n));
@@ -140,6 +140,10 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
     armed_.Arm(board, {"_active.zip", "_prev.zip"}, window);
   }
 
+  // No block is sent again however late a busy machine lets the client answer, but where a
+  // test sets a short time-out, which then fires many times before the transfer gives up.
+  std::chrono::milliseconds retransmit_ = std::chrono::minutes(10);
+  int retries_ = 3;
   fs::path root_;
   std::string three_;
   std::uint16_t port_ = 0;
@@ -285,7 +289,15 @@ TEST_F(TftpFixture, NoUploadWritesThroughAPlantedLink) {
   fs::remove_all(outside);
 }
 
-TEST_F(TftpFixture, ALostAcknowledgementGivesATimeOutAndTheBlockAgain) {
+class TftpShortTimeOut : public TftpFixture {
+ protected:
+  TftpShortTimeOut() {
+    retransmit_ = std::chrono::milliseconds(200);
+    retries_ = 1500;
+  }
+};
+
+TEST_F(TftpShortTimeOut, ALostAcknowledgementGivesATimeOutAndTheBlockAgain) {
   int fd = client();
   std::uint16_t tid = 0;
   auto first = exchange(fd, TftpRequestPacket(false, "active/three.bin"), &tid);

@@ -14,6 +14,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/routing/status/status.h"
+#include "bench/removeAtExit.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
 
@@ -28,10 +29,11 @@ inline std::string TwoRouterText() {
 }
 
 // Starts board 1 of the set `text` in a folder "NAME_PID" of the temporary directory, its boot
-// line the boot file followed by `bootParameters`; returns the folder.
+// line the boot file followed by `bootParameters`; returns the folder, removed at exit.
 inline std::filesystem::path StartVirtualBoard(const std::string& name, const std::string& text = TwoRouterText(),
                                                const std::string& bootParameters = "") {
   const auto dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+  RemoveAtExit(dir);
   std::filesystem::create_directories(dir / "ata0");
   std::filesystem::create_directories(dir / "ata1");
   std::string error;

@@ -119,7 +119,43 @@ if(CORVANE_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # Every test runs with a temporary folder of this build's own as TMPDIR (short, for the socket
+  # paths made in it, and open to all as the system's is): the run's first test lists it and its
+  # last names whatever a test added, so a passing run is shown to leave nothing behind. Every
+  # test takes part (cv_tmp_fixture) so that the last runs after them all.
+  string(MD5 _cv_tmp_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${_cv_tmp_hash}" 0 8 _cv_tmp_hash)
+  set(CV_TEST_TMPDIR /tmp/cvt-${_cv_tmp_hash})
+  file(WRITE ${CMAKE_BINARY_DIR}/cv_test_tmpdir.cmake
+       "set(ENV{TMPDIR} \"${CV_TEST_TMPDIR}\")\n"
+       "file(MAKE_DIRECTORY \"${CV_TEST_TMPDIR}\")\n"
+       "execute_process(COMMAND chmod 1777 \"${CV_TEST_TMPDIR}\")\n"
+       # Without a runtime folder Qt makes one in the temporary folder and leaves it there.
+       "if(NOT DEFINED ENV{XDG_RUNTIME_DIR})\n"
+       "  set(ENV{XDG_RUNTIME_DIR} \"${CMAKE_BINARY_DIR}/Testing/runtime\")\n"
+       "  file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/Testing/runtime\")\n"
+       "  execute_process(COMMAND chmod 0700 \"${CMAKE_BINARY_DIR}/Testing/runtime\")\n"
+       "endif()\n")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/cv_test_tmpdir.cmake)
+  add_test(NAME tmp.listed COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-leftovers list ${CV_TEST_TMPDIR}
+                                   ${CMAKE_BINARY_DIR}/Testing/tmp-before.txt)
+  add_test(NAME tmp.leftovers COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-leftovers check ${CV_TEST_TMPDIR}
+                                      ${CMAKE_BINARY_DIR}/Testing/tmp-before.txt)
+  set_tests_properties(tmp.listed PROPERTIES FIXTURES_SETUP cv_tmp LABELS tmp)
+  set_tests_properties(tmp.leftovers PROPERTIES FIXTURES_CLEANUP cv_tmp LABELS tmp)
 endif()
+
+# Makes tests take part in the check of the temporary folder (after their add_test): those
+# named, or with none named every test the calling directory added so far.
+function(cv_tmp_fixture)
+  set(tests ${ARGN})
+  if(NOT tests)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+  endif()
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED cv_tmp)
+  endforeach()
+endfunction()
 
 # Sources are compiled in batches: one file per batch includes up to a batch size of them, so the
 # headers they share are parsed, and the inline and template code they share is optimised and
@@ -237,6 +273,7 @@ function(cv_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${T_LABEL}
                RUN_SERIAL ${T_RUN_SERIAL}
+               FIXTURES_REQUIRED cv_tmp
                ENVIRONMENT "CORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                # A second variable in ENVIRONMENT would be split off by test discovery.
                ENVIRONMENT_MODIFICATION "CORVANE_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
@@ -303,6 +340,7 @@ function(cv_bench name)
   if(CORVANE_TESTS)
     add_test(NAME bench.${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/bench-smoke $<TARGET_FILE:${name}>)
     set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 300 SKIP_RETURN_CODE 77)
+    cv_tmp_fixture(bench.${name})
   endif()
 endfunction()
 
@@ -388,6 +426,7 @@ function(cv_fuzz_replays)
       foreach(name IN LISTS members)
         add_test(NAME fuzz.${name} COMMAND ${replay} ${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/corpus)
         set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+        cv_tmp_fixture(fuzz.${name})
       endforeach()
     endif()
     math(EXPR program "${program} + 1")

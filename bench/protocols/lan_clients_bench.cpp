@@ -23,6 +23,7 @@
 #include "RouterControl/drivers/lan/npLanControlTask.h"
 #include "RouterControl/host/host.h"
 #include "bench/cpuTime.h"
+#include "bench/removeAtExit.h"
 #include "formats/tnp/npProtocol.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr int kStodItems = 27;
 struct Clients {
   Clients() {
     const auto dir = std::filesystem::temp_directory_path() / ("lan_clients_bench_" + std::to_string(::getpid()));
+    bench::RemoveAtExit(dir);
     std::filesystem::create_directories(dir / "ata0");
     std::filesystem::create_directories(dir / "ata1");
     rtos::HostOptions options;

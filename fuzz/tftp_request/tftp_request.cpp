@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 
 const fs::path& Root() {
   static const fs::path root = [] {
-    char templ[] = "/tmp/fuzz-tftp.XXXXXX";
-    fs::path r = ::mkdtemp(templ);
+    const fs::path r = fuzz::ProcessFolder() / "tftp";  // removed at exit
     fs::create_directories(r / "active" / "sub");
     fs::create_directories(r / "logdata");
     std::ofstream(r / "active" / "RC.SYS") << "code";

@@ -221,7 +221,7 @@ TEST(EsLanPanel, SocatIsAnsweredAndItsTakeIsInTheMatrix) {
   // TTIM items are read until two have come, then the mute ends them.
   std::ofstream(input)
       << kPeerFunctions
-      << "cd \"$(mktemp -d)\"\n"
+      << "cd \"$(mktemp -d)\"; trap 'rm -rf \"$PWD\"' EXIT\n"
          "send '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x22\\x41'\n"
          "send '\\x01\\x00\\x03\\x00\\x09\\x00\\x00\\x00\\x00\\x07\\x03\\x0b\\x00\\x05'\n"
          "send '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x07\\x42\\x00\\x00\\x00\\x07\\x00\\x03'\n"
@@ -268,7 +268,7 @@ TEST(LanRouters, TheEsAndTnpRoutersHearTheBoardsTakes) {
   // initialisation has reached the TNP router, and the script ends once the takes have come.
   std::ofstream(input)
       << kPeerFunctions
-      << "cd \"$(mktemp -d)\"\n"
+      << "cd \"$(mktemp -d)\"; trap 'rm -rf \"$PWD\"' EXIT\n"
          "socat -u UDP4-RECVFROM:420,bind=$C,fork SYSTEM:'xxd -p | tr -d \"\\\\n\"; echo' > es.txt &\n"
          "socat -u TCP4-LISTEN:12345,bind=$T,reuseaddr,fork - > tnp.txt &\n"
          "listening u $C 420; listening t $T 12345\n"
@@ -305,7 +305,7 @@ TEST(LanRouters, ASilentEsControllerTurnsTheClientToItsStandby) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
   const fs::path input = fs::temp_directory_path() / ("escontroller-" + std::to_string(::getpid()));
-  std::ofstream(input) << kPeerFunctions << R"LAB(cd "$(mktemp -d)"
+  std::ofstream(input) << kPeerFunctions << R"LAB(cd "$(mktemp -d)"; trap 'rm -rf "$PWD"' EXIT
 cat > ctl.sh <<'CTL'
 h=$(xxd -p | tr -d '\n'); s=${h:10:2}; d=${h:2:4}
 head="\x01\x${d:0:2}\x${d:2:2}\x00\x00\x$s\x00\x00\x00\x00"
@@ -352,7 +352,7 @@ settings Components "Idle Delay" 600000
 settings CardWatch "Board Watch Period" 3000
 # Waits (at most 60 s) until file $1 holds $2 lines matching $3.
 until_lines() { for ((t = 0; t < 600; t++)); do [[ $(grep -c -- "$3" "$1") -ge $2 ]] && return 0; sleep 0.1; done; echo "timed out: $3 in $1"; cat "$1"; return 1; }
-W=$(mktemp -d)
+W=$(mktemp -d); trap 'rm -rf "$W"' EXIT
 comtool subscribe Corvane.Board.Status.Server IBoardStat.advise -1 0x21 --sink IBoardNotify >$W/first &
 # The boards may answer the server's first request before this subscription is made: ask again.
 until_lines $W/first 1 'cookie' && comtool call Corvane.Board.Status.Server IBoardStat.requestAllBoardInfo >/dev/null

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -36,9 +37,14 @@ std::string Masked(const std::string& text) {
 
 class Replay : public ::testing::TestWithParam<const char*> {
  protected:
-  fs::path parent = fs::path(::testing::TempDir()) /
-                    ("rc_replay_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // One folder of its own: a parameterised test's name holds a slash, which would make the
+  // folder removed at the end a child of one left behind.
+  static std::string FolderName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return "rc_replay_" + std::to_string(::getpid()) + "_" + name;
+  }
+  fs::path parent = fs::path(::testing::TempDir()) / FolderName();
   fs::path made = parent / "made";
   void SetUp() override {
     fs::remove_all(parent);

@@ -27,8 +27,10 @@ class PasswordFormTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    made_ = folder_;
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  // The folder made, whichever folder the test then gives the form.
+  void TearDown() override { std::filesystem::remove_all(made_); }
   // A fresh opening, as the launcher makes one each time.
   PasswordForm& open() {
     form_ = std::make_unique<PasswordForm>(folder_, accepted_);
@@ -53,7 +55,7 @@ class PasswordFormTest : public ::testing::Test {
 
   platform::ui::ScriptedUi ui_;
   platform::ui::ServicesScope scope_{ui_};
-  std::filesystem::path folder_;
+  std::filesystem::path folder_, made_;
   bool accepted_ = false;
   std::unique_ptr<PasswordForm> form_;
 };

@@ -51,7 +51,10 @@ class Pair : public ::testing::Test {
  public:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::path(::testing::TempDir()) / ("pair_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    // A short name of its own: the boards' shell sockets lie below it (a socket's path holds at
+    // most 107 bytes), and a parameterised test's name holds a slash.
+    root_ = fs::path(::testing::TempDir()) /
+            ("pair_" + std::to_string(::getpid()) + "_" + std::to_string(std::hash<std::string>{}(info->name()) % 100000));
     fs::remove_all(root_);
     const fs::path frame = root_ / "F";
     ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + frame.string()).c_str()), 0);

@@ -151,15 +151,42 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
 TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
   const fs::path work = fs::temp_directory_path() / ("rcfacility-user-" + std::to_string(::getpid()));
   fs::remove_all(work);
-  std::string command = std::string(LAB_SOURCE_DIR) + "/scripts/facility-road " + LAB_BUILD_DIR + " " + work.string();
+  fs::path source = LAB_SOURCE_DIR, build = LAB_BUILD_DIR;
+  std::string user;
   if (::geteuid() == 0) {
     // The user nobody runs the road in a folder of its own: it reads the build and the sources.
     fs::create_directories(work);
     if (RunCommand("chown nobody " + work.string()).code != 0 || RunCommand("runuser -u nobody -- true").code != 0)
       GTEST_SKIP() << "the user nobody cannot run programs here";
-    command = "runuser -u nobody -- " + command;
+    user = "runuser -u nobody -- ";
+    const auto reaches = [&](const fs::path& path) { return RunCommand(user + "test -r " + path.string()).code == 0; };
+    if (!reaches(work))
+      GTEST_SKIP() << "the user nobody cannot enter " << work.parent_path();
+    // A checkout in a folder that other users cannot enter (a home folder of mode 0700): the
+    // road runs from the same files linked into its own folder, which nobody can reach.
+    if (!reaches(source / "scripts/facility-road") || !reaches(build / "CMakeCache.txt")) {
+      const fs::path tree = work / "tree";
+      fs::create_directories(tree / "source");
+      // Hard links where the files' file system allows (no copy of the build), else copies.
+      std::error_code linked;
+      fs::create_hard_link(build / "CMakeCache.txt", tree / "probe", linked);
+      fs::remove(tree / "probe");
+      const std::string copy = linked ? "cp -a " : "cp -al ";
+      for (const auto& entry : fs::directory_iterator(source)) {
+        const std::string name = entry.path().filename().string();
+        if (name == ".git" || name.starts_with("build") || entry.path() == build)
+          continue;
+        ASSERT_EQ(RunCommand(copy + entry.path().string() + " " + (tree / "source").string()).code, 0) << entry.path();
+      }
+      ASSERT_EQ(RunCommand(copy + build.string() + " " + (tree / "build").string()).code, 0);
+      source = tree / "source";
+      build = tree / "build";
+      ASSERT_TRUE(reaches(source / "scripts/facility-road") && reaches(build / "CMakeCache.txt"));
+    }
   }
-  const Road road(command + "/road");
+  const std::string command =
+      user + (source / "scripts/facility-road").string() + " " + build.string() + " " + (work / "road").string();
+  const Road road(command);
   ASSERT_EQ(road.run.code, 0) << road.run.out;
   const auto expect = [&](const std::string& what) { road.expect(what); };
   expect("Errors: 0.  Warnings: 0.");

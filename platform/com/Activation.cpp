@@ -4,18 +4,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <list>
 #include <map>
 #include <thread>
 
 #include "platform/com/Activation.h"
 
-#include "platform/com/Lane.h"
-#include "platform/com/SocketStream.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComSettings.h"
+#include "platform/com/Lane.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/Server.h"
 #include "platform/com/SocketStream.h"
@@ -52,22 +50,24 @@ std::optional<std::string> ProxyCore::takeError() {
 
 namespace {
 
-// Servers this process started, reaped as they end so that none is left a zombie.
+// Servers this process started, each reaped the moment it ends by a thread that waits for it,
+// so that none is left a zombie however long this process runs without starting another.
 struct StartedServers {
   std::mutex mutex;
-  std::list<platform::sys::Process> running;          // guarded by mutex
   std::map<pid_t, platform::sys::ProcessExit> ended;  // guarded by mutex
 
-  void reap() {
-    std::lock_guard lock(mutex);
-    for (auto it = running.begin(); it != running.end();) {
-      if (auto e = it->wait(std::chrono::milliseconds(0))) {
-        ended[it->pid()] = *e;
-        it = running.erase(it);
-      } else {
-        ++it;
+  void adopt(platform::sys::Process server) {
+    std::thread([this, server = std::move(server)]() mutable {
+      const pid_t pid = server.pid();
+      platform::sys::ProcessExit exit;
+      try {
+        exit = server.wait();
+      } catch (const std::system_error&) {
+        return;  // reaped elsewhere: nothing is left to wait for
       }
-    }
+      std::lock_guard lock(mutex);
+      ended[pid] = exit;
+    }).detach();
   }
 };
 
@@ -114,8 +114,7 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
   int restarts = 0;
   for (;;) {
     if (int fd = run::connectUnix(socket); fd >= 0) {
-      std::lock_guard lock(startedServers().mutex);
-      startedServers().running.push_back(std::move(*server));
+      startedServers().adopt(std::move(*server));
       return fd;
     }
     if (auto exit = server->wait(std::chrono::milliseconds(0))) {
@@ -140,8 +139,7 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
                      what + ": the server " + entry.localServer + " ended at its start with " + exit->describe());
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      std::lock_guard lock(startedServers().mutex);
-      startedServers().running.push_back(std::move(*server));
+      startedServers().adopt(std::move(*server));
       throw ComError(CO_E_SERVER_EXEC_FAILURE, what + ": the server " + entry.localServer + " did not listen on " +
                                                    socket.string() + " within the start time-out");
     }
@@ -156,7 +154,6 @@ std::string describeLocal(const ClassEntry& entry) {
 }
 
 std::optional<platform::sys::ProcessExit> startedServerExit(pid_t pid) {
-  startedServers().reap();
   std::lock_guard lock(startedServers().mutex);
   auto it = startedServers().ended.find(pid);
   if (it == startedServers().ended.end())
@@ -166,7 +163,6 @@ std::optional<platform::sys::ProcessExit> startedServerExit(pid_t pid) {
 
 std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const std::optional<std::string>& host,
                                           std::uint64_t iid) {
-  startedServers().reap();
   platform::registry::SettingsStore store;
   auto settings = ComSettings::read(store);
   auto entry = ClassTable(store).find(clsidOrProgId);
@@ -187,9 +183,7 @@ std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const 
     int fd = connectOrStart(*entry, settings, what);
     try {
       return createOver(
-          [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
-            return socketStream(Runtime::instance().reactor(), fd);
-          },
+          [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> { return socketStream(Runtime::instance().reactor(), fd); },
           kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
     } catch (const ComError& e) {
       if (e.code() != RPC_S_SERVER_UNAVAILABLE)
@@ -204,10 +198,6 @@ std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const 
         throw;
     }
   }
-}
-
-void reapStartedServers() {
-  startedServers().reap();
 }
 
 std::shared_ptr<ProxyCore> createOver(const std::function<kj::Promise<kj::Own<kj::AsyncIoStream>>()>& open,

@@ -17,11 +17,8 @@ namespace platform::com::detail {
 class TlsSetup;
 
 // How a server that this process started has ended; nothing while it runs or when
-// this process did not start it.
+// this process did not start it. Every server this process starts is reaped as it ends.
 std::optional<platform::sys::ProcessExit> startedServerExit(pid_t pid);
-// Collects the exit of every server this process started that has ended, so that none is
-// left a zombie (a process that starts servers for others calls it as they end).
-void reapStartedServers();
 
 // Connects to the local server of the class, starting it when none listens (see
 // CreateInstance); the connected descriptor. Blocks; throws ComError.

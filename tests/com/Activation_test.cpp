@@ -34,6 +34,8 @@ TEST_F(Activation, CreateStartsTheServerOnceAndItEndsWithItsLastClient) {
 
   a.Release();
   b.Release();
+  // Reaped as it ends, though this process starts nothing more: no zombie is left answering.
+  ASSERT_TRUE(eventually([&] { return ::kill(pid, 0) != 0; })) << "the ended server was left a zombie";
   std::optional<platform::sys::ProcessExit> exit;
   ASSERT_TRUE(eventually([&] { return (exit = detail::startedServerExit(pid)).has_value(); }));
   EXPECT_FALSE(exit->signalled);

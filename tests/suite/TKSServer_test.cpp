@@ -114,8 +114,8 @@ class TKSServerTest : public SuiteFixture {
     prepare(false);
     // Rows 4 and 8 belong to the router control and time-sync servers of the installation; the
     // row server takes them over, so that every row these cases hold is one small process.
-    for (const char* server : {"suite/servers/MatrixControlServer/matrixcontrolserver",
-                               "suite/servers/ClockSyncServer/clocksyncserver"}) {
+    for (const char* server :
+         {"suite/servers/MatrixControlServer/matrixcontrolserver", "suite/servers/ClockSyncServer/clocksyncserver"}) {
       auto unreg = platform::sys::Process::start(binary(server), {"-UnregServer"});
       ASSERT_EQ(unreg.wait().code, 0);
     }
@@ -207,6 +207,20 @@ TEST_F(TKSServerTest, HeldRowsFollowTheClassTableAndNotTheProgram) {
   ASSERT_TRUE(eventually([&] { return ended(rowServer); }));
   EXPECT_EQ(a.status(8), 1);
   EXPECT_EQ(a.stop(8), 0);
+}
+
+// A console's Connect ALL and Disconnect ALL, round after round: every row server the suite
+// server started and that ended is reaped by it at once, none left a zombie under it.
+TEST_F(TKSServerTest, RowServersThatEndAreReapedRoundAfterRound) {
+  Client a;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(a.start(0), 1) << "round " << round;
+    const pid_t rowServer = serverPid(kRowAppId);
+    ASSERT_GT(rowServer, 0);
+    EXPECT_EQ(a.stop(0), 0);
+    ASSERT_TRUE(eventually([&] { return ::kill(rowServer, 0) != 0; }))
+        << "round " << round << ": the row server " << rowServer << " is left a zombie";
+  }
 }
 
 TEST_F(TKSServerTest, TwoClientsShareOneHeldRow) {

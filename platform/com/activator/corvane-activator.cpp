@@ -55,10 +55,9 @@ class RemoteFactory final : public schema::ClassFactory::Server {
 struct RemoteConnection {
   RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::string peer)
       : peer(peer),
-        stream(guardPeerMessages(kj::mv(s), options,
-                                 [peer](kj::StringPtr why) {
-                                   logLine("ended the connection of " + peer + ": " + why.cStr());
-                                 })),
+        stream(guardPeerMessages(
+            kj::mv(s), options,
+            [peer](kj::StringPtr why) { logLine("ended the connection of " + peer + ": " + why.cStr()); })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<RemoteFactory>(*this)))) {}
   std::string peer;  // the client PC's address
@@ -170,15 +169,6 @@ bool isAddress(const std::string& text) {
   return text == "*" || ::inet_pton(AF_INET, text.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, text.c_str(), &v6) == 1;
 }
 
-// The servers this activator started end when their clients leave: their exits are
-// collected as they come, so that none stays a zombie.
-kj::Promise<void> reapServers(ServerLoop& loop) {
-  return loop.timer().afterDelay(1 * kj::SECONDS).then([&loop] {
-    detail::reapStartedServers();
-    return reapServers(loop);
-  });
-}
-
 int activatorMain(int argc, char** argv) {
   std::string listen = "*";
   for (int i = 1; i < argc; ++i) {
@@ -224,7 +214,6 @@ int activatorMain(int argc, char** argv) {
     auto receiver = address->listen();
     Activator activator(loop, tls);
     loop.tasks().add(activator.acceptLoop(*receiver));
-    loop.tasks().add(reapServers(loop));
     logLine("listening on " + listen + ":" + std::to_string(settings.port));
     std::cout << "listening on port " << receiver->getPort() << std::endl;
     io.unixEventPort.onSignal(SIGTERM).exclusiveJoin(io.unixEventPort.onSignal(SIGINT)).wait(io.waitScope);

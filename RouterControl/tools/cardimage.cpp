@@ -36,10 +36,11 @@ int main(int argc, char** argv) {
   int code = 0;
   if (program.answerStandardOption(argc, argv, &code))
     return code;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-')
+      return program.usageError(std::string("unknown option ") + argv[i]);
   if (argc != 3)
     return program.usageError("a set description and a folder are needed");
-  if (argv[1][0] == '-' || argv[2][0] == '-')
-    return program.usageError(std::string("unknown option ") + (argv[1][0] == '-' ? argv[1] : argv[2]));
   std::error_code ec;
   if (fs::is_directory(argv[1], ec))
     return program.fail(std::string(argv[1]) + ": is a folder, not a set description");

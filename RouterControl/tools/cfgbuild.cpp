@@ -1,7 +1,7 @@
 // cfgbuild: writes a control processor configuration file from a set description.
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
     compiled = true;
     --argc;
     ++argv;
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') {
+      return program.usageError(std::string("unknown option ") + argv[i]);
+    }
   }
   if (argc != 3) {
     return program.usageError(argc < 3 ? "DESCRIPTION and OUTPUT are needed" : "too many arguments");

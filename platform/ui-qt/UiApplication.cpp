@@ -12,9 +12,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "cli/outputFile.h"
 #include "cli/program.h"
@@ -36,6 +38,24 @@ extern "C" void onStopSignal(int signal) {
   stopSignal = signal;
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+}
+
+std::string startingProgram;
+
+// Qt's messages while the application starts: a platform that cannot start (no display to
+// connect to) is one plain line and exit 1; the plugin chatter before it is dropped.
+void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+      std::cerr << startingProgram << ": cannot open the display " << display << "\n";
+    else
+      std::cerr << startingProgram << ": cannot start the window system: " << message.toStdString() << "\n";
+    std::_Exit(1);
+  }
+  if (context.category && std::string_view(context.category).starts_with("qt.qpa"))
+    return;
+  std::cerr << message.toStdString() << "\n";
 }
 
 // The answer a user gives to a message box with Escape: its Cancel or No button, or its only
@@ -121,7 +141,8 @@ void dump(const QWidget& w, int depth, std::ostringstream& out) {
 class QtDelivery final : public platform::com::Delivery {
  public:
   void post(std::function<void()> work) override {
-    QMetaObject::invokeMethod(qApp, [work = std::move(work)] { work(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [work = std::move(work)] { work(); }, Qt::QueuedConnection);
   }
 };
 
@@ -149,19 +170,19 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage, std::vec
       dump_ = true;
     } else if (args[i] == "--screenshot") {
       if (i + 1 >= args.size()) {
-        std::cerr << program_ << ": --screenshot needs a file name\n";
+        std::cerr << program_ << ": --screenshot needs a file name\n" << usage;
         std::exit(2);
       }
       screenshot_ = args[++i];
     } else if (std::find(valueOptions.begin(), valueOptions.end(), args[i]) != valueOptions.end()) {
       if (i + 1 >= args.size()) {
-        std::cerr << program_ << ": " << args[i] << " needs a value\n";
+        std::cerr << program_ << ": " << args[i] << " needs a value\n" << usage;
         std::exit(2);
       }
       arguments_.push_back(args[i]);
       arguments_.push_back(args[++i]);
     } else if (args[i].starts_with("--")) {
-      std::cerr << program_ << ": unknown option " << args[i] << " (see --help)\n";
+      std::cerr << program_ << ": unknown option " << args[i] << "\n" << usage;
       std::exit(2);
     } else {
       arguments_.push_back(args[i]);
@@ -172,7 +193,12 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage, std::vec
     std::cerr << program_ << ": no display to show windows on (set DISPLAY, or QT_QPA_PLATFORM=offscreen)\n";
     std::exit(1);
   }
+  // A display that is named but cannot be reached ends Qt's start with a fatal message about
+  // its platform plugins and an abort; the user is told which display failed instead.
+  startingProgram = program_;
+  const QtMessageHandler previous = qInstallMessageHandler(onStartMessage);
   app_ = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
   services_ = std::make_unique<QtServices>();
   services_->setUnattended(dump_ || !screenshot_.empty());
   scope_ = std::make_unique<ServicesScope>(*services_);
@@ -220,9 +246,10 @@ std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
       [this] {
         std::vector<platform::com::PublishedWindow> windows;
         if (!applicationTitle_.empty())
-          windows.push_back({applicationTitle_, startForm_ && startForm_->Loaded()
-                                                    ? static_cast<platform::com::PublishedState>(startForm_->GetWindowState())
-                                                    : platform::com::PublishedState::Normal});
+          windows.push_back(
+              {applicationTitle_, startForm_ && startForm_->Loaded()
+                                      ? static_cast<platform::com::PublishedState>(startForm_->GetWindowState())
+                                      : platform::com::PublishedState::Normal});
         for (Form* f : services_->topLevelForms())
           if (f->Visible())
             windows.push_back({f->Caption(), static_cast<platform::com::PublishedState>(f->GetWindowState())});

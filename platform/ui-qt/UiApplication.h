@@ -42,6 +42,9 @@ class UiApplication {
 
   // The program's arguments without the options above.
   const std::vector<std::string>& arguments() const { return arguments_; }
+  // True with --screenshot or --dump: the program renders its start form and ends, so it hands
+  // nothing over to another program on the way.
+  bool unattended() const { return dump_ || !screenshot_.empty(); }
   // The program's application title: published to other programs as a window of its own
   // for as long as the program runs (beside its visible forms), as a program's hidden
   // application window carries its title; a raise or close of it acts on the start form.
@@ -64,7 +67,7 @@ class UiApplication {
   std::unique_ptr<QtServices> services_;
   std::unique_ptr<ServicesScope> scope_;
   std::unique_ptr<QObject> windowWatch_;  // answers boxes after a stop signal; names shown windows
-  std::unique_ptr<QTimer> stopWatch_;    // ends the event loops once a stop signal came
+  std::unique_ptr<QTimer> stopWatch_;     // ends the event loops once a stop signal came
 };
 
 // The widget tree under root, one line per named widget, indented by depth:

@@ -1,5 +1,6 @@
 // cfgdump: prints a compiled configuration set's lists and chosen tables.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -50,8 +51,15 @@ int main(int argc, char** argv) {
   if (program.answerStandardOption(argc, argv, &code)) {
     return code;
   }
-  if (argc < 2 || std::string_view(argv[1]).starts_with("-")) {
-    return program.usageError(argc < 2 ? "no FILE" : "FILE comes first");
+  if (argc < 2) {
+    return program.usageError("no FILE");
+  }
+  if (const std::string_view first = argv[1]; first.starts_with("-")) {
+    static constexpr std::string_view kTables[] = {"--boards", "--switchers", "--inputs",    "--outputs",   "--serial",
+                                                   "--paths",  "--panels",    "--tie-input", "--tie-output"};
+    const bool known = std::find(std::begin(kTables), std::end(kTables), first) != std::end(kTables);
+    return program.usageError(known ? std::string(first) + " comes after FILE"
+                                    : "unknown option " + std::string(first));
   }
   // Every option is checked before anything is printed.
   enum class Table { Boards, Switchers, Inputs, Outputs, Paths, Panels, Serial, Tie };

@@ -876,7 +876,12 @@ int session(const Options& o, std::istream& in, std::ostream& out, std::ostream&
 
 int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto usage = [&] {
-    err << "comtool: " << (args.empty() ? "a command is missing" : "unknown command or arguments") << "\n" << kUsage;
+    err << "comtool: "
+        << (args.empty()               ? std::string("a command is missing")
+            : args[0].starts_with("-") ? "unknown option " + args[0]
+                                       : "unknown command or arguments")
+        << "\n"
+        << kUsage;
     return 2;
   };
   if (args.empty())

@@ -15,13 +15,12 @@ bool SameText(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-// The standard command line, with "Automation" serving as "Embedding" does, the version of
-// the about box, and the settings loaded before the classes are served.
+// The standard command line, with "Automation" serving as "Embedding" does, the version as
+// every program gives it, and the settings loaded before the classes are served.
 platform::com::ServerCommand CommandLine(const std::vector<std::string>& args) {
   for (const auto& a : args)
     if (a == "--version") {
-      std::cout << "journalserver " << cli::buildIdentity() << "\nJournalServer Version 1.0\nVersion: "
-                << cli::buildIdentity() << "\n";
+      std::cout << "journalserver " << cli::buildIdentity() << "\n";
       platform::com::ServerCommand done;
       done.exitCode = 0;
       return done;
@@ -35,8 +34,8 @@ platform::com::ServerCommand CommandLine(const std::vector<std::string>& args) {
   if (const char* stopped = std::getenv(suite::journal::kClockVariable); stopped && *stopped) {
     const auto at = suite::journal::ParseUtc(stopped);
     if (!at) {
-      std::cerr << "journalserver: " << suite::journal::kClockVariable << " is not a UTC time like 2014-03-05T07:15:03Z: \""
-                << stopped << "\"\n";
+      std::cerr << "journalserver: " << suite::journal::kClockVariable
+                << " is not a UTC time like 2014-03-05T07:15:03Z: \"" << stopped << "\"\n";
       command.exitCode = 2;
       return command;
     }

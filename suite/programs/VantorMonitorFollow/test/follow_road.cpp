@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (program.answerStandardOption(argc, argv, &exitCode))
     return exitCode;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-')
+      return program.usageError(std::string("unknown option ") + argv[i]);
   if (argc != 3)
     return program.usageError("the number of switch lists and the output's name are needed");
   const std::string count = argv[1];

@@ -21,6 +21,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/ui-qt/GridView.h"
 #include "platform/ui-qt/KeyMap.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/controls/Control.h"
@@ -421,9 +422,14 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
   if (form_.pressKey(code, shiftMask))
     return true;
   // Enter and Escape press the form's Default and Cancel buttons, unless a grid
-  // or a multi-line box has the focus: those take the keys themselves.
-  if (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
-      (widget->parentWidget() && qobject_cast<QAbstractItemView*>(widget->parentWidget())))
+  // or a multi-line box has the focus: those take the keys themselves. A grid that edits no
+  // cell has no use for Escape: it presses Cancel as from any other control.
+  auto* grid = dynamic_cast<GridView*>(widget);
+  if (!grid && widget->parentWidget())
+    grid = dynamic_cast<GridView*>(widget->parentWidget());
+  const bool escapeFromIdleGrid = grid && code == keys::Escape && !grid->editing();
+  if (!escapeFromIdleGrid && (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+                              (widget->parentWidget() && qobject_cast<QAbstractItemView*>(widget->parentWidget()))))
     return false;
   return shiftMask == 0 && form_.pressDialogKey(code);
 }

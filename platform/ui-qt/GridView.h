@@ -86,6 +86,8 @@ class GridView : public QTableView {
  public:
   GridView(Grid& model, QWidget* parent, std::shared_ptr<bool> alive);
   void refresh();
+  // True while the model edits a cell: the grid then takes Enter and Escape itself.
+  bool editing() const { return model_.editing(); }
   // The rectangle of a cell in viewport coordinates (empty for a header cell).
   QRect cellRect(int row, int col) const;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

@@ -1,17 +1,14 @@
 #include "platform/ui-qt/QtServices.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QMenu>
 #include <QMessageBox>
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +16,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -160,7 +160,11 @@ Answer QtServices::messageBox(const MessageBox& box) {
     std::cerr << QCoreApplication::applicationName().toStdString() << ": " << box.text << '\n';
     return box.defaultAnswer();
   }
-  QMessageBox dialog(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text));
+  // The programs break a box's lines with carriage returns, as their platform drew them; a Qt
+  // label breaks only at line feeds.
+  QString text = QString::fromStdString(box.text);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  QMessageBox dialog(iconOf(box.icon), QString::fromStdString(box.title), text);
   const ButtonSet& set = kButtonSets[static_cast<int>(box.buttons)];
   for (int i = 0; i < set.count; ++i) {
     QPushButton* b = dialog.addButton(standardButton(set.answers[i]));
@@ -206,7 +210,11 @@ std::optional<FileChoice> QtServices::fileDialog(const FileDialog& d) {
   QFileDialog dialog(nullptr, QString::fromStdString(d.DialogTitle), QString::fromStdString(d.InitDir),
                      QString::fromStdString(qtFilter(d.Filter)));
   dialog.setAcceptMode(d.kind == FileDialog::Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(d.kind == FileDialog::Kind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // An Open dialog takes a name that does not exist yet unless its flags say the file must
+  // exist (a program that creates what the user names shows an Open dialog for it).
+  constexpr int kFileMustExist = 0x1000;
+  dialog.setFileMode(d.kind == FileDialog::Kind::Save || (d.Flags & kFileMustExist) == 0 ? QFileDialog::AnyFile
+                                                                                         : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString::fromStdString(d.DefaultExt));
   if (!d.FileName.empty())
     dialog.selectFile(QString::fromStdString(d.FileName));
@@ -308,9 +316,8 @@ void QtServices::print(const PrintDocument& document) {
   }
   QPainter painter;
   if (!painter.begin(&printer)) {
-    std::cerr << "print: the printer cannot start"
-              << (pdf.empty() ? std::string() : ": cannot write " + pdf) << "; \"" << document.title
-              << "\" was not printed\n";
+    std::cerr << "print: the printer cannot start" << (pdf.empty() ? std::string() : ": cannot write " + pdf) << "; \""
+              << document.title << "\" was not printed\n";
     std::error_code ec;
     if (!partial.empty())
       std::filesystem::remove(partial, ec);

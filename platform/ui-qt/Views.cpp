@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
@@ -370,12 +372,30 @@ std::unique_ptr<ViewLink> comboView(ComboBox& m, QWidget* parent, std::shared_pt
       alive);
 }
 
-// A frame whose background clicks go to the model.
+// A frame whose background clicks go to the model. Its caption stands a little inside its
+// border, as the system drew it, so that a frame at a window's left edge does not put its
+// caption on that edge.
 class ClickableFrame : public QGroupBox {
  public:
   ClickableFrame(Frame& model, QWidget* parent) : QGroupBox(parent), model_(model) {}
 
  protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    const QString caption = option.text;
+    option.subControls &= ~QStyle::SC_GroupBoxLabel;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    if (caption.isEmpty())
+      return;
+    const int inset = fontMetrics().averageCharWidth();
+    const QRect shifted = label.translated(std::min(inset, std::max(0, width() - label.right() - 1)), 0);
+    painter.drawItemText(shifted, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                         caption, QPalette::WindowText);
+  }
+
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton)
       model_.click();

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,9 +123,14 @@ TEST_F(Programs, EveryProgramAnswersHelpAndVersionOnStandardOutput) {
     EXPECT_EQ(version.code, 0) << name;
     EXPECT_EQ(version.out.rfind(name + " ", 0), 0u) << version.out;
     EXPECT_NE(version.out.find("(commit "), std::string::npos) << version.out;
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << "one version line:\n" << version.out;
     const auto wrong = test::Run({path, "--no-such-option"}, {}, dir);
     EXPECT_EQ(wrong.code, 2) << name << "\n" << wrong.out << wrong.err;
     EXPECT_EQ(wrong.err.rfind(name + ": ", 0), 0u) << name << ":\n" << wrong.err;
+    // One line naming the option, then the usage.
+    const auto firstLine = wrong.err.substr(0, wrong.err.find('\n'));
+    EXPECT_NE(firstLine.find("--no-such-option"), std::string::npos) << name << ":\n" << wrong.err;
+    EXPECT_NE(wrong.err.find("\nusage: "), std::string::npos) << name << ":\n" << wrong.err;
   }
   EXPECT_EQ(entries(), std::vector<std::string>{}) << "no program writes anything when asked for help";
 }
@@ -705,6 +711,45 @@ TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
                   {{"--board", "DIR", "--shell-socket", "DIR/s"}, 2, "", "takeprobe does not take --shell-socket"},
               },
               dir);
+}
+
+// A window program whose display is named but cannot be reached says which, and fails (1), as it
+// does without any display; no toolkit message or abort.
+TEST_F(Programs, WindowProgramsNameTheDisplayTheyCannotOpen) {
+  for (const char* name :
+       {"CardWatch",    "CommandDeck", "CopyPanel",     "DeckPanel", "DeckSelPanel", "DestPanel", "DirectControl",
+        "ExpertSetup",  "GridPanel",   "JournalViewer", "KeyPanel",  "LineLoader",   "LinkProbe", "LockBreaker",
+        "RemoteConfig", "RouterTool",  "RouterVault",   "SetInfo",   "TKS_Console",  "TwinPanel", "VantorMonitorFollow",
+        "WidePanel",    "orin",        "traceviewer",   "uigallery"}) {
+    const auto outcome = test::Run(
+        {"/usr/bin/env", "-u", "QT_QPA_PLATFORM", "-u", "WAYLAND_DISPLAY", "DISPLAY=:77", program(name)}, {}, dir);
+    EXPECT_EQ(outcome.code, 1) << name << "\n" << outcome.err;
+    EXPECT_EQ(outcome.err, std::string(name) + ": cannot open the display :77\n") << name;
+  }
+}
+
+// The README's form, a build folder named relative to where suite-install is run: every link
+// it lays in BIN/ leads to its program, wherever the installation is later read from.
+TEST_F(Programs, SuiteInstallFromARelativeBuildFolderLaysLinksThatLead) {
+  const fs::path root = dir / "root";
+  const auto install = test::Run(
+      {(source() / "scripts/suite-install").string(), "--build", fs::relative(BUILD_DIR, dir).string(), root.string()},
+      {}, dir);
+  ASSERT_EQ(install.code, 0) << install.err;
+  int links = 0;
+  for (const auto& entry : fs::directory_iterator(root / "BIN")) {
+    if (!entry.is_symlink())
+      continue;
+    ++links;
+    const fs::path target = fs::read_symlink(entry.path());
+    EXPECT_TRUE(target.is_absolute()) << entry.path() << " -> " << target;
+    EXPECT_TRUE(fs::exists(entry.path())) << entry.path() << " -> " << target << " leads nowhere";
+  }
+  EXPECT_GT(links, 0);
+  const auto missing =
+      test::Run({(source() / "scripts/suite-install").string(), "--build", "nowhere", root.string()}, {}, dir);
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err.rfind("suite-install: no build folder nowhere", 0), 0u) << missing.err;
 }
 
 }  // namespace

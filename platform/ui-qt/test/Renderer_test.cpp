@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/GridView.h"
@@ -169,6 +173,46 @@ TEST(RendererModalTest, AModalFormReturnsWhenATimerHidesIt) {
   dialog.Show(true);
   EXPECT_FALSE(dialog.Visible());
   EXPECT_TRUE(dialog.Loaded());
+}
+
+// A box's text broken with carriage returns, as the programs write their messages, shows those
+// breaks as lines, not the sentences run together.
+TEST(RendererModalTest, AMessageBoxShowsCarriageReturnsAsLineBreaks) {
+  QtServices services;
+  ServicesScope scope(services);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        shown = box->text();
+        box->buttons().front()->click();
+      }
+  });
+  services.messageBox({"The file needs to be created.\r\rCreate one now?", "", Buttons::Ok});
+  EXPECT_EQ(shown.toStdString(), "The file needs to be created.\n\nCreate one now?");
+}
+
+// An Open dialog whose flags do not ask for an existing file takes a new name; with the flag it
+// takes only a file that is there.
+TEST(RendererModalTest, AnOpenDialogTakesANewNameUnlessItsFlagsAskForAnExistingFile) {
+  QtServices services;
+  ServicesScope scope(services);
+  for (int flags : {0, 0x1000}) {
+    QFileDialog::FileMode mode = QFileDialog::Directory;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+          mode = d->fileMode();
+          d->reject();
+        }
+    });
+    FileDialog dialog;
+    dialog.kind = FileDialog::Kind::Open;
+    dialog.DialogTitle = "Create";
+    dialog.Flags = flags;
+    EXPECT_FALSE(services.fileDialog(dialog).has_value());
+    EXPECT_EQ(mode, flags == 0 ? QFileDialog::AnyFile : QFileDialog::ExistingFile) << "flags " << flags;
+  }
 }
 
 // While a modal form is up, the other windows take no input: a click on another window's

@@ -258,11 +258,14 @@ bool CLpuView::StartLog(const std::string& pathToOpen, const std::string& logPat
     try {
       r = report.ReadReport();
     } catch (const LogFileError& e) {
-      ShowFileError(e);
+      // A log that cannot be read is one box that names it and says why.
+      Message(LoadString(7500) + e.what(), ui::MessageIcon::Critical);
       return false;
     }
-    if (!r.ok)
+    if (!r.ok) {
+      Message(LoadString(7500) + logPath + "\n\n" + LoadString(7501), ui::MessageIcon::Critical);
       return false;
+    }
     SetPanelId(report.panelId);
     SetPanelName(report.panelName);
     if (report.events.empty()) {
@@ -1071,6 +1074,13 @@ bool CLinkProbeApp::Start() {
 
 void CLinkProbeApp::ReportError(const ServerError& e, const char* file, int line) {
   const auto report = FormatError(e.component, e.result, e.componentText, file, line);
+  // Nothing failed and no component spoke (no active set, say): the message alone says it all.
+  if (e.result == 0 && !e.componentText) {
+    std::cerr << "LinkProbe: " << report.message << '\n';
+    if (showErrorBoxes)
+      Message(report.message, ui::MessageIcon::Exclamation);
+    return;
+  }
   std::string line1 = report.message + "; " + report.detail;
   for (char& c : line1)
     if (c == '\n' || c == '\r')
@@ -1106,10 +1116,8 @@ CLpuView* CLinkProbeApp::OpenDocument(const std::string& path) {
   auto view = std::make_unique<CLpuView>(*this, nextNumber_++);
   const std::string title = std::filesystem::path(path).filename().string();
   view->SetCaption(title);
-  if (!view->StartLog(path, title, -1)) {
-    Message(LoadString(7500) + title + "\n\n" + LoadString(7501), ui::MessageIcon::Critical);
-    return nullptr;
-  }
+  if (!view->StartLog(path, title, -1))
+    return nullptr;  // StartLog said why
   frame.addChild(*view);
   auto* v = view.get();
   views.push_back(std::move(view));

@@ -3,7 +3,9 @@
 // second output: INVALID in red), the new-log dialog and the three selection dialogs.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QTest>
 
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui-qt/FormWindow.h"
@@ -182,6 +184,14 @@ TEST_F(LinkProbeWindows, TheRemapTableWindows) {
     dialog.Show();
     QApplication::processEvents();
     screenshot(services_.windowOf(dialog), dialog, output ? "linkprobe-remap-output" : "linkprobe-remap-input");
+    // Escape closes the window from its grid, as Alt+C does.
+    auto* grid = services_.windowOf(dialog).findChild<QAbstractItemView*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.Visible()) << (output ? "output" : "input") << " remap table";
     dialog.Unload();
   }
 }

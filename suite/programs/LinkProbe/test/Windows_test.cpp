@@ -286,6 +286,14 @@ TEST(ErrorBox, OpensShortAndDetailShowsTheDetail) {
   EXPECT_EQ(p.scripted.verify(), "");
 }
 
+// No active set: nothing failed, so the message is one plain sentence without an error code.
+TEST(ErrorBox, NoActiveSetIsOnePlainSentence) {
+  Probe p;
+  p.scripted.expectMessageBox("Unable to determine the active set.", ui::Answer::Ok);
+  p.app.ReportError(ServerError(7017, 0, std::nullopt), "ComServers.cpp", 62);
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
 TEST(Playback, AReportOpensOnceAndAFileThatIsNoLogDoesNot) {
   Probe p;
   const auto dir = std::filesystem::temp_directory_path() / ("linkprobe_play_" + std::to_string(::getpid()));
@@ -303,6 +311,11 @@ TEST(Playback, AReportOpensOnceAndAFileThatIsNoLogDoesNot) {
   v->strip.clickCell(1, 0);  // a playback window ignores the strip (nothing asked)
   p.scripted.expectMessageBox("Can not read from bad.LOG\n\nThis file is invalid.", ui::Answer::Ok);
   EXPECT_EQ(p.app.OpenDocument(bad), nullptr);
+  EXPECT_EQ(p.app.views.size(), 1u);
+  // A file that is not there: one box naming it and why.
+  p.scripted.expectMessageBox("Can not read from " + (dir / "none.LOG").string() + ": No such file or directory",
+                              ui::Answer::Ok);
+  EXPECT_EQ(p.app.OpenDocument((dir / "none.LOG").string()), nullptr);
   EXPECT_EQ(p.app.views.size(), 1u);
   EXPECT_EQ(p.scripted.verify(), "");
   std::filesystem::remove_all(dir);

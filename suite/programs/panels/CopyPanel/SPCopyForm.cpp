@@ -32,6 +32,8 @@ SPCopyForm::SPCopyForm(ConfigMgr& core, std::filesystem::path folder)
   button(HoldBtn, "Hold", 4920, 3900, 840, 600, [this] { HoldBtn_Click(); });
   button(ClearBtn, "Clear", 4920, 4620, 840, 600, [this] { ClearBtn_Click(); });
   HoldBtn.SetForeColor(colour::White);
+  // White text on a face of the window's grey, where it reads; light grey would hide it.
+  HoldBtn.SetBackColor(colour::Grey);
   ClearBtn.SetForeColor(colour::Navy);
   DubList.SetVisible(false);
 }

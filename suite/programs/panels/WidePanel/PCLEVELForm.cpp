@@ -40,6 +40,7 @@ PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
   SetCaption("Tarnwood Full-Function Control Panel");
   SetClientSize(12000, 7800);
   SetStartUpPosition(2);
+  SetBackColor(colour::Grey);
 
   SSPanel1.SetCaption("Full Function");
   SSPanel1.SetFontBold(true);
@@ -200,6 +201,8 @@ PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
   memBtn.Move(1440, 300, 1260, 420);
   memBtn.on.Click.connect([this] { memBtn_Click(); });
   presetsBtn.SetCaption("Presets");
+  // The mode buttons' white text on a face of the window's grey, where it reads.
+  for (auto* mode : {&audioModeBtn, &memBtn, &presetsBtn}) mode->SetBackColor(colour::Grey);
   presetsBtn.Move(2760, 300, 1260, 420);
   presetsBtn.on.Click.connect([this] { presetsBtn_Click(); });
   loadBtn.SetCaption("Load");
@@ -700,9 +703,8 @@ void PCLEVELForm::audioModeBtn_Click() {
     presetsBtn_Click();
   else if (memoryModeOn)
     memBtn_Click();
-  audioModeState = std::any_of(levelSrc.begin(), levelSrc.begin() + numLevels, [](std::int16_t s) { return s >= 0; })
-                       ? 1
-                       : 0;
+  audioModeState =
+      std::any_of(levelSrc.begin(), levelSrc.begin() + numLevels, [](std::int16_t s) { return s >= 0; }) ? 1 : 0;
   audioModeOn = true;
   if (levelsShown)
     ShowAudioModes();

@@ -11,6 +11,7 @@ Backgnd::Backgnd(std::function<void()> end)
       end_(end ? std::move(end) : [] { std::exit(0); }),
       CommandDeck(host_.place<commanddeckctl::CommandDeckCtl>("CommandDeck")) {
   SetWindowState(platform::ui::WindowState::Maximized);
+  SetBackColor(kGrey);
   on.Load.connect([this] { load(); });
   on.Unload.connect([this](bool&) { CommandDeck.StopNotify(setChangeCookie); });
   // The handler only posts: the work runs once the control's event has returned.
@@ -40,6 +41,7 @@ void Backgnd::clickByUser() {
 
 PleaseWaitForm::PleaseWaitForm() : Form("pleaseWaitForm") {
   SetCaption("Please Wait...");
+  SetBackColor(Backgnd::kGrey);
   SetClientSize(4800, 1800);
   SetStartUpPosition(2);
   Label1.SetCaption("Please Wait...");

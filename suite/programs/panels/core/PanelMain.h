@@ -31,10 +31,14 @@ int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t disp
   }
   std::unique_ptr<PanelProgram<W>> program;
   try {
-    program = std::make_unique<PanelProgram<W>>(std::filesystem::path{}, ProgramFolder(), [] { std::exit(0); },
-                                                displaySlots, order);
-    if (!program->Start())
-      return 0;
+    program = std::make_unique<PanelProgram<W>>(
+        std::filesystem::path{}, ProgramFolder(), [] { std::exit(0); }, displaySlots, order);
+    if (!program->Start(!app.unattended())) {
+      if (!app.unattended())
+        return 0;
+      std::cerr << W::kTitle << ": no panel set chosen (SETS.DAT)\n";
+      return 1;
+    }
   } catch (const std::exception& e) {
     return ReportStartFailure(W::kTitle, e, program ? &program->backgnd.CommandDeck : nullptr);
   }

@@ -54,8 +54,8 @@ class PanelWindow : public platform::ui::Form {
   // `count` buttons name(0)..name(count-1), `columns` to a row, numbered row by row from
   // (left, top) in steps of (dx, dy); each hidden or shown as `visible`, black, and clicking
   // button i runs click(i).
-  ButtonArray buttonArray(const std::string& name, int count, int columns, platform::ui::Control* container,
-                          int left, int top, int width, int height, int dx, int dy, std::function<void(int)> click);
+  ButtonArray buttonArray(const std::string& name, int count, int columns, platform::ui::Control* container, int left,
+                          int top, int width, int height, int dx, int dy, std::function<void(int)> click);
   // The four paging buttons of a side, top to bottom: first page, page up, page down, last page.
   void pagingColumn(platform::ui::CommandButton* const (&buttons)[4], int left, int top,
                     const std::function<void(int)>& click);
@@ -88,7 +88,11 @@ class PanelProgram {
  public:
   PanelProgram(std::filesystem::path folder, std::filesystem::path launcherFolder, std::function<void()> end,
                std::int16_t displaySlots = 0, PanelStartOrder order = {})
-      : backgnd(end), configMgrForm(folder), panel(core, folder), slots_(displaySlots), order_(order),
+      : backgnd(end),
+        configMgrForm(folder),
+        panel(core, folder),
+        slots_(displaySlots),
+        order_(order),
         launcherFolder_(std::move(launcherFolder)) {
     core.endProgram = end;
     panel.backdrop = &backgnd;
@@ -99,7 +103,9 @@ class PanelProgram {
 
   // True when the panel window is up; false when the launcher was started instead (the
   // program then ends).
-  bool Start() {
+  // handOver: without a valid set choice, start the launcher (a panel run by a user); false
+  // when the run only renders the panel and ends, so that nothing else is started.
+  bool Start(bool handOver = true) {
     backgnd.Show();
     pleaseWaitForm.Show();
     if (order_.loadWindowFirst)
@@ -112,7 +118,8 @@ class PanelProgram {
       if (order_.loadWindowFirst)
         core.UnloadRouter();
       configMgrForm.Unload();
-      StartLauncher(launcherFolder_);
+      if (handOver)
+        StartLauncher(launcherFolder_);
       backgnd.Unload();
       return false;
     }

@@ -23,6 +23,16 @@ TEST_F(DestPanel, WithoutAChoiceTheLauncherStartsAndThePanelEnds) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
+// A run that only renders the panel (--screenshot, --dump) hands nothing over: without a choice
+// it starts no launcher (here none could be started, and trying would put up a box).
+TEST_F(DestPanel, ARunThatOnlyRendersStartsNoLauncherWithoutAChoice) {
+  std::filesystem::remove(launcher_ / "KeyPanel");
+  program_ = std::make_unique<panels::PanelProgram<SPDESTForm>>(folder_, launcher_, [this] { ++ended_; });
+  EXPECT_FALSE(program_->Start(false));
+  EXPECT_FALSE(program_->backgnd.Loaded());
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(DestPanel, ThePresetIsTakenOnAllLevelsAndTheReplacedSourceBecomesThePreset) {
   auto& w = up();
   EXPECT_EQ(w.mode, SPDESTForm::Mode::Destination);

@@ -2,6 +2,8 @@
 // "value = 0" for a failure), names that climb out of the disks are refused, help of one name,
 // a pasted megabyte is not echoed back whole, and stopBoard ends the board with exit code 0.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -85,6 +87,45 @@ TEST_F(BoardShell, AnswersThatAreNoFailureStayWhole) {
   EXPECT_NE(pasted.find("undefined symbol: " + std::string(64, 'x') + "... (1048576 characters)\n"), std::string::npos)
       << pasted.substr(0, 300);
   EXPECT_LT(pasted.size(), 300u);
+}
+
+// What a board on this machine says at its start, each once with its reason: with no
+// communication port (no BOOTP answer, no legacy-port setting) the legacy link sends nothing
+// rather than datagrams to port 0 that the host refuses, and the legacy server's port held by
+// another program is said once.
+TEST_F(BoardShell, StartNoticesAreSaidOnceWithTheirReasons) {
+  const fs::path board = root / "b";
+  fs::create_directories(board / "ata0");
+  const auto built = test::Run(
+      {CFGBUILD, fs::path(SOURCE_ROOT) / "examples/sample-facility/facility.txt", board / "ata0" / "CONFIG.DAT"});
+  ASSERT_EQ(built.code, 0) << built.err;
+  // The legacy server's port, held here as another board on this machine would hold it (or
+  // held already by one).
+  const int holder = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in port{};
+  port.sin_family = AF_INET;
+  port.sin_port = htons(0x2000);
+  (void)::bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port);
+  const auto outcome = test::Run(command(), "tickAdvance 600\ntickAdvance 600\n");
+  ::close(holder);
+  EXPECT_EQ(outcome.code, 0) << outcome.err;
+  const std::string said = outcome.out + outcome.err;
+  struct Case {
+    std::string text;
+    int times;
+  };
+  const Case cases[] = {
+      {"Send failed for UDP port", 0},
+      {"Could not bind UDP socket for port 0x2000", 0},
+      {"tLegServ: UDP port 8192 is held by another program on this machine", 1},
+      {"the legacy link sends nothing: the board has no communication port", 1},
+      {"Can't find header file \"/ata1/status/Version\" ... create a new one", 1},
+  };
+  for (const Case& c : cases) {
+    int n = 0;
+    for (auto at = said.find(c.text); at != std::string::npos; at = said.find(c.text, at + 1)) ++n;
+    EXPECT_EQ(n, c.times) << c.text << "\n" << said;
+  }
 }
 
 TEST_F(BoardShell, StopBoardEndsTheBoardWithExitCodeZero) {

@@ -59,7 +59,8 @@ UdpPort::~UdpPort() {
     if (fd >= 0)
       ::close(fd);
   }
-  if (socket_ < 0) return;
+  if (socket_ < 0)
+    return;
   if (::shutdown(socket_, SHUT_RDWR) != 0 && errno != ENOTCONN) {
     Report(61, Effects::OPERATIONS, {errno});
   }
@@ -73,7 +74,8 @@ int UdpPort::OpenRelative(std::uint16_t logicalPort, BASEPORT base) {
   KX_ASSERT(logicalPort > 0x0000 && logicalPort <= MAX_LOGICAL_UDP);
   KX_ASSERT(base == COMM_BASE || base == REBOOT_BASE);
   std::uint16_t standard = base == COMM_BASE ? info.RebootPort() : info.CommPort();
-  std::uint16_t port = static_cast<std::uint16_t>((base == COMM_BASE ? info.CommPort() : info.RebootPort()) + logicalPort);
+  std::uint16_t port =
+      static_cast<std::uint16_t>((base == COMM_BASE ? info.CommPort() : info.RebootPort()) + logicalPort);
   if (port == standard) {
     Report(63, Effects::OPERATIONS, {port, standard});
     return -1;
@@ -81,8 +83,9 @@ int UdpPort::OpenRelative(std::uint16_t logicalPort, BASEPORT base) {
   return OpenAbsolute(port);
 }
 
-int UdpPort::OpenAbsolute(std::uint16_t port) {
-  if (open_) return 0;
+int UdpPort::OpenAbsolute(std::uint16_t port, bool reportInUse) {
+  if (open_)
+    return 0;
   bootpInfo_ = &BootpInfo::Instance();
   if (socket_ < 0) {
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -101,7 +104,8 @@ int UdpPort::OpenAbsolute(std::uint16_t port) {
   const bool atAddress = link_.address.s_addr != INADDR_ANY;
   if ((atAddress && ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
       ::bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-    Report(64, Effects::AIR, {port, errno});
+    if (reportInUse || errno != EADDRINUSE)
+      Report(64, Effects::AIR, {port, errno});
     return -1;
   }
   const unsigned char multicastTtl = 64;
@@ -116,8 +120,10 @@ int UdpPort::OpenAbsolute(std::uint16_t port) {
     socklen_t size;
   };
   const Option options[] = {
-      {SOL_SOCKET, SO_BROADCAST, &on, sizeof on},          {SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer},
-      {SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer},     {IPPROTO_IP, IP_TTL, &ttl, sizeof ttl},
+      {SOL_SOCKET, SO_BROADCAST, &on, sizeof on},
+      {SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer},
+      {SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer},
+      {IPPROTO_IP, IP_TTL, &ttl, sizeof ttl},
       {IPPROTO_IP, IP_MULTICAST_IF, &interface, sizeof interface},
       {IPPROTO_IP, IP_MULTICAST_TTL, &multicastTtl, sizeof multicastTtl},
   };
@@ -142,7 +148,8 @@ int UdpPort::OpenAbsolute(std::uint16_t port) {
 }
 
 int UdpPort::SendFailed(int error, in_addr to) {
-  if (error == EHOSTDOWN) return 0;
+  if (error == EHOSTDOWN)
+    return 0;
   ++sendFailures;
   // A host whose routes refuse the control network's datagrams refuses every periodic send
   // alike: one line for each kind of failure, not one each two seconds.
@@ -175,6 +182,17 @@ int UdpPort::LegacySend(const void* body, std::uint16_t length, std::uint16_t co
   to.sin_family = AF_INET;
   ConvertLogicalToIpAddress(destination, to);
   to.sin_port = htons(LinkPort());
+  if (to.sin_port == 0) {
+    // No BOOTP answer gave the board the control network's communication port and no
+    // legacy-port setting names one: a datagram to port 0 is no datagram (the host refuses it
+    // as an invalid argument), so none is sent; the messages are counted.
+    ++sendFailures;
+    if (lastSendError.exchange(-1) != -1)
+      rtos::logMsg(
+          "the legacy link sends nothing: the board has no communication port (no BOOTP answer gave it one, "
+          "and no legacy-port setting names one); its messages are only counted (legacyServerShow)\n");
+    return -1;
+  }
   iovec parts[2] = {{header, sizeof header}, {const_cast<void*>(body), length}};
   msghdr message{};
   message.msg_name = &to;
@@ -235,8 +253,8 @@ int UdpPort::SendTo(const void* buffer, int length, const sockaddr_in& to) {
   KX_ASSERT(open_);
   KX_ASSERT(buffer != nullptr);
   KX_ASSERT(length > 0 && length <= MAX_UDP_PKT_LENGTH);
-  if (::sendto(socket_, buffer, static_cast<std::size_t>(length), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) <
-      0) {
+  if (::sendto(socket_, buffer, static_cast<std::size_t>(length), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to) < 0) {
     return SendFailed(errno, to.sin_addr);
   }
   return 0;
@@ -251,7 +269,8 @@ int UdpPort::GenericReceive(void* buffer, int length, int flags) {
   if (!nonBlocking_ && (flags & MSG_DONTWAIT) == 0) {
     rtos::waitReadable(socket_, rtos::WAIT_FOREVER);
   }
-  ssize_t n = ::recvfrom(socket_, buffer, static_cast<std::size_t>(length), flags, reinterpret_cast<sockaddr*>(&from), &size);
+  ssize_t n =
+      ::recvfrom(socket_, buffer, static_cast<std::size_t>(length), flags, reinterpret_cast<sockaddr*>(&from), &size);
   if (n < 0) {
     if (!nonBlocking_) {
       Report(67, Effects::AIR, {port_, errno});
@@ -282,8 +301,12 @@ int UdpPort::Membership(int option, const ip_mreq& request) {
   return 0;
 }
 
-int UdpPort::JoinMulticastGroup(const ip_mreq& request) { return Membership(IP_ADD_MEMBERSHIP, request); }
-int UdpPort::LeaveMulticastGroup(const ip_mreq& request) { return Membership(IP_DROP_MEMBERSHIP, request); }
+int UdpPort::JoinMulticastGroup(const ip_mreq& request) {
+  return Membership(IP_ADD_MEMBERSHIP, request);
+}
+int UdpPort::LeaveMulticastGroup(const ip_mreq& request) {
+  return Membership(IP_DROP_MEMBERSHIP, request);
+}
 
 int UdpPort::StandardGroup(const char* group, bool join) {
   KX_ASSERT(open_);
@@ -293,8 +316,12 @@ int UdpPort::StandardGroup(const char* group, bool join) {
   return join ? JoinMulticastGroup(request) : LeaveMulticastGroup(request);
 }
 
-int UdpPort::JoinStandardMulticastGroup(const char* group) { return StandardGroup(group, true); }
-int UdpPort::LeaveStandardMulticastGroup(const char* group) { return StandardGroup(group, false); }
+int UdpPort::JoinStandardMulticastGroup(const char* group) {
+  return StandardGroup(group, true);
+}
+int UdpPort::LeaveStandardMulticastGroup(const char* group) {
+  return StandardGroup(group, false);
+}
 
 std::uint16_t UdpPort::LinkPort() const {
   return link_.port != 0 ? link_.port : BootpInfo::Instance().CommPort();
@@ -360,19 +387,25 @@ int UdpPort::LinkMembership(int option, in_addr group) {
 
 int UdpPort::LegacyGroup(std::uint16_t logical, bool join) {
   ip_mreq request{};
-  if (ConvertLogicalToMulticastAddress(logical, request) != 0) return -1;
+  if (ConvertLogicalToMulticastAddress(logical, request) != 0)
+    return -1;
   // On the link's own interface or address the group is joined there, with no route.
   if (link_.Placed())
     return LinkMembership(join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, request.imr_multiaddr);
   // The group is reached through the boot server.
   char group[INET_ADDRSTRLEN];
   inet_ntop(AF_INET, &request.imr_multiaddr, group, sizeof group);
-  if ((join ? routeAdd(group, "bootHost") : routeDelete(group, "bootHost")) != 0) return -1;
+  if ((join ? routeAdd(group, "bootHost") : routeDelete(group, "bootHost")) != 0)
+    return -1;
   return join ? JoinMulticastGroup(request) : LeaveMulticastGroup(request);
 }
 
-int UdpPort::JoinLegacyMulticastGroup(std::uint16_t logical) { return LegacyGroup(logical, true); }
-int UdpPort::LeaveLegacyMulticastGroup(std::uint16_t logical) { return LegacyGroup(logical, false); }
+int UdpPort::JoinLegacyMulticastGroup(std::uint16_t logical) {
+  return LegacyGroup(logical, true);
+}
+int UdpPort::LeaveLegacyMulticastGroup(std::uint16_t logical) {
+  return LegacyGroup(logical, false);
+}
 
 int UdpPort::ConvertLogicalToMulticastAddress(std::uint16_t logical, ip_mreq& request) {
   if (logical < 0x8001 || logical > 0x87FF) {

@@ -48,8 +48,9 @@ class UdpPort {
   // 0, or -1 (event 63) when the port would be the other standard port.
   int OpenRelative(std::uint16_t logicalPort, BASEPORT base);
   // 0 (at once when already open), or -1 with event 60, 64 or 65. Port 0 lets the system pick
-  // one, which Port then gives.
-  int OpenAbsolute(std::uint16_t port);
+  // one, which Port then gives. With `reportInUse` false a port that another program holds is
+  // refused without event 64, for a caller that says what it does instead.
+  int OpenAbsolute(std::uint16_t port, bool reportInUse = true);
 
   int LegacySend(const void* body, std::uint16_t length, std::uint16_t code1, std::uint16_t code2,
                  std::uint16_t destination);

@@ -1,7 +1,9 @@
 #pragma once
 // A time server asked over SNTP (UDP port 123): the RTC, NTP or TCR server of the time
 // standard. A server that does not answer in time, or answers that its own clock is not
-// synchronised, is reported as event 15 and skipped. Blocks its caller up to the time-out.
+// synchronised, is reported as event 15 and skipped; the same failure of the same server is
+// reported once, not at every round of the time keeper, until the server answers or the
+// failure or the address changes. Blocks its caller up to the time-out.
 
 #include <chrono>
 #include <string>
@@ -30,6 +32,7 @@ class SNTPClient : public TimeSource {
 
   TIME_SOURCES kind_;
   std::chrono::milliseconds timeout_ = kTimeout;
+  std::string reported_;  // the failure last reported, empty after an answer
 };
 
 }  // namespace rc

@@ -1,5 +1,6 @@
 #include "RouterControl/drivers/legacy/legacyServer.h"
 
+#include <cerrno>
 #include <mutex>
 
 #include "RouterControl/config/net/lanPorts.h"
@@ -108,11 +109,16 @@ int LegacyServer::DependInit() {
   port = std::make_unique<UdpPort>();
   port->SetLink(LegacyLink::FromBoardOptions());
   const auto wanted = static_cast<std::uint16_t>(legacySendPort);
-  if (port->OpenAbsolute(wanted) == 0)
+  if (port->OpenAbsolute(wanted, false) == 0)
     return 0;
-  // Another program holds the port: the queue still sends, from a port the system picks,
-  // rather than keep every message until the queue is full.
-  rtos::logMsg("tLegServ: UDP port %d in use; queued legacy messages leave from another port\n", wanted);
+  // Another program on this machine (another board, say) holds the port: the queue still
+  // sends, from a port the system picks, rather than keep every message until the queue is
+  // full. That is said once here; any other failure was logged by the port.
+  if (errno == EADDRINUSE)
+    rtos::logMsg(
+        "tLegServ: UDP port %d is held by another program on this machine; queued legacy messages leave "
+        "from a port the system picks\n",
+        wanted);
   return port->OpenAbsolute(0) == 0 ? 0 : -1;
 }
 

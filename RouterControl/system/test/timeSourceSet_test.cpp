@@ -83,7 +83,8 @@ TEST_F(TimeSourceSetTest, DaylightSavingTimeFollowsTheTimeStandard) {
   // The clock chip holds local time: the POSIX clock was set from it through the zone.
   std::tm chip{};
   bsp::sysRtcGet(&chip);
-  EXPECT_EQ(LocalTime::Format("%H%M", PosixClock::Get().tv_sec), formatEventText("%02d%02d", {{chip.tm_hour, chip.tm_min}}));
+  EXPECT_EQ(LocalTime::Format("%H%M", PosixClock::Get().tv_sec),
+            formatEventText("%02d%02d", {{chip.tm_hour, chip.tm_min}}));
 }
 
 TEST_F(TimeSourceSetTest, ValidTimecodeIsChosenAndTheVideoClockFollowsIt) {
@@ -108,7 +109,8 @@ TEST_F(TimeSourceSetTest, ServerWithoutAddressIsSkippedWithoutTraffic) {
 TEST_F(TimeSourceSetTest, SilentServerTimesOutWithItsEventAndTheChipIsChosen) {
   ChronyPeer peer;
   std::string why;
-  if (!peer.Create(dir_, why)) GTEST_SKIP() << why;
+  if (!peer.Create(dir_, why))
+    GTEST_SKIP() << why;
   InNamespace inside(peer.Namespace());
   ASSERT_TRUE(inside.Entered());
   const int silent = socket(AF_INET, SOCK_DGRAM, 0);
@@ -125,6 +127,29 @@ TEST_F(TimeSourceSetTest, SilentServerTimesOutWithItsEventAndTheChipIsChosen) {
   EXPECT_EQ(sources_->CurrentTimeSource(), TimeSource::RTC_CHIP);
   ASSERT_EQ(EventCount(sink_, 15), 1);
   EXPECT_NE(sink_.events.back().Text().find("SNTP client error time-out for server 127.0.0.1"), std::string::npos);
+}
+
+// Nobody serves at the address: the refusal is said once, not at every round of the time
+// keeper, and once more when the address changes.
+TEST_F(TimeSourceSetTest, ARefusingServerIsReportedOnceUntilItsAddressChanges) {
+  ChronyPeer peer;
+  std::string why;
+  if (!peer.Create(dir_, why))
+    GTEST_SKIP() << why;
+  InNamespace inside(peer.Namespace());
+  ASSERT_TRUE(inside.Entered());
+  auto& server = sources_->Server(TimeSource::NTP_SERVER);
+  server.SetSourceAddress("127.0.0.1");
+  server.SetTimeout(std::chrono::milliseconds(200));
+  for (int round = 0; round < 3; ++round) sources_->FindValidTimeSource();
+  EXPECT_EQ(sources_->CurrentTimeSource(), TimeSource::RTC_CHIP);
+  ASSERT_EQ(EventCount(sink_, 15), 1);
+  EXPECT_NE(sink_.events.back().Text().find("SNTP client error Connection refused for server 127.0.0.1"),
+            std::string::npos)
+      << sink_.events.back().Text();
+  server.SetSourceAddress("127.0.0.2");
+  for (int round = 0; round < 2; ++round) sources_->FindValidTimeSource();
+  EXPECT_EQ(EventCount(sink_, 15), 2);
 }
 
 class ChronyTest : public TimeSourceSetTest {
@@ -149,7 +174,8 @@ class ChronyTest : public TimeSourceSetTest {
       std::uint8_t reply[64];
       const bool answered = poll(&p, 1, 100) == 1 && recv(fd, reply, sizeof reply, 0) >= 48;
       close(fd);
-      if (answered) return true;
+      if (answered)
+        return true;
       poll(nullptr, 0, 20);  // refused at once while chronyd starts: try again shortly
     }
     return false;
@@ -159,7 +185,8 @@ class ChronyTest : public TimeSourceSetTest {
 TEST_F(ChronyTest, ServerSetsTheClockThenItsLossFallsBackToTheChip) {
   ChronyPeer peer;
   std::string why;
-  if (!peer.Create(dir_, why)) GTEST_SKIP() << why;
+  if (!peer.Create(dir_, why))
+    GTEST_SKIP() << why;
   InNamespace inside(peer.Namespace());
   ASSERT_TRUE(inside.Entered());
   peer.Start(true);

@@ -53,8 +53,8 @@ class Pair : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // A short name of its own: the boards' shell sockets lie below it (a socket's path holds at
     // most 107 bytes), and a parameterised test's name holds a slash.
-    root_ = fs::path(::testing::TempDir()) /
-            ("pair_" + std::to_string(::getpid()) + "_" + std::to_string(std::hash<std::string>{}(info->name()) % 100000));
+    root_ = fs::path(::testing::TempDir()) / ("pair_" + std::to_string(::getpid()) + "_" +
+                                              std::to_string(std::hash<std::string>{}(info->name()) % 100000));
     fs::remove_all(root_);
     const fs::path frame = root_ / "F";
     ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + frame.string()).c_str()), 0);
@@ -100,6 +100,7 @@ class Pair : public ::testing::Test {
     for (int i : which) ::kill(boards_[i]->pid(), SIGKILL);
     for (int i : which) {
       boards_[i]->WaitExit();
+      lives_[i].push_back(boards_[i]->out() + boards_[i]->err());
       boards_[i].reset();
     }
   }
@@ -108,6 +109,7 @@ class Pair : public ::testing::Test {
     Keep(i);
     ::kill(boards_[i]->pid(), SIGTERM);
     boards_[i]->WaitExit();
+    lives_[i].push_back(boards_[i]->out() + boards_[i]->err());
     boards_[i].reset();
   }
 
@@ -305,6 +307,7 @@ class Pair : public ::testing::Test {
   fs::path dirs_[2], sockets_[2];
   std::uint16_t link_ = 0;
   std::unique_ptr<test::Program> boards_[2];
+  std::vector<std::string> lives_[2];  // the console output of each life a Kill or Stop ended
   std::vector<Switch> record_;
   std::string log_;
   std::map<int, std::vector<int>> asked_;  // every input asked of an output, in order
@@ -313,7 +316,39 @@ class Pair : public ::testing::Test {
   bool staleLone_ = false;  // a board may have driven an older saved table alone
 };
 
+// How often a board's console said the standby's line.
+int StandbyLines(const std::string& console) {
+  const std::string line = "Standby board, status will synchronize with the master.";
+  int n = 0;
+  for (auto at = console.find(line); at != std::string::npos; at = console.find(line, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace
+
+// The standby says it synchronizes with the master; a board that comes back alone, its partner
+// the frame's last active board but gone, runs the frame itself and says nothing of the kind.
+TEST_F(Pair, OnlyTheStandbySaysItSynchronizesWithTheMaster) {
+  Start(0);
+  Advance(600);
+  ASSERT_EQ(AwaitActive(), 0);
+  Start(1);
+  Advance(600);
+  ASSERT_EQ(Active(), 0);
+  // Board 1 takes over, then goes too; board 0 comes back alone while board 1 was active last.
+  // (Stopped in order: a killed board's console output still in its buffers is lost.)
+  Stop(0);
+  ASSERT_EQ(AwaitActive(), 1);
+  Stop(1);
+  Start(0);
+  Advance(1200);
+  ASSERT_EQ(AwaitActive(), 0) << "the board alone takes the frame once it has waited for its partner";
+  Stop(0);
+  ASSERT_EQ(lives_[0].size(), 2u);
+  EXPECT_EQ(StandbyLines(lives_[0][0]), 0) << "the active board:\n" << lives_[0][0];
+  EXPECT_EQ(StandbyLines(lives_[1][0]), 1) << "the standby:\n" << lives_[1][0];
+  EXPECT_EQ(StandbyLines(lives_[0][1]), 0) << "the board that ran the frame alone:\n" << lives_[0][1];
+}
 
 class PairCases;
 

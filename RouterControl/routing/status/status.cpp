@@ -72,7 +72,9 @@ int Status::Initialize() {
     return -1;
   }
   const int result = RouterControlBase::Initialize();
-  if (result == 0 && bsp::kx7000StatusFromPartner()) {
+  // Said by the standby alone: a board whose partner was active last but is not active now
+  // runs the frame alone once it has waited for it, and synchronizes with no master.
+  if (result == 0 && bsp::kx7000StatusFromPartner() && bsp::kx7000IsRemoteActive()) {
     // The partner was the frame's last active board. This board keeps its stored table, the
     // freshest it has, until it has the partner's whole (or runs the frame alone on it).
     logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 22);

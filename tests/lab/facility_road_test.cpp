@@ -87,7 +87,9 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("ES take 42 00 00 0001 0001 acknowledged: 0100010001455300020000 ");
   expect("answered <N0ER 00 TI ");
   expect("GridPanel: the tile of REC1 shows \"VTR 1\"");
-  // The serial panel's frame acknowledged on its line by the frame 02 00 00.
+  // The serial card's protocols started, and the serial panel's frame acknowledged on its line
+  // by the frame 02 00 00.
+  expect("board 1 serialChannelShow 1: protocols started = yes");
   expect("panel frame 02 01 09 01 42 00 00 0000 0000 02 B1 acknowledged: 020000\n");
   // 5: the standby active with the same crosspoints, then BARS taken there.
   expect("board 2 front panel: \"SLAVE, ACTIVE\"");
@@ -202,6 +204,7 @@ TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
   expect("from its host 127.0.0.30 to board a's TNP port ");
   expect("answered <N0ER 00 TI ");
   expect("board a matrixShow 1,3,1: output 3 input 3");
+  expect("board a serialChannelShow 1: protocols started = yes");
   expect("panel frame 02 01 09 01 42 00 00 0000 0000 02 B1 acknowledged: 020000\n");
   expect("board a matrixShow 1,1,1: output 1 input 1");
   expect("board b front panel: \"SLAVE, ACTIVE\"");

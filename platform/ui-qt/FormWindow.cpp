@@ -209,16 +209,11 @@ void FormWindow::addMenu(Menu& menu, QMenu* parent, const std::shared_ptr<bool>&
 void FormWindow::placeMdiArea() {
   if (!mdiArea_ || !*alive_)
     return;
-  int top = 0, bottom = 0;
-  const int height = form_.ScaleHeight();
-  for (Control* c : form_.controls()) {
-    if (c->Container() || !c->Visible() || c->Height() <= 0 || c->Width() < form_.ScaleWidth())
-      continue;
-    if (c->Top() <= 0)
-      top = std::max(top, c->Top() + c->Height());
-    else if (c->Top() + c->Height() >= height)
-      bottom = std::max(bottom, height - c->Top());
-  }
+  auto* mdi = dynamic_cast<MdiForm*>(&form_);
+  if (!mdi)
+    return;
+  const int top = mdi->ClientTop();
+  const int bottom = std::max(0, form_.ScaleHeight() - top - mdi->ClientHeight());
   static_cast<MdiArea*>(mdiArea_)->setMargins(QMargins(0, top / kTwipsPerPixel, 0, bottom / kTwipsPerPixel));
 }
 

@@ -72,6 +72,10 @@ class GridDelegate : public QStyledItemDelegate {
 }  // namespace
 
 QVariant GridAdapter::headerData(int section, Qt::Orientation orientation, int role) const {
+  // Headings are centred and, in a grid that wraps its texts, wrapped at blanks: a heading
+  // wider than its column takes the lines that the grid gave its heading row.
+  if (role == Qt::TextAlignmentRole && *alive_ && orientation == Qt::Horizontal)
+    return int(Qt::AlignCenter | (grid_.WordWrap() ? Qt::TextWordWrap : 0));
   if (role != Qt::DisplayRole || !*alive_)
     return {};
   if (orientation == Qt::Horizontal)
@@ -141,8 +145,7 @@ GridHeader::GridHeader(Qt::Orientation orientation, Grid& model, GridAdapter& ad
 
 int GridHeader::borderAt(int pos) const {
   for (int i = 0; i < count(); ++i)
-    if (!isSectionHidden(i) && sectionSize(i) > 0 &&
-        std::abs(pos - (sectionViewportPosition(i) + sectionSize(i))) <= 2)
+    if (!isSectionHidden(i) && sectionSize(i) > 0 && std::abs(pos - (sectionViewportPosition(i) + sectionSize(i))) <= 2)
       return i;
   return -1;
 }

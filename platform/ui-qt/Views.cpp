@@ -22,6 +22,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "platform/ui-qt/Glyphs.h"
 #include "platform/ui-qt/GridView.h"
 #include "platform/ui-qt/KeyMap.h"
@@ -134,6 +136,18 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
                                                 : QFrame::NoFrame);
         w->setLineWidth(m.BorderStyle() == 2 ? 3 : 1);
         setFont(w, m.FontBold(), m.FontSize());
+        // A label one line high keeps its text on that line: a text too long for it is
+        // shortened in the middle (a path keeps its start and its file name), whole in the
+        // tooltip, never wrapped into a second line cut by the label's edge.
+        const QString whole = w->text();
+        const int inner = w->contentsRect().width() - 2 * w->margin() - 2;
+        const bool oneLine = w->height() < 2 * w->fontMetrics().lineSpacing();
+        w->setWordWrap(!oneLine);
+        w->setToolTip(QString());
+        if (oneLine && !w->buddy() && w->fontMetrics().horizontalAdvance(whole) > inner) {
+          w->setText(w->fontMetrics().elidedText(whole, Qt::ElideMiddle, inner));
+          w->setToolTip(whole);
+        }
         w->setAutoFillBackground(m.BackColor() >= 0);
         setColours(w, "QLabel", m.BackColor(), m.ForeColor());
       },

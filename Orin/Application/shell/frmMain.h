@@ -43,16 +43,19 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   platform::ui::MdiForm& MdiFrame() override { return *this; }
   platform::ui::Form* ActiveForm() override { return platform::ui::MdiForm::ActiveForm(); }
   int32_t ScaleWidth() override { return platform::ui::MdiForm::ScaleWidth(); }
-  int32_t ScaleHeight() override { return platform::ui::MdiForm::ScaleHeight(); }
+  // The table windows lie between the toolbar and the status bar.
+  int32_t ScaleHeight() override { return platform::ui::MdiForm::ClientHeight(); }
   void OnCommandStatusChange(UserCommand ixCmd, bool bEnabled, const std::string& sNewName = {}) override;
   void DisableAllEditMenuItems() override;
   void DoOpenContextMenu() override;
   orin::editor::TableManager& TableManager() override { return *m_oTableManager; }
+  std::string SetName() override { return setName_; }
 
   // Properties for the set manager and the other windows.
   bool LoadSaveInProgress() const { return loadSaveInProgress_; }
   void SetLoadSaveInProgress(bool val) { loadSaveInProgress_ = val; }
-  // "Corvane Configurator (" + release label + ")     " + the set's full name.
+  // "Corvane Configurator (" + release label + ")     " + the set's full name; the table
+  // windows' captions take the set's name.
   void NameInCaption(const std::string& sFullName);
   bool ShowCompileDetails = false;
   bool ShowRuzAdaDetails = false;
@@ -203,6 +206,7 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   int32_t saveReminderTicks_ = 0;
   bool saveReminderChecked_ = true;
   bool firstResizeDone_ = false;
+  std::string setName_;  // the open set's name, as the caption shows it
   bool m_bInitializingMenus = false;
   std::array<int16_t, 6> m_aiContextSeparators{-1, 2, 4, 8, 12, 17};
   std::array<int32_t, 40> m_CorvaneMenuTables{};

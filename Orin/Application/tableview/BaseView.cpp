@@ -199,6 +199,7 @@ void BaseView::PopulateTable() {
     if (m_nInitialRows > 0)
       m_nFirstEmptyRow = 1;
     for (const auto& row : m_oTable->Rows()) AddRow(row);
+    FitColumnsToTexts();
 
     TraceFilter().Assert(FlexGrid != nullptr, "FlexGrid is Nothing");
     TraceFilter().Assert(Form != nullptr, "Form is Nothing");
@@ -209,7 +210,7 @@ void BaseView::PopulateTable() {
     m_bResizePending = true;
     Form_Resize();
     Validate();
-    Form->SetCaption(Caption);
+    ShowCaption();
     TraceFilter().Assert(FlexGrid != nullptr, "FlexGrid is Nothing");
     TraceFilter().Assert(Form != nullptr, "Form is Nothing");
     g.Select(0, 0, 0, 0);
@@ -246,6 +247,16 @@ void BaseView::ReInitialize() {
     }
     PopulateTable();
   });
+}
+
+std::string BaseView::WindowCaption() const {
+  const std::string set = TableManager ? TableManager->mainWindow().SetName() : std::string();
+  return set.empty() ? Caption : Caption + " - " + set;
+}
+
+void BaseView::ShowCaption() {
+  if (Form)
+    Form->SetCaption(WindowCaption());
 }
 
 void BaseView::SetFocus() {

@@ -103,6 +103,9 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   // Empties the grid and fills it again with fresh fields. The row bookkeeping
   // starts afresh; pending changes are dropped (and traced).
   void ReInitialize();
+  // The window's caption: the view's caption, then " - " and the open set's name.
+  std::string WindowCaption() const;
+  void ShowCaption();
   void SetFocus();
   // Captions and shows command button nButton (0 to 5).
   void ActivateButton(int16_t nButton, const std::string& sCaption);
@@ -229,6 +232,9 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   void connectDocument();
 
   // Sizing.
+  // Widens each column, within the main window, to its widest cell text and to the longest
+  // word of its heading, so that the window opens with its texts whole.
+  void FitColumnsToTexts();
   int32_t CalcGridWidth();
   int32_t CalcGridHeight();
   void Form_Resize();

@@ -24,7 +24,8 @@ Value BaseView::Cell(int32_t nRow, int32_t nPropertyId, int32_t vType) {
 }
 
 void BaseView::SetCell(int32_t nRow, int32_t nPropertyId, int32_t vType, const Value& vValue) {
-  Member(kBaseViewCellsModule, "Property Let Cell", [&] { SetCellRC(nRow, ColumnOfPropertyId(nPropertyId), vType, vValue); });
+  Member(kBaseViewCellsModule, "Property Let Cell",
+         [&] { SetCellRC(nRow, ColumnOfPropertyId(nPropertyId), vType, vValue); });
 }
 
 int32_t BaseView::CellBackColor(int32_t nRow, int32_t nPropertyId) {
@@ -95,7 +96,8 @@ int32_t BaseView::CellBackColorRC(int32_t nRow, int32_t nCol) {
 }
 
 void BaseView::SetCellBackColorRC(int32_t nRow, int32_t nCol, int32_t NewColor) {
-  Member(kBaseViewCellsModule, "Property Let CellBackColorRC", [&] { setColor(cell::BackColor, nRow, nCol, NewColor); });
+  Member(kBaseViewCellsModule, "Property Let CellBackColorRC",
+         [&] { setColor(cell::BackColor, nRow, nCol, NewColor); });
 }
 
 int32_t BaseView::CellForeColorRC(int32_t nRow, int32_t nCol) {
@@ -104,7 +106,8 @@ int32_t BaseView::CellForeColorRC(int32_t nRow, int32_t nCol) {
 }
 
 void BaseView::SetCellForeColorRC(int32_t nRow, int32_t nCol, int32_t NewColor) {
-  Member(kBaseViewCellsModule, "Property Let CellForeColorRC", [&] { setColor(cell::ForeColor, nRow, nCol, NewColor); });
+  Member(kBaseViewCellsModule, "Property Let CellForeColorRC",
+         [&] { setColor(cell::ForeColor, nRow, nCol, NewColor); });
 }
 
 void BaseView::SelectCells(int32_t nRow, int32_t nPropertyId, int32_t nRowSel, int32_t nPropertyIdSel) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Orin/Application/tableview/BaseView.h"
@@ -21,6 +22,8 @@ constexpr int32_t kMinimumGrid = 3600;
 constexpr int32_t kComboButton = 220;
 // Text metrics of the grid's own fitting: an average character and a cell's padding.
 constexpr int kCharWidth = 105;
+constexpr int kHeadingCharWidth = 120;  // headings are bold
+constexpr int kCaptionButtons = 1200;   // a window frame's minimise, maximise and close boxes
 constexpr int kCellPadding = 120;
 constexpr int kLineHeight = 195;
 constexpr int kSingleLine = 240;
@@ -49,6 +52,47 @@ int WrappedLines(const std::string& text, int width) {
   return lines;
 }
 }  // namespace
+
+void BaseView::FitColumnsToTexts() {
+  Member(kBaseViewSizingModule, "Sub FitColumnsToTexts", [&] {
+    Grid& g = grid();
+    // A column no wider than the main window allows beside the number column and a scroll bar.
+    int32_t widest = std::numeric_limits<int32_t>::max();
+    if (TableManager) {
+      const int32_t area = TableManager->mainWindow().ScaleWidth();
+      if (area > 0)
+        widest = std::max<int32_t>(kMinimumGrid, static_cast<int32_t>(0.9 * area) - g.ColWidth(0) - 400);
+    }
+    bool widened = false;
+    for (int c = 1; c < g.Cols(); ++c) {
+      int32_t need = g.ColWidth(c);
+      const int32_t button = g.ColComboList(c).empty() ? 0 : kComboButton;
+      // The heading wraps at blanks: its longest word is whole on a line of its own.
+      for (int r = 0; r < g.FixedRows(); ++r) {
+        const std::string heading = g.Cell(platform::ui::cellSetting::TextDisplay, r, c);
+        std::size_t word = 0, start = 0;
+        while (start <= heading.size()) {
+          const std::size_t blank = std::min(heading.find(' ', start), heading.size());
+          word = std::max(word, blank - start);
+          start = blank + 1;
+        }
+        need = std::max<int32_t>(need, static_cast<int32_t>(word) * kHeadingCharWidth + kCellPadding);
+      }
+      for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        const std::size_t length = g.Cell(platform::ui::cellSetting::TextDisplay, r, c).size();
+        if (length > 0)
+          need = std::max<int32_t>(need, static_cast<int32_t>(length) * kCharWidth + kCellPadding + button);
+      }
+      need = std::min(need, std::max(widest, g.ColWidth(c)));
+      if (need > g.ColWidth(c)) {
+        g.SetColWidth(c, need);
+        widened = true;
+      }
+    }
+    if (widened && g.Cols() > 1)
+      AutoSizeRows(1, g.Cols() - 1);
+  });
+}
 
 int32_t BaseView::CalcGridWidth() {
   Grid& g = grid();
@@ -86,7 +130,11 @@ void BaseView::SetFormHeightAndWidth(int32_t nGridHeightInTwips, int32_t nGridWi
     const auto screen = platform::ui::services().screen();
     const int32_t W = Form->ScaleWidth(), H = Form->ScaleHeight();
     const int32_t GW = FlexGrid->Width(), GH = FlexGrid->Height();
-    const int32_t wMin = W + kMinimumGrid - GW;
+    // The window is at least as wide as its caption with the frame's three buttons, within the main window.
+    const int32_t captionWidth =
+        static_cast<int32_t>(WindowCaption().size()) * kCharWidth + kCaptionButtons - (Form->Width() - W);
+    const int32_t wMin =
+        std::max(W + kMinimumGrid - GW, std::min(captionWidth, static_cast<int32_t>(0.9 * main.ScaleWidth())));
     int32_t w = W + nGridWidthInTwips - GW;
     int32_t h = H + nGridHeightInTwips - GH;
     if (main.ScaleWidth() < w + 400) {

@@ -51,8 +51,9 @@ frmView::frmView() : Form("frmView") {
     detail::Member(kFrmViewModule, "Sub Form_KeyDown", [&] { events.KeyDown(keyCode, shift); });
   });
   on.Resize.connect([this] { detail::Member(kFrmViewModule, "Sub Form_Resize", [&] { layout(); }); });
-  on.QueryUnload.connect(
-      [this](bool& cancel, int) { detail::Member(kFrmViewModule, "Sub Form_QueryUnload", [&] { closeSequence(cancel); }); });
+  on.QueryUnload.connect([this](bool& cancel, int) {
+    detail::Member(kFrmViewModule, "Sub Form_QueryUnload", [&] { closeSequence(cancel); });
+  });
 }
 
 frmView::~frmView() {

@@ -21,23 +21,53 @@ void MdiForm::activate(Form& child) {
   child.on.Activate();
 }
 
+int MdiForm::ClientTop() const {
+  int top = 0;
+  for (Control* c : controls())
+    if (!c->Container() && c->Visible() && c->Height() > 0 && c->Width() >= ScaleWidth() && c->Top() <= 0)
+      top = std::max(top, c->Top() + c->Height());
+  return top;
+}
+
+int MdiForm::ClientHeight() const {
+  const int height = ScaleHeight();
+  int bottom = 0;
+  for (Control* c : controls())
+    if (!c->Container() && c->Visible() && c->Height() > 0 && c->Width() >= ScaleWidth() && c->Top() > 0 &&
+        c->Top() + c->Height() >= height)
+      bottom = std::max(bottom, height - c->Top());
+  return std::max(0, height - ClientTop() - bottom);
+}
+
+std::pair<int, int> MdiForm::cascadeSpot(int k, int width, int height) const {
+  const int step = kCaptionBar;
+  const int across = (ScaleWidth() - width) / step + 1;
+  const int down = (ClientHeight() - height) / step + 1;
+  const int spots = std::max(1, std::min(across, down));
+  const int at = (k % spots) * step;
+  return {at, at};
+}
+
 void MdiForm::Arrange(Arrangement how) {
   arrangement_ = how;
-  int step = kCaptionBar;
+  const int width = ScaleWidth(), height = ClientHeight();
   int i = 0;
-  int count = static_cast<int>(children_.size());
+  int count = 0;
+  for (Form* child : children_) count += child->Visible() ? 1 : 0;
   for (Form* child : children_) {
     if (!child->Visible())
       continue;
     switch (how) {
-      case Arrangement::Cascade:
-        child->Move(i * step, i * step, ScaleWidth() * 3 / 4, ScaleHeight() * 3 / 4);
+      case Arrangement::Cascade: {
+        const auto [left, top] = cascadeSpot(i, width * 3 / 4, height * 3 / 4);
+        child->Move(left, top, width * 3 / 4, height * 3 / 4);
         break;
+      }
       case Arrangement::TileHorizontal:
-        child->Move(0, i * ScaleHeight() / count, ScaleWidth(), ScaleHeight() / count);
+        child->Move(0, i * height / count, width, height / count);
         break;
       case Arrangement::TileVertical:
-        child->Move(i * ScaleWidth() / count, 0, ScaleWidth() / count, ScaleHeight());
+        child->Move(i * width / count, 0, width / count, height);
         break;
       case Arrangement::ArrangeIcons:
         break;
@@ -57,6 +87,7 @@ bool MdiForm::unloadAll(int mode) {
 
 void MdiForm::removeChild(Form* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+  placed_.erase(std::remove(placed_.begin(), placed_.end(), child), placed_.end());
   if (active_ == child) {
     active_ = children_.empty() ? nullptr : children_.back();
     modelChanged();
@@ -70,6 +101,12 @@ const std::vector<Menu*>& MdiForm::shownMenus() const {
 }
 
 void MdiForm::childShown(Form& child) {
+  // A window shown for the first time takes the next cascade spot, wholly inside the area.
+  if (std::find(placed_.begin(), placed_.end(), &child) == placed_.end()) {
+    placed_.push_back(&child);
+    const auto [left, top] = cascadeSpot(nextSpot_++, child.Width(), child.Height());
+    child.Move(left, top, child.Width(), child.Height());
+  }
   active_ = &child;
   modelChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/ui/forms/Form.h"
@@ -21,8 +22,15 @@ class MdiForm : public Form {
   // The active child, or null.
   Form* ActiveForm() const { return active_; }
   void activate(Form& child);
-  // Lays the children out; the renderer shows the arrangement.
+  // Lays the children out inside the client area; the renderer shows the arrangement.
+  // Cascade starts over at the top left corner where the next window would reach past
+  // the area's right or bottom edge.
   void Arrange(Arrangement how);
+  // The client area in which the children lie, in twips: below the controls that span the
+  // form's width along its top edge (a toolbar), above those along its bottom edge (a
+  // status bar). Children's positions count from its top left corner.
+  int ClientTop() const;
+  int ClientHeight() const;
   Arrangement lastArrangement() const { return arrangement_; }
 
   // Unloads the children, then the form itself.
@@ -40,7 +48,13 @@ class MdiForm : public Form {
   // A child was hidden or unloaded: the last child still shown becomes active.
   void childGone(Form& child);
 
+  // The cascade spot of the k-th window of that size: k steps down and right, counted
+  // again from the corner where the window would reach past the client area.
+  std::pair<int, int> cascadeSpot(int k, int width, int height) const;
+
   std::vector<Form*> children_;
+  std::vector<Form*> placed_;  // the children shown once, placed at their cascade spot
+  int nextSpot_ = 0;
   Form* active_ = nullptr;
   Arrangement arrangement_ = Arrangement::Cascade;
 };

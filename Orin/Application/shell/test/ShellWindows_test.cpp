@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "Orin/Application/lifecycle/frmChooseSet.h"
@@ -114,8 +115,103 @@ TEST_F(ShellWindowsTest, TableWindowsHaveTitledFramesInAMainWindowThatHoldsThem)
   EXPECT_GE(frames[0]->parentWidget()->width(), 11235 / 15 + 10);
   EXPECT_GE(frames[0]->parentWidget()->height(), 5955 / 15 + 30);
   std::sort(titles.begin(), titles.end());
-  EXPECT_EQ(titles, (std::vector<std::string>{"Network Description", "Switcher Input - MCR"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Network Description - STUDIO", "Switcher Input - MCR - STUDIO"}));
   screenshot(window, main, "frmMain-tables");
+}
+
+// The frames of the main window's work area, each wholly inside it; their titles.
+std::vector<std::string> FramesInside(QWidget& window) {
+  std::vector<std::string> titles;
+  for (auto* frame : window.findChildren<QMdiSubWindow*>()) {
+    if (!frame->isVisible())
+      continue;
+    titles.push_back(frame->windowTitle().toStdString());
+    const QRect area = frame->parentWidget()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry()))
+        << titles.back() << ": " << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width()
+        << "x" << frame->height() << " in " << area.width() << "x" << area.height();
+  }
+  return titles;
+}
+
+// Validate All Tables opens a window per table with findings, each at its own place inside
+// the work area; Cascade lays them out inside it too, starting over at the corner.
+TEST_F(ShellWindowsTest, ValidationWindowsAndACascadeStayInsideTheMainWindow) {
+  views::ViewCatalog::Install();
+  frmMain& main = loadStudio();
+  modGlobal::g_bShowInvalidOM = false;
+  QWidget& window = draw(main);
+  main.ValidateAllTables(false);
+  QApplication::processEvents();
+  const auto titles = FramesInside(window);
+  EXPECT_GE(titles.size(), 10u);
+  std::set<std::pair<int, int>> spots;
+  for (const auto& [key, view] : main.TableManager().TableViews())
+    spots.insert({view->BaseView()->Form->Left(), view->BaseView()->Form->Top()});
+  EXPECT_GT(spots.size(), 3u) << "the windows do not open on one spot";
+  screenshot(window, main, "frmMain-validated");
+  main.mnuWindowArrange_Click(platform::ui::Arrangement::Cascade);
+  QApplication::processEvents();
+  EXPECT_EQ(FramesInside(window).size(), titles.size());
+  screenshot(window, main, "frmMain-cascade");
+}
+
+// Every table window of the sample opens with its headings' words and its cells' texts
+// whole (a column no wider than the main window allows may still cut a longer text), and
+// its title names the set.
+TEST_F(ShellWindowsTest, EveryTableWindowOfTheSampleShowsItsHeadingsAndTextsWhole) {
+  views::ViewCatalog::Install();
+  frmMain& main = loadStudio();
+  modGlobal::g_bShowInvalidOM = false;
+  QWidget& window = draw(main);
+  auto document = docs().CurrDoc();
+  int checked = 0;
+  for (int32_t type = orin::model::TABLE_FIRSTSINGLETON; type <= orin::model::TABLE_LASTMULTITABLE; ++type) {
+    if (TableManager::ViewClassName(type).empty() || !views::ViewCatalog::Find(type))
+      continue;
+    std::string instance;
+    if (orin::model::IsMultiTableType(type)) {
+      const auto names = document->TableNames(type).value_or(std::vector<std::string>{});
+      if (names.empty())
+        continue;
+      instance = names.front();
+    }
+    SCOPED_TRACE(orin::model::Global::TableTypeString(type) + ":" + instance);
+    main.TableManager().Display(type, instance);
+    QApplication::processEvents();
+    auto engine = main.TableManager().TableViews().back().second->BaseView();
+    ASSERT_TRUE(engine && engine->FlexGrid && engine->Form);
+    EXPECT_EQ(engine->Form->Caption(), engine->Caption + " - STUDIO");
+    FramesInside(window);
+    auto& grid = *engine->FlexGrid;
+    auto* view = qt_.windowOf(*engine->Form).findChild<platform::ui::qt::GridView*>();
+    ASSERT_NE(view, nullptr);
+    QFont bold = view->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics headingMetrics(bold), cellMetrics(view->font());
+    const int widest = static_cast<int>(0.9 * main.ScaleWidth()) / 15 - 60;
+    for (int c = 1; c < grid.Cols(); ++c) {
+      const int width = grid.ColWidth(c) / 15;
+      const QString heading = QString::fromStdString(grid.TextMatrix(0, c));
+      for (const QString& word : heading.split(' ', Qt::SkipEmptyParts))
+        EXPECT_LE(headingMetrics.horizontalAdvance(word) + 6, width) << "heading " << heading.toStdString();
+      if (width >= widest)
+        continue;
+      for (int r = 1; r < grid.Rows(); ++r) {
+        const QString text = QString::fromStdString(grid.Cell(platform::ui::cellSetting::TextDisplay, r, c));
+        const int button = grid.ColComboList(c).empty() ? 0 : 220 / 15;
+        EXPECT_LE(cellMetrics.horizontalAdvance(text) + 6 + button, width)
+            << "cell " << r << "," << c << " " << text.toStdString();
+      }
+    }
+    ++checked;
+    if (type == orin::model::TABLE_NETWORKDESCRIPTION || type == orin::model::TABLE_SWITCHERINPUT ||
+        type == orin::model::TABLE_MACHINECONTROL)
+      screenshot(qt_.windowOf(*engine->Form), *engine->Form, "frmView-" + orin::model::Global::TableTypeString(type));
+    engine->Form->Unload();
+    QApplication::processEvents();
+  }
+  EXPECT_GT(checked, 20);
 }
 
 // A user's click on the first column of every table window of the sample set, given to the

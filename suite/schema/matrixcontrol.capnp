@@ -13,9 +13,10 @@ interface IMatrixControl extends(ErrorInfo.ICvErrorInfo) {
   # The server's 16-bit property: kept and handed back, changing nothing else.
   getProperty @0 () -> (status :Com.Status, value :Int16);
   putProperty @1 (value :Int16) -> (status :Com.Status);
-  # One logical switch list (at most 18 entries); modes empty: every entry a plain take.
-  switchList @2 (levels :List(UInt16), inputs :List(UInt16), outputs :List(UInt16), modes :List(UInt16))
-      -> (status :Com.Status);
+  # One logical switch list (at most 18 entries); modes empty: every entry a plain take. The
+  # request carries `panel`, or the server's own setting when it is -1.
+  switchList @2 (levels :List(UInt16), inputs :List(UInt16), outputs :List(UInt16), modes :List(UInt16),
+                 panel :Int16 = -1) -> (status :Com.Status);
   # One physical switch list: the switcher level, physical inputs and outputs.
   physicalSwitch @3 (levels :List(UInt16), inputs :List(UInt16), outputs :List(UInt16)) -> (status :Com.Status);
   # One lock/protect request (at most 21 entries): codes 1 lock, 2 unlock, 3 protect,

@@ -101,6 +101,7 @@ void MatrixControlCtl::TakeWithModes(std::int16_t count, std::span<const std::in
         put(r.initOutputs(static_cast<unsigned>(n)), outputs, n);
         if (withModes)
           put(r.initModes(static_cast<unsigned>(n)), modes, n);
+        r.setPanel(panel_);
         return r.send();
       },
       none);

@@ -35,6 +35,11 @@ class MatrixControlCtl final : public clientkit::Dispatchable {
   // DISPID 4: 1 to 20 security requests; code 5 releases whatever panel holds the lock.
   void Security(std::int16_t count, std::span<const std::int16_t> codes, std::span<const std::int16_t> levels,
                 std::span<const std::int16_t> outputs);
+  // Not on the automation interface: the panel that the switch lists of Take and TakeWithModes
+  // are sent for (a soft panel's own panel of the active set); -1, at first, leaves it to the
+  // router control server's "Panel" setting.
+  void SetPanel(std::int16_t panel) { panel_ = panel; }
+  std::int16_t Panel() const { return panel_; }
   // DISPID 6: as Take with an audio mode per entry; `unused` (99 in every entry) is not sent.
   void TakeWithModes(std::int16_t count, std::span<const std::int16_t> levels, std::span<const std::int16_t> inputs,
                      std::span<const std::int16_t> outputs, std::span<const std::int16_t> modes,
@@ -60,6 +65,7 @@ class MatrixControlCtl final : public clientkit::Dispatchable {
   clientkit::ServerLink<schema::ISwitcherInput> inputs_;
   clientkit::ServerLink<schema::ISwitcherOutput> outputs_;
   std::optional<Ranges> ranges_;
+  std::int16_t panel_ = -1;
 };
 
 }  // namespace suite::controls

@@ -134,8 +134,10 @@ kj::Promise<void> MatrixControlComponent::switchList(SwitchListContext context) 
     std::optional<std::span<const std::uint16_t>> withModes;
     if (!modes.empty())
       withModes = std::span<const std::uint16_t>(modes);
-    sendToBoards(
-        suite::socket::LogicalSwitch(settings.panel, settings.passwordLevel, levels, inputs, outputs, withModes));
+    // A soft panel names the panel of the set it stands for; any other client takes the
+    // server's setting.
+    const std::uint16_t panel = p.getPanel() >= 0 ? static_cast<std::uint16_t>(p.getPanel()) : settings.panel;
+    sendToBoards(suite::socket::LogicalSwitch(panel, settings.passwordLevel, levels, inputs, outputs, withModes));
   });
 }
 

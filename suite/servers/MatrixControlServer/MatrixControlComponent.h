@@ -1,8 +1,9 @@
 #pragma once
 // The router control server's component: IMatrixControl, the PC's switch, physical switch,
 // security and restore requests to the control processors, sent on the request group
-// through the control-network socket library. The requests carry the panel number and the
-// password level of the server's settings (key MatrixControlServer: "Panel", default 0;
+// through the control-network socket library. The requests carry the panel number (a switch
+// list the one it names, if any) and the password level of the server's settings (key
+// MatrixControlServer: "Panel", default 0;
 // "Password Level", default 99). A request the library refuses (too many entries, lists of
 // different lengths) fails with the library's text and sends nothing.
 //

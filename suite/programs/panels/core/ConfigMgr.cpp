@@ -44,6 +44,24 @@ std::string NormalisedSetName(const std::string& name) {
   return Lower(name.substr(first, last - first + 1));
 }
 
+std::int16_t ConfigMgr::OwnPanel() {
+  // The set names as the panel table compares them: without case, blanks or extension.
+  const auto name = [](const std::string& text) { return NormalisedSetName(text.substr(0, text.find('.'))); };
+  try {
+    const std::string input = name(form_.InputSet.GetSetName()), output = name(form_.OutputSet.GetSetName()),
+                      level = name(form_.LevelSet.GetSetName());
+    const std::int16_t panels = form_.KPDTable.NumPanels();
+    for (std::int16_t p = 0; p < panels; ++p) {
+      if (name(form_.KPDTable.PanelInputSetName(p)) == input && name(form_.KPDTable.PanelOutputSetName(p)) == output &&
+          name(form_.KPDTable.PanelLevelSetName(p)) == level)
+        return p;
+    }
+  } catch (const std::exception&) {
+    // No panel table to read: the router control server's own panel setting stands.
+  }
+  return -1;
+}
+
 ConfigMgr::ConfigMgr(ConfigMgrForm& form) : endProgram([] { std::exit(0); }), form_(form) {}
 
 ConfigMgr::~ConfigMgr() = default;
@@ -74,6 +92,7 @@ void ConfigMgr::LoadConfiguration() {
     router_ = std::make_unique<RouterForm>(*this);
     router_->Load();
   }
+  router_->RouterControl.SetPanel(OwnPanel());
   ActiveLevelSet = &form_.LevelSet;
   InitLevels();
   LevelSetChanged = false;
@@ -100,8 +119,8 @@ void ConfigMgr::LoadConfiguration() {
       const std::string s = NormalisedSetName(form_.OutputSet.ask(OutputSetKind::EntryLevelSet, c, i));
       std::int16_t record = 0;
       if (!s.empty()) {
-        const auto found = std::find_if(LevelSets.begin(), LevelSets.end(),
-                                        [&](const LevelSetInfo& r) { return r.Name == s; });
+        const auto found =
+            std::find_if(LevelSets.begin(), LevelSets.end(), [&](const LevelSetInfo& r) { return r.Name == s; });
         if (found != LevelSets.end()) {
           record = static_cast<std::int16_t>(found - LevelSets.begin());
         } else {
@@ -250,12 +269,14 @@ void ConfigMgr::SelectDestination(std::int16_t category, std::int16_t index, pla
       try {
         form_.OutputLevelSet.SetName(r.Name);
       } catch (const std::exception&) {
-        ui.messageBox({"GUI Panels found an output level set in the current output set that was not referenced in "
-                       "the KPD Devices Table.  Can't get information about the set.",
-                       ""});
-        ui.messageBox({"Please make sure that all level sets referenced in an output set are also referenced in the "
-                       "KPD Devices Table.",
-                       ""});
+        ui.messageBox(
+            {"GUI Panels found an output level set in the current output set that was not referenced in "
+             "the KPD Devices Table.  Can't get information about the set.",
+             ""});
+        ui.messageBox(
+            {"Please make sure that all level sets referenced in an output set are also referenced in the "
+             "KPD Devices Table.",
+             ""});
         endProgram();
         return;
       }
@@ -282,7 +303,8 @@ void ConfigMgr::SelectDestination(std::int16_t category, std::int16_t index, pla
   const std::int16_t tag = CurrentSource.empty() ? -1 : CurrentSource[0];
   label.SetTag(std::to_string(tag));
   const std::int16_t f = router.GetRouterStatusFlag(SelectedOutput, StatusLabelLevel);
-  label.SetCaption((f & 0x0080) ? std::string(kNoSource) : GetLogicalName(true, tag) + RouterForm::GetLockProtectStatus(f));
+  label.SetCaption((f & 0x0080) ? std::string(kNoSource)
+                                : GetLogicalName(true, tag) + RouterForm::GetLockProtectStatus(f));
 }
 
 bool ConfigMgr::IsLevelInLevelSet(std::int16_t level) {
@@ -375,8 +397,8 @@ std::string ConfigMgr::ResponseWord(std::int16_t code) {
   }
 }
 
-void ConfigMgr::ShowSwitchResponse(std::int16_t output, std::int16_t, std::int16_t level, std::int16_t,
-                                   std::int16_t, std::int16_t code, std::int16_t, double) {
+void ConfigMgr::ShowSwitchResponse(std::int16_t output, std::int16_t, std::int16_t level, std::int16_t, std::int16_t,
+                                   std::int16_t code, std::int16_t, double) {
   if (ResponseShown || output != SelectedOutput || !IsLevelInLevelSet(level))
     return;
   if (const std::string word = ResponseWord(code); !word.empty()) {
@@ -402,8 +424,7 @@ void ConfigMgr::RedimDisplayArray(std::int16_t count) {
   DisplaySlotsReady = true;
 }
 
-void ConfigMgr::SetDisplaySlot(std::int16_t output, std::int16_t level, platform::ui::Label* label,
-                               std::int16_t slot) {
+void ConfigMgr::SetDisplaySlot(std::int16_t output, std::int16_t level, platform::ui::Label* label, std::int16_t slot) {
   if (DisplaySlotsReady && Inside(DisplaySlots, slot))
     DisplaySlots[slot] = {output, level, label};
 }
@@ -486,10 +507,9 @@ std::int16_t ConfigMgr::GetOutputFirstLevel(std::int16_t output) const {
 bool ConfigMgr::SwitchOnLevelSet(std::int16_t position, std::int16_t input, std::int16_t output) {
   if (!router_ || LevelSets.empty())
     return false;
-  const std::size_t record =
-      Inside(OutputLevelSetIndex, position) && Inside(LevelSets, OutputLevelSetIndex[position])
-          ? static_cast<std::size_t>(OutputLevelSetIndex[position])
-          : 0;
+  const std::size_t record = Inside(OutputLevelSetIndex, position) && Inside(LevelSets, OutputLevelSetIndex[position])
+                                 ? static_cast<std::size_t>(OutputLevelSetIndex[position])
+                                 : 0;
   const auto& levels = LevelSets[record].Levels;
   if (levels.empty())
     return false;

@@ -59,6 +59,11 @@ class ConfigMgr {
   // notifications) and builds every table; no destination is selected afterwards.
   void LoadConfiguration();
   void AddLevelSet(controls::LevelSetTableCtl& control);
+  // The panel of the active set that this soft panel stands for: the first whose input, output
+  // and level sets are the ones chosen (names compared as the panel table compares them:
+  // without case, blanks or extension); -1 for none or when the table cannot be read. The
+  // panel's takes are sent for it, so the event log tells them from a PC's.
+  std::int16_t OwnPanel();
   std::int32_t GetCategoryCount(bool isInput);
   // 0 for a category below 0 or not below the category count.
   std::int16_t GetCategorySize(bool isInput, std::int16_t category);

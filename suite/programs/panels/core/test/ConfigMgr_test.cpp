@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/registry/SettingsStore.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {
@@ -25,8 +27,8 @@ TEST(PanelCore, TheLockTextIsTheFirstSetBitsLetter) {
   const struct {
     std::int16_t flags;
     const char* text;
-  } cases[] = {{0x0006, " L"}, {0x0000, ""}, {0x0080, ""}, {0x0004, " P"}, {0x0008, " C"},
-               {0x0300, " R"}, {0x0200, " M"}, {0x0001, ""},  {-1, " L"}};
+  } cases[] = {{0x0006, " L"}, {0x0000, ""},   {0x0080, ""}, {0x0004, " P"}, {0x0008, " C"},
+               {0x0300, " R"}, {0x0200, " M"}, {0x0001, ""}, {-1, " L"}};
   for (const auto& c : cases) EXPECT_EQ(RouterForm::GetLockProtectStatus(c.flags), c.text) << c.flags;
 }
 
@@ -72,8 +74,8 @@ TEST_F(PanelCoreOnTheRouter, TheSetsAreFlattenedWithCategoryStartsAndPositionMap
     bool input;
     std::int16_t number;
     std::string name;
-  } names[] = {{true, 0, N("CAM1")}, {true, 7, N("GFX")}, {true, -1, ""}, {true, 4, ""}, {true, 300, ""},
-               {false, 4, N("PVW")}, {false, -1, ""}, {false, 15, ""}};
+  } names[] = {{true, 0, N("CAM1")}, {true, 7, N("GFX")},  {true, -1, ""},  {true, 4, ""},
+               {true, 300, ""},      {false, 4, N("PVW")}, {false, -1, ""}, {false, 15, ""}};
   for (const auto& n : names) EXPECT_EQ(core.GetLogicalName(n.input, n.number), n.name) << n.number;
   EXPECT_EQ(core.GetCategoryCount(true), 20);
   EXPECT_EQ(core.GetCategorySize(true, -1), 0);
@@ -136,10 +138,34 @@ TEST_F(PanelCoreOnTheRouter, TakesSendTheDestinationsPresetLevelsInLevelOrder) {
   core.TakeLevelsWithModes();
   r = nextRequest();
   ASSERT_EQ(r.switches.size(), 3u);
-  EXPECT_EQ((std::vector<int>{r.switches[0].mode, r.switches[1].mode, r.switches[2].mode}), (std::vector<int>{1, 6, 5}));
+  EXPECT_EQ((std::vector<int>{r.switches[0].mode, r.switches[1].mode, r.switches[2].mode}),
+            (std::vector<int>{1, 6, 5}));
   EXPECT_EQ(core.CurrentSource, (V{3, 3, 3}));
   EXPECT_EQ(core.PendingSource, (V{5, -1, -1}));
   EXPECT_FALSE(switchPending());
+}
+
+// A soft panel's takes go out for the panel of the set whose sets it uses (SOFT2: SRCS, DSTS,
+// VONLY, panel 1), so that the event log tells them from a take through the PC's router
+// control, which goes out for the router control server's "Panel" setting (5 here).
+TEST_F(PanelCoreOnTheRouter, ATakeGoesOutForThePanelWhoseSetsThePanelUses) {
+  platform::registry::SettingsStore store;
+  store.setNumber(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\MatrixControlServer", "Panel",
+                  5);
+  auto& core = loadCore("VONLY");
+  EXPECT_EQ(core.OwnPanel(), 1);
+  platform::ui::Label label(*form_, "status");
+  core.SelectDestination(0, 1, label);
+  core.PresetSourceAll(2, 1);
+  core.TakeLevels();
+  Request r = nextRequest();
+  ASSERT_FALSE(r.switches.empty());
+  for (const auto& s : r.switches) EXPECT_EQ(s.panel, 1);
+  controls::MatrixControlCtl pc;
+  pc.Take(1, V{0}, V{2}, V{1});
+  r = nextRequest();
+  ASSERT_EQ(r.switches.size(), 1u);
+  EXPECT_EQ(r.switches[0].panel, 5);
 }
 
 TEST_F(PanelCoreOnTheRouter, ADestinationOfAnotherLevelSetSwitchesTheActiveSetAndPositionsRunOn) {
@@ -166,7 +192,8 @@ TEST_F(PanelCoreOnTheRouter, ADestinationOfAnotherLevelSetSwitchesTheActiveSetAn
   EXPECT_EQ(core.PendingSource, (V{-1, -1, -1}));
 
   // Outside the set: the message, and the selection stays.
-  ui_.expectMessageBox("Can't find any outputs in the first 16 categories of your output set.", platform::ui::Answer::Ok);
+  ui_.expectMessageBox("Can't find any outputs in the first 16 categories of your output set.",
+                       platform::ui::Answer::Ok);
   core.SelectDestination(1, 3, label);
   EXPECT_EQ(ui_.verify(), "");
   EXPECT_EQ(core.SelectedOutput, 0);

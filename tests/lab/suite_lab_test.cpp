@@ -245,9 +245,9 @@ class SuiteLab : public ::testing::Test {
   }
   // STUDIO's CTRLA and its redundant CTRLA-R, started by the lab as the set says, are one
   // frame's pair: one board the active one, the other the idle standby, one in the frame's
-  // master slot and the other in its slave slot. Which holds the frame, and which slot each
-  // has, depends on the order in which they rebooted onto their downloaded code: the board that
-  // was active last keeps the frame. Remembers the active board for the cases' takes and shows.
+  // master slot and the other in its slave slot. Started together, the master is the active
+  // one, whichever order they rebooted in onto their downloaded code. Remembers the active
+  // board for the cases' takes and shows.
   void ExpectPair() const {
     std::string state[3];
     const auto role = [](const std::string& s) { return s.substr(0, s.find(',')); };
@@ -256,22 +256,29 @@ class SuiteLab : public ::testing::Test {
       if (role(state[1]) == role(state[2]) || (role(state[1]) != "MASTER" && role(state[1]) != "SLAVE"))
         return false;
       for (int i = 1; i <= 2; ++i) {
-        if (state[i].ends_with(", ACTIVE") && state[3 - i].ends_with(", IDLE (partner active)")) {
+        if (state[i] == "MASTER, ACTIVE" && state[3 - i].ends_with(", IDLE (partner active)")) {
           active_ = i;
           return true;
         }
       }
       return false;
-    })) << "board 1: " << state[1] << "\nboard 2: " << state[2] << "\n" << Console(1) << Console(2);
+    })) << "board 1: "
+        << state[1] << "\nboard 2: " << state[2] << "\n"
+        << Console(1) << Console(2);
   }
-  // STUDIO's two routing boards started at the addresses the active set gives them, until
-  // each has loaded its configuration; they run as the frame's active/standby pair.
-  void StartBoards() const {
-    for (int i = 0; i < 2; ++i) {
+  // STUDIO's two routing boards started at the addresses the active set gives them (CTRLA
+  // first, or with `standbyFirst` its redundant board first), until each has loaded its
+  // configuration; they run as the frame's active/standby pair.
+  void StartBoards(bool standbyFirst = false) const {
+    for (int i : standbyFirst ? std::vector<int>{1, 0} : std::vector<int>{0, 1}) {
       const std::string address = AddressOf(kBoards[i].key);
       auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
                                 std::to_string(i + 1) + " --mac " + kBoards[i].mac + " --ip " + address);
       ASSERT_EQ(started.code, 0) << started.out;
+      // The standby first: CTRLA starts once CTRLA-R has rebooted onto its code and loaded.
+      if (standbyFirst && i == 1) {
+        ASSERT_TRUE(Loaded(2, 1)) << Console(2);
+      }
     }
     for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
     ExpectPair();
@@ -393,15 +400,13 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   Subscribe("Corvane.Board.Status.Server IBoardStat.advise -1 65535 --sink IBoardNotify", boards);
   for (int i = 0; i < 2; ++i) {
     std::string hallo;
-    EXPECT_TRUE(Eventually(
-        [&] {
-          hallo =
-              RunCommand(Comtool("call Corvane.Board.Status.Server IBoardStat.getHelloInfo " + std::to_string(i))).out;
-          return hallo.find("status = 0") != std::string::npos && hallo.find("halloInfo") != std::string::npos &&
-                 hallo.find(R"(halloInfo = "\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000")") ==
-                     std::string::npos;
-        }))
-        << hallo << ReadFile(boards);
+    EXPECT_TRUE(Eventually([&] {
+      hallo = RunCommand(Comtool("call Corvane.Board.Status.Server IBoardStat.getHelloInfo " + std::to_string(i))).out;
+      return hallo.find("status = 0") != std::string::npos && hallo.find("halloInfo") != std::string::npos &&
+             hallo.find(R"(halloInfo = "\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000")") ==
+                 std::string::npos;
+    })) << hallo
+        << ReadFile(boards);
   }
 
   // A take from the PC on the legacy link reaches the active board's crosspoint: CAM4 (logical
@@ -418,12 +423,10 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   auto sent = RunCommand(InServer(Build("suite/tools/netprobe/netprobe") + " send 0x8020 " + hex));
   EXPECT_EQ(sent.code, 0) << sent.out;
   std::string matrix;
-  EXPECT_TRUE(Eventually(
-      [&] {
-        matrix = Shell(active_, "matrixShow 1,4,1");
-        return matrix.find("      4     7") != std::string::npos;
-      }))
-      << matrix;
+  EXPECT_TRUE(Eventually([&] {
+    matrix = Shell(active_, "matrixShow 1,4,1");
+    return matrix.find("      4     7") != std::string::npos;
+  })) << matrix;
 
   // REBOOT naming board 0 reboots that board only; it comes back with STUDIO.
   const auto replies = Count(ReadFile(bootp), "Bootp reply sent to " + address[0]);
@@ -444,6 +447,19 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
 // router control reaches the active board's crosspoint and comes back as the router status
 // control's event; a refusal as its switch response; the board status control hears the
 // board's hallo and information.
+// A pair started together comes up with its master active whichever board starts first:
+// CTRLA-R, started first, has rebooted onto its code and holds the frame alone when CTRLA
+// starts; CTRLA starts behind it, reboots onto its own code, and on equal tables the master of
+// a pair started within the frame's lone wait claims the frame.
+TEST_F(SuiteLab, APairStartedTogetherComesUpWithItsMasterActive) {
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  StartBoards(true);
+}
+
 TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   // The control-center server (BOOTP) and the transfer server (TFTP) serve the boards while
   // a client holds them.
@@ -464,8 +480,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
     const auto pid = dir_ / ("pid" + std::to_string(pids.size()));
     ::system(
         (InServer(suitectl + " events " + args) + " >" + file.string() + " 2>&1 & echo $! >" + pid.string()).c_str());
-    EXPECT_TRUE(Eventually([&] { return ReadFile(file).find("listening") != std::string::npos; }))
-        << ReadFile(file);
+    EXPECT_TRUE(Eventually([&] { return ReadFile(file).find("listening") != std::string::npos; })) << ReadFile(file);
     pids.push_back(ReadFile(pid));
   };
   const auto status = dir_ / "status.txt", boards = dir_ / "boards.txt";
@@ -476,12 +491,10 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   auto take = call("MatrixControlCtl 2 1 0 6 4");
   EXPECT_EQ(take.code, 0) << take.out;
   std::string matrix;
-  EXPECT_TRUE(Eventually(
-      [&] {
-        matrix = Shell(active_, "matrixShow 1,4,1");
-        return matrix.find("      4     7") != std::string::npos;
-      }))
-      << matrix;
+  EXPECT_TRUE(Eventually([&] {
+    matrix = Shell(active_, "matrixShow 1,4,1");
+    return matrix.find("      4     7") != std::string::npos;
+  })) << matrix;
   // RouterStatusChanged cookie output input level flags panel rsp time
   auto heard = [&](const std::string& what) {
     return Eventually([&] { return ReadFile(status).find(what) != std::string::npos; });
@@ -521,17 +534,16 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   // A restore entry with code 3 protects the output for the entry's panel (5).
   EXPECT_EQ(call("MatrixControlCtl 7 1 0 6 4 3 5 99").code, 0);
   std::string full;
-  EXPECT_TRUE(Eventually(
-      [&] {
-        full = call("MatrixStatusCtl 8 4 0").out;
-        return (flags() & 0x0004) != 0 && full.find("panel = 5\n") != std::string::npos;
-      }))
-      << full;
+  EXPECT_TRUE(Eventually([&] {
+    full = call("MatrixStatusCtl 8 4 0").out;
+    return (flags() & 0x0004) != 0 && full.find("panel = 5\n") != std::string::npos;
+  })) << full;
 
   // A physical take of the crosspoint level 1's input 2 to its output 5, and the physical
   // status of output 5 asked on logical level 0: the answer names input 2.
   EXPECT_EQ(call("MatrixControlCtl 3 1 0 2 5").code, 0);
-  EXPECT_TRUE(Eventually([&] { return Shell(active_, "matrixShow 1,5,1").find("      5     2") != std::string::npos; }));
+  EXPECT_TRUE(
+      Eventually([&] { return Shell(active_, "matrixShow 1,5,1").find("      5     2") != std::string::npos; }));
   const auto answer = call("MatrixPhysStatusCtl 1 5 0 --events 1");
   EXPECT_NE(answer.out.find("PhysicalStatus 1 5 2 0"), std::string::npos) << answer.out;
 
@@ -541,23 +553,20 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   EXPECT_TRUE(Eventually([&] { return ReadFile(boards).find("HelloStatus 0 ") != std::string::npos; }))
       << ReadFile(boards);
   EXPECT_EQ(call("CardWatchCtl 13 0").code, 0);
-  EXPECT_TRUE(Eventually(
-      [&] {
-        const std::string b = ReadFile(boards);
-        return b.find("GeneralInfo 0 ") != std::string::npos && b.find("MemoryInfo 0 ") != std::string::npos &&
-               b.find("CRCInfo 0 ") != std::string::npos;
-      }))
-      << ReadFile(boards);
+  EXPECT_TRUE(Eventually([&] {
+    const std::string b = ReadFile(boards);
+    return b.find("GeneralInfo 0 ") != std::string::npos && b.find("MemoryInfo 0 ") != std::string::npos &&
+           b.find("CRCInfo 0 ") != std::string::npos;
+  })) << ReadFile(boards);
   // SIGTERM ends the listeners in order.
   for (const auto& pid : pids) {
     RunCommand("kill -TERM " + pid);
     // Gone, or a zombie that nobody reaps.
-    EXPECT_TRUE(Eventually(
-        [&] {
-          const std::string state = RunCommand("ps -o stat= -p " + pid).out;
-          return state.find_first_not_of(" \n") == std::string::npos || state.find('Z') != std::string::npos;
-        }))
-        << pid << RunCommand("ps -o pid,stat,cmd -p " + pid).out;
+    EXPECT_TRUE(Eventually([&] {
+      const std::string state = RunCommand("ps -o stat= -p " + pid).out;
+      return state.find_first_not_of(" \n") == std::string::npos || state.find('Z') != std::string::npos;
+    })) << pid
+        << RunCommand("ps -o pid,stat,cmd -p " + pid).out;
   }
 }
 
@@ -597,18 +606,16 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
   ASSERT_EQ(played.code, 0) << played.out;
   // MON3 is STUDIO VIDEO's physical output 4, CAM4 its physical input 7.
   std::string matrix;
-  EXPECT_TRUE(Eventually(
-      [&] {
-        matrix = Shell(active_, "matrixShow 1,4,1");
-        return matrix.find("      4     7") != std::string::npos;
-      }))
-      << matrix << ReadFile(road);
+  EXPECT_TRUE(Eventually([&] {
+    matrix = Shell(active_, "matrixShow 1,4,1");
+    return matrix.find("      4     7") != std::string::npos;
+  })) << matrix
+      << ReadFile(road);
   const std::string log = ReadFile(road);
   EXPECT_NE(log.find("Switching Monitor Bank <MON3 bank>, Channel Number = 0, video level = 0, input set = CH1IN"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("Bus Source Switch sent:input: CAM4, output: MON3, level: VIDEO"), std::string::npos)
-      << log;
+  EXPECT_NE(log.find("Bus Source Switch sent:input: CAM4, output: MON3, level: VIDEO"), std::string::npos) << log;
 }
 
 // CommandDeck's window in this process over the lab's installation (the servers that listen
@@ -665,19 +672,17 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
     // transfers done, the configuration and code checks OK (each board's information comes
     // on its own).
     bool loading[2] = {false, false};
-    EXPECT_TRUE(runUntil(
-        [&] {
-          for (int i = 0; i < 2; ++i) loading[i] = loading[i] || cards.TextMatrix(row[i], 1) == "LOADING...";
-          for (int r : row)
-            if (!running(r) || info.TextMatrix(r, 2) != "OK" || info.TextMatrix(r, 3) != "OK" ||
-                !tftp.TextMatrix(r, 2).starts_with("Transfer succeeded"))
-              return false;
-          return true;
-        }))
-        << cards.TextMatrix(row[0], 1) << " / " << cards.TextMatrix(row[1], 1) << " / " << info.TextMatrix(row[0], 2)
-        << " / " << info.TextMatrix(row[1], 2) << " / " << info.TextMatrix(row[0], 3) << " / "
-        << info.TextMatrix(row[1], 3) << " / " << tftp.TextMatrix(row[0], 2) << " / "
-        << tftp.TextMatrix(row[1], 2) << "\n"
+    EXPECT_TRUE(runUntil([&] {
+      for (int i = 0; i < 2; ++i) loading[i] = loading[i] || cards.TextMatrix(row[i], 1) == "LOADING...";
+      for (int r : row)
+        if (!running(r) || info.TextMatrix(r, 2) != "OK" || info.TextMatrix(r, 3) != "OK" ||
+            !tftp.TextMatrix(r, 2).starts_with("Transfer succeeded"))
+          return false;
+      return true;
+    })) << cards.TextMatrix(row[0], 1)
+        << " / " << cards.TextMatrix(row[1], 1) << " / " << info.TextMatrix(row[0], 2) << " / "
+        << info.TextMatrix(row[1], 2) << " / " << info.TextMatrix(row[0], 3) << " / " << info.TextMatrix(row[1], 3)
+        << " / " << tftp.TextMatrix(row[0], 2) << " / " << tftp.TextMatrix(row[1], 2) << "\n"
         << Console(1);
     EXPECT_TRUE(loading[0] && loading[1]);
     ExpectPair();
@@ -707,13 +712,15 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
       was = FrontPanelBoard(rebooted);
       now = FrontPanelBoard(partner);
       return was.ends_with(", IDLE (partner active)") && now.ends_with(", ACTIVE");
-    })) << "rebooted board " << rebooted << ": " << was << "\nits partner: " << now;
+    })) << "rebooted board "
+        << rebooted << ": " << was << "\nits partner: " << now;
     EXPECT_TRUE(runUntil([&] {
       poll();
       return running(rebootedRow) && cards.TextMatrix(rebootedRow, 1) == "Standby-Auto" &&
              cards.TextMatrix(partnerRow, 1) == "Active-Auto";
-    })) << cards.TextMatrix(rebootedRow, 1) << " " << cards.RowData(rebootedRow) << " / "
-        << cards.TextMatrix(partnerRow, 1) << " " << cards.RowData(partnerRow) << "\n"
+    })) << cards.TextMatrix(rebootedRow, 1)
+        << " " << cards.RowData(rebootedRow) << " / " << cards.TextMatrix(partnerRow, 1) << " "
+        << cards.RowData(partnerRow) << "\n"
         << Console(1);
     form.Unload();
   }
@@ -782,9 +789,7 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     // archives too, as SetInfo commands a board: the file-transfer server refuses its writes.
     const auto pc = suite::controls::ReadPcNetworkInfo();
     ASSERT_TRUE(SendBoardCommand(second, pc.rebootPort, suite::controls::UploadCommand(Mac(kBoards[1].mac))));
-    const auto refusals = [&] {
-      return Count(TransferServerLog(), "refused from " + second + ":");
-    };
+    const auto refusals = [&] { return Count(TransferServerLog(), "refused from " + second + ":"); };
     EXPECT_TRUE(Eventually([&] { return refusals() >= 2; })) << TransferServerLog() << Console(2);
     const auto refusedAfter = std::chrono::steady_clock::now() - armedAt;
     const auto uploaded = [&](const char* name) {
@@ -812,7 +817,8 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     {
       std::istringstream lines(xfer);
       for (std::string line; std::getline(lines, line);)
-        EXPECT_FALSE(line.find("write of") != std::string::npos && line.find(" by " + second + " ") != std::string::npos)
+        EXPECT_FALSE(line.find("write of") != std::string::npos &&
+                     line.find(" by " + second + " ") != std::string::npos)
             << line;
     }
     EXPECT_NE(xfer.find("upload armed for " + first), std::string::npos) << xfer;

@@ -73,7 +73,8 @@ void PartnerTable::Keep(const RCData& record) {
   kept_[{record.GetLevel(), record.GetOutput()}] = record;
 }
 
-PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status) {
+PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status,
+                                        bool startedTogether) {
   if (!receiving_ || !IsOwnRequest(end.request)) {
     // A sweep for another request (or the partner's own start) may have begun before this
     // board listened: the board asks for its own at the next period.
@@ -87,14 +88,21 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   records.reserve(kept_.size());
   for (const auto& [at, record] : kept_) records.push_back(record);
   kept_.clear();
-  if (end.stamp >= status.TableStamp()) {
+  // Equal stamps: neither table holds a later take than the other. When the two boards
+  // started together (the partner only holds the frame because this board restarted in the
+  // pair's start, onto downloaded code say), the frame is the master's, as at any start of a
+  // pair: the master claims control at start and the slave waits for it. Otherwise the board
+  // that holds the frame keeps it.
+  const std::uint32_t own = status.TableStamp();
+  if (end.stamp > own || (end.stamp == own && !(startedTogether && bsp::kx7000IsMaster()))) {
     // The partner's table is the frame's: this board now holds it, stamped as followed.
     status.ReplaceTable(records, end.stamp & ~1u);
     ++taken_;
     return Outcome::kTaken;
   }
-  // This board's own table holds the later answered take: the frame is asked for, and the
-  // partner takes this table once it is the standby.
+  // This board's own table holds the later answered take (or the stamps are equal and this is
+  // the master of a pair started together): the frame is asked for, and the partner takes
+  // this table once it is the standby.
   ++claimed_;
   bsp::kx7000SoftActivate();
   return Outcome::kOwnIsLater;

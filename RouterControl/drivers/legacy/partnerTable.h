@@ -5,9 +5,11 @@
 // Its all-status request carries a request word of its own; the partner's sweep ends with an
 // initial-status-end that names the request it began for and the partner's table stamp. When
 // that names this board's request, the records kept are the partner's whole table, and:
-// - the partner's stamp is not below this board's: the kept records replace the table;
-// - this board's stamp is the greater (it holds the later answered take): the board asks the
-//   frame for control (soft activate), and the partner, once standby, takes this table.
+// - this board's stamp is the greater (it holds the later answered take), or the stamps are
+//   equal, the two boards started within the frame's lone wait of each other and this board is
+//   the master: the board asks the frame for control (soft activate), and the partner, once
+//   standby, takes this table;
+// - otherwise the kept records replace the table.
 // A board that becomes active meanwhile runs on its own table and stops receiving.
 //
 // Thread-safety: the legacy task and the legacy background call it under the global work lock.
@@ -50,7 +52,8 @@ class PartnerTable {
   enum class Outcome { kIgnored, kTaken, kOwnIsLater };
   // The partner's initial-status-end. kTaken: the table was replaced by the records kept;
   // kOwnIsLater: the board's own table holds the later take and the frame is asked for.
-  Outcome End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status);
+  // `startedTogether`: the partner started within the lone wait of this board's start.
+  Outcome End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status, bool startedTogether);
 
   int Show() const;
   static void CommandsAdd();

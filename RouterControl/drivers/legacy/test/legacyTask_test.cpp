@@ -470,6 +470,7 @@ TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
   Receive(end);
   EXPECT_EQ(carried(), before) << "a sweep that began for another request may not be whole";
   formats::writeBigEndian32(end.data() + 18, request);
+  formats::writeBigEndian32(end.data() + 22, 2);  // the partner's table holds a later take
   Receive(end);
   EXPECT_EQ(carried(), 7) << "the standby board takes the active board's status";
   Receive(ownLevel);

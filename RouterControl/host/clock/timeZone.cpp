@@ -56,7 +56,8 @@ std::optional<TimeZone> TimeZone::parse(std::string_view text) {
     return std::nullopt;
   }
   zone.minutesWest_ = *west;
-  if (fields.size() == 5) {
+  // Both dates zero: a zone without daylight saving (a time-standard row that gives no dates).
+  if (fields.size() == 5 && !(fields[3] == "000000" && fields[4] == "000000")) {
     auto start = date(fields[3]);
     auto end = date(fields[4]);
     if (!start || !end) {

@@ -32,6 +32,10 @@ TEST(TimeZone, ConvertsWithDaylightSaving) {
       {"EST::300:040102:103102", utc(2024, 1, 1, 3, 0), 22, 0, 31, false},  // previous day
       {"CET::-60", utc(2024, 7, 1, 12, 0), 13, 0, 1, false},
       {"AUS::-600:100102:040102", utc(2024, 1, 1, 0, 0), 11, 0, 1, true},  // across the new year
+      // A time-standard row without daylight-saving dates composes them as zeros: standard
+      // time all year, not UTC.
+      {"EST::300:000000:000000", utc(2024, 7, 1, 12, 0), 7, 0, 1, false},
+      {"EST::300:000000:000000", utc(2024, 1, 1, 3, 0), 22, 0, 31, false},
   };
   for (const Case& c : cases) {
     auto zone = TimeZone::parse(c.zone);
@@ -45,7 +49,8 @@ TEST(TimeZone, ConvertsWithDaylightSaving) {
 }
 
 TEST(TimeZone, RefusesMalformedText) {
-  for (const char* text : {"", "EST", "EST::abc", "EST::300:130102:103102", "EST::300:040102", "EST::300:0401:1031"}) {
+  for (const char* text : {"", "EST", "EST::abc", "EST::300:130102:103102", "EST::300:040102", "EST::300:0401:1031",
+                           "EST::300:000000:103102", "EST::300:040102:000000"}) {
     EXPECT_FALSE(TimeZone::parse(text)) << text;
   }
   EXPECT_EQ(TimeZone::parse("EST::300:040102:103102")->name(), "EST");

@@ -51,18 +51,21 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("cfgdump: output      0  STAGE1 ");
   expect("cfgdump: panel 7  SOFT1     board 0 port 65535  model CP-ESLAN  sets SOFTIN / SOFTOUT / SOFTLVL");
   expect("cfgdump: panel 9  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
+  expect("cfgdump: panel 10  SOFT2     board 2 port 65535  model CP-ESLAN  sets SOFTIN / SOFTOUT / SOFTLVL");
   // 3: the selection, a BOOTP reply per board, the set loaded and the pair formed; CardWatch's
   // rows of the pair good.
   expect("selectSetComplete (success = 1)");
   expect("Bootp reply sent to 10.10.1.20 00000A0A010B");
   expect("Bootp reply sent to 10.10.1.21 00000A0A010D");
+  expect("Bootp reply sent to 10.10.1.22 00000A0A010C");
   expect("front panel \"MASTER, ACTIVE\"");
   expect("front panel \"SLAVE, IDLE (partner active)\"");
   expect("CardWatch: CTRLA | status Active-Auto (good) | app CRC ");
   expect("CardWatch: CTRLA-R | status Standby-Auto (good) | app CRC ");
   // 4: each take at its crosspoint (a logical number n is the physical n + 1), as the status
   // server's event (output, input, level 0, the requesting panel: 0 the PC, 7 SOFT1, 8 SERDESK,
-  // 9 TNPDESK, response 0) and as the event log's row (output|level|input|panel|response).
+  // 9 TNPDESK, 10 SOFT2 on CTRLB, response 0) and as the event log's row
+  // (output|level|input|panel|response).
   struct Take {
     const char* crosspoint;
     const char* event;
@@ -70,10 +73,11 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   };
   const Take takes[] = {
       {"board 1 matrixShow 1,1,1: output 1 input 7", "RouterStatusChanged 0 0 6 0 1 0 0 ", "|0|0|6|0|0\n"},
-      {"board 1 matrixShow 1,2,1: output 2 input 2", "RouterStatusChanged 0 1 1 0 1 7 0 ", "|1|0|1|7|0\n"},
-      {"board 1 matrixShow 1,3,1: output 3 input 3", "RouterStatusChanged 0 2 2 0 1 9 0 ", "|2|0|2|9|0\n"},
+      {"board 1 matrixShow 1,3,1: output 3 input 3", "RouterStatusChanged 0 2 2 0 1 7 0 ", "|2|0|2|7|0\n"},
+      {"board 1 matrixShow 1,2,1: output 2 input 2", "RouterStatusChanged 0 1 1 0 1 9 0 ", "|1|0|1|9|0\n"},
       {"board 1 matrixShow 1,4,1: output 4 input 4", "RouterStatusChanged 0 3 3 0 1 0 0 ", "|3|0|3|0|0\n"},
       {"board 1 matrixShow 1,1,1: output 1 input 1", "RouterStatusChanged 0 0 0 0 1 8 0 ", "|0|0|0|8|0\n"},
+      {"board 1 matrixShow 1,4,1: output 4 input 6", "RouterStatusChanged 0 3 5 0 1 10 0 ", "|3|0|5|10|0\n"},
       {"board 2 matrixShow 1,1,1: output 1 input 5", "RouterStatusChanged 0 0 4 0 1 0 0 ", "|0|0|4|0|0\n"},
   };
   for (const Take& t : takes) {
@@ -84,7 +88,17 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   // ES: the association answered with the board's one ES LAN device, the take acknowledged by
   // a datagram without data; TNP: the take answered ER 00; the soft panel's tile followed.
   expect("ES association of device 1 answered: 01000100014553000100070c000101000102 ");
-  expect("ES take 42 00 00 0001 0001 acknowledged: 0100010001455300020000 ");
+  expect("ES take 01 00 01 00 01 45 53 00 02 00 07 42 00 00 00 02 00 02 acknowledged: 0100010001455300020000 ");
+  // Across frames: STUDIO AUDIOR, CTRLB's, follows VIDEO; the ES take on VIDEO alone switches it
+  // on CTRLB, and so does the take on VIDEO alone that SOFT2 asks of CTRLB; the status server
+  // hears AUDIOR's status (level 2) of both.
+  expect("CTRLB (board 3) matrixShow 3,3,1: output 3 input 3 (AUDIOR follows VIDEO across frames)");
+  expect("RouterStatusChanged 0 2 2 2 1 7 0 ");
+  expect("ES association of device 2 answered by CTRLB: 0100020002455300010007");
+  expect("acknowledged by CTRLB: 0100020002455300040000");
+  expect("CTRLB (board 3) matrixShow 3,4,1: output 4 input 6 (AUDIOR follows VIDEO across frames)");
+  expect("board 3: Configuration successfully loaded; Version: STUDIO ");
+  expect("RouterStatusChanged 0 3 5 2 1 ");
   expect("answered <N0ER 00 TI ");
   expect("GridPanel: the tile of REC1 shows \"VTR 1\"");
   // The serial card's protocols started, and the serial panel's frame acknowledged on its line
@@ -93,13 +107,13 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("panel frame 02 01 09 01 42 00 00 0000 0000 02 B1 acknowledged: 020000\n");
   // 5: the standby active with the same crosspoints, then BARS taken there.
   expect("board 2 front panel: \"SLAVE, ACTIVE\"");
-  expect("board 1 before, matrixShow 1,1,4 (output:input): 1:1 2:2 3:3 4:4\n");
-  expect("board 2 after,  matrixShow 1,1,4 (output:input): 1:1 2:2 3:3 4:4 ");
+  expect("board 1 before, matrixShow 1,1,4 (output:input): 1:1 2:2 3:3 4:6\n");
+  expect("board 2 after,  matrixShow 1,1,4 (output:input): 1:1 2:2 3:3 4:6 ");
   // 5b: after both restarted, the board active last is active again with the last takes.
   expect(
       "board 2 \"SLAVE, ACTIVE\", board 1 \"MASTER, IDLE (partner active)\"; board 2 matrixShow 1,1,1: output 1 input "
       "5");
-  expect("board 2 matrixShow 1,1,4 (output:input): 1:5 2:2 3:3 4:4\n");
+  expect("board 2 matrixShow 1,1,4 (output:input): 1:5 2:2 3:3 4:6\n");
   // 5c: both boards loaded the changed set, and CardWatch shows its configuration CRC.
   expect("board 1: Configuration successfully loaded; configShow 1,3 names STAGE2");
   expect("board 2: Configuration successfully loaded; configShow 1,3 names STAGE2");
@@ -194,6 +208,7 @@ TEST(FacilityRoad, OnLoopbackForAnOrdinaryUser) {
   expect("Errors: 0.  Warnings: 0.");
   expect("Errors = 0");
   expect("cfgdump: panel 9  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
+  expect("cfgdump: panel 10  SOFT2     board 2 port 65535  model CP-ESLAN  sets SOFTIN / SOFTOUT / SOFTLVL");
   expect("SKIPPED here: BOOTP from the control center's dnsmasq and TFTP");
   expect("board a: Configuration successfully loaded; Version: STUDIO ");
   expect("; front panel \"MASTER, ACTIVE\"");

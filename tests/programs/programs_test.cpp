@@ -596,7 +596,7 @@ TEST_F(Programs, TheSampleSetsFindingsAreThoseTheReadmeCounts) {
       ++byTable[line.substr(2, line.find_first_of(" |", 2) - 2)];
   const std::map<std::string, int> expected = {{"NetworkDescription", 9},
                                                {"SerialProtocol", 15},
-                                               {"SwitcherDescription", 19},
+                                               {"SwitcherDescription", 17},
                                                {"KPDDevices", 23},
                                                {"Machine", 3},
                                                {"ProtoDependDevices", 3},
@@ -607,8 +607,8 @@ TEST_F(Programs, TheSampleSetsFindingsAreThoseTheReadmeCounts) {
                                                {"PartyLineDescription", 1},
                                                {"VGAStatusDisplay", 1}};
   EXPECT_EQ(byTable, expected) << run.out;
-  EXPECT_NE(run.out.find("\n84 finding(s)"), std::string::npos);
-  EXPECT_NE(slurp(source() / "README.md").find("examples/sets/STUDIO` reports 84 findings"), std::string::npos);
+  EXPECT_NE(run.out.find("\n82 finding(s)"), std::string::npos);
+  EXPECT_NE(slurp(source() / "README.md").find("examples/sets/STUDIO` reports 82 findings"), std::string::npos);
 }
 
 TEST_F(Programs, SettingsTraceAndProbeTools) {

@@ -35,8 +35,8 @@ namespace suite::testing {
 
 class StudioBoardFixture : public SuiteFixture {
  protected:
-  // CTRLA, the routing board of STUDIO VIDEO, AUDIOL and AUDIOR, and its address on the
-  // namespace's loopback.
+  // CTRLA, the routing board of STUDIO VIDEO, AUDIOL and (moved here from CTRLB) AUDIOR, and its
+  // address on the namespace's loopback.
   static constexpr const char* kBoardMac = "00:00:0a:0a:01:0b";
   static constexpr const char* kBoardListFile = "0A010B.cfg";
   static constexpr const char* kBoardAddress = "10.10.1.11";
@@ -86,8 +86,10 @@ class StudioBoardFixture : public SuiteFixture {
               0)
         << readFile(root_ / "studio-board.log");
     const std::filesystem::path set = studio / "Config" / "STUDIO";
-    for (const char* level : {"STUDIO    AUDIOL ", "STUDIO    AUDIOR "})
-      patchLine(set / "sw_descr", level, "VIDEO     E ", "VIDEO     B ");
+    // The one board switches all three STUDIO levels on its crosspoint bus: AUDIOR, CTRLB's in
+    // the shipped set, comes to CTRLA.
+    patchLine(set / "sw_descr", "STUDIO    AUDIOL ", "VIDEO     E ", "VIDEO     B ");
+    patchLine(set / "sw_descr", "STUDIO    AUDIOR ", "CTRLB     ", "CTRLA     ");
     for (const std::string& output : boot.openOutputs) patchLine(set / "STUDIO.out", output + " ", "-  1  ", "-  0  ");
     if (HasFatalFailure())
       return;
@@ -115,7 +117,8 @@ class StudioBoardFixture : public SuiteFixture {
     }
 
     // CTRLA's line of the active set: its Ethernet address, then the address the servers use.
-    ASSERT_NE(readFile(root_ / "active" / "active.ini").find(std::string("00000A0A010B=") + kBoardAddress + " "), std::string::npos)
+    ASSERT_NE(readFile(root_ / "active" / "active.ini").find(std::string("00000A0A010B=") + kBoardAddress + " "),
+              std::string::npos)
         << readFile(root_ / "active" / "active.ini");
 
     // Nothing hears the request group before the board: the wait for its membership below is

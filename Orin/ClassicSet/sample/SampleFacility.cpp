@@ -76,8 +76,9 @@ void routerSystem(LegacyConfiguration& c)
          {"Inputs", 64}, {"Outputs", 64}, {"Physical level", 1}, {"Driver", "E"}, {"Option", "A"}},
         {{"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"M Board", "CTRLA"}, {"Inputs", 64}, {"Outputs", 64},
          {"Physical level", 2}, {"Follow switcher", "STUDIO"}, {"Follow name", "VIDEO"}, {"Driver", "E"}, {"Audio", "L"}},
-        {{"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"M Board", "CTRLA"}, {"Inputs", 64}, {"Outputs", 32},
-         {"Physical level", 3}, {"Follow switcher", "STUDIO"}, {"Follow name", "VIDEO"}, {"Driver", "E"}, {"Audio", "R"}},
+        // AUDIOR is switched by the crosspoint bus of CTRLB's frame: a follower across frames.
+        {{"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"M Board", "CTRLB"}, {"Inputs", 64}, {"Outputs", 32},
+         {"Physical level", 3}, {"Follow switcher", "STUDIO"}, {"Follow name", "VIDEO"}, {"Driver", "B"}, {"Audio", "R"}},
         {{"Switcher", "MCR"}, {"Name", "VIDEO"}, {"Vertical interval", true}, {"Machine control", true}, {"M Board", "MCRVID"},
          {"Inputs", 32}, {"Outputs", 16}, {"Physical level", 1}, {"Driver", "G"}},
         {{"Switcher", "MCR"}, {"Name", "AUDIO"}, {"Reverse switching", true}, {"M Board", "MCRVID"}, {"Inputs", 32},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <kj/async-io.h>
+#include <thread>
 
 #include <chrono>
 #include <cstdint>
@@ -35,6 +36,8 @@ class ServerLoop {
   static bool exists();
 
   void post(std::function<void()> work);
+  // True on the thread that runs the loop (the one that made it), where its tasks may be added.
+  bool onLoopThread() const { return std::this_thread::get_id() == thread_; }
   kj::AsyncIoContext& io() { return io_; }
   kj::Timer& timer() { return io_.provider->getTimer(); }
   // The loop's time on its steady clock, as a duration since the clock's origin.
@@ -71,6 +74,7 @@ class ServerLoop {
 
  private:
   friend class Component;
+  std::thread::id thread_ = std::this_thread::get_id();
   void added(Component* c) { components_.insert(c); }
   void removed(Component* c);
 

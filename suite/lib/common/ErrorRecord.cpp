@@ -187,7 +187,13 @@ void ReportFailure(const std::string& text) {
       platform::com::logLine("could not write the error record of: " + text);
   };
   if (platform::com::ServerLoop::exists()) {
-    startOnLoop(text, report);
+    // A failure may be reported from another thread (a set selection's worker, say): the
+    // record's start belongs to the loop's own thread, where its task lives.
+    auto& loop = platform::com::ServerLoop::current();
+    if (loop.onLoopThread())
+      startOnLoop(text, report);
+    else
+      loop.post([text, report] { startOnLoop(text, report); });
     return;
   }
   report(write(text));

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "suite/lib/common/ErrorRecord.h"
@@ -188,6 +189,30 @@ TEST(ErrorRecordOnLoop, ARecordUnderWayAtTheLoopsEndIsFreedAndTheNextLoopIsServe
   std::lock_guard lock(mutex);
   EXPECT_EQ(written, (std::vector<std::string>{"written before the loop ends", "written as the loop ends",
                                                "written for the next loop"}));
+}
+
+// A failure reported from another thread than the loop's (a set selection's worker) is started
+// on the loop and written in its turn, not refused for want of an event loop on that thread.
+TEST(ErrorRecordOnLoop, AFailureReportedFromAWorkerThreadIsWritten) {
+  std::mutex mutex;
+  std::vector<std::string> written;
+  SetErrorRecordWriter([&](const std::string& text) {
+    std::lock_guard lock(mutex);
+    written.push_back(text);
+    return true;
+  });
+  auto io = kj::setupAsyncIo();
+  {
+    ServerLoop loop(io, ComSettings{});
+    std::thread([] { ReportFailure("from a worker"); }).join();
+    // Records are written in order: once the second is answered, the worker's, started on the
+    // loop's first turn, is written too.
+    EXPECT_TRUE(StartErrorRecord("on the loop").wait(io.waitScope));
+    EXPECT_TRUE(StartErrorRecord("last").wait(io.waitScope));
+  }
+  SetErrorRecordWriter(WriteErrorRecord);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(written, (std::vector<std::string>{"on the loop", "from a worker", "last"}));
 }
 
 }  // namespace

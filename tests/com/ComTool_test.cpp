@@ -170,6 +170,8 @@ TEST_F(SchemaComTool, RefusesWhatTheSchemaLacksBeforeAnyCall) {
   const Case cases[] = {
       {{"call", "Corvane.Test.Server", "ITest.nothing"}, "has no method nothing"},
       {{"call", "Corvane.Test.Server", "INothing.echo", "x"}, "no interface INothing"},
+      // A name of an imported file, looked up only now, is no interface either.
+      {{"call", "Corvane.Test.Server", "Com.echo", "x"}, "no interface Com"},
       {{"call", "Corvane.Test.Server", "ITest.echo"}, "missing argument text"},
       {{"call", "Corvane.Test.Server", "ITest.echo", "1", "2"}, "too many arguments"},
       {{"call", "Corvane.Test.Server", "ITest.sleep", "soon"}, "does not fit milliseconds"},

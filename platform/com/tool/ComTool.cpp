@@ -1,5 +1,7 @@
 #include "platform/com/tool/ComTool.h"
 
+#include "platform/com/tool/SessionLines.h"
+
 #include <capnp/dynamic.h>
 #include <capnp/message.h>
 #include <capnp/schema-parser.h>
@@ -588,9 +590,11 @@ class Schemas {
       for (const char* system : {"/usr/include", "/usr/local/include"})
         if (std::filesystem::exists(std::filesystem::path(system) / "capnp" / "c++.capnp", ec))
           system_.push_back(openFolder(system));
-      std::vector<const kj::ReadableDirectory*> imports{dir_.get()};
-      for (auto& d : system_) imports.push_back(d.get());
-      auto importPath = kj::arrayPtr(imports.data(), imports.size());
+      // The parser keeps the import path, not a copy: it is a member, alive as long as the parser,
+      // for the imports it resolves only when a name is looked up (an alias of an import).
+      imports_.push_back(dir_.get());
+      for (auto& d : system_) imports_.push_back(d.get());
+      auto importPath = kj::arrayPtr(imports_.data(), imports_.size());
       for (const auto& f : files)
         parsed_.push_back(parser_.parseFromDirectory(*dir_, kj::Path::parse(f.string()), importPath));
     } catch (const kj::Exception& e) {
@@ -631,6 +635,7 @@ class Schemas {
 
   kj::Own<const kj::ReadableDirectory> dir_;
   std::vector<kj::Own<const kj::ReadableDirectory>> system_;
+  std::vector<const kj::ReadableDirectory*> imports_;
   capnp::SchemaParser parser_;
   std::vector<capnp::ParsedSchema> parsed_;
 };
@@ -806,6 +811,29 @@ std::optional<std::vector<std::string>> splitLine(const std::string& line) {
   return words;
 }
 
+// One line of a session checked before any call: skipped (blank, or a comment), refused with
+// the reason, or the call it makes.
+struct SessionLine {
+  bool skipped = false;
+  std::string error;
+  std::optional<SchemaCall> call;
+};
+
+SessionLine checkSessionLine(const Schemas& schemas, const std::string& line, const Options& o) {
+  SessionLine checked;
+  auto words = splitLine(line);
+  if (!words) {
+    checked.error = "a quote is not closed: " + line;
+    return checked;
+  }
+  if (words->empty() || words->front().starts_with("#")) {
+    checked.skipped = true;
+    return checked;
+  }
+  checked.call = checkCall(schemas, words->front(), {words->begin() + 1, words->end()}, o, false, checked.error);
+  return checked;
+}
+
 // call and subscribe by the schema files.
 int schemaCommand(const std::string& cmd, const Options& o, std::ostream& out, std::ostream& err) {
   const bool subscribing = cmd == "subscribe";
@@ -847,22 +875,15 @@ int session(const Options& o, std::istream& in, std::ostream& out, std::ostream&
   int status = 0;
   std::string line;
   while (!interrupted && std::getline(in, line)) {
-    auto words = splitLine(line);
-    if (!words) {
-      err << "comtool: a quote is not closed: " << line << "\n";
+    const SessionLine checked = checkSessionLine(*schemas, line, o);
+    if (checked.skipped)
+      continue;
+    if (!checked.call) {
+      err << "comtool: " << checked.error << "\n";
       status = std::max(status, 1);
       continue;
     }
-    if (words->empty() || words->front().starts_with("#"))
-      continue;
-    std::string error;
-    auto call = checkCall(*schemas, words->front(), {words->begin() + 1, words->end()}, o, false, error);
-    if (!call) {
-      err << "comtool: " << error << "\n";
-      status = std::max(status, 1);
-      continue;
-    }
-    status = std::max(status, callBySchema(object, *call, out, err, callbacks));
+    status = std::max(status, callBySchema(object, *checked.call, out, err, callbacks));
     queue.runPending();
   }
   if (o.keep)
@@ -873,6 +894,27 @@ int session(const Options& o, std::istream& in, std::ostream& out, std::ostream&
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> splitSessionLine(const std::string& line) {
+  return splitLine(line);
+}
+
+struct SessionLines::Checker {
+  explicit Checker(const std::filesystem::path& folder) : schemas(folder) {}
+  Schemas schemas;
+  Options options;
+};
+
+SessionLines::SessionLines(const std::filesystem::path& schemaFolder)
+    : checker_(std::make_unique<Checker>(schemaFolder)) {}
+SessionLines::~SessionLines() = default;
+
+std::optional<std::string> SessionLines::check(const std::string& line) const {
+  const SessionLine checked = checkSessionLine(checker_->schemas, line, checker_->options);
+  if (checked.skipped)
+    return std::nullopt;
+  return checked.call ? std::string() : checked.error;
+}
 
 int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto usage = [&] {

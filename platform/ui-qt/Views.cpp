@@ -18,11 +18,16 @@
 #include <QSignalBlocker>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolBar>
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
 #include "platform/ui-qt/Glyphs.h"
 #include "platform/ui-qt/GridView.h"
@@ -208,10 +213,39 @@ class TextBoxWidget : public Base {
     if (*alive_)
       model_.loseFocus();
   }
+  // A box of several lines shows whole lines: the height below its last whole line stays
+  // empty rather than showing the top of the next one. (The viewport's own resizes come
+  // here too: the margin is set once per height.)
+  void resizeEvent(QResizeEvent* e) override {
+    Base::resizeEvent(e);
+    fitWholeLines();
+  }
+
+ public:
+  // Sets the margin below the lines anew, after a resize or a new text (whose layout gives
+  // the lines' pitch).
+  void fitWholeLines() {
+    if constexpr (std::is_same_v<Base, QPlainTextEdit>) {
+      const int margin = static_cast<int>(this->document()->documentMargin());
+      QTextLayout* layout = this->document()->firstBlock().layout();
+      const double pitch = layout && layout->lineCount() > 0
+                               ? layout->lineAt(0).height()
+                               : QFontMetricsF(this->document()->defaultFont()).lineSpacing();
+      const int line = std::max(1, static_cast<int>(std::ceil(pitch)));
+      const int height = this->contentsRect().height();
+      const int lines = (height - margin) / line;
+      const int bottom = lines >= 1 ? std::max(0, height - margin - lines * line) : 0;
+      if (bottom != bottomMargin_) {
+        bottomMargin_ = bottom;
+        this->setViewportMargins(0, 0, 0, bottom);
+      }
+    }
+  }
 
  private:
   TextBox& model_;
   std::shared_ptr<bool> alive_;
+  int bottomMargin_ = 0;
 };
 
 // The model's caret as a position in the widget's text, which has no "\r".
@@ -242,6 +276,7 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
             QSignalBlocker block(w);
             w->setPlainText(shown);
           }
+          w->fitWholeLines();
           QTextCursor cursor = w->textCursor();
           cursor.setPosition(widgetPosition(m.Text(), m.SelStart()));
           cursor.setPosition(widgetPosition(m.Text(), m.SelStart() + m.SelLength()), QTextCursor::KeepAnchor);

@@ -4,8 +4,12 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -203,6 +207,14 @@ TEST_F(ShellWindowsTest, EveryTableWindowOfTheSampleShowsItsHeadingsAndTextsWhol
         EXPECT_LE(cellMetrics.horizontalAdvance(text) + 6 + button, width)
             << "cell " << r << "," << c << " " << text.toStdString();
       }
+    }
+    // The help box shows whole lines: its viewport ends where a line ends.
+    if (auto* help = qt_.windowOf(*engine->Form).findChild<QPlainTextEdit*>("txtHelp")) {
+      QTextLayout* layout = help->document()->firstBlock().layout();
+      ASSERT_TRUE(layout && layout->lineCount() > 0);
+      const int pitch = static_cast<int>(std::ceil(layout->lineAt(0).height()));
+      const int shown = help->viewport()->height() - static_cast<int>(help->document()->documentMargin());
+      EXPECT_EQ(shown % pitch, 0) << "help box " << shown << " high, lines of " << pitch;
     }
     ++checked;
     if (type == orin::model::TABLE_NETWORKDESCRIPTION || type == orin::model::TABLE_SWITCHERINPUT ||

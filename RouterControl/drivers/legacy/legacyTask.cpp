@@ -421,9 +421,11 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
       LegacyStatus::SaveStatus(record, first);
       // While the partner's table comes, this board's own stands: the records of its levels
       // are kept aside until the table is whole.
-      if (!active && partner.Receiving() && description->GetMBoardNo(e.level) == equivalentBoard)
-        partner.Keep(record);
-      else if (!active)
+      if (!active && partner.Receiving() && description->GetMBoardNo(e.level) == equivalentBoard) {
+        // Only a record the table can hold is kept (the outputs of the level).
+        if (e.output < description->GetNoOfOutp(e.level))
+          partner.Keep(record);
+      } else if (!active)
         logicalStatus->SetLogicalOutputStatus(record);
     } else {
       UpdateResponse(record, first);

@@ -91,6 +91,13 @@ void RegisterDrivers() {
   rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
 }
 
+// This thread's CPU time in seconds.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void FrameShares(benchmark::State& state, double seconds) {
   const double perFrame = seconds / static_cast<double>(state.iterations());
   state.counters["share25"] = perFrame * 25;
@@ -694,6 +701,103 @@ void BM_LoneTake(benchmark::State& state) {
 
 BENCHMARK(BM_LoneTake)->Arg(0)->Arg(1)->ArgName("tieLine")->Unit(benchmark::kMicrosecond);
 
+// A lone take against its level's width: the same road as BM_LoneTake on a set whose VIDEO
+// level L0 (enforce) and ADVISE level L6 (here plain, without its rule) are each `width` outputs
+// wide, and L1 follows nothing, so that the two levels differ by the enforce rule alone. Each
+// round takes input 1 to 4 to one of outputs 8 to 15 on L0; the input was on another output
+// already, so the enforce rule adds the safe input there. Then, in the same run, as many rounds
+// of the same takes on L6: the plain-take baseline. Counters: routing CPU time per take of each
+// (the simulated hardware left out) and vsPlainTake, their ratio. Under callgrind
+// (--collect-atstart=no) the enforce takes and the plain ones are dumped apart, named with the
+// width and their takes: bench/routing/instructions-by-width prints instructions per take of
+// each, their ratio, and each width's enforce take against the 64-wide one.
+namespace {
+
+std::string WidthSet(int width) {
+  std::string kept;
+  std::istringstream in(bench::TwoRouterText());
+  const std::string wide = " outputs=" + std::to_string(width) + " ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("output ", 0) == 0)
+      continue;
+    if (line.rfind("level switcher=MAIN name=VIDEO", 0) == 0 || line.rfind("level switcher=ADVISE", 0) == 0)
+      line.replace(line.find(" outputs=16 "), 12, wide);
+    if (const std::size_t at = line.find(" enforce=A"); line.rfind("level switcher=ADVISE", 0) == 0 && at != line.npos)
+      line.erase(at, 10);
+    if (const std::size_t at = line.find(" follow=0"); at != line.npos)
+      line.erase(at, 9);
+    kept += line + "\n";
+  }
+  for (int n = 0; n < width; ++n) {
+    const std::string k = std::to_string(n);
+    kept += "output name=O" + k + " L0=" + k + " L6=" + k + "\n";
+  }
+  return kept;
+}
+
+// One take on `level` of `road`, filed, resolved, loaded and answered; the routing work alone
+// timed and collected. Returns its CPU seconds.
+double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::uint16_t output) {
+  auto& hw = bsp::KxHardware::Instance();
+  auto* store = rc::RouterControlBase::GetSwitchListStore();
+  double start = ThreadSeconds();
+  CALLGRIND_TOGGLE_COLLECT;
+  (void)road.accumulator.AddLogicalSwitch({level, input, output, kProbePanel, 0, 0}, 0);
+  (void)road.accumulator.ScheduleActors();
+  double spent = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    CALLGRIND_TOGGLE_COLLECT;
+    spent += ThreadSeconds() - start;
+    hw.Field();
+    hw.Field();
+    start = ThreadSeconds();
+    CALLGRIND_TOGGLE_COLLECT;
+    road.pass.PeriodicWork();
+    if (frame >= 1 && store->Available() == 300)
+      break;
+  }
+  CALLGRIND_TOGGLE_COLLECT;
+  return spent + ThreadSeconds() - start;
+}
+
+void BM_LoneTakeByWidth(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  TakeRoad road(WidthSet(width));
+  auto& hw = bsp::KxHardware::Instance();
+  // Every input on an output of its own first, so that each measured take moves it.
+  for (std::uint16_t level : {std::uint16_t{0}, std::uint16_t{6}})
+    for (std::uint16_t input = 1; input <= 4; ++input) (void)OneTake(road, level, input, input);
+  hw.Matrix().Clear();
+  CALLGRIND_DUMP_STATS_AT("warm-up");
+  auto round = [&](std::uint16_t level, long n) {
+    const auto input = static_cast<std::uint16_t>(1 + n % 4);
+    const auto output = static_cast<std::uint16_t>(8 + n % 8);
+    const double spent = OneTake(road, level, input, output);
+    hw.Matrix().Clear();
+    return spent;
+  };
+  double enforce = 0, plain = 0;
+  long rounds = 0;
+  const long answered = road.counter.answered;
+  for (auto _ : state) enforce += round(0, rounds++);
+  const long enforceAnswered = road.counter.answered - answered;
+  const std::string w = " width=" + std::to_string(width) + " takes=" + std::to_string(rounds);
+  const std::string enforceLabel = "take=enforce" + w, plainLabel = "take=plain" + w;
+  CALLGRIND_DUMP_STATS_AT(enforceLabel.c_str());
+  for (long n = 0; n < rounds; ++n) plain += round(6, n);
+  CALLGRIND_DUMP_STATS_AT(plainLabel.c_str());
+  // Each enforce take is answered for its entry and the safe input's; a plain take for one.
+  if (enforceAnswered < 2 * rounds || road.counter.answered - answered - enforceAnswered < rounds)
+    state.SkipWithError("a take was not answered");
+  state.counters["enforceUsPerTake"] = enforce / static_cast<double>(rounds) * 1e6;
+  state.counters["plainUsPerTake"] = plain / static_cast<double>(rounds) * 1e6;
+  state.counters["vsPlainTake"] = enforce / plain;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoneTakeByWidth)->Arg(64)->Arg(1024)->Arg(4096)->ArgName("width")->Unit(benchmark::kMicrosecond);
+
 // The baseline of the flood's cost: the same crosspoints (outputs 0 to 15 of levels 0 and 1)
 // loaded and executed directly on the board library, one bank a frame, read back by xptStatus.
 // Under callgrind, collection is on around the measured frames only: the flood's instructions
@@ -766,12 +870,6 @@ std::string FloodSet() {
       text.erase(at + rule.size() - 10, 10);  // the rule's " enforce=X"
   }
   return text;
-}
-
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 struct FloodTotals {

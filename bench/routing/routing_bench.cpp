@@ -183,8 +183,9 @@ BENCHMARK(BM_XptStatusOnly)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // The normal resolver on 200-entry lists over 8192 logical outputs: on the enforce level L0
-// and the advise level L6 every entry asks for an input that is on no output, so each entry
-// reads the status of all 8192 outputs; a plain level (L5) reads none. The counter budget30
+// and the advise level L6 every entry asks for an input that is on no output, which the status
+// table's carrier index answers (built by one pass over the 8192 outputs at the first list);
+// a plain level (L5) asks nothing. The counter budget30
 // is the time per list as a share of the urgent budget of a frame at 30 frames a second
 // (3960 us). Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only the
 // resolver's calls are collected: instructions per list = Ir / listsInProcess (run one benchmark per process).

@@ -25,6 +25,10 @@ class LogicalStatus {
   // the level, without a record per output.
   static constexpr std::uint16_t kNoInput = 0xFFFF;
   virtual void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) = 0;
+  // The first logical output of `level`, in ascending order, that carries logical `input` with
+  // a take, as a walk over GetCarriedInputs would find it; 0 with it in `output`, or -1 when
+  // none does (or the input is beyond the set's). Its cost does not grow with the level's width.
+  [[nodiscard]] virtual int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) = 0;
   // The table's stamp: which generation of the frame its latest answered take belongs to (the
   // greater stamp, the later take); 0 for a table that started empty.
   virtual std::uint32_t TableStamp() const = 0;

@@ -115,6 +115,9 @@ void NormalResolver::ForEachOutput(std::uint16_t level, Visit visit) {
 }
 
 int NormalResolver::FindOldOutput(std::uint16_t level, std::uint16_t input, std::uint16_t& found) {
+  // This board's level: the status table's carrier index answers at once.
+  if (description->GetMBoardNo(level) == boardNumber)
+    return logicalStatus != nullptr ? logicalStatus->FirstCarrier(level, input, found) : -1;
   if (!listScope) {
     int result = -1;
     ForEachOutput(level, [&](std::uint16_t output, std::uint16_t carried) {
@@ -151,17 +154,7 @@ int NormalResolver::FindOldOutput(std::uint16_t level, std::uint16_t input, std:
       }
       return false;
     };
-    if (description->GetMBoardNo(level) == boardNumber) {
-      // This board's level: the carried inputs in one pass over the status table.
-      carried.resize(logicalOutputs);
-      logicalStatus->GetCarriedInputs(level, carried.data(), logicalOutputs);
-      for (std::uint16_t output = 0; output < logicalOutputs; ++output) {
-        if (carried[output] != LogicalStatus::kNoInput)
-          note(output, carried[output]);
-      }
-    } else {
-      ForEachOutput(level, note);
-    }
+    ForEachOutput(level, note);
   }
   if (input >= read->stamp.size() || read->stamp[input] != generation)
     return -1;

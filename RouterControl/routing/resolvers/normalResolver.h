@@ -39,8 +39,9 @@ class NormalResolver : public PathResolver {
   // answers true.
   template <typename Visit>
   void ForEachOutput(std::uint16_t level, Visit visit);
-  // While one list is checked the status table does not change under it: the first output of
-  // each input on a level is read once for the whole list. An entry holds only when its stamp
+  // A level of this board is answered by the status table's carrier index. Another board's is
+  // read from the legacy status: while one list is checked the status does not change under
+  // it, so the first output of each input on such a level is read once for the whole list. An entry holds only when its stamp
   // is the list's generation, so a new list costs no clearing of the set's inputs.
   struct FirstOutputs {
     std::uint16_t level = 0xFFFF;
@@ -50,7 +51,6 @@ class NormalResolver : public PathResolver {
   bool listScope = false;
   std::vector<FirstOutputs> firstOutputs;
   std::size_t levelsRead = 0;
-  std::vector<std::uint16_t> carried;  // by output: the input one level's outputs carry
   std::uint32_t generation = 0;
 
   SwitcherDescriptionImage* description = nullptr;

@@ -72,6 +72,8 @@ int Status::Initialize() {
     return -1;
   }
   const int result = RouterControlBase::Initialize();
+  // The levels and the table may both be new: the carrier index is built again when asked.
+  DropIndex();
   // Said by the standby alone: a board whose partner was active last but is not active now
   // runs the frame alone once it has waited for it, and synchronizes with no master.
   if (result == 0 && bsp::kx7000StatusFromPartner() && bsp::kx7000IsRemoteActive()) {
@@ -149,6 +151,7 @@ std::uint32_t Status::TableStamp() const {
 
 int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) {
   PersistentStatus* persistent = PersistentStatus::Instance();
+  DropIndex();
   for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
     if (physicalOutputStatus[slot] != nullptr)
       std::memset(physicalOutputStatus[slot], 0, PersistentStatus::kLevelBytes);
@@ -233,14 +236,120 @@ int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   return 0;
 }
 
+std::uint16_t Status::CarriedInput(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const {
+  if (!RangeIsValid(physicalLevel, physicalOutput))
+    return kNoInput;
+  const PhysicalStatusStruct* entries = physicalOutputStatus[LevelTranslate(physicalLevel)];
+  if (entries == nullptr)
+    return kNoInput;
+  const PhysicalStatusStruct& entry = entries[physicalOutput];
+  return (entry.status & TAKE) != 0 ? entry.logicalInput : kNoInput;
+}
+
 void Status::GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) {
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   for (std::uint16_t output = 0; output < count; ++output) {
-    const PhysicalStatusStruct* entry = physicalLevel == kStatusNone
-                                            ? nullptr
-                                            : GetStatus(physicalLevel, outputImage->GetPhysicalOutput(output, level));
-    carried[output] = entry != nullptr && (entry->status & TAKE) != 0 ? entry->logicalInput : kNoInput;
+    carried[output] = physicalLevel == kStatusNone
+                          ? kNoInput
+                          : CarriedInput(physicalLevel, outputImage->GetPhysicalOutput(output, level));
   }
+}
+
+void Status::CarrierLevel::Carry(std::uint16_t output, std::uint16_t input) {
+  const std::uint16_t old = carried[output];
+  if (old == input)
+    return;
+  if (old < carriers.size()) {
+    std::vector<std::uint16_t>& outputs = carriers[old];
+    const auto at = std::lower_bound(outputs.begin(), outputs.end(), output);
+    if (at != outputs.end() && *at == output)
+      outputs.erase(at);
+  }
+  carried[output] = input;
+  if (input < carriers.size()) {
+    std::vector<std::uint16_t>& outputs = carriers[input];
+    outputs.insert(std::lower_bound(outputs.begin(), outputs.end(), output), output);
+  }
+}
+
+void Status::DropIndex() {
+  carrierLevels.clear();
+  indexedSlots = 0;
+  touched.clear();
+  std::fill(touchedBits.begin(), touchedBits.end(), 0);
+}
+
+void Status::ReadTouched() {
+  for (const std::uint32_t key : touched) {
+    const auto slot = static_cast<std::uint16_t>(key >> 16);
+    const auto physical = static_cast<std::uint16_t>(key & 0xFFFF);
+    touchedBits[slot * (kOutputs / 64) + physical / 64] &= ~(std::uint64_t{1} << (physical % 64));
+    const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
+    const std::uint16_t now =
+        entries != nullptr && (entries[physical].status & TAKE) != 0 ? entries[physical].logicalInput : kNoInput;
+    for (CarrierLevel& index : carrierLevels) {
+      if (index.slot != slot)
+        continue;
+      for (std::uint16_t output = index.firstLogical[physical]; output != kStatusNone;
+           output = index.nextLogical[output])
+        index.Carry(output, now);
+    }
+  }
+  touched.clear();
+}
+
+Status::CarrierLevel* Status::IndexOf(std::uint16_t level) {
+  if (descriptionImage == nullptr || inputImage == nullptr || outputImage == nullptr)
+    return nullptr;
+  const std::uint32_t crcs[3] = {descriptionImage->GetCurrentCrc(), inputImage->GetCurrentCrc(),
+                                 outputImage->GetCurrentCrc()};
+  if (!std::equal(std::begin(crcs), std::end(crcs), std::begin(indexCrcs))) {
+    DropIndex();
+    std::copy(std::begin(crcs), std::end(crcs), std::begin(indexCrcs));
+  }
+  ReadTouched();
+  for (CarrierLevel& index : carrierLevels) {
+    if (index.level == level)
+      return &index;
+  }
+  // The level's first question: one pass over its outputs.
+  CarrierLevel index;
+  index.level = level;
+  const auto count = static_cast<std::uint16_t>(outputImage->GetLogicalOutputCount());
+  index.carried.resize(count);
+  GetCarriedInputs(level, index.carried.data(), count);
+  index.carriers.resize(inputImage->GetLogicalInputCount());
+  for (std::uint16_t output = 0; output < count; ++output) {
+    if (index.carried[output] < index.carriers.size())
+      index.carriers[index.carried[output]].push_back(output);
+  }
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  if (physicalLevel != kStatusNone && RangeIsValid(physicalLevel, 0) &&
+      physicalOutputStatus[LevelTranslate(physicalLevel)] != nullptr) {
+    index.slot = LevelTranslate(physicalLevel);
+    index.firstLogical.assign(kOutputs, kStatusNone);
+    index.nextLogical.assign(count, kStatusNone);
+    for (std::uint16_t output = count; output-- > 0;) {
+      const std::uint16_t physical = outputImage->GetPhysicalOutput(output, level);
+      if (physical < kOutputs) {
+        index.nextLogical[output] = index.firstLogical[physical];
+        index.firstLogical[physical] = output;
+      }
+    }
+    if (touchedBits.empty())
+      touchedBits.assign(MAX_LEVELS * (kOutputs / 64), 0);
+    indexedSlots |= 1u << index.slot;
+  }
+  carrierLevels.push_back(std::move(index));
+  return &carrierLevels.back();
+}
+
+int Status::FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) {
+  const CarrierLevel* index = IndexOf(level);
+  if (index == nullptr || input >= index->carriers.size() || index->carriers[input].empty())
+    return -1;
+  output = index->carriers[input].front();
+  return 0;
 }
 
 int Status::Attach(StatusObserver* observer) {

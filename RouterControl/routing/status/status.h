@@ -78,11 +78,18 @@ class Status : public RouterControlBase, public LogicalStatus {
 
   // The entry of a physical level and output; null for an address that is not this board's.
   // Read for every entry of every list: inline.
+  // Whoever changes an entry does so through the pointer this gives, at once: the entry is
+  // noted for the carrier index (see FirstCarrier) as it is handed out.
   PhysicalStatusStruct* GetStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput) {
     if (!RangeIsValid(physicalLevel, physicalOutput))
       return nullptr;
-    PhysicalStatusStruct* level = physicalOutputStatus[LevelTranslate(physicalLevel)];
-    return level != nullptr ? &level[physicalOutput] : nullptr;
+    const std::uint16_t slot = LevelTranslate(physicalLevel);
+    PhysicalStatusStruct* level = physicalOutputStatus[slot];
+    if (level == nullptr)
+      return nullptr;
+    if ((indexedSlots & (1u << slot)) != 0)
+      NoteTouched(slot, physicalOutput);
+    return &level[physicalOutput];
   }
   // Copies the entry at the record's physical address into the record; 0 (an invalid address
   // leaves the record unchanged).
@@ -105,6 +112,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   // either has no physical counterpart.
   [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
   void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) override;
+  int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) override;
 
   // At most 96 observers; 0, or -1 when the table is full (event 26) or not found.
   int Attach(StatusObserver* observer) override;
@@ -158,6 +166,41 @@ class Status : public RouterControlBase, public LogicalStatus {
   bool SoundRecord(int slot, std::uint32_t output, const PhysicalStatusStruct& record) const;
   enum class Security { LOCK, UNLOCK, LOCK_BREAKER, PROTECT, UNPROTECT };
   void Secure(RouterSwitchList& list, Security operation);
+
+  // The carrier index: for each level asked of FirstCarrier, the logical input each logical
+  // output carries and, by input, the outputs that carry it in ascending order. It is built
+  // from the table on the first question about a level and kept by the entries handed out
+  // since (the touched entries): a question first reads those again, so that its cost is that
+  // of the entries changed, not of the level's width. A new configuration, a table loaded or
+  // replaced whole, drops it.
+  struct CarrierLevel {
+    std::uint16_t level = 0;
+    std::uint16_t slot = 0xFFFF;                       // its slot; 0xFFFF: none of this board's
+    std::vector<std::uint16_t> carried;                // by logical output: its input or kNoInput
+    std::vector<std::vector<std::uint16_t>> carriers;  // by logical input: outputs, ascending
+    std::vector<std::uint16_t> firstLogical;           // by physical output: a logical output on it
+    std::vector<std::uint16_t> nextLogical;            // by logical output: the next on its physical one
+    void Carry(std::uint16_t output, std::uint16_t input);
+  };
+  CarrierLevel* IndexOf(std::uint16_t level);
+  void NoteTouched(std::uint16_t slot, std::uint16_t output) {
+    std::uint64_t& word = touchedBits[slot * (kOutputs / 64) + output / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (output % 64);
+    if ((word & bit) != 0)
+      return;
+    word |= bit;
+    touched.push_back(static_cast<std::uint32_t>(slot) << 16 | output);
+  }
+  void ReadTouched();
+  void DropIndex();
+  // The carried input of an entry, as GetCarriedInputs gives it; the entry is not noted.
+  std::uint16_t CarriedInput(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const;
+  static_assert(MAX_LEVELS <= 32);
+  std::uint32_t indexedSlots = 0;  // bit n: slot n holds a level of the index
+  std::vector<CarrierLevel> carrierLevels;
+  std::vector<std::uint64_t> touchedBits;  // by slot and physical output
+  std::vector<std::uint32_t> touched;      // slot << 16 | physical output
+  std::uint32_t indexCrcs[3] = {};         // the description, input and output images it was built on
 
   PhysicalStatusStruct* physicalOutputStatus[MAX_LEVELS] = {};
   SwitcherInputImage* inputImage = nullptr;

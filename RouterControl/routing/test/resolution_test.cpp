@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
@@ -140,6 +144,85 @@ TEST_F(ResolutionTest, EveryEnforceTakeOfAListFindsItsInputsOutput) {
   Drain();
   SetUpHolds();
   test::ExpectAllListsHome();
+}
+
+// The status table's carrier index, which the enforce and advise rules ask for the output an
+// input is on, answers as a walk over the level's outputs does, whoever changed the table: a
+// driver writing its entry, a logical status record, the partner's whole table. Several outputs
+// carry one input at times (the first, ascending, is the answer), and the index is asked of
+// both levels after every change.
+TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesTheTable) {
+  Status* status = StatusFactory::GetStatus();
+  SwitcherOutputImage* outputs = BoardConfig::Instance().GetSwitcherOutputImage();
+  const auto outputCount = static_cast<std::uint16_t>(outputs->GetLogicalOutputCount());
+  const auto inputCount =
+      static_cast<std::uint16_t>(BoardConfig::Instance().GetSwitcherInputImage()->GetLogicalInputCount());
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  auto expectAsAWalk = [&](int step) {
+    for (std::uint16_t level : {0, 6}) {
+      std::vector<std::uint16_t> carried(outputCount);
+      status->GetCarriedInputs(level, carried.data(), outputCount);
+      for (std::uint16_t input = 0; input <= inputCount; ++input) {
+        const auto first = std::find(carried.begin(), carried.end(), input);
+        std::uint16_t output = 0xFFFF;
+        const int found = status->FirstCarrier(level, input, output);
+        ASSERT_EQ(found == 0, first != carried.end() && input < inputCount)
+            << "step " << step << " level " << level << " input " << input;
+        if (found == 0) {
+          ASSERT_EQ(output, first - carried.begin()) << "step " << step << " level " << level << " input " << input;
+        }
+      }
+    }
+  };
+  using Writer = void (*)(Status&, std::uint16_t level, std::uint16_t output, std::uint16_t input, bool take);
+  struct Row {
+    const char* name;
+    Writer write;
+  };
+  const Row writers[] = {
+      {"a driver writes the entry",
+       [](Status& table, std::uint16_t level, std::uint16_t output, std::uint16_t input, bool take) {
+         const std::uint16_t physical =
+             BoardConfig::Instance().GetSwitcherOutputImage()->GetPhysicalOutput(output, level);
+         if (PSS* entry = table.GetStatus(level, physical)) {
+           entry->status = take ? static_cast<std::uint16_t>(entry->status | Status::TAKE)
+                                : static_cast<std::uint16_t>(entry->status & ~Status::TAKE);
+           entry->input = static_cast<std::int16_t>(input), entry->logicalInput = input;
+         }
+       }},
+      {"a logical status record",
+       [](Status& table, std::uint16_t level, std::uint16_t output, std::uint16_t input, bool take) {
+         RCData record;
+         record.SetLevel(level), record.SetOutput(output), record.SetInput(input);
+         record.SetStatus(take ? Status::TAKE : 0);
+         (void)table.SetLogicalOutputStatus(record);
+       }},
+  };
+  expectAsAWalk(-1);
+  for (int step = 0; step < 3000; ++step) {
+    const Row& writer = writers[next(2)];
+    SCOPED_TRACE(writer.name);
+    // Few inputs, so that one is often on several outputs.
+    writer.write(*status, next(2) == 0 ? 0 : 6, static_cast<std::uint16_t>(next(outputCount)),
+                 static_cast<std::uint16_t>(next(6)), next(5) != 0);
+    if (step % 500 == 499) {
+      SCOPED_TRACE("the partner's whole table");
+      std::vector<RCData> records(3);
+      for (std::uint16_t k = 0; k < 3; ++k) {
+        records[k].SetLevel(0), records[k].SetOutput(static_cast<std::uint16_t>(4 + k)), records[k].SetInput(k);
+        records[k].SetStatus(Status::TAKE);
+      }
+      ASSERT_EQ(status->ReplaceTable(records, status->TableStamp() + 1), 0);
+    }
+    expectAsAWalk(step);
+    if (HasFatalFailure())
+      return;
+  }
+  SetUpHolds();
 }
 
 TEST_F(ResolutionTest, NoSafeSwitchIsAddedToAFullList) {

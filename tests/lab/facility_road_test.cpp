@@ -63,9 +63,9 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("CardWatch: CTRLA | status Active-Auto (good) | app CRC ");
   expect("CardWatch: CTRLA-R | status Standby-Auto (good) | app CRC ");
   // 4: each take at its crosspoint (a logical number n is the physical n + 1), as the status
-  // server's event (output, input, level 0, the requesting panel: 0 the PC, 7 SOFT1, 8 SERDESK,
-  // 9 TNPDESK, 10 SOFT2 on CTRLB, response 0) and as the event log's row
-  // (output|level|input|panel|response).
+  // server's event (output, input, level 0, the requesting panel: 0 the PC, 7 SOFT1 (by ES, and
+  // GridPanel on SOFT1's sets), 8 SERDESK, 9 TNPDESK, 10 SOFT2 on CTRLB, response 0) and as the
+  // event log's row (output|level|input|panel|response).
   struct Take {
     const char* crosspoint;
     const char* event;
@@ -118,6 +118,8 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("board 2 matrixShow 1,1,4 (output:input): 1:5 2:2 3:3 4:6\n");
   // 5c: both boards loaded the changed set, and CardWatch shows its configuration CRC.
   expect("board 1: Configuration successfully loaded; configShow 1,3 names STAGE2");
+  // 5c: the event log began a new file with the changed set's names at the second activation.
+  expect("event-log database: a new file whose \"Output Names\" hold STAGE2");
   expect("board 2: Configuration successfully loaded; configShow 1,3 names STAGE2");
   expect("CardWatch: both boards' configuration CRC ");
   expect("everything stopped");

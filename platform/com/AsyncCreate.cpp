@@ -41,13 +41,14 @@ struct Creation {
   ClassEntry entry;
   ComSettings settings;
   std::string what;
+  std::string remotePeer;
 };
 
 kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation, int attempt);
 
 }  // namespace
 
-kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid) {
+kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid, std::string remotePeer) {
   auto& loop = ServerLoop::current();
   auto entry = loop.classes().find(clsidOrProgId);
   if (!entry)
@@ -57,6 +58,7 @@ kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t 
   creation->settings = ComSettings::read(loop.store());
   creation->entry = std::move(*entry);
   creation->iid = iid;
+  creation->remotePeer = std::move(remotePeer);
   return createAttempt(std::move(creation), 1);
 }
 
@@ -88,43 +90,45 @@ kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation
       (*fulfiller)->fulfill(kj::AutoCloseFd(fd));
     });
   }).detach();
-  return paf.promise.then([&loop, error, creation = std::move(creation),
-                           attempt](kj::AutoCloseFd fd) mutable -> kj::Promise<LoopInstance> {
-    if (*error)
-      return failed((*error)->code(), (*error)->what());
-    capnp::ReaderOptions options;
-    options.traversalLimitInWords = creation->settings.messageLimit / sizeof(capnp::word);
-    auto connection = kj::heap<ClientConnection>(socketStream(loop.io().unixEventPort, fd.release()), options);
-    auto req = connection->factory().createInstanceRequest();
-    req.setClsid(creation->entry.clsid);
-    req.setIid(creation->iid);
-    req.setUseLane(laneOf(*connection->stream) != nullptr);
-    return req.send()
-        .then([connection = kj::mv(connection)](auto&& response) mutable {
-          LoopInstance made;
-          made.code = response.getStatus().getCode();
-          if (FAILED(made.code)) {
-            made.errorText = response.getStatus().getErrorText();
-          } else {
-            capnp::Capability::Client object = response.getObject();
-            // A local server offers the component on the connection's lane too, as to a client
-            // program's proxy (createOver): the sinks passed in its calls are offered there, and
-            // its notifications come by the lane.
-            KJ_IF_MAYBE (lane, laneOf(*connection->stream)) {
-              if (response.getLane() != 0 && lane->open())
-                object = Lane::client(kj::addRef(*lane), response.getLane(), kj::mv(object));
-            }
-            made.object = kj::mv(object);
-          }
-          made.connection = kj::mv(connection);
-          return made;
-        })
-        .catch_([creation = std::move(creation), attempt](kj::Exception&& e) mutable -> kj::Promise<LoopInstance> {
-          if (attempt < kAttempts)
-            return createAttempt(std::move(creation), attempt + 1);
-          return failed(RPC_S_SERVER_UNAVAILABLE, creation->what + ": " + e.getDescription().cStr());
-        });
-  });
+  return paf.promise.then(
+      [&loop, error, creation = std::move(creation), attempt](kj::AutoCloseFd fd) mutable -> kj::Promise<LoopInstance> {
+        if (*error)
+          return failed((*error)->code(), (*error)->what());
+        capnp::ReaderOptions options;
+        options.traversalLimitInWords = creation->settings.messageLimit / sizeof(capnp::word);
+        auto connection = kj::heap<ClientConnection>(socketStream(loop.io().unixEventPort, fd.release()), options);
+        auto req = connection->factory().createInstanceRequest();
+        req.setClsid(creation->entry.clsid);
+        req.setIid(creation->iid);
+        req.setUseLane(laneOf(*connection->stream) != nullptr);
+        if (!creation->remotePeer.empty())
+          req.setRemotePeer(creation->remotePeer);
+        return req.send()
+            .then([connection = kj::mv(connection)](auto&& response) mutable {
+              LoopInstance made;
+              made.code = response.getStatus().getCode();
+              if (FAILED(made.code)) {
+                made.errorText = response.getStatus().getErrorText();
+              } else {
+                capnp::Capability::Client object = response.getObject();
+                // A local server offers the component on the connection's lane too, as to a client
+                // program's proxy (createOver): the sinks passed in its calls are offered there, and
+                // its notifications come by the lane.
+                KJ_IF_MAYBE (lane, laneOf(*connection->stream)) {
+                  if (response.getLane() != 0 && lane->open())
+                    object = Lane::client(kj::addRef(*lane), response.getLane(), kj::mv(object));
+                }
+                made.object = kj::mv(object);
+              }
+              made.connection = kj::mv(connection);
+              return made;
+            })
+            .catch_([creation = std::move(creation), attempt](kj::Exception&& e) mutable -> kj::Promise<LoopInstance> {
+              if (attempt < kAttempts)
+                return createAttempt(std::move(creation), attempt + 1);
+              return failed(RPC_S_SERVER_UNAVAILABLE, creation->what + ": " + e.getDescription().cStr());
+            });
+      });
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ struct LoopInstance {
 
 // Creates the class on this PC from the server's loop (ServerLoop::current()): a server
 // start waits on a worker thread, never on the loop. Never rejects: failures come as codes.
-kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid);
+// `remotePeer`: the client PC the creation is for (the activator's), counted by the server
+// against that PC; empty for the loop's own creations.
+kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid, std::string remotePeer = {});
 
 }  // namespace detail
 

@@ -71,6 +71,8 @@ ComSettings ComSettings::read(const platform::registry::SettingsStore& store) {
     s.peerConnectionLimit = *v;
   if (auto v = number("Peer Connections Per Minute", 1, UINT32_MAX))
     s.peerConnectionsPerMinute = *v;
+  if (auto v = number("First Call Timeout", 1, UINT32_MAX))
+    s.firstCallTimeout = std::chrono::milliseconds(*v);
   if (s.outstandingCallLimit == 0)
     s.outstandingCallLimit = 1;
   return s;

@@ -18,19 +18,21 @@ namespace platform::com {
 struct ComSettings {
   static constexpr const char* kKey = "Software\\Tarnwood\\Corvane\\Components";
 
-  std::chrono::milliseconds startTimeout{30000};  // "Start Timeout" (ms)
-  std::chrono::milliseconds idleDelay{0};         // "Idle Delay" (ms)
-  std::uint32_t outstandingCallLimit = 256;       // "Outstanding Calls": per subscriber
-  std::string group;                              // "Group": members may reach the servers too
-  bool remoteAccess = false;                      // "Remote Access": 1 turns the activator on
-  std::uint16_t port = 7340;                      // "Port": the activator's TCP port
-  std::string certificateFile;                    // "Certificate File": this PC's certificate (PEM)
-  std::string keyFile;                            // "Key File": this PC's private key (PEM)
-  std::string caFile;                             // "CA File": the product CA (PEM)
-  std::uint32_t messageLimit = 8u << 20;          // "Message Limit" (bytes)
-  std::uint32_t connectionLimit = 64;             // "Connection Limit": per server
-  std::uint32_t peerConnectionLimit = 32;         // "Peer Connection Limit": open at once, per peer
-  std::uint32_t peerConnectionsPerMinute = 600;   // "Peer Connections Per Minute": opened, per peer
+  std::chrono::milliseconds startTimeout{30000};      // "Start Timeout" (ms)
+  std::chrono::milliseconds idleDelay{0};             // "Idle Delay" (ms)
+  std::uint32_t outstandingCallLimit = 256;           // "Outstanding Calls": per subscriber
+  std::string group;                                  // "Group": members may reach the servers too
+  bool remoteAccess = false;                          // "Remote Access": 1 turns the activator on
+  std::uint16_t port = 7340;                          // "Port": the activator's TCP port
+  std::string certificateFile;                        // "Certificate File": this PC's certificate (PEM)
+  std::string keyFile;                                // "Key File": this PC's private key (PEM)
+  std::string caFile;                                 // "CA File": the product CA (PEM)
+  std::uint32_t messageLimit = 8u << 20;              // "Message Limit" (bytes)
+  std::uint32_t connectionLimit = 64;                 // "Connection Limit": per server
+  std::uint32_t peerConnectionLimit = 32;             // "Peer Connection Limit": open at once, per peer
+  std::uint32_t peerConnectionsPerMinute = 600;       // "Peer Connections Per Minute": opened, per peer
+  std::chrono::milliseconds firstCallTimeout{10000};  // "First Call Timeout" (ms): a connection that
+                                                      // has called nothing by then is closed
 
   // The values stored that could not be taken, each with its name ("the setting \"Port\" is
   // 70000, not a number from 1 to 65535"); their defaults stand meanwhile.

@@ -32,6 +32,16 @@ std::optional<std::string> PeerAdmission::admit(const std::string& peer, std::ch
   return std::nullopt;
 }
 
+std::optional<std::string> PeerAdmission::transfer(const std::string& from, const std::string& to,
+                                                   std::chrono::nanoseconds now) {
+  if (from == to)
+    return std::nullopt;
+  if (auto refusal = admit(to, now))
+    return refusal;
+  ended(from);
+  return std::nullopt;
+}
+
 void PeerAdmission::ended(const std::string& peer) {
   auto it = peers_.find(peer);
   if (it == peers_.end() || it->second.open == 0)

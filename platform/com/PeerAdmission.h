@@ -22,6 +22,15 @@ class PeerAdmission {
   std::optional<std::string> admit(const std::string& peer, std::chrono::nanoseconds now);
   // One admitted connection of `peer` has ended.
   void ended(const std::string& peer);
+  // One admitted connection of `from` counts against `to` from `now` on, admitted as a new
+  // connection of `to`; when `to` is over a limit, the text of the refusal and nothing changed.
+  std::optional<std::string> transfer(const std::string& from, const std::string& to, std::chrono::nanoseconds now);
+
+  // The connections of `peer` open now.
+  std::uint32_t open(const std::string& peer) const {
+    auto it = peers_.find(peer);
+    return it == peers_.end() ? 0 : it->second.open;
+  }
 
   // The peers the admission still remembers (open connections or admissions of the last minute).
   std::size_t peersRemembered() const { return peers_.size(); }

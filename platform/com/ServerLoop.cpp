@@ -43,6 +43,42 @@ ServerLoop::~ServerLoop() {
   theLoop = nullptr;
 }
 
+namespace {
+
+// How long a server waits before it tries accept again once its descriptors ran out.
+constexpr auto kAcceptPause = 100 * kj::MILLISECONDS;
+
+kj::Promise<void> acceptFrom(ServerLoop& loop, kj::ConnectionReceiver& receiver,
+                             std::shared_ptr<std::function<void(kj::AuthenticatedStream)>> admit, bool failing) {
+  // accept is tried at once, and its failure may be thrown rather than promised.
+  return kj::evalNow([&receiver] { return receiver.acceptAuthenticated(); })
+      .then(
+          [&loop, &receiver, admit, failing](kj::AuthenticatedStream s) {
+            if (failing)
+              logLine("accepting connections again");
+            (*admit)(kj::mv(s));
+            return acceptFrom(loop, receiver, admit, false);
+          },
+          [&loop, &receiver, admit, failing](kj::Exception&& e) -> kj::Promise<void> {
+            // Out of descriptors (EMFILE, ENFILE) or another failure of the moment: the listening
+            // socket stays, and so do the clients queued on it.
+            if (!failing)
+              logLine(std::string("cannot accept a connection (") + e.getDescription().cStr() +
+                      "): the clients wait, and accept is tried again shortly");
+            return loop.timer().afterDelay(kAcceptPause).then([&loop, &receiver, admit] {
+              return acceptFrom(loop, receiver, admit, true);
+            });
+          });
+}
+
+}  // namespace
+
+kj::Promise<void> ServerLoop::acceptEach(kj::ConnectionReceiver& receiver,
+                                         std::function<void(kj::AuthenticatedStream)> admit) {
+  return acceptFrom(*this, receiver, std::make_shared<std::function<void(kj::AuthenticatedStream)>>(std::move(admit)),
+                    false);
+}
+
 ServerLoop& ServerLoop::current() {
   if (!theLoop)
     std::abort();

@@ -46,6 +46,10 @@ class ServerLoop {
   }
   // Tasks of the loop; failures are logged.
   kj::TaskSet& tasks() { return *tasks_; }
+  // Accepts the receiver's connections for as long as the promise is kept, each handed to
+  // `admit`. While accept fails (the process is out of descriptors), the clients wait in the
+  // socket's queue and accept is tried again shortly.
+  kj::Promise<void> acceptEach(kj::ConnectionReceiver& receiver, std::function<void(kj::AuthenticatedStream)> admit);
   const ComSettings& settings() const { return settings_; }
   // The settings store the loop's creations read the class table and the settings from,
   // opened at its first use and kept: each read sees what was stored by then, by this

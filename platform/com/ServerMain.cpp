@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <optional>
 #include <map>
+#include <optional>
 
 #include "cli/program.h"
 #include "platform/com/Lane.h"
@@ -105,18 +105,24 @@ struct Connection {
              kj::Own<Factory> factory)
       : id(id),
         peer(peer),
-        stream(guardPeerMessages(kj::mv(s), options,
-                                 [peer](kj::StringPtr why) {
-                                   logLine("ended the connection of " + peer + ": " + why.cStr());
-                                 })),
+        stream(guardPeerMessages(
+            kj::mv(s), options,
+            [peer](kj::StringPtr why) { logLine("ended the connection of " + peer + ": " + why.cStr()); })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
   std::uint64_t id;
-  std::string peer;  // "process N"
+  // What the admission counts it against: "process N", or "PC ADDRESS" once the activator
+  // named the client PC it creates for over it.
+  std::string peer;
+  bool remote = false;
   kj::Own<capnp::MessageStream> stream;
   capnp::TwoPartyVatNetwork network;
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
   int locks = 0;  // lockServer(true) calls of this client not yet undone
+  // Closes the connection when its client has called nothing within the first call's time-out;
+  // dropped at the first call.
+  kj::Promise<void> silence = nullptr;
+  kj::Promise<void> ended = nullptr;  // the connection's end, seen from its network
 };
 
 class ComServer {
@@ -150,10 +156,7 @@ class ComServer {
   }
 
   kj::Promise<void> acceptLoop(kj::ConnectionReceiver& receiver) {
-    return receiver.acceptAuthenticated().then([this, &receiver](kj::AuthenticatedStream s) {
-      admit(kj::mv(s));
-      return acceptLoop(receiver);
-    });
+    return loop_.acceptEach(receiver, [this](kj::AuthenticatedStream s) { admit(kj::mv(s)); });
   }
 
   kj::Promise<void> closeRequests(int signal) {
@@ -192,6 +195,36 @@ class ComServer {
     none.code = CLASS_E_CLASSNOTAVAILABLE;
     none.errorText = "this server has no class " + std::string(clsid);
     return none;
+  }
+
+  // A call of the connection's client: it has spoken, and stays.
+  void called(std::uint64_t connection) {
+    auto it = connections_.find(connection);
+    if (it != connections_.end())
+      it->second->silence = nullptr;
+  }
+
+  // The activator creates for a client on another PC over a connection of its own: from its
+  // first creation on, the connection counts against that PC, no longer against the activator,
+  // so that one PC cannot take the slots every PC shares. The refusal's text when that PC is
+  // over its limits (the connection stays counted as it was).
+  std::optional<std::string> createFor(std::uint64_t connection, const std::string& address) {
+    auto it = connections_.find(connection);
+    if (it == connections_.end())
+      return std::string("the connection has ended");
+    auto& c = *it->second;
+    const std::string peer = "PC " + address;
+    if (c.peer == peer)
+      return std::nullopt;
+    if (c.remote)
+      return "this connection creates for " + c.peer;
+    if (auto refusal = admission_.transfer(c.peer, peer, loop_.steadyNow())) {
+      logLine("refused a creation for " + peer + " (through " + c.peer + "): " + *refusal);
+      return "refused a connection of " + peer + ": " + *refusal;
+    }
+    c.peer = peer;
+    c.remote = true;
+    return std::nullopt;
   }
 
   void lock(std::uint64_t connection, bool take) {
@@ -265,19 +298,38 @@ class ComServer {
     capnp::ReaderOptions options;
     options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
     auto c = kj::heap<Connection>(id, peer, ownStream(kj::mv(s.stream)), options, kj::heap<Factory>(*this, id));
-    loop_.tasks().add(c->network.onDisconnect().then([this, id]() {
-      loop_.disconnected(id);
-      // Not from inside the connection's own callback.
-      loop_.tasks().add(kj::evalLater([this, id] {
-        auto it = connections_.find(id);
-        if (it != connections_.end()) {
-          admission_.ended(it->second->peer);
-          connections_.erase(it);
-        }
-        checkIdle();
-      }));
-    }));
+    c->ended = c->network.onDisconnect()
+                   .then([this, id]() {
+                     loop_.disconnected(id);
+                     // Not from inside the connection's own callback.
+                     loop_.tasks().add(kj::evalLater([this, id] { end(id); }));
+                   })
+                   .eagerlyEvaluate([](kj::Exception&&) {});
+    // A client that connects and says nothing holds a slot of every other client's: it has
+    // the first call's time-out to make a call.
+    const auto wait = loop_.settings().firstCallTimeout;
+    c->silence = loop_.timer()
+                     .afterDelay(wait.count() * kj::MILLISECONDS)
+                     .then([this, id, peer, wait] {
+                       logLine("ended the connection of " + peer + ": nothing called within " +
+                               std::to_string(wait.count()) + " ms");
+                       loop_.tasks().add(kj::evalLater([this, id] {
+                         loop_.disconnected(id);
+                         end(id);
+                       }));
+                     })
+                     .eagerlyEvaluate(nullptr);
     connections_.emplace(id, kj::mv(c));
+  }
+
+  // The connection is gone: its slot and its peer's count are free.
+  void end(std::uint64_t id) {
+    auto it = connections_.find(id);
+    if (it != connections_.end()) {
+      admission_.ended(it->second->peer);
+      connections_.erase(it);
+    }
+    checkIdle();
   }
 
   // The accepted socket under a stream of our own (see SocketStream.h); kj's goes.
@@ -357,7 +409,14 @@ class ComServer {
 };
 
 kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
+  server_.called(connection_);
   auto params = context.getParams();
+  if (params.hasRemotePeer() && params.getRemotePeer().size() > 0) {
+    if (auto refusal = server_.createFor(connection_, params.getRemotePeer().cStr())) {
+      setStatus(context.getResults().initStatus(), RPC_S_SERVER_UNAVAILABLE, *refusal);
+      return kj::READY_NOW;
+    }
+  }
   return server_.create(params.getClsid().cStr(), params.getIid(), connection_)
       .then([context, &server = server_, connection = connection_,
              useLane = params.getUseLane()](Created created) mutable {
@@ -372,12 +431,14 @@ kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
 }
 
 kj::Promise<void> Factory::lockServer(LockServerContext context) {
+  server_.called(connection_);
   server_.lock(connection_, context.getParams().getLock());
   setStatus(context.getResults().initStatus(), S_OK);
   return kj::READY_NOW;
 }
 
 kj::Promise<void> Factory::serverInfo(ServerInfoContext context) {
+  server_.called(connection_);
   auto results = context.getResults();
   setStatus(results.initStatus(), S_OK);
   server_.info(results);

@@ -6,10 +6,13 @@
 #include <grp.h>
 #include <pwd.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include "platform/com/AsyncInstance.h"
+#include "platform/com/ServerLoop.h"
 #include "tests/com/ComFixture.h"
 
 namespace platform::com::testing {
@@ -340,6 +343,98 @@ TEST_F(Limits, AClientThatResolvesTwoPromisesToEachOtherLeavesTheServerNothingTo
   const auto after = heapInUse();
   EXPECT_LT(static_cast<std::int64_t>(after - before), kConnections * 256) << before << " then " << after;
   EXPECT_GT(processIdOf(a), 0);
+}
+
+// Waits until the peer closes `fd` (its read ends); false when the hang guard ended the wait.
+bool closedByPeer(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kHangGuard).count())) != 1)
+    return false;
+  char byte;
+  return ::read(fd, &byte, 1) == 0;
+}
+
+// A client that connects and says nothing holds a slot that every other client shares: it is
+// closed once it has called nothing within the first call's time-out, and its slot serves the
+// next client; a client that called stays.
+TEST_F(Limits, AConnectionThatCallsNothingInTimeIsClosedAndItsSlotServesTheNextClient) {
+  setting("Connection Limit", 2);
+  setting("First Call Timeout", 2000);
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  const int server = processIdOf(a);
+  // The first fills the server's last slot; the second is refused at once.
+  for (int i = 0; i < 2; ++i) {
+    const int fd = run::connectUnix(run::socketPath(appId()));
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(closedByPeer(fd)) << "silent connection " << i << " was kept";
+    ::close(fd);
+  }
+  EXPECT_NE(readFile(logFile()).find("ended the connection of process " + std::to_string(::getpid()) +
+                                     ": nothing called within 2000 ms"),
+            std::string::npos);
+  auto b = CreateInstance<ITest>(test::kTestProgId);
+  EXPECT_EQ(processIdOf(b), server);
+  EXPECT_EQ(processIdOf(a), server);
+}
+
+// The activator creates for clients on other PCs over connections of its own: each counts
+// against the PC it creates for, so that one PC at its limit leaves the other PCs and the
+// activator's own process served.
+TEST_F(Limits, CreationsForARemotePcCountAgainstThatPcAlone) {
+  setting("Peer Connection Limit", 2);
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop(io, ComSettings::read());
+  struct Case {
+    const char* pc;  // empty: this process's own creation
+    HRESULT code;
+  } cases[] = {
+      {"192.0.2.7", S_OK}, {"192.0.2.7", S_OK},   {"192.0.2.7", RPC_S_SERVER_UNAVAILABLE},
+      {"192.0.2.8", S_OK}, {"2001:db8::8", S_OK}, {"", S_OK},
+  };
+  std::vector<detail::LoopInstance> held;
+  for (const auto& c : cases) {
+    auto made = detail::createOnLoop(test::kTestProgId, capnp::typeId<test::ITest>(), c.pc).wait(io.waitScope);
+    EXPECT_EQ(made.code, c.code) << c.pc << ": " << made.errorText;
+    if (FAILED(made.code)) {
+      EXPECT_EQ(made.errorText,
+                "refused a connection of PC " + std::string(c.pc) + ": already 2 connections of this peer");
+      continue;
+    }
+    held.push_back(kj::mv(made));
+  }
+  EXPECT_NE(readFile(logFile()).find("refused a creation for PC 192.0.2.7 (through process " +
+                                     std::to_string(::getpid()) + "): already 2 connections of this peer"),
+            std::string::npos);
+}
+
+// A server out of descriptors leaves the clients it cannot accept waiting in its socket's queue
+// and takes them once a descriptor is free, rather than never accepting again.
+TEST_F(Limits, AServerOutOfDescriptorsServesTheNextClientOnceADescriptorIsFree) {
+  const auto socket = run::socketPath(appId());
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  const pid_t server = processIdOf(a);
+  ASSERT_GT(server, 0);
+  std::size_t used = 0;
+  for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(server) + "/fd"))
+    ++used;
+  rlimit low{};
+  ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, nullptr, &low), 0);
+  low.rlim_cur = used + 2;
+  ASSERT_EQ(::prlimit(server, RLIMIT_NOFILE, &low, nullptr), 0);
+  std::vector<int> waiting;
+  for (int i = 0; i < 8; ++i) {
+    waiting.push_back(run::connectUnix(socket));
+    ASSERT_GE(waiting.back(), 0);
+  }
+  ASSERT_TRUE(eventually([&] {
+    const auto log = readFile(logFile());
+    return log.find("cannot accept a connection") != std::string::npos || log.find("task failed") != std::string::npos;
+  }));
+  EXPECT_EQ(readFile(logFile()).find("task failed"), std::string::npos) << readFile(logFile());
+  for (int fd : waiting) ::close(fd);
+  auto b = CreateInstance<ITest>(test::kTestProgId);
+  EXPECT_EQ(processIdOf(b), server);
+  EXPECT_NE(readFile(logFile()).find("accepting connections again"), std::string::npos);
 }
 
 TEST_F(Limits, ARunDirectoryPathLongerThanASocketAddressIsReached) {

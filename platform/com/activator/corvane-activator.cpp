@@ -39,14 +39,8 @@ class RemoteFactory final : public schema::ClassFactory::Server {
  public:
   explicit RemoteFactory(RemoteConnection& owner) : owner_(owner) {}
   kj::Promise<void> createInstance(CreateInstanceContext context) override;
-  kj::Promise<void> lockServer(LockServerContext context) override {
-    setStatus(context.getResults().initStatus(), E_ACCESSDENIED, "servers are not locked over the network");
-    return kj::READY_NOW;
-  }
-  kj::Promise<void> serverInfo(ServerInfoContext context) override {
-    setStatus(context.getResults().initStatus(), E_ACCESSDENIED, "not over the network");
-    return kj::READY_NOW;
-  }
+  kj::Promise<void> lockServer(LockServerContext context) override;
+  kj::Promise<void> serverInfo(ServerInfoContext context) override;
 
  private:
   RemoteConnection& owner_;
@@ -66,9 +60,26 @@ struct RemoteConnection {
   kj::Own<capnp::MessageStream> stream;
   capnp::TwoPartyVatNetwork network;
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
+  // Closes the connection when its client has called nothing within the first call's time-out
+  // of its handshake's end; dropped at the first call.
+  kj::Promise<void> silence = nullptr;
+  kj::Promise<void> ended = nullptr;  // the connection's end, seen from its network
 };
 
+kj::Promise<void> RemoteFactory::lockServer(LockServerContext context) {
+  owner_.silence = nullptr;
+  setStatus(context.getResults().initStatus(), E_ACCESSDENIED, "servers are not locked over the network");
+  return kj::READY_NOW;
+}
+
+kj::Promise<void> RemoteFactory::serverInfo(ServerInfoContext context) {
+  owner_.silence = nullptr;
+  setStatus(context.getResults().initStatus(), E_ACCESSDENIED, "not over the network");
+  return kj::READY_NOW;
+}
+
 kj::Promise<void> RemoteFactory::createInstance(CreateInstanceContext context) {
+  owner_.silence = nullptr;
   auto params = context.getParams();
   std::string name = params.getClsid();
   auto iid = params.getIid();
@@ -81,14 +92,20 @@ kj::Promise<void> RemoteFactory::createInstance(CreateInstanceContext context) {
     return kj::READY_NOW;
   }
   auto& owner = owner_;
-  return detail::createOnLoop(entry->clsid, iid).then([&owner, context](detail::LoopInstance made) mutable {
+  // The local server counts the creation against the client PC, not against this process that
+  // every PC shares.
+  return detail::createOnLoop(entry->clsid, iid, owner.peer).then([&owner, context](detail::LoopInstance made) mutable {
     auto results = context.getResults();
     setStatus(results.initStatus(), made.code, made.errorText);
     KJ_IF_MAYBE (object, made.object) {
       results.setObject(kj::mv(*object));
+      if (made.connection)
+        owner.local.push_back(kj::mv(made.connection));
     }
+    // Only a connection that carries a component is kept; a refused one closes on a later
+    // turn, outside its own answer.
     if (made.connection)
-      owner.local.push_back(kj::mv(made.connection));
+      ServerLoop::current().tasks().add(kj::evalLater([connection = kj::mv(made.connection)] {}));
   });
 }
 
@@ -113,10 +130,7 @@ class Activator {
         admission_(loop.settings().peerConnectionLimit, loop.settings().peerConnectionsPerMinute) {}
 
   kj::Promise<void> acceptLoop(kj::ConnectionReceiver& receiver) {
-    return receiver.acceptAuthenticated().then([this, &receiver](kj::AuthenticatedStream s) {
-      admit(kj::mv(s));
-      return acceptLoop(receiver);
-    });
+    return loop_.acceptEach(receiver, [this](kj::AuthenticatedStream s) { admit(kj::mv(s)); });
   }
 
  private:
@@ -141,18 +155,33 @@ class Activator {
           capnp::ReaderOptions options;
           options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
           auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options, address);
-          loop_.tasks().add(c->network.onDisconnect().then([this, id, address] {
-            loop_.tasks().add(kj::evalLater([this, id, address] {
-              connections_.erase(id);
-              admission_.ended(address);
-            }));
-          }));
+          c->ended = c->network.onDisconnect()
+                         .then([this, id] { loop_.tasks().add(kj::evalLater([this, id] { end(id); })); })
+                         .eagerlyEvaluate([](kj::Exception&&) {});
+          const auto wait = loop_.settings().firstCallTimeout;
+          c->silence = loop_.timer()
+                           .afterDelay(wait.count() * kj::MILLISECONDS)
+                           .then([this, id, peer, wait] {
+                             logLine("ended the connection of " + peer + ": nothing called within " +
+                                     std::to_string(wait.count()) + " ms");
+                             loop_.tasks().add(kj::evalLater([this, id] { end(id); }));
+                           })
+                           .eagerlyEvaluate(nullptr);
           connections_.emplace(id, kj::mv(c));
         },
         [this, peer, address](kj::Exception&& e) {
           admission_.ended(address);
           logLine("refused " + peer + ": " + e.getDescription().cStr());
         }));
+  }
+
+  // The connection is gone: its slot and its PC's count are free.
+  void end(std::uint64_t id) {
+    auto it = connections_.find(id);
+    if (it == connections_.end())
+      return;
+    admission_.ended(it->second->peer);
+    connections_.erase(it);
   }
 
   ServerLoop& loop_;

@@ -17,8 +17,11 @@ interface Unknown {
 
 interface ClassFactory {
   # `useLane`: the client calls the object through the connection's lane too (see LaneFrame);
-  # `lane` is then the object's id there, 0 when the connection has none.
-  createInstance @0 (clsid :Text, iid :UInt64, useLane :Bool) -> (status :Status, object :Capability, lane :UInt32);
+  # `lane` is then the object's id there, 0 when the connection has none. `remotePeer`: the
+  # client PC the activator creates for over this connection, which then counts against that
+  # PC's limits rather than the activator's; empty for a local client.
+  createInstance @0 (clsid :Text, iid :UInt64, useLane :Bool, remotePeer :Text)
+      -> (status :Status, object :Capability, lane :UInt32);
   lockServer @1 (lock :Bool) -> (status :Status);
   # What `comtool ps` shows of a running server.
   serverInfo @2 () -> (status :Status, pid :Int32, connections :UInt32, components :UInt32,

@@ -23,6 +23,7 @@ TEST(ComSettingsTest, DefaultsWhereNothingOrSomethingUnusableIsStored) {
   EXPECT_EQ(s.port, 7340);
   EXPECT_EQ(s.messageLimit, 8u << 20);
   EXPECT_EQ(s.connectionLimit, 64u);
+  EXPECT_EQ(s.firstCallTimeout, std::chrono::milliseconds(10000));
   EXPECT_TRUE(s.group.empty());
 
   struct Case {
@@ -75,7 +76,8 @@ TEST(ComSettingsTest, StoredValuesAreRead) {
                                                                     {"Message Limit", 1 << 20},
                                                                     {"Connection Limit", 8},
                                                                     {"Peer Connection Limit", 4},
-                                                                    {"Peer Connections Per Minute", 30}})
+                                                                    {"Peer Connections Per Minute", 30},
+                                                                    {"First Call Timeout", 2000}})
     store.setNumber(Hive::LocalMachine, ComSettings::kKey, name, value);
   store.setText(Hive::LocalMachine, ComSettings::kKey, "Group", "corvane");
   store.setText(Hive::LocalMachine, ComSettings::kKey, "Key File", "/etc/corvane/pc.key");
@@ -89,6 +91,7 @@ TEST(ComSettingsTest, StoredValuesAreRead) {
   EXPECT_EQ(s.connectionLimit, 8u);
   EXPECT_EQ(s.peerConnectionLimit, 4u);
   EXPECT_EQ(s.peerConnectionsPerMinute, 30u);
+  EXPECT_EQ(s.firstCallTimeout, std::chrono::milliseconds(2000));
   EXPECT_EQ(s.group, "corvane");
   EXPECT_EQ(s.keyFile, "/etc/corvane/pc.key");
 }
@@ -102,8 +105,7 @@ namespace {
 TEST(CheckHostName, TakesHostNamesAndAddressesOnly) {
   for (const char* good : {"FILESERVER", "fs-1.studio.example", "localhost.", "127.0.0.1", "::1", "fe80::1"})
     EXPECT_NO_THROW(CheckHostName(good)) << good;
-  for (const char* bad : {"", "-fs", "fs-", "a..b", "fs server", "fs;rm -rf /", "\\\\FS", "fs/x", "::g",
-                          "a_b"}) {
+  for (const char* bad : {"", "-fs", "fs-", "a..b", "fs server", "fs;rm -rf /", "\\\\FS", "fs/x", "::g", "a_b"}) {
     try {
       CheckHostName(bad);
       ADD_FAILURE() << bad;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <system_error>
 
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ServerLoop.h"
@@ -50,6 +52,7 @@ class KeptComponent {
                         common::Fail(failure_);
                       client_ = kj::mv(made.client);
                       connection_ = kj::mv(made.connection);
+                      ++made_;
                       // What the component answered holds while its connection does.
                       if (connection_.get() != nullptr)
                         watching_ = connection_->network.onDisconnect()
@@ -83,6 +86,14 @@ class KeptComponent {
 
   // Whether the component is made (and not dropped since).
   bool Holds() const { return client_ != nullptr; }
+  // Which making the component handed out now is of: each making counts one.
+  std::uint64_t Made() const { return made_; }
+  // Forgets the component when it is still the one of making `made`: the calls that found its
+  // connection ended make one new component between them, not one each.
+  void DropMade(std::uint64_t made) {
+    if (made == made_ && client_ != nullptr)
+      Drop();
+  }
 
   // An answer of this component that cannot change while the gate holds it (the registry's
   // root: the configuration server reads it once for all the components it has out), kept
@@ -95,15 +106,31 @@ class KeptComponent {
   kj::Maybe<typename I::Client> client_;
   kj::Own<detail::ClientConnection> connection_;
   kj::Maybe<kj::ForkedPromise<void>> making_;
+  std::uint64_t made_ = 0;
   kj::Promise<void> watching_ = nullptr;  // the connection's end
 };
 
 constexpr const char* kNoRegistry = "Could not create a CorvaneRegistryComponent to get the corvane root path.";
 constexpr const char* kNoActiveSet = "Could not create an ActiveComponent to get the active set name.";
+constexpr const char* kNoHandlesText = "No more file handles available.";
 
 // The most files one client connection holds open: the process's descriptors are shared by
 // every client, so one client cannot take them all.
 constexpr std::size_t kOpenFilesPerConnection = 128;
+// The descriptors the gate keeps beyond its clients' files and connections, for its own work:
+// its log, its settings store, the kept components' connections and their servers' starts.
+constexpr std::size_t kOwnDescriptors = 64;
+
+// The most files all clients together hold open: the descriptor limit less one descriptor for
+// each connection the server admits and the gate's own; at least half the limit goes to files.
+std::size_t OpenFilesBound() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return std::numeric_limits<std::size_t>::max();
+  const auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
+  const std::size_t connections = ServerLoop::exists() ? ServerLoop::current().settings().connectionLimit : 0;
+  return descriptors - std::min(connections + kOwnDescriptors, descriptors / 2);
+}
 
 // What one server process shares between its components; lives on the loop.
 struct GateServer {
@@ -113,6 +140,11 @@ struct GateServer {
   int live = 0;  // components
   KeptComponent<suite::schema::ICorvaneRegistry> registry{"{006D72F9-845A-11D0-98CD-0060974F96EB}", kNoRegistry};
   KeptComponent<suite::schema::IActiveIni> activeSet{"{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}", kNoActiveSet};
+  // The installation root that the calls under way reach their files beneath, shared by them
+  // all: a call waiting for its turn holds no descriptor of its own. Opened again once no call
+  // holds it, so that a root made anew meanwhile is found.
+  std::string rootPath;
+  std::weak_ptr<Beneath> rootFolder;
   static GateServer& Get() {
     static auto* server = new GateServer;
     return *server;
@@ -132,12 +164,14 @@ template <typename I, typename Ask>
 auto AskKept(KeptComponent<I>& kept, Ask ask) {
   using Answer =
       kj::Promise<capnp::Response<typename ResultsOf<decltype(ask(std::declval<typename I::Client&>()))>::Type>>;
-  Answer asked = kept.Get().then([ask](typename I::Client client) mutable { return ask(client); });
-  return asked.catch_([&kept, ask](kj::Exception&& e) mutable -> Answer {
-    if (e.getType() != kj::Exception::Type::DISCONNECTED)
-      return kj::mv(e);
-    kept.Drop();
-    return kept.Get().then([ask](typename I::Client client) mutable { return ask(client); });
+  return kept.Get().then([&kept, ask](typename I::Client client) mutable -> Answer {
+    Answer asked = ask(client);
+    return asked.catch_([&kept, ask, made = kept.Made()](kj::Exception&& e) mutable -> Answer {
+      if (e.getType() != kj::Exception::Type::DISCONNECTED)
+        return kj::mv(e);
+      kept.DropMade(made);
+      return kept.Get().then([ask](typename I::Client client) mutable { return ask(client); });
+    });
   });
 }
 
@@ -193,6 +227,11 @@ std::string NameOf(capnp::Text::Reader text) {
   return std::string(text.cStr());
 }
 
+// The process, or the system, has no descriptor left.
+bool OutOfDescriptors(int error) {
+  return error == EMFILE || error == ENFILE;
+}
+
 // A folder reached beneath the installation root.
 struct Place {
   std::shared_ptr<Beneath> root;
@@ -236,14 +275,22 @@ kj::Promise<Place> BuildPath(std::uint16_t location) {
     if (!folders)
       Fail("Bad Location");
     auto place = std::make_shared<Place>();
-    try {
-      place->root = std::make_shared<Beneath>(root);
-    } catch (const std::exception& e) {
-      Fail(e.what());
+    place->root = gate.rootPath == root ? gate.rootFolder.lock() : nullptr;
+    if (!place->root) {
+      try {
+        place->root = std::make_shared<Beneath>(root);
+      } catch (const std::system_error& e) {
+        Fail(OutOfDescriptors(e.code().value()) ? kNoHandlesText : e.what());
+      } catch (const std::exception& e) {
+        Fail(e.what());
+      }
+      gate.rootPath = root;
+      gate.rootFolder = place->root;
     }
     auto made = place->root->MakeFolders(*folders);
     if (!made)
-      Fail(std::string("Could not reach the location's folder: ") + std::strerror(errno));
+      Fail(OutOfDescriptors(errno) ? kNoHandlesText
+                                   : std::string("Could not reach the location's folder: ") + std::strerror(errno));
     place->folder = *made;
     if (!(location & kActiveSetBit))
       return kj::Promise<Place>(kj::mv(*place));
@@ -262,7 +309,9 @@ kj::Promise<Place> BuildPath(std::uint16_t location) {
             Fail("The active set's name \"" + name + "\" is not a plain name");
           auto made = place->root->MakeFolders({name}, place->folder);
           if (!made)
-            Fail(std::string("Could not reach the active set's folder: ") + std::strerror(errno));
+            Fail(OutOfDescriptors(errno)
+                     ? kNoHandlesText
+                     : std::string("Could not reach the active set's folder: ") + std::strerror(errno));
           Place p = *place;
           p.folder = *made;
           return p;
@@ -368,8 +417,9 @@ kj::Promise<void> FileAccessComponent::open(OpenContext context) {
           CheckSharing(name, mode, location);  // the table may have changed meanwhile
           const auto held = std::count_if(GateServer::Get().table.begin(), GateServer::Get().table.end(),
                                           [&](const FileAccessInfo& f) { return f.connection == connection(); });
-          if (static_cast<std::size_t>(held) >= kOpenFilesPerConnection)
-            throw GateError{kNoHandles, "No more file handles available."};
+          if (static_cast<std::size_t>(held) >= kOpenFilesPerConnection ||
+              GateServer::Get().table.size() >= OpenFilesBound())
+            throw GateError{kNoHandles, kNoHandlesText};
           const auto file = Beneath::Join(place.folder, place.root->Resolve(place.folder, name));
           struct stat st {};
           if ((mode & kMustExist) && place.root->Stat(file, &st) != 0)
@@ -410,7 +460,7 @@ kj::Promise<void> FileAccessComponent::open(OpenContext context) {
                 throw GateError{kInvalidMode, "Invalid oflag or shflag argument."};
               case EMFILE:
               case ENFILE:
-                throw GateError{kNoHandles, "No more file handles available."};
+                throw GateError{kNoHandles, kNoHandlesText};
               default:
                 throw GateError{kOpenFailed, "Unknown error in _sopen()"};
             }
@@ -423,7 +473,11 @@ kj::Promise<void> FileAccessComponent::open(OpenContext context) {
         });
       },
       [context](kj::Exception&& e) mutable {
-        Run(context.getResults(), kOpenText, [&] { throw GateError{kOpenFailed, TextOf(e)}; });
+        // No descriptor for the location's folders either: the answer of a full table.
+        const auto text = TextOf(e);
+        Run(context.getResults(), kOpenText, [&] {
+          throw GateError{text == kNoHandlesText ? kNoHandles : kOpenFailed, text};
+        });
       });
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -194,6 +196,82 @@ TEST_F(FileAccessOnLoop, TheRootIsAskedAgainAfterTheLastClientWent) {
   IFileAccess::Client gate = kj::heap<FileAccessComponent>();
   EXPECT_EQ(OpenAndClose(gate, "SECOND.TXT"), 0);
   EXPECT_EQ(answers_.asked, 2);
+}
+
+// The process's descriptors in use.
+std::size_t DescriptorsInUse() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n - 1;  // the listing's own
+}
+
+// Clients that take every file the gate may hold, then more while the registry's component must
+// be made anew: every refused open answers "No more file handles available.", the gate keeps
+// the descriptors it needs for its own work, and serves again once files are closed.
+TEST_F(FileAccessOnLoop, WhenTheDescriptorsRunOutAnOpenAnswersNoMoreHandlesAndTheGateServesOn) {
+  auto& scope = lab_->io.waitScope;
+  std::vector<IFileAccess::Client> clients;
+  for (int i = 0; i < 3; ++i) clients.push_back(kj::heap<FileAccessComponent>());
+  EXPECT_EQ(OpenAndClose(clients[0], "FIRST.TXT"), 0);  // the registry's component is kept
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  constexpr std::size_t kSpare = 150;
+  rlimit low = saved;
+  low.rlim_cur = DescriptorsInUse() + kSpare;
+  ASSERT_LE(low.rlim_cur, saved.rlim_cur);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  struct Restore {
+    rlimit limit;
+    ~Restore() { ::setrlimit(RLIMIT_NOFILE, &limit); }
+  } restore{saved};
+
+  // Opens `count` files at once on the client: the handles opened, and each refusal's code and text.
+  std::vector<std::pair<IFileAccess::Client*, std::int32_t>> handles;
+  std::map<std::pair<std::int32_t, std::string>, int> refused;
+  auto openMany = [&](IFileAccess::Client& client, int count) {
+    std::vector<capnp::RemotePromise<IFileAccess::OpenResults>> sent;
+    for (int i = 0; i < count; ++i) {
+      auto r = client.openRequest();
+      r.setFilename("FIRST.TXT");
+      r.setFilenamelen(10);
+      r.setMode(0x0001 | 0x0040);
+      r.setLocation(kAppDataActive);
+      sent.push_back(r.send());
+    }
+    for (auto& p : sent) {
+      auto opened = p.wait(scope);
+      if (opened.getStatus().getCode() == 0)
+        handles.emplace_back(&client, opened.getHandle());
+      else
+        ++refused[{opened.getStatus().getCode(), opened.getStatus().getErrorText()}];
+    }
+  };
+  const std::map<std::pair<std::int32_t, std::string>, int> noHandles{
+      {{static_cast<std::int32_t>(0x80040208u), "No more file handles available."}, 100}};
+  openMany(clients[0], 100);
+  openMany(clients[1], 100);
+  const auto held = handles.size();
+  EXPECT_GT(held, 0u);
+  EXPECT_EQ(refused, (std::map<std::pair<std::int32_t, std::string>, int>{
+                         {{static_cast<std::int32_t>(0x80040208u), "No more file handles available."},
+                          static_cast<int>(200 - held)}}));
+  // The gate held back what it needs for its own work: the registry's component is made again,
+  // once for all the calls that found its connection ended.
+  EndConnections();
+  refused.clear();
+  openMany(clients[2], 100);
+  EXPECT_EQ(handles.size(), held);
+  EXPECT_EQ(refused, noHandles);
+  EXPECT_EQ(lab_->connections.size(), 1u);
+  EXPECT_LT(DescriptorsInUse(), static_cast<std::size_t>(low.rlim_cur));
+
+  // Closed files make room again.
+  for (auto [client, handle] : handles) {
+    auto c = client->closeRequest();
+    c.setHandle(handle);
+    EXPECT_EQ(c.send().wait(scope).getStatus().getCode(), 0);
+  }
+  EXPECT_EQ(OpenAndClose(clients[2], "FIRST.TXT"), 0);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // support package drawn offscreen into build/screenshots, after headless runs.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QLabel>
 
 #include <cstdlib>
 #include <fstream>
@@ -29,8 +32,8 @@ class RunWindowsQtTest : public testing::RunFixture {
     main_->ShowCompileDetails = true;
     main_->ShowRuzAdaDetails = true;
   }
-  // Draws a form through the Qt renderer (the run itself was headless).
-  QImage draw(platform::ui::Form& form, const std::string& name) {
+  // Draws a form through the Qt renderer (the run itself was headless); check looks at its window.
+  QImage draw(platform::ui::Form& form, const std::string& name, const std::function<void(QWidget&)>& check = {}) {
     platform::ui::qt::QtServices qt;
     qt.setUnattended(true);
     platform::ui::ServicesScope scope(qt);
@@ -38,6 +41,8 @@ class RunWindowsQtTest : public testing::RunFixture {
     window.show();
     QApplication::processEvents();
     QImage image = screenshot(window, form, name);
+    if (check)
+      check(window);
     qt.formDestroyed(form);
     return image;
   }
@@ -109,7 +114,22 @@ TEST_F(RunWindowsQtTest, TheStatusPageWindowAfterARun) {
   auto w = docs().RuzAdaWindow();
   ASSERT_TRUE(w);
   tick();
-  draw(*w, "frmRuzAda");
+  // The output file's label is one line high: the long path keeps that line, shortened in
+  // the middle, whole in its tooltip.
+  draw(*w, "frmRuzAda", [](QWidget& window) {
+    const QString path = "/opt/corvane/Config/STUDIO/OUTPUTS.VGA";
+    int found = 0;
+    for (auto* label : window.findChildren<QLabel*>()) {
+      if (label->toolTip() != path)
+        continue;
+      ++found;
+      EXPECT_FALSE(label->wordWrap());
+      EXPECT_TRUE(label->text().startsWith("/opt/")) << label->text().toStdString();
+      EXPECT_TRUE(label->text().endsWith("OUTPUTS.VGA")) << label->text().toStdString();
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    }
+    EXPECT_EQ(found, 1);
+  });
 }
 
 TEST_F(RunWindowsQtTest, TheCompileDialogTheOptionsAndTheSupportPackage) {

@@ -165,6 +165,9 @@ TEST_F(OrinTest, AMissingOrReadOnlyInstallationIsToldPlainly) {
                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env", "HOME=/tmp"}),
             1)
       << output;
+  // The toolkit makes its runtime folder for that user in the temporary folder.
+  std::error_code ec;
+  fs::remove_all(fs::temp_directory_path() / "runtime-nobody", ec);
   EXPECT_NE(output.find("the settings of " + root_.path().string() + " cannot be written by this user"),
             std::string::npos)
       << output;

@@ -144,9 +144,19 @@ TEST_F(SetFolders, InterruptedSwapLeavesTheOldSetInPlace) {
 
 TEST_F(SetFolders, InstallationRootComesFromTheSettingsStore) {
   EXPECT_EQ(GetCorvaneFolder(), "");
-  platform::registry::SettingsStore(root_.path())
-      .setText(platform::registry::Hive::LocalMachine, "Software\\Tarnwood\\Corvane\\Path", "Root",
-               (root_.path() / "elsewhere").string());
+  auto setRoot = [&](const fs::path& root) {
+    platform::registry::SettingsStore(root_.path())
+        .setText(platform::registry::Hive::LocalMachine, "Software\\Tarnwood\\Corvane\\Path", "Root", root.string());
+  };
+  // A Root that is gone, or that is another installation with settings of its own, is where
+  // this installation was laid out before it was moved or copied: the root named holds.
+  setRoot(root_.path() / "gone");
+  EXPECT_EQ(GetCorvaneFolder(), root_.path().string());
+  fs::create_directories(root_.path() / "original" / "Config" / "Settings");
+  setRoot(root_.path() / "original");
+  EXPECT_EQ(GetCorvaneFolder(), root_.path().string());
+  fs::create_directories(root_.path() / "elsewhere");
+  setRoot(root_.path() / "elsewhere");
   EXPECT_EQ(GetCorvaneFolder(), (root_.path() / "elsewhere").string());
   ASSERT_TRUE(CompressFolder(set().string(), archive().string(), message_));
   ASSERT_TRUE(DeCompressFolder("SET9", archive().string(), message_)) << message_;

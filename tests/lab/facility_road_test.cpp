@@ -75,9 +75,8 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
       {"board 1 matrixShow 1,1,1: output 1 input 7", "RouterStatusChanged 0 0 6 0 1 0 0 ", "|0|0|6|0|0\n"},
       {"board 1 matrixShow 1,3,1: output 3 input 3", "RouterStatusChanged 0 2 2 0 1 7 0 ", "|2|0|2|7|0\n"},
       {"board 1 matrixShow 1,2,1: output 2 input 2", "RouterStatusChanged 0 1 1 0 1 9 0 ", "|1|0|1|9|0\n"},
-      // The soft panel takes as the panel whose sets it shows (SOFT1) when it has read the
-      // panel table, else as the router control server's own (the PC, 0).
-      {"board 1 matrixShow 1,4,1: output 4 input 4", "RouterStatusChanged 0 3 3 0 1 ", "|3|0|3|"},
+      // The soft panel takes as the panel of the set whose sets it shows: SOFT1, 7.
+      {"board 1 matrixShow 1,4,1: output 4 input 4", "RouterStatusChanged 0 3 3 0 1 7 0 ", "|3|0|3|7|0\n"},
       {"board 1 matrixShow 1,1,1: output 1 input 1", "RouterStatusChanged 0 0 0 0 1 8 0 ", "|0|0|0|8|0\n"},
       {"board 1 matrixShow 1,4,1: output 4 input 6", "RouterStatusChanged 0 3 5 0 1 10 0 ", "|3|0|5|10|0\n"},
       {"board 2 matrixShow 1,1,1: output 1 input 5", "RouterStatusChanged 0 0 4 0 1 0 0 ", "|0|0|4|0|0\n"},

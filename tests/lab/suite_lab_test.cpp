@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -458,6 +459,82 @@ TEST_F(SuiteLab, APairStartedTogetherComesUpWithItsMasterActive) {
       "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
   ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
   StartBoards(true);
+}
+
+// Both boards die one after the other, and the first to die comes back alone: it takes the
+// frame after the lone wait on the table it saved, and when its partner (which answered the
+// later take) returns, the frame is the partner's again; both boards and the suite's matrix
+// status carry the later take.
+TEST_F(SuiteLab, TheLatestTakeOutlivesBothBoardsWhicheverReturnsFirst) {
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  StartBoards();
+  if (HasFatalFailure())
+    return;
+  const std::string suitectl = Build("suite/tools/suitectl/suitectl");
+  auto call = [&](const std::string& args) { return RunCommand(InServer(suitectl + " call " + args)); };
+  // A listener of the matrix status server holds it running; ended by SIGTERM at the end.
+  const auto status = dir_ / "status.txt", listener = dir_ / "listener";
+  ::system((InServer(suitectl + " events MatrixStatusCtl --start-notify-all") + " >" + status.string() +
+            " 2>&1 & echo $! >" + listener.string())
+               .c_str());
+  EXPECT_TRUE(Eventually([&] { return ReadFile(status).find("listening") != std::string::npos; })) << ReadFile(status);
+  struct EndListener {
+    std::string pid;
+    ~EndListener() { RunCommand("kill -TERM " + pid); }
+  } endListener{ReadFile(listener)};
+  // MON3 (logical output 4 of STUDIO VIDEO) as the matrix status server has it.
+  auto routed = [&] { return call("MatrixStatusCtl 10 4 0").out; };
+  // The physical input on MON3 of the crosspoint level 1, as board `b`'s table has it.
+  auto carried = [&](int b) {
+    static const std::regex row(R"(\n +4 +(-?[0-9]+) )");
+    const std::string rows = Shell(b, "statusShow 1,4,1");
+    std::smatch m;
+    return std::regex_search(rows, m, row) ? std::stoi(m[1]) : -1;
+  };
+  auto pid = [&](int b) {
+    const std::string lock = ReadFile(lab_ / ("b" + std::to_string(b)) / "board.lock");
+    return lock.substr(0, lock.find('\n'));
+  };
+  auto start = [&](int b) {
+    auto started =
+        RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
+                   std::to_string(b) + " --mac " + kBoards[b - 1].mac + " --ip " + AddressOf(kBoards[b - 1].key));
+    ASSERT_EQ(started.code, 0) << started.out;
+  };
+  const int first = active_, second = 3 - active_;
+  // CAM4 (logical input 6) to MON3 on the active board; the standby follows it.
+  ASSERT_EQ(call("MatrixControlCtl 2 1 0 6 4").code, 0);
+  EXPECT_TRUE(Eventually([&] { return routed() == "6\n" && carried(second) == carried(first); })) << routed();
+  const int cam4 = carried(first);
+  // The active board killed, its partner takes over and takes input 5 to MON3; then it stops.
+  RunCommand("kill -9 " + pid(first));
+  EXPECT_TRUE(Eventually([&] { return FrontPanelBoard(second).ends_with(", ACTIVE"); })) << FrontPanelBoard(second);
+  ASSERT_EQ(call("MatrixControlCtl 2 1 0 5 4").code, 0);
+  EXPECT_TRUE(Eventually([&] { return carried(second) != cam4 && carried(second) >= 0; })) << carried(second);
+  const int later = carried(second);
+  ASSERT_NE(later, cam4);
+  const std::string stopped = pid(second);
+  RunCommand("kill -TERM " + stopped);
+  EXPECT_TRUE(Eventually([&] { return RunCommand("kill -0 " + stopped + " 2>&1").code != 0; }));
+  // The first board alone: after the lone wait it has the frame, on its own saved table.
+  start(first);
+  EXPECT_TRUE(Eventually([&] { return FrontPanelBoard(first).ends_with(", ACTIVE"); })) << FrontPanelBoard(first);
+  EXPECT_EQ(carried(first), cam4) << "the lone board runs on the table it saved";
+  // Its partner returns with the later take: the frame is its again, and everyone has that take.
+  start(second);
+  std::string was, now;
+  EXPECT_TRUE(Eventually([&] {
+    was = FrontPanelBoard(first);
+    now = FrontPanelBoard(second);
+    return now.ends_with(", ACTIVE") && was.ends_with(", IDLE (partner active)") && carried(first) == later &&
+           carried(second) == later && routed() == "5\n";
+  })) << was
+      << " / " << now << " / " << carried(first) << " " << carried(second) << " " << routed() << "\n"
+      << Console(first) << Console(second);
 }
 
 TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {

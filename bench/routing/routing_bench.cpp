@@ -1011,16 +1011,20 @@ class HomeDriver : public rc::RouterDriver {
   void DoSecurity(rc::RouterSwitchList&, DriverSwitchModes) override {}
 };
 
-// One refresher period on a level of 8192 outputs that all carry a take (a full batch of 100
-// records every period), as a share of the 200 ms refresher period.
+// One refresher period over 8192 outputs that all carry a take (a full batch of 100 records
+// every period): two crosspoint-bus levels of 4096, the widest the bus addresses, as a share of
+// the 200 ms refresher period.
 void BM_RefresherPeriodOver8192Outputs(benchmark::State& state) {
   Board board(
       "set name=REFRESH\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
-      "level switcher=S name=V board=1 physical=0 inputs=16 outputs=8192 driver=B\n");
+      "level switcher=S name=V board=1 physical=0 inputs=16 outputs=4096 driver=B\n"
+      "level switcher=S name=W board=1 physical=1 inputs=16 outputs=4096 driver=B\n");
   rc::Status* status = rc::StatusFactory::GetStatus();
-  for (std::uint16_t out = 0; out < 8192; ++out) {
-    status->GetStatus(0, out)->input = 1;
-    status->GetStatus(0, out)->status = rc::Status::TAKE;
+  for (std::uint16_t level : {std::uint16_t{0}, std::uint16_t{1}}) {
+    for (std::uint16_t out = 0; out < 4096; ++out) {
+      status->GetStatus(level, out)->input = 1;
+      status->GetStatus(level, out)->status = rc::Status::TAKE;
+    }
   }
   rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &HomeDriver::Make);
   auto* refresher = new rc::Refresher;  // its task waits for an engage that never comes

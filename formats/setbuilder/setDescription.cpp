@@ -21,7 +21,8 @@ Fields Split(const std::string& line) {
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size()) break;
+    if (i >= line.size())
+      break;
     const std::size_t equals = line.find('=', i);
     const std::size_t blank = line.find_first_of(" \t", i);
     if (equals == std::string::npos || (blank != std::string::npos && blank < equals)) {
@@ -33,7 +34,8 @@ Fields Split(const std::string& line) {
     std::string value;
     if (i < line.size() && line[i] == '"') {
       const std::size_t close = line.find('"', i + 1);
-      if (close == std::string::npos) throw std::runtime_error("unterminated quote");
+      if (close == std::string::npos)
+        throw std::runtime_error("unterminated quote");
       value = line.substr(i + 1, close - i - 1);
       i = close + 1;
     } else {
@@ -41,7 +43,8 @@ Fields Split(const std::string& line) {
       value = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
       i = end == std::string::npos ? line.size() : end;
     }
-    if (!fields.emplace(key, value).second) throw std::runtime_error("\"" + key + "\" given twice");
+    if (!fields.emplace(key, value).second)
+      throw std::runtime_error("\"" + key + "\" given twice");
   }
   return fields;
 }
@@ -55,7 +58,8 @@ class Item {
     used_.insert(key);
     auto it = fields_.find(key);
     if (it == fields_.end()) {
-      if (otherwise == "\x01") throw std::runtime_error("\"" + key + "\" is missing");
+      if (otherwise == "\x01")
+        throw std::runtime_error("\"" + key + "\" is missing");
       return otherwise;
     }
     if (it->second.size() > maxLength) {
@@ -67,7 +71,8 @@ class Item {
     used_.insert(key);
     auto it = fields_.find(key);
     if (it == fields_.end()) {
-      if (!otherwise) throw std::runtime_error("\"" + key + "\" is missing");
+      if (!otherwise)
+        throw std::runtime_error("\"" + key + "\" is missing");
       return *otherwise;
     }
     return ParseNumber(key, it->second, low, high);
@@ -80,7 +85,8 @@ class Item {
   std::vector<std::pair<std::string, std::string>> Rest() {
     std::vector<std::pair<std::string, std::string>> rest;
     for (const auto& [k, v] : fields_) {
-      if (!used_.count(k)) rest.emplace_back(k, v);
+      if (!used_.count(k))
+        rest.emplace_back(k, v);
     }
     return rest;
   }
@@ -101,7 +107,8 @@ class Item {
 
 std::uint32_t Address(const std::string& text) {
   in_addr a{};
-  if (inet_pton(AF_INET, text.c_str(), &a) != 1) throw std::runtime_error("\"" + text + "\" is not an IPv4 address");
+  if (inet_pton(AF_INET, text.c_str(), &a) != 1)
+    throw std::runtime_error("\"" + text + "\" is not an IPv4 address");
   return a.s_addr;
 }
 
@@ -113,7 +120,8 @@ std::array<std::uint8_t, 6> Mac(const std::string& text) {
     throw std::runtime_error("\"" + text + "\" is not an Ethernet address");
   }
   for (int i = 0; i < 6; ++i) {
-    if (v[i] > 255) throw std::runtime_error("\"" + text + "\" is not an Ethernet address");
+    if (v[i] > 255)
+      throw std::runtime_error("\"" + text + "\" is not an Ethernet address");
     mac[i] = static_cast<std::uint8_t>(v[i]);
   }
   return mac;
@@ -132,13 +140,15 @@ void Date3(const std::string& text, std::uint8_t* out) {
 
 // A logical level column "L<n>".
 std::uint16_t LevelKeyNumber(const std::string& key) {
-  if (key.size() < 2 || key[0] != 'L') throw std::runtime_error("unknown field \"" + key + "\"");
+  if (key.size() < 2 || key[0] != 'L')
+    throw std::runtime_error("unknown field \"" + key + "\"");
   return static_cast<std::uint16_t>(Item::ParseNumber(key, key.substr(1), 0, 95));
 }
 
 std::uint16_t ByName(const std::string& text, const std::vector<std::string>& names, const char* what) {
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == text) return static_cast<std::uint16_t>(i);
+    if (names[i] == text)
+      return static_cast<std::uint16_t>(i);
   }
   long value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -156,7 +166,8 @@ std::vector<std::string> Parts(const std::string& text, char separator) {
   while (true) {
     const std::size_t at = text.find(separator, from);
     parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) return parts;
+    if (at == std::string::npos)
+      return parts;
     from = at + 1;
   }
 }
@@ -166,7 +177,8 @@ std::uint16_t Number16(const std::string& what, const std::string& text, long hi
 }
 
 std::string Name8(const std::string& what, const std::string& text) {
-  if (text.empty() || text.size() > 8) throw std::runtime_error(what + " \"" + text + "\" must have 1 to 8 characters");
+  if (text.empty() || text.size() > 8)
+    throw std::runtime_error(what + " \"" + text + "\" must have 1 to 8 characters");
   return text;
 }
 
@@ -182,7 +194,8 @@ LevelMask Mask(const std::string& text) {
 
 bool Yes(Item& item, const std::string& key) {
   const std::string text = item.Text(key, 3, "no");
-  if (text != "yes" && text != "no") throw std::runtime_error("\"" + key + "\" must be yes or no");
+  if (text != "yes" && text != "no")
+    throw std::runtime_error("\"" + key + "\" must be yes or no");
   return text == "yes";
 }
 
@@ -190,7 +203,8 @@ bool Yes(Item& item, const std::string& key) {
 template <typename List>
 List& Named(std::vector<List>& lists, const std::string& name) {
   for (List& l : lists) {
-    if (l.name == name) return l;
+    if (l.name == name)
+      return l;
   }
   lists.push_back({});
   lists.back().name = name;
@@ -207,22 +221,27 @@ SetList ParseSetList(Item& item) {
     }
     return s;
   }
-  if (format != "8" && format != "cp7100") throw std::runtime_error("\"format\" must be serial, 8 or cp7100");
+  if (format != "8" && format != "cp7100")
+    throw std::runtime_error("\"format\" must be serial, 8 or cp7100");
   s.format = format == "8" ? SetList::EIGHT : SetList::CP7100;
   s.wide = Yes(item, "wide");
   const std::size_t slots = s.wide ? 98 : 20;
   if (const std::string text = item.Text("categories", 4096, ""); !text.empty()) {
     for (const std::string& c : Parts(text, ',')) {
       const auto f = Parts(c, ':');
-      if (f.size() != 3) throw std::runtime_error("a category is mnemonic:start:count");
-      if (f[0].size() > (s.format == SetList::EIGHT ? 4u : 8u)) throw std::runtime_error("category mnemonic too long");
+      if (f.size() != 3)
+        throw std::runtime_error("a category is mnemonic:start:count");
+      if (f[0].size() > (s.format == SetList::EIGHT ? 4u : 8u))
+        throw std::runtime_error("category mnemonic too long");
       s.categories.push_back({f[0], Number16("start", f[1]), Number16("count", f[2])});
     }
   }
-  if (s.categories.size() > slots) throw std::runtime_error("more categories than the table holds");
+  if (s.categories.size() > slots)
+    throw std::runtime_error("more categories than the table holds");
   for (const std::string& b : Parts(item.Text("buttons", 4096), ',')) {
     const auto f = Parts(b, ':');
-    if (f.size() < 2 || f.size() > 3) throw std::runtime_error("a button is name:logical[:word]");
+    if (f.size() < 2 || f.size() > 3)
+      throw std::runtime_error("a button is name:logical[:word]");
     s.buttons.push_back({Name8("button", f[0]), f[1] == "-" ? std::uint16_t{0xFFFF} : Number16("logical", f[1], 0xFFFE),
                          f.size() == 3 ? Number16("word", f[2]) : std::uint16_t{0}});
   }
@@ -235,11 +254,14 @@ LevelSet ParseLevelSet(Item& item) {
   l.longForm = Yes(item, "long");
   for (const std::string& k : Parts(item.Text("keys", 4096), ',')) {
     const auto f = Parts(k, ':');
-    if (f.size() < 2 || f.size() > 3) throw std::runtime_error("a key is mnemonic:level[:flags]");
-    if (f[0].size() > (l.longForm ? 8u : 4u)) throw std::runtime_error("key mnemonic \"" + f[0] + "\" too long");
+    if (f.size() < 2 || f.size() > 3)
+      throw std::runtime_error("a key is mnemonic:level[:flags]");
+    if (f[0].size() > (l.longForm ? 8u : 4u))
+      throw std::runtime_error("key mnemonic \"" + f[0] + "\" too long");
     setbuilder::LevelKey key{f[0], Number16("level", f[1], 0xFFFE)};
     if (f.size() == 3) {
-      if (f[2].find_first_not_of("SB") != std::string::npos) throw std::runtime_error("key flags are S and B");
+      if (f[2].find_first_not_of("SB") != std::string::npos)
+        throw std::runtime_error("key flags are S and B");
       key.sw = f[2].find('S') != std::string::npos;
       key.breakaway = f[2].find('B') != std::string::npos;
       l.flags = true;
@@ -252,21 +274,23 @@ LevelSet ParseLevelSet(Item& item) {
 void ParseOverride(SetDescription& set, Item& item) {
   OverrideList& list = Named(set.overrideLists, item.Text("list", 8));
   const bool longForm = Yes(item, "long");
-  if (!list.overrides.empty() && list.longForm != longForm) throw std::runtime_error("one list has one form");
+  if (!list.overrides.empty() && list.longForm != longForm)
+    throw std::runtime_error("one list has one form");
   list.longForm = longForm;
   const std::string name = item.Text("name", longForm ? 8 : 4);
-  list.overrides.push_back({name, static_cast<std::uint16_t>(item.Number("source", 0, 0xFFFE)),
-                            Mask(item.Text("levels", 400))});
+  list.overrides.push_back(
+      {name, static_cast<std::uint16_t>(item.Number("source", 0, 0xFFFE)), Mask(item.Text("levels", 400))});
 }
 
 void ParseSequence(SetDescription& set, Item& item) {
   SequenceList& list = Named(set.sequenceLists, item.Text("list", 8));
   const std::string form = item.Text("form", 5, "short");
-  const SequenceList::Form f = form == "short" ? SequenceList::SHORT
+  const SequenceList::Form f = form == "short"  ? SequenceList::SHORT
                                : form == "long" ? SequenceList::LONG
                                : form == "wide" ? SequenceList::WIDE
                                                 : throw std::runtime_error("\"form\" must be short, long or wide");
-  if (!list.sequences.empty() && list.form != f) throw std::runtime_error("one list has one form");
+  if (!list.sequences.empty() && list.form != f)
+    throw std::runtime_error("one list has one form");
   list.form = f;
   Sequence s{item.Text("name", f == SequenceList::SHORT ? 4 : 8), {}};
   for (const std::string& t : Parts(item.Text("takes", 8192), ',')) {
@@ -274,10 +298,11 @@ void ParseSequence(SetDescription& set, Item& item) {
     if (arrow == std::string::npos || at == std::string::npos || at < arrow) {
       throw std::runtime_error("a take is source>destination@levels");
     }
-    s.takes.push_back({Number16("source", t.substr(0, arrow)), Number16("destination", t.substr(arrow + 1, at - arrow - 1)),
-                       Mask(t.substr(at + 1))});
+    s.takes.push_back({Number16("source", t.substr(0, arrow)),
+                       Number16("destination", t.substr(arrow + 1, at - arrow - 1)), Mask(t.substr(at + 1))});
   }
-  if (s.takes.size() > (f == SequenceList::WIDE ? 100u : 25u)) throw std::runtime_error("too many takes");
+  if (s.takes.size() > (f == SequenceList::WIDE ? 100u : 25u))
+    throw std::runtime_error("too many takes");
   list.sequences.push_back(s);
 }
 
@@ -292,7 +317,8 @@ CardImage ParseCardImage(const SetDescription& set, Item& item) {
     throw std::runtime_error("list \"" + c.list + "\" must be a plain file name");
   }
   for (const CardImage& other : set.cardImages) {
-    if (other.list == c.list) throw std::runtime_error("card image \"" + c.list + "\" is given twice");
+    if (other.list == c.list)
+      throw std::runtime_error("card image \"" + c.list + "\" is given twice");
   }
   c.type = item.Text("type", 8);
   const char* expected = c.list == "cf_loadr" ? "LOADER" : c.list == "cf_seril" ? "APP" : "PROTOCOL";
@@ -318,7 +344,8 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     b.name = item.Text("name", 8);
     b.type = item.Letter("type", 'W');
     b.redundant = item.Letter("redundant", ' ');
-    if (item.Has("ip")) b.ip = Address(item.Text("ip", 15));
+    if (item.Has("ip"))
+      b.ip = Address(item.Text("ip", 15));
     if (item.Has("mac")) {
       b.mac = Mac(item.Text("mac", 17));
     } else {
@@ -331,10 +358,13 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     l.name = item.Text("name", 8);
     l.board = static_cast<std::uint16_t>(item.Number("board", 0, 0xFFFF));
     l.physical = static_cast<std::uint16_t>(item.Number("physical", 0, 0xFFFE));
-    l.inputs = static_cast<std::uint16_t>(item.Number("inputs", 0, 0xFFFF));
-    l.outputs = static_cast<std::uint16_t>(item.Number("outputs", 0, 0xFFFF));
-    l.follow = static_cast<std::uint16_t>(item.Number("follow", 0, 0xFFFF, static_cast<long>(set.levels.size())));
     l.driver = item.Letter("driver", 'B');
+    // As wide as a board takes: its status table holds 8192 outputs of a level, each fed by one
+    // of 8192 inputs, and the crosspoint bus (drivers c, B, d, T and C) addresses 4096 of each.
+    const long widest = std::string_view("cBdTC").find(l.driver) != std::string_view::npos ? 4096 : 8192;
+    l.inputs = static_cast<std::uint16_t>(item.Number("inputs", 0, widest));
+    l.outputs = static_cast<std::uint16_t>(item.Number("outputs", 0, widest));
+    l.follow = static_cast<std::uint16_t>(item.Number("follow", 0, 0xFFFF, static_cast<long>(set.levels.size())));
     const std::string flags = item.Text("flags", 3, "");
     l.v = flags.find('V') != std::string::npos ? 'V' : ' ';
     l.r = flags.find('R') != std::string::npos ? 'R' : ' ';
@@ -378,15 +408,15 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     set.outputs.push_back(out);
     return;
   } else if (kind == "exclude") {
-    set.exclusions.push_back({ByName(item.Text("input", 8), inputNames, "input"),
-                              ByName(item.Text("output", 8), outputNames, "output")});
+    set.exclusions.push_back(
+        {ByName(item.Text("input", 8), inputNames, "input"), ByName(item.Text("output", 8), outputNames, "output")});
   } else if (kind == "tieline") {
     std::array<std::uint16_t, 8> g{};
-    const char* keys[] = {"count", "physical-input", "logical-input", "physical-output", "logical-output",
-                          "from",  "to",             "safe"};
+    const char* keys[] = {"count", "physical-input", "logical-input", "physical-output", "logical-output", "from", "to",
+                          "safe"};
     for (int i = 0; i < 8; ++i) {
-      g[i] = static_cast<std::uint16_t>(item.Number(keys[i], 0, 0xFFFF, i == 7 ? std::optional<long>(0xFFFF)
-                                                                                : std::nullopt));
+      g[i] = static_cast<std::uint16_t>(
+          item.Number(keys[i], 0, 0xFFFF, i == 7 ? std::optional<long>(0xFFFF) : std::nullopt));
     }
     set.tieLines.push_back(g);
   } else if (kind == "password") {
@@ -396,8 +426,10 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     t.board = static_cast<std::uint16_t>(item.Number("board", 0, 0xFFFE));
     t.zone = item.Text("zone", 7);
     t.minutes = static_cast<std::uint16_t>(item.Number("minutes", 0, 1440));
-    if (item.Has("start")) Date3(item.Text("start", 8), t.dst.data());
-    if (item.Has("stop")) Date3(item.Text("stop", 8), t.dst.data() + 3);
+    if (item.Has("start"))
+      Date3(item.Text("start", 8), t.dst.data());
+    if (item.Has("stop"))
+      Date3(item.Text("stop", 8), t.dst.data() + 3);
     t.ntpName = item.Text("ntp", 64, "");
     t.ntpAddr = item.Text("ntp-addr", 17, "");
     t.tcrName = item.Text("tcr", 64, "");
@@ -454,7 +486,8 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
                                 static_cast<std::uint16_t>(item.Number("flag", 0, 1, 0))});
   } else if (kind == "audio-mode") {
     const auto level = static_cast<std::size_t>(item.Number("level", 0, 95));
-    if (level >= set.levels.size()) throw std::runtime_error("level " + std::to_string(level) + " is not given yet");
+    if (level >= set.levels.size())
+      throw std::runtime_error("level " + std::to_string(level) + " is not given yet");
     set.levels[level].audio = item.Letter("mode", ' ');
   } else if (kind == "set-list") {
     set.setLists.push_back(ParseSetList(item));
@@ -464,7 +497,8 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     ButtonLevels b{item.Text("set", 8), {}};
     for (const std::string& l : Parts(item.Text("levels", 4096), ',')) {
       const auto f = Parts(l, ':');
-      if (f.size() > 2) throw std::runtime_error("a button's levels are levelset[:expansion]");
+      if (f.size() > 2)
+        throw std::runtime_error("a button's levels are levelset[:expansion]");
       b.buttons.emplace_back(f[0] == "-" ? std::string() : Name8("level set", f[0]),
                              f.size() == 2 ? Number16("expansion", f[1]) : std::uint16_t{0xFFFF});
     }
@@ -529,8 +563,8 @@ void CheckMeaning(const SetDescription& set, const ItemLines& lines) {
           fault(at[i], "level " + std::to_string(level) + " is not in the set");
         }
         const std::uint16_t number = size(entry);
-        const std::uint16_t count = std::string_view(kind) == "input" ? set.levels[level].inputs
-                                                                      : set.levels[level].outputs;
+        const std::uint16_t count =
+            std::string_view(kind) == "input" ? set.levels[level].inputs : set.levels[level].outputs;
         if (number != 0xFFFF && number >= count) {
           fault(at[i], std::string(kind) + " " + ends[i].name + ": " + std::to_string(number) + " is beyond level " +
                            set.levels[level].name + "'s " + std::to_string(count) + " " + kind + "s");
@@ -543,10 +577,12 @@ void CheckMeaning(const SetDescription& set, const ItemLines& lines) {
   // A panel on a serial port (not on the LAN) is on one of its board's serial lines.
   for (std::size_t i = 0; i < set.panels.size(); ++i) {
     const Panel& panel = set.panels[i];
-    if (panel.port == 0xFFFF || !boards.contains(panel.board)) continue;
+    if (panel.port == 0xFFFF || !boards.contains(panel.board))
+      continue;
     std::vector<std::uint16_t> ports;
     for (const SerialPort& s : set.serialPorts) {
-      if (s.board == panel.board) ports.push_back(s.port);
+      if (s.board == panel.board)
+        ports.push_back(s.port);
     }
     if (std::find(ports.begin(), ports.end(), panel.port) == ports.end()) {
       std::string have;
@@ -578,7 +614,8 @@ std::optional<SetDescription> SetDescription::ParseAndCheck(const std::string& t
   try {
     CheckMeaning(*set, lines);
   } catch (const std::exception& e) {
-    if (error) *error = e.what();
+    if (error)
+      *error = e.what();
     return std::nullopt;
   }
   return set;
@@ -594,16 +631,20 @@ std::optional<SetDescription> ParseLines(const std::string& text, std::string* e
   int number = 0;
   while (std::getline(lines, line)) {
     ++number;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (const auto hash = line.find('#'); hash != std::string::npos)
+      line.erase(hash);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
     std::istringstream words(line);
     std::string kind;
-    if (!(words >> kind)) continue;
+    if (!(words >> kind))
+      continue;
     try {
       Item item(Split(line.substr(line.find(kind) + kind.size())));
       rc::setbuilder::Parse(set, kind, item, inputNames, outputNames);
     } catch (const std::exception& e) {
-      if (error) *error = "line " + std::to_string(number) + ": " + e.what();
+      if (error)
+        *error = "line " + std::to_string(number) + ": " + e.what();
       return std::nullopt;
     }
     if (itemLines) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
@@ -19,6 +21,7 @@
 #include "RouterControl/routing/resolvers/normalResolver.h"
 #include "RouterControl/routing/switching/routerSwitcher.h"
 #include "RouterControl/routing/test/engineFixture.h"
+#include "formats/setbuilder/setDescription.h"
 
 namespace rc {
 namespace {
@@ -223,6 +226,58 @@ TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesT
       return;
   }
   SetUpHolds();
+}
+
+// A level as wide as the set builder writes it is taken to its last input and output: 4096 on
+// the crosspoint bus, 8192 on a serial level (the status table's width); the builder refuses
+// one output more.
+TEST_F(ResolutionTest, ALevelAsWideAsTheBuilderWritesIsTakenToItsLastInputAndOutput) {
+  // The bus level L0 `bus` wide and the serial level L4 `serial` wide.
+  auto wideSet = [](int bus, int serial) {
+    std::string text;
+    std::istringstream in(test::TwoRouterText());
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("output ", 0) == 0 || line.rfind("input ", 0) == 0)
+        continue;
+      const bool video = line.rfind("level switcher=MAIN name=VIDEO", 0) == 0;
+      if (video || line.rfind("level switcher=SERIAL", 0) == 0) {
+        const std::string wide = std::to_string(video ? bus : serial);
+        line.replace(line.find(" inputs=16 outputs=16 "), 22, " inputs=" + wide + " outputs=" + wide + " ");
+      }
+      text += line + "\n";
+    }
+    for (int n = 0; n < std::max(bus, serial); ++n) {
+      const std::string k = std::to_string(n);
+      const std::string levels = (n < bus ? " L0=" + k : "") + (n < serial ? " L4=" + k : "");
+      text += "output name=O" + k + levels + "\n";
+      text += "input name=" + (n == 0 ? std::string("SAFE") : "I" + k) + levels + "\n";
+    }
+    return text;
+  };
+  struct Row {
+    int bus, serial;
+    std::uint16_t level;  // 0: the crosspoint bus (driver B); 4: serial (driver X)
+  };
+  const Row rows[] = {{4095, 16, 0}, {4096, 16, 0}, {16, 4096, 4}, {16, 8192, 4}};
+  for (const Row& row : rows) {
+    const int width = row.level == 0 ? row.bus : row.serial;
+    SCOPED_TRACE(std::to_string(width) + " wide, level " + std::to_string(row.level));
+    RestoreSet(wideSet(row.bus, row.serial));
+    const auto last = static_cast<std::uint16_t>(width - 1);
+    RCDataList* list = Run({{row.level, 3, 2}, {row.level, last, last}}, 4);
+    ASSERT_GE(list->listCount, 2);
+    EXPECT_EQ(list->rcData[0].GetResponse(), E_OK);
+    EXPECT_EQ(list->rcData[1].GetResponse(), E_OK);
+    EXPECT_EQ(list->rcData[1].GetPhysicalOutput(), last);
+    EXPECT_EQ(list->rcData[1].GetPhysicalInput(), last);
+    Drain();
+  }
+  // One more than the board takes: the builder refuses the set.
+  for (const auto& [bus, serial, limit] : {std::tuple{4097, 16, "4096"}, std::tuple{16, 8193, "8192"}}) {
+    std::string error;
+    EXPECT_FALSE(setbuilder::SetDescription::Parse(wideSet(bus, serial), &error));
+    EXPECT_NE(error.find(std::string("must be a number from 0 to ") + limit), std::string::npos) << error;
+  }
 }
 
 TEST_F(ResolutionTest, NoSafeSwitchIsAddedToAFullList) {

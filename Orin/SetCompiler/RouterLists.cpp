@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "Orin/SetCompiler/MappingCells.h"
 #include "Orin/SetCompiler/SetMapping.h"
@@ -184,8 +185,6 @@ void MapLevel(MappingContext& ctx, std::size_t index, const RowPtr& row) {
     return true;
   };
   ok &= number(SWITDESC_PROP_PHYSICALLEVEL, "physical level", 0, 0xFFFF, l.physical);
-  ok &= number(SWITDESC_PROP_INPUTS, "inputs", 0, 0xFFFF, l.inputs);
-  ok &= number(SWITDESC_PROP_OUTPUTS, "outputs", 0, 0xFFFF, l.outputs);
   ok &= number(SWITDESC_PROP_3LI, "3LI", 0, 0xFFFF, l.option1);
   ok &= number(SWITDESC_PROP_3LO, "3LO", 0, 0xFFFF, l.option2);
   std::uint16_t offTime = 0;
@@ -206,6 +205,11 @@ void MapLevel(MappingContext& ctx, std::size_t index, const RowPtr& row) {
   } else {
     l.driver = driver[0];
   }
+  // As wide as a board takes: its status table holds 8192 outputs of a level, each fed by one
+  // of 8192 inputs, and the crosspoint bus (drivers c, B, d, T and C) addresses 4096 of each.
+  const int64_t widest = std::string_view("cBdTC").find(l.driver) != std::string_view::npos ? 4096 : 8192;
+  ok &= number(SWITDESC_PROP_INPUTS, "inputs", 0, widest, l.inputs);
+  ok &= number(SWITDESC_PROP_OUTPUTS, "outputs", 0, widest, l.outputs);
   l.audio = FirstOr(cells::ExportText(ctx.doc, ENUM_SWITDESC_AUDIO, *row, SWITDESC_PROP_AUDIO), ' ');
   l.flag = FirstOr(cells::ExportText(ctx.doc, ENUM_SWITDESC_OPTION, *row, SWITDESC_PROP_OPTION), ' ');
   if (!ok)
@@ -407,16 +411,16 @@ void MapGroup(MappingContext& ctx, std::size_t index, const RowPtr&) {
   for (std::size_t m = 0; m < lines && ok; ++m) {
     if (outputs[m] < 0 || outputs[m] >= source->outputs) {
       ctx.Refuse(index, name, "physical output", std::to_string(outputs[m]),
-                 "line " + std::to_string(m + 1) + " is beyond the " + std::to_string(source->outputs) + " outputs of " +
-                     LevelName(*source));
+                 "line " + std::to_string(m + 1) + " is beyond the " + std::to_string(source->outputs) +
+                     " outputs of " + LevelName(*source));
       ok = false;
     }
   }
   for (std::size_t m = 0; m < lines && ok; ++m) {
     if (inputs[m] < 0 || inputs[m] >= destination->inputs) {
       ctx.Refuse(index, name, "physical input", std::to_string(inputs[m]),
-                 "line " + std::to_string(m + 1) + " is beyond the " + std::to_string(destination->inputs) + " inputs of " +
-                     LevelName(*destination));
+                 "line " + std::to_string(m + 1) + " is beyond the " + std::to_string(destination->inputs) +
+                     " inputs of " + LevelName(*destination));
       ok = false;
     }
   }

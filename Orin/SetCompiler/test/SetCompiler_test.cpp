@@ -616,6 +616,23 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
        },
        {},
        "sw_input row 1 CAM1: input on STUDIO VIDEO \"64\": beyond the 64 inputs of STUDIO VIDEO"},
+      {"a crosspoint-bus level wider than the bus",
+       [](Document& doc) {
+         const RowPtr level = LevelRow(doc, "STUDIO", "VIDEO");
+         level->SetValue(SWITDESC_PROP_OUTPUTS, Value(std::string("4097")));
+         level->Update(EVENTSOURCE_TABLEVIEW);
+       },
+       {},
+       "sw_descr row 1 STUDIO VIDEO: outputs \"4097\": outside 0 to 4096"},
+      {"a LAN level wider than a board's status table",
+       [](Document& doc) {
+         const RowPtr level = LevelRow(doc, "STUDIO", "VIDEO");
+         level->SetValue(SWITDESC_PROP_DRIVER, Value(int32_t{SWITDESC_DRIVER_ES_LAN}));
+         level->SetValue(SWITDESC_PROP_INPUTS, Value(std::string("8193")));
+         level->Update(EVENTSOURCE_TABLEVIEW);
+       },
+       {},
+       "sw_descr row 1 STUDIO VIDEO: inputs \"8193\": outside 0 to 8192"},
       {"97 levels",
        [](Document& doc) {
          const auto levels = doc.Table(TABLE_SWITCHERDESCRIPTION);

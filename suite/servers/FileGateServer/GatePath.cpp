@@ -2,9 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <system_error>
 
 #include "platform/sys/NameLookup.h"
+#include "platform/sys/OpenBeneath.h"
 
 namespace suite::filegate {
 
@@ -88,16 +87,9 @@ std::optional<std::vector<std::string>> LocationFolders(std::uint16_t location) 
 }
 
 namespace {
+// Links inside the gate's folder are followed: the kernel still keeps every step beneath it.
 int OpenAt2(int dir, const std::string& path, int flags, mode_t mode) {
-  open_how how{};
-  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
-  how.mode = (flags & O_CREAT) ? mode : 0;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  for (;;) {
-    long fd = ::syscall(SYS_openat2, dir, path.empty() ? "." : path.c_str(), &how, sizeof how);
-    if (fd >= 0 || errno != EAGAIN)
-      return static_cast<int>(fd);
-  }
+  return platform::sys::OpenBeneath(dir, path, flags, mode, platform::sys::Links::kFollowedInside);
 }
 }  // namespace
 
@@ -183,19 +175,10 @@ int Beneath::Open(const std::string& relative, int flags, mode_t mode) {
       errno = EACCES;
     return -1;
   }
-  struct stat st {};
-  int refused = 0;
-  if (::fstat(fd, &st) != 0)
-    refused = errno;
-  else if (S_ISDIR(st.st_mode))
-    refused = EISDIR;
-  else if (!S_ISREG(st.st_mode))
-    refused = EACCES;
-  else if (!(flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-    refused = errno;
-  if (refused != 0) {
-    ::close(fd);
-    errno = refused;
+  if (platform::sys::KeepPlainFile(fd, !(flags & O_NONBLOCK)) < 0) {
+    // A folder keeps its own answer; a pipe, a device or a socket is refused as access.
+    if (errno == EINVAL)
+      errno = EACCES;
     return -1;
   }
   return fd;

@@ -1,12 +1,12 @@
 #include "suite/servers/FileXferServer/tftp/TftpServer.h"
 
+#include "platform/sys/OpenBeneath.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,20 +28,10 @@ std::string Dotted(std::uint32_t address) {
   return text;
 }
 
-// Opens `path` (relative, '/' separators; "" for `dir` itself) beneath the folder `dir`
-// without following a link on the way or at its end: the kernel refuses a step out of the
-// folder (EXDEV) or through a link (ELOOP), so a link planted after the rules looked at the
-// name leads nowhere. -1 with errno on failure.
+// Opens `path` beneath the folder `dir` following no link, so that a link planted after the
+// rules looked at the name leads nowhere.
 int OpenBeneath(int dir, const std::string& path, int flags, mode_t mode = 0) {
-  open_how how{};
-  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC | O_NOFOLLOW);
-  how.mode = (flags & O_CREAT) ? mode : 0;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  for (;;) {
-    long fd = ::syscall(SYS_openat2, dir, path.empty() ? "." : path.c_str(), &how, sizeof how);
-    if (fd >= 0 || errno != EAGAIN)
-      return static_cast<int>(fd);
-  }
+  return platform::sys::OpenBeneath(dir, path, flags, mode, platform::sys::Links::kRefused);
 }
 
 }  // namespace
@@ -52,17 +42,9 @@ int OpenToSend(int dir, const std::string& path) {
   const int fd = OpenBeneath(dir, path, O_RDONLY | O_NONBLOCK);
   if (fd < 0)
     return -1;
-  struct stat st {};
-  int refused = 0;
-  if (::fstat(fd, &st) != 0)
-    refused = errno;
-  else if (!S_ISREG(st.st_mode))
-    refused = kNotAPlainFile;
-  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-    refused = errno;
-  if (refused != 0) {
-    ::close(fd);
-    errno = refused;
+  if (platform::sys::KeepPlainFile(fd, true) < 0) {
+    if (errno == EISDIR)
+      errno = kNotAPlainFile;
     return -1;
   }
   return fd;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "suite/lib/common/ErrorRecord.h"
-#include "suite/lib/common/TKSDaoClasses.h"
+#include "suite/lib/links/TKSDaoClasses.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

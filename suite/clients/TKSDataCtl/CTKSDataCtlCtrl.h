@@ -14,7 +14,7 @@
 #include <string>
 
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/TKSDaoClasses.h"
+#include "suite/lib/links/TKSDaoClasses.h"
 
 namespace suite::tksdatactl {
 

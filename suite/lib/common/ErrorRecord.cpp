@@ -8,7 +8,7 @@
 
 #include "platform/com/Log.h"
 #include "platform/com/ServerLoop.h"
-#include "suite/lib/common/TKSDaoClasses.h"
+#include "suite/lib/links/TKSDaoClasses.h"
 
 namespace suite::common {
 namespace {

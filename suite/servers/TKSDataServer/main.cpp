@@ -1,6 +1,6 @@
 // tksdataserver: the suite data server, the suite's databases over SQLite.
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/TKSDaoClasses.h"
+#include "suite/lib/links/TKSDaoClasses.h"
 #include "suite/servers/TKSDataServer/TKSDAOComponent.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "suite/lib/common/TKSDaoClasses.h"
+#include "suite/lib/links/TKSDaoClasses.h"
 
 #include "suite/lib/common/Failure.h"
 

@@ -1,17 +1,26 @@
 // Ticks advanced per second of real time on a whole board in virtual time, beside the
 // baseline of a loop that only counts the same ticks: the ratio of the two ticks_per_s is the
 // figure. TickAdvance: an idle board, moved by its shell's tickAdvance (its console chatter
-// goes to a pipe, not the figures). TickAdvanceConfigured: an idle configured board (board 1 of
-// the two-router set made by scripts/two-router-board, with its serial card and pseudo-terminal,
-// or the STUDIO set's board made by scripts/studio-board) against an empty board in the same run,
-// the two moved in turn, a chunk of ticks each; `vsEmpty` is the configured board's ticks a second
-// as a ratio of the empty board's (the two-router set's TNP router and modular frame are played
-// by the benchmark on ports of their own). TickAdvanceTaking300TakesAFrame: a board of one level of
+// goes to a pipe, not the figures). TickAdvanceConfigured: an idle configured board against an
+// empty board (no set) in the same run, the two moved in turn through the same chunks of ticks;
+// the baseline is the empty board doing the same work, moving its clock through the same ticks.
+// `vsEmpty` is the configured board's ticks a second as a ratio of the empty board's (wall time),
+// `cpu_vsEmpty` the empty board's processor time (all its threads, user and system) over those
+// ticks as a ratio of the configured board's: a busy machine inflates wall time, much less
+// processor time. The boards: board 1 of the two-router set made by scripts/two-router-board,
+// with its serial card and pseudo-terminal, as shipped (twoRouter: its TNP router TNPRTR and its
+// modular frame MODFRAME at the set's addresses and ports, where on one machine the board reaches
+// its own TNP server, which closes the connection, and nothing listens for the frame) and with
+// the two played by the benchmark on ports of their own, as the board meets them on a LAN
+// (twoRouterPlayed); the STUDIO set's board made by scripts/studio-board; a board of 24 levels
+// (the most a board takes) of 1,024 outputs each, written by the set builder, as shipped (no
+// router of its own on the LAN, nothing switched). TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
 // output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -92,21 +101,71 @@ class ShellBoard {
   }
   ~ShellBoard() { board_.Finish(); }
   bool Ready() const { return ready_; }
-  // Seconds of real time for `ticks` ticks; negative when the board gave no answer.
-  double Advance(std::int64_t ticks) {
+  // Seconds of real time for `ticks` ticks; negative when the board gave no answer. The board's
+  // processor seconds over them are added to `cpu`.
+  double Advance(std::int64_t ticks, double* cpu = nullptr) {
+    const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     board_.Write("tickAdvance " + std::to_string(ticks) + "\n");
     if (!board_.ReadUntil("value = ", std::chrono::seconds(600)))
       return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (cpu != nullptr)
+      *cpu += CpuSeconds() - cpuStart;
+    return seconds;
   }
 
  private:
+  // The processor time of the board's process so far (every thread, user and system).
+  double CpuSeconds() const {
+    clockid_t clock;
+    timespec t{};
+    if (::clock_getcpuclockid(board_.pid(), &clock) != 0 || ::clock_gettime(clock, &t) != 0)
+      return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+
   test::Program board_;
   bool ready_ = false;
 };
 
-enum class Configured { kTwoRouter = 1, kStudio = 2 };
+enum class Configured { kTwoRouter, kTwoRouterPlayed, kStudio, kLevels24 };
+
+constexpr int kWideLevels = 24;
+constexpr int kWideOutputs = 1024;
+
+// One board of 24 levels of the board's own crosspoint bus, 64 inputs and 1,024 outputs each,
+// every input and output on every level.
+std::string TwentyFourLevelSet() {
+  std::string text =
+      "set name=LEVELS24 date=\"Thu Dec 17 00:00:00 2026\"\n"
+      "board number=1 name=ROUTER1 mac=02:00:00:00:00:01 type=W ip=127.0.0.1\n";
+  for (int l = 0; l < kWideLevels; ++l)
+    text += "level switcher=S" + std::to_string(l / 4) + " name=L" + std::to_string(l) + " board=1 physical=" +
+            std::to_string(l) + " inputs=64 outputs=" + std::to_string(kWideOutputs) + " driver=B\n";
+  auto line = [](const char* kind, int n) {
+    std::string text = std::string(kind) + " name=" + (kind[0] == 'i' ? "IN" : "OUT") + std::to_string(n);
+    for (int l = 0; l < kWideLevels; ++l) text += " L" + std::to_string(l) + "=" + std::to_string(n);
+    return text + "\n";
+  };
+  for (int n = 0; n < 64; ++n) text += line("input", n);
+  for (int n = 0; n < kWideOutputs; ++n) text += line("output", n);
+  return text;
+}
+
+// Writes the 24-level board's disks into `dir`; false when the set builder refuses the set.
+bool MakeTwentyFourLevelBoard(const fs::path& dir) {
+  std::string error;
+  const auto set = rc::setbuilder::SetDescription::Parse(TwentyFourLevelSet(), &error);
+  if (!set)
+    return false;
+  fs::create_directories(dir / "ata0");
+  fs::create_directories(dir / "ata1");
+  const auto bytes = rc::setbuilder::SetWriter::Write(*set);
+  std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return true;
+}
 
 // A peer of the two-router set on a loopback address and a port of its own: it takes the
 // board's connection and reads what comes. As the TNP router (TNPRTR, 127.0.0.5) it answers each
@@ -186,14 +245,19 @@ class PlayedPeer {
   std::thread thread_;
 };
 
-void TickAdvanceConfigured(benchmark::State& state) {
-  const auto kind = static_cast<Configured>(state.range(0));
+void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
   const fs::path root = fs::temp_directory_path() / ("bench_tickadvance_set_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   const fs::path dir = root / "configured";
-  const std::string script = kind == Configured::kStudio ? "scripts/studio-board" : "scripts/two-router-board";
-  {
+  if (kind == Configured::kLevels24) {
+    if (!MakeTwentyFourLevelBoard(dir)) {
+      state.SkipWithError("the 24-level set is not written");
+      fs::remove_all(root);
+      return;
+    }
+  } else {
+    const std::string script = kind == Configured::kStudio ? "scripts/studio-board" : "scripts/two-router-board";
     test::Program make({(fs::path(CORVANE_SOURCE_ROOT) / script).string(), dir.string(), CORVANE_BUILD_ROOT});
     if (make.Finish(std::chrono::seconds(300)).code != 0) {
       state.SkipWithError((script + " did not make the board").c_str());
@@ -207,10 +271,10 @@ void TickAdvanceConfigured(benchmark::State& state) {
   // closes the connection (127.0.0.1 is no TNP panel), and connect to itself again each second.
   // The router and the modular frame MODFRAME (127.0.0.7, port 5006, where nothing listens, so
   // the board would connect again every four seconds) are played here on ports of their own,
-  // as the board meets them on a LAN.
+  // as the board meets them on a LAN (twoRouterPlayed); as shipped (twoRouter) they are not.
   std::unique_ptr<PlayedPeer> router, frame;
   std::vector<std::string> first;
-  if (kind == Configured::kTwoRouter) {
+  if (kind == Configured::kTwoRouterPlayed) {
     router = std::make_unique<PlayedPeer>(0x7F000005, true);
     frame = std::make_unique<PlayedPeer>(0x7F000007, false);
     if (router->Port() == 0 || frame->Port() == 0) {
@@ -221,8 +285,8 @@ void TickAdvanceConfigured(benchmark::State& state) {
     first = {"npcRouterPort = " + std::to_string(router->Port()),
              "modularFramePort = " + std::to_string(frame->Port())};
   }
-  double emptySeconds = 0, configuredSeconds = 0;
-  const auto ticks = state.range(1);
+  double emptySeconds = 0, configuredSeconds = 0, emptyCpu = 0, configuredCpu = 0;
+  const auto ticks = state.range(0);
   {
     ShellBoard empty({ROUTERCONTROL, "--board", (root / "empty").string(), "--virtual-time", "--exit-on-eof"});
     ShellBoard configured({ROUTERCONTROL, "--board", dir.string(), "--mac", mac, "--virtual-time", "--exit-on-eof"},
@@ -236,8 +300,8 @@ void TickAdvanceConfigured(benchmark::State& state) {
     (void)empty.Advance(600);
     (void)configured.Advance(600);
     for (auto _ : state) {
-      const double a = empty.Advance(ticks);
-      const double b = configured.Advance(ticks);
+      const double a = empty.Advance(ticks, &emptyCpu);
+      const double b = configured.Advance(ticks, &configuredCpu);
       if (a < 0 || b < 0) {
         state.SkipWithError("tickAdvance gave no answer");
         break;
@@ -250,15 +314,25 @@ void TickAdvanceConfigured(benchmark::State& state) {
   state.counters["ticks_per_s"] = configuredSeconds > 0 ? moved / configuredSeconds : 0;
   state.counters["empty_ticks_per_s"] = emptySeconds > 0 ? moved / emptySeconds : 0;
   state.counters["vsEmpty"] = configuredSeconds > 0 ? emptySeconds / configuredSeconds : 0;
+  // Processor microseconds a second of board time (60 ticks, the board's clock rate).
+  const double boardSeconds = moved / 60.0;
+  state.counters["cpu_us_per_s"] = moved > 0 ? configuredCpu * 1e6 / boardSeconds : 0;
+  state.counters["empty_cpu_us_per_s"] = moved > 0 ? emptyCpu * 1e6 / boardSeconds : 0;
+  state.counters["cpu_vsEmpty"] = configuredCpu > 0 ? emptyCpu / configuredCpu : 0;
   fs::remove_all(root);
 }
-BENCHMARK(TickAdvanceConfigured)
-    ->Args({static_cast<int>(Configured::kTwoRouter), 6000})
-    ->Args({static_cast<int>(Configured::kStudio), 6000})
-    ->ArgNames({"board", "ticks"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(bench::Iterations(10));
+#define CONFIGURED_BOARD(name, kind)                \
+  BENCHMARK_CAPTURE(TickAdvanceConfigured, name, kind) \
+      ->Arg(6000)                                      \
+      ->ArgName("ticks")                               \
+      ->Unit(benchmark::kMillisecond)                  \
+      ->UseRealTime()                                  \
+      ->Iterations(bench::Iterations(10))
+CONFIGURED_BOARD(twoRouter, Configured::kTwoRouter);
+CONFIGURED_BOARD(twoRouterPlayed, Configured::kTwoRouterPlayed);
+CONFIGURED_BOARD(studio, Configured::kStudio);
+CONFIGURED_BOARD(levels24, Configured::kLevels24);
+#undef CONFIGURED_BOARD
 
 constexpr int kOutputs = 300;
 constexpr int kTakesPerMessage = 30;

@@ -263,12 +263,29 @@ void LegacyBkgd::SendBkgdRefresh() {
   if (outputIndex >= outputs->GetLogicalOutputCount())
     outputIndex = 0;
   const std::uint32_t startOutput = outputIndex, startLevel = levelIndex;
+  const std::uint32_t count = outputs->GetLogicalOutputCount();
   // Every position is visited at most once per message, whatever the tables hold.
-  const std::uint64_t positions =
-      (static_cast<std::uint64_t>(outputs->GetLogicalOutputCount()) + 1) * (description->GetNoSystemLevels() + 1);
+  const std::uint64_t positions = (static_cast<std::uint64_t>(count) + 1) * (description->GetNoSystemLevels() + 1);
   for (std::uint64_t step = 0; step <= positions; ++step) {
     if (!FindNextValidLevel(startLevel))
       break;
+    // The outputs of this level that read without a take add nothing to the message: the walk
+    // passes over them at once (to the level's end, or to where this message started), as it
+    // would one by one.
+    const std::uint32_t end = levelIndex == startLevel && startOutput > outputIndex ? startOutput : count;
+    const std::uint32_t next = status->NextTakenOutput(static_cast<std::uint16_t>(levelIndex), outputIndex, end);
+    if (next > outputIndex) {
+      step += next - outputIndex - 1;
+      if (next >= count) {
+        outputIndex = count - 1;
+        Increment();  // past the level's last output
+      } else {
+        outputIndex = next;
+      }
+      if (outputIndex == startOutput && levelIndex == startLevel)
+        break;
+      continue;
+    }
     AddToMessage(*m);
     Increment();
     if (entries >= kMaxEntries || (outputIndex == startOutput && levelIndex == startLevel))

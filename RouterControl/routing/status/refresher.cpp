@@ -43,6 +43,12 @@ Refresher::Position Refresher::LookUp(std::uint16_t index) const {
   p.noOfOutputs = logical == kNone ? 0 : description->GetNoOfOutp(logical);
   if (p.noOfOutputs == kNone)
     p.noOfOutputs = 0;
+  // Where Status::GetStatus finds the slot's entries: a level this board handles, outputs
+  // below the table's width.
+  if (!p.remoteDriver && status != nullptr && RouterControlBase::RangeIsValid(p.physicalLevel, 0)) {
+    p.entries = status->GetTable()[RouterControlBase::LevelTranslate(p.physicalLevel)];
+    p.readable = static_cast<std::uint16_t>(std::min<std::uint32_t>(p.noOfOutputs, RouterControlBase::kNumbers));
+  }
   return p;
 }
 
@@ -56,8 +62,11 @@ void Refresher::TakePosition(std::uint16_t index) {
 
 void Refresher::KeepPositions() {
   positions.resize(RouterControlBase::NumberOfLevels());
-  for (std::size_t slot = 0; slot < positions.size(); ++slot)
+  mostOutputs = 0;
+  for (std::size_t slot = 0; slot < positions.size(); ++slot) {
     positions[slot] = LookUp(static_cast<std::uint16_t>(slot));
+    mostOutputs = std::max(mostOutputs, positions[slot].noOfOutputs);
+  }
   positionsKept = true;
 }
 
@@ -115,23 +124,32 @@ int Refresher::PeriodicWork() {
   startIndex = currentIndex;
   refreshList->listCount = 0;
   KeepPositions();
+  // The scan of IncrementIndex, read from the kept positions: the entries are read in place
+  // (nothing here writes them), each level slot of an output in turn, then the next output.
+  const std::size_t levels = positions.size();
   for (int examined = 0; refreshList->listCount < kMaxRecords && examined < kMaxPositions; ++examined) {
-    if (!remoteDriver && currentOutput < noOfOutputs) {
-      const Status::PhysicalStatusStruct* entry = status->GetStatus(physicalLevel, currentOutput);
-      if (entry != nullptr && (entry->status & Status::TAKE) != 0) {
+    const Position p = currentIndex < levels ? positions[currentIndex] : LookUp(currentIndex);
+    if (p.entries != nullptr && currentOutput < p.readable) {
+      const Status::PhysicalStatusStruct& entry = p.entries[currentOutput];
+      if ((entry.status & Status::TAKE) != 0) {
         RCData& record = refreshList->rcData[refreshList->listCount];
-        record.SetPhysicalLevel(physicalLevel);
+        record.SetPhysicalLevel(p.physicalLevel);
         record.SetPhysicalOutput(currentOutput);
-        record.SetMode(entry->status & (Status::REV | Status::MIX));
+        record.SetMode(entry.status & (Status::REV | Status::MIX));
         record.SetResponse(E_OK);
         ++refreshList->listCount;
         ++refreshList->takeCount;
       }
     }
-    IncrementIndex();
+    if (++currentIndex >= levels) {
+      currentIndex = 0;
+      if (++currentOutput >= mostOutputs)
+        currentOutput = 0;  // no level has that many outputs
+    }
     if (currentOutput == startOutput && currentIndex == startIndex)
       break;
   }
+  TakePosition(currentIndex);
   positionsKept = false;
   if (refreshList->listCount > 0) {
     switcher->DoRefreshSwitch(*refreshList);

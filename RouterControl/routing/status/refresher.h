@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RouterControl/core/tasks/periodicTask.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/routerSwitcher.h"
 
 namespace rc {
@@ -16,7 +17,6 @@ namespace rc {
 class RCDataList;
 class RouterControlImage;
 class RouterDriver;
-class Status;
 class SwitcherDescriptionImage;
 
 class Refresher : public PeriodicTask {
@@ -47,6 +47,10 @@ class Refresher : public PeriodicTask {
     std::uint16_t physicalLevel;
     bool remoteDriver;
     std::uint16_t noOfOutputs;
+    // The slot's status entries the scan reads (null for a remote level or one the table does
+    // not hold) and how many of its outputs can be read there.
+    const Status::PhysicalStatusStruct* entries = nullptr;
+    std::uint16_t readable = 0;
   };
   // What the description says of level slot `index`.
   Position LookUp(std::uint16_t index) const;
@@ -59,6 +63,7 @@ class Refresher : public PeriodicTask {
 
   std::vector<Position> positions;
   bool positionsKept = false;
+  std::uint16_t mostOutputs = 0;  // the most outputs of a kept level slot
 
   static Refresher* thisInstance;
   Status* status = nullptr;

@@ -236,6 +236,24 @@ int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   return 0;
 }
 
+std::uint32_t Status::NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) const {
+  if (Tracing(STATUS_TRACE_GET_LOGICAL1 | STATUS_TRACE_GET_LOGICAL2 | STATUS_TRACE_GET_STATUS) || pathUplinkDebug != 0)
+    return from;
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  if (physicalLevel == kStatusNone || !RangeIsValid(physicalLevel, 0))
+    return end;
+  const PhysicalStatusStruct* entries = physicalOutputStatus[LevelTranslate(physicalLevel)];
+  if (entries == nullptr)
+    return end;
+  for (; from < end; ++from) {
+    const std::uint16_t physicalOutput = outputImage->GetPhysicalOutput(static_cast<std::uint16_t>(from), level);
+    if (physicalOutput != kStatusNone && RangeIsValid(physicalLevel, physicalOutput) &&
+        (entries[physicalOutput].status & TAKE) != 0)
+      return from;
+  }
+  return end;
+}
+
 std::uint16_t Status::CarriedInput(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const {
   if (!RangeIsValid(physicalLevel, physicalOutput))
     return kNoInput;

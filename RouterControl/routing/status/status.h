@@ -113,6 +113,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
   void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) override;
   int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) override;
+  std::uint32_t NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) const override;
 
   // At most 96 observers; 0, or -1 when the table is full (event 26) or not found.
   int Attach(StatusObserver* observer) override;

@@ -132,6 +132,23 @@ TEST_F(RefresherTest, ABatchHoldsAHundredTakesAndTheNextPeriodCarriesOn) {
   ExpectListsHome();
 }
 
+// Two bus levels of 3 and 5 outputs: each output's level slots in turn, outputs 3 and 4 on the
+// wider level alone, then output 0 again; a period of 400 positions stops where it began.
+TEST_F(RefresherTest, LevelsOfTwoWidthsAreScannedOutputByOutputAndTheWiderOneAloneAtItsEnd) {
+  Start("set name=REFRESH\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
+        "level switcher=S name=V board=1 physical=2 inputs=16 outputs=3 driver=B\n"
+        "level switcher=S name=W board=1 physical=5 inputs=16 outputs=5 driver=B\n");
+  for (std::uint16_t out = 0; out < 3; ++out) Take(2, out);
+  for (std::uint16_t out = 0; out < 5; ++out) Take(5, out);
+  Take(2, 4);  // beyond the narrower level's outputs: never refreshed
+  refresher->PeriodicWork();
+  ASSERT_EQ(driver().lists.size(), 1u);
+  EXPECT_EQ(driver().lists[0], (std::vector<Refreshed>{{2, 0, 0}, {5, 0, 0}, {2, 1, 0}, {5, 1, 0}, {2, 2, 0},
+                                                       {5, 2, 0}, {5, 3, 0}, {5, 4, 0}}));
+  EXPECT_NE(test::Printed([&] { refresher->Show(0); }).find("Current output 0 Current index 0"), std::string::npos);
+  ExpectListsHome();
+}
+
 TEST_F(RefresherTest, RemoteLevelsAreNeverRefreshedAndTheModeCarriesOnlyReverseAndMix) {
   Start(test::TwoRouterText());
   const std::uint16_t all = 0xFFFF & ~Status::CHANGE_MARKS;

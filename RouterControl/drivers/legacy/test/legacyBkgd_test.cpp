@@ -313,6 +313,62 @@ TEST_F(SweepTest, BecomingStandbyDuringTheFirstSweepEndsItWithoutItsEndMessage) 
   EXPECT_FALSE(background->FirstTime());
 }
 
+// A sparse table on the sweep's set (levels 0 and 2 this board's, level 1 board 2's): the
+// outputs without a take are passed over, a message still stops at 51 entries or where it began
+// (here in the middle of level 0), and the next carries on from there.
+class SparseSweepTest : public SweepTest {
+ protected:
+  void SetUp() override { BkgdTest::SetUp(); }  // the table starts empty
+  static void Set(std::uint16_t level, std::uint16_t output, std::uint16_t status) {
+    RCData r;
+    r.SetLevel(level), r.SetOutput(output), r.SetInput(3), r.SetStatus(status);
+    StatusFactory::GetStatus()->SetLogicalOutputStatus(r);
+  }
+  static std::vector<std::pair<int, int>> Run(int first, int last) {
+    std::vector<std::pair<int, int>> at;
+    for (int output = first; output <= last; ++output) at.emplace_back(0, output);
+    return at;
+  }
+  static std::vector<std::pair<int, int>> Join(std::vector<std::pair<int, int>> a,
+                                               const std::vector<std::pair<int, int>>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+};
+
+TEST_F(SparseSweepTest, OutputsWithoutATakeArePassedOverAndAMessageStopsWhereItBegan) {
+  for (std::uint16_t output = 0; output < 50; ++output) Set(0, output, Status::TAKE);
+  Set(0, 70, Status::PROT);  // no take: not sent
+  Set(1, 10, Status::TAKE);  // board 2's level: not swept here
+  Set(2, 42, Status::TAKE);
+  Set(2, 98, Status::TAKE);
+  auto refreshes = Refreshes(Period());
+  using Positions = std::vector<std::pair<int, int>>;
+  ASSERT_EQ(refreshes.size(), 2u);
+  EXPECT_EQ(refreshes[0], Join(Run(0, 49), Positions{{2, 42}}));
+  EXPECT_EQ(refreshes[1], Join(Positions{{2, 98}}, Run(0, 49))) << "the first sweep ends as it wraps";
+  EXPECT_FALSE(background->FirstTime());
+  EXPECT_EQ(background->SweepLevel(), 0u);
+  EXPECT_EQ(background->SweepOutput(), 50u);
+
+  // Level 0 keeps only output 7: the next slow refresh starts at output 50 of level 0, finds
+  // the two of level 2 and output 7, and stops back at output 50.
+  for (std::uint16_t output = 0; output < 50; ++output) Set(0, output, output == 7 ? Status::TAKE : 0);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<int> perPeriod;
+    Positions sent;
+    for (int period = 0; period < 5; ++period) {
+      refreshes = Refreshes(Period());
+      perPeriod.push_back(static_cast<int>(refreshes.size()));
+      for (const auto& r : refreshes) sent = Join(sent, r);
+    }
+    EXPECT_EQ(perPeriod, (std::vector<int>{0, 0, 0, 1, 0})) << "round " << round;
+    EXPECT_EQ(sent, (Positions{{2, 42}, {2, 98}, {0, 7}})) << "round " << round;
+    EXPECT_EQ(background->SweepLevel(), 0u);
+    EXPECT_EQ(background->SweepOutput(), 50u);
+  }
+}
+
 class NoLevelTest : public BkgdTest {
  protected:
   std::string SetText() override { return SweepSet(false); }

@@ -23,6 +23,15 @@ class BoundaryInt {
 #pragma pack(pop)
   static constexpr std::size_t kHeaderBytes = 6;
 
+  // The message's type byte: which protocol's devices its index and port name.
+  enum Type : std::uint8_t {
+    kSerialPort = 0x00,     // a serial port's own device: the port names it
+    kEsLan = 0x01,          // an ES device on the LAN
+    kNpLan = 0x02,          // a TNP device on the LAN
+    kEscp = 0x30,           // an ESCP device of a serial port
+    kRouterControl = 0x40,  // the router-control protocol of a serial port
+  };
+
   virtual ~BoundaryInt() = default;
   // Sends the message to its card; 0 when sent.
   virtual int SendMessage(BoundaryMessage* message) = 0;

@@ -182,18 +182,18 @@ int ControlArbitrator::ProcessMessage(BoundaryInt::BoundaryMessage* message, std
   }
   int index;
   switch (message->type) {
-    case 0x01:
+    case BoundaryInt::kEsLan:
       index = kEsLanFirst + message->index;
       break;
-    case 0x02:
+    case BoundaryInt::kNpLan:
       index = kNpLanFirst + message->index;
       if (caDebug != 0)
         rtos::logMsg("\nCA::ProcessMessage(0) offset = %d", index);
       break;
-    case 0x30:
+    case BoundaryInt::kEscp:
       index = message->port * 16 + kEscpFirst + message->index;
       break;
-    case 0x40:
+    case BoundaryInt::kRouterControl:
       // The router-control protocol of a serial port; a port without one: dropped uncounted.
       if (message->port < kSerialPorts && routerControls_[message->port] != nullptr) {
         routerControls_[message->port]->ParseMessage(*channel_, *message);

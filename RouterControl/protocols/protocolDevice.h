@@ -10,14 +10,19 @@ namespace rc {
 
 class ProtocolDevice : public ControlledDevice {
  public:
-  // Runs one decoded command of `message` and says how it went.
-  virtual ProtocolTranslator::Outcome DoCommand(const ProtocolTranslator::Request& request,
+  // Whether finishing a message sends the acknowledgement its header asks for: not when
+  // another device has already answered the message.
+  enum class Acknowledge { kAsAsked, kNone };
+
+  // Runs one decoded command of `message` and says how it went; the caller reads the outcome
+  // or drops it in so many words.
+  [[nodiscard]] virtual ProtocolTranslator::Outcome DoCommand(const ProtocolTranslator::Request& request,
                                                 BoundaryInt::BoundaryMessage* message) = 0;
-  // Ends `message` after its commands have run: what they collected is scheduled, the message
-  // is acknowledged when it asks for that and nothing else answered it (negatively when the
-  // scheduling failed), and the reply is closed. For a protocol whose messages carry no end
-  // command of their own.
-  virtual void FinishMessage(const BoundaryInt::BoundaryMessage* message) = 0;
+  // Ends `message` after its commands have run, at its end command or, for a protocol whose
+  // messages carry none, after its last command: what they collected is scheduled, the
+  // message is acknowledged when it asks for that, `acknowledge` allows it and nothing else
+  // answered it (negatively when the scheduling failed), and the reply is closed.
+  virtual void FinishMessage(const BoundaryInt::BoundaryMessage* message, Acknowledge acknowledge) = 0;
 };
 
 }  // namespace rc

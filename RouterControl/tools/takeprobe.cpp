@@ -342,7 +342,7 @@ class Probe {
       rc::NpProtocol::BuildCkSum(frame.data(), count);
       std::vector<std::uint8_t> message(rc::BoundaryInt::kHeaderBytes + frame.size());
       auto* m = reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(message.data());
-      m->type = 2;
+      m->type = rc::BoundaryInt::kNpLan;
       m->acknowledge = 1;
       m->length = static_cast<std::uint16_t>(frame.size());
       std::copy(frame.begin(), frame.end(), message.begin() + rc::BoundaryInt::kHeaderBytes);
@@ -368,8 +368,8 @@ class Probe {
       Arguments(w, 1, 1, "end");
       if (device) {
         std::uint8_t header[rc::BoundaryInt::kHeaderBytes + 1] = {0, 0, 0, 1, 0, 0, 0};
-        translator.Run(*device, rc::ProtocolTranslator::END_OF_MESSAGE,
-                       reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+        device->FinishMessage(reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header),
+                              rc::ProtocolDevice::Acknowledge::kAsAsked);
       }
       (void)accumulator.ScheduleActors();  // the lists answer for themselves, as above
       event = 0;

@@ -197,7 +197,7 @@ int RouterDevice::InitializeConfiguration() {
   return 0;
 }
 
-ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage* message) {
+ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage*) {
   currentCommand = request.command;
   running = &request;
   outcome = PT::Outcome{};
@@ -210,9 +210,6 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
   if (currentCommand < PT::PROTOCOL_COMMAND_COUNT) {
     if (Operation operation = commandTable[currentCommand]) {
       result = (this->*operation)();
-    } else if (currentCommand == PT::END_OF_MESSAGE) {
-      // The end command of a protocol whose body carries one (ES): the message ends here.
-      FinishResponse(message);
     } else if (currentCommand == PT::COMMAND_ERROR) {
       accumulator.ResetActors();
       result = -1;
@@ -225,6 +222,8 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
     // dropped, so its lists go home now instead of waiting in the accumulator for the next
     // message to carry them out.
     accumulator.ResetActors();
+    // The replies of the commands before it go out as they are, and the refusal in a reply of
+    // its own: each Close sends one.
     response->Close();
     eventId = 0;
     if (request.refusal != nullptr)
@@ -238,12 +237,12 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
   return outcome;
 }
 
-void RouterDevice::FinishMessage(const BoundaryInt::BoundaryMessage* message) {
+void RouterDevice::FinishMessage(const BoundaryInt::BoundaryMessage* message, Acknowledge acknowledge) {
   observer->StartResponse();
   rtos::semTake(mutex, rtos::WAIT_FOREVER);
   // Between messages no command is being run: a status update that comes now is sent as one.
   currentCommand = PT::NO_COMMAND;
-  FinishResponse(message);
+  FinishResponse(message, acknowledge);
   rtos::semGive(mutex);
   observer->StopResponse();
 }
@@ -253,13 +252,13 @@ bool RouterDevice::Arguments(PT::GenericDataType& data) const {
   return running->decoded;
 }
 
-void RouterDevice::FinishResponse(const BoundaryInt::BoundaryMessage* message) {
+void RouterDevice::FinishResponse(const BoundaryInt::BoundaryMessage* message, Acknowledge asked) {
   const bool trace = finishDebug != 0 && deviceNumber == 0;
   if (trace)
     rtos::logMsg("\nFinishResponse(1)");
   eventId = 0;
   const std::uint32_t result = accumulator.ScheduleActors();
-  const bool acknowledge = message != nullptr && message->acknowledge == 1;
+  const bool acknowledge = asked == Acknowledge::kAsAsked && message != nullptr && message->acknowledge == 1;
   if ((result & kScheduleFailed) != 0) {
     if (trace)
       rtos::logMsg("\nFinishResponse(2)");

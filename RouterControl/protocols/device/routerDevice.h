@@ -48,7 +48,7 @@ class RouterDevice : public ProtocolDevice {
   RouterDevice& operator=(const RouterDevice&) = delete;
 
   PT::Outcome DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage* message) override;
-  void FinishMessage(const BoundaryInt::BoundaryMessage* message) override;
+  void FinishMessage(const BoundaryInt::BoundaryMessage* message, Acknowledge acknowledge) override;
   void SwitchNotification(RouterStatusList& list) override;
   int InitializeConfiguration() override;
   // A watched output changed (the router observer, under its mutex): unsolicited replies
@@ -83,7 +83,7 @@ class RouterDevice : public ProtocolDevice {
   // The arguments of the command being run, as its translator decoded them: false when they
   // were cut short or out of range (`data` then holds the zeros of the undecoded record).
   bool Arguments(PT::GenericDataType& data) const;
-  void FinishResponse(const BoundaryInt::BoundaryMessage* message);
+  void FinishResponse(const BoundaryInt::BoundaryMessage* message, Acknowledge acknowledge);
   int RouterResetDevice();
   int RouterDefineEvent();
   int RouterClearEvent();

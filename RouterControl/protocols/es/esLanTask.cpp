@@ -39,7 +39,7 @@ struct BodyMessage {
   BoundaryInt::BoundaryMessage* Message() { return reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes); }
   std::size_t Fill(std::uint8_t index, const std::uint8_t* body, std::uint16_t length) {
     BoundaryInt::BoundaryMessage* m = Message();
-    m->type = 1;  // ES LAN
+    m->type = BoundaryInt::kEsLan;
     m->port = 0;
     m->index = index;
     m->acknowledge = 1;
@@ -167,10 +167,8 @@ int EsLanTask::EventWork() {
   // that this board serves it).
   if (arbitrator)
     arbitrator->ProcessMessage(body.Message(), bytes);
-  if (header.source >= 1 && header.source <= SystemLayer::kLastDevice) {
-    std::lock_guard count(countMutex);
-    ++metrics[header.source].received;
-  }
+  std::lock_guard count(countMutex);
+  ++metrics[header.source].received;
   return 0;
 }
 

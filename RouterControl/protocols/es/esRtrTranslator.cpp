@@ -98,22 +98,21 @@ void EsRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
     command = request.command;
     if (esRtrDebug >= 1)
       rtos::logMsg("EsRtrTranslator Found Command %u", static_cast<unsigned>(command));
+    if (command == END_OF_MESSAGE) {
+      // The body's end keyword ends the message. When the modular device has answered the
+      // body (with its acknowledgement when one was asked), the router device only schedules
+      // what the body collected before it.
+      device->FinishMessage(message, modularAnswered ? ProtocolDevice::Acknowledge::kNone
+                                                     : ProtocolDevice::Acknowledge::kAsAsked);
+      break;
+    }
     es::BodyReader in = Reader();
     request.decoded = es::DecodeArguments(command, in, GetPointers(), es::BinaryTime(type), request.arguments);
-    BoundaryInt::BoundaryMessage answered;
-    BoundaryInt::BoundaryMessage* finished = message;
-    if (modularAnswered && command == END_OF_MESSAGE) {
-      // The modular device has answered the body (with its acknowledgement when one was
-      // asked): the router device only schedules what the body collected before it.
-      answered = *message;
-      answered.acknowledge = 0;
-      finished = &answered;
-    }
-    const Outcome outcome = device->DoCommand(request, finished);
+    const Outcome outcome = device->DoCommand(request, message);
     TakeOutcome(outcome);
     if (outcome.failed)
       command = COMMAND_ERROR;
-  } while (command != END_OF_MESSAGE && command != COMMAND_ERROR);
+  } while (command != COMMAND_ERROR);
   newBody = true;
 }
 

@@ -62,7 +62,7 @@ void NpLanCtrl::Deliver(std::string_view read, std::uint16_t deviceIndex, const 
       return;
     }
     BoundaryMessage& m = frame.message;
-    m.type = 2;
+    m.type = BoundaryInt::kNpLan;
     m.port = 0;
     m.index = static_cast<std::uint8_t>(deviceIndex);
     m.acknowledge = 1;  // an answer is wanted

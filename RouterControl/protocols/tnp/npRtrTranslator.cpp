@@ -76,10 +76,11 @@ void NpRtrTranslator::Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage
     DeviceRequest request;
     request.command = command;
     request.decoded = tnp::DecodeArguments(command, *this, request.arguments);
-    device->DoCommand(request, message);
+    // A refused command has answered for itself: the frame is finished all the same.
+    (void)device->DoCommand(request, message);
   }
   // A TNP frame is a message of its own and carries no end command: it is finished here.
-  device->FinishMessage(message);
+  device->FinishMessage(message, ProtocolDevice::Acknowledge::kAsAsked);
 }
 
 void NpRtrTranslator::Reply(Request request) {

@@ -32,7 +32,7 @@ template <class Build>
 void EsToTWGController::Send(Build build) {
   std::fill(request.begin(), request.end(), 0);
   auto* m = reinterpret_cast<BoundaryInt::BoundaryMessage*>(request.data());
-  m->type = 0x30;
+  m->type = BoundaryInt::kEscp;
   m->port = 1;
   m->index = 1;
   m->acknowledge = 0;

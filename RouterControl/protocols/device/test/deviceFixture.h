@@ -156,6 +156,12 @@ class DeviceTest : public BusTest {
       records.pop_front();
     }
     std::uint8_t bytes[8] = {0x01, 0, 2, acknowledge, 0, 0};
+    if (command == PT::END_OF_MESSAGE) {
+      // The end command ends the message, as the translators finish it.
+      on.FinishMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes), ProtocolDevice::Acknowledge::kAsAsked);
+      outcome = {};
+      return command;
+    }
     outcome = on.DoCommand(request, reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes));
     if (!outcome.failed)
       return command;

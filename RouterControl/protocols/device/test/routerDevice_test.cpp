@@ -67,10 +67,10 @@ TEST_F(RouterDeviceTest, ATakeToEveryDestinationOfOneLevelSwitchesThemAll) {
   Run(PT::COMMAND_ERROR);
 }
 
-// A protocol without an end command of its own finishes each message as the end command does:
-// the takes are scheduled, the message is acknowledged when it asks for that (negatively when
-// the storyboard refuses the takes) and nothing is switched that was refused.
-TEST_F(RouterDeviceTest, FinishingAMessageEndsItAsTheEndCommandDoes) {
+// Finishing a message schedules its takes and acknowledges it when it asks for that (negatively
+// when the storyboard refuses the takes), unless another device has answered it: then nothing
+// is acknowledged, and what was refused is switched in neither case.
+TEST_F(RouterDeviceTest, FinishingAMessageSchedulesItsTakesAndAcknowledgesAsAllowed) {
   struct Case {
     const char* what;
     std::uint8_t acknowledge;
@@ -85,22 +85,20 @@ TEST_F(RouterDeviceTest, FinishingAMessageEndsItAsTheEndCommandDoes) {
   };
   std::uint16_t source = 4;
   for (const Case& c : cases) {
-    for (const bool endCommand : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (endCommand ? ", end command" : ", FinishMessage"));
+    for (const auto allowed : {ProtocolDevice::Acknowledge::kAsAsked, ProtocolDevice::Acknowledge::kNone}) {
+      SCOPED_TRACE(std::string(c.what) +
+                   (allowed == ProtocolDevice::Acknowledge::kAsAsked ? ", as asked" : ", answered elsewhere"));
       ++source;
       response.replies.clear();
       const int closes = response.closes;
       const std::uint64_t before = Matrix().Executed();
       ASSERT_EQ(Run(PT::CONNECT, Take(0, 0, source, 3)), PT::CONNECT);
       test::deviceAnswer = c.storyboard;
-      if (endCommand) {
-        Run(PT::END_OF_MESSAGE, c.acknowledge);
-      } else {
-        std::uint8_t bytes[8] = {0x01, 0, 2, c.acknowledge, 0, 0};
-        device->FinishMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes));
-      }
+      std::uint8_t bytes[8] = {0x01, 0, 2, c.acknowledge, 0, 0};
+      device->FinishMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes), allowed);
       test::deviceAnswer = 0;
-      EXPECT_EQ(response.Commands(), c.replies);
+      EXPECT_EQ(response.Commands(),
+                allowed == ProtocolDevice::Acknowledge::kAsAsked ? c.replies : std::vector<PT::PROTOCOL_COMMAND>{});
       EXPECT_GT(response.closes, closes) << "the reply is closed";
       RunFiled();
       Drain();

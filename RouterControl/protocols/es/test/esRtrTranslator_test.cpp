@@ -373,7 +373,7 @@ struct RecordingDevice : ProtocolDevice {
     response = &r;
   }
   PT::Outcome DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage*) override {
-    if (request.command == PT::END_OF_MESSAGE || request.command == PT::COMMAND_ERROR) {
+    if (request.command == PT::COMMAND_ERROR) {
       response->Close();
       return {};
     }
@@ -383,7 +383,7 @@ struct RecordingDevice : ProtocolDevice {
     outcome.failed = result != 0;
     return outcome;
   }
-  void FinishMessage(const BoundaryInt::BoundaryMessage*) override { response->Close(); }
+  void FinishMessage(const BoundaryInt::BoundaryMessage*, Acknowledge) override { response->Close(); }
   void SwitchNotification(RouterStatusList&) override {}
 
   struct Seen {

@@ -47,7 +47,7 @@ struct Device : ProtocolDevice {
       answer(request.command, *response);
     return {};
   }
-  void FinishMessage(const BoundaryInt::BoundaryMessage*) override {
+  void FinishMessage(const BoundaryInt::BoundaryMessage*, Acknowledge) override {
     if (!response->IfMessageOpen())
       response->AddResponse(ProtocolTranslator::ACKNOWLEDGE, nullptr);
   }

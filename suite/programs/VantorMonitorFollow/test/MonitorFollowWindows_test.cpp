@@ -7,11 +7,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <stdlib.h>
 
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/GridView.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
+#include "platform/ui/services/ScriptedUi.h"
+#include "suite/programs/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/programs/VantorMonitorFollow/MonitorBankEditor.h"
 #include "suite/programs/VantorMonitorFollow/Pickers.h"
 #include "suite/programs/VantorMonitorFollow/PreviewDialogs.h"
@@ -76,6 +80,37 @@ TEST(MonitorFollowWindows, MainWindowWithAChannelChosenAndAMonitorPressed) {
   EXPECT_EQ(form.PreviewSourceLabel[3]->Caption(), "SRC3");
   EXPECT_EQ(form.PreviewSourceLabel[16]->Caption(), "CLOCK");
   form.Unload();
+}
+
+// File > New Configuration with a name not yet there makes that database with its tables and
+// one default preview row per channel of the set, and opens it under its name.
+TEST(MonitorFollowWindows, NewConfigurationMakesTheDatabaseOfANewName) {
+  namespace fs = std::filesystem;
+  std::string folder = (fs::temp_directory_path() / "vmf-new.XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string file = folder + "/studio.mdb";
+  {
+    platform::ui::ScriptedUi ui;
+    platform::ui::ServicesScope scope(ui);
+    ShownControls controls;
+    ProgramState state(controls, [](int) { FAIL() << "the program ended"; });
+    VMFForm form(state);
+    form.Show();
+    ui.expectFileDialog(platform::ui::FileDialog::Kind::Open, "Create Monitor Follow Configuration", file);
+    form.MenuFileNew.click();
+    EXPECT_EQ(ui.verify(), "");
+    EXPECT_TRUE(state.Config.ConfigurationOpen);
+    EXPECT_NE(form.Caption().find("studio.mdb"), std::string::npos) << form.Caption();
+    const std::int16_t channels = state.Cache.ChannelCount();
+    ASSERT_GT(channels, 0);
+    auto count = [&](const char* sql) { return *state.Config.ConfigDatabase->prepare(sql).singleInteger(); };
+    EXPECT_EQ(count("SELECT count(*) FROM \"Monitor Banks\""), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM \"Monitor Preview\""), channels);
+    EXPECT_EQ(count("SELECT count(*) FROM pragma_table_info('Monitor Banks')"), 59);
+    form.Unload();
+  }
+  EXPECT_TRUE(fs::is_regular_file(file));
+  fs::remove_all(folder);
 }
 
 TEST(MonitorFollowWindows, ProgressWindow) {

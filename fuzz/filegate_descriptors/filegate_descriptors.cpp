@@ -17,6 +17,7 @@
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -99,6 +100,14 @@ struct DescriptorsLab {
   kj::TaskSet accepting{errors};
   rlim_t limit = 0;
   int before = 0;  // the descriptors open between inputs
+
+  // The most files the gate lets all its clients hold: the limit less a descriptor for each
+  // connection its loop admits and 64 of its own, and never less than half the limit, rounded
+  // up (an odd limit, as one more descriptor of the fuzzer's own makes it, leaves the odd one
+  // to files).
+  rlim_t FilesBound() const {
+    return limit - std::min<rlim_t>(loop->settings().connectionLimit + 64, limit / 2);
+  }
 
   DescriptorsLab() {
     const auto top = fuzz::ProcessFolder() / "descriptors";
@@ -191,6 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 16)
     return 0;
   auto& lab = DescriptorsLabOf();
+  // The registry's ends of the connections the gate let go of are this process's too: they go
+  // between inputs, so that what an input leaves is the gate's alone.
+  lab.connections.clear();
+  lab.io.waitScope.poll();
   lab.before = DescriptorsNow();
   {
     std::vector<Client> clients(3);
@@ -226,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Require(c.held.size() <= 128, "a client holds no more than its bound of files");
         total += c.held.size();
       }
-      fuzz::Require(total <= lab.limit / 2, "all clients together hold no more than the gate's bound");
+      fuzz::Require(total <= lab.FilesBound(), "all clients together hold no more than the gate's bound");
       fuzz::Require(static_cast<rlim_t>(DescriptorsNow()) + 8 <= lab.limit,
                     "the gate keeps descriptors free for its own work");
     }
@@ -238,7 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   lab.io.waitScope.poll();
   lab.Settle();
-  for (int i = 0; i < 200 && DescriptorsNow() > lab.before; ++i) lab.io.waitScope.poll();
-  fuzz::Require(DescriptorsNow() <= lab.before + 2, "released clients leave no descriptor open");
+  for (int i = 0; i < 200 && DescriptorsNow() > lab.before; ++i) {
+    lab.connections.clear();
+    lab.io.waitScope.poll();
+  }
+  fuzz::Require(DescriptorsNow() <= lab.before, "released clients leave no descriptor open");
   return 0;
 }

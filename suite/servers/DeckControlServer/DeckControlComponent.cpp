@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/com/AsyncInstance.h"
 #include "platform/com/NotificationList.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
+#include "suite/lib/links/MachineControlTableClient.h"
 #include "suite/schema/tables.capnp.h"
 #include "suite/servers/DeckControlServer/DeckSimulator.h"
 
@@ -18,7 +18,6 @@ namespace suite::deckcontrol {
 using namespace platform::com;
 using suite::common::Check;
 using suite::schema::IDeckNotify;
-using suite::schema::IMachineControlTable;
 
 namespace {
 
@@ -57,7 +56,7 @@ struct DeckServer {
   }
 
   // Reads the names of entries from `next` on, then makes the simulator.
-  kj::Promise<std::string> readNames(std::shared_ptr<AsyncInstance<IMachineControlTable>> table, int count,
+  kj::Promise<std::string> readNames(std::shared_ptr<links::MachineControlTableClient> table, int count,
                                      std::shared_ptr<std::vector<std::string>> read) {
     if (static_cast<int>(read->size()) == count) {
       if (!simulator || *read != names) {
@@ -67,33 +66,31 @@ struct DeckServer {
       simulator->SetLinkageMaster(linkageMaster);
       return std::string();
     }
-    auto q = table->client.getDeviceNameRequest();
-    q.setIndex(static_cast<std::uint16_t>(read->size()));
-    return q.send().then(
-        [this, table, count, read](auto&& r) -> kj::Promise<std::string> {
-          if (r.getStatus().getCode() < 0)
-            return std::string(r.getStatus().getErrorText().cStr());
-          read->push_back(r.getName().cStr());
-          return readNames(table, count, read);
-        },
-        [](kj::Exception&& e) -> kj::Promise<std::string> { return std::string(e.getDescription().cStr()); });
+    return table->DeviceName(static_cast<std::uint16_t>(read->size()))
+        .then(
+            [this, table, count, read](auto&& r) -> kj::Promise<std::string> {
+              if (r.getStatus().getCode() < 0)
+                return std::string(r.getStatus().getErrorText().cStr());
+              read->push_back(r.getName().cStr());
+              return readNames(table, count, read);
+            },
+            [](kj::Exception&& e) -> kj::Promise<std::string> { return std::string(e.getDescription().cStr()); });
   }
 
   kj::Promise<std::string> open() {
-    return CreateInstanceAsync<IMachineControlTable>(kMachineTableClass)
-        .then([this](AsyncInstance<IMachineControlTable> made) -> kj::Promise<std::string> {
-          if (FAILED(made.code))
-            return std::string("Error creating a Machine Control Table object");
-          auto table = std::make_shared<AsyncInstance<IMachineControlTable>>(kj::mv(made));
-          return table->client.getNumMachinesRequest().send().then(
-              [this, table](auto&& r) -> kj::Promise<std::string> {
-                if (r.getStatus().getCode() < 0)
-                  return std::string(r.getStatus().getErrorText().cStr());
-                const int count = r.getNumMachines() < 0 ? 0 : r.getNumMachines();
-                return readNames(table, count, std::make_shared<std::vector<std::string>>());
-              },
-              [](kj::Exception&& e) -> kj::Promise<std::string> { return std::string(e.getDescription().cStr()); });
-        });
+    auto table = std::make_shared<links::MachineControlTableClient>(kMachineTableClass);
+    return table->Create().then([this, table](links::Creation made) -> kj::Promise<std::string> {
+      if (!made.Succeeded())
+        return std::string("Error creating a Machine Control Table object");
+      return table->NumMachines().then(
+          [this, table](auto&& r) -> kj::Promise<std::string> {
+            if (r.getStatus().getCode() < 0)
+              return std::string(r.getStatus().getErrorText().cStr());
+            const int count = r.getNumMachines() < 0 ? 0 : r.getNumMachines();
+            return readNames(table, count, std::make_shared<std::vector<std::string>>());
+          },
+          [](kj::Exception&& e) -> kj::Promise<std::string> { return std::string(e.getDescription().cStr()); });
+    });
   }
   void close() { list->MarkAllDead(); }
 

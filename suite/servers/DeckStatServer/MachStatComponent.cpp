@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "platform/com/AsyncInstance.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
+#include "suite/lib/links/MachineControlTableClient.h"
 #include "suite/schema/tables.capnp.h"
 #include "suite/servers/DeckStatServer/MachineTable.h"
 
@@ -60,29 +60,28 @@ struct MachServer {
       close();
       return std::string(e.what());
     }
-    return CreateInstanceAsync<suite::schema::IMachineControlTable>(kMachineTableClass)
-        .then([this](AsyncInstance<suite::schema::IMachineControlTable> made) -> kj::Promise<std::string> {
-          if (FAILED(made.code)) {
+    auto machines = std::make_shared<links::MachineControlTableClient>(kMachineTableClass);
+    return machines->Create().then([this, machines](links::Creation made) -> kj::Promise<std::string> {
+      if (!made.Succeeded()) {
+        close();
+        return std::string("Error creating a Machine Control Table object");
+      }
+      return machines->NumMachines().then(
+          [this, machines](auto&& r) -> std::string {
+            // A count that cannot be read fails the creation with the configuration
+            // server's text, rather than serving the previous run's count.
+            if (r.getStatus().getCode() < 0) {
+              close();
+              return r.getStatus().getErrorText().cStr();
+            }
+            table = std::make_unique<MachineTable>(static_cast<std::uint16_t>(r.getNumMachines()));
+            return std::string();
+          },
+          [this](kj::Exception&& e) -> std::string {
             close();
-            return std::string("Error creating a Machine Control Table object");
-          }
-          auto shared = std::make_shared<AsyncInstance<suite::schema::IMachineControlTable>>(kj::mv(made));
-          return shared->client.getNumMachinesRequest().send().then(
-              [this, shared](auto&& r) -> std::string {
-                // A count that cannot be read fails the creation with the configuration
-                // server's text, rather than serving the previous run's count.
-                if (r.getStatus().getCode() < 0) {
-                  close();
-                  return r.getStatus().getErrorText().cStr();
-                }
-                table = std::make_unique<MachineTable>(static_cast<std::uint16_t>(r.getNumMachines()));
-                return std::string();
-              },
-              [this](kj::Exception&& e) -> std::string {
-                close();
-                return e.getDescription().cStr();
-              });
-        });
+            return e.getDescription().cStr();
+          });
+    });
   }
 
   void onReport(std::intptr_t filterId) {

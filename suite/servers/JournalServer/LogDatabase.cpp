@@ -5,13 +5,17 @@
 
 #include <system_error>
 
-#include "platform/com/AsyncInstance.h"
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
-#include "suite/schema/tables.capnp.h"
+#include "suite/lib/links/KpdDevicesClient.h"
+#include "suite/lib/links/MachineControlTableClient.h"
+#include "suite/lib/links/NetDescTableClient.h"
+#include "suite/lib/links/SwitcherDescriptionClient.h"
+#include "suite/lib/links/SwitcherInputClient.h"
+#include "suite/lib/links/SwitcherOutputClient.h"
 
 namespace suite::journal {
 
@@ -52,173 +56,162 @@ constexpr NameTable kPanels{"Panel Names", "Panel Name", 10, "{006D72F1-845A-11D
 constexpr NameTable kMachines{"Machine Names", "Machine Name", 10, "{152EEDB1-AA01-11D0-98E5-0060974F96EB}",
                               "Failed to retrieve machine names."};
 
-// Reads the names of one table from its component: `count(client)` the number of rows,
-// `name(client, i)` the text of row i (both failing with their own texts).
-template <typename I, typename Count, typename Name>
+// Reads the names of one table from its component: `count(link)` the number of rows,
+// `name(link, i)` the text of row i (both failing with their own texts).
+template <typename Link, typename Count, typename Name>
 kj::Promise<std::vector<std::string>> ReadNames(const NameTable& t, Count count, Name name) {
-  return CreateInstanceAsync<I>(t.clsid).then([&t, count, name](AsyncInstance<I> made) mutable {
-    Require(SUCCEEDED(made.code), "SUCCEEDED(CoCreateInstance(clsid, NULL, CLSCTX_LOCAL_SERVER, iid, (void**)&pI))",
+  auto link = std::make_shared<Link>(t.clsid);
+  return link->Create().then([&t, link, count, name](links::Creation made) mutable {
+    Require(made.Succeeded(), "SUCCEEDED(CoCreateInstance(clsid, NULL, CLSCTX_LOCAL_SERVER, iid, (void**)&pI))",
             t.retrieveFailure);
-    auto client = made.client;
-    auto connection = kj::mv(made.connection);
-    return count(client)
-        .then([client, name](int n) mutable {
+    return count(*link)
+        .then([link, name](int n) mutable {
           kj::Vector<kj::Promise<std::string>> names;
-          for (int i = 0; i < n; ++i) names.add(name(client, i));
+          for (int i = 0; i < n; ++i) names.add(name(*link, i));
           return kj::joinPromises(names.releaseAsArray());
         })
         .then([](kj::Array<std::string> names) { return std::vector<std::string>(names.begin(), names.end()); })
-        .attach(kj::mv(connection));
+        .attach(kj::mv(link));
   });
 }
 
 kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
-  using namespace suite::schema;
+  using links::Require;
   if (&t == &kBoards) {
-    return ReadNames<INetDescTable>(
+    using Link = links::NetDescTableClient;
+    return ReadNames<Link>(
         t,
-        [](INetDescTable::Client& c) {
-          return c.getNumBoardsRequest().send().then([](auto&& r) {
-            Require(Succeeded(r), "SUCCEEDED(pNetDesc->GetNumBoards(&count))", "Could not get the number of boards");
-            Require(r.getNumBoards() > 0, "count > 0", "There are no boards");
-            return static_cast<int>(r.getNumBoards());
-          });
-        },
-        [](INetDescTable::Client& c, int i) {
-          auto name = c.getBoardNameRequest();
-          name.setBoardNum(static_cast<std::uint16_t>(i));
-          auto redundant = c.isRedundantRequest();
-          redundant.setBoardNum(static_cast<std::uint16_t>(i));
-          return name.send()
+        [](Link& c) {
+          return Require(c.NumBoards(),
+                         {"SUCCEEDED(pNetDesc->GetNumBoards(&count))", "Could not get the number of boards"})
               .then([](auto&& r) {
-                Require(Succeeded(r), "SUCCEEDED(pNetDesc->GetBoardName(index, &len, &boardname))",
-                        "Could not get a board name");
-                Require(r.hasBoardName(), "boardname", nullptr);
+                common::Require(r.getNumBoards() > 0, "count > 0", "There are no boards");
+                return static_cast<int>(r.getNumBoards());
+              });
+        },
+        [](Link& c, int i) {
+          const auto board = static_cast<std::uint16_t>(i);
+          return Require(c.BoardName(board),
+                         {"SUCCEEDED(pNetDesc->GetBoardName(index, &len, &boardname))", "Could not get a board name"})
+              .then([](auto&& r) {
+                common::Require(r.hasBoardName(), "boardname", nullptr);
                 return std::string(r.getBoardName().cStr());
               })
-              .then([redundant = kj::mv(redundant)](std::string text) mutable {
-                return redundant.send().then([text](auto&& r) {
-                  Require(Succeeded(r), "SUCCEEDED(pNetDesc->IsRedundant(index, &redundant))",
-                          "Could not determine if board is redundant");
-                  return BoardNameRow(text, r.getIsRedundant() != 0);
-                });
+              .then([&c, board](std::string text) {
+                return Require(c.IsRedundant(board), {"SUCCEEDED(pNetDesc->IsRedundant(index, &redundant))",
+                                                      "Could not determine if board is redundant"})
+                    .then([text](auto&& r) { return BoardNameRow(text, r.getIsRedundant() != 0); });
               });
         });
   }
   if (&t == &kOutputs) {
-    return ReadNames<ISwitcherOutput>(
+    using Link = links::SwitcherOutputClient;
+    return ReadNames<Link>(
         t,
-        [](ISwitcherOutput::Client& c) {
-          return c.getNumOutputsRequest().send().then([](auto&& r) {
-            Require(Succeeded(r), "SUCCEEDED(pOutput->GetOutputCount(&count))",
-                    "Could not get the number of logical outputs");
-            Require(r.getNumOut() > 0, "count > 0", "There are no logical outputs");
-            return static_cast<int>(r.getNumOut());
-          });
+        [](Link& c) {
+          return Require(c.NumOutputs(), {"SUCCEEDED(pOutput->GetOutputCount(&count))",
+                                          "Could not get the number of logical outputs"})
+              .then([](auto&& r) {
+                common::Require(r.getNumOut() > 0, "count > 0", "There are no logical outputs");
+                return static_cast<int>(r.getNumOut());
+              });
         },
-        [](ISwitcherOutput::Client& c, int i) {
-          auto req = c.getOutputNameRequest();
-          req.setOutput(static_cast<std::int16_t>(i));
-          return req.send().then([](auto&& r) {
-            Require(Succeeded(r), "SUCCEEDED(pOutput->GetOutputName(index, &len, &outputname))",
-                    "Could not get a logical output name");
-            Require(r.hasOutName(), "outputname", nullptr);
-            return std::string(r.getOutName().cStr());
-          });
+        [](Link& c, int i) {
+          return Require(c.OutputName(static_cast<std::int16_t>(i)),
+                         {"SUCCEEDED(pOutput->GetOutputName(index, &len, &outputname))",
+                          "Could not get a logical output name"})
+              .then([](auto&& r) {
+                common::Require(r.hasOutName(), "outputname", nullptr);
+                return std::string(r.getOutName().cStr());
+              });
         });
   }
   if (&t == &kInputs) {
-    return ReadNames<ISwitcherInput>(
+    using Link = links::SwitcherInputClient;
+    return ReadNames<Link>(
         t,
-        [](ISwitcherInput::Client& c) {
-          return c.getNumInputsRequest().send().then([](auto&& r) {
-            Require(Succeeded(r), "SUCCEEDED(pInput->GetInputCount(&count))",
-                    "Could not get the number of logical inputs");
-            Require(r.getNumIn() > 0, "count > 0", "There are no inputs");
-            return static_cast<int>(r.getNumIn());
-          });
+        [](Link& c) {
+          return Require(c.NumInputs(),
+                         {"SUCCEEDED(pInput->GetInputCount(&count))", "Could not get the number of logical inputs"})
+              .then([](auto&& r) {
+                common::Require(r.getNumIn() > 0, "count > 0", "There are no inputs");
+                return static_cast<int>(r.getNumIn());
+              });
         },
-        [](ISwitcherInput::Client& c, int i) {
-          auto req = c.getInputNameRequest();
-          req.setInput(static_cast<std::int16_t>(i));
-          return req.send().then([](auto&& r) {
-            Require(Succeeded(r), "SUCCEEDED(pInput->GetInputName(index, &len, &inputname))",
-                    "Could not get a logical input name");
-            Require(r.hasInName(), "inputname", nullptr);
-            return std::string(r.getInName().cStr());
-          });
+        [](Link& c, int i) {
+          return Require(c.InputName(static_cast<std::int16_t>(i)),
+                         {"SUCCEEDED(pInput->GetInputName(index, &len, &inputname))",
+                          "Could not get a logical input name"})
+              .then([](auto&& r) {
+                common::Require(r.hasInName(), "inputname", nullptr);
+                return std::string(r.getInName().cStr());
+              });
         });
   }
   if (&t == &kLevels) {
-    return ReadNames<ISwitcherDescription>(
+    using Link = links::SwitcherDescriptionClient;
+    return ReadNames<Link>(
         t,
-        [](ISwitcherDescription::Client& c) {
-          return c.getTotalLevelsRequest().send().then([](auto&& r) {
-            Require(Succeeded(r), "SUCCEEDED(pDesc->GetLevelCount(&count))",
-                    "Could not get the number of logical levels");
-            Require(r.getLevelCnt() > 0, "count > 0", "There are no logical levels");
-            return static_cast<int>(r.getLevelCnt());
-          });
-        },
-        [](ISwitcherDescription::Client& c, int i) {
-          auto sw = c.getSwitcherNameRequest();
-          sw.setLevel(static_cast<std::int16_t>(i));
-          auto level = c.getLevelNameRequest();
-          level.setLevel(static_cast<std::int16_t>(i));
-          return sw.send()
+        [](Link& c) {
+          return Require(c.TotalLevels(),
+                         {"SUCCEEDED(pDesc->GetLevelCount(&count))", "Could not get the number of logical levels"})
               .then([](auto&& r) {
-                Require(Succeeded(r), "SUCCEEDED(pDesc->GetSwitcherName(index, &len, &name))",
-                        "Could not get a switcher name");
-                Require(r.hasSwitcherName(), "name", nullptr);
+                common::Require(r.getLevelCnt() > 0, "count > 0", "There are no logical levels");
+                return static_cast<int>(r.getLevelCnt());
+              });
+        },
+        [](Link& c, int i) {
+          const auto level = static_cast<std::int16_t>(i);
+          return Require(c.SwitcherName(level),
+                         {"SUCCEEDED(pDesc->GetSwitcherName(index, &len, &name))", "Could not get a switcher name"})
+              .then([](auto&& r) {
+                common::Require(r.hasSwitcherName(), "name", nullptr);
                 return std::string(r.getSwitcherName().cStr());
               })
-              .then([level = kj::mv(level)](std::string text) mutable {
-                return level.send().then([text](auto&& r) {
-                  Require(Succeeded(r), "SUCCEEDED(pDesc->GetLevelName(index, &len, &name))",
-                          "Could not get a logical level name");
-                  Require(r.hasLevelName(), "name", nullptr);
-                  return text + "/" + r.getLevelName().cStr();
-                });
+              .then([&c, level](std::string text) {
+                return Require(c.LevelName(level), {"SUCCEEDED(pDesc->GetLevelName(index, &len, &name))",
+                                                    "Could not get a logical level name"})
+                    .then([text](auto&& r) {
+                      common::Require(r.hasLevelName(), "name", nullptr);
+                      return text + "/" + r.getLevelName().cStr();
+                    });
               });
         });
   }
   if (&t == &kPanels) {
-    return ReadNames<IKPDDevices>(
+    using Link = links::KpdDevicesClient;
+    return ReadNames<Link>(
         t,
-        [](IKPDDevices::Client& c) {
-          return c.getNumPanelsRequest().send().then([](auto&& r) {
-            Require(Succeeded(r), "SUCCEEDED(pPanels->GetNumPanels(&count))", "Could not get the number of panels");
-            return std::max(0, static_cast<int>(r.getNumPanels()));
-          });
+        [](Link& c) {
+          return Require(c.NumPanels(),
+                         {"SUCCEEDED(pPanels->GetNumPanels(&count))", "Could not get the number of panels"})
+              .then([](auto&& r) { return std::max(0, static_cast<int>(r.getNumPanels())); });
         },
-        [](IKPDDevices::Client& c, int i) {
-          auto req = c.getPanelNameRequest();
-          req.setPanel(static_cast<std::uint16_t>(i));
-          return req.send().then([](auto&& r) {
-            Require(Succeeded(r), "SUCCEEDED(pPanels->GetPanelName(index, &len, &panelname))",
-                    "Could not get a panel name");
-            Require(r.hasPanelName(), "panelname", nullptr);
-            return std::string(r.getPanelName().cStr());
-          });
+        [](Link& c, int i) {
+          return Require(c.PanelName(static_cast<std::uint16_t>(i)),
+                         {"SUCCEEDED(pPanels->GetPanelName(index, &len, &panelname))", "Could not get a panel name"})
+              .then([](auto&& r) {
+                common::Require(r.hasPanelName(), "panelname", nullptr);
+                return std::string(r.getPanelName().cStr());
+              });
         });
   }
-  return ReadNames<IMachineControlTable>(
+  using Link = links::MachineControlTableClient;
+  return ReadNames<Link>(
       t,
-      [](IMachineControlTable::Client& c) {
-        return c.getNumMachinesRequest().send().then([](auto&& r) {
-          Require(Succeeded(r), "SUCCEEDED(pMachines->GetNumMachines(&count))", "Could not get the number of machines");
-          return std::max(0, static_cast<int>(r.getNumMachines()));
-        });
+      [](Link& c) {
+        return Require(c.NumMachines(),
+                       {"SUCCEEDED(pMachines->GetNumMachines(&count))", "Could not get the number of machines"})
+            .then([](auto&& r) { return std::max(0, static_cast<int>(r.getNumMachines())); });
       },
-      [](IMachineControlTable::Client& c, int i) {
-        auto req = c.getDeviceNameRequest();
-        req.setIndex(static_cast<std::uint16_t>(i));
-        return req.send().then([](auto&& r) {
-          Require(Succeeded(r), "SUCCEEDED(pMachines->GetDeviceName(index, &len, &machinename))",
-                  "Could not get a machine name");
-          Require(r.hasName(), "machinename", nullptr);
-          return std::string(r.getName().cStr());
-        });
+      [](Link& c, int i) {
+        return Require(c.DeviceName(static_cast<std::uint16_t>(i)),
+                       {"SUCCEEDED(pMachines->GetDeviceName(index, &len, &machinename))",
+                        "Could not get a machine name"})
+            .then([](auto&& r) {
+              common::Require(r.hasName(), "machinename", nullptr);
+              return std::string(r.getName().cStr());
+            });
       });
 }
 
@@ -313,14 +306,15 @@ kj::Promise<kj::Own<LogDatabase>> LogDatabase::Open(fs::path file, bool errorsOn
   auto held = std::make_shared<kj::Own<platform::com::detail::ClientConnection>>();
   kj::Promise<void> check = kj::READY_NOW;
   if (!errorsOnly) {
-    check = CreateInstanceAsync<suite::schema::INetDescTable>("{152EEDB3-AA01-11D0-98E5-0060974F96EB}")
-                .then([held](AsyncInstance<suite::schema::INetDescTable> made) {
-                  Require(SUCCEEDED(made.code),
-                          "SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "
-                          "IID_INetDescTable, (void**)&pNetDesc))",
-                          "Couldn't access the active set.");
-                  *held = kj::mv(made.connection);
-                });
+    auto netdesc = std::make_shared<links::NetDescTableClient>("{152EEDB3-AA01-11D0-98E5-0060974F96EB}");
+    check = netdesc->Create().then([held, netdesc](links::Creation made) {
+      Require(made.Succeeded(),
+              "SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "
+              "IID_INetDescTable, (void**)&pNetDesc))",
+              "Couldn't access the active set.");
+      *held = netdesc->TakeConnection();
+      netdesc->Reset();
+    });
   }
   return check
       .then([d, file] {

@@ -9,10 +9,10 @@
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
-#include "suite/schema/boardstat.capnp.h"
-#include "suite/schema/errstat.capnp.h"
-#include "suite/schema/machstat.capnp.h"
-#include "suite/schema/routerstat.capnp.h"
+#include "suite/lib/links/BoardStatClient.h"
+#include "suite/lib/links/ErrStatClient.h"
+#include "suite/lib/links/MachStatClient.h"
+#include "suite/lib/links/RouterStatusClient.h"
 
 namespace suite::journal {
 
@@ -235,29 +235,31 @@ struct SubscriptionTexts {
   const char* adviseMessage;
 };
 
-// Creates the status server's component, hands it the sink and keeps the cookie. `advise`
-// sends the subscription, `unadvise` ends it.
-template <typename Stat, typename SinkT, typename Advise, typename Unadvise>
+// Creates the status server's component (the link's), hands it the sink and keeps the
+// cookie. `advise(link, sink)` sends the subscription, `unadvise(client, cookie)` ends it.
+template <typename Link, typename SinkT, typename Advise, typename Unadvise>
 kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, const SubscriptionTexts& texts,
                                 Advise advise, Unadvise unadvise,
                                 std::function<void(kj::Own<platform::com::detail::ClientConnection>, detail::TableSink*,
                                                    std::int32_t, std::function<kj::Promise<void>(std::int32_t)>)>
                                     keep) {
-  return CreateInstanceAsync<Stat>(texts.clsid).then([=](AsyncInstance<Stat> made) mutable {
+  auto link = std::make_shared<Link>(texts.clsid);
+  return link->Create().then([=](links::Creation made) mutable {
     if (!*alive)
       Fail("the log table is closed");
-    if (FAILED(made.code))
+    if (!made.Succeeded())
       Fail(suite::common::ConditionText(texts.createCondition, texts.createMessage));
     auto sinkOwn = kj::heap<SinkT>(table);
     auto* sink = sinkOwn.get();
     // Shared, since a capability client copies only from a non-const reference.
-    auto client = std::make_shared<typename Stat::Client>(kj::mv(made.client));
-    auto connection = kj::mv(made.connection);
+    auto client = std::make_shared<typename Link::Client>(kj::mv(link->client()));
+    auto connection = link->TakeConnection();
+    link->Reset();
     // Made by SinkClient: the status server's notifications, once they come by the connection's
     // lane, reach the sink straight rather than through the RPC library's dispatch.
     auto request = advise(
         *client, platform::com::SinkClient(kj::Own<capnp::Capability::Server>(kj::mv(sinkOwn))).castAs<Unknown>());
-    return request.send().then(
+    return request.then(
         [=, connection = kj::mv(connection)](auto&& response) mutable {
           if (!*alive || response.getStatus().getCode() < 0) {
             if (*alive)
@@ -287,7 +289,7 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
     cookie_ = cookie;
     unadvise_ = std::move(unadvise);
   };
-  auto ignore = [](auto&& request) { return request.send().ignoreResult(); };
+  auto ignore = [](auto&& sent) { return sent.ignoreResult(); };
   switch (kind_) {
     case TableKind::Router: {
       static const SubscriptionTexts t{"{CBF84E92-A2F8-11D0-98DE-0060974F96EB}",
@@ -296,17 +298,14 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
                                        "Failed to create a Router Status Component",
                                        "SUCCEEDED(m_pRouterStatus->AdviseAll(m_pNotify, &m_cookie))",
                                        "Failed to start router notification"};
-      return SubscribeWith<IRouterStatus, detail::RouterSink>(
+      using links::RouterStatusClient;
+      return SubscribeWith<RouterStatusClient, detail::RouterSink>(
           this, alive_, t,
-          [](IRouterStatus::Client& c, Unknown::Client sink) {
-            auto r = c.adviseAllRequest();
-            r.setNotifyIface(sink);
-            return r;
+          [](RouterStatusClient::Client& c, Unknown::Client sink) {
+            return RouterStatusClient::AdviseAll(c, kj::mv(sink));
           },
-          [ignore](IRouterStatus::Client& c, std::int32_t cookie) {
-            auto r = c.unadviseAllRequest();
-            r.setCookie(cookie);
-            return ignore(r);
+          [ignore](RouterStatusClient::Client& c, std::int32_t cookie) {
+            return ignore(RouterStatusClient::UnadviseAll(c, cookie));
           },
           keep);
     }
@@ -317,19 +316,12 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
                                        "Failed to create a Machine Status Component",
                                        "SUCCEEDED(m_pMachStat->Advise(m_pNotify, -1, &m_cookie))",
                                        "Failed to start machine status notification"};
-      return SubscribeWith<IMachStat, detail::MachineSink>(
+      using links::MachStatClient;
+      return SubscribeWith<MachStatClient, detail::MachineSink>(
           this, alive_, t,
-          [](IMachStat::Client& c, Unknown::Client sink) {
-            auto r = c.adviseRequest();
-            r.setNotifyIface(sink);
-            r.setMachineNum(-1);
-            return r;
-          },
-          [ignore](IMachStat::Client& c, std::int32_t cookie) {
-            auto r = c.unadviseRequest();
-            r.setMachineNum(-1);
-            r.setCookie(cookie);
-            return ignore(r);
+          [](MachStatClient::Client& c, Unknown::Client sink) { return MachStatClient::Advise(c, kj::mv(sink), -1); },
+          [ignore](MachStatClient::Client& c, std::int32_t cookie) {
+            return ignore(MachStatClient::Unadvise(c, -1, cookie));
           },
           keep);
     }
@@ -340,20 +332,14 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
                                        "Failed to create a CardWatch Component",
                                        "SUCCEEDED(m_pBoardStat->Advise(m_pNotify, -1, mask, &m_cookie))",
                                        "Failed to start board status notification"};
-      return SubscribeWith<IBoardStat, detail::BoardSink>(
+      using links::BoardStatClient;
+      return SubscribeWith<BoardStatClient, detail::BoardSink>(
           this, alive_, t,
-          [mask = boardKindMask](IBoardStat::Client& c, Unknown::Client sink) {
-            auto r = c.adviseRequest();
-            r.setNotifyIface(sink);
-            r.setBoardNum(-1);
-            r.setInfoTypeMask(mask);
-            return r;
+          [mask = boardKindMask](BoardStatClient::Client& c, Unknown::Client sink) {
+            return BoardStatClient::Advise(c, kj::mv(sink), -1, mask);
           },
-          [ignore](IBoardStat::Client& c, std::int32_t cookie) {
-            auto r = c.unadviseRequest();
-            r.setBoardNum(-1);
-            r.setCookie(cookie);
-            return ignore(r);
+          [ignore](BoardStatClient::Client& c, std::int32_t cookie) {
+            return ignore(BoardStatClient::Unadvise(c, -1, cookie));
           },
           keep);
     }
@@ -364,17 +350,12 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
                                        "Failed to create a Error Status Component",
                                        "SUCCEEDED(m_pErrStat->Advise(m_pNotify, &m_cookie))",
                                        "Failed to start error status notification"};
-      return SubscribeWith<IErrStat, detail::ErrorSink>(
+      using links::ErrStatClient;
+      return SubscribeWith<ErrStatClient, detail::ErrorSink>(
           this, alive_, t,
-          [](IErrStat::Client& c, Unknown::Client sink) {
-            auto r = c.adviseRequest();
-            r.setNotifyIface(sink);
-            return r;
-          },
-          [ignore](IErrStat::Client& c, std::int32_t cookie) {
-            auto r = c.unadviseRequest();
-            r.setCookie(cookie);
-            return ignore(r);
+          [](ErrStatClient::Client& c, Unknown::Client sink) { return ErrStatClient::Advise(c, kj::mv(sink)); },
+          [ignore](ErrStatClient::Client& c, std::int32_t cookie) {
+            return ignore(ErrStatClient::Unadvise(c, cookie));
           },
           keep);
     }

@@ -4,18 +4,16 @@
 
 #include <optional>
 
-#include "platform/com/AsyncInstance.h"
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
-#include "suite/schema/commanddeck.capnp.h"
+#include "suite/lib/links/CommandDeckClient.h"
 #include "suite/servers/JournalServer/LogState.h"
 
 namespace suite::journal {
 
 using namespace platform::com;
 using platform::com::schema::Unknown;
-using suite::schema::ICommandDeck;
 using suite::schema::ICommandDeckNotify;
 
 namespace {
@@ -27,16 +25,13 @@ constexpr const char* kWatchDescription = "Log Server";
 
 struct SetChangeWatch::State {
   bool ended = false;
-  std::optional<ICommandDeck::Client> deck;
-  kj::Own<platform::com::detail::ClientConnection> connection;
+  links::CommandDeckClient deck{kControlCenterClass};
   std::int32_t cookie = -1;
 
   void Ready() {
-    if (ended || !deck || cookie == -1)
+    if (ended || !deck.Created() || cookie == -1)
       return;
-    auto request = deck->readyForConfigChangeRequest();
-    request.setCookie(cookie);
-    ServerLoop::current().tasks().add(request.send().ignoreResult().catch_([](kj::Exception&& e) {
+    ServerLoop::current().tasks().add(deck.ReadyForConfigChange(cookie).ignoreResult().catch_([](kj::Exception&& e) {
       logLine(std::string("could not tell the control center the log is ready for the set change: ") +
               e.getDescription().cStr());
     }));
@@ -91,33 +86,31 @@ kj::Promise<void> SetChangeWatch::Start() {
     return kj::READY_NOW;
   auto state = std::make_shared<State>();
   state_ = state;
-  return CreateInstanceAsync<ICommandDeck>(kControlCenterClass)
-      .then([state](AsyncInstance<ICommandDeck> made) -> kj::Promise<void> {
-        if (state->ended)
+  return state->deck.Create()
+      .then([state](links::Creation made) -> kj::Promise<void> {
+        if (state->ended) {
+          state->deck.Reset();
           return kj::READY_NOW;
-        if (FAILED(made.code)) {
+        }
+        if (!made.Succeeded()) {
           logLine("the log does not follow set changes: the control center cannot be reached: " + made.errorText);
           return kj::READY_NOW;
         }
-        state->deck = kj::mv(made.client);
-        state->connection = kj::mv(made.connection);
-        auto request = state->deck->startNotifyRequest();
-        request.setNotifyIface(capnp::Capability::Client(kj::heap<SetChangeSink>(state)).castAs<Unknown>());
-        request.setDescriptionSize(static_cast<std::uint16_t>(std::string_view(kWatchDescription).size() + 1));
-        request.setDescription(kWatchDescription);
-        return request.send().then([state](auto&& response) {
-          if (response.getStatus().getCode() < 0) {
-            logLine("the log does not follow set changes: the control center refused its subscription");
-            return;
-          }
-          state->cookie = response.getCookie();
-          if (state->ended) {
-            // Stopped while the subscription was under way: it ends now.
-            auto stop = state->deck->stopNotifyRequest();
-            stop.setCookie(state->cookie);
-            ServerLoop::current().tasks().add(stop.send().ignoreResult().catch_([](kj::Exception&&) {}));
-          }
-        });
+        return state->deck
+            .StartNotify(capnp::Capability::Client(kj::heap<SetChangeSink>(state)).castAs<Unknown>(),
+                         kWatchDescription)
+            .then([state](auto&& response) {
+              if (response.getStatus().getCode() < 0) {
+                logLine("the log does not follow set changes: the control center refused its subscription");
+                return;
+              }
+              state->cookie = response.getCookie();
+              if (state->ended) {
+                // Stopped while the subscription was under way: it ends now.
+                ServerLoop::current().tasks().add(
+                    state->deck.StopNotify(state->cookie).ignoreResult().catch_([](kj::Exception&&) {}));
+              }
+            });
       })
       .catch_([](kj::Exception&& e) {
         logLine(std::string("the log does not follow set changes: ") + e.getDescription().cStr());
@@ -129,10 +122,9 @@ void SetChangeWatch::Stop() {
     return;
   auto state = std::move(state_);
   state->ended = true;
-  if (state->deck && state->cookie != -1 && ServerLoop::exists()) {
-    auto stop = state->deck->stopNotifyRequest();
-    stop.setCookie(state->cookie);
-    ServerLoop::current().tasks().add(stop.send().ignoreResult().then([state] {}).catch_([](kj::Exception&&) {}));
+  if (state->deck.Created() && state->cookie != -1 && ServerLoop::exists()) {
+    ServerLoop::current().tasks().add(
+        state->deck.StopNotify(state->cookie).ignoreResult().then([state] {}).catch_([](kj::Exception&&) {}));
   }
 }
 

@@ -136,7 +136,9 @@ int NpLanTask::WaitForEvent() {
     rtos::taskDelay(rtos::sysClkRateGet());
     return 0;
   }
-  if (!server || server->Port() == 0) {
+  // `port` is the listening server's (0 once its accept failed): nothing is asked of the
+  // socket before each accept.
+  if (!server || port == 0) {
     server = std::make_unique<TcpServer>(kBacklog, npLanPort, 0);
     port = server->Port();
     if (port == 0) {

@@ -718,8 +718,10 @@ bool Kernel::syncWatched() {
   std::sort(wantedFds_.begin(), wantedFds_.end());
   wantedFds_.erase(std::unique(wantedFds_.begin(), wantedFds_.end()), wantedFds_.end());
   for (int fd : watchedFds_) {
-    if (!std::binary_search(wantedFds_.begin(), wantedFds_.end(), fd)) {
-      (void)::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);  // closed meanwhile: already gone
+    // One closed since it was added left the set with its file (there is nothing to take out);
+    // its mark is spent here, and a number opened again is added afresh below.
+    if (!std::binary_search(wantedFds_.begin(), wantedFds_.end(), fd) && !takeClosed(fd)) {
+      (void)::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
     }
   }
   previousFds_.swap(watchedFds_);
@@ -749,13 +751,14 @@ bool Kernel::syncWatched() {
       // comes in from outside and a look with nothing to find is still not made.
       terminalFds_.push_back(fd);
     }
-    // A descriptor already in the set is modified in place; one closed and opened again under
-    // the same number is no longer there (ENOENT) and is added as the file it now names.
+    // One not kept from the last sync (new, or closed and opened again under the same number) is
+    // added as the file it now names; one the set still holds as that file (EEXIST) is modified
+    // in place.
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = fd;
-    if (::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd, &event) == 0 ||
-        (errno == ENOENT && ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event) == 0)) {
+    if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event) == 0 ||
+        (errno == EEXIST && ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd, &event) == 0)) {
       watchedFds_.push_back(fd);
     } else {
       kept = false;  // a closed descriptor (or one epoll does not take): the look polls, which reports it
@@ -817,20 +820,29 @@ bool Kernel::wakeReadable() {
   writesSeen_ = descriptorWrites();
   std::vector<pollfd> polled;
   if (syncWatched()) {
-    if (watchFd_ >= 0 && inputReported_.exchange(false, std::memory_order_acq_rel)) {
-      // Re-armed before the look: what comes in from now on is reported again.
-      epoll_event event{};
-      event.events = EPOLLIN | EPOLLONESHOT;
-      event.data.fd = epollFd_;
-      if (::epoll_ctl(watchFd_, EPOLL_CTL_MOD, epollFd_, &event) != 0) {
-        inputReported_.store(true, std::memory_order_release);
-      }
-    }
+    const bool rearm = watchFd_ >= 0 && inputReported_.exchange(false, std::memory_order_acq_rel);
     readyFds_.resize(std::max<std::size_t>(watchedFds_.size(), 1));
     int n;
     do {
       n = ::epoll_wait(epollFd_, readyFds_.data(), static_cast<int>(readyFds_.size()), 0);
     } while (n < 0 && errno == EINTR);
+    if (rearm) {
+      if (n > 0) {
+        // What this look found is there until its tasks have read it: a watch armed now would
+        // wake at once for it. It is armed at the first look that finds the set quiet, and until
+        // then every look is made.
+        inputReported_.store(true, std::memory_order_release);
+      } else {
+        // Armed after a look that found nothing: what came in since the look, or comes in from
+        // now on, wakes the watch (the set's readiness is taken as the watch is armed).
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLONESHOT;
+        event.data.fd = epollFd_;
+        if (::epoll_ctl(watchFd_, EPOLL_CTL_MOD, epollFd_, &event) != 0) {
+          inputReported_.store(true, std::memory_order_release);
+        }
+      }
+    }
     if (n <= 0 && terminalFds_.empty()) {
       return false;
     }

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/com/AsyncInstance.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "platform/registry/SettingsStore.h"
@@ -17,17 +16,15 @@
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
-#include "suite/schema/setup.capnp.h"
+#include "suite/lib/links/ActiveIniClient.h"
+#include "suite/lib/links/CorvaneRegistryClient.h"
 #include "suite/servers/CardWatchServer/BoardInfo.h"
 
 namespace suite::cardwatch {
 
 using namespace platform::com;
 using suite::common::Check;
-using suite::common::ConditionText;
-using suite::schema::IActiveIni;
 using suite::schema::IBoardNotify;
-using suite::schema::ICorvaneRegistry;
 
 namespace {
 
@@ -36,6 +33,16 @@ constexpr const char* kActiveIniClass = "{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}"
 constexpr const char* kWatchKey = "SOFTWARE\\Tarnwood\\Corvane\\CardWatch";
 constexpr const char* kWatchPeriod = "Board Watch Period";
 constexpr std::uint32_t kDefaultWatchPeriod = 20000;  // ms
+
+// The checks of the reading of the installation and of the active set.
+const links::ServerCheck kNoRegistry{
+    "SUCCEEDED(hr)", "Could not create a CorvaneRegistryComponent in BoardStatComponent::BoardStatComponent."};
+const links::ServerCheck kNoRebootPort{"SUCCEEDED(hr)",
+                                       "Could not retrieve the reboot port in BoardStatComponent::BoardStatComponent."};
+const links::ServerCheck kNoBoardCount{"SUCCEEDED(hr)",
+                                       "Could not get the number of boards in BoardStatComponent::BoardStatComponent."};
+const links::ServerCheck kNoIpAddress{"SUCCEEDED(hr)", "Error getting board IP address."};
+const links::ServerCheck kNoEthernetAddress{"SUCCEEDED(hr)", "Error getting board ethernet address."};
 
 // A subscription keeps the kinds it asked for.
 using List = NotificationList<IBoardNotify, std::uint16_t>;
@@ -152,7 +159,7 @@ struct BoardServer {
     std::optional<ActiveBoards> boards;
   };
   static kj::Promise<SetReading> readActiveSet();
-  static kj::Promise<SetReading> readBoards(std::shared_ptr<AsyncInstance<IActiveIni>> ini, std::uint16_t count);
+  static kj::Promise<SetReading> readBoards(std::shared_ptr<links::ActiveIniClient> ini, std::uint16_t count);
   std::string finishOpen(ActiveBoards boards);
   // Reads the active set again; when it is another than the table's, the table follows it.
   void checkActiveSet();
@@ -172,58 +179,52 @@ using common::Succeeded;
 
 kj::Promise<std::string> BoardServer::open() {
   close();
-  return CreateInstanceAsync<ICorvaneRegistry>(kRegistryClass)
-      .then([this](AsyncInstance<ICorvaneRegistry> made) -> kj::Promise<std::string> {
-        if (FAILED(made.code))
-          return ConditionText(
-              "SUCCEEDED(hr)",
-              "Could not create a CorvaneRegistryComponent in BoardStatComponent::BoardStatComponent.");
-        auto registry = std::make_shared<AsyncInstance<ICorvaneRegistry>>(kj::mv(made));
-        const auto portFailure = ConditionText(
-            "SUCCEEDED(hr)", "Could not retrieve the reboot port in BoardStatComponent::BoardStatComponent.");
-        return registry->client.getRebootPortRequest().send().then(
-            [this, registry, portFailure](auto&& r) -> kj::Promise<std::string> {
-              if (!Succeeded(r))
-                return portFailure;
-              rebootPort = static_cast<std::uint16_t>(r.getRebootPort());
-              return readActiveSet().then([this](SetReading read) -> std::string {
-                if (!read.failure.empty())
-                  return read.failure;
-                active = read.boards;
-                if (!read.boards)
-                  return std::string();
-                return finishOpen(std::move(*read.boards));
-              });
-            },
-            [portFailure](kj::Exception&&) { return portFailure; });
-      });
+  auto registry = std::make_shared<links::CorvaneRegistryClient>(kRegistryClass);
+  return registry->Create().then([this, registry](links::Creation made) -> kj::Promise<std::string> {
+    if (!made.Succeeded())
+      return links::FailureTextOf(kNoRegistry);
+    const auto portFailure = links::FailureTextOf(kNoRebootPort);
+    return registry->RebootPort().then(
+        [this, registry, portFailure](auto&& r) -> kj::Promise<std::string> {
+          if (!Succeeded(r))
+            return portFailure;
+          rebootPort = static_cast<std::uint16_t>(r.getRebootPort());
+          return readActiveSet().then([this](SetReading read) -> std::string {
+            if (!read.failure.empty())
+              return read.failure;
+            active = read.boards;
+            if (!read.boards)
+              return std::string();
+            return finishOpen(std::move(*read.boards));
+          });
+        },
+        [portFailure](kj::Exception&&) { return portFailure; });
+  });
 }
 
 kj::Promise<BoardServer::SetReading> BoardServer::readActiveSet() {
-  return CreateInstanceAsync<IActiveIni>(kActiveIniClass)
-      .then([](AsyncInstance<IActiveIni> ini) -> kj::Promise<SetReading> {
-        if (FAILED(ini.code)) {
-          logLine("no active set (" + ini.errorText + "): serving zero boards");
-          return SetReading{};
-        }
-        auto shared = std::make_shared<AsyncInstance<IActiveIni>>(kj::mv(ini));
-        const auto countFailure = ConditionText(
-            "SUCCEEDED(hr)", "Could not get the number of boards in BoardStatComponent::BoardStatComponent.");
-        return shared->client.getNumBoardsRequest().send().then(
-            [shared, countFailure](auto&& n) -> kj::Promise<SetReading> {
-              if (!Succeeded(n))
-                return SetReading{countFailure, {}};
-              if (n.getNumBoards() == 0)
-                return SetReading{};
-              return readBoards(shared, n.getNumBoards());
-            },
-            [countFailure](kj::Exception&&) {
-              return SetReading{countFailure, {}};
-            });
-      });
+  auto ini = std::make_shared<links::ActiveIniClient>(kActiveIniClass);
+  return ini->Create().then([ini](links::Creation made) -> kj::Promise<SetReading> {
+    if (!made.Succeeded()) {
+      logLine("no active set (" + made.errorText + "): serving zero boards");
+      return SetReading{};
+    }
+    const auto countFailure = links::FailureTextOf(kNoBoardCount);
+    return ini->NumBoards().then(
+        [ini, countFailure](auto&& n) -> kj::Promise<SetReading> {
+          if (!Succeeded(n))
+            return SetReading{countFailure, {}};
+          if (n.getNumBoards() == 0)
+            return SetReading{};
+          return readBoards(ini, n.getNumBoards());
+        },
+        [countFailure](kj::Exception&&) {
+          return SetReading{countFailure, {}};
+        });
+  });
 }
 
-kj::Promise<BoardServer::SetReading> BoardServer::readBoards(std::shared_ptr<AsyncInstance<IActiveIni>> ini,
+kj::Promise<BoardServer::SetReading> BoardServer::readBoards(std::shared_ptr<links::ActiveIniClient> ini,
                                                              std::uint16_t count) {
   // Every board's two addresses and its set's CRC asked at once, and the set's name;
   // answered in board order.
@@ -231,45 +232,39 @@ kj::Promise<BoardServer::SetReading> BoardServer::readBoards(std::shared_ptr<Asy
   boards->boards.resize(count);
   boards->crcs.resize(count);
   auto failure = std::make_shared<std::string>();
-  auto fail = [failure](const char* text) {
+  auto fail = [failure](const links::ServerCheck& check) {
     if (failure->empty())
-      *failure = ConditionText("SUCCEEDED(hr)", text);
+      *failure = links::FailureTextOf(check);
   };
   kj::Vector<kj::Promise<void>> asked;
   for (std::uint16_t i = 0; i < count; ++i) {
-    auto ip = ini->client.getIPAddressRequest();
-    ip.setBoardNum(i);
-    asked.add(ip.send().then(
+    asked.add(ini->IPAddress(i).then(
         [boards, fail, i](auto&& r) {
           if (Succeeded(r))
             boards->boards[i].ipAddress = r.getAddr();
           else
-            fail("Error getting board IP address.");
+            fail(kNoIpAddress);
         },
-        [fail](kj::Exception&&) { fail("Error getting board IP address."); }));
-    auto eth = ini->client.getEthernetAddressRequest();
-    eth.setBoardNum(i);
-    asked.add(eth.send().then(
+        [fail](kj::Exception&&) { fail(kNoIpAddress); }));
+    asked.add(ini->EthernetAddress(i).then(
         [boards, fail, i](auto&& r) {
           auto e = r.getEaddr();
           if (Succeeded(r) && e.size() == 6)
             std::copy(e.begin(), e.end(), boards->boards[i].ethernet.begin());
           else
-            fail("Error getting board ethernet address.");
+            fail(kNoEthernetAddress);
         },
-        [fail](kj::Exception&&) { fail("Error getting board ethernet address."); }));
+        [fail](kj::Exception&&) { fail(kNoEthernetAddress); }));
     // The set's CRC tells a set activated again after an edit from the one before; a board
     // without one (a failed read) compares as 0.
-    auto crc = ini->client.getCRCRequest();
-    crc.setBoardNum(i);
-    asked.add(crc.send().then(
+    asked.add(ini->Crc(i).then(
         [boards, i](auto&& r) {
           if (Succeeded(r))
             boards->crcs[i] = r.getCrc();
         },
         [](kj::Exception&&) {}));
   }
-  asked.add(ini->client.getActiveSetNameRequest().send().then(
+  asked.add(ini->ActiveSetName().then(
       [boards](auto&& r) {
         if (Succeeded(r))
           boards->name = r.getSetName();

@@ -7,15 +7,17 @@
 #include <map>
 #include <memory>
 
-#include "platform/com/AsyncInstance.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "suite/lib/common/Failure.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
-#include "suite/schema/setup.capnp.h"
-#include "suite/schema/tables.capnp.h"
+#include "suite/lib/links/ActiveIniClient.h"
+#include "suite/lib/links/NetDescTableClient.h"
+#include "suite/lib/links/SwitcherDescriptionClient.h"
+#include "suite/lib/links/SwitcherInputClient.h"
+#include "suite/lib/links/SwitcherOutputClient.h"
 #include "suite/servers/MatrixStatusServer/StatusTable.h"
 
 namespace suite::matrixstatus {
@@ -107,25 +109,45 @@ struct RouterServer {
 
 // The configuration server's components the build reads, each kept until the build ends.
 struct Configuration {
-  AsyncInstance<suite::schema::ISwitcherOutput> switchout;
-  AsyncInstance<suite::schema::ISwitcherDescription> switchdesc;
-  AsyncInstance<suite::schema::INetDescTable> netdesc;
-  AsyncInstance<suite::schema::IActiveIni> activeini;
-  AsyncInstance<suite::schema::ISwitcherInput> switchin;
+  links::SwitcherOutputClient switchout{"{006D72F5-845A-11D0-98CD-0060974F96EB}"};
+  links::SwitcherDescriptionClient switchdesc{"{006D72F3-845A-11D0-98CD-0060974F96EB}"};
+  links::NetDescTableClient netdesc{"{152EEDB3-AA01-11D0-98E5-0060974F96EB}"};
+  links::ActiveIniClient activeini{"{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}"};
+  links::SwitcherInputClient switchin{"{006D72F7-845A-11D0-98CD-0060974F96EB}"};
   std::uint16_t inputs = 0, outputs = 0, levels = 0, boards = 0;
   std::vector<BoardRecord> records;
   std::vector<std::uint16_t> levelToBoard;
 };
 
-// Creates the class into `slot`, or fails with the check's text.
-template <typename I>
-kj::Promise<void> Create(std::shared_ptr<Configuration> c, AsyncInstance<I> Configuration::*slot, const char* clsid,
-                         const char* condition, const char* message) {
-  return CreateInstanceAsync<I>(clsid).then([c, slot, condition, message](AsyncInstance<I> made) {
-    Require(SUCCEEDED(made.code), condition, message);
-    (*c).*slot = kj::mv(made);
-  });
-}
+// The checks of the build's steps, in the order it takes them.
+const links::ServerCheck kCreateOutputs{
+    "SUCCEEDED(CoCreateInstance( CLSID_SwitcherOutputComponent, NULL, CLSCTX_LOCAL_SERVER, "
+    "IID_ISwitcherOutput, (void**)&switchout))",
+    "Error creating a Switcher Output Table object"};
+const links::ServerCheck kCreateDescription{
+    "SUCCEEDED(CoCreateInstance(CLSID_SwitcherDescriptionComponent, NULL, CLSCTX_LOCAL_SERVER, "
+    "IID_ISwitcherDescription, (void**)&switchdesc))",
+    "Error creating a Switcher Description Table object"};
+const links::ServerCheck kCreateNetDesc{
+    "SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "
+    "IID_INetDescTable, (void**)&netdesc))",
+    "Error creating a Network Description Table object"};
+const links::ServerCheck kCreateActiveIni{
+    "SUCCEEDED(CoCreateInstance(CLSID_ActiveIniComponent, NULL, CLSCTX_LOCAL_SERVER, "
+    "IID_IActiveIni, (void**)&activeini))",
+    "Error creating a Active.Ini object"};
+const links::ServerCheck kCreateInputs{
+    "SUCCEEDED(CoCreateInstance( CLSID_SwitcherInputComponent, NULL, CLSCTX_LOCAL_SERVER, "
+    "IID_ISwitcherInput, (void**)&switchin))",
+    "Error creating a Switcher Input Table object"};
+const links::ServerCheck kNumInputs{"SUCCEEDED(switchin->GetNumInputs((short *)&numinputs))",
+                                    "Error getting the number of inputs from a Switcher Input Table"};
+const links::ServerCheck kNumOutputs{"SUCCEEDED(switchout->GetNumOutputs((short *)&numoutputs))",
+                                     "Error getting the number of outputs from a Switcher Output Table"};
+const links::ServerCheck kNumLevels{"SUCCEEDED(switchdesc->GetTotalLevels((short *)&numlevels))",
+                                    "Error getting the number of levels from a Switcher Description Table"};
+const links::ServerCheck kNumBoards{"SUCCEEDED(netdesc->GetNumBoards(&numBoards))",
+                                    "Error getting the number of boards from a Network Description Table"};
 
 kj::Promise<std::string> RouterServer::open() {
   close();
@@ -151,57 +173,26 @@ kj::Promise<std::string> RouterServer::open() {
     return std::string(e.what());
   }
   auto c = std::make_shared<Configuration>();
-  return Create(c, &Configuration::switchout, "{006D72F5-845A-11D0-98CD-0060974F96EB}",
-                "SUCCEEDED(CoCreateInstance( CLSID_SwitcherOutputComponent, NULL, CLSCTX_LOCAL_SERVER, "
-                "IID_ISwitcherOutput, (void**)&switchout))",
-                "Error creating a Switcher Output Table object")
-      .then([c] {
-        return Create(c, &Configuration::switchdesc, "{006D72F3-845A-11D0-98CD-0060974F96EB}",
-                      "SUCCEEDED(CoCreateInstance(CLSID_SwitcherDescriptionComponent, NULL, CLSCTX_LOCAL_SERVER, "
-                      "IID_ISwitcherDescription, (void**)&switchdesc))",
-                      "Error creating a Switcher Description Table object");
-      })
-      .then([c] {
-        return Create(c, &Configuration::netdesc, "{152EEDB3-AA01-11D0-98E5-0060974F96EB}",
-                      "SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "
-                      "IID_INetDescTable, (void**)&netdesc))",
-                      "Error creating a Network Description Table object");
-      })
-      .then([c] {
-        return Create(c, &Configuration::activeini, "{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}",
-                      "SUCCEEDED(CoCreateInstance(CLSID_ActiveIniComponent, NULL, CLSCTX_LOCAL_SERVER, "
-                      "IID_IActiveIni, (void**)&activeini))",
-                      "Error creating a Active.Ini object");
-      })
-      .then([c] {
-        return Create(c, &Configuration::switchin, "{006D72F7-845A-11D0-98CD-0060974F96EB}",
-                      "SUCCEEDED(CoCreateInstance( CLSID_SwitcherInputComponent, NULL, CLSCTX_LOCAL_SERVER, "
-                      "IID_ISwitcherInput, (void**)&switchin))",
-                      "Error creating a Switcher Input Table object");
-      })
-      .then([c] { return c->switchin.client.getNumInputsRequest().send(); })
+  return c->switchout.Create(kCreateOutputs)
+      .then([c] { return c->switchdesc.Create(kCreateDescription); })
+      .then([c] { return c->netdesc.Create(kCreateNetDesc); })
+      .then([c] { return c->activeini.Create(kCreateActiveIni); })
+      .then([c] { return c->switchin.Create(kCreateInputs); })
+      .then([c] { return links::Require(c->switchin.NumInputs(), kNumInputs); })
       .then([c](auto&& r) {
-        Require(Succeeded(r), "SUCCEEDED(switchin->GetNumInputs((short *)&numinputs))",
-                "Error getting the number of inputs from a Switcher Input Table");
         c->inputs = static_cast<std::uint16_t>(r.getNumIn());
-        c->switchin = {};
-        return c->switchout.client.getNumOutputsRequest().send();
+        c->switchin.Reset();
+        return links::Require(c->switchout.NumOutputs(), kNumOutputs);
       })
       .then([c](auto&& r) {
-        Require(Succeeded(r), "SUCCEEDED(switchout->GetNumOutputs((short *)&numoutputs))",
-                "Error getting the number of outputs from a Switcher Output Table");
         c->outputs = static_cast<std::uint16_t>(r.getNumOut());
-        return c->switchdesc.client.getTotalLevelsRequest().send();
+        return links::Require(c->switchdesc.TotalLevels(), kNumLevels);
       })
       .then([c](auto&& r) {
-        Require(Succeeded(r), "SUCCEEDED(switchdesc->GetTotalLevels((short *)&numlevels))",
-                "Error getting the number of levels from a Switcher Description Table");
         c->levels = static_cast<std::uint16_t>(r.getLevelCnt());
-        return c->netdesc.client.getNumBoardsRequest().send();
+        return links::Require(c->netdesc.NumBoards(), kNumBoards);
       })
       .then([c](auto&& r) {
-        Require(Succeeded(r), "SUCCEEDED(netdesc->GetNumBoards(&numBoards))",
-                "Error getting the number of boards from a Network Description Table");
         c->boards = static_cast<std::uint16_t>(r.getNumBoards());
         c->records.resize(c->boards);
         // Every board's name, redundancy and address asked at once, checked in board order.
@@ -215,21 +206,15 @@ kj::Promise<std::string> RouterServer::open() {
         a->address.resize(c->boards);
         kj::Vector<kj::Promise<void>> asked;
         for (std::uint16_t i = 0; i < c->boards; ++i) {
-          auto name = c->netdesc.client.getBoardNameRequest();
-          name.setBoardNum(i);
-          asked.add(name.send().then(
+          asked.add(c->netdesc.BoardName(i).then(
               [a, i](auto&& r) {
                 if (Succeeded(r))
                   a->names[i] = std::string(r.getNameLen() ? r.getBoardName().cStr() : "");
               },
               [](kj::Exception&&) {}));
-          auto redundant = c->netdesc.client.isRedundantRequest();
-          redundant.setBoardNum(i);
-          asked.add(
-              redundant.send().then([a, i](auto&& r) { a->redundant[i] = Succeeded(r); }, [](kj::Exception&&) {}));
-          auto ip = c->activeini.client.getIPAddressRequest();
-          ip.setBoardNum(i);
-          asked.add(ip.send().then(
+          asked.add(c->netdesc.IsRedundant(i).then([a, i](auto&& r) { a->redundant[i] = Succeeded(r); },
+                                                   [](kj::Exception&&) {}));
+          asked.add(c->activeini.IPAddress(i).then(
               [a, c, i](auto&& r) {
                 a->address[i] = Succeeded(r);
                 c->records[i].ipAddress = r.getAddr();
@@ -256,9 +241,7 @@ kj::Promise<std::string> RouterServer::open() {
         auto failed = std::make_shared<bool>(false);
         kj::Vector<kj::Promise<void>> asked;
         for (std::uint16_t i = 0; i < c->levels; ++i) {
-          auto board = c->switchdesc.client.getBoardNumRequest();
-          board.setLevel(static_cast<std::int16_t>(i));
-          asked.add(board.send().then(
+          asked.add(c->switchdesc.BoardNum(static_cast<std::int16_t>(i)).then(
               [c, failed, i](auto&& r) {
                 if (Succeeded(r))
                   c->levelToBoard[i] = static_cast<std::uint16_t>(r.getBoardNum());

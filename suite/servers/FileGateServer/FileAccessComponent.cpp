@@ -15,12 +15,13 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/com/AsyncInstance.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
-#include "suite/schema/setup.capnp.h"
+#include "suite/lib/links/ActiveIniClient.h"
+#include "suite/lib/links/CorvaneRegistryClient.h"
+#include "suite/lib/links/KeptLink.h"
 #include "suite/servers/FileGateServer/GatePath.h"
 
 namespace suite::filegate {
@@ -30,85 +31,6 @@ using suite::common::ConditionText;
 using suite::common::FailureText;
 
 namespace {
-
-// A component of another server that the gate keeps for all its clients: made by the first
-// call that needs it and kept while the gate has components, so that the gate's calls cost
-// that server no connection each (it admits a bounded number of connections of one peer a
-// minute, and the peer is this process, shared by every client). Calls that come while it is
-// being made wait for that one creation; a failed creation is tried again by the next call.
-template <typename I>
-class KeptComponent {
- public:
-  KeptComponent(const char* clsid, const char* failure) : clsid_(clsid), failure_(failure) {}
-
-  kj::Promise<typename I::Client> Get() {
-    KJ_IF_MAYBE (client, client_) {
-      return typename I::Client(*client);
-    }
-    if (making_ == nullptr)
-      making_ = CreateInstanceAsync<I>(clsid_)
-                    .then([this](AsyncInstance<I> made) {
-                      if (FAILED(made.code))
-                        common::Fail(failure_);
-                      client_ = kj::mv(made.client);
-                      connection_ = kj::mv(made.connection);
-                      ++made_;
-                      // What the component answered holds while its connection does.
-                      if (connection_.get() != nullptr)
-                        watching_ = connection_->network.onDisconnect()
-                                        .then([this] { kept.reset(); })
-                                        .eagerlyEvaluate([](kj::Exception&&) {});
-                    })
-                    .fork();
-    KJ_IF_MAYBE (making, making_) {
-      return making->addBranch().then(
-          [this]() -> typename I::Client {
-            KJ_IF_MAYBE (client, client_) {
-              return typename I::Client(*client);
-            }
-            common::Fail(failure_);  // dropped meanwhile
-          },
-          [this](kj::Exception&& e) -> typename I::Client {
-            making_ = nullptr;
-            kj::throwFatalException(kj::mv(e));
-          });
-    }
-    KJ_UNREACHABLE;
-  }
-  // Forgets the component (its connection ended, or the gate has no component left).
-  void Drop() {
-    kept.reset();
-    watching_ = nullptr;
-    client_ = nullptr;
-    connection_ = nullptr;
-    making_ = nullptr;
-  }
-
-  // Whether the component is made (and not dropped since).
-  bool Holds() const { return client_ != nullptr; }
-  // Which making the component handed out now is of: each making counts one.
-  std::uint64_t Made() const { return made_; }
-  // Forgets the component when it is still the one of making `made`: the calls that found its
-  // connection ended make one new component between them, not one each.
-  void DropMade(std::uint64_t made) {
-    if (made == made_ && client_ != nullptr)
-      Drop();
-  }
-
-  // An answer of this component that cannot change while the gate holds it (the registry's
-  // root: the configuration server reads it once for all the components it has out), kept
-  // so that each call costs no question; forgotten with the component or its connection.
-  std::optional<std::string> kept;
-
- private:
-  const char* clsid_;
-  const char* failure_;
-  kj::Maybe<typename I::Client> client_;
-  kj::Own<detail::ClientConnection> connection_;
-  kj::Maybe<kj::ForkedPromise<void>> making_;
-  std::uint64_t made_ = 0;
-  kj::Promise<void> watching_ = nullptr;  // the connection's end
-};
 
 constexpr const char* kNoRegistry = "Could not create a CorvaneRegistryComponent to get the corvane root path.";
 constexpr const char* kNoActiveSet = "Could not create an ActiveComponent to get the active set name.";
@@ -138,8 +60,10 @@ struct GateServer {
   std::int32_t nextHandle = 0;
   std::int32_t nextIid = 0;
   int live = 0;  // components
-  KeptComponent<suite::schema::ICorvaneRegistry> registry{"{006D72F9-845A-11D0-98CD-0060974F96EB}", kNoRegistry};
-  KeptComponent<suite::schema::IActiveIni> activeSet{"{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}", kNoActiveSet};
+  // The configuration server's components the gate keeps for all its clients: made by the
+  // first call that needs each and kept while the gate has components.
+  links::KeptLink<suite::schema::ICorvaneRegistry> registry{"{006D72F9-845A-11D0-98CD-0060974F96EB}", kNoRegistry};
+  links::KeptLink<suite::schema::IActiveIni> activeSet{"{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}", kNoActiveSet};
   // The installation root that the calls under way reach their files beneath, shared by them
   // all: a call waiting for its turn holds no descriptor of its own. Opened again once no call
   // holds it, so that a root made anew meanwhile is found.
@@ -150,30 +74,6 @@ struct GateServer {
     return *server;
   }
 };
-
-// Asks the kept component; when its connection has ended (its server ended or was
-// replaced), makes it once more and asks again.
-template <typename T>
-struct ResultsOf;
-template <typename R>
-struct ResultsOf<capnp::RemotePromise<R>> {
-  using Type = R;
-};
-
-template <typename I, typename Ask>
-auto AskKept(KeptComponent<I>& kept, Ask ask) {
-  using Answer =
-      kj::Promise<capnp::Response<typename ResultsOf<decltype(ask(std::declval<typename I::Client&>()))>::Type>>;
-  return kept.Get().then([&kept, ask](typename I::Client client) mutable -> Answer {
-    Answer asked = ask(client);
-    return asked.catch_([&kept, ask, made = kept.Made()](kj::Exception&& e) mutable -> Answer {
-      if (e.getType() != kj::Exception::Type::DISCONNECTED)
-        return kj::mv(e);
-      kept.DropMade(made);
-      return kept.Get().then([ask](typename I::Client client) mutable { return ask(client); });
-    });
-  });
-}
 
 // A failure with one of the gate's error numbers.
 struct GateError {
@@ -249,7 +149,8 @@ kj::Promise<std::string> RootPath() {
   auto& gate = GateServer::Get();
   if (gate.registry.kept)
     return std::string(*gate.registry.kept);
-  return AskKept(gate.registry, [](ICorvaneRegistry::Client& c) { return c.getRootPathRequest().send(); })
+  return links::AskKept(gate.registry,
+                        [](ICorvaneRegistry::Client& c) { return links::CorvaneRegistryClient::RootPath(c); })
       .then([&gate](auto&& r) {
         auto status = r.getStatus();
         if (status.getCode() < 0)
@@ -294,7 +195,8 @@ kj::Promise<Place> BuildPath(std::uint16_t location) {
     place->folder = *made;
     if (!(location & kActiveSetBit))
       return kj::Promise<Place>(kj::mv(*place));
-    return AskKept(gate.activeSet, [](IActiveIni::Client& c) { return c.getActiveSetNameRequest().send(); })
+    return links::AskKept(gate.activeSet,
+                          [](IActiveIni::Client& c) { return links::ActiveIniClient::ActiveSetName(c); })
         .then([place](auto&& r) {
           auto status = r.getStatus();
           if (status.getCode() < 0)

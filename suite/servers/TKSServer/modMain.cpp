@@ -12,6 +12,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
+#include "suite/lib/links/AsyncLink.h"
 #include "suite/servers/TKSServer/ServerInfo.h"
 #include "suite/servers/TKSServer/clsTKS_Server.h"
 
@@ -79,7 +80,7 @@ kj::Promise<void> ModMain::ConnectServer(int idxServer) {
       rows_[idxServer].remote = kj::mv(core);
     });
   } else {
-    creation = platform::com::detail::createOnLoop(entry->clsid, server.iid)
+    creation = links::CreateForInterface(entry->clsid, server.iid)
                    .then([this, idxServer](platform::com::detail::LoopInstance made) {
                      Row& r = rows_[idxServer];
                      KJ_IF_MAYBE (object, made.object) {

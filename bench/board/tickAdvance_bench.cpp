@@ -14,19 +14,22 @@
 // the two played by the benchmark on ports of their own, as the board meets them on a LAN
 // (twoRouterPlayed); the STUDIO set's board made by scripts/studio-board; a board of 24 levels
 // (the most a board takes) of 1,024 outputs each, written by the set builder, as shipped (no
-// router of its own on the LAN, nothing switched). TickAdvanceTaking300TakesAFrame: a board of one level of
+// router of its own on the LAN, nothing switched). SelfConnectionCycle: the loopback work of the
+shipped two-router board's connection to itself, alone, the floor of what that board costs
+beyond the board with its peers played. TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
 // output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <time.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +50,7 @@
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "bench/consoleToLog.h"
+#include "bench/cpuTime.h"
 #include "bench/smoke.h"
 #include "cli/testing/programRun.h"
 #include "formats/setbuilder/setDescription.h"
@@ -412,6 +416,52 @@ void TickAdvanceTaking300TakesAFrame(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(TickAdvanceTaking300TakesAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+// The least the shipped two-router board's connection to itself can cost: once a second of board
+// time its TNP router client connects to 127.0.0.5 port 12345, the board's own TNP server
+// accepts the connection and closes it (no TNP panel has the address), the client reads the end
+// and closes its socket. Here the same system calls on the loopback and nothing else, in one
+// thread (the loopback's packets are handled in the thread that sends them): `cpu_us_per_cycle`
+// beside TickAdvanceConfigured's `empty_cpu_us_per_s` bounds what the board as shipped can reach,
+// empty / (the board with its peers played + this cycle).
+void SelfConnectionCycle(benchmark::State& state) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_ANY);
+  socklen_t size = sizeof at;
+  if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
+      ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size) != 0) {
+    state.SkipWithError("no listening socket");
+    if (listener >= 0)
+      ::close(listener);
+    return;
+  }
+  at.sin_addr.s_addr = htonl(0x7F000005);
+  bench::CpuStopwatch cpu;
+  std::int64_t cycles = 0;
+  for (auto _ : state) {
+    cpu.Start();
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (::connect(client, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 && errno == EINPROGRESS) {
+      pollfd writable{client, POLLOUT, 0};
+      (void)::poll(&writable, 1, 1000);
+    }
+    const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (accepted >= 0)
+      ::close(accepted);
+    pollfd readable{client, POLLIN, 0};
+    (void)::poll(&readable, 1, 1000);
+    char end[500];
+    (void)::recv(client, end, sizeof end, MSG_DONTWAIT);
+    ::close(client);
+    cpu.Stop();
+    ++cycles;
+  }
+  ::close(listener);
+  state.counters["cpu_us_per_cycle"] = cpu.Per(static_cast<double>(cycles)) * 1e6;
+}
+BENCHMARK(SelfConnectionCycle)->Unit(benchmark::kMicrosecond)->Iterations(bench::Iterations(2000));
 
 // The baseline: a loop that only counts ticks.
 void CountTicks(benchmark::State& state) {

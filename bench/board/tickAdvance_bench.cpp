@@ -15,8 +15,8 @@
 // (twoRouterPlayed); the STUDIO set's board made by scripts/studio-board; a board of 24 levels
 // (the most a board takes) of 1,024 outputs each, written by the set builder, as shipped (no
 // router of its own on the LAN, nothing switched). SelfConnectionCycle: the loopback work of the
-shipped two-router board's connection to itself, alone, the floor of what that board costs
-beyond the board with its peers played. TickAdvanceTaking300TakesAFrame: a board of one level of
+// shipped two-router board's connection to itself, alone, the floor of what that board costs
+// beyond the board with its peers played. TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
 // output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
 #include <arpa/inet.h>

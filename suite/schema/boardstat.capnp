@@ -8,7 +8,7 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {591636A1-2546-11D1-BF1C-0060083188E7}, implemented by clients.
+# Implemented by clients.
 interface IBoardNotify extends(Com.Unknown) {
   # infoType: one kind bit (0x01 general, 0x02 memory, 0x04 CRC, 0x08 remap, 0x10 I/O set,
   # 0x20 hallo, 0x40 pending reboot); info: the stored information of that kind.
@@ -16,7 +16,6 @@ interface IBoardNotify extends(Com.Unknown) {
                   timeStamp :UInt64, logicalTime :UInt64) -> ();
 }
 
-# {591636A2-2546-11D1-BF1C-0060083188E7}
 interface IBoardStat extends(ErrorInfo.ICvErrorInfo) {
   advise @0 (notifyIface :Com.Unknown, boardNum :Int16, infoTypeMask :UInt16) -> (status :Com.Status, cookie :Int32);
   unadvise @1 (boardNum :Int16, cookie :Int32) -> (status :Com.Status);
@@ -30,14 +29,12 @@ interface IBoardStat extends(ErrorInfo.ICvErrorInfo) {
   requestAllBoardInfo @9 () -> (status :Com.Status);
 }
 
-# {591636A5-2546-11D1-BF1C-0060083188E7}
 interface IBoardStat2 extends(ErrorInfo.ICvErrorInfo) {
   requestBoardInfo @0 (boardNum :Int16) -> (status :Com.Status);
   requestRemapInfo @1 (boardNum :Int16) -> (status :Com.Status);
   requestIOSetInfo @2 (boardNum :Int16) -> (status :Com.Status);
 }
 
-# {591636A7-2546-11D1-BF1C-0060083188E7}
 interface IBoardStat3 extends(ErrorInfo.ICvErrorInfo) {
   getPendingRebootInfo @0 (boardNum :Int16) -> (status :Com.Status, pendingRebootInfo :Data, timeStamp :UInt64,
                                                 logicalTime :UInt64);

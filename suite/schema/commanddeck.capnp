@@ -11,7 +11,7 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {DA956623-9E61-11D1-BF71-0060083188E7}, implemented by clients.
+# Implemented by clients.
 interface ICommandDeckNotify extends(Com.Unknown) {
   # success: 1 succeeded, 0 failed (the text through GetErrorInfo of the component called).
   selectSetComplete @0 (success :UInt8) -> ();
@@ -23,14 +23,13 @@ interface ICommandDeckNotify extends(Com.Unknown) {
   configChangeCompleted @5 () -> ();
 }
 
-# {468C11CC-5A8E-4A70-8FB8-7AD23F29097A}, implemented by clients. length counts the NUL.
+# Implemented by clients. length counts the NUL.
 interface IBootpNotify extends(Com.Unknown) {
   fatal @0 (length :UInt16, text :Text) -> ();
   nonFatal @1 (length :UInt16, text :Text) -> ();
   info @2 (length :UInt16, text :Text) -> ();
 }
 
-# {DA956620-9E61-11D1-BF71-0060083188E7}
 interface ICommandDeck extends(ErrorInfo.ICvErrorInfo) {
   # GetSetList. names: each name and a NUL, then one more NUL; offsets[i] where name i
   # starts; size the size of names. No compiled set: count 0, size 0, both empty.
@@ -62,7 +61,6 @@ interface ICommandDeck extends(ErrorInfo.ICvErrorInfo) {
   activeSetExists @12 () -> (status :Com.Status, exists :UInt8);
 }
 
-# {3D840A7B-A07C-4F47-BB64-7D6FA5EADC82}
 interface ICommandDeck2 extends(Com.Unknown) {
   # AdviseBootp.
   startBootpNotify @0 (notifyIface :Com.Unknown) -> (status :Com.Status, cookie :Int32);

@@ -19,7 +19,6 @@ interface IDeckNotify extends(Com.Unknown) {
                    value4 :Int16, kind :Int16, timeStamp :UInt64) -> ();
 }
 
-# {873619B1-B51F-11D1-BF81-0060083188E7}
 interface IDeckControl extends(ErrorInfo.ICvErrorInfo) {
   advise @0 (notifyIface :Com.Unknown) -> (status :Com.Status, cookie :Int32);
   unadvise @1 (cookie :Int32) -> (status :Com.Status);

@@ -5,7 +5,6 @@ using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 
-# {C9032880-181E-11D1-BF18-0060083188E7}
 interface ICvErrorInfo extends(Com.Unknown) {
   # The component's kept failure text, once: its length counts the terminating NUL.
   # E_FAIL when the component keeps none.

@@ -6,14 +6,13 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {5F3F9700-E0E3-11D0-98F1-0060974F96EB}, implemented by clients.
+# Implemented by clients.
 interface IErrNotify extends(Com.Unknown) {
   # timeOfReceipt: 100-ns units since 1601-01-01 UTC.
   onErrorStatus @0 (cookie :Int32, boardNumber :Int16, errorMask :Int32, messageSize :Int16,
                     message :Data, timeOfReceipt :UInt64) -> ();
 }
 
-# {5F3F9701-E0E3-11D0-98F1-0060974F96EB}
 interface IErrStat extends(ErrorInfo.ICvErrorInfo) {
   # notifyIface must answer IErrNotify.
   advise @0 (notifyIface :Com.Unknown) -> (status :Com.Status, cookie :Int32);

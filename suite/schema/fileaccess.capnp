@@ -9,7 +9,6 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {58D660A2-1CCF-11D1-BF19-0060083188E7}
 interface IFileAccess extends(ErrorInfo.ICvErrorInfo) {
   # mode: 0x01 read, 0x02 write, 0x04 append, 0x08 truncate, 0x10 create, 0x20 must exist,
   # 0x40 share read, 0x80 share write, 0x100 exclusive create. location: 0x01 the active

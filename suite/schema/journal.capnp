@@ -9,7 +9,6 @@ using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 using CommandDeck = import "/suite/schema/commanddeck.capnp";
 
-# {4AC27571-2A13-11D1-BF20-0060083188E7}
 interface IJournalServer extends(ErrorInfo.ICvErrorInfo) {
   # 1 while a database is open, else 0.
   isLogging @0 () -> (status :Com.Status, isLogging :UInt8);
@@ -20,7 +19,6 @@ interface IJournalServer extends(ErrorInfo.ICvErrorInfo) {
   logError @3 (length :Int16, text :Data) -> (status :Com.Status);
 }
 
-# {4AC27574-2A13-11D1-BF20-0060083188E7}
 interface IJournalServer2 extends(ErrorInfo.ICvErrorInfo) {
   # One bit per log flag: 0x001 router status, 0x002 machine status, 0x004 board general,
   # 0x008 board memory, 0x010 board CRC, 0x020 board remap, 0x040 board I/O set,

@@ -6,13 +6,12 @@ using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 
-# {87B85380-1186-11D4-8701-00E02908E826}, implemented by clients.
+# Implemented by clients.
 interface IKpdNotify extends(Com.Unknown) {
   onStatus @0 (cookie :Int32, address :Int16, count :UInt16, values :List(Int16)) -> ();
   onStatusOpto @1 (cookie :Int32, address :Int16, count :UInt16, values :List(Int16)) -> ();
 }
 
-# {D1954E64-22FB-11D4-8708-00E02908E826}
 interface IKpdTObject extends(Com.Unknown) {
   adviseStatus @0 (notifyIface :Com.Unknown) -> (status :Com.Status, cookie :Int32);
   unadviseStatus @1 (cookie :Int32) -> (status :Com.Status);
@@ -37,5 +36,5 @@ interface ISupportErrorInfo extends(Com.Unknown) {
 # What the keypad object's class serves: both interfaces.
 interface KpdTObjectClass extends(IKpdTObject, ISupportErrorInfo) {}
 
-# {E8442851-7D1D-11D4-B7EE-0050DA2808F2}: the console class's interface, without members.
+# The console class's interface, without members.
 interface ITKSConsoleComponentKeypadServer extends(Com.Unknown) {}

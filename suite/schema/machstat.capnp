@@ -8,12 +8,11 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {F780BE50-DD15-11D0-98EF-0060974F96EB}, implemented by clients.
+# Implemented by clients.
 interface IMachNotify extends(Com.Unknown) {
   onMachineStatus @0 (cookie :Int32, machineNum :Int16, state :UInt16, timeStamp :UInt64) -> ();
 }
 
-# {F780BE51-DD15-11D0-98EF-0060974F96EB}
 interface IMachStat extends(ErrorInfo.ICvErrorInfo) {
   getState @0 (machineNum :Int16) -> (status :Com.Status, state :UInt16);
   advise @1 (notifyIface :Com.Unknown, machineNum :Int16) -> (status :Com.Status, cookie :Int32);

@@ -8,7 +8,6 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {D6EA8951-9F16-11D0-98DD-0060974F96EB}
 interface IMatrixControl extends(ErrorInfo.ICvErrorInfo) {
   # The server's 16-bit property: kept and handed back, changing nothing else.
   getProperty @0 () -> (status :Com.Status, value :Int16);

@@ -9,25 +9,24 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {CBF84E93-A2F8-11D0-98DE-0060974F96EB}, implemented by clients.
+# Implemented by clients.
 interface IRouterNotify extends(Com.Unknown) {
   onStatusChange @0 (cookie :Int32, output :UInt16, input :UInt16, level :UInt16, flags :UInt16, panel :UInt16,
                      rsp :UInt16, timeStamp :UInt64) -> ();
 }
 
-# {CBF84E94-A2F8-11D0-98DE-0060974F96EB}, implemented by clients; never called by the server.
+# Implemented by clients; never called by the server.
 interface IRouterNotify2 extends(Com.Unknown) {
   onStatusChange2 @0 (cookie :Int32, a :UInt16, b :UInt16, c :UInt16, d :UInt16, e :UInt16, f :UInt16, g :UInt16,
                       timeStamp :UInt64) -> ();
 }
 
-# {CBF84E95-A2F8-11D0-98DE-0060974F96EB}, implemented by clients that want refused switches.
+# Implemented by clients that want refused switches.
 interface IRouterNotify3 extends(Com.Unknown) {
   onSwitchResponse @0 (cookie :Int32, output :UInt16, input :UInt16, level :UInt16, word2 :UInt16, panel :UInt16,
                        rsp :UInt16, word7 :UInt16, timeStamp :UInt64) -> ();
 }
 
-# {CBF84E90-A2F8-11D0-98DE-0060974F96EB}
 interface IRouterStatus extends(ErrorInfo.ICvErrorInfo) {
   getStatus @0 (output :UInt16, level :UInt16) -> (status :Com.Status, input :UInt16, flags :UInt16);
   advise @1 (notifyIface :Com.Unknown, output :UInt16, level :UInt16) -> (status :Com.Status, cookie :Int32);

@@ -9,14 +9,12 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {8B4CFA70-793A-11D0-98C6-0060974F96EB}
 interface ICompositeFile extends(ErrorInfo.ICvErrorInfo) {
   findList @0 (nameLength :UInt16, listName :Text) -> (status :Com.Status, listLength :Int32);
   isCompleteCfg @1 () -> (status :Com.Status, isCompleteCfg :UInt8);
   completeCfgCrc @2 () -> (status :Com.Status, completeCfgCrc :UInt16);
 }
 
-# {C312D7F0-2BC1-11D1-BF20-0060083188E7}
 interface ISetConfigFile extends(ErrorInfo.ICvErrorInfo) {
   openConfigFile @0 (nameLength :UInt16, configFileName :Text) -> (status :Com.Status);
   # Serve only the server's own components; over the wire they fail.
@@ -26,7 +24,6 @@ interface ISetConfigFile extends(ErrorInfo.ICvErrorInfo) {
   createConfigObject @3 (clsid :Text) -> (status :Com.Status, object :Com.Unknown);
 }
 
-# {152EEDB4-AA01-11D0-98E5-0060974F96EB}
 interface IActiveIni extends(ErrorInfo.ICvErrorInfo) {
   getIPAddress @0 (boardNum :UInt16) -> (status :Com.Status, addr :UInt32);
   getEthernetAddress @1 (boardNum :UInt16) -> (status :Com.Status, eaddr :Data);
@@ -39,7 +36,6 @@ interface IActiveIni extends(ErrorInfo.ICvErrorInfo) {
   reload @8 () -> (status :Com.Status);
 }
 
-# {006D72F8-845A-11D0-98CD-0060974F96EB}
 interface ICorvaneRegistry extends(ErrorInfo.ICvErrorInfo) {
   getRootPath @0 () -> (status :Com.Status, pathLen :Int16, path :Text);
   getRebootPort @1 () -> (status :Com.Status, rebootPort :Int16);
@@ -52,13 +48,12 @@ interface ICorvaneRegistry extends(ErrorInfo.ICvErrorInfo) {
   reloadCodeFiles @7 () -> (status :Com.Status);
 }
 
-# {C312D7F3-2BC1-11D1-BF20-0060083188E7}, implemented by clients.
+# Implemented by clients.
 interface IConfigNotify extends(Com.Unknown) {
   configNotifyStart @0 (cookie :Int32) -> ();
   configNotifyComplete @1 (cookie :Int32) -> ();
 }
 
-# {C312D7F2-2BC1-11D1-BF20-0060083188E7}
 interface ISetConfigNotify extends(ErrorInfo.ICvErrorInfo) {
   notifyStart @0 (notifyIface :Com.Unknown) -> (status :Com.Status, cookie :Int32);
   isReady @1 () -> (status :Com.Status, isReady :UInt8);

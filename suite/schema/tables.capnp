@@ -17,7 +17,6 @@ $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
 using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
-# {006D72F2-845A-11D0-98CD-0060974F96EB}
 interface ISwitcherDescription extends(ErrorInfo.ICvErrorInfo) {
   getTotalLevels @0 () -> (status :Com.Status, levelCnt :Int16);
   getNumLevels @1 (nameLength :UInt16, switcherName :Text) -> (status :Com.Status, levelCnt :Int16);
@@ -30,7 +29,6 @@ interface ISwitcherDescription extends(ErrorInfo.ICvErrorInfo) {
   getBoardNum @7 (level :Int16) -> (status :Com.Status, boardNum :Int16);
 }
 
-# {C312D806-2BC1-11D1-BF20-0060083188E7}
 interface ISwitcherDescription2 extends(ErrorInfo.ICvErrorInfo) {
   getVerticalInterval @0 (level :Int16) -> (status :Com.Status, vi :UInt8);
   getReverseAudio @1 (level :Int16) -> (status :Com.Status, reverseAudio :UInt8);
@@ -49,7 +47,6 @@ interface ISwitcherDescription2 extends(ErrorInfo.ICvErrorInfo) {
 # "Corvane Switcher Description Table".
 interface SwitcherDescriptionTable extends(ISwitcherDescription, ISwitcherDescription2) {}
 
-# {4DA9C850-81F5-11D0-98CC-0060974F96EB}
 interface ITInputSet extends(ErrorInfo.ICvErrorInfo) {
   openSet @0 (nameLength :UInt16, setName :Text) -> (status :Com.Status);
   getNumEntries @1 (category :Int16) -> (status :Com.Status, numEntries :Int16);
@@ -68,7 +65,6 @@ interface ITInputSet extends(ErrorInfo.ICvErrorInfo) {
   logicalLookup @14 (logical :Int16) -> (status :Com.Status, index :Int16);
 }
 
-# {C312D803-2BC1-11D1-BF20-0060083188E7}
 interface ITInputSet2 extends(ErrorInfo.ICvErrorInfo) {
   setIgnoreCpio @0 (ignore :UInt8) -> (status :Com.Status);
 }
@@ -76,7 +72,6 @@ interface ITInputSet2 extends(ErrorInfo.ICvErrorInfo) {
 # "Corvane Input Set".
 interface InputSetClass extends(ITInputSet, ITInputSet2) {}
 
-# {4DA9C852-81F5-11D0-98CC-0060974F96EB}
 interface ITOutputSet extends(ErrorInfo.ICvErrorInfo) {
   openSet @0 (nameLength :UInt16, setName :Text) -> (status :Com.Status);
   getNumEntries @1 (category :Int16) -> (status :Com.Status, numEntries :Int16);
@@ -97,7 +92,6 @@ interface ITOutputSet extends(ErrorInfo.ICvErrorInfo) {
   getButtonNumber @16 (category :Int16, entry :Int16) -> (status :Com.Status, buttonNumber :Int16);
 }
 
-# {C312D804-2BC1-11D1-BF20-0060083188E7}
 interface ITOutputSet2 extends(ErrorInfo.ICvErrorInfo) {
   setIgnoreCpio @0 (ignore :UInt8) -> (status :Com.Status);
 }
@@ -105,7 +99,6 @@ interface ITOutputSet2 extends(ErrorInfo.ICvErrorInfo) {
 # "Corvane Output Set".
 interface OutputSetClass extends(ITOutputSet, ITOutputSet2) {}
 
-# {4DA9C854-81F5-11D0-98CC-0060974F96EB}
 interface ITLevelSet extends(ErrorInfo.ICvErrorInfo) {
   openSet @0 (nameLength :UInt16, setName :Text) -> (status :Com.Status);
   getNumLevels @1 () -> (status :Com.Status, levelCnt :Int16);
@@ -124,7 +117,6 @@ enum CPSetType {
   other @3;
 }
 
-# {4DA9C856-81F5-11D0-98CC-0060974F96EB}
 interface IKPDDevices extends(ErrorInfo.ICvErrorInfo) {
   panelUsesSet @0 (panel :Int16, nameLength :UInt16, setName :Text, setType :CPSetType)
       -> (status :Com.Status, usesSet :UInt8);
@@ -161,7 +153,6 @@ interface IKPDDevices extends(ErrorInfo.ICvErrorInfo) {
   getBoardNum @28 (panel :Int16) -> (status :Com.Status, boardNum :Int16);
 }
 
-# {C312D808-2BC1-11D1-BF20-0060083188E7}
 interface IKPDDevices2 extends(ErrorInfo.ICvErrorInfo) {
   getPasswordLevel @0 (panel :Int16) -> (status :Com.Status, passwordLevel :UInt8);
   getPort @1 (panel :Int16) -> (status :Com.Status, port :Int16);
@@ -174,7 +165,6 @@ interface IKPDDevices2 extends(ErrorInfo.ICvErrorInfo) {
 # "Corvane KPD Devices Table".
 interface KPDDevicesTable extends(IKPDDevices, IKPDDevices2) {}
 
-# {006D72F4-845A-11D0-98CD-0060974F96EB}
 interface ISwitcherOutput extends(ErrorInfo.ICvErrorInfo) {
   getLogicalOutput @0 (nameLength :UInt16, outputName :Text) -> (status :Com.Status, logOut :Int16);
   getPasswordLevelByName @1 (nameLength :UInt16, outputName :Text) -> (status :Com.Status, passLev :Int16);
@@ -186,7 +176,6 @@ interface ISwitcherOutput extends(ErrorInfo.ICvErrorInfo) {
       -> (status :Com.Status, numTieLines :Int16, physicalOutputs :List(UInt16), logicalLevels :List(UInt16));
 }
 
-# {C312D807-2BC1-11D1-BF20-0060083188E7}
 interface ISwitcherOutput2 extends(ErrorInfo.ICvErrorInfo) {
   getSecurityBoard @0 (output :Int16) -> (status :Com.Status, boardNum :Int16);
   getSecurityBoardType @1 (output :Int16) -> (status :Com.Status, boardType :UInt8);
@@ -195,7 +184,6 @@ interface ISwitcherOutput2 extends(ErrorInfo.ICvErrorInfo) {
 # "Corvane Switcher Output Table".
 interface SwitcherOutputTable extends(ISwitcherOutput, ISwitcherOutput2) {}
 
-# {006D72F6-845A-11D0-98CD-0060974F96EB}
 interface ISwitcherInput extends(ErrorInfo.ICvErrorInfo) {
   getLogicalInput @0 (nameLength :UInt16, inputName :Text) -> (status :Com.Status, logIn :Int16);
   getInputName @1 (input :Int16) -> (status :Com.Status, nameSize :UInt16, inName :Text);
@@ -208,7 +196,6 @@ interface ISwitcherInput extends(ErrorInfo.ICvErrorInfo) {
       -> (status :Com.Status, numTieLines :Int16, physicalInputs :List(UInt16), logicalLevels :List(UInt16));
 }
 
-# {152EEDB0-AA01-11D0-98E5-0060974F96EB}
 interface IMachineControlTable extends(ErrorInfo.ICvErrorInfo) {
   getDeviceName @0 (index :UInt16) -> (status :Com.Status, nameLen :UInt16, name :Text);
   getNumMachines @1 () -> (status :Com.Status, numMachines :Int16);
@@ -217,7 +204,6 @@ interface IMachineControlTable extends(ErrorInfo.ICvErrorInfo) {
   getLocalDevNum @4 (index :UInt16) -> (status :Com.Status, devNum :Int16);
 }
 
-# {152EEDB2-AA01-11D0-98E5-0060974F96EB}
 interface INetDescTable extends(ErrorInfo.ICvErrorInfo) {
   getNumBoards @0 () -> (status :Com.Status, numBoards :Int16);
   getBoardName @1 (boardNum :UInt16) -> (status :Com.Status, nameLen :UInt16, boardName :Text);
@@ -226,7 +212,6 @@ interface INetDescTable extends(ErrorInfo.ICvErrorInfo) {
   isRedundant @4 (boardNum :UInt16) -> (status :Com.Status, isRedundant :UInt8);
 }
 
-# {9ACD11B0-05DF-11D4-B194-00500476870B}
 interface ITallyDepnTable extends(ErrorInfo.ICvErrorInfo) {
   getTallyNo @0 (index :UInt16) -> (status :Com.Status, tallyNo :Int16);
   getOpto @1 (index :UInt16) -> (status :Com.Status, opto :Int16);
@@ -236,7 +221,6 @@ interface ITallyDepnTable extends(ErrorInfo.ICvErrorInfo) {
   getNumEntries @5 () -> (status :Com.Status, numEntries :Int16);
 }
 
-# {A2237DF2-3767-49D0-8BAA-BEA7D584C2B4}
 interface ITallyRelayTable extends(ErrorInfo.ICvErrorInfo) {
   getTallyNo @0 (index :UInt16) -> (status :Com.Status, tallyNo :Int16);
   getRelay @1 (index :UInt16) -> (status :Com.Status, relay :Int16);
@@ -244,14 +228,12 @@ interface ITallyRelayTable extends(ErrorInfo.ICvErrorInfo) {
   getNumEntries @3 () -> (status :Com.Status, numEntries :Int16);
 }
 
-# {C312D809-2BC1-11D1-BF20-0060083188E7}
 interface IPassword extends(ErrorInfo.ICvErrorInfo) {
   getLevel @0 (index :UInt16) -> (status :Com.Status, level :Int16);
   getPassword @1 (index :UInt16) -> (status :Com.Status, pSize :UInt16, passwd :Text);
   getNumPasswords @2 () -> (status :Com.Status, numPasswords :Int16);
 }
 
-# {0DF8DE51-D6AA-11D0-98EC-0060974F96EB}
 interface IPathFinding extends(ErrorInfo.ICvErrorInfo) {
   getPhysicalOutput @0 (physicalInput :Int16, destLevel :Int16)
       -> (status :Com.Status, physicalOutput :Int16, srcLevel :Int16);
@@ -259,12 +241,10 @@ interface IPathFinding extends(ErrorInfo.ICvErrorInfo) {
       -> (status :Com.Status, physicalInput :Int16, destLevel :Int16);
 }
 
-# {C312D801-2BC1-11D1-BF20-0060083188E7}
 interface ISerialProtocol extends(ErrorInfo.ICvErrorInfo) {
   getProtocol @0 (boardNum :UInt16, port :UInt16) -> (status :Com.Status, protocol :UInt16);
 }
 
-# {C312D805-2BC1-11D1-BF20-0060083188E7}
 interface IBaudRate extends(ErrorInfo.ICvErrorInfo) {
   getBaudRate @0 (boardNum :UInt16, port :UInt16) -> (status :Com.Status, baudRate :Int32);
 }
@@ -272,7 +252,6 @@ interface IBaudRate extends(ErrorInfo.ICvErrorInfo) {
 # "Corvane Serial Protocol Component".
 interface SerialProtocolTable extends(ISerialProtocol, IBaudRate) {}
 
-# {C312D7F5-2BC1-11D1-BF20-0060083188E7}
 interface IVantorInputSet extends(ErrorInfo.ICvErrorInfo) {
   openSet @0 (nameLength :UInt16, setName :Text) -> (status :Com.Status);
   getNumCategories @1 () -> (status :Com.Status, numCats :Int16);
@@ -287,7 +266,6 @@ interface IVantorInputSet extends(ErrorInfo.ICvErrorInfo) {
   getSelection @10 (entry :UInt16) -> (status :Com.Status, selection :Int16);
 }
 
-# {C312D7F6-2BC1-11D1-BF20-0060083188E7}
 interface IVantorSystemTable extends(ErrorInfo.ICvErrorInfo) {
   getSystemNumber @0 (index :UInt16) -> (status :Com.Status, extLogLev :Int16);
   getVideoInputTable @1 (index :UInt16) -> (status :Com.Status, nameLen :UInt16, name :Text);
@@ -299,7 +277,6 @@ interface IVantorSystemTable extends(ErrorInfo.ICvErrorInfo) {
   getNumSystems @7 () -> (status :Com.Status, numSys :Int16);
 }
 
-# {C312D7F7-2BC1-11D1-BF20-0060083188E7}
 interface IVantorLevelSet extends(ErrorInfo.ICvErrorInfo) {
   openSet @0 (nameLength :UInt16, setName :Text) -> (status :Com.Status);
   getExternalLogicalLevel @1 (entry :UInt16, level :Int16) -> (status :Com.Status, extLogLev :Int16);
@@ -307,7 +284,6 @@ interface IVantorLevelSet extends(ErrorInfo.ICvErrorInfo) {
   getNumLevels @3 () -> (status :Com.Status, numLev :Int16);
 }
 
-# {C312D7F8-2BC1-11D1-BF20-0060083188E7}
 interface IVantorCPDTable extends(ErrorInfo.ICvErrorInfo) {
   getLogicalBoardNumber @0 (index :UInt16) -> (status :Com.Status, boardNum :Int16);
   getSystemNumber @1 (index :UInt16) -> (status :Com.Status, sysNum :Int16);
@@ -315,7 +291,6 @@ interface IVantorCPDTable extends(ErrorInfo.ICvErrorInfo) {
   getNumDefaults @3 () -> (status :Com.Status, numDflt :Int16);
 }
 
-# {C312D7FD-2BC1-11D1-BF20-0060083188E7}
 interface IVantorControlDescription extends(ErrorInfo.ICvErrorInfo) {
   numChannels @0 () -> (status :Com.Status, numChannels :Int16);
   getName @1 (index :UInt16) -> (status :Com.Status, nameLen :UInt16, name :Text);
@@ -339,7 +314,6 @@ interface IVantorControlDescription extends(ErrorInfo.ICvErrorInfo) {
   getsameBkgdTbl @19 (index :UInt16) -> (status :Com.Status, sameBkgdTbl :Int16);
 }
 
-# {C312D7FF-2BC1-11D1-BF20-0060083188E7}
 interface IVantorSysDelgTable extends(ErrorInfo.ICvErrorInfo) {
   getNumEntries @0 () -> (status :Com.Status, numEntries :Int16);
   getcpLBN @1 (index :UInt16) -> (status :Com.Status, cpLbn :Int16);

@@ -21,7 +21,6 @@ struct Variant {
   }
 }
 
-# {000C9411-7E45-11D2-B4FE-00105A16F164}
 interface ITKSDAO extends(ErrorInfo.ICvErrorInfo) {
   compactDatabase @0 (name :Text) -> (status :Com.Status);
   databaseExists @1 (name :Text) -> (status :Com.Status, exists :Bool);

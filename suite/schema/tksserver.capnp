@@ -17,14 +17,14 @@ struct TKSVariant {
   }
 }
 
-# {47AA4D5D-8CC9-4A04-8303-BF3611A092C8}, the event interface __clsTKS_Server, implemented by
+# The event interface __clsTKS_Server, implemented by
 # clients.
 interface ClsTKSServerEvents extends(Com.Unknown) {
   eventTKSServerChange @0 (idxServer :Int16) -> ();
   eventTKSMessage @1 (intMessage :Int16, intVar :Int16, strVar :Text) -> ();
 }
 
-# {A9EDF3C7-F02B-4859-BE33-5833E6582BD6}, the default interface _clsTKS_Server; members in
+# The default interface _clsTKS_Server; members in
 # their slot order. advise and unadvise connect a client's event sink to this instance.
 interface ClsTKSServer extends(Com.Unknown) {
   getIntTest @0 () -> (status :Com.Status, value :TKSVariant);
@@ -77,7 +77,7 @@ interface ClsTKSServer extends(Com.Unknown) {
   unadvise @44 (cookie :UInt32) -> (status :Com.Status);
 }
 
-# {69AD1371-7565-11D4-B7EC-0050DA2808F2}, the data class clsTKS_ClientInfo: twelve properties
+# The data class clsTKS_ClientInfo: twelve properties
 # that keep what is put and do nothing more.
 interface ClsTKSClientInfo extends(Com.Unknown) {
   getIndex @0 () -> (status :Com.Status, value :Int16);

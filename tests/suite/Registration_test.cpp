@@ -1,5 +1,9 @@
 // The suite servers' registration in the class table, as their command lines write it.
+#include <filesystem>
+#include <map>
+
 #include "platform/com/ClassTable.h"
+#include "suite/lib/common/IdTable.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {
@@ -68,8 +72,8 @@ TEST_F(Registration, TheControlCenterAndFileTransferServersRegisterTheirClassesU
 TEST_F(Registration, ASwitchThatDoesNotEndTheLineRegistersNothing) {
   EXPECT_EQ(run("suite/servers/KeypadServer/keypadserver", {"-UnregServer"}), 0);
   // Not a registration: the server serves as started by hand until it is told to stop.
-  auto server = platform::sys::Process::start(binary("suite/servers/KeypadServer/keypadserver"), {"-regserver", "extra"},
-                                              {.outputFile = root_ / "keypad.log"});
+  auto server = platform::sys::Process::start(binary("suite/servers/KeypadServer/keypadserver"),
+                                              {"-regserver", "extra"}, {.outputFile = root_ / "keypad.log"});
   EXPECT_TRUE(eventually([&] { return readFile(root_ / "keypad.log").find("serving") != std::string::npos; }));
   EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"));
   server.signal(SIGTERM);
@@ -84,6 +88,41 @@ TEST_F(Registration, RegisteringTwiceKeepsOneAppIdPerClass) {
   EXPECT_EQ(text("AppID\\" + appId, "RunAs"), "Interactive User");
   EXPECT_EQ(text("CLSID\\{5F3F9703-E0E3-11D0-98F1-0060974F96EB}"), "Corvane Error Status Server");
   EXPECT_EQ(text("Corvane.Error.Status.Server\\CurVer"), "Corvane.Error.Status.Server.1");
+}
+
+// Every id the installed servers register (their classes, the AppIDs, the type libraries their
+// classes name) is in the id table, each class under the program that registers it; and every
+// id the table says a server registers is registered.
+TEST_F(Registration, EveryIdTheServersRegisterIsInTheIdTable) {
+  platform::registry::SettingsStore store;
+  std::map<std::string, std::string> registered;  // the id in capitals: the program, or "" for none
+  auto inTable = [&](const std::string& id, const std::string& where, const std::string& program) {
+    auto entry = ids::FindId(id);
+    EXPECT_TRUE(entry) << where << " names " << id << ", which the id table does not hold";
+    if (!entry)
+      return;
+    registered.emplace(entry->id->capitals(), program);
+    if (!program.empty()) {
+      EXPECT_EQ(program, entry->registeredBy) << id << " (" << entry->name << ")";
+    }
+  };
+  for (const auto& clsid : store.open(Hive::ClassesRoot, "CLSID").subkeys()) {
+    const std::string key = "CLSID\\" + clsid;
+    auto program = store.text(Hive::ClassesRoot, key + "\\LocalServer32", "");
+    inTable(clsid, key, program ? std::filesystem::path(*program).filename().string() : "");
+    if (auto app = store.text(Hive::ClassesRoot, key, "AppID"))
+      inTable(*app, key + " AppID", "");
+    if (auto lib = store.text(Hive::ClassesRoot, key + "\\TypeLib", ""))
+      inTable(*lib, key + "\\TypeLib", "");
+  }
+  for (const auto& app : store.open(Hive::ClassesRoot, "AppID").subkeys())
+    if (app.starts_with("{"))
+      inTable(app, "AppID", "");
+  for (const auto& entry : ids::kIdTable)
+    if (!entry.registeredBy.empty()) {
+      EXPECT_TRUE(registered.contains(entry.id->capitals()))
+          << entry.name << " " << entry.id->text() << " is not registered by " << entry.registeredBy;
+    }
 }
 
 }  // namespace

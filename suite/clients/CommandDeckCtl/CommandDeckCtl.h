@@ -21,6 +21,7 @@
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
 #include "suite/lib/clientkit/SinkCapability.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 #include "suite/schema/errorinfo.capnp.h"
 
@@ -29,9 +30,9 @@ namespace suite::commanddeckctl {
 class CommandDeckCtl final : public clientkit::Dispatchable {
  public:
   static constexpr const char* kProgId = "COMMANDDECKCTL.CommandDeckCtlCtrl.1";
-  static constexpr const char* kClassId = "{879F8B88-DEB7-11D1-BFA3-0060083188E7}";
+  static constexpr const char* kClassId = ids::kCommandDeckCtl.text();
   // The control-center server's class.
-  static constexpr const char* kServerClassId = "{DA956622-9E61-11D1-BF71-0060083188E7}";
+  static constexpr const char* kServerClassId = ids::kControlCenterServer.capitals();
 
   CommandDeckCtl();
   // Returns at once: the notify object is detached (its later calls raise nothing and fail)

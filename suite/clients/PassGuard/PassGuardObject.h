@@ -14,6 +14,7 @@
 #include "platform/com/ComPtr.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/tables.capnp.h"
 
@@ -23,9 +24,9 @@ class PassGuardObject final : public clientkit::Dispatchable {
  public:
   static constexpr const char* kProgId = "PassGuard.PassGuardObject.1";
   static constexpr const char* kVersionIndependentProgId = "PassGuard.PassGuardObject";
-  static constexpr const char* kClassId = "{C54FC005-D4CA-11D3-BE6D-00105A16F164}";
+  static constexpr const char* kClassId = ids::kPassGuardObject.text();
   // The configuration server's password component.
-  static constexpr const char* kComponentClassId = "{C312D80A-2BC1-11D1-BF20-0060083188E7}";
+  static constexpr const char* kComponentClassId = ids::kPasswordComponent.text();
 
   PassGuardObject();
   ~PassGuardObject() override;

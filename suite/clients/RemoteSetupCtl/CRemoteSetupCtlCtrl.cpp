@@ -21,6 +21,7 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/ServerLink.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/tables.capnp.h"
 
@@ -464,7 +465,7 @@ bool CRemoteSetupCtlCtrl::EnableDCOM() {
 }
 
 bool CRemoteSetupCtlCtrl::TestConfig() {
-  clientkit::ServerLink<suite::schema::INetDescTable, RaiseOwnText> table("{152EEDB3-AA01-11D0-98E5-0060974F96EB}",
+  clientkit::ServerLink<suite::schema::INetDescTable, RaiseOwnText> table(ids::kNetworkDescriptionTable.capitals(),
                                                                           "Network Description Table");
   table.get("Could not create a Network Description Table.");
   table.other<suite::schema::ICvErrorInfo>("Could not initialize error handling for a Network Description Table.");

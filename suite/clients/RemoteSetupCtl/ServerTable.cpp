@@ -1,6 +1,7 @@
 #include "suite/clients/RemoteSetupCtl/ServerTable.h"
 
 #include "suite/lib/common/ConfigurationClasses.h"
+#include "suite/lib/common/IdTable.h"
 
 namespace suite::remotesetup {
 
@@ -10,20 +11,20 @@ const std::array<ServerRow, kServerRows>& ServerTable() {
        "SetupServer.exe",
        "Corvane Configuration Server",
        true},
-      {{"{DA956622-9E61-11d1-BF71-0060083188E7}"}, "CommandDeckServer.exe", "Corvane CommandDeckServer", true},
-      {{"{0E59A463-1749-11d2-BFC2-0060083188E7}"}, "FileXferServer.exe", "Corvane TFTP Server", true},
-      {{"{591636A4-2546-11d1-BF1C-0060083188E7}"}, "CardWatchServer.exe", "Corvane CardWatch Server", false},
-      {{"{5F3F9703-E0E3-11d0-98F1-0060974F96EB}"}, "FaultStatServer.exe", "Corvane Error Status Server", false},
-      {{"{58D660A5-1CCF-11d1-BF19-0060083188E7}"}, "FileGateServer.exe", "Corvane File Access Server", false},
-      {{"{000C9413-7E45-11d2-B4FE-00105A16F164}"}, "TKSDataServer.exe", "Corvane TKS DAO Server", false},
-      {{"{4AC27573-2A13-11d1-BF20-0060083188E7}"}, "JournalServer.exe", "Corvane Log Server", false},
-      {{"{873619B3-B51F-11d1-BF81-0060083188E7}"}, "DeckControlServer.exe", "Corvane Machine Control Server", false},
-      {{"{F780BE53-DD15-11d0-98EF-0060974F96EB}"}, "DeckStatServer.exe", "Corvane Machine Status Server", false},
-      {{"{E9CDD253-11C2-11d2-BFC1-0060083188E7}"}, "LineLoadServer.exe", "Corvane Party Line Download Server", false},
-      {{"{D6EA8953-9F16-11d0-98DD-0060974F96EB}"}, "MatrixControlServer.exe", "Corvane Router Control Server", false},
-      {{"{CBF84E92-A2F8-11d0-98DE-0060974F96EB}"}, "MatrixStatusServer.exe", "Corvane Router Status Server", false},
-      {{"{DF0EA023-B918-11d1-BF81-0060083188E7}"}, "VantorInfoServer.exe", "Corvane Vantor Info Server", false},
-      {{"{A6599D83-57C6-11d2-9E2B-006097DF5818}"}, "ClockSyncServer.exe", "Corvane ClockSyncServer", false},
+      {{ids::kControlCenterServer.text()}, "CommandDeckServer.exe", "Corvane CommandDeckServer", true},
+      {{ids::kTftpServer.text()}, "FileXferServer.exe", "Corvane TFTP Server", true},
+      {{ids::kBoardStatusServer.text()}, "CardWatchServer.exe", "Corvane CardWatch Server", false},
+      {{ids::kErrorStatusServer.text()}, "FaultStatServer.exe", "Corvane Error Status Server", false},
+      {{ids::kFileAccessServer.text()}, "FileGateServer.exe", "Corvane File Access Server", false},
+      {{ids::kTksDaoServer.text()}, "TKSDataServer.exe", "Corvane TKS DAO Server", false},
+      {{ids::kLogServer.text()}, "JournalServer.exe", "Corvane Log Server", false},
+      {{ids::kMachineControlServer.text()}, "DeckControlServer.exe", "Corvane Machine Control Server", false},
+      {{ids::kMachineStatusServer.text()}, "DeckStatServer.exe", "Corvane Machine Status Server", false},
+      {{ids::kLineLoadServer.text()}, "LineLoadServer.exe", "Corvane Party Line Download Server", false},
+      {{ids::kRouterControlServer.text()}, "MatrixControlServer.exe", "Corvane Router Control Server", false},
+      {{ids::kRouterStatusServer.text()}, "MatrixStatusServer.exe", "Corvane Router Status Server", false},
+      {{ids::kVantorInfoServer.text()}, "VantorInfoServer.exe", "Corvane Vantor Info Server", false},
+      {{ids::kClockSyncServer.text()}, "ClockSyncServer.exe", "Corvane ClockSyncServer", false},
   }};
   return rows;
 }

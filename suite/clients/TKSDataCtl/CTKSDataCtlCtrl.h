@@ -14,6 +14,7 @@
 #include <string>
 
 #include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/links/TKSDaoClasses.h"
 
 namespace suite::tksdatactl {
@@ -21,7 +22,7 @@ namespace suite::tksdatactl {
 class CTKSDataCtlCtrl final : public clientkit::Dispatchable {
  public:
   static constexpr const char* kProgId = "TKSDataCtl.TKSDataCtlCtrl.1";
-  static constexpr const char* kClassId = "{7CA03579-8182-11D2-B4FE-00105A16F164}";
+  static constexpr const char* kClassId = ids::kTKSDataCtl.text();
 
   CTKSDataCtlCtrl();
   ~CTKSDataCtlCtrl() override;

@@ -1,20 +1,32 @@
 #include "suite/lib/common/ConfigurationClasses.h"
+#include "suite/lib/common/IdTable.h"
 
 namespace suite::common {
 
 const std::array<const char*, kConfigurationClassCount>& ConfigurationClasses() {
   static const std::array<const char*, kConfigurationClassCount> list{
-      "{8B4CFA72-793A-11d0-98C6-0060974F96EB}", "{006D72F3-845A-11d0-98CD-0060974F96EB}",
-      "{4DA9C851-81F5-11d0-98CC-0060974F96EB}", "{4DA9C853-81F5-11d0-98CC-0060974F96EB}",
-      "{4DA9C855-81F5-11d0-98CC-0060974F96EB}", "{006D72F1-845A-11d0-98CD-0060974F96EB}",
-      "{006D72F5-845A-11d0-98CD-0060974F96EB}", "{006D72F7-845A-11d0-98CD-0060974F96EB}",
-      "{006D72F9-845A-11d0-98CD-0060974F96EB}", "{152EEDB1-AA01-11d0-98E5-0060974F96EB}",
-      "{152EEDB3-AA01-11d0-98E5-0060974F96EB}", "{0DF8DE50-D6AA-11d0-98EC-0060974F96EB}",
-      "{0DF8DE52-D6AA-11d0-98EC-0060974F96EB}", "{C312D7F1-2BC1-11d1-BF20-0060083188E7}",
-      "{C312D7F4-2BC1-11d1-BF20-0060083188E7}", "{C312D7F9-2BC1-11d1-BF20-0060083188E7}",
-      "{C312D7FA-2BC1-11d1-BF20-0060083188E7}", "{C312D7FB-2BC1-11d1-BF20-0060083188E7}",
-      "{C312D7FC-2BC1-11d1-BF20-0060083188E7}", "{C312D7FE-2BC1-11d1-BF20-0060083188E7}",
-      "{C312D800-2BC1-11d1-BF20-0060083188E7}", "{C312D802-2BC1-11d1-BF20-0060083188E7}",
+      ids::kConfigurationServer.text(),
+      ids::kSwitcherDescriptionTable.text(),
+      ids::kInputSet.text(),
+      ids::kOutputSet.text(),
+      ids::kLevelSet.text(),
+      ids::kKPDDevicesTable.text(),
+      ids::kSwitcherOutputTable.text(),
+      ids::kSwitcherInputTable.text(),
+      ids::kRegistry.text(),
+      ids::kMachineControlTable.text(),
+      ids::kNetworkDescriptionTable.text(),
+      ids::kActiveIniTable.text(),
+      ids::kPathFindingTable.text(),
+      ids::kSetConfigComponent.text(),
+      ids::kSetConfigNotifyComponent.text(),
+      ids::kVantorPanelDefaultComponent.text(),
+      ids::kVantorLevelSetComponent.text(),
+      ids::kVantorSystemTableComponent.text(),
+      ids::kVantorInputSetComponent.text(),
+      ids::kVantorControlDescriptionComponent.text(),
+      ids::kVantorDelegationComponent.text(),
+      ids::kSerialProtocolComponent.text(),
   };
   return list;
 }

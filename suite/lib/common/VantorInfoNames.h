@@ -3,12 +3,14 @@
 // tables name them (row 13, "Vantor Info"); the registry compares class identifiers without
 // regard to case.
 
+#include "suite/lib/common/IdTable.h"
+
 namespace suite::vantorinfo {
 
 // The server's console class: row 13 ("Vantor Info") of the suite server's table.
-inline constexpr const char* kConsoleClassId = "{DF0EA024-B918-11d1-BF81-0060083188E7}";
+inline constexpr const char* kConsoleClassId = ids::kVantorInfoConsole.text();
 // The main class, which the remote-configuration control places on this PC or another.
-inline constexpr const char* kClassId = "{DF0EA023-B918-11D1-BF81-0060083188E7}";
+inline constexpr const char* kClassId = ids::kVantorInfoServer.capitals();
 inline constexpr const char* kProgId = "Corvane.Vantor.Info.Server";
 
 }  // namespace suite::vantorinfo

@@ -11,13 +11,14 @@
 
 #include "suite/lib/clientkit/ServerLink.h"
 #include "suite/lib/common/Failure.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/tksdao.capnp.h"
 
 namespace suite::common {
 
 // The suite data server's main class ("Corvane TKS DAO Server") and its console class.
-inline constexpr const char* kTksDaoClsid = "{000C9413-7E45-11D2-B4FE-00105A16F164}";
-inline constexpr const char* kTksDaoConsoleClsid = "{000C9414-7E45-11D2-B4FE-00105A16F164}";
+inline constexpr const char* kTksDaoClsid = ids::kTksDaoServer.capitals();
+inline constexpr const char* kTksDaoConsoleClsid = ids::kTksDaoConsole.capitals();
 
 // A field value as the record set takes it.
 struct Variant {

@@ -3,6 +3,7 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/common/ConfigurationClasses.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LineLoadNames.h"
 #include "suite/lib/common/VantorInfoNames.h"
 #include "suite/programs/TKSConsole/modRegistry.h"
@@ -33,35 +34,31 @@ void ConsoleTables::subInitServers(const std::string& suiteFolder) {
     std::int16_t host, startCode;
   };
   static const Fill rows[16] = {
-      {"Machine Control", "DeckControlServer.exe", "{873619B3-B51F-11D1-BF81-0060083188E7}",
-       "{873619B4-B51F-11d1-BF81-0060083188E7}", nullptr, 1, 4},
-      {"Machine Status", "DeckStatServer.exe", "{F780BE53-DD15-11D0-98EF-0060974F96EB}",
-       "{F780BE54-DD15-11d0-98EF-0060974F96EB}", nullptr, 1, 4},
-      {"Error Status", "FaultStatServer.exe", "{5F3F9703-E0E3-11D0-98F1-0060974F96EB}",
-       "{5F3F9704-E0E3-11d0-98F1-0060974F96EB}", nullptr, 1, 4},
-      {"CommandDeck", "CommandDeckServer.exe", "{DA956622-9E61-11D1-BF71-0060083188E7}",
-       "{DA956624-9E61-11d1-BF71-0060083188E7}", nullptr, 2, 20},
-      {"Router Control", "MatrixControlServer.exe", "{D6EA8953-9F16-11D0-98DD-0060974F96EB}",
-       "{D6EA8960-9F16-11d0-98DD-0060974F96EB}", nullptr, 1, 4},
-      {"Router Status", "MatrixStatusServer.exe", "{CBF84E92-A2F8-11D0-98DE-0060974F96EB}",
-       "{62F8ABB0-6DA1-11D4-B7EC-0050DA2808F2}", nullptr, 1, 20},
-      {"File Access", "FileGateServer.exe", "{58D660A5-1CCF-11D1-BF19-0060083188E7}",
-       "{58D660A6-1CCF-11d1-BF19-0060083188E7}", nullptr, 1, 4},
-      {"Configuration", "SetupServer.exe", "{8B4CFA72-793A-11D0-98C6-0060974F96EB}",
-       "{E5D1DC80-D420-11d3-BE6D-00105A16F164}", nullptr, 2, 20},
-      {"Time Sync", "ClockSyncServer.exe", clocksync::kClassId, clocksync::kConsoleClassId, nullptr, 2, 20},
-      {"CardWatch", "CardWatchServer.exe", "{591636A4-2546-11D1-BF1C-0060083188E7}",
-       "{591636A6-2546-11d1-BF1C-0060083188E7}", nullptr, 1, 4},
-      {"TKS DAO", "TKSDataServer.exe", "{000C9413-7E45-11D2-B4FE-00105A16F164}",
-       "{000C9414-7E45-11d2-B4FE-00105A16F164}", nullptr, 1, 4},
-      {"TFTP", "FileXferServer.exe", "{0E59A463-1749-11D2-BFC2-0060083188E7}", "{0E59A464-1749-11d2-BFC2-0060083188E7}",
-       nullptr, 2, 20},
-      {"Log", "JournalServer.exe", "{4AC27573-2A13-11D1-BF20-0060083188E7}", "{4AC27575-2A13-11d1-BF20-0060083188E7}",
+      {"Machine Control", "DeckControlServer.exe", ids::kMachineControlServer.capitals(),
+       ids::kMachineControlConsole.text(), nullptr, 1, 4},
+      {"Machine Status", "DeckStatServer.exe", ids::kMachineStatusServer.capitals(), ids::kMachineStatusConsole.text(),
        nullptr, 1, 4},
+      {"Error Status", "FaultStatServer.exe", ids::kErrorStatusServer.capitals(), ids::kErrorStatusConsole.text(),
+       nullptr, 1, 4},
+      {"CommandDeck", "CommandDeckServer.exe", ids::kControlCenterServer.capitals(), ids::kControlCenterConsole.text(),
+       nullptr, 2, 20},
+      {"Router Control", "MatrixControlServer.exe", ids::kRouterControlServer.capitals(),
+       ids::kRouterControlConsole.text(), nullptr, 1, 4},
+      {"Router Status", "MatrixStatusServer.exe", ids::kRouterStatusServer.capitals(), ids::kRouterStatusConsole.text(),
+       nullptr, 1, 20},
+      {"File Access", "FileGateServer.exe", ids::kFileAccessServer.capitals(), ids::kFileAccessConsole.text(), nullptr,
+       1, 4},
+      {"Configuration", "SetupServer.exe", ids::kConfigurationServer.capitals(), ids::kConfigurationConsole.text(),
+       nullptr, 2, 20},
+      {"Time Sync", "ClockSyncServer.exe", clocksync::kClassId, clocksync::kConsoleClassId, nullptr, 2, 20},
+      {"CardWatch", "CardWatchServer.exe", ids::kBoardStatusServer.capitals(), ids::kBoardStatusConsole.text(), nullptr,
+       1, 4},
+      {"TKS DAO", "TKSDataServer.exe", ids::kTksDaoServer.capitals(), ids::kTksDaoConsole.text(), nullptr, 1, 4},
+      {"TFTP", "FileXferServer.exe", ids::kTftpServer.capitals(), ids::kTftpConsole.text(), nullptr, 2, 20},
+      {"Log", "JournalServer.exe", ids::kLogServer.capitals(), ids::kLogConsole.text(), nullptr, 1, 4},
       {"Vantor Info", "VantorInfoServer.exe", vantorinfo::kClassId, vantorinfo::kConsoleClassId, nullptr, 1, 4},
       {"PL Download", "LineLoadServer.exe", lineload::kClassId, lineload::kConsoleClassId, nullptr, 1, 4},
-      {"KPD", "KPDServer.exe", "{D1954E64-22FB-11D4-8708-00E02908E826}", "{D1954E64-22FB-11D4-8708-00E02908E826}",
-       "{D1954E65-22FB-11D4-8708-00E02908E826}", 2, 20},
+      {"KPD", "KPDServer.exe", ids::kIKpdTObject.text(), ids::kIKpdTObject.text(), ids::kKpdTObject.text(), 2, 20},
   };
   for (int i = 0; i < 16; ++i) {
     const auto& f = rows[i];

@@ -13,6 +13,7 @@
 #include "platform/com/NotificationList.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/Failure.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
@@ -28,8 +29,8 @@ using suite::schema::IBoardNotify;
 
 namespace {
 
-constexpr const char* kRegistryClass = "{006D72F9-845A-11D0-98CD-0060974F96EB}";
-constexpr const char* kActiveIniClass = "{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}";
+constexpr const char* kRegistryClass = ids::kRegistry.capitals();
+constexpr const char* kActiveIniClass = ids::kActiveIniTable.capitals();
 constexpr const char* kWatchKey = "SOFTWARE\\Tarnwood\\Corvane\\CardWatch";
 constexpr const char* kWatchPeriod = "Board Watch Period";
 constexpr std::uint32_t kDefaultWatchPeriod = 20000;  // ms

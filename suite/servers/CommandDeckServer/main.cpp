@@ -1,15 +1,16 @@
 // commanddeckserver: the control-center server.
 #include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/servers/CommandDeckServer/server/CommandDeckComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;
   auto description = CFactory::Describe(
       "Corvane CommandDeckServer",
-      {ConsoleFactory("{DA956624-9E61-11D1-BF71-0060083188E7}", "TKSConsoleComponent:CommandDeckServer",
+      {ConsoleFactory(suite::ids::kControlCenterConsole.capitals(), "TKSConsoleComponent:CommandDeckServer",
                       "TKSConsoleComponent.CommandDeckServer.1", "TKSConsoleComponent.CommandDeckServer"),
        Factory<suite::commanddeck::CommandDeckComponent>(
-           {"{DA956622-9E61-11D1-BF71-0060083188E7}",
+           {suite::ids::kControlCenterServer.capitals(),
             "Corvane CommandDeckServer",
             "Corvane.Control.Center.Server.1",
             "Corvane.Control.Center.Server",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/com/NotificationList.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
 #include "suite/lib/links/MachineControlTableClient.h"
@@ -21,7 +22,7 @@ using suite::schema::IDeckNotify;
 
 namespace {
 
-constexpr const char* kMachineTableClass = "{152EEDB1-AA01-11D0-98E5-0060974F96EB}";
+constexpr const char* kMachineTableClass = ids::kMachineControlTable.capitals();
 
 // A subscription keeps the id of the component that made it: the panel whose links it
 // follows.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/servers/DeckControlServer/DeckControlComponent.h"
 
 int main(int argc, char** argv) {
@@ -22,16 +23,16 @@ int main(int argc, char** argv) {
   using suite::deckcontrol::DeckSimulatorComponent;
   auto description = CFactory::Describe(
       "Corvane Machine Control Server",
-      {ConsoleFactory("{873619B4-B51F-11D1-BF81-0060083188E7}", "TKSConsoleComponent:DeckControlServer",
+      {ConsoleFactory(suite::ids::kMachineControlConsole.capitals(), "TKSConsoleComponent:DeckControlServer",
                       "TKSConsoleComponent.DeckControlServer.1", "TKSConsoleComponent.DeckControlServer"),
-       Factory<DeckControlComponent>({"{873619B3-B51F-11D1-BF81-0060083188E7}",
+       Factory<DeckControlComponent>({suite::ids::kMachineControlServer.capitals(),
                                       "Corvane Machine Control Server",
                                       "Corvane.Machine.Control.Server.1",
                                       "Corvane.Machine.Control.Server",
                                       {},
                                       false},
                                      [] { return kj::heap<DeckControlComponent>(); }),
-       Factory<DeckSimulatorComponent>({"{5E2B8C10-4D7A-4F3E-A1B9-3C6D7E8F9A01}",
+       Factory<DeckSimulatorComponent>({suite::ids::kMachineControlSimulator.text(),
                                         "Corvane Machine Control Simulator",
                                         "Corvane.Machine.Control.Simulator.1",
                                         "Corvane.Machine.Control.Simulator",

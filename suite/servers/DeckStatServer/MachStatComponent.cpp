@@ -6,6 +6,7 @@
 
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
@@ -21,7 +22,7 @@ using suite::schema::IMachNotify;
 
 namespace {
 
-constexpr const char* kMachineTableClass = "{152EEDB1-AA01-11D0-98E5-0060974F96EB}";
+constexpr const char* kMachineTableClass = ids::kMachineControlTable.capitals();
 
 // A subscription keeps its machine number (-1: all machines).
 using List = NotificationList<IMachNotify, std::int16_t>;

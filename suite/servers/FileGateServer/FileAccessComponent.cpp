@@ -19,6 +19,7 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/links/ActiveIniClient.h"
 #include "suite/lib/links/CorvaneRegistryClient.h"
 #include "suite/lib/links/KeptLink.h"
@@ -62,8 +63,8 @@ struct GateServer {
   int live = 0;  // components
   // The configuration server's components the gate keeps for all its clients: made by the
   // first call that needs each and kept while the gate has components.
-  links::KeptLink<suite::schema::ICorvaneRegistry> registry{"{006D72F9-845A-11D0-98CD-0060974F96EB}", kNoRegistry};
-  links::KeptLink<suite::schema::IActiveIni> activeSet{"{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}", kNoActiveSet};
+  links::KeptLink<suite::schema::ICorvaneRegistry> registry{ids::kRegistry.capitals(), kNoRegistry};
+  links::KeptLink<suite::schema::IActiveIni> activeSet{ids::kActiveIniTable.capitals(), kNoActiveSet};
   // The installation root that the calls under way reach their files beneath, shared by them
   // all: a call waiting for its turn holds no descriptor of its own. Opened again once no call
   // holds it, so that a root made anew meanwhile is found.

@@ -1,15 +1,16 @@
 // filegateserver: the file gate, giving clients on this or another PC files in the
 // installation's fixed folders.
 #include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/servers/FileGateServer/FileAccessComponent.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;
   auto description = CFactory::Describe(
       "Corvane File Access Server",
-      {ConsoleFactory("{58D660A6-1CCF-11D1-BF19-0060083188E7}", "TKSConsoleComponent:FileGateServer",
+      {ConsoleFactory(suite::ids::kFileAccessConsole.capitals(), "TKSConsoleComponent:FileGateServer",
                       "TKSConsoleComponent.FileGateServer.1", "TKSConsoleComponent.FileGateServer"),
-       Factory<suite::filegate::FileAccessComponent>({"{58D660A5-1CCF-11D1-BF19-0060083188E7}",
+       Factory<suite::filegate::FileAccessComponent>({suite::ids::kFileAccessServer.capitals(),
                                                       "Corvane File Access Server",
                                                       "Corvane.File.Access.Server.1",
                                                       "Corvane.File.Access.Server",

@@ -10,6 +10,7 @@
 
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/servers/FileXferServer/FileXferComponent.h"
 
 namespace {
@@ -138,9 +139,9 @@ int main(int argc, char** argv) {
   using namespace suite::common;
   auto description = CFactory::Describe(
       "Corvane TFTP Server",
-      {ConsoleFactory("{0E59A464-1749-11D2-BFC2-0060083188E7}", "TKSConsoleComponent:FileXferServer",
+      {ConsoleFactory(suite::ids::kTftpConsole.capitals(), "TKSConsoleComponent:FileXferServer",
                       "TKSConsoleComponent.FileXferServer.1", "TKSConsoleComponent.FileXferServer"),
-       Factory<suite::filexfer::FileXferComponent>({"{0E59A463-1749-11D2-BFC2-0060083188E7}",
+       Factory<suite::filexfer::FileXferComponent>({suite::ids::kTftpServer.capitals(),
                                                     "Corvane TFTP Server",
                                                     "Corvane.TFTP.Server.1",
                                                     "Corvane.TFTP.Server",

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/links/KpdDevicesClient.h"
 #include "suite/lib/links/MachineControlTableClient.h"
 #include "suite/lib/links/NetDescTableClient.h"
@@ -43,17 +44,17 @@ struct NameTable {
   const char* retrieveFailure;
 };
 
-constexpr NameTable kBoards{"Board Names", "Board Name", 12, "{152EEDB3-AA01-11D0-98E5-0060974F96EB}",
+constexpr NameTable kBoards{"Board Names", "Board Name", 12, ids::kNetworkDescriptionTable.capitals(),
                             "Failed to retrieve board names."};
-constexpr NameTable kOutputs{"Output Names", "Output Name", 10, "{006D72F5-845A-11D0-98CD-0060974F96EB}",
+constexpr NameTable kOutputs{"Output Names", "Output Name", 10, ids::kSwitcherOutputTable.capitals(),
                              "Failed to retrieve logical output names"};
-constexpr NameTable kInputs{"Input Names", "Input Name", 10, "{006D72F7-845A-11D0-98CD-0060974F96EB}",
+constexpr NameTable kInputs{"Input Names", "Input Name", 10, ids::kSwitcherInputTable.capitals(),
                             "Failed to retrieve logical input names"};
-constexpr NameTable kLevels{"Level Names", "Level Name", 20, "{006D72F3-845A-11D0-98CD-0060974F96EB}",
+constexpr NameTable kLevels{"Level Names", "Level Name", 20, ids::kSwitcherDescriptionTable.capitals(),
                             "Failed to retrieve logical level names"};
-constexpr NameTable kPanels{"Panel Names", "Panel Name", 10, "{006D72F1-845A-11D0-98CD-0060974F96EB}",
+constexpr NameTable kPanels{"Panel Names", "Panel Name", 10, ids::kKPDDevicesTable.capitals(),
                             "Failed to retrieve panel names."};
-constexpr NameTable kMachines{"Machine Names", "Machine Name", 10, "{152EEDB1-AA01-11D0-98E5-0060974F96EB}",
+constexpr NameTable kMachines{"Machine Names", "Machine Name", 10, ids::kMachineControlTable.capitals(),
                               "Failed to retrieve machine names."};
 
 // Reads the names of one table from its component: `count(link)` the number of rows,
@@ -109,8 +110,8 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
     return ReadNames<Link>(
         t,
         [](Link& c) {
-          return Require(c.NumOutputs(), {"SUCCEEDED(pOutput->GetOutputCount(&count))",
-                                          "Could not get the number of logical outputs"})
+          return Require(c.NumOutputs(),
+                         {"SUCCEEDED(pOutput->GetOutputCount(&count))", "Could not get the number of logical outputs"})
               .then([](auto&& r) {
                 common::Require(r.getNumOut() > 0, "count > 0", "There are no logical outputs");
                 return static_cast<int>(r.getNumOut());
@@ -139,9 +140,9 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
               });
         },
         [](Link& c, int i) {
-          return Require(c.InputName(static_cast<std::int16_t>(i)),
-                         {"SUCCEEDED(pInput->GetInputName(index, &len, &inputname))",
-                          "Could not get a logical input name"})
+          return Require(
+                     c.InputName(static_cast<std::int16_t>(i)),
+                     {"SUCCEEDED(pInput->GetInputName(index, &len, &inputname))", "Could not get a logical input name"})
               .then([](auto&& r) {
                 common::Require(r.hasInName(), "inputname", nullptr);
                 return std::string(r.getInName().cStr());
@@ -205,9 +206,9 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
             .then([](auto&& r) { return std::max(0, static_cast<int>(r.getNumMachines())); });
       },
       [](Link& c, int i) {
-        return Require(c.DeviceName(static_cast<std::uint16_t>(i)),
-                       {"SUCCEEDED(pMachines->GetDeviceName(index, &len, &machinename))",
-                        "Could not get a machine name"})
+        return Require(
+                   c.DeviceName(static_cast<std::uint16_t>(i)),
+                   {"SUCCEEDED(pMachines->GetDeviceName(index, &len, &machinename))", "Could not get a machine name"})
             .then([](auto&& r) {
               common::Require(r.hasName(), "machinename", nullptr);
               return std::string(r.getName().cStr());
@@ -306,7 +307,7 @@ kj::Promise<kj::Own<LogDatabase>> LogDatabase::Open(fs::path file, bool errorsOn
   auto held = std::make_shared<kj::Own<platform::com::detail::ClientConnection>>();
   kj::Promise<void> check = kj::READY_NOW;
   if (!errorsOnly) {
-    auto netdesc = std::make_shared<links::NetDescTableClient>("{152EEDB3-AA01-11D0-98E5-0060974F96EB}");
+    auto netdesc = std::make_shared<links::NetDescTableClient>(ids::kNetworkDescriptionTable.capitals());
     check = netdesc->Create().then([held, netdesc](links::Creation made) {
       Require(made.Succeeded(),
               "SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/links/BoardStatClient.h"
 #include "suite/lib/links/ErrStatClient.h"
 #include "suite/lib/links/MachStatClient.h"
@@ -292,7 +293,7 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
   auto ignore = [](auto&& sent) { return sent.ignoreResult(); };
   switch (kind_) {
     case TableKind::Router: {
-      static const SubscriptionTexts t{"{CBF84E92-A2F8-11D0-98DE-0060974F96EB}",
+      static const SubscriptionTexts t{ids::kRouterStatusServer.capitals(),
                                        "SUCCEEDED(CoCreateInstance(CLSID_RouterStatusComponent, NULL, "
                                        "CLSCTX_LOCAL_SERVER, IID_IRouterStatus, (void**)&m_pRouterStatus))",
                                        "Failed to create a Router Status Component",
@@ -310,7 +311,7 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
           keep);
     }
     case TableKind::Machine: {
-      static const SubscriptionTexts t{"{F780BE53-DD15-11D0-98EF-0060974F96EB}",
+      static const SubscriptionTexts t{ids::kMachineStatusServer.capitals(),
                                        "SUCCEEDED(CoCreateInstance(CLSID_MachStatComponent, NULL, "
                                        "CLSCTX_LOCAL_SERVER, IID_IMachStat, (void**)&m_pMachStat))",
                                        "Failed to create a Machine Status Component",
@@ -326,7 +327,7 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
           keep);
     }
     case TableKind::Board: {
-      static const SubscriptionTexts t{"{591636A4-2546-11D1-BF1C-0060083188E7}",
+      static const SubscriptionTexts t{ids::kBoardStatusServer.capitals(),
                                        "SUCCEEDED(CoCreateInstance(CLSID_BoardStatComponent, NULL, "
                                        "CLSCTX_LOCAL_SERVER, IID_IBoardStat, (void**)&m_pBoardStat))",
                                        "Failed to create a CardWatch Component",
@@ -344,7 +345,7 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
           keep);
     }
     case TableKind::Error: {
-      static const SubscriptionTexts t{"{5F3F9703-E0E3-11D0-98F1-0060974F96EB}",
+      static const SubscriptionTexts t{ids::kErrorStatusServer.capitals(),
                                        "SUCCEEDED(CoCreateInstance(CLSID_ErrStatComponent, NULL, "
                                        "CLSCTX_LOCAL_SERVER, IID_IErrStat, (void**)&m_pErrStat))",
                                        "Failed to create a Error Status Component",

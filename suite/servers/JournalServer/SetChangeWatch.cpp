@@ -7,6 +7,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/links/CommandDeckClient.h"
 #include "suite/servers/JournalServer/LogState.h"
 
@@ -18,7 +19,7 @@ using suite::schema::ICommandDeckNotify;
 
 namespace {
 
-constexpr const char* kControlCenterClass = "{DA956622-9E61-11D1-BF71-0060083188E7}";
+constexpr const char* kControlCenterClass = ids::kControlCenterServer.capitals();
 constexpr const char* kWatchDescription = "Log Server";
 
 }  // namespace
@@ -97,8 +98,7 @@ kj::Promise<void> SetChangeWatch::Start() {
           return kj::READY_NOW;
         }
         return state->deck
-            .StartNotify(capnp::Capability::Client(kj::heap<SetChangeSink>(state)).castAs<Unknown>(),
-                         kWatchDescription)
+            .StartNotify(capnp::Capability::Client(kj::heap<SetChangeSink>(state)).castAs<Unknown>(), kWatchDescription)
             .then([state](auto&& response) {
               if (response.getStatus().getCode() < 0) {
                 logLine("the log does not follow set changes: the control center refused its subscription");

@@ -5,6 +5,7 @@
 
 #include "cli/program.h"
 #include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/servers/JournalServer/LogCmpnt.h"
 #include "suite/servers/JournalServer/LogState.h"
 
@@ -56,9 +57,9 @@ int main(int argc, char** argv) {
   using namespace suite::common;
   auto description =
       CFactory::Describe("Corvane Log Server",
-                         {ConsoleFactory("{4AC27575-2A13-11D1-BF20-0060083188E7}", "TKSConsoleComponent:JournalServer",
+                         {ConsoleFactory(suite::ids::kLogConsole.capitals(), "TKSConsoleComponent:JournalServer",
                                          "TKSConsoleComponent.JournalServer.1", "TKSConsoleComponent.JournalServer"),
-                          Factory<suite::journal::LogCmpnt>({"{4AC27573-2A13-11D1-BF20-0060083188E7}",
+                          Factory<suite::journal::LogCmpnt>({suite::ids::kLogServer.capitals(),
                                                              "Corvane Log Server",
                                                              "Corvane.Log.Server.1",
                                                              "Corvane.Log.Server",

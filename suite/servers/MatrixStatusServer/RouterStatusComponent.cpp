@@ -10,6 +10,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "suite/lib/common/Failure.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
@@ -109,11 +110,11 @@ struct RouterServer {
 
 // The configuration server's components the build reads, each kept until the build ends.
 struct Configuration {
-  links::SwitcherOutputClient switchout{"{006D72F5-845A-11D0-98CD-0060974F96EB}"};
-  links::SwitcherDescriptionClient switchdesc{"{006D72F3-845A-11D0-98CD-0060974F96EB}"};
-  links::NetDescTableClient netdesc{"{152EEDB3-AA01-11D0-98E5-0060974F96EB}"};
-  links::ActiveIniClient activeini{"{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}"};
-  links::SwitcherInputClient switchin{"{006D72F7-845A-11D0-98CD-0060974F96EB}"};
+  links::SwitcherOutputClient switchout{ids::kSwitcherOutputTable.capitals()};
+  links::SwitcherDescriptionClient switchdesc{ids::kSwitcherDescriptionTable.capitals()};
+  links::NetDescTableClient netdesc{ids::kNetworkDescriptionTable.capitals()};
+  links::ActiveIniClient activeini{ids::kActiveIniTable.capitals()};
+  links::SwitcherInputClient switchin{ids::kSwitcherInputTable.capitals()};
   std::uint16_t inputs = 0, outputs = 0, levels = 0, boards = 0;
   std::vector<BoardRecord> records;
   std::vector<std::uint16_t> levelToBoard;

@@ -1,19 +1,20 @@
 // TKS_Server: the suite server. Started by the component layer when a client first creates
 // clsTKS_Server; every instance is served on one loop and shares the process-wide state.
 #include "platform/com/Server.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/servers/TKSServer/clsTKS_ClientInfo.h"
 #include "suite/servers/TKSServer/clsTKS_Server.h"
 
 int main(int argc, char** argv) {
   using namespace platform::com;
   using namespace suite::tksserver;
-  const std::string typeLib = "{69AD136D-7565-11D4-B7EC-0050DA2808F2}";
+  const std::string typeLib = suite::ids::kTksServerTypeLibrary.text();
   ServerDescription description{
       "TKS_Server",
-      {factoryEntry<clsTKS_Server>({"{69AD136F-7565-11D4-B7EC-0050DA2808F2}", "TKS_Server.clsTKS_Server",
+      {factoryEntry<clsTKS_Server>({suite::ids::kTksServer.text(), "TKS_Server.clsTKS_Server",
                                     "TKS_Server.clsTKS_Server", "TKS_Server.clsTKS_Server", typeLib, true},
                                    [] { return kj::heap<clsTKS_Server>(); }),
-       factoryEntry<clsTKS_ClientInfo>({"{69AD1372-7565-11D4-B7EC-0050DA2808F2}", "TKS_Server.clsTKS_ClientInfo",
+       factoryEntry<clsTKS_ClientInfo>({suite::ids::kTksClientInfo.text(), "TKS_Server.clsTKS_ClientInfo",
                                         "TKS_Server.clsTKS_ClientInfo", "TKS_Server.clsTKS_ClientInfo", typeLib, true},
                                        [] { return kj::heap<clsTKS_ClientInfo>(); })},
       standardCommandLine,

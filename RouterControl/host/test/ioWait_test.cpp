@@ -151,6 +151,42 @@ TEST_F(IoWait, ADatagramFromAnotherProcessIsReadWhileTheClockOnlyAdvances) {
   EXPECT_EQ(handled, 1);
 }
 
+// A look that finds something to read leaves the watch unarmed until a look finds the set quiet:
+// what comes in from outside after that is still seen, each datagram once.
+TEST_F(IoWait, ADatagramFromAnotherProcessAfterOneOfThisProcessIsRead) {
+  Socket board(SOCK_DGRAM);
+  std::atomic<int> handled{0};
+  taskSpawn("tReader", 100, 0, 0, [&] {
+    for (;;) {
+      if (waitReadable(board.fd, WAIT_FOREVER) != OK)
+        return;
+      char buffer[8];
+      if (::recv(board.fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
+        ++handled;
+    }
+  });
+  advance(3);
+  Socket peer(SOCK_DGRAM);
+  ASSERT_EQ(::sendto(peer.fd, "take", 4, 0, board.to(), sizeof board.address), 4);
+  advance(1);
+  ASSERT_EQ(handled, 1);
+  advance(3);  // looks that find the set quiet again
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Raw system calls only in the child of a process with threads.
+    const long fd = ::syscall(SYS_socket, AF_INET, SOCK_DGRAM, 0);
+    ::syscall(SYS_sendto, fd, "lock", 4, 0, board.to(), sizeof board.address);
+    ::syscall(SYS_exit_group, 0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (int n = 0; n < 100'000 && handled < 2; ++n) {
+    advance(100);
+  }
+  EXPECT_EQ(handled, 2);
+}
+
 TEST_F(IoWait, AVirtualTimeOutEndsAtItsTick) {
   Socket board(SOCK_DGRAM);
   std::atomic<int> result{1};

@@ -41,7 +41,15 @@ CompositeFile::CompositeFile(CompositeFile& parent, std::string_view substring) 
   cursor_ = directory_.size();
 }
 
-void CompositeFile::ConstructIt(std::string_view name, Access access) {
+CompositeFile::CompositeFile(const std::filesystem::path& path, Header header) {
+  ConstructIt(path.string(), Access::ReadOnly, header);
+}
+
+CompositeFile CompositeFile::OpenCompiledSet(const std::filesystem::path& path) {
+  return CompositeFile(isPath(path.string()) ? path : std::filesystem::path(".") / path, Header::Required);
+}
+
+void CompositeFile::ConstructIt(std::string_view name, Access access, Header header) {
   std::filesystem::path path;
   if (isPath(name)) {
     path = std::filesystem::path(std::string(name));
@@ -58,7 +66,7 @@ void CompositeFile::ConstructIt(std::string_view name, Access access) {
     file = std::fopen(path.c_str(), access == Access::ReadWrite ? "r+b" : "rb");
   }
   if (file == nullptr) {
-    ReportError("Could not open %s in CompositeFile::CompositeFile().", path.c_str());
+    throw CannotOpen("Could not open " + path.string() + " in CompositeFile::CompositeFile().");
   }
   stream_.reset(file, &std::fclose);
   std::fseek(file, 0, SEEK_END);
@@ -71,6 +79,13 @@ void CompositeFile::ConstructIt(std::string_view name, Access access) {
     std::array<char, formats::kContainerSignature.size()> signature{};
     hasHeader_ = std::fread(signature.data(), 1, signature.size(), file) == signature.size() &&
                  std::string_view(signature.data(), signature.size()) == formats::kContainerSignature;
+    if (header == Header::Required && !hasHeader_) {
+      // Too short for a header: the header's read below fails its check.
+      if (fileSize >= static_cast<long>(formats::kContainerHeaderSize)) {
+        throw NotACompiledSet(path.string() + " is not a valid configuration set.");
+      }
+      hasHeader_ = true;
+    }
     std::fseek(file, 0, SEEK_SET);
   }
   if (hasHeader_) {
@@ -86,6 +101,7 @@ void CompositeFile::ConstructIt(std::string_view name, Access access) {
 void CompositeFile::indexLists(long fileSize) {
   std::FILE* file = stream_.get();
   for (;;) {
+    endMarker_ = std::ftell(file);
     LIST_INFO entry(file);
     position_ = std::ftell(file);
     if (entry.IsEndMarker()) {

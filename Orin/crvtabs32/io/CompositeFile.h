@@ -15,9 +15,23 @@
 #include <string_view>
 #include <vector>
 
+#include "Orin/crvtabs32/io/Error.h"
 #include "Orin/crvtabs32/io/LIST_INFO.h"
 
 namespace suite::crvtabs {
+
+// The file could not be opened (its text as ReportError's: "Could not open <path> in ...").
+class CannotOpen : public Error {
+ public:
+  using Error::Error;
+};
+
+// A file that must be a compiled set does not start with the set's signature ("<path> is not
+// a valid configuration set.").
+class NotACompiledSet : public Error {
+ public:
+  using Error::Error;
+};
 
 class CompositeFile {
  public:
@@ -35,6 +49,12 @@ class CompositeFile {
   explicit CompositeFile(std::string_view name, Access access = Access::ReadOnly);
   // The parent's lists whose (upper-case) name contains `substring`.
   CompositeFile(CompositeFile& parent, std::string_view substring);
+
+  // Opens the file at `path` (a bare name is taken in the working folder) read-only as a
+  // compiled set, which must start with its header: throws CannotOpen when the file cannot
+  // be opened, NotACompiledSet when it holds a header's length that is not the signature,
+  // and otherwise fails as the constructor does (a file shorter than a header fails a check).
+  static CompositeFile OpenCompiledSet(const std::filesystem::path& path);
 
   // Positions the stream at the named list's body (whole name, any case) and returns
   // its length, or -1 when there is no such list (the position is unchanged).
@@ -67,6 +87,8 @@ class CompositeFile {
   bool IsCompleteCfg() const;
   // The CRC stored in the file header, or 0xFFFF without one (a view: its root's).
   std::uint16_t CompleteCfgCrc() const;
+  // The offset of the end marker's header, just past the last list's body and pad byte.
+  long EndMarkerOffset() const { return GetRoot()->endMarker_; }
 
   // After lists were written back, stores the CRC of the file's new contents in its
   // header, so the file stays a valid compiled set. Files without a header: nothing.
@@ -75,7 +97,9 @@ class CompositeFile {
   std::uint16_t ContentsCrc();
 
  private:
-  void ConstructIt(std::string_view name, Access access);
+  enum class Header { AsFound, Required };
+  CompositeFile(const std::filesystem::path& path, Header header);
+  void ConstructIt(std::string_view name, Access access, Header header = Header::AsFound);
   void indexLists(long fileSize);
 
   std::shared_ptr<std::FILE> stream_;  // the root's; unset in a view
@@ -86,6 +110,7 @@ class CompositeFile {
   bool complete_ = false;
   bool hasHeader_ = false;
   std::uint16_t headerCrc_ = 0xFFFF;
+  long endMarker_ = 0;
 };
 
 }  // namespace suite::crvtabs

@@ -145,6 +145,47 @@ TEST_F(CompositeFileTest, RefusesDamagedFiles) {
   }
 }
 
+// A compiled set must carry its header: a file without one, which the constructor reads as
+// a board's configuration file, is refused as no set, and each failure has its own type.
+TEST_F(CompositeFileTest, ACompiledSetMustStartWithItsHeader) {
+  const CompositeFile set = CompositeFile::OpenCompiledSet(write("set.cfg", kImage));
+  EXPECT_EQ(set.GetNumLists(), 3);
+  EXPECT_EQ(set.CompleteCfgCrc(), 0x1234);
+  EXPECT_EQ(set.EndMarkerOffset(), static_cast<long>(kImage.size() - 18)) << "just past the last body";
+
+  Bytes otherHeader = kImage;
+  otherHeader[0] = 'X';
+  const Bytes headerless(kImage.begin() + 6, kImage.end());
+  EXPECT_EQ(CompositeFile(write("board.dat", headerless).string()).GetNumLists(), 3) << "read as found";
+  enum class Failure { NotASet, Other };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    Failure failure;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"another header", otherHeader, Failure::NotASet, "is not a valid configuration set."},
+      {"no header", headerless, Failure::NotASet, "is not a valid configuration set."},
+      {"three bytes", Bytes{'C', 'N', 'F'}, Failure::Other, "Condition (fread(header"},
+      {"five bytes", Bytes{'X', 'N', 'F', 'G', 0x34}, Failure::Other, "Condition (fread(header"},
+  };
+  for (const auto& c : cases) {
+    const auto path = write("bad.cfg", c.bytes);
+    try {
+      CompositeFile::OpenCompiledSet(path);
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const NotACompiledSet& e) {
+      EXPECT_EQ(c.failure, Failure::NotASet) << c.what;
+      EXPECT_EQ(std::string(e.what()), path.string() + " " + c.error) << c.what;
+    } catch (const Error& e) {
+      EXPECT_EQ(c.failure, Failure::Other) << c.what;
+      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << c.what << ": " << e.what();
+    }
+  }
+  EXPECT_THROW(CompositeFile::OpenCompiledSet(root_ / "active" / "absent.cfg"), CannotOpen);
+}
+
 TEST(Crc, PublishedCheckValues) {
   const std::string digits = "123456789";
   std::uint16_t modbus = 0xFFFF;

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
+#include "Orin/crvtabs32/io/Error.h"
+#include "Orin/crvtabs32/io/Names.h"
 #include "formats/bigEndian.h"
 #include "formats/crc16.h"
 #include "formats/listContainer.h"
-#include "platform/sys/NameLookup.h"
 #include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {
@@ -24,6 +26,50 @@ std::string WithPath(const char* before, const fs::path& path, const char* after
   return std::string(before) + path.string() + after;
 }
 
+// Of two lists of one name (any case) the one added last; nullptr when there is none.
+const crvtabs::LIST_INFO* LastList(crvtabs::CompositeFile& file, std::string_view name) {
+  const crvtabs::LIST_INFO* found = nullptr;
+  for (const crvtabs::LIST_INFO* list = file.First(); list != nullptr; list = file.Next()) {
+    if (crvtabs::EqualsIgnoringCase(list->GetName(), name))
+      found = list;
+  }
+  return found;
+}
+
+// Seeks `file` (none: no lists) to the list's data and returns its length; -1 when the list
+// is absent and not required.
+std::int64_t FindList(crvtabs::CompositeFile* file, std::string_view name, bool required) {
+  const crvtabs::LIST_INFO* found = file ? LastList(*file, name) : nullptr;
+  if (found == nullptr) {
+    if (!required)
+      return -1;
+    throw FailureText("Could not find list " + std::string(name));
+  }
+  if (file->Seek(*found) != 0)
+    throw FailureText("Error seeking to list " + std::string(name) + " in CommandDeckComponent::CompositeFind");
+  return found->GetLength();
+}
+
+std::size_t ReadAt(crvtabs::CompositeFile* file, void* data, std::size_t size) {
+  const long got = file ? file->Read(data, static_cast<long>(size)) : 0;
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+ListInMemory LoadList(crvtabs::CompositeFile* file, std::string_view name, std::size_t elementSize, bool required) {
+  const std::int64_t length = FindList(file, name, required);
+  if (length < 0 || elementSize == 0)
+    return {};
+  const std::uint64_t count = static_cast<std::uint64_t>(length) / elementSize;
+  if (count == 0)
+    return {};
+  // Element counts are 16-bit; a longer list is read up to the count that fits.
+  const std::uint16_t kept = static_cast<std::uint16_t>(std::min<std::uint64_t>(count, 0xFFFF));
+  std::vector<std::uint8_t> data(kept * elementSize);
+  if (ReadAt(file, data.data(), data.size()) != data.size())
+    throw FailureText("Error loading list " + std::string(name) + " in CommandDeckComponent::LoadTable");
+  return ListInMemory(std::move(data), elementSize, kept);
+}
+
 }  // namespace
 
 bool HasOwnAddress(char type) {
@@ -34,84 +80,69 @@ void CompositeSet::CheckConfiguration(const fs::path& setPath, const fs::path& c
                                       std::uint16_t commPort) {
   Close();
   const std::string readError = WithPath("Error reading ", setPath, " in CommandDeckComponent::CheckConfiguration().");
-  File set(std::fopen(setPath.c_str(), "rb"), &std::fclose);
-  if (!set)
-    throw FailureText(WithPath("Could not open ", setPath, " in CommandDeckComponent::CheckConfiguration()."));
-  std::array<std::uint8_t, formats::kContainerHeaderSize> header{};
-  if (std::fread(header.data(), 1, header.size(), set.get()) != header.size())
-    throw FailureText(readError);
-  if (!std::equal(formats::kContainerSignature.begin(), formats::kContainerSignature.end(), header.begin()))
-    throw FailureText(setPath.string() + " is not a valid configuration set.");
+  crvtabs::CompositeFile set = [&] {
+    try {
+      return crvtabs::CompositeFile::OpenCompiledSet(setPath);
+    } catch (const crvtabs::CannotOpen&) {
+      throw FailureText(WithPath("Could not open ", setPath, " in CommandDeckComponent::CheckConfiguration()."));
+    } catch (const crvtabs::NotACompiledSet&) {
+      throw FailureText(setPath.string() + " is not a valid configuration set.");
+    } catch (const crvtabs::Error&) {
+      // A list runs past the end or the end marker is missing.
+      throw FailureText(readError);
+    }
+  }();
 
   std::error_code ec;
   fs::create_directories(completeFile.parent_path(), ec);
   if (ec || !fs::is_directory(completeFile.parent_path()))
     throw FailureText("Could not create the ACTIVE directory.");
+  using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
   File out(std::fopen(completeFile.c_str(), "w+b"), &std::fclose);
   if (!out)
     throw FailureText(WithPath("Could not open ", completeFile, " in CommandDeckComponent::CheckConfiguration()."));
   try {
+    const auto header = formats::encodeContainerHeader(set.CompleteCfgCrc());
     if (std::fwrite(header.data(), 1, header.size(), out.get()) != header.size())
       throw FailureText("Error writing complete.cfg");
-    crc_ = formats::kCrc16Start;
-    std::uint64_t offset = formats::kContainerHeaderSize;
-    std::uint16_t crcBeforeEnd = crc_;
-    std::uint64_t offsetBeforeEnd = offset;
+    // The header and the lists are copied as they stand, under the running CRC; the end
+    // marker's header is only folded into the CRC, the added lists taking its place.
+    std::uint16_t crc = formats::kCrc16Start;
+    const long endMarker = set.EndMarkerOffset();
+    if (set.Seek(static_cast<long>(formats::kContainerHeaderSize)) != 0)
+      throw FailureText(readError);
     std::vector<std::uint8_t> buffer(kCompositeSetCopyPiece);
-    const auto readSet = [&](void* data, std::size_t size) {
-      const std::size_t got = std::fread(data, 1, size, set.get());
-      crc_ = formats::crc16Update(crc_, data, got);
-      return got;
-    };
-    for (;;) {
-      crcBeforeEnd = crc_;
-      offsetBeforeEnd = offset;
-      std::array<std::uint8_t, formats::kListHeaderSize> list{};
-      if (readSet(list.data(), list.size()) != list.size())
+    for (std::uint64_t remaining = static_cast<std::uint64_t>(endMarker) - formats::kContainerHeaderSize;
+         remaining > 0;) {
+      const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kCompositeSetCopyPiece));
+      if (ReadAt(&set, buffer.data(), piece) != piece)
         throw FailureText(readError);
-      if (list[0] == 0)
-        break;
-      if (std::fwrite(list.data(), 1, list.size(), out.get()) != list.size())
+      crc = formats::crc16Update(crc, buffer.data(), piece);
+      if (std::fwrite(buffer.data(), 1, piece, out.get()) != piece)
         throw FailureText("Error writing complete.cfg");
-      const auto decoded = formats::decodeListHeader(list);
-      offset += formats::kListHeaderSize;
-      index_.push_back({decoded.name, decoded.length, offset});
-      std::uint64_t remaining = formats::paddedListLength(decoded.length);
-      while (remaining > 0) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kCompositeSetCopyPiece));
-        const std::size_t got = readSet(buffer.data(), piece);
-        const std::size_t put = std::fwrite(buffer.data(), 1, got, out.get());
-        remaining -= put;
-        if (got != piece || put != got)
-          break;
-      }
-      if (remaining > 0)
-        throw FailureText(readError);
-      offset += formats::paddedListLength(decoded.length);
+      remaining -= piece;
     }
-    if (crc_ != formats::decodeContainerCrc(header))
+    const std::uint16_t crcBeforeEnd = crc;
+    std::array<std::uint8_t, formats::kListHeaderSize> end{};
+    if (ReadAt(&set, end.data(), end.size()) != end.size())
+      throw FailureText(readError);
+    crc = formats::crc16Update(crc, end.data(), end.size());
+    if (crc != set.CompleteCfgCrc())
       throw FailureText("CRC failed for " + setPath.string());
 
-    file_ = std::move(set);
-    networkd_ = LoadTable("networkd", kNetworkElementSize, true);
+    networkd_ = LoadList(&set, "networkd", kNetworkElementSize, true);
     if (networkd_.empty())
       throw FailureText("The network description table was missing or empty.  Can't create the set.");
 
     // The added lists replace the end header, under the running CRC as it stood before it.
-    crc_ = crcBeforeEnd;
-    if (std::fseek(out.get(), static_cast<long>(offsetBeforeEnd), SEEK_SET) != 0)
-      throw FailureText("Error writing complete.cfg.");
+    crc = crcBeforeEnd;
     const auto write = [&](const void* data, std::size_t size) {
       if (std::fwrite(data, 1, size, out.get()) != size)
         throw FailureText("Error writing complete.cfg.");
-      crc_ = formats::crc16Update(crc_, data, size);
+      crc = formats::crc16Update(crc, data, size);
     };
-    std::uint64_t at = offsetBeforeEnd;
     const auto addList = [&](std::string_view name, std::uint32_t length) {
       write(formats::encodeListHeader(name, length).data(), formats::kListHeaderSize);
-      at += formats::kListHeaderSize;
-      index_.push_back({std::string(name), length, at});
-      at += formats::paddedListLength(length);
     };
     const std::uint16_t boards = networkd_.count();
     addList("IP", 4u * boards);
@@ -132,17 +163,17 @@ void CompositeSet::CheckConfiguration(const fs::path& setPath, const fs::path& c
     write(comm.data(), comm.size());
     write(formats::encodeListEndMarker().data(), formats::kListHeaderSize);
 
-    const auto newHeader = formats::encodeContainerHeader(crc_);
+    const auto newHeader = formats::encodeContainerHeader(crc);
     if (std::fseek(out.get(), 0, SEEK_SET) != 0 ||
         std::fwrite(newHeader.data(), 1, newHeader.size(), out.get()) != newHeader.size())
       throw FailureText("Error writing complete.cfg.");
-    const bool closed = std::fclose(out.release()) == 0;
-    file_.reset();
-    if (!closed)
+    if (std::fclose(out.release()) != 0)
       throw FailureText("Error writing complete.cfg.");
-    file_.reset(std::fopen(completeFile.c_str(), "rb"));
-    if (!file_)
+    try {
+      file_.emplace(crvtabs::CompositeFile::OpenCompiledSet(completeFile));
+    } catch (const crvtabs::Error&) {
       throw FailureText(WithPath("Could not open ", setPath, " in CommandDeckComponent::CheckConfiguration()."));
+    }
   } catch (...) {
     out.reset();
     Close();
@@ -153,40 +184,19 @@ void CompositeSet::CheckConfiguration(const fs::path& setPath, const fs::path& c
 }
 
 std::int64_t CompositeSet::CompositeFind(std::string_view name, bool required) {
-  const auto found = std::find_if(index_.rbegin(), index_.rend(),
-                                  [&](const IndexEntry& e) { return platform::sys::equalsIgnoringCase(e.name, name); });
-  if (found == index_.rend()) {
-    if (!required)
-      return -1;
-    throw FailureText("Could not find list " + std::string(name));
-  }
-  if (!file_ || std::fseek(file_.get(), static_cast<long>(found->offset), SEEK_SET) != 0)
-    throw FailureText("Error seeking to list " + std::string(name) + " in CommandDeckComponent::CompositeFind");
-  return found->length;
+  return FindList(file_ ? &*file_ : nullptr, name, required);
 }
 
 ListInMemory CompositeSet::LoadTable(std::string_view name, std::size_t elementSize, bool required) {
-  const std::int64_t length = CompositeFind(name, required);
-  if (length < 0 || elementSize == 0)
-    return {};
-  const std::uint64_t count = static_cast<std::uint64_t>(length) / elementSize;
-  if (count == 0)
-    return {};
-  // Element counts are 16-bit; a longer list is read up to the count that fits.
-  const std::uint16_t kept = static_cast<std::uint16_t>(std::min<std::uint64_t>(count, 0xFFFF));
-  std::vector<std::uint8_t> data(kept * elementSize);
-  if (Read(data.data(), data.size()) != data.size())
-    throw FailureText("Error loading list " + std::string(name) + " in CommandDeckComponent::LoadTable");
-  return ListInMemory(std::move(data), elementSize, kept);
+  return LoadList(file_ ? &*file_ : nullptr, name, elementSize, required);
 }
 
 std::size_t CompositeSet::Read(void* data, std::size_t size) {
-  return file_ ? std::fread(data, 1, size, file_.get()) : 0;
+  return ReadAt(file_ ? &*file_ : nullptr, data, size);
 }
 
 void CompositeSet::Close() {
   networkd_.Release();
-  index_.clear();
   file_.reset();
 }
 

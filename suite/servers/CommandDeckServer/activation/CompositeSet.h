@@ -2,17 +2,19 @@
 // The compiled set of a selection: checked by its CRC while it is copied into the active
 // folder as the complete file, with the boards' addresses ("IP") and the communication port
 // ("COMMPORT") added; then the open complete file with its lists index, from which the
-// board list files are copied. One per set change; not thread-safe. Failures throw
-// FailureText with the control center's texts.
+// board list files are copied. Both files are read through the PC's reader of compiled sets
+// (Orin/crvtabs32). One per set change; not thread-safe. Failures throw FailureText with the
+// control center's texts.
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Orin/crvtabs32/io/CompositeFile.h"
 
 namespace suite::commanddeck {
 
@@ -70,16 +72,7 @@ class CompositeSet {
   void Close();
 
  private:
-  struct IndexEntry {
-    std::string name;
-    std::uint32_t length;
-    std::uint64_t offset;
-  };
-  using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-  File file_{nullptr, &std::fclose};
-  std::vector<IndexEntry> index_;
-  std::uint16_t crc_ = 0;
+  std::optional<crvtabs::CompositeFile> file_;
   ListInMemory networkd_;
 };
 

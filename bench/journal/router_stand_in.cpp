@@ -12,6 +12,7 @@
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/InstallationRoot.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/routerstat.capnp.h"
 
 namespace {
@@ -93,7 +94,7 @@ class StandIn final : public ComponentOf<IRouterStatus> {
 
 int main(int argc, char** argv) {
   ServerDescription description{"Corvane Router Status Stand-In",
-                                {factoryEntry<StandIn>({"{CBF84E92-A2F8-11D0-98DE-0060974F96EB}",
+                                {factoryEntry<StandIn>({suite::ids::kRouterStatusServer.capitals(),
                                                         "Corvane Router Status Server",
                                                         "Corvane.Router.Status.Server.1",
                                                         "Corvane.Router.Status.Server",

@@ -19,6 +19,7 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/programs/LinkProbe/ComServers.h"
 #include "suite/programs/LinkProbe/Mapping.h"
 
@@ -58,10 +59,10 @@ bool bigActiveSet() {
     auto& it = cvbench::installation();
     const auto text = it.root / "big-facility.txt";
     std::ofstream(text.string(), std::ios::binary) << bigFacility();
-    auto compile = platform::sys::Process::start(
-        cvbench::built("RouterControl/tools/cfgbuild"),
-        {"--compiled", text.string(), (it.root / "active" / "COMPLETE.CFG").string()},
-        {.outputFile = it.root / "cfgbuild-big.log"});
+    auto compile =
+        platform::sys::Process::start(cvbench::built("RouterControl/tools/cfgbuild"),
+                                      {"--compiled", text.string(), (it.root / "active" / "COMPLETE.CFG").string()},
+                                      {.outputFile = it.root / "cfgbuild-big.log"});
     return compile.wait().code == 0;
   }();
   return ok;
@@ -141,9 +142,9 @@ void BM_MappingSearch(benchmark::State& state) {
     }
   if (!whole)
     state.SkipWithError("a search ended early");
-  state.counters["statuses"] = benchmark::Counter(static_cast<double>(statuses) * kSearches,
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["statuses"] =
+      benchmark::Counter(static_cast<double>(statuses) * kSearches,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_BareGetStatus(benchmark::State& state) {
@@ -155,7 +156,7 @@ void BM_BareGetStatus(benchmark::State& state) {
     return;
   }
   const int outputs = s.servers.NumOutputs(), levels = s.servers.LevelCount();
-  auto status = platform::com::CreateInstance<suite::schema::IRouterStatus>("{CBF84E92-A2F8-11D0-98DE-0060974F96EB}");
+  auto status = platform::com::CreateInstance<suite::schema::IRouterStatus>(suite::ids::kRouterStatusServer.capitals());
   for (auto _ : state)
     for (int k = 0; k < kSearches; ++k)
       for (int o = 0; o < outputs; ++o)
@@ -171,9 +172,9 @@ void BM_BareGetStatus(benchmark::State& state) {
               [&](auto& r) { input = r.getInput(); });
           benchmark::DoNotOptimize(input);
         }
-  state.counters["statuses"] = benchmark::Counter(static_cast<double>(outputs * levels) * kSearches,
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["statuses"] =
+      benchmark::Counter(static_cast<double>(outputs * levels) * kSearches,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_MappingSearch)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include "platform/com/ClassTable.h"
 #include "platform/sys/FolderArchive.h"
+#include "suite/lib/common/IdTable.h"
 #include "tests/suite/ControlFixture.h"
 
 namespace suite::testing {
@@ -96,7 +97,7 @@ TEST_F(CommandDeckControl, OneHostAsRequesterAndClientSeesTheWholeHandshake) {
     });
   });
   deck.SelectSet("SAMPLE");
-  ASSERT_TRUE(waitForEvents(4)) << serverLog("{DA956624-9E61-11D1-BF71-0060083188E7}");
+  ASSERT_TRUE(waitForEvents(4)) << serverLog(ids::kControlCenterConsole.capitals());
   EXPECT_EQ(events_, (std::vector<std::string>{"ConfigChangeStarted", "AllClientsReady", "SelectSetComplete [True] []",
                                                "ConfigChangeCompleted"}));
   EXPECT_EQ(second, std::make_pair(kInvalidPropertyValue, std::string(kInProgress)));

@@ -7,6 +7,7 @@
 #include "platform/sys/FolderArchive.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/lib/common/Failure.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 #include "suite/schema/setup.capnp.h"
 #include "tests/suite/SuiteFixture.h"
@@ -21,7 +22,7 @@ using suite::schema::ICommandDeck2;
 using suite::schema::ICommandDeckNotify;
 
 constexpr const char* kDeck = "Corvane.Control.Center.Server";
-constexpr const char* kAppId = "{DA956624-9E61-11D1-BF71-0060083188E7}";
+constexpr const char* kAppId = ids::kControlCenterConsole.capitals();
 constexpr const char* kProduct = "SOFTWARE\\Tarnwood\\Corvane";
 
 class DeckSink final : public Sink<ICommandDeckNotify> {

@@ -9,8 +9,9 @@
 
 #include "suite/clients/controls/ClockSyncCtl.h"
 #include "suite/clients/controls/FileXferCtl.h"
-#include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
+#include "suite/lib/common/ClockSyncNames.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/programs/CommandDeck/CommandDeckForm.h"
 #include "suite/programs/CommandDeck/ServerControls.h"
 #include "tests/suite/ControlFixture.h"
@@ -87,7 +88,7 @@ TEST_F(CommandDeckTools, AnArmedUploadIsAccepted) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "logdata" / "_active.zip"));  // not armed: refused
   xfer.ArmUpload(kBoard1, "_active.zip", 60);
   ASSERT_EQ(tftp("put", (root_ / "archive.zip").string(), "logdata/_active.zip"), 0)
-      << readFile(root_ / "tftp.log") << serverLog("{0E59A464-1749-11D2-BFC2-0060083188E7}");
+      << readFile(root_ / "tftp.log") << serverLog(ids::kTftpConsole.capitals());
   // The server keeps the upload aside until its last block and then puts it in place; the
   // client may end first.
   const auto uploaded = root_ / "logdata" / "_active.zip";

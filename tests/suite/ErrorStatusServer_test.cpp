@@ -1,5 +1,6 @@
 // The error status server as a real process started by activation, with error datagrams
 // on real UDP sockets inside a network namespace of the test's own.
+#include "suite/lib/common/IdTable.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {
@@ -8,7 +9,7 @@ namespace {
 using suite::schema::IErrStat;
 
 constexpr const char* kErrStat = "Corvane.Error.Status.Server";
-constexpr const char* kAppId = "{5F3F9704-E0E3-11D0-98F1-0060974F96EB}";
+constexpr const char* kAppId = ids::kErrorStatusConsole.capitals();
 
 // An error datagram of board `board` with mask 0x10 and `text`; kind and sub-kind F1 01.
 std::vector<std::uint8_t> error(std::uint16_t board, const std::string& text, std::uint8_t subkind = 0x01) {

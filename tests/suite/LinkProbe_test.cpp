@@ -9,6 +9,7 @@
 
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/programs/LinkProbe/App.h"
 #include "suite/programs/LinkProbe/ComServers.h"
 #include "suite/programs/LinkProbe/LpuFile.h"
@@ -297,7 +298,7 @@ TEST_F(LinkProbeServers, TheServerSideFileReadsLinesThroughItsWindow) {
                 longLine + "\n" + std::string(100, 'b') + "\n" + std::string(2000, 'c'),
                 {longLine + "\n", std::string(100, 'b') + "\n", std::string(2000, 'c')}}};
   for (const auto& f : files) std::ofstream((pmap / f.name).string(), std::ios::binary) << f.content;
-  auto access = platform::com::CreateInstance<suite::schema::IFileAccess>("{58D660A5-1CCF-11D1-BF19-0060083188E7}");
+  auto access = platform::com::CreateInstance<suite::schema::IFileAccess>(ids::kFileAccessServer.capitals());
   std::vector<int> reported;
   const auto report = [&](const ServerError& e) { reported.push_back(e.component); };
   for (const auto& f : files) {

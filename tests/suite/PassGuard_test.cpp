@@ -3,6 +3,7 @@
 #include "suite/clients/PassGuard/PassGuardObject.h"
 
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/lib/common/IdTable.h"
 #include "tests/suite/ControlFixture.h"
 
 namespace suite::testing {
@@ -15,7 +16,7 @@ using clientkit::Variant;
 using passguard::PassGuardObject;
 
 constexpr const char* kSetupServer = "suite/servers/SetupServer/setupserver";
-constexpr const char* kSetupAppId = "{E5D1DC80-D420-11D3-BE6D-00105A16F164}";
+constexpr const char* kSetupAppId = ids::kConfigurationConsole.capitals();
 constexpr const char* kReadOnly = "This property is read-only.";
 constexpr const char* kNoTable = "An error occurred while creating a Password Table object.";
 

@@ -28,21 +28,21 @@ class Registration : public SuiteFixture {
 };
 
 TEST_F(Registration, TheKeypadServerWritesWhatItsScriptsWrote) {
-  const std::string appId = "{D1954E63-22FB-11D4-8708-00E02908E826}";
+  const std::string appId = ids::kKeypadApplication.text();
   EXPECT_EQ(text("AppID\\" + appId), "KeypadServer");
   EXPECT_EQ(text("AppID\\KeypadServer.EXE", "AppID"), appId);
   EXPECT_FALSE(text("AppID\\" + appId, "RunAs"));
-  for (const char* clsid : {"{D1954E65-22FB-11D4-8708-00E02908E826}", "{E8442852-7D1D-11D4-B7EE-0050DA2808F2}"}) {
+  for (const char* clsid : {ids::kKpdTObject.text(), ids::kKeypadConsole.text()}) {
     std::string key = std::string("CLSID\\") + clsid;
     EXPECT_EQ(text(key, "AppID"), appId);
-    EXPECT_EQ(text(key + "\\TypeLib"), "{D1954E62-22FB-11D4-8708-00E02908E826}");
+    EXPECT_EQ(text(key + "\\TypeLib"), ids::kKeypadTypeLibrary.text());
   }
-  EXPECT_EQ(text("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"), "KpdTObject Class");
-  EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}\\Programmable"));
-  EXPECT_TRUE(exists("CLSID\\{E8442852-7D1D-11D4-B7EE-0050DA2808F2}\\Programmable"));
+  EXPECT_EQ(text(std::string("CLSID\\") + ids::kKpdTObject.text()), "KpdTObject Class");
+  EXPECT_FALSE(exists(std::string("CLSID\\") + ids::kKpdTObject.text() + "\\Programmable"));
+  EXPECT_TRUE(exists(std::string("CLSID\\") + ids::kKeypadConsole.text() + "\\Programmable"));
 
   EXPECT_EQ(run("suite/servers/KeypadServer/keypadserver", {"/UnregServer"}), 0);
-  EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"));
+  EXPECT_FALSE(exists(std::string("CLSID\\") + ids::kKpdTObject.text()));
   EXPECT_FALSE(exists("AppID\\" + appId));
 }
 
@@ -54,10 +54,9 @@ TEST_F(Registration, TheControlCenterAndFileTransferServersRegisterTheirClassesU
     const char* progId;
   };
   const Case cases[] = {
-      {"{DA956624-9E61-11D1-BF71-0060083188E7}", "{DA956622-9E61-11D1-BF71-0060083188E7}", "Corvane CommandDeckServer",
+      {ids::kControlCenterConsole.capitals(), ids::kControlCenterServer.capitals(), "Corvane CommandDeckServer",
        "Corvane.Control.Center.Server"},
-      {"{0E59A464-1749-11D2-BFC2-0060083188E7}", "{0E59A463-1749-11D2-BFC2-0060083188E7}", "Corvane TFTP Server",
-       "Corvane.TFTP.Server"},
+      {ids::kTftpConsole.capitals(), ids::kTftpServer.capitals(), "Corvane TFTP Server", "Corvane.TFTP.Server"},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(exists(std::string("AppID\\") + c.appId));
@@ -75,18 +74,18 @@ TEST_F(Registration, ASwitchThatDoesNotEndTheLineRegistersNothing) {
   auto server = platform::sys::Process::start(binary("suite/servers/KeypadServer/keypadserver"),
                                               {"-regserver", "extra"}, {.outputFile = root_ / "keypad.log"});
   EXPECT_TRUE(eventually([&] { return readFile(root_ / "keypad.log").find("serving") != std::string::npos; }));
-  EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"));
+  EXPECT_FALSE(exists(std::string("CLSID\\") + ids::kKpdTObject.text()));
   server.signal(SIGTERM);
   EXPECT_EQ(server.wait().code, 0);
 }
 
 TEST_F(Registration, RegisteringTwiceKeepsOneAppIdPerClass) {
   EXPECT_EQ(run("suite/servers/FaultStatServer/faultstatserver", {"-RegServer"}), 0);
-  const std::string appId = "{5F3F9704-E0E3-11D0-98F1-0060974F96EB}";
-  for (const char* clsid : {"{5F3F9703-E0E3-11D0-98F1-0060974F96EB}", "{5F3F9704-E0E3-11D0-98F1-0060974F96EB}"})
+  const std::string appId = ids::kErrorStatusConsole.capitals();
+  for (const char* clsid : {ids::kErrorStatusServer.capitals(), ids::kErrorStatusConsole.capitals()})
     EXPECT_EQ(text(std::string("CLSID\\") + clsid, "AppID"), appId);
   EXPECT_EQ(text("AppID\\" + appId, "RunAs"), "Interactive User");
-  EXPECT_EQ(text("CLSID\\{5F3F9703-E0E3-11D0-98F1-0060974F96EB}"), "Corvane Error Status Server");
+  EXPECT_EQ(text(std::string("CLSID\\") + ids::kErrorStatusServer.capitals()), "Corvane Error Status Server");
   EXPECT_EQ(text("Corvane.Error.Status.Server\\CurVer"), "Corvane.Error.Status.Server.1");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/sys/LockFile.h"
 #include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/tables.capnp.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
@@ -87,8 +88,8 @@ TEST_F(RemoteSetup, TheConfigurationTestReadsTheBoardsOfTheActiveSet) {
   // A start command that starts nothing: the server is not reached.
   stopServers();
   platform::registry::SettingsStore store;
-  store.setText(Hive::ClassesRoot, "CLSID\\{152EEDB3-AA01-11d0-98E5-0060974F96EB}\\LocalServer32", "",
-                (root_ / "none").string());
+  store.setText(Hive::ClassesRoot, std::string("CLSID\\") + ids::kNetworkDescriptionTable.text() + "\\LocalServer32",
+                "", (root_ / "none").string());
   EXPECT_EQ(raised([&] { ctl.TestConfig(); }), "0x800A017C Could not create a Network Description Table.");
 }
 

@@ -16,6 +16,7 @@
 #include "platform/com/RegisteredMessage.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/setup.capnp.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
@@ -139,7 +140,7 @@ class SetupServer : public SuiteFixture {
     *code = s.call(
         [&](auto& c) {
           auto req = c.createConfigObjectRequest();
-          req.setClsid("{8B4CFA72-793A-11D0-98C6-0060974F96EB}");
+          req.setClsid(ids::kConfigurationServer.capitals());
           return req.send();
         },
         [&](auto& r) {
@@ -198,7 +199,7 @@ TEST_F(SetupServer, ASetFileOpensOnlyFilesInsideTheRootAndServesItsOwnComponents
     EXPECT_EQ(open(s, name), E_FAIL) << name;
     EXPECT_NE(s.GetErrorInfo().value_or("").find("Could not open "), std::string::npos) << name;
   }
-  EXPECT_NE(serverLog("{E5D1DC80-D420-11D3-BE6D-00105A16F164}").find("refused to open \"/etc/passwd\""),
+  EXPECT_NE(serverLog(ids::kConfigurationConsole.capitals()).find("refused to open \"/etc/passwd\""),
             std::string::npos);
   EXPECT_EQ(open(s, "", 0), E_FAIL);
   EXPECT_NE(s.GetErrorInfo().value_or("").find("Condition (namelen)"), std::string::npos);
@@ -649,7 +650,7 @@ TEST_F(SetupServer, RegistrationWritesTheClassTableAndTouchesNoLock) {
   for (const auto& c : table.list())
     if (c.localServer.find("setupserver") != std::string::npos) {
       ++classes;
-      EXPECT_EQ(c.appId, "{E5D1DC80-D420-11D3-BE6D-00105A16F164}") << c.clsid;
+      EXPECT_EQ(c.appId, ids::kConfigurationConsole.capitals()) << c.clsid;
       EXPECT_EQ(c.friendlyName, "Corvane Configuration Server") << c.clsid;
     }
   EXPECT_EQ(classes, 26);

@@ -8,6 +8,7 @@
 
 #include "platform/com/ClassTable.h"
 #include "platform/registry/RegFile.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/boardstat.capnp.h"
 #include "suite/schema/machstat.capnp.h"
 #include "suite/schema/routerstat.capnp.h"
@@ -216,7 +217,7 @@ TEST_F(StatusServers, RouterStatusFollowsReportsAndPassesOnRefusedSwitches) {
   ASSERT_TRUE(all->waitFor(4));
   EXPECT_EQ(one->at(3), "status " + std::to_string(cOne) + " 3 1 0 1 5 0");
   EXPECT_EQ(plain->size(), 2u);
-  EXPECT_NE(serverLog("{62F8ABB0-6DA1-11D4-B7EC-0050DA2808F2}").find("an output status report the decoder refuses"),
+  EXPECT_NE(serverLog(ids::kRouterStatusConsole.text()).find("an output status report the decoder refuses"),
             std::string::npos);
 }
 
@@ -266,11 +267,11 @@ TEST_F(StatusServers, EachMissingConfigurationComponentFailsTheFirstCreationWith
     const char* clsid;
     const char* message;
   } cases[] = {
-      {"{006D72F5-845A-11D0-98CD-0060974F96EB}", "Error creating a Switcher Output Table object: Condition "},
-      {"{006D72F3-845A-11D0-98CD-0060974F96EB}", "Error creating a Switcher Description Table object: Condition "},
-      {"{152EEDB3-AA01-11D0-98E5-0060974F96EB}", "Error creating a Network Description Table object: Condition "},
-      {"{0DF8DE50-D6AA-11D0-98EC-0060974F96EB}", "Error creating a Active.Ini object: Condition "},
-      {"{006D72F7-845A-11D0-98CD-0060974F96EB}", "Error creating a Switcher Input Table object: Condition "},
+      {ids::kSwitcherOutputTable.capitals(), "Error creating a Switcher Output Table object: Condition "},
+      {ids::kSwitcherDescriptionTable.capitals(), "Error creating a Switcher Description Table object: Condition "},
+      {ids::kNetworkDescriptionTable.capitals(), "Error creating a Network Description Table object: Condition "},
+      {ids::kActiveIniTable.capitals(), "Error creating a Active.Ini object: Condition "},
+      {ids::kSwitcherInputTable.capitals(), "Error creating a Switcher Input Table object: Condition "},
   };
   platform::registry::SettingsStore store;
   platform::com::ClassTable classes(store);
@@ -287,7 +288,8 @@ TEST_F(StatusServers, EachMissingConfigurationComponentFailsTheFirstCreationWith
       EXPECT_EQ(e.code(), E_FAIL);
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
-    ASSERT_EQ(platform::sys::Process::start(binary("suite/servers/SetupServer/setupserver"), {"-RegServer"}).wait().code, 0);
+    ASSERT_EQ(
+        platform::sys::Process::start(binary("suite/servers/SetupServer/setupserver"), {"-RegServer"}).wait().code, 0);
     auto s = CreateInstance<IRouterStatus>(kRouterStatus);
     std::uint16_t outputs = 0;
     EXPECT_EQ(
@@ -333,7 +335,7 @@ TEST_F(StatusServers, AStalledRouterSubscriberIsDroppedAndTheOthersReceiveEveryR
         return;
     }
   }
-  EXPECT_NE(serverLog("{62F8ABB0-6DA1-11D4-B7EC-0050DA2808F2}").find("notifications unanswered"), std::string::npos);
+  EXPECT_NE(serverLog(ids::kRouterStatusConsole.text()).find("notifications unanswered"), std::string::npos);
   stalled->kill(SIGKILL);
 }
 
@@ -469,7 +471,8 @@ TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetCh
     Bytes d = Bytes{0, 0, 0, 0, 0, 1} + Bytes(8, 0) + Bytes(request.begin() + 14, request.begin() + 18);
     const std::string name = "crcBoardInfo";
     d.insert(d.end(), name.begin(), name.end());
-    return d + Bytes{0, 4, 0x12, 0x34, static_cast<std::uint8_t>(configCrc >> 8), static_cast<std::uint8_t>(configCrc)} +
+    return d +
+           Bytes{0, 4, 0x12, 0x34, static_cast<std::uint8_t>(configCrc >> 8), static_cast<std::uint8_t>(configCrc)} +
            Bytes{0};
   };
   auto configCrc = [&] {
@@ -537,7 +540,7 @@ TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetCh
   sender1.sendTo(answer(last, 0x0002), "127.0.0.1", kInfoPort);
   ASSERT_TRUE(eventually([&] { return crcReports() >= 3; }));
   EXPECT_EQ(configCrc(), 0x0002);
-  EXPECT_NE(serverLog("{591636A6-2546-11D1-BF1C-0060083188E7}").find("the active set changed (SAMPLE2, 3 boards)"),
+  EXPECT_NE(serverLog(ids::kBoardStatusConsole.capitals()).find("the active set changed (SAMPLE2, 3 boards)"),
             std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunDirectory.h"
 #include "suite/lib/common/ClockSyncNames.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LineLoadNames.h"
 #include "suite/lib/common/VantorInfoNames.h"
 #include "suite/schema/tksserver.capnp.h"
@@ -19,8 +20,8 @@ namespace {
 using suite::schema::ClsTKSServer;
 
 constexpr const char* kTksClass = "TKS_Server.clsTKS_Server";
-constexpr const char* kTksAppId = "{69AD136F-7565-11D4-B7EC-0050DA2808F2}";
-constexpr const char* kRowAppId = "{873619B4-B51F-11d1-BF81-0060083188E7}";
+constexpr const char* kTksAppId = ids::kTksServer.text();
+constexpr const char* kRowAppId = ids::kMachineControlConsole.text();
 
 class TksSink final : public Sink<suite::schema::ClsTKSServerEvents> {
  public:
@@ -151,7 +152,7 @@ TEST_F(TKSServerTest, StartAndStopRequestsAnnounceAndAnswerTheStatus) {
   {
     // Row 13 (the master-control information server's console class) without its class.
     platform::registry::SettingsStore store;
-    store.deleteTree(platform::registry::Hive::ClassesRoot, "CLSID\\{DF0EA024-B918-11d1-BF81-0060083188E7}");
+    store.deleteTree(platform::registry::Hive::ClassesRoot, std::string("CLSID\\") + ids::kVantorInfoConsole.text());
   }
   Client a;
   a.advise();
@@ -192,7 +193,7 @@ TEST_F(TKSServerTest, HeldRowsFollowTheClassTableAndNotTheProgram) {
   ASSERT_EQ(a.start(4), 1);
   {
     platform::registry::SettingsStore store;
-    store.deleteTree(platform::registry::Hive::ClassesRoot, "CLSID\\{D6EA8960-9F16-11d0-98DD-0060974F96EB}");
+    store.deleteTree(platform::registry::Hive::ClassesRoot, std::string("CLSID\\") + ids::kRouterControlConsole.text());
   }
   EXPECT_EQ(a.status(4), 256);
   EXPECT_EQ(a.stop(4), 256);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/com/Server.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 
 namespace {
@@ -74,7 +75,7 @@ class TestDeck final : public ComponentOf<ICommandDeck> {
 
 int main(int argc, char** argv) {
   ServerDescription description{"Corvane Control Center Test Server",
-                                {factoryEntry<TestDeck>({"{DA956622-9E61-11D1-BF71-0060083188E7}",
+                                {factoryEntry<TestDeck>({suite::ids::kControlCenterServer.capitals(),
                                                          "Corvane Control Center Component",
                                                          "Corvane.Control.Center.Server.1",
                                                          "Corvane.Control.Center.Server",
@@ -82,6 +83,6 @@ int main(int argc, char** argv) {
                                                          false},
                                                         [] { return kj::heap<TestDeck>(); })},
                                 standardCommandLine,
-                                "{DA956624-9E61-11D1-BF71-0060083188E7}"};
+                                suite::ids::kControlCenterConsole.capitals()};
   return ServerMain(argc, argv, description);
 }

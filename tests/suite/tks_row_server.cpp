@@ -2,6 +2,7 @@
 // (rows 0, 4 and 8 of the suite server's table). Each console-component object it makes or
 // releases appends a line "create|release <row> <pid>" to $CORVANE_ROOT/rowserver.log.
 #include "platform/com/Server.h"
+#include "suite/lib/common/IdTable.h"
 #include "tests/suite/RowComponent.h"
 
 namespace {
@@ -23,8 +24,8 @@ platform::com::FactoryEntry row(int index, const char* clsid) {
 int main(int argc, char** argv) {
   platform::com::ServerDescription description{
       "TksRowServer",
-      {row(0, "{873619B4-B51F-11d1-BF81-0060083188E7}"), row(4, "{D6EA8960-9F16-11d0-98DD-0060974F96EB}"),
-       row(8, "{A6599D84-57C6-11d2-9E2B-006097DF5818}")},
+      {row(0, suite::ids::kMachineControlConsole.text()), row(4, suite::ids::kRouterControlConsole.text()),
+       row(8, suite::ids::kClockSyncConsole.text())},
       platform::com::standardCommandLine,
       "",
       {}};

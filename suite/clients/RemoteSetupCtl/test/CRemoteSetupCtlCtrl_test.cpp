@@ -8,6 +8,7 @@
 #include "platform/sys/LockFile.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
+#include "suite/lib/common/IdTable.h"
 
 namespace suite::remotesetup {
 namespace {
@@ -17,8 +18,8 @@ using platform::registry::SettingsStore;
 using testing::raised;
 using testing::readText;
 
-constexpr const char* kConfigApp = "{8B4CFA72-793A-11d0-98C6-0060974F96EB}";
-constexpr const char* kEntry14 = "{C312D7F4-2BC1-11d1-BF20-0060083188E7}";
+constexpr const char* kConfigApp = ids::kConfigurationServer.text();
+constexpr const char* kEntry14 = ids::kSetConfigNotifyComponent.text();
 
 using RemoteSetupCtlTest = testing::SetupFixture;
 
@@ -76,7 +77,7 @@ TEST_F(RemoteSetupCtlTest, ARowMadeRemoteNamesThePcOnceAndEveryRegisteredClassNa
     }
     // The component layer reads the placement the same way.
     platform::com::ClassTable classes(store_);
-    EXPECT_EQ(classes.find("{152EEDB3-AA01-11D0-98E5-0060974F96EB}")->remoteServerName, "10.0.0.2");
+    EXPECT_EQ(classes.find(ids::kNetworkDescriptionTable.capitals())->remoteServerName, "10.0.0.2");
   }
 }
 
@@ -111,7 +112,7 @@ TEST_F(RemoteSetupCtlTest, TheGroupMovesTogetherAndOneRowComesBackAlone) {
   EXPECT_TRUE(ctl.IsConfigLocal());
   EXPECT_EQ(value("CLSID\\" + ServerTable()[2].appId() + "\\LocalServer32", ""), (folder / "FileXferServer").string());
   platform::com::ClassTable classes(store_);
-  auto entry = classes.find("{4DA9C853-81F5-11D0-98CC-0060974F96EB}");
+  auto entry = classes.find(ids::kOutputSet.capitals());
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->remoteServerName, "");
   EXPECT_EQ(entry->localServer, (folder / "SetupServer").string());
@@ -119,7 +120,7 @@ TEST_F(RemoteSetupCtlTest, TheGroupMovesTogetherAndOneRowComesBackAlone) {
 
 TEST_F(RemoteSetupCtlTest, BackOnThisPcTheClassesNameTheServersOwnApplicationAgain) {
   // The server's AppID is its console component's id, which stays local.
-  const std::string own = "{E5D1DC80-D420-11D3-BE6D-00105A16F164}";
+  const std::string own = ids::kConfigurationConsole.capitals();
   store_.setText(Hive::ClassesRoot, "CLSID\\" + own + "\\LocalServer32", "", "/build/setupserver");
   store_.setText(Hive::ClassesRoot, "CLSID\\" + own, "AppID", own);
   registerRow(0);
@@ -128,10 +129,10 @@ TEST_F(RemoteSetupCtlTest, BackOnThisPcTheClassesNameTheServersOwnApplicationAga
       store_.setText(Hive::ClassesRoot, "CLSID\\" + id, "AppID", own);
   CRemoteSetupCtlCtrl ctl;
   ctl.MakeServerRemote(0, "10.0.0.2");
-  EXPECT_EQ(value("CLSID\\{152EEDB3-AA01-11d0-98E5-0060974F96EB}", "AppID"), kConfigApp);
+  EXPECT_EQ(value(std::string("CLSID\\") + ids::kNetworkDescriptionTable.text(), "AppID"), kConfigApp);
   ctl.MakeServerLocal(0);
   platform::com::ClassTable classes(store_);
-  auto entry = classes.find("{152EEDB3-AA01-11D0-98E5-0060974F96EB}");
+  auto entry = classes.find(ids::kNetworkDescriptionTable.capitals());
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->appId, own);
   EXPECT_EQ(entry->remoteServerName, "");

@@ -13,6 +13,7 @@
 #include "platform/registry/test/TempRoot.h"
 #include "suite/clients/RemoteSetupCtl/ServerTable.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/common/IdTable.h"
 
 namespace suite::remotesetup::testing {
 
@@ -38,7 +39,7 @@ std::string raised(F&& f) {
 
 class SetupFixture : public ::testing::Test {
  protected:
-  static constexpr const char* kEntry14 = "{C312D7F4-2BC1-11d1-BF20-0060083188E7}";
+  static constexpr const char* kEntry14 = ids::kSetConfigNotifyComponent.text();
 
   SetupFixture() {
     ::setenv("XDG_CONFIG_DIRS", (root_.path() / "xdg-common").c_str(), 1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "suite/lib/common/ErrorRecord.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/InterfaceIds.h"
 
 namespace suite::common {
@@ -48,7 +49,7 @@ TEST(InterfaceIds, GuidsAndSchemaIdsFindEachOther) {
   auto byGuid = FindInterface("{5f3f9701-e0e3-11d0-98f1-0060974f96eb}");
   ASSERT_TRUE(byGuid);
   EXPECT_EQ(byGuid->iid, capnp::typeId<schema::IErrStat>());
-  EXPECT_EQ(FindInterface(capnp::typeId<schema::ICvErrorInfo>())->guid, "{C9032880-181E-11D1-BF18-0060083188E7}");
+  EXPECT_EQ(FindInterface(capnp::typeId<schema::ICvErrorInfo>())->guid, ids::kICvErrorInfo.text());
   EXPECT_FALSE(FindInterface("{00000000-0000-0000-0000-000000000001}"));
 }
 

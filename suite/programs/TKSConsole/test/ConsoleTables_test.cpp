@@ -6,6 +6,7 @@
 
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
+#include "suite/lib/common/IdTable.h"
 
 namespace suite::console {
 namespace {
@@ -23,19 +24,19 @@ TEST(ConsoleTables, ServerRowsFollowTheSuiteServersNumbering) {
   EXPECT_EQ(t.servers[3].displayName, "CommandDeck");
   EXPECT_EQ(t.servers[3].host, 2);
   EXPECT_EQ(t.servers[3].startCode, 20);
-  EXPECT_EQ(t.servers[0].applicationId, "{873619B4-B51F-11d1-BF81-0060083188E7}");
+  EXPECT_EQ(t.servers[0].applicationId, ids::kMachineControlConsole.text());
   // KPD: the one row whose application key differs from its class.
   EXPECT_EQ(t.servers[15].displayName, "KPD");
   EXPECT_EQ(t.servers[15].consoleComponentId, t.servers[15].classId);
-  EXPECT_EQ(t.servers[15].applicationId, "{D1954E65-22FB-11D4-8708-00E02908E826}");
+  EXPECT_EQ(t.servers[15].applicationId, ids::kKpdTObject.text());
   for (int i = 16; i < kServerRows; ++i) {
     EXPECT_EQ(t.servers[i].displayName, "Unused");
     EXPECT_EQ(t.servers[i].classId, "None");
     EXPECT_EQ(t.servers[i].programFolder, "/suite/");
     EXPECT_EQ(t.servers[i].host, 0);
   }
-  EXPECT_STREQ(ConfigurationComponents()[0], "{8B4CFA72-793A-11d0-98C6-0060974F96EB}");
-  EXPECT_STREQ(ConfigurationComponents()[14], "{C312D7F4-2BC1-11d1-BF20-0060083188E7}");
+  EXPECT_STREQ(ConfigurationComponents()[0], ids::kConfigurationServer.text());
+  EXPECT_STREQ(ConfigurationComponents()[14], ids::kSetConfigNotifyComponent.text());
   EXPECT_EQ(ColorThemes()[0][0].value(), 0x800000);  // blue is the high byte
   EXPECT_EQ(ColorThemes()[2][2].value(), 0x80CC80);
 }

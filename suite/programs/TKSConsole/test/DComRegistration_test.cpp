@@ -6,6 +6,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/lib/common/IdTable.h"
 
 namespace suite::console {
 namespace {
@@ -87,9 +88,9 @@ TEST_F(RegistrationFixture, TheThreeChoicesRegisterAsTheirTableSays) {
     }
   }
   // The local registration leaves AuthenticationLevel as the remote one wrote it.
-  EXPECT_EQ(store.number(Hive::ClassesRoot, "AppID\\{D1954E65-22FB-11D4-8708-00E02908E826}", "AuthenticationLevel"),
+  EXPECT_EQ(store.number(Hive::ClassesRoot, std::string("AppID\\") + ids::kKpdTObject.text(), "AuthenticationLevel"),
             1u);
-  EXPECT_TRUE(has("CLSID\\{D1954E64-22FB-11D4-8708-00E02908E826}\\LocalServer32"));
+  EXPECT_TRUE(has(std::string("CLSID\\") + ids::kIKpdTObject.text() + "\\LocalServer32"));
   // Row 7: the registered components only; its class id ends as entry 0.
   EXPECT_TRUE(has(std::string("CLSID\\") + ConfigurationComponents()[14] + "\\LocalServer32"));
   EXPECT_FALSE(has(std::string("CLSID\\") + ConfigurationComponents()[5]));

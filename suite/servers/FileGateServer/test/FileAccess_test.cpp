@@ -22,6 +22,7 @@
 #include "platform/com/schema/com.capnp.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/ErrorRecord.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/setup.capnp.h"
 
 namespace suite::filegate {
@@ -30,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using suite::schema::IFileAccess;
 
-constexpr const char* kRegistryClass = "{006D72F9-845A-11D0-98CD-0060974F96EB}";
+constexpr const char* kRegistryClass = ids::kRegistry.capitals();
 constexpr std::uint16_t kAppDataActive = 0x0006;
 
 // What the registry answers, and how often it was asked.

@@ -4,6 +4,7 @@
 
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/servers/TKSServer/ServerTable.h"
 
 namespace suite::tksserver {
@@ -34,7 +35,7 @@ TEST(ServerInfo, KernelReleaseGivesTheVersionNumbers) {
 
 TEST(ServerInfo, TableAnswersInvalidServerOutsideItsRows) {
   EXPECT_EQ(GetTKSServerName(3), "CommandDeck");
-  EXPECT_EQ(GetTKSServerGUID(15), "{E8442852-7D1D-11D4-B7EE-0050DA2808F2}");
+  EXPECT_EQ(GetTKSServerGUID(15), ids::kKeypadConsole.text());
   for (int idx : {-1, 16, 32767}) {
     EXPECT_EQ(GetTKSServerName(idx), "Invalid Server");
     EXPECT_EQ(GetTKSServerGUID(idx), "Invalid Server");

@@ -1,10 +1,13 @@
 // The file gate as a real process started by activation, over the configuration server's
 // registry and active-set components, in an installation root of the test's own.
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
+#include <regex>
 
 #include "platform/registry/RegFile.h"
 #include "suite/schema/fileaccess.capnp.h"
@@ -300,6 +303,90 @@ TEST_F(FileGate, OneClientCannotHoldEveryDescriptor) {
   std::int32_t h = -1;
   EXPECT_EQ(open(other, "LOG.TXT", 0x01 | 0x40, kAppDataActive, &h), S_OK) << text(other);
   EXPECT_EQ(close(other, h), S_OK);
+}
+
+// The gate under a limit of 1,024 descriptors (a common default) and nine clients, each sending
+// 128 opens at once over its own connection: every open is answered, with a handle or "No more
+// file handles available.", and all the clients together hold the gate's bound of files (the
+// limit less a descriptor for each of the 64 connections it admits and 64 of its own: 896),
+// each a descriptor of the gate. The gate lives on, serves each client again once its files
+// are closed, and then holds none of the file open.
+TEST_F(FileGate, ClientsThatUseUpItsDescriptorsAreAllAnsweredAndTheGateLivesOn) {
+  fs::create_directories(active());
+  std::ofstream(active() / "LOG.TXT") << "log";
+  constexpr int kClients = 9, kOpens = 128;
+  std::vector<Gate> clients;
+  for (int i = 0; i < kClients; ++i) clients.push_back(CreateInstance<IFileAccess>(kGate));
+  std::int32_t h = -1;
+  ASSERT_EQ(open(clients[0], "LOG.TXT", 0x01 | 0x40, kAppDataActive, &h), S_OK) << text(clients[0]);
+  ASSERT_EQ(close(clients[0], h), S_OK);
+  auto gateProcess = [&] {
+    const auto log = serverLog("{58D660A6-1CCF-11D1-BF19-0060083188E7}");
+    pid_t pid = 0;
+    const std::regex serving(R"(filegateserver\[([0-9]+)\]: serving)");
+    for (std::sregex_iterator m(log.begin(), log.end(), serving), end; m != end; ++m) pid = std::stoi((*m)[1]);
+    return pid;
+  };
+  const pid_t gate = gateProcess();
+  ASSERT_GT(gate, 0);
+  // The gate's descriptors, and those of them that are the file.
+  auto descriptors = [&](bool ofTheFile) {
+    std::size_t n = 0;
+    std::error_code ec;
+    const auto file = fs::canonical(active() / "LOG.TXT");
+    for (fs::directory_iterator e("/proc/" + std::to_string(gate) + "/fd", ec), end; !ec && e != end; e.increment(ec))
+      if (!ofTheFile || fs::read_symlink(e->path(), ec) == file)
+        ++n;
+    return n;
+  };
+  rlimit limit{};
+  ASSERT_EQ(::prlimit(gate, RLIMIT_NOFILE, nullptr, &limit), 0);
+  if (limit.rlim_max < 1024)
+    GTEST_SKIP() << "the hard descriptor limit is " << limit.rlim_max;
+  limit.rlim_cur = 1024;
+  ASSERT_EQ(::prlimit(gate, RLIMIT_NOFILE, &limit, nullptr), 0);
+
+  std::vector<std::vector<std::int32_t>> handles(kClients);
+  std::map<std::pair<HRESULT, std::string>, int> refused;
+  platform::com::detail::Runtime::instance().run(
+      [&]() -> kj::Promise<void> {
+        kj::Vector<kj::Promise<void>> answers;
+        for (int i = 0; i < kClients; ++i) {
+          auto client = clients[i].core()->object().castAs<IFileAccess>();
+          for (int k = 0; k < kOpens; ++k) {
+            auto r = client.openRequest();
+            r.setFilenamelen(8);
+            r.setFilename("LOG.TXT");
+            r.setMode(0x01 | 0x40);
+            r.setLocation(kAppDataActive);
+            answers.add(r.send().then([&, i](auto&& opened) {
+              if (opened.getStatus().getCode() == S_OK)
+                handles[i].push_back(opened.getHandle());
+              else
+                ++refused[{opened.getStatus().getCode(), opened.getStatus().getErrorText()}];
+            }));
+          }
+        }
+        return kj::joinPromises(answers.releaseAsArray());
+      },
+      "the clients' opens");
+  std::size_t opened = 0;
+  for (const auto& held : handles) opened += held.size();
+  EXPECT_EQ(opened, 896u);
+  EXPECT_EQ(refused, (std::map<std::pair<HRESULT, std::string>, int>{
+                         {{Code(520), "No more file handles available."}, kClients * kOpens - 896}}));
+  EXPECT_EQ(descriptors(true), opened);
+  EXPECT_LT(descriptors(false), 1024u);
+
+  for (int i = 0; i < kClients; ++i)
+    for (auto handle : handles[i]) EXPECT_EQ(close(clients[i], handle), S_OK) << i;
+  EXPECT_EQ(descriptors(true), 0u);
+  for (int i = 0; i < kClients; ++i) {
+    EXPECT_EQ(open(clients[i], "LOG.TXT", 0x01 | 0x40, kAppDataActive, &h), S_OK) << i << ": " << text(clients[i]);
+    EXPECT_EQ(close(clients[i], h), S_OK) << i;
+  }
+  EXPECT_EQ(gateProcess(), gate);
+  EXPECT_EQ(serverLog("{58D660A6-1CCF-11D1-BF19-0060083188E7}").find("task failed"), std::string::npos);
 }
 
 TEST_F(FileGate, TheActiveSetsFolder) {

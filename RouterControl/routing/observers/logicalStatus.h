@@ -34,7 +34,7 @@ class LogicalStatus {
   // output passed over reads without one (or not at all). The outputs are read in place, without
   // a record each; while the reads of GetLogicalOutputStatus are traced, `from` (each is then
   // read as before).
-  virtual std::uint32_t NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) const = 0;
+  virtual std::uint32_t NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) = 0;
   // The table's stamp: which generation of the frame its latest answered take belongs to (the
   // greater stamp, the later take); 0 for a table that started empty.
   virtual std::uint32_t TableStamp() const = 0;

@@ -236,7 +236,25 @@ int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   return 0;
 }
 
-std::uint32_t Status::NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) const {
+const std::vector<std::uint16_t>& Status::PhysicalOutputsOf(std::uint16_t level) {
+  const std::uint32_t crc = outputImage->GetCurrentCrc();
+  if (crc != physicalOutputsCrc) {
+    physicalOutputs.clear();
+    physicalOutputsCrc = crc;
+  }
+  if (physicalOutputs.size() <= level)
+    physicalOutputs.resize(level + 1u);
+  std::vector<std::uint16_t>& physical = physicalOutputs[level];
+  const auto count = static_cast<std::uint32_t>(outputImage->GetLogicalOutputCount());
+  if (physical.size() != count) {
+    physical.resize(count);
+    for (std::uint32_t output = 0; output < count; ++output)
+      physical[output] = outputImage->GetPhysicalOutput(static_cast<std::uint16_t>(output), level);
+  }
+  return physical;
+}
+
+std::uint32_t Status::NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) {
   if (Tracing(STATUS_TRACE_GET_LOGICAL1 | STATUS_TRACE_GET_LOGICAL2 | STATUS_TRACE_GET_STATUS) || pathUplinkDebug != 0)
     return from;
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
@@ -245,10 +263,12 @@ std::uint32_t Status::NextTakenOutput(std::uint16_t level, std::uint32_t from, s
   const PhysicalStatusStruct* entries = physicalOutputStatus[LevelTranslate(physicalLevel)];
   if (entries == nullptr)
     return end;
-  for (; from < end; ++from) {
-    const std::uint16_t physicalOutput = outputImage->GetPhysicalOutput(static_cast<std::uint16_t>(from), level);
-    if (physicalOutput != kStatusNone && RangeIsValid(physicalLevel, physicalOutput) &&
-        (entries[physicalOutput].status & TAKE) != 0)
+  // Beyond the image's outputs none is read (GetPhysicalOutput answers 0xFFFF there).
+  const std::vector<std::uint16_t>& physical = PhysicalOutputsOf(level);
+  const std::uint32_t stop = std::min<std::uint32_t>(end, static_cast<std::uint32_t>(physical.size()));
+  for (; from < stop; ++from) {
+    const std::uint16_t physicalOutput = physical[from];
+    if (physicalOutput < kNumbers && (entries[physicalOutput].status & TAKE) != 0)
       return from;
   }
   return end;

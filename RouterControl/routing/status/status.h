@@ -113,7 +113,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
   void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) override;
   int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) override;
-  std::uint32_t NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) const override;
+  std::uint32_t NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) override;
 
   // At most 96 observers; 0, or -1 when the table is full (event 26) or not found.
   int Attach(StatusObserver* observer) override;
@@ -202,6 +202,12 @@ class Status : public RouterControlBase, public LogicalStatus {
   std::vector<std::uint64_t> touchedBits;  // by slot and physical output
   std::vector<std::uint32_t> touched;      // slot << 16 | physical output
   std::uint32_t indexCrcs[3] = {};         // the description, input and output images it was built on
+  // For NextTakenOutput: the physical output of every logical output of a level, in a row, as
+  // the output image gives them (its rows are wide: one physical output a level), taken when
+  // a level is first asked for and again once the output image is another (its CRC).
+  const std::vector<std::uint16_t>& PhysicalOutputsOf(std::uint16_t level);
+  std::vector<std::vector<std::uint16_t>> physicalOutputs;  // by logical level; empty: not taken
+  std::uint32_t physicalOutputsCrc = 0;
 
   PhysicalStatusStruct* physicalOutputStatus[MAX_LEVELS] = {};
   SwitcherInputImage* inputImage = nullptr;

@@ -99,6 +99,50 @@ TEST_F(StatusTest, TheLogicalViewAnswersInvalidForUnmappedLevelsAndOutputs) {
   }
 }
 
+// One level of 8 outputs, logical output n on physical output (n + shift) % 8.
+std::string ShiftedSet(int shift) {
+  std::string text =
+      "set name=SHIFTED\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
+      "level switcher=S name=V board=1 physical=0 inputs=4 outputs=8 driver=B\n"
+      "input name=IN0 L0=0\n";
+  for (int n = 0; n < 8; ++n)
+    text += "output name=O" + std::to_string(n) + " L0=" + std::to_string((n + shift) % 8) + "\n";
+  return text;
+}
+
+// NextTakenOutput answers, for every stretch of a level's outputs, the first that
+// GetLogicalOutputStatus reads with a take; after a new set maps the outputs elsewhere it reads
+// them as the new set places them.
+TEST_F(StatusTest, TheNextTakenOutputIsTheFirstAReadFindsWithATakeAlsoAfterANewSet) {
+  RestoreSet(ShiftedSet(0));
+  ASSERT_EQ(Table().Initialize(), 0);
+  for (std::uint16_t physical : {2, 5}) Table().GetStatus(0, physical)->status = Status::TAKE;
+  Table().GetStatus(0, 6)->status = Status::PROT;  // no take
+  auto expectAsAWalk = [&](const char* set) {
+    for (std::uint32_t from = 0; from <= 9; ++from) {
+      for (std::uint32_t end = from; end <= 9; ++end) {
+        std::uint32_t walked = end;
+        for (std::uint32_t output = from; output < end && walked == end; ++output) {
+          RCData record;
+          record.SetLevel(0), record.SetOutput(static_cast<std::uint16_t>(output));
+          if (Table().GetLogicalOutputStatus(record, true) == 0 && (record.GetStatus() & Status::TAKE) != 0)
+            walked = output;
+        }
+        EXPECT_EQ(Table().NextTakenOutput(0, from, end), walked) << set << " from " << from << " end " << end;
+      }
+    }
+  };
+  expectAsAWalk("identity");
+  EXPECT_EQ(Table().NextTakenOutput(0, 0, 8), 2u);
+  RestoreSet(ShiftedSet(3));  // physical 2 is now logical 7, physical 5 logical 2
+  expectAsAWalk("shifted");
+  EXPECT_EQ(Table().NextTakenOutput(0, 3, 8), 7u);
+  statusObjDebug = STATUS_TRACE_GET_LOGICAL1;
+  EXPECT_EQ(Table().NextTakenOutput(0, 3, 8), 3u) << "traced reads are made one by one";
+  statusObjDebug = 0;
+  test::ExpectAllListsHome();
+}
+
 TEST_F(StatusTest, SetLogicalOutputStatusKeepsOtherBoardsLevelsAndPathInputs) {
   RestoreSet(test::TwoRouterText() + "input name=PATH L0=3G\n");
   ASSERT_EQ(Table().Initialize(), 0);

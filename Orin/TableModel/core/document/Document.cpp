@@ -5,6 +5,7 @@
 
 #include "Orin/TableModel/core/document/InstanceCounts.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/ContentGeneration.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
@@ -331,6 +332,11 @@ void Document::AddTable(const TablePtr& table, EventSources eventSource) {
     if (GetMultiTableById(*tables, table->Id()))
       throw std::invalid_argument("This key is already associated with an element");
     tables->push_back(table);
+    if (auto* index = IndexOf(*tables)) {
+      index->byId.emplace(table->Id(), table);
+      index->namesFiled = false;
+      index->walks = 0;
+    }
     table->SetDocument(shared_from_this());
     trace::AddMessage("Add Table " + TableInfoString(table), trace::Icon_Dialog, 4);
     OnTableAdded(table, eventSource);
@@ -356,15 +362,50 @@ std::vector<TablePtr>* Document::MultiTableCollection(int32_t tableType) {
   return &collections_[tableType - TABLE_FIRSTMULTITABLE];
 }
 
+Document::CollectionIndex* Document::IndexOf(const std::vector<TablePtr>& tables) const {
+  const auto* first = collections_.data();
+  if (&tables < first || &tables >= first + collections_.size())
+    return nullptr;
+  return &indexes_[static_cast<size_t>(&tables - first)];
+}
+
 TablePtr Document::GetMultiTableById(const std::vector<TablePtr>& tables, int32_t id) const {
+  if (const auto* index = IndexOf(tables)) {
+    auto it = index->byId.find(id);
+    return it == index->byId.end() ? nullptr : it->second;
+  }
   auto it = std::find_if(tables.begin(), tables.end(), [&](const TablePtr& t) { return t->Id() == id; });
   return it == tables.end() ? nullptr : *it;
 }
 
 TablePtr Document::GetMultiTableByName(const std::vector<TablePtr>& tables, const std::string& name) const {
-  auto it =
-      std::find_if(tables.begin(), tables.end(), [&](const TablePtr& t) { return AsIMultiTable(t)->Name() == name; });
-  return it == tables.end() ? nullptr : *it;
+  const auto walk = [&]() -> TablePtr {
+    auto it = std::find_if(tables.begin(), tables.end(),
+                           [&](const TablePtr& t) { return AsIMultiTable(t)->Name() == name; });
+    return it == tables.end() ? nullptr : *it;
+  };
+  auto* index = IndexOf(tables);
+  if (!index)
+    return walk();
+  const uint64_t now = ContentGeneration();
+  if (!index->namesFiled || index->namesAt != now) {
+    // Names that may have changed since they were filed: a walk answers the first lookups
+    // after a change, as filing them costs more than one walk; the third lookup while
+    // nothing changes files them, and the lookups after it are answered by the index.
+    if (index->walksAt != now) {
+      index->walksAt = now;
+      index->walks = 0;
+    }
+    if (++index->walks <= 2)
+      return walk();
+    index->firstByName.clear();
+    for (size_t i = 0; i < tables.size(); ++i) index->firstByName.emplace(AsIMultiTable(tables[i])->Name(), i);
+    // Reading a name changes nothing; should it have, the names are filed again next time.
+    index->namesFiled = ContentGeneration() == now;
+    index->namesAt = now;
+  }
+  auto it = index->firstByName.find(name);
+  return it == index->firstByName.end() ? nullptr : tables[it->second];
 }
 
 void Document::DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key, EventSources eventSource) {
@@ -385,6 +426,11 @@ void Document::DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key,
                         " TableType=" + TableTypeString(table->TableType()) + " Id=" + std::to_string(table->Id()),
                     trace::Icon_Dialog, 4);
   std::erase(tables, table);
+  if (auto* index = IndexOf(tables)) {
+    index->byId.erase(table->Id());
+    index->namesFiled = false;
+    index->walks = 0;
+  }
   OnTableDeleted(table, eventSource);
   table->Shutdown();
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Orin/TableModel/core/document/Signal.h"
@@ -109,7 +110,8 @@ class Document : public std::enable_shared_from_this<Document> {
   void OnRowChanged(const RowPtr& row, EventSources eventSource);
   void OnRowDeleted(const RowPtr& row, EventSources eventSource);
 
-  // Library-internal: the named-table collections.
+  // Library-internal: the named-table collections. They change only through AddTable and
+  // DeleteTable (or DeleteMultiTable), which keep each collection's indexes in step.
   std::vector<TablePtr>* MultiTableCollection(int32_t tableType);
   TablePtr GetMultiTableById(const std::vector<TablePtr>& tables, int32_t id) const;
   TablePtr GetMultiTableByName(const std::vector<TablePtr>& tables, const std::string& name) const;
@@ -138,6 +140,19 @@ class Document : public std::enable_shared_from_this<Document> {
   const TableCatalog& catalog_;
   std::array<TablePtr, TABLE_LASTSINGLETON + 1> singles_;
   std::array<std::vector<TablePtr>, TABLE_LASTMULTITABLE - TABLE_FIRSTMULTITABLE + 1> collections_;
+  // Each collection's tables by Id, kept in step by AddTable and DeleteMultiTable; and the
+  // position of the first table of each name, filed from the tables while nothing in the
+  // Document changes (the names follow cells: the content count tells when one may have).
+  struct CollectionIndex {
+    std::unordered_map<int32_t, TablePtr> byId;
+    std::unordered_map<std::string, size_t> firstByName;
+    bool namesFiled = false;
+    uint64_t namesAt = 0;  // the content count the names were filed at
+    uint64_t walksAt = 0;  // the content count of the walks counted in `walks`
+    int32_t walks = 0;
+  };
+  CollectionIndex* IndexOf(const std::vector<TablePtr>& tables) const;
+  mutable std::array<CollectionIndex, TABLE_LASTMULTITABLE - TABLE_FIRSTMULTITABLE + 1> indexes_;
   DocumentEvents events_;
   int32_t changeDepth_ = 0;
   std::weak_ptr<IWriter> writer_;

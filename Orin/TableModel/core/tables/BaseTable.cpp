@@ -1,6 +1,7 @@
 #include "Orin/TableModel/core/tables/BaseTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 
@@ -41,7 +42,7 @@ void BaseTable::AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, 
   }
   index_[id] = rows_.insert(where, row);
   Invalidate();
-  if (namesFiled_)
+  if (AnyNamesFiled())
     File(row);
   row->OnAdd();
   if (auto document = GetDocument())
@@ -61,7 +62,7 @@ void BaseTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
   rows_.erase(it->second);
   index_.erase(it);
   Invalidate();
-  if (namesFiled_)
+  if (AnyNamesFiled())
     Unfile(row->Id());
   if (auto document = GetDocument())
     document->OnRowDeleted(row, eventSource);
@@ -102,9 +103,33 @@ const std::vector<BaseTable::RowPtr>& BaseTable::Positions() const {
   return positions_;
 }
 
+namespace {
+
+// A name as the case-blind lookups compare it: each byte made upper case by std::toupper.
+std::string Folded(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+void Drop(std::unordered_map<std::string, std::vector<BaseTable::RowPtr>>& rowsByName, const std::string& name,
+          int32_t id) {
+  auto named = rowsByName.find(name);
+  if (named == rowsByName.end())
+    return;
+  auto& rows = named->second;
+  std::erase_if(rows, [id](const BaseTable::RowPtr& r) { return r->Id() == id; });
+  if (rows.empty())
+    rowsByName.erase(named);
+}
+
+}  // namespace
+
 void BaseTable::File(const RowPtr& row) const {
   auto name = row->Name();
-  byName_[name].push_back(row);
+  if (namesFiled_)
+    byName_[name].push_back(row);
+  if (foldedFiled_)
+    byFolded_[Folded(name)].push_back(row);
   nameOf_[row->Id()] = std::move(name);
 }
 
@@ -112,20 +137,24 @@ void BaseTable::Unfile(int32_t id) const {
   auto it = nameOf_.find(id);
   if (it == nameOf_.end())
     return;
-  auto named = byName_.find(it->second);
-  if (named != byName_.end()) {
-    auto& rows = named->second;
-    std::erase_if(rows, [id](const RowPtr& r) { return r->Id() == id; });
-    if (rows.empty())
-      byName_.erase(named);
-  }
+  if (namesFiled_)
+    Drop(byName_, it->second, id);
+  if (foldedFiled_)
+    Drop(byFolded_, Folded(it->second), id);
   nameOf_.erase(it);
 }
 
 BaseTable::RowPtr BaseTable::Named(const std::string& name) const {
   if (!namesFiled_) {
-    for (const auto& row : rows_) File(row);
+    // The rows' names as filed already by the other index, or read now.
+    const bool known = foldedFiled_;
     namesFiled_ = true;
+    for (const auto& row : rows_) {
+      if (known)
+        byName_[nameOf_[row->Id()]].push_back(row);
+      else
+        File(row);
+    }
   }
   auto it = byName_.find(name);
   if (it == byName_.end())
@@ -140,8 +169,32 @@ BaseTable::RowPtr BaseTable::Named(const std::string& name) const {
   return nullptr;
 }
 
+BaseTable::RowPtr BaseTable::NamedIgnoringCase(const std::string& name) const {
+  if (!foldedFiled_) {
+    const bool known = namesFiled_;
+    foldedFiled_ = true;
+    for (const auto& row : rows_) {
+      if (known)
+        byFolded_[Folded(nameOf_[row->Id()])].push_back(row);
+      else
+        File(row);
+    }
+  }
+  const std::string folded = Folded(name);
+  auto it = byFolded_.find(folded);
+  if (it == byFolded_.end())
+    return nullptr;
+  if (it->second.size() == 1)
+    return it->second.front();
+  for (const auto& row : rows_) {
+    if (auto filed = nameOf_.find(row->Id()); filed != nameOf_.end() && Folded(filed->second) == folded)
+      return row;
+  }
+  return nullptr;
+}
+
 void BaseTable::Renamed(const RowPtr& row) {
-  if (!namesFiled_ || !row)
+  if (!AnyNamesFiled() || !row)
     return;
   auto it = index_.find(row->Id());
   if (it == index_.end() || *it->second != row)
@@ -151,6 +204,14 @@ void BaseTable::Renamed(const RowPtr& row) {
     return;
   Unfile(row->Id());
   File(row);
+}
+
+BaseTable::RowPtr BaseTable::After(const IRow& row) const {
+  auto it = index_.find(row.Id());
+  if (it == index_.end() || it->second->get() != &row)
+    return nullptr;
+  auto next = std::next(it->second);
+  return next == rows_.end() ? nullptr : *next;
 }
 
 void BaseTable::MoveToBottom(const RowPtr& row) {
@@ -174,8 +235,10 @@ void BaseTable::Shutdown() {
   index_.clear();
   Invalidate();
   byName_.clear();
+  byFolded_.clear();
   nameOf_.clear();
   namesFiled_ = false;
+  foldedFiled_ = false;
   document_.reset();
 }
 

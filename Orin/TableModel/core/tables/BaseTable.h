@@ -37,6 +37,8 @@ class BaseTable {
   void ForEachRow(F&& visit) const {
     for (const auto& row : rows_) visit(row);
   }
+  // The row after `row` in table order; none for the last row or a row of another table.
+  RowPtr After(const IRow& row) const;
   void MoveToBottom(const RowPtr& row);
   RowPtr InitializeRow(const RowPtr& row, const std::shared_ptr<ITable>& table);
   std::shared_ptr<Document> GetDocument() const { return document_.lock(); }
@@ -45,6 +47,10 @@ class BaseTable {
   // name are filed on the first call and then kept in step by AddRow, DeleteRow
   // and Renamed, so that a lookup neither walks nor copies the rows.
   RowPtr Named(const std::string& name) const;
+  // The same ignoring letter case: the first row whose Name() equals `name` once each byte of
+  // both is made upper case by std::toupper. Its index is filed on its first call and kept in
+  // step as the one above.
+  RowPtr NamedIgnoringCase(const std::string& name) const;
   // Refiles a row whose name may have changed; nothing for a row of another table.
   void Renamed(const RowPtr& row);
   // Tells every row OnDelete in table order (no Document event), then releases
@@ -58,6 +64,8 @@ class BaseTable {
   void Invalidate();
   void File(const RowPtr& row) const;
   void Unfile(int32_t id) const;
+  // Both name indexes are filed on their first use; each filed row's name is kept while either is.
+  bool AnyNamesFiled() const { return namesFiled_ || foldedFiled_; }
 
   // Entries in slab blocks: a large table's entries lie together, and adding one needs no heap.
   using RowList = std::list<RowPtr, slab::Allocator<RowPtr>>;
@@ -67,10 +75,12 @@ class BaseTable {
       index_;
   mutable std::vector<RowPtr> positions_;
   mutable bool positionsValid_ = false;
-  // The rows by name (in no particular order) and each filed row's name.
+  // The rows by name and by upper-case name (each in no particular order) and each filed row's name.
   mutable std::unordered_map<std::string, std::vector<RowPtr>> byName_;
+  mutable std::unordered_map<std::string, std::vector<RowPtr>> byFolded_;
   mutable std::unordered_map<int32_t, std::string> nameOf_;
   mutable bool namesFiled_ = false;
+  mutable bool foldedFiled_ = false;
   std::weak_ptr<Document> document_;
 };
 

@@ -1,5 +1,8 @@
 #include "Orin/TableModel/core/tables/DescribedTable.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "Orin/TableModel/core/tables/DescribedMultiTable.h"
 #include "Orin/TableModel/core/document/Identity.h"
 #include "Orin/TableModel/core/document/Trace.h"
@@ -193,6 +196,24 @@ RowPtr DescribedTable::NamedRow(const std::string& name) const {
     // A name made by a hook or read through a reference may follow anything: ask each row.
     for (const auto& row : base_.Rows()) {
       if (row->Name() == name)
+        return row;
+    }
+    return nullptr;
+  });
+}
+
+RowPtr DescribedTable::NamedRowIgnoringCase(const std::string& name) const {
+  return trace::Guard(Module(), "Function NamedRowIgnoringCase", RowPtr(), [&]() -> RowPtr {
+    if (NamesFromText())
+      return base_.NamedIgnoringCase(name);
+    const auto same = [&](const std::string& other) {
+      return other.size() == name.size() &&
+             std::equal(other.begin(), other.end(), name.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+             });
+    };
+    for (const auto& row : base_.Rows()) {
+      if (same(row->Name()))
         return row;
     }
     return nullptr;

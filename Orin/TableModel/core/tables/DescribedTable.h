@@ -49,8 +49,14 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
   // The first row in table order whose name is `name`, or none; found by an
   // index when the name is the text of the row's first cell.
   RowPtr NamedRow(const std::string& name) const;
+  // The same ignoring letter case (each byte made upper case by std::toupper), by the index of
+  // upper-case names when the name is the text of the row's first cell.
+  RowPtr NamedRowIgnoringCase(const std::string& name) const;
   // A row tells its table that its naming cell was written.
   void NameWritten(const RowPtr& row);
+  // The row after `row` in table order, found by the row's id; none for the last row or a row
+  // of another table.
+  RowPtr NextRow(const IRow& row) const { return base_.After(row); }
   // Moves a row to the end of the table order; no announcement.
   void MoveToBottom(const RowPtr& row);
   const TableDescription& Description() const { return *description_; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/test/TestTables.h"
@@ -162,6 +165,59 @@ TEST_F(TableEngineTest, MoveToBottomAndUnknownPropertiesAndCriteria) {
   EXPECT_TRUE(a->MeetsCriteria(1));
   EXPECT_TRUE(trace.Asserted("Unidentified CriteriaId"));
   EXPECT_TRUE(Groups()->Validate().empty());
+}
+
+// The rows by name, exact and ignoring letter case, asked after each change that can alter the
+// answer: each answer is the first matching row in table order, as a walk of the rows finds it.
+// Both tables file their two indexes, in the two orders.
+TEST_F(TableEngineTest, RowsByNameFollowAddsRenamesMovesAndDeletes) {
+  const auto folded = [](std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const auto walk = [&](const TablePtr& table, const std::string& name, bool ignoringCase) -> RowPtr {
+    for (const auto& row : table->Rows())
+      if (ignoringCase ? folded(row->Name()) == folded(name) : row->Name() == name)
+        return row;
+    return nullptr;
+  };
+  const Log asked = {"mcr", "MCR", "Mcr", "studio", "STUDIO", "tx", "TX", "mcr ", ""};
+  for (const bool exactFirst : {false, true}) {
+    auto table = exactFirst ? Referrers() : Groups();
+    auto described = std::dynamic_pointer_cast<DescribedTable>(table);
+    ASSERT_NE(described, nullptr);
+    const auto add = [&](const std::string& name, const RowPtr& before = nullptr) {
+      auto row = table->CreateRow();
+      row->SetValue(0, name);
+      table->AddRow(row, EVENTSOURCE_APPLICATION, before);
+      return row;
+    };
+    auto a = add("mcr");
+    auto b = add("Studio");
+    RowPtr c;
+    if (exactFirst)
+      EXPECT_EQ(described->NamedRow("mcr"), a);
+    else
+      EXPECT_EQ(described->NamedRowIgnoringCase("MCR"), a);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a row of the same name in another case is added", [&] { c = add("MCR"); }},
+        {"the first of them moves to the end", [&] { described->MoveToBottom(a); }},
+        {"it is renamed", [&] { a->SetValue(0, "Tx"); }},
+        {"a row is inserted before another", [&] { add("studio", b); }},
+        {"the other is deleted", [&] { table->DeleteRow(c, EVENTSOURCE_APPLICATION); }},
+        {"a renamed row takes back its name", [&] { a->SetValue(0, "MCR"); }},
+    };
+    for (const auto& [what, change] : changes) {
+      change();
+      for (const auto& name : asked) {
+        EXPECT_EQ(described->NamedRow(name), walk(table, name, false)) << what << ": " << name;
+        EXPECT_EQ(described->NamedRowIgnoringCase(name), walk(table, name, true)) << what << ": " << name;
+      }
+    }
+    EXPECT_EQ(described->NamedRowIgnoringCase("mcr"), a);
+    EXPECT_EQ(described->NamedRowIgnoringCase("STUDIO")->Name(), "studio");
+  }
 }
 
 // The order in which a row's own hooks and the Document's events arrive.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "Orin/Common/RowIdentity.h"
@@ -264,6 +266,48 @@ TEST_F(DocumentTest, NamedTablesAreFoundByIdOrExactNameOnlyOnceAdded) {
   EXPECT_TRUE(trace.Asserted("eTable=1"));
   EXPECT_TRUE(trace.Asserted("TableType=1"));
   EXPECT_EQ(doc->TableNames(TABLE_INPUTSET)->size(), 2u);
+}
+
+// Named tables by name and by Id, asked after each change that can alter the answer, each a few
+// times, so that the answers of an unchanged Document come from its indexes: each answer is the
+// first table of the collection with exactly that name, or that Id.
+TEST_F(DocumentTest, NamedTablesByNameAndIdFollowRenamesAddsAndDeletes) {
+  const auto walk = [&](const std::string& name) -> TablePtr {
+    for (const auto& table : *doc->MultiTableCollection(TABLE_INPUTSET))
+      if (AsIMultiTable(table)->Name() == name)
+        return table;
+    return nullptr;
+  };
+  auto all = test::AddSet(*doc, TABLE_INPUTSET, "ALL");
+  auto news = test::AddSet(*doc, TABLE_INPUTSET, "NEWS");
+  TablePtr twin, late;
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"nothing", [] {}},
+      {"a table of the same name is added", [&] { twin = test::AddSet(*doc, TABLE_INPUTSET, "ALL"); }},
+      {"the first is renamed", [&] { all->SetValue(test::SET_TPROP_NAME, "SPORT"); }},
+      {"a table takes the name of another", [&] { news->SetValue(test::SET_TPROP_NAME, "SPORT"); }},
+      {"a table is deleted", [&] { doc->DeleteTable(TABLE_INPUTSET, Value(all->Id()), EVENTSOURCE_TABLEVIEW); }},
+      {"a table is added", [&] { late = test::AddSet(*doc, TABLE_INPUTSET, "LATE"); }},
+      {"a table of another kind takes a name", [&] { test::AddSet(*doc, TABLE_CATEGORYSET, "LATE"); }},
+      {"a table is deleted by name", [&] { doc->DeleteTable(TABLE_INPUTSET, Value("ALL"), EVENTSOURCE_TABLEVIEW); }},
+  };
+  const std::vector<std::string> names = {"ALL", "all", "NEWS", "SPORT", "LATE", ""};
+  for (const auto& [what, change] : changes) {
+    change();
+    for (int ask = 0; ask < 4; ++ask) {
+      for (const auto& name : names)
+        EXPECT_EQ(doc->Table(TABLE_INPUTSET, Value(name)), walk(name)) << what << ": " << name;
+      for (const auto& table : {all, news, twin, late}) {
+        if (!table)
+          continue;
+        const auto& listed = *doc->MultiTableCollection(TABLE_INPUTSET);
+        const bool in = std::find(listed.begin(), listed.end(), table) != listed.end();
+        EXPECT_EQ(doc->Table(TABLE_INPUTSET, Value(table->Id())), in ? table : nullptr) << what;
+      }
+    }
+  }
+  EXPECT_EQ(doc->TableNames(TABLE_INPUTSET), (Log{"SPORT", "LATE"}));
+  EXPECT_EQ(doc->Table(TABLE_CATEGORYSET, Value("LATE"))->TableType(), TABLE_CATEGORYSET);
 }
 
 TEST_F(DocumentTest, DeletedNamedTableIsReadableDuringItsEvent) {

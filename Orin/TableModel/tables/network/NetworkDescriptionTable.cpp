@@ -8,6 +8,7 @@
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
@@ -158,6 +159,14 @@ RowPtr NextBoardWithSerialPorts(const DescribedRow& board) {
   auto boards = board.GetTable();
   if (!boards)
     return nullptr;
+  // From the board on by the table's own order, so that adding a board at the end walks none.
+  if (auto described = std::dynamic_pointer_cast<DescribedTable>(boards)) {
+    for (auto row = described->NextRow(board); row; row = described->NextRow(*row)) {
+      if (row->MeetsCriteria(NETDESC_CRIT_HASSERIALPORTS))
+        return row;
+    }
+    return nullptr;
+  }
   bool passed = false;
   for (const auto& row : boards->Rows()) {
     if (passed && row->MeetsCriteria(NETDESC_CRIT_HASSERIALPORTS))

@@ -13,6 +13,7 @@
 #include "Orin/TableModel/core/tables/ContentGeneration.h"
 #include "Orin/TableModel/core/tables/DescribedMultiTable.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
@@ -132,11 +133,16 @@ RowPtr Switcher(const TablePtr& switchers, std::string& name, bool create) {
     name = SwitcherTrim(name);
     if (name.empty())
       return;
-    // The first switcher of that name in table order, walked in place.
-    switchers->ForEachRow([&](const RowPtr& row) {
-      if (!result && SameIgnoringCase(row->Name(), name))
-        result = row;
-    });
+    // The first switcher of that name in table order: by the table's index of names ignoring
+    // case, which its edits keep in step, so that a set of many switchers is made in linear time.
+    if (auto described = std::dynamic_pointer_cast<DescribedTable>(switchers)) {
+      result = described->NamedRowIgnoringCase(name);
+    } else {
+      switchers->ForEachRow([&](const RowPtr& row) {
+        if (!result && SameIgnoringCase(row->Name(), name))
+          result = row;
+      });
+    }
     if (result || !create)
       return;
     auto row = switchers->CreateRow();

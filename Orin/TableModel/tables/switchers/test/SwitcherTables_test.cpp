@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <set>
 
@@ -132,6 +133,70 @@ TEST_F(Switchers, LevelsFollowEveryChangeBetweenAsks) {
   }
   EXPECT_EQ(levels(mcr), (Rows{FindLevel(Levels(), "MASTER", "KEY")}));
   EXPECT_EQ(ToText(studio->GetValue(SWITDESC_PROP_SWITCHER)), "");
+}
+
+// A switcher found by name, and its tables by the switcher's name, after each change that can
+// alter the answer; each lookup asked a few times between changes, so that the answers of an
+// unchanged Document come from its index. Each answer is what a walk finds: the first switcher
+// in table order whose name equals the name ignoring case, the first table of exactly that name.
+TEST_F(Switchers, SwitchersAndTheirTablesAreFoundByNameAfterEveryChange) {
+  const auto folded = [](std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const auto walkSwitcher = [&](const std::string& name) -> RowPtr {
+    for (const auto& row : SwitcherTable()->Rows())
+      if (folded(row->Name()) == folded(name))
+        return row;
+    return nullptr;
+  };
+  const auto walkTable = [&](int32_t type, const std::string& name) -> TablePtr {
+    for (const auto& table : *doc->MultiTableCollection(type))
+      if (AsIMultiTable(table)->Name() == name)
+        return table;
+    return nullptr;
+  };
+  Level("MCR", "VIDEO");
+  Level("STUDIO", "VIDEO");
+  auto mcr = walkSwitcher("MCR");
+  auto studio = walkSwitcher("STUDIO");
+  ASSERT_NE(mcr, nullptr);
+  ASSERT_NE(studio, nullptr);
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"nothing", [] {}},
+      {"a level names a new switcher in lower case", [&] { Level("edit", "VIDEO"); }},
+      {"a level names a switcher in another case", [&] { Level("Studio", "KEY"); }},
+      {"a switcher is renamed", [&] { mcr->SetValue(SWITCHER_PROP_NAME, "MASTER"); }},
+      {"a level names the old name", [&] { Level("mcr", "AUDIO"); }},
+      {"a switcher of another case is added before the first", [&] {
+         auto row = SwitcherTable()->CreateRow();
+         row->SetValue(SWITCHER_PROP_NAME, "studio");
+         SwitcherTable()->AddRow(row, EVENTSOURCE_APPLICATION, studio);
+       }},
+      {"the first switcher moves to the end", [&] {
+         std::dynamic_pointer_cast<DescribedTable>(SwitcherTable())->MoveToBottom(walkSwitcher("STUDIO"));
+       }},
+      {"a switcher is deleted", [&] { SwitcherTable()->DeleteRow(studio, EVENTSOURCE_APPLICATION); }},
+      {"a renamed switcher takes back its name", [&] { mcr->SetValue(SWITCHER_PROP_NAME, "MCR"); }},
+  };
+  const std::vector<std::string> names = {"MCR", "mcr", "MASTER", "STUDIO", "Studio", "studio", "EDIT", "edit"};
+  for (const auto& [what, change] : changes) {
+    change();
+    for (int ask = 0; ask < 4; ++ask) {
+      for (const auto& name : names) {
+        std::string trimmed = name;
+        EXPECT_EQ(Switcher(SwitcherTable(), trimmed), walkSwitcher(name)) << what << ": " << name;
+        for (int32_t type : {TABLE_SWITCHERINPUT, TABLE_SWITCHEROUTPUT})
+          EXPECT_EQ(doc->Table(type, Value(name)), walkTable(type, name)) << what << ": " << name;
+      }
+    }
+  }
+  // The level naming the old name made a switcher of its own, named as the level gave it; the
+  // first switcher, renamed back, is found before it. A switcher row added to the table by hand
+  // has no tables.
+  std::string name = "mcr";
+  EXPECT_EQ(Switcher(SwitcherTable(), name), mcr);
+  EXPECT_EQ(doc->TableNames(TABLE_SWITCHERINPUT), (std::vector<std::string>{"MCR", "edit", "mcr"}));
 }
 
 TEST_F(Switchers, CleanupDeletesTheSwitchersNoLevelNames) {

@@ -354,7 +354,7 @@ void Document::DeleteTable(int32_t tableType, const Value& key, EventSources eve
   });
 }
 
-std::vector<TablePtr>* Document::MultiTableCollection(int32_t tableType) {
+Document::TableCollection* Document::MultiTableCollection(int32_t tableType) {
   if (!IsMultiTableType(tableType)) {
     trace::Assert(false, "eTable=" + std::to_string(tableType));
     return nullptr;
@@ -362,14 +362,14 @@ std::vector<TablePtr>* Document::MultiTableCollection(int32_t tableType) {
   return &collections_[tableType - TABLE_FIRSTMULTITABLE];
 }
 
-Document::CollectionIndex* Document::IndexOf(const std::vector<TablePtr>& tables) const {
+Document::CollectionIndex* Document::IndexOf(const TableCollection& tables) const {
   const auto* first = collections_.data();
   if (&tables < first || &tables >= first + collections_.size())
     return nullptr;
   return &indexes_[static_cast<size_t>(&tables - first)];
 }
 
-TablePtr Document::GetMultiTableById(const std::vector<TablePtr>& tables, int32_t id) const {
+TablePtr Document::GetMultiTableById(const TableCollection& tables, int32_t id) const {
   if (const auto* index = IndexOf(tables)) {
     auto it = index->byId.find(id);
     return it == index->byId.end() ? nullptr : it->second;
@@ -378,7 +378,7 @@ TablePtr Document::GetMultiTableById(const std::vector<TablePtr>& tables, int32_
   return it == tables.end() ? nullptr : *it;
 }
 
-TablePtr Document::GetMultiTableByName(const std::vector<TablePtr>& tables, const std::string& name) const {
+TablePtr Document::GetMultiTableByName(const TableCollection& tables, const std::string& name) const {
   const auto walk = [&]() -> TablePtr {
     auto it = std::find_if(tables.begin(), tables.end(),
                            [&](const TablePtr& t) { return AsIMultiTable(t)->Name() == name; });
@@ -408,7 +408,7 @@ TablePtr Document::GetMultiTableByName(const std::vector<TablePtr>& tables, cons
   return it == index->firstByName.end() ? nullptr : tables[it->second];
 }
 
-void Document::DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key, EventSources eventSource) {
+void Document::DeleteMultiTable(TableCollection& tables, const Value& key, EventSources eventSource) {
   TablePtr table;
   const auto type = key.Type();
   if (type == Value::vbInteger || type == Value::vbLong) {
@@ -425,7 +425,8 @@ void Document::DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key,
   trace::AddMessage("Delete Table  Name=" + AsIMultiTable(table)->Name() +
                         " TableType=" + TableTypeString(table->TableType()) + " Id=" + std::to_string(table->Id()),
                     trace::Icon_Dialog, 4);
-  std::erase(tables, table);
+  if (auto at = std::find(tables.begin(), tables.end(), table); at != tables.end())
+    tables.erase(at);  // at the front, as the shutdown deletes them, the tables after it stay
   if (auto* index = IndexOf(tables)) {
     index->byId.erase(table->Id());
     index->namesFiled = false;
@@ -435,7 +436,7 @@ void Document::DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key,
   table->Shutdown();
 }
 
-void Document::DeleteAllTablesInCollection(std::vector<TablePtr>& tables) {
+void Document::DeleteAllTablesInCollection(TableCollection& tables) {
   while (!tables.empty()) DeleteMultiTable(tables, Value(tables.front()->Id()), EVENTSOURCE_TABLEMODEL);
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,13 +111,16 @@ class Document : public std::enable_shared_from_this<Document> {
   void OnRowChanged(const RowPtr& row, EventSources eventSource);
   void OnRowDeleted(const RowPtr& row, EventSources eventSource);
 
-  // Library-internal: the named-table collections. They change only through AddTable and
-  // DeleteTable (or DeleteMultiTable), which keep each collection's indexes in step.
-  std::vector<TablePtr>* MultiTableCollection(int32_t tableType);
-  TablePtr GetMultiTableById(const std::vector<TablePtr>& tables, int32_t id) const;
-  TablePtr GetMultiTableByName(const std::vector<TablePtr>& tables, const std::string& name) const;
-  void DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key, EventSources eventSource);
-  void DeleteAllTablesInCollection(std::vector<TablePtr>& tables);
+  // Library-internal: the named-table collections, each in the order its tables were added.
+  // They change only through AddTable and DeleteTable (or DeleteMultiTable), which keep each
+  // collection's indexes in step. A double-ended queue: the shutdown deletes every table from
+  // the front, each in its turn, and the tables after it need not move.
+  using TableCollection = std::deque<TablePtr>;
+  TableCollection* MultiTableCollection(int32_t tableType);
+  TablePtr GetMultiTableById(const TableCollection& tables, int32_t id) const;
+  TablePtr GetMultiTableByName(const TableCollection& tables, const std::string& name) const;
+  void DeleteMultiTable(TableCollection& tables, const Value& key, EventSources eventSource);
+  void DeleteAllTablesInCollection(TableCollection& tables);
 
   // The service of that name this Document made, or nullptr.
   DocumentService* Service(std::string_view name) const;
@@ -139,7 +143,7 @@ class Document : public std::enable_shared_from_this<Document> {
 
   const TableCatalog& catalog_;
   std::array<TablePtr, TABLE_LASTSINGLETON + 1> singles_;
-  std::array<std::vector<TablePtr>, TABLE_LASTMULTITABLE - TABLE_FIRSTMULTITABLE + 1> collections_;
+  std::array<TableCollection, TABLE_LASTMULTITABLE - TABLE_FIRSTMULTITABLE + 1> collections_;
   // Each collection's tables by Id, kept in step by AddTable and DeleteMultiTable; and the
   // position of the first table of each name, filed from the tables while nothing in the
   // Document changes (the names follow cells: the content count tells when one may have).
@@ -151,7 +155,7 @@ class Document : public std::enable_shared_from_this<Document> {
     uint64_t walksAt = 0;  // the content count of the walks counted in `walks`
     int32_t walks = 0;
   };
-  CollectionIndex* IndexOf(const std::vector<TablePtr>& tables) const;
+  CollectionIndex* IndexOf(const TableCollection& tables) const;
   mutable std::array<CollectionIndex, TABLE_LASTMULTITABLE - TABLE_FIRSTMULTITABLE + 1> indexes_;
   DocumentEvents events_;
   int32_t changeDepth_ = 0;

@@ -13,8 +13,9 @@
 // its own TNP server, which closes the connection, and nothing listens for the frame) and with
 // the two played by the benchmark on ports of their own, as the board meets them on a LAN
 // (twoRouterPlayed); the STUDIO set's board made by scripts/studio-board; a board of 24 levels
-// (the most a board takes) of 1,024 outputs each, written by the set builder, as shipped (no
-// router of its own on the LAN, nothing switched). SelfConnectionCycle: the loopback work of the
+// (the most a board takes) of 1,024 outputs each (levels24) or of 4,096 (levels24wide, the widest
+// bus level), written by the set builder, as shipped (no router of its own on the LAN, nothing
+// switched). SelfConnectionCycle: the loopback work of the
 // shipped two-router board's connection to itself, alone, the floor of what that board costs
 // beyond the board with its peers played. TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
@@ -133,34 +134,33 @@ class ShellBoard {
   bool ready_ = false;
 };
 
-enum class Configured { kTwoRouter, kTwoRouterPlayed, kStudio, kLevels24 };
+enum class Configured { kTwoRouter, kTwoRouterPlayed, kStudio, kLevels24, kLevels24Wide };
 
 constexpr int kWideLevels = 24;
-constexpr int kWideOutputs = 1024;
 
-// One board of 24 levels of the board's own crosspoint bus, 64 inputs and 1,024 outputs each,
-// every input and output on every level.
-std::string TwentyFourLevelSet() {
+// One board of 24 levels of the board's own crosspoint bus, 64 inputs and `outputs` outputs
+// each, every input and output on every level.
+std::string TwentyFourLevelSet(int outputs) {
   std::string text =
       "set name=LEVELS24 date=\"Thu Dec 17 00:00:00 2026\"\n"
       "board number=1 name=ROUTER1 mac=02:00:00:00:00:01 type=W ip=127.0.0.1\n";
   for (int l = 0; l < kWideLevels; ++l)
     text += "level switcher=S" + std::to_string(l / 4) + " name=L" + std::to_string(l) + " board=1 physical=" +
-            std::to_string(l) + " inputs=64 outputs=" + std::to_string(kWideOutputs) + " driver=B\n";
+            std::to_string(l) + " inputs=64 outputs=" + std::to_string(outputs) + " driver=B\n";
   auto line = [](const char* kind, int n) {
     std::string text = std::string(kind) + " name=" + (kind[0] == 'i' ? "IN" : "OUT") + std::to_string(n);
     for (int l = 0; l < kWideLevels; ++l) text += " L" + std::to_string(l) + "=" + std::to_string(n);
     return text + "\n";
   };
   for (int n = 0; n < 64; ++n) text += line("input", n);
-  for (int n = 0; n < kWideOutputs; ++n) text += line("output", n);
+  for (int n = 0; n < outputs; ++n) text += line("output", n);
   return text;
 }
 
 // Writes the 24-level board's disks into `dir`; false when the set builder refuses the set.
-bool MakeTwentyFourLevelBoard(const fs::path& dir) {
+bool MakeTwentyFourLevelBoard(const fs::path& dir, int outputs) {
   std::string error;
-  const auto set = rc::setbuilder::SetDescription::Parse(TwentyFourLevelSet(), &error);
+  const auto set = rc::setbuilder::SetDescription::Parse(TwentyFourLevelSet(outputs), &error);
   if (!set)
     return false;
   fs::create_directories(dir / "ata0");
@@ -254,8 +254,8 @@ void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
   fs::remove_all(root);
   fs::create_directories(root);
   const fs::path dir = root / "configured";
-  if (kind == Configured::kLevels24) {
-    if (!MakeTwentyFourLevelBoard(dir)) {
+  if (kind == Configured::kLevels24 || kind == Configured::kLevels24Wide) {
+    if (!MakeTwentyFourLevelBoard(dir, kind == Configured::kLevels24 ? 1024 : 4096)) {
       state.SkipWithError("the 24-level set is not written");
       fs::remove_all(root);
       return;
@@ -336,6 +336,7 @@ CONFIGURED_BOARD(twoRouter, Configured::kTwoRouter);
 CONFIGURED_BOARD(twoRouterPlayed, Configured::kTwoRouterPlayed);
 CONFIGURED_BOARD(studio, Configured::kStudio);
 CONFIGURED_BOARD(levels24, Configured::kLevels24);
+CONFIGURED_BOARD(levels24wide, Configured::kLevels24Wide);
 #undef CONFIGURED_BOARD
 
 constexpr int kOutputs = 300;

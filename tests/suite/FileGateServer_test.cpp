@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "platform/registry/RegFile.h"
+#include "suite/lib/common/IdTable.h"
 #include "suite/schema/fileaccess.capnp.h"
 #include "tests/suite/SuiteFixture.h"
 
@@ -321,7 +322,7 @@ TEST_F(FileGate, ClientsThatUseUpItsDescriptorsAreAllAnsweredAndTheGateLivesOn) 
   ASSERT_EQ(open(clients[0], "LOG.TXT", 0x01 | 0x40, kAppDataActive, &h), S_OK) << text(clients[0]);
   ASSERT_EQ(close(clients[0], h), S_OK);
   auto gateProcess = [&] {
-    const auto log = serverLog("{58D660A6-1CCF-11D1-BF19-0060083188E7}");
+    const auto log = serverLog(ids::kFileAccessConsole.capitals());
     pid_t pid = 0;
     const std::regex serving(R"(filegateserver\[([0-9]+)\]: serving)");
     for (std::sregex_iterator m(log.begin(), log.end(), serving), end; m != end; ++m) pid = std::stoi((*m)[1]);
@@ -386,7 +387,7 @@ TEST_F(FileGate, ClientsThatUseUpItsDescriptorsAreAllAnsweredAndTheGateLivesOn) 
     EXPECT_EQ(close(clients[i], h), S_OK) << i;
   }
   EXPECT_EQ(gateProcess(), gate);
-  EXPECT_EQ(serverLog("{58D660A6-1CCF-11D1-BF19-0060083188E7}").find("task failed"), std::string::npos);
+  EXPECT_EQ(serverLog(ids::kFileAccessConsole.capitals()).find("task failed"), std::string::npos);
 }
 
 TEST_F(FileGate, TheActiveSetsFolder) {

@@ -6,7 +6,7 @@ namespace bsp {
 
 CrosspointMatrix::Fault CrosspointMatrix::Execute(std::uint64_t frame, std::uint16_t flags, std::uint16_t output,
                                                   std::uint16_t level, std::uint16_t input) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   Key key{level, output};
   Fault fault = Fault::kNone;
   if (auto it = faults_.find(key); it != faults_.end()) {
@@ -31,7 +31,7 @@ CrosspointMatrix::Fault CrosspointMatrix::Execute(std::uint64_t frame, std::uint
 }
 
 std::optional<std::uint16_t> CrosspointMatrix::Input(std::uint16_t level, std::uint16_t output) const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   auto it = crosspoints_.find(Key{level, output});
   if (it == crosspoints_.end()) {
     return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<std::uint16_t> CrosspointMatrix::Input(std::uint16_t level, std::u
 }
 
 std::optional<std::uint64_t> CrosspointMatrix::LastFrame(std::uint16_t level, std::uint16_t output) const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   auto it = crosspoints_.find(Key{level, output});
   if (it == crosspoints_.end()) {
     return std::nullopt;
@@ -49,18 +49,18 @@ std::optional<std::uint64_t> CrosspointMatrix::LastFrame(std::uint16_t level, st
 }
 
 std::vector<CrosspointMatrix::Switch> CrosspointMatrix::Switches() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return {record_.begin(), record_.end()};
 }
 
 std::vector<CrosspointMatrix::Switch> CrosspointMatrix::LastSwitches(std::size_t n) const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const std::size_t from = record_.size() > n ? record_.size() - n : 0;
   return {record_.begin() + static_cast<std::ptrdiff_t>(from), record_.end()};
 }
 
 std::vector<CrosspointMatrix::Switch> CrosspointMatrix::SwitchesInFrame(std::uint64_t frame) const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   // The record is in frame order: only the switches of that frame are visited.
   auto first = std::lower_bound(record_.begin(), record_.end(), frame,
                                 [](const Switch& s, std::uint64_t f) { return s.frame < f; });
@@ -72,19 +72,19 @@ std::vector<CrosspointMatrix::Switch> CrosspointMatrix::SwitchesInFrame(std::uin
 }
 
 std::uint32_t CrosspointMatrix::SwitchCountInFrame(std::uint64_t frame) const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   auto it = std::lower_bound(perFrame_.begin(), perFrame_.end(), frame,
                              [](const auto& entry, std::uint64_t f) { return entry.first < f; });
   return it != perFrame_.end() && it->first == frame ? it->second : 0;
 }
 
 std::uint64_t CrosspointMatrix::Executed() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return executed_;
 }
 
 void CrosspointMatrix::InjectFault(std::uint16_t level, std::uint16_t output, Fault fault) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (fault == Fault::kNone) {
     faults_.erase(Key{level, output});
   } else {
@@ -93,7 +93,7 @@ void CrosspointMatrix::InjectFault(std::uint16_t level, std::uint16_t output, Fa
 }
 
 void CrosspointMatrix::Clear() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   crosspoints_.clear();
   faults_.clear();
   record_.clear();

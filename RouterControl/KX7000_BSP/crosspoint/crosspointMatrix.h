@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace bsp {
 
@@ -74,11 +75,11 @@ class CrosspointMatrix {
 
   const std::size_t capacity_;
   mutable rtos::Mutex mutex_;
-  std::map<Key, Crosspoint> crosspoints_;                          // guarded by mutex_
-  std::map<Key, Fault> faults_;                                    // guarded by mutex_
-  std::deque<Switch> record_;                                      // guarded by mutex_
-  std::deque<std::pair<std::uint64_t, std::uint32_t>> perFrame_;  // frame, takes; guarded by mutex_
-  std::uint64_t executed_ = 0;                                     // guarded by mutex_
+  std::map<Key, Crosspoint> crosspoints_ GUARDED_BY(mutex_);
+  std::map<Key, Fault> faults_ GUARDED_BY(mutex_);
+  std::deque<Switch> record_ GUARDED_BY(mutex_);
+  std::deque<std::pair<std::uint64_t, std::uint32_t>> perFrame_ GUARDED_BY(mutex_);  // frame, takes
+  std::uint64_t executed_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace bsp

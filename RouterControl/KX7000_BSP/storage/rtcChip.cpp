@@ -65,7 +65,7 @@ void RtcChip::Roll() {
 }
 
 void RtcChip::Attach(const std::filesystem::path& file) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   file_ = file;
   stamp_ = hostCalendarSeconds();
   fresh_ = true;
@@ -108,7 +108,7 @@ void RtcChip::Store() {
 }
 
 void RtcChip::Out8(std::uint16_t port, std::uint8_t value) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (port == 0x70) {
     select_ = value & 0x7F;
   } else if (port == 0x71 && select_ < 14 && select_ != kStatusA) {
@@ -119,7 +119,7 @@ void RtcChip::Out8(std::uint16_t port, std::uint8_t value) {
 }
 
 std::uint8_t RtcChip::In8(std::uint16_t port) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (port != 0x71) {
     return 0xFF;
   }

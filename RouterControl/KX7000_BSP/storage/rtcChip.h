@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace bsp {
 
@@ -32,16 +33,16 @@ class RtcChip {
   std::uint8_t In8(std::uint16_t port);               // 0x71 reads the selected register
 
  private:
-  void Roll();   // brings the registers up to the host's time
-  void Store();  // writes registers and stamp to the file
-  void SetFrom(std::int64_t seconds);
+  void Roll() REQUIRES(mutex_);   // brings the registers up to the host's time
+  void Store() REQUIRES(mutex_);  // writes registers and stamp to the file
+  void SetFrom(std::int64_t seconds) REQUIRES(mutex_);
 
   rtos::Mutex mutex_;
-  std::filesystem::path file_;  // guarded by mutex_
-  std::uint8_t regs_[14] = {};  // BCD registers; guarded by mutex_
-  std::int64_t stamp_ = 0;      // host seconds the registers belong to; guarded by mutex_
-  bool fresh_ = true;           // no time yet: set at the first use; guarded by mutex_
-  std::uint8_t select_ = 0;     // guarded by mutex_
+  std::filesystem::path file_ GUARDED_BY(mutex_);
+  std::uint8_t regs_[14] GUARDED_BY(mutex_) = {};  // BCD registers
+  std::int64_t stamp_ GUARDED_BY(mutex_) = 0;      // host seconds the registers belong to
+  bool fresh_ GUARDED_BY(mutex_) = true;           // no time yet: set at the first use
+  std::uint8_t select_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace bsp

@@ -25,7 +25,7 @@ int BoardInfo::RegisterFunction(const char* name, Function function) {
   KX_ASSERT(name);
   KX_ASSERT(strlen(name) < MAX_SYMBOL);
   KX_ASSERT(function);
-  std::lock_guard lock(functionListMutex_);
+  rtos::LockGuard lock(functionListMutex_);
   functions_.push_back({name, function});
   return 0;
 }
@@ -33,7 +33,7 @@ int BoardInfo::RegisterFunction(const char* name, Function function) {
 int BoardInfo::CallFunctionByName(const char* name, BoardInformation* answer) {
   Function found = nullptr;
   {
-    std::lock_guard lock(functionListMutex_);
+    rtos::LockGuard lock(functionListMutex_);
     const std::size_t length = std::strlen(name);
     for (const Entry& e : functions_) {
       if (e.name.compare(0, length, name) == 0 && e.name.size() >= length) {

@@ -18,6 +18,7 @@
 
 #include "RouterControl/config/net/boardInformation.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rc {
 
@@ -52,7 +53,7 @@ class BoardInfo {
   void TaskMainLoop();
 
   rtos::Mutex functionListMutex_;
-  std::vector<Entry> functions_;  // guarded by functionListMutex_
+  std::vector<Entry> functions_ GUARDED_BY(functionListMutex_);
   std::unique_ptr<UdpPort> port_;
 };
 

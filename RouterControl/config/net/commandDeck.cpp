@@ -118,7 +118,7 @@ void CommandDeck::LoadAllowList() {
 }
 
 void CommandDeck::AllowSender(in_addr sender) {
-  std::lock_guard lock(allowLock_);
+  rtos::LockGuard lock(allowLock_);
   allowed_.insert(sender.s_addr);
 }
 
@@ -128,7 +128,7 @@ bool CommandDeck::SenderAllowed(in_addr sender) const {
       server.s_addr != INADDR_ANY) {
     return true;
   }
-  std::lock_guard lock(allowLock_);
+  rtos::LockGuard lock(allowLock_);
   return allowed_.count(sender.s_addr) != 0;
 }
 

@@ -24,6 +24,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/net/rebootObserver.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 #include "RouterControl/host/kernel/wdLib.h"
 
 namespace rc {
@@ -101,7 +102,7 @@ class CommandDeck {
   std::atomic<bool> rebootPending_{false};
   std::atomic<bool> engagePending_{false};
   mutable rtos::Mutex allowLock_;
-  std::set<std::uint32_t> allowed_;  // guarded by allowLock_; network order
+  std::set<std::uint32_t> allowed_ GUARDED_BY(allowLock_);  // network order
 };
 
 int doReboot();

@@ -148,7 +148,7 @@ int NpLanControlTask::DependInit() {
   debug = false;
   wake = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
   {
-    std::lock_guard guard(queueLock);
+    rtos::LockGuard guard(queueLock);
     writeIndex = readIndex = queued = 0;
   }
   start = true;
@@ -205,7 +205,7 @@ int NpLanControlTask::NpRHandler(NpLanControlTask* self, int index) {
 }
 
 void NpLanControlTask::AddMessage(int index, std::string_view frames) {
-  std::lock_guard guard(queueLock);
+  rtos::LockGuard guard(queueLock);
   if (queued == kQueue) {
     ++queueFull;
     return;
@@ -231,7 +231,7 @@ int NpLanControlTask::EventWork() {
   for (int n = 0; n < kPerWake; ++n) {
     Slot slot;
     {
-      std::lock_guard guard(queueLock);
+      rtos::LockGuard guard(queueLock);
       if (queued == 0)
         break;
       slot = std::move(queue[readIndex]);
@@ -245,7 +245,7 @@ int NpLanControlTask::EventWork() {
     ++processed;
   }
   {
-    std::lock_guard guard(queueLock);
+    rtos::LockGuard guard(queueLock);
     if (queued > 0 && wake != nullptr)
       rtos::semGive(wake);  // the rest at the next wake-up
   }
@@ -556,7 +556,7 @@ int NpLanControlTask::Show() {
     if (c->connection)
       c->connection->Show();
   }
-  std::lock_guard guard(queueLock);
+  rtos::LockGuard guard(queueLock);
   rtos::shellPrintf(
       "MessageBuffers %d added %lu extracted %lu processed %lu queue full %lu parse errors %lu high water %lu\n",
       queued, static_cast<unsigned long>(added), static_cast<unsigned long>(extracted),

@@ -25,6 +25,7 @@
 #include "RouterControl/drivers/lan/npRLanCtrl.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/rtosTypes.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 #include "RouterControl/host/kernel/wdLib.h"
 
 namespace rc {
@@ -139,8 +140,10 @@ class NpLanControlTask : public LanControlTask {
   std::vector<std::unique_ptr<NpController>> controllers;
   int configured = 0;  // N
   rtos::Mutex queueLock;
-  Slot queue[kQueue];                             // guarded by queueLock
-  int writeIndex = 0, readIndex = 0, queued = 0;  // guarded by queueLock
+  Slot queue[kQueue] GUARDED_BY(queueLock);
+  int writeIndex GUARDED_BY(queueLock) = 0;
+  int readIndex GUARDED_BY(queueLock) = 0;
+  int queued GUARDED_BY(queueLock) = 0;
   rtos::SEM_ID wake = nullptr;
   rtos::WDOG_ID queryDog = nullptr;
   std::atomic<bool> queryTriggered = false;

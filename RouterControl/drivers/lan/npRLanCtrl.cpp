@@ -30,7 +30,7 @@ NpRLanCtrl::NpRLanCtrl(int c, std::uint32_t m, std::uint32_t s, std::uint16_t p)
     : controller(c), master(m), standby(s), port(p) {}
 
 NpRLanCtrl::~NpRLanCtrl() {
-  std::lock_guard guard(lock);
+  rtos::LockGuard guard(lock);
   CloseLocked();
 }
 
@@ -42,14 +42,14 @@ void NpRLanCtrl::CloseLocked() {
 }
 
 bool NpRLanCtrl::Connected() const {
-  std::lock_guard guard(lock);
+  rtos::LockGuard guard(lock);
   return socket >= 0;
 }
 
 int NpRLanCtrl::Connect() {
   std::uint32_t address;
   {
-    std::lock_guard guard(lock);
+    rtos::LockGuard guard(lock);
     if (reconnect) {
       CloseLocked();
       reconnect = false;
@@ -80,7 +80,7 @@ int NpRLanCtrl::Connect() {
   }
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  std::lock_guard guard(lock);
+  rtos::LockGuard guard(lock);
   socket = fd;
   reader.Clear();
   return 0;
@@ -90,7 +90,7 @@ int NpRLanCtrl::Receive(int ticks, std::string& frames) {
   frames.clear();
   int fd;
   {
-    std::lock_guard guard(lock);
+    rtos::LockGuard guard(lock);
     fd = socket;
   }
   if (fd < 0)
@@ -101,7 +101,7 @@ int NpRLanCtrl::Receive(int ticks, std::string& frames) {
   const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
     return 0;
-  std::lock_guard guard(lock);
+  rtos::LockGuard guard(lock);
   if (n <= 0 || socket != fd) {
     ++waitErrors;
     if (socket == fd)
@@ -123,7 +123,7 @@ int NpRLanCtrl::Receive(int ticks, std::string& frames) {
 }
 
 int NpRLanCtrl::SendMessage(std::string_view frame) {
-  std::lock_guard guard(lock);
+  rtos::LockGuard guard(lock);
   if (socket < 0) {
     ++sendErrors;
     return -1;
@@ -139,7 +139,7 @@ int NpRLanCtrl::SendMessage(std::string_view frame) {
 }
 
 void NpRLanCtrl::SetMasterFlag(bool flag) {
-  std::lock_guard guard(lock);
+  rtos::LockGuard guard(lock);
   useMaster = flag;
   reconnect = true;
 }
@@ -150,7 +150,7 @@ void NpRLanCtrl::ShowMetrics() const {
 }
 
 void NpRLanCtrl::Show() const {
-  std::lock_guard guard(lock);
+  rtos::LockGuard guard(lock);
   rtos::shellPrintf("Connected  = %s\n", socket >= 0 ? "True" : "False");
   rtos::shellPrintf("packets received %lu packets sent %lu send errors %lu wait errors %lu bad frames %lu\n",
                     static_cast<unsigned long>(received), static_cast<unsigned long>(sent),

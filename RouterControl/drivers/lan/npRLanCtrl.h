@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 #include "formats/tnp/npFrameReader.h"
 
 namespace rc {
@@ -48,15 +49,15 @@ class NpRLanCtrl {
   void ShowMetrics() const;
 
  private:
-  void CloseLocked();
+  void CloseLocked() REQUIRES(lock);
 
   const int controller;
   const std::uint32_t master, standby;
   const std::uint16_t port;
   mutable rtos::Mutex lock;
-  int socket = -1;         // guarded by lock; written only by the connection task
-  bool useMaster = true;   // guarded by lock
-  bool reconnect = false;  // guarded by lock: SetMasterFlag asked for another address
+  int socket GUARDED_BY(lock) = -1;  // written only by the connection task
+  bool useMaster GUARDED_BY(lock) = true;
+  bool reconnect GUARDED_BY(lock) = false;  // SetMasterFlag asked for another address
   NpFrameReader reader;
   std::uint32_t received = 0, sent = 0, sendErrors = 0, waitErrors = 0, badFrames = 0;
 };

@@ -57,7 +57,9 @@ void Mutex::wakeWaiters() {
   }
 }
 
-void RecursiveMutex::lock() {
+// The recursive lock holds its inner mutex across calls, taken at the first level and let go
+// at the last, which the analysis cannot follow.
+void RecursiveMutex::lock() NO_THREAD_SAFETY_ANALYSIS {
   const detail::TaskContext* me = &detail::taskContext();
   if (owner_.load(std::memory_order_relaxed) == me) {
     ++depth_;
@@ -68,7 +70,7 @@ void RecursiveMutex::lock() {
   depth_ = 1;
 }
 
-bool RecursiveMutex::try_lock() {
+bool RecursiveMutex::try_lock() NO_THREAD_SAFETY_ANALYSIS {
   const detail::TaskContext* me = &detail::taskContext();
   if (owner_.load(std::memory_order_relaxed) == me) {
     ++depth_;
@@ -82,7 +84,7 @@ bool RecursiveMutex::try_lock() {
   return true;
 }
 
-void RecursiveMutex::unlock() {
+void RecursiveMutex::unlock() NO_THREAD_SAFETY_ANALYSIS {
   if (--depth_ == 0) {
     owner_.store(nullptr, std::memory_order_relaxed);
     mutex_.unlock();

@@ -4,10 +4,14 @@
 // it held waits for it in the host: the holder (a task waiting in the host for its turn, or
 // one that takes its turns on the same thread) can then run and let it go, where a wait
 // outside the host would hold the processor and stop the board. RecursiveMutex may be taken
-// again by the task that holds it: a task, not a thread, owns it.
+// again by the task that holds it: a task, not a thread, owns it. Both are capabilities of
+// the thread-safety annotations, and LockGuard holds either for a scope as std::lock_guard
+// does, in terms clang's analysis follows.
 
 #include <atomic>
 #include <cstdint>
+
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rtos {
 
@@ -16,24 +20,24 @@ struct WaitQueue;
 struct TaskContext;
 }  // namespace detail
 
-class Mutex {
+class CAPABILITY("mutex") Mutex {
  public:
   Mutex() = default;
   ~Mutex();
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
-  void lock() {
+  void lock() ACQUIRE() {
     std::uint32_t free = 0;
     if (!state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
       lockContended();
     }
   }
-  bool try_lock() {
+  bool try_lock() TRY_ACQUIRE(true) {
     std::uint32_t free = 0;
     return state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire, std::memory_order_relaxed);
   }
-  void unlock() {
+  void unlock() RELEASE() {
     if (state_.exchange(0, std::memory_order_release) == kContended) {
       wakeWaiters();
     }
@@ -50,16 +54,29 @@ class Mutex {
   detail::WaitQueue* hostWaiters_ = nullptr;  // tasks waiting in the host; made on first use
 };
 
-class RecursiveMutex {
+class CAPABILITY("mutex") RecursiveMutex {
  public:
-  void lock();
-  bool try_lock();
-  void unlock();
+  void lock() ACQUIRE();
+  bool try_lock() TRY_ACQUIRE(true);
+  void unlock() RELEASE();
 
  private:
   Mutex mutex_;
   std::atomic<const detail::TaskContext*> owner_{nullptr};
   int depth_ = 0;
+};
+
+// Holds `mutex` from construction to destruction.
+template <typename M>
+class SCOPED_CAPABILITY LockGuard {
+ public:
+  explicit LockGuard(M& mutex) ACQUIRE(mutex) : mutex_(mutex) { mutex_.lock(); }
+  ~LockGuard() RELEASE() { mutex_.unlock(); }
+  LockGuard(const LockGuard&) = delete;
+  LockGuard& operator=(const LockGuard&) = delete;
+
+ private:
+  M& mutex_;
 };
 
 }  // namespace rtos

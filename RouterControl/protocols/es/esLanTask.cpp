@@ -73,7 +73,7 @@ void EsLanTask::Forget() {
     instance = nullptr;
     ControlInterface::Instance().SetSink(nullptr);
   }
-  std::lock_guard lock(esMutex);
+  rtos::LockGuard lock(esMutex);
   arbitrator.reset();
   serving = false;
 }
@@ -84,7 +84,7 @@ EsLanTask* EsLanTask::Instance() {
 
 int EsLanTask::DependInit() {
   {
-    std::lock_guard lock(esMutex);
+    rtos::LockGuard lock(esMutex);
     system.Configure();
     arbitrator = std::make_unique<ControlArbitrator>(this, ControlArbitrator::ES_LAN);
   }
@@ -115,14 +115,14 @@ int EsLanTask::WaitForEvent() {
   }
   receivedLength = 0;
   if (udp.GenericReceive(receive.data(), static_cast<int>(receive.size()), 0) != 0) {
-    std::lock_guard lock(countMutex);
+    rtos::LockGuard lock(countMutex);
     ++counters.receiveErrors;
     return -1;
   }
   receivedLength = udp.ReceivedLength();
   senderAddress = udp.GetLastSrcAddr().sin_addr.s_addr;
   senderPort = ntohs(udp.GetLastSrcAddr().sin_port);
-  std::lock_guard lock(countMutex);
+  rtos::LockGuard lock(countMutex);
   ++counters.received;
   return 0;
 }
@@ -134,11 +134,11 @@ int EsLanTask::EventWork() {
     return 0;
   if (swap) {
     // Received for a wait begun before the swap: the configuration it was meant for is gone.
-    std::lock_guard lock(countMutex);
+    rtos::LockGuard lock(countMutex);
     ++counters.dropped;
     return 0;
   }
-  std::lock_guard lock(esMutex);
+  rtos::LockGuard lock(esMutex);
   const SystemLayer::Verdict verdict = system.ParseSystemLayer(receive.data(), length, senderAddress, senderPort);
   if (verdict == SystemLayer::Verdict::kShort) {
     char ip[INET_ADDRSTRLEN] = "";
@@ -167,7 +167,7 @@ int EsLanTask::EventWork() {
   // that this board serves it).
   if (arbitrator)
     arbitrator->ProcessMessage(body.Message(), bytes);
-  std::lock_guard count(countMutex);
+  rtos::LockGuard count(countMutex);
   ++metrics[header.source].received;
   return 0;
 }
@@ -180,7 +180,7 @@ int EsLanTask::SendMessage(BoundaryMessage* message) {
   const auto failed = [&](const char* why) {
     std::uint32_t errors;
     {
-      std::lock_guard lock(countMutex);
+      rtos::LockGuard lock(countMutex);
       errors = ++counters.sendErrors;
       if (counted)
         ++metrics[device].sendErrors;
@@ -213,7 +213,7 @@ int EsLanTask::SendMessage(BoundaryMessage* message) {
   address.sin_addr.s_addr = to.address;
   address.sin_port = htons(to.port);
   const int result = udp.SendTo(datagram, SystemLayer::kHeaderBytes + message->length, address);
-  std::lock_guard lock(countMutex);
+  rtos::LockGuard lock(countMutex);
   if (result == 0) {
     ++counters.sent;
     if (counted)
@@ -232,7 +232,7 @@ int EsLanTask::LanSend(const std::uint8_t* datagram, int length) {
   address.sin_addr.s_addr = senderAddress;
   address.sin_port = htons(senderPort);
   const int result = udp.SendTo(datagram, length, address);
-  std::lock_guard lock(countMutex);
+  rtos::LockGuard lock(countMutex);
   ++(result == 0 ? counters.sent : counters.sendErrors);
   return result;
 }
@@ -255,14 +255,14 @@ int EsLanTask::SendGangedMessage(const ProtocolTranslator::GangMessage& gang) {
   body[n++] = 0x02;
   BodyMessage message;
   const std::size_t bytes = message.Fill(static_cast<std::uint8_t>(device - 1), body, static_cast<std::uint16_t>(n));
-  std::lock_guard lock(esMutex);
+  rtos::LockGuard lock(esMutex);
   if (!arbitrator)
     return -1;
   return arbitrator->ProcessMessage(message.Message(), bytes);
 }
 
 void EsLanTask::InitConfigES() {
-  std::lock_guard lock(esMutex);
+  rtos::LockGuard lock(esMutex);
   // The replaced ES LAN translators go; the new arbitrator builds the new set's own.
   ControlArbitrator::Retire(arbitrator, ControlArbitrator::kEsLanFirst, ControlArbitrator::kEsLanDevices);
   system.Configure();
@@ -275,7 +275,7 @@ void EsLanTask::Restart() {
 
 void EsLanTask::Update(void*) {
   changed = true;
-  std::lock_guard lock(countMutex);
+  rtos::LockGuard lock(countMutex);
   ++counters.configurationUpdates;
 }
 
@@ -288,12 +288,12 @@ void EsLanTask::Action(void*) {
 }
 
 EsLanTask::Counters EsLanTask::Count() const {
-  std::lock_guard lock(countMutex);
+  rtos::LockGuard lock(countMutex);
   return counters;
 }
 
 SystemLayer::DeviceMetrics EsLanTask::Metrics(std::uint16_t device) const {
-  std::lock_guard lock(countMutex);
+  rtos::LockGuard lock(countMutex);
   return device <= SystemLayer::kLastDevice ? metrics[device] : SystemLayer::DeviceMetrics{};
 }
 
@@ -327,7 +327,7 @@ void EsLanTask::Show(int detail) {
   SystemLayer::DeviceMetrics copy[SystemLayer::kEntries];
   Counters c;
   {
-    std::lock_guard lock(countMutex);
+    rtos::LockGuard lock(countMutex);
     std::copy(metrics.begin(), metrics.end(), copy);
     c = counters;
   }
@@ -340,7 +340,7 @@ void EsLanTask::Show(int detail) {
       static_cast<unsigned long>(c.sendErrors), static_cast<unsigned long>(c.receiveErrors));
   rtos::shellPrintf("Dropped during a swap %lu\nPort                  %u\n", static_cast<unsigned long>(c.dropped),
                     Port());
-  std::lock_guard lock(esMutex);
+  rtos::LockGuard lock(esMutex);
   if (arbitrator)
     arbitrator->Show(detail != 0);
 }

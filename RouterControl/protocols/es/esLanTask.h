@@ -26,6 +26,7 @@
 #include "RouterControl/core/util/observer.h"
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 #include "RouterControl/protocols/es/systemLayer.h"
 #include "RouterControl/protocols/protocolTranslator.h"
 
@@ -107,14 +108,14 @@ class EsLanTask : public EpisodicTask, public BoundaryInt, public Observer, priv
   UdpPort udp;
   SystemLayer system;
   rtos::RecursiveMutex esMutex;
-  std::unique_ptr<ControlArbitrator> arbitrator;  // guarded by esMutex
+  std::unique_ptr<ControlArbitrator> arbitrator GUARDED_BY(esMutex);
   std::atomic<bool> swap = false;
   std::atomic<bool> serving = false;
   std::atomic<bool> changed = false;
 
   mutable rtos::Mutex countMutex;
-  Counters counters;                                                        // guarded by countMutex
-  std::array<SystemLayer::DeviceMetrics, SystemLayer::kEntries> metrics{};  // guarded by countMutex
+  Counters counters GUARDED_BY(countMutex);
+  std::array<SystemLayer::DeviceMetrics, SystemLayer::kEntries> metrics GUARDED_BY(countMutex){};
 };
 
 }  // namespace rc

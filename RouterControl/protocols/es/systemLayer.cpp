@@ -71,7 +71,7 @@ void SystemLayer::Configure(const std::vector<std::uint16_t>& devices) {
 }
 
 void SystemLayer::InitAssociationTable() {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (Association& a : associations) {
     a.address = 0;
     a.port = 0;
@@ -79,17 +79,17 @@ void SystemLayer::InitAssociationTable() {
 }
 
 SystemLayer::Association SystemLayer::AssociationOf(std::uint16_t device) const {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   return device <= kLastDevice ? associations[device] : Association{};
 }
 
 std::array<std::uint8_t, 4> SystemLayer::LastReference() const {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   return lastReference;
 }
 
 SystemLayer::Counters SystemLayer::Count() const {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   return counters;
 }
 
@@ -97,7 +97,7 @@ SystemLayer::Verdict SystemLayer::ParseSystemLayer(const std::uint8_t* bytes, in
                                                    std::uint16_t port) {
   if (!Decode(bytes, length, header) || kHeaderBytes + header.length > length) {
     // A header or data cut short: what the sender meant cannot be known.
-    std::lock_guard lock(mutex);
+    rtos::LockGuard lock(mutex);
     ++counters.shortDatagrams;
     return Verdict::kShort;
   }
@@ -106,20 +106,20 @@ SystemLayer::Verdict SystemLayer::ParseSystemLayer(const std::uint8_t* bytes, in
   senderAddress = address;
   senderPort = port;
   {
-    std::lock_guard lock(mutex);
+    rtos::LockGuard lock(mutex);
     lastReference = header.reference;
   }
   if (header.type != 1) {
-    std::lock_guard lock(mutex);
+    rtos::LockGuard lock(mutex);
     ++counters.otherType;
     return Verdict::kOtherType;
   }
   if (SystemLayerMessage()) {
-    std::lock_guard lock(mutex);
+    rtos::LockGuard lock(mutex);
     ++counters.systemMessages;
     return Verdict::kSystem;
   }
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   if (header.source <= kLastDevice)
     associations[header.source] = {address, port, header.sequence};
   if (Configured(header.destination))
@@ -142,7 +142,7 @@ bool SystemLayer::SystemLayerMessage() {
         break;
       case kClearAssociations: {
         InitAssociationTable();
-        std::lock_guard lock(mutex);
+        rtos::LockGuard lock(mutex);
         ++counters.clears;
         break;
       }
@@ -168,7 +168,7 @@ int SystemLayer::AssociationRequest() {
   if (device > kLastDevice)
     return 2;
   {
-    std::lock_guard lock(mutex);
+    rtos::LockGuard lock(mutex);
     associations[device].address = senderAddress;
     associations[device].port = senderPort;
     ++counters.associations;
@@ -217,7 +217,7 @@ void SystemLayer::Show(const DeviceMetrics* metrics) const {
   rtos::shellPrintf("\nEsLan System Layer ----------------------------------\n");
   rtos::shellPrintf("\nnumberOfDevices = %d\n", numberOfDevices);
   int lines = 0;
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (std::uint16_t device = 0; device <= kLastDevice; ++device) {
     const Association& a = associations[device];
     if (!configured[device] || a.port == 0)
@@ -243,7 +243,7 @@ void SystemLayer::Show(const DeviceMetrics* metrics) const {
 void SystemLayer::Show() const {
   rtos::shellPrintf("\nEsLan System Layer ----------------------------------\n");
   rtos::shellPrintf("\nnumberOfDevices = %d", numberOfDevices);
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (std::uint16_t device = 0; device <= kLastDevice; ++device) {
     if (!configured[device])
       continue;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rc {
 
@@ -125,9 +126,9 @@ class SystemLayer {
   std::array<bool, kEntries> configured{};
   int numberOfDevices = 0;
   mutable rtos::Mutex mutex;
-  std::array<Association, kEntries> associations{};  // guarded by mutex
-  std::array<std::uint8_t, 4> lastReference{};       // guarded by mutex
-  Counters counters;                                 // guarded by mutex
+  std::array<Association, kEntries> associations GUARDED_BY(mutex){};
+  std::array<std::uint8_t, 4> lastReference GUARDED_BY(mutex){};
+  Counters counters GUARDED_BY(mutex);
 };
 
 }  // namespace rc

@@ -43,39 +43,38 @@ ModularTask::~ModularTask() {
 }
 
 void ModularTask::AddEsDevice(std::uint16_t address) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (es_.count + 1 < kEsSlots)
     es_.slot[es_.count++] = address;
 }
 
 void ModularTask::AddOsdDevice(std::uint16_t index) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (osd_.count + 1 < kOsdSlots)
     osd_.slot[osd_.count++] = index;
 }
 
 void ModularTask::ClearEsDevices() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   es_ = List{};
 }
 
 void ModularTask::ClearOsdDevices() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   osd_ = List{};
 }
 
 int ModularTask::EsCount() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return es_.count;
 }
 
 int ModularTask::OsdCount() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return osd_.count;
 }
 
 bool ModularTask::Next(List& list, std::uint16_t& entry) {
-  std::lock_guard lock(mutex_);
   if (list.count == 0)
     return false;
   if (list.position >= list.count)
@@ -99,8 +98,11 @@ int ModularTask::PeriodicWork() {
 
 void ModularTask::PollEsDevices() {
   std::uint16_t address = 0;
-  if (!Next(es_, address))
-    return;
+  {
+    rtos::LockGuard lock(mutex_);
+    if (!Next(es_, address))
+      return;
+  }
   // The device whose device number equals the address (numbers count from 1 in the order of
   // creation), when there is one.
   ModularDevice::PollDevice(address);
@@ -109,13 +111,18 @@ void ModularTask::PollEsDevices() {
 void ModularTask::PollOsdDevices() {
   OsdUMD* osd = OsdUMD::GetInstance();
   std::uint16_t index = 0;
-  if (osd == nullptr || !Next(osd_, index))
+  if (osd == nullptr)
     return;
+  {
+    rtos::LockGuard lock(mutex_);
+    if (!Next(osd_, index))
+      return;
+  }
   osd->PollOsd(index);
 }
 
 void ModularTask::Show() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   rtos::shellPrintf("\n------------------------ModularTask");
   rtos::shellPrintf("\nEs Device Index   ExDevice No   ");
   rtos::shellPrintf("\n---------------------------------");

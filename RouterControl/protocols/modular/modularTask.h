@@ -13,6 +13,7 @@
 
 #include "RouterControl/core/tasks/periodicTask.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rc {
 
@@ -58,11 +59,11 @@ class ModularTask : public PeriodicTask {
     int position = 0;
   };
   // The entry at the round-robin position, advancing it; false when the list is empty.
-  bool Next(List& list, std::uint16_t& entry);
+  bool Next(List& list, std::uint16_t& entry) REQUIRES(mutex_);
 
-  mutable rtos::Mutex mutex_;  // guards es_ and osd_
-  List es_;
-  List osd_;
+  mutable rtos::Mutex mutex_;
+  List es_ GUARDED_BY(mutex_);
+  List osd_ GUARDED_BY(mutex_);
 };
 
 int mdTaskShow();

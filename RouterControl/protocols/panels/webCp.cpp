@@ -57,17 +57,17 @@ int WebCp::Refuse(const char* why) const {
 }
 
 const char* WebCp::LastLoginError() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return lastLoginError_;
 }
 
 std::string WebCp::LastError() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return lastError_;
 }
 
 int WebCp::Login(const char* name, const char* password, const char* ipAddress) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   WebConfig& config = WebConfig::Instance();
   if (config.Level() == kWebCpNoLevel) {
     lastLoginError_ = "No web level in the configuration";
@@ -123,7 +123,7 @@ int WebCp::Login(const char* name, const char* password, const char* ipAddress) 
 }
 
 void WebCp::Logoff(const char* ipAddress) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)
     return;
@@ -132,7 +132,7 @@ void WebCp::Logoff(const char* ipAddress) {
 }
 
 std::optional<WebCp::Slot> WebCp::GetThisCp(const char* ipAddress) const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)
     return std::nullopt;
@@ -140,7 +140,7 @@ std::optional<WebCp::Slot> WebCp::GetThisCp(const char* ipAddress) const {
 }
 
 std::optional<WebCp::Slot> WebCp::GetWebCpSt(const char* ipAddress) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)
     return std::nullopt;
@@ -149,7 +149,7 @@ std::optional<WebCp::Slot> WebCp::GetWebCpSt(const char* ipAddress) {
 }
 
 int WebCp::SetDisplayOutput(const char* ipAddress, int display, int output) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)
     return Refuse("No web panel is logged in from that address");
@@ -166,7 +166,7 @@ int WebCp::SetDisplayOutput(const char* ipAddress, int display, int output) {
 }
 
 int WebCp::SetTake(const char* ipAddress, int take, int input, int output) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)
     return Refuse("No web panel is logged in from that address");
@@ -182,7 +182,7 @@ int WebCp::SetTake(const char* ipAddress, int take, int input, int output) {
 }
 
 int WebCp::SetTakeCount(const char* ipAddress, int count) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)
     return Refuse("No web panel is logged in from that address");
@@ -193,7 +193,7 @@ int WebCp::SetTakeCount(const char* ipAddress, int count) {
 }
 
 int WebCp::ChangeOutput(const char* ipAddress) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)
     return Refuse("No web panel is logged in from that address");
@@ -222,7 +222,7 @@ int WebCp::ChangeOutput(const char* ipAddress) {
 }
 
 int WebCp::Switch(const char* ipAddress) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)
     return Refuse("No web panel is logged in from that address");
@@ -251,7 +251,7 @@ int WebCp::Switch(const char* ipAddress) {
 }
 
 void WebCp::WebShow() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   rtos::shellPrintf("Control Panels\n");
   rtos::shellPrintf(" IP Address      cpid\n");
   rtos::shellPrintf(" --------------- ----\n");

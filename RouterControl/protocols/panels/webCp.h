@@ -15,6 +15,7 @@
 #include <string>
 
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rc {
 
@@ -77,13 +78,13 @@ class WebCp {
 
  private:
   WebCp() = default;
-  int Find(const char* ipAddress) const;  // mutex_ held
-  int Refuse(const char* why) const;      // mutex_ held
+  int Find(const char* ipAddress) const REQUIRES(mutex_);
+  int Refuse(const char* why) const REQUIRES(mutex_);
 
-  mutable rtos::Mutex mutex_;  // guards everything below
-  std::array<Slot, kSlots> slots_{};
-  const char* lastLoginError_ = nullptr;
-  mutable std::string lastError_;
+  mutable rtos::Mutex mutex_;
+  std::array<Slot, kSlots> slots_ GUARDED_BY(mutex_){};
+  const char* lastLoginError_ GUARDED_BY(mutex_) = nullptr;
+  mutable std::string lastError_ GUARDED_BY(mutex_);
 };
 
 void webCommandsAdd();

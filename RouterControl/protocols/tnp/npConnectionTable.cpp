@@ -3,7 +3,7 @@
 namespace rc {
 
 std::vector<int> NpConnectionTable::Configure(std::span<const Panel> panels) {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   Entry next[kEntries];
   int n = 0;
   for (const Panel& p : panels) {
@@ -33,7 +33,7 @@ std::vector<int> NpConnectionTable::Configure(std::span<const Panel> panels) {
 }
 
 bool NpConnectionTable::ConnectionAllowed(std::uint32_t address) const {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (const Entry& e : entries)
     if (e.panel.panel != kNone && e.panel.address == address)
       return true;
@@ -41,7 +41,7 @@ bool NpConnectionTable::ConnectionAllowed(std::uint32_t address) const {
 }
 
 std::optional<NpConnectionTable::Admission> NpConnectionTable::Admit(std::uint32_t address, int socket) {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (Entry& e : entries) {
     if (e.panel.panel == kNone || e.panel.address != address)
       continue;
@@ -54,7 +54,7 @@ std::optional<NpConnectionTable::Admission> NpConnectionTable::Admit(std::uint32
 }
 
 bool NpConnectionTable::SetCtrl(std::uint16_t panel, int socket, NpLanCtrl* ctrl) {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (Entry& e : entries) {
     if (e.panel.panel == panel && e.socket == socket && socket != 0) {
       e.ctrl = ctrl;
@@ -65,7 +65,7 @@ bool NpConnectionTable::SetCtrl(std::uint16_t panel, int socket, NpLanCtrl* ctrl
 }
 
 std::optional<std::uint16_t> NpConnectionTable::GetConnectionIndex(int socket, std::uint16_t panel) const {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (const Entry& e : entries)
     if (socket != 0 && e.socket == socket && e.panel.panel == panel && e.panel.address != 0)
       return e.panel.index;
@@ -73,7 +73,7 @@ std::optional<std::uint16_t> NpConnectionTable::GetConnectionIndex(int socket, s
 }
 
 bool NpConnectionTable::WithConnection(std::uint16_t index, const std::function<void(NpLanCtrl&)>& send) const {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (const Entry& e : entries) {
     if (e.panel.panel == kNone || e.panel.index != index || e.panel.address == 0 || e.socket == 0)
       continue;
@@ -86,7 +86,7 @@ bool NpConnectionTable::WithConnection(std::uint16_t index, const std::function<
 }
 
 void NpConnectionTable::CloseConnection(int socket) {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   for (Entry& e : entries) {
     if (socket != 0 && e.socket == socket) {
       e.socket = 0;
@@ -96,7 +96,7 @@ void NpConnectionTable::CloseConnection(int socket) {
 }
 
 std::vector<int> NpConnectionTable::CloseAll() {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   std::vector<int> closed;
   for (Entry& e : entries) {
     if (e.socket != 0)
@@ -108,7 +108,7 @@ std::vector<int> NpConnectionTable::CloseAll() {
 }
 
 std::vector<NpConnectionTable::Entry> NpConnectionTable::Entries() const {
-  std::lock_guard lock(mutex);
+  rtos::LockGuard lock(mutex);
   std::vector<Entry> list;
   for (const Entry& e : entries)
     if (e.panel.panel != kNone)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rc {
 
@@ -69,7 +70,7 @@ class NpConnectionTable {
 
  private:
   mutable rtos::Mutex mutex;
-  Entry entries[kEntries];  // guarded by mutex
+  Entry entries[kEntries] GUARDED_BY(mutex);
 };
 
 }  // namespace rc

@@ -95,7 +95,7 @@ void NpLanTask::CloseSockets(const std::vector<int>& sockets) {
 int NpLanTask::DependInit() {
   gate = Rendezvous::Instance() != nullptr ? Rendezvous::Instance()->GetSemaphore() : nullptr;
   table.Configure(ConfiguredPanels());
-  std::lock_guard lock(npMutex);
+  rtos::LockGuard lock(npMutex);
   arbitrator = std::make_unique<ControlArbitrator>(this, ControlArbitrator::NP_LAN);
   serving = true;
   return 0;
@@ -114,7 +114,7 @@ void NpLanTask::Action(void*) {
 }
 
 void NpLanTask::InitConfigNP() {
-  std::lock_guard lock(npMutex);
+  rtos::LockGuard lock(npMutex);
   // The replaced TNP translators go with their devices; the new arbitrator builds the new
   // set's own.
   ControlArbitrator::Retire(arbitrator, ControlArbitrator::kNpLanFirst, ControlArbitrator::kNpLanPanels);
@@ -224,7 +224,7 @@ void NpLanTask::ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage*
   if (gate != nullptr)
     rtos::semTake(gate, rtos::WAIT_FOREVER);
   {
-    std::lock_guard lock(npMutex);
+    rtos::LockGuard lock(npMutex);
     const auto index = table.GetConnectionIndex(socket, panel);
     if (index && arbitrator && bsp::kx7000RedundancyState() == kActive) {
       message->index = static_cast<std::uint8_t>(*index);
@@ -264,7 +264,7 @@ void NpLanTask::Show(int n) {
     rtos::shellPrintf("%15s:\n", dotted(e.panel.address).c_str());
     table.WithConnection(e.panel.index, [](NpLanCtrl& c) { c.Show(); });
   }
-  std::lock_guard lock(npMutex);
+  rtos::LockGuard lock(npMutex);
   if (arbitrator)
     arbitrator->Show(n != 0);
 }

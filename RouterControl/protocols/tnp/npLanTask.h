@@ -22,6 +22,7 @@
 #include "RouterControl/core/util/observer.h"
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 #include "RouterControl/protocols/tnp/npConnectionTable.h"
 
 namespace rc {
@@ -79,7 +80,7 @@ class NpLanTask : public EpisodicTask, public BoundaryInt, public Observer {
   std::unique_ptr<TcpServer> server;
   std::atomic<std::uint16_t> port = 0;
   NpConnectionTable table;
-  std::unique_ptr<ControlArbitrator> arbitrator;  // guarded by npMutex once serving
+  std::unique_ptr<ControlArbitrator> arbitrator GUARDED_BY(npMutex);
   std::atomic<bool> swap = false;
   std::atomic<bool> serving = false;  // DependInit has run
   bool changed = false;               // an Update awaits its Action

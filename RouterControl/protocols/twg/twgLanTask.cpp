@@ -96,7 +96,7 @@ TWGLanCtrl::~TWGLanCtrl() = default;
 
 int TWGLanCtrl::DependInit(int panel, int connection) {
   {
-    std::lock_guard lock(sendMutex);
+    rtos::LockGuard lock(sendMutex);
     socket = connection;
   }
   readSocket = connection;
@@ -133,7 +133,7 @@ int TWGLanCtrl::EventWork() {
 }
 
 int TWGLanCtrl::SendMessage(BoundaryMessage* message) {
-  std::lock_guard lock(sendMutex);
+  rtos::LockGuard lock(sendMutex);
   if (socket <= 0) {
     ++sendErrors;
     return -1;
@@ -149,7 +149,7 @@ int TWGLanCtrl::SendMessage(BoundaryMessage* message) {
 }
 
 void TWGLanCtrl::Disconnect() {
-  std::lock_guard lock(sendMutex);
+  rtos::LockGuard lock(sendMutex);
   socket = 0;
 }
 
@@ -217,7 +217,7 @@ void TWGLanTask::Forget() {
     return;
   task->stopping = true;
   {
-    std::lock_guard lock(task->tableMutex);
+    rtos::LockGuard lock(task->tableMutex);
     for (Entry& e : task->table) {
       if (e.socket > 0)
         ::shutdown(e.socket, SHUT_RDWR);
@@ -318,7 +318,7 @@ TWGLanCtrl* TWGLanTask::TakeChannel(int panel, int connection) {
   TWGLanCtrl* channel = nullptr;
   for (bool waited = false;; waited = true) {
     {
-      std::lock_guard lock(tableMutex);
+      rtos::LockGuard lock(tableMutex);
       Entry* entry = Find(panel, connection);
       if (entry == nullptr || !entry->serving) {
         if (entry != nullptr) {
@@ -341,7 +341,7 @@ TWGLanCtrl* TWGLanTask::TakeChannel(int panel, int connection) {
 
 void TWGLanTask::LeaveChannel(TWGLanCtrl* channel) {
   {
-    std::lock_guard lock(tableMutex);
+    rtos::LockGuard lock(tableMutex);
     for (Entry& e : table) {
       if (e.channel.get() == channel)
         e.serving = false;
@@ -357,7 +357,7 @@ void TWGLanTask::ChannelsChanged() {
 }
 
 int TWGLanTask::AddConnection(int panel, std::uint32_t address) {
-  std::lock_guard lock(tableMutex);
+  rtos::LockGuard lock(tableMutex);
   // The address is looked for in every entry before the panel is: were the panel's entry (an
   // earlier one) moved to an address a later entry has, that address would be in two entries,
   // and its connections would reach the later entry's panel again once the panel moved on.
@@ -384,7 +384,7 @@ int TWGLanTask::AddConnection(int panel, std::uint32_t address) {
 }
 
 bool TWGLanTask::ConnectionAllowed(std::uint32_t address) {
-  std::lock_guard lock(tableMutex);
+  rtos::LockGuard lock(tableMutex);
   for (const Entry& e : table) {
     if (e.used && e.panel >= 0 && e.address == address)
       return true;
@@ -393,7 +393,7 @@ bool TWGLanTask::ConnectionAllowed(std::uint32_t address) {
 }
 
 int TWGLanTask::GetConnectionCp(int connection, std::uint32_t address) {
-  std::lock_guard lock(tableMutex);
+  rtos::LockGuard lock(tableMutex);
   for (Entry& e : table) {
     if (e.used && e.address == address) {
       if (e.socket > 0) {
@@ -412,7 +412,7 @@ int TWGLanTask::GetConnectionCp(int connection, std::uint32_t address) {
 }
 
 int TWGLanTask::CloseConnection(int connection) {
-  std::lock_guard lock(tableMutex);
+  rtos::LockGuard lock(tableMutex);
   for (Entry& e : table) {
     if (e.used && e.socket == connection) {
       e.socket = 0;
@@ -423,12 +423,12 @@ int TWGLanTask::CloseConnection(int connection) {
 }
 
 TWGLanCtrl* TWGLanTask::GetCtrl(int index) {
-  std::lock_guard lock(tableMutex);
+  rtos::LockGuard lock(tableMutex);
   return index >= 0 && index < kEntries ? table[index].channel.get() : nullptr;
 }
 
 void TWGLanTask::Show(int n) {
-  std::lock_guard lock(tableMutex);
+  rtos::LockGuard lock(tableMutex);
   int count = 0;
   for (const Entry& e : table) count += e.used && e.address != 0 ? 1 : 0;
   if (n == 0) {

@@ -23,6 +23,7 @@
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 #include "formats/tnp/npFrameReader.h"
 
 namespace rc {
@@ -78,8 +79,8 @@ class TWGLanCtrl : public BoundaryInt {
   std::uint32_t PacketsSent() const { return sent; }
 
  private:
-  rtos::Mutex sendMutex;  // guards socket for writes
-  int socket = 0;
+  rtos::Mutex sendMutex;
+  int socket GUARDED_BY(sendMutex) = 0;
   int readSocket = 0;
   std::atomic<bool> messageSent{false};
   char data[kReadBytes] = {};
@@ -141,8 +142,8 @@ class TWGLanTask {
     bool used = false;
     bool serving = false;  // a connection's task has the channel
   };
-  // The entry of `panel` whose socket is `connection`, or null; with tableMutex held.
-  Entry* Find(int panel, int connection);
+  // The entry of `panel` whose socket is `connection`, or null.
+  Entry* Find(int panel, int connection) REQUIRES(tableMutex);
   // The connection's task takes the entry's channel once no other task has it: null when the
   // connection was replaced or ended meanwhile.
   TWGLanCtrl* TakeChannel(int panel, int connection);
@@ -154,7 +155,7 @@ class TWGLanTask {
 
   rtos::Mutex tableMutex;
   rtos::SEM_ID channelsChanged = nullptr;  // binary, given and flushed by ChannelsChanged
-  std::array<Entry, kEntries> table;
+  std::array<Entry, kEntries> table GUARDED_BY(tableMutex);
   std::unique_ptr<TcpServer> server;
   std::atomic<std::uint16_t> port{0};
   std::atomic<bool> listening{false};

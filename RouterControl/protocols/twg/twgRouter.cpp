@@ -49,7 +49,7 @@ TWGRouter::TWGRouter(BoundaryInt* owner, int panel) : response(BoundaryInt::kHea
   controller = controllerMaker.load()(*this, panel);
   parser = std::make_unique<TWGParser>(controller.get(), &model, &modelMutex);
   {
-    std::lock_guard lock(modelMutex);
+    rtos::LockGuard lock(modelMutex);
     model.levels = std::clamp(model.levels, 0, TwgModel::kMaxLevels);
     model.destinations = std::clamp(model.destinations, 0, TwgModel::kMaxDestinations);
     model.sources = std::clamp(model.sources, 0, TwgModel::kMaxSources);
@@ -77,7 +77,7 @@ void TWGRouter::ResetStatus() {
 }
 
 void TWGRouter::Init() {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   ResetStatus();
 }
 
@@ -145,7 +145,7 @@ int TWGRouter::SwErr(int code, const char* word) {
 }
 
 int TWGRouter::SendAMsg(const char* text) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   char* data = Data();
   const std::size_t room = kMaxSpan - 4;
   const std::size_t n = std::min(std::strlen(text), room);
@@ -166,7 +166,7 @@ void TWGRouter::ReplyER(const char* word) {
 }
 
 void TWGRouter::ReplyKB(const char* word) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   const int keyword = parser->GetArg();
   const auto keyBody = [&](char letter) {
     char* at = Data() + BuildRespHeader(Data(), word, 0);
@@ -215,7 +215,7 @@ void TWGRouter::ReplyKB(const char* word) {
 }
 
 void TWGRouter::ReplyEQ(const char* word) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   const auto send = [&](const NpError& e, int continuation) {
     char* at = Data() + BuildRespHeader(Data(), word, continuation);
     at = Number(at, static_cast<std::uint32_t>(e.code), 4);
@@ -235,7 +235,7 @@ void TWGRouter::ReplyEQ(const char* word) {
 }
 
 void TWGRouter::ReplyNQ(const char* word) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   const int keyword = parser->GetArg();
   char letter = 'S';
   int perMessage = 5;
@@ -280,7 +280,7 @@ void TWGRouter::ReplyNQ(const char* word) {
 }
 
 void TWGRouter::ReplyDestinations(const char* word) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   const int command = parser->GetCmd();
   const bool byIndex = command == QJ || command == Qj;
   const int asked = parser->GetArg();
@@ -349,7 +349,7 @@ void TWGRouter::ReplyDestinations(const char* word) {
 }
 
 void TWGRouter::ReplyIQ(const char* word) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   const bool lower = parser->GetCmd() == Qi;
   const int d = model.currentDestination;
   // An index outside the picture (an absent one included) has no entry: no status message.
@@ -376,7 +376,7 @@ void TWGRouter::ReplyIQ(const char* word) {
 // ---- the picture ------------------------------------------------------------------------
 
 std::vector<TwgModel::Group> TWGRouter::GetStatusEntries(int destination) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   std::vector<TwgModel::Group> groups;
   if (!model.ValidDestination(destination))
     return groups;
@@ -398,27 +398,27 @@ std::vector<TwgModel::Group> TWGRouter::GetStatusEntries(int destination) {
 }
 
 bool TWGRouter::GetConfirmStatus(int destination, int level) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   return model.ValidDestination(destination) && model.ValidLevel(level) &&
          model.destinationTable[destination].status[level].confirmed != 0;
 }
 
 int TWGRouter::GetLockStatus(int destination, int level) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   return model.ValidDestination(destination) && model.ValidLevel(level)
              ? model.destinationTable[destination].status[level].lock
              : 0;
 }
 
 int TWGRouter::GetInput(int destination, int level) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   return model.ValidDestination(destination) && model.ValidLevel(level)
              ? model.destinationTable[destination].status[level].source
              : -1;
 }
 
 void TWGRouter::SetMyName(const char* name, int length) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   const int n = std::clamp(length, 0, kNameBytes);
   std::memset(deviceName, ' ', kNameBytes);
   std::memcpy(deviceName, name, static_cast<std::size_t>(n));
@@ -426,7 +426,7 @@ void TWGRouter::SetMyName(const char* name, int length) {
 }
 
 std::string TWGRouter::DeviceName() {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   return std::string(deviceName, strnlen(deviceName, kNameBytes));
 }
 
@@ -437,19 +437,19 @@ void TWGRouter::SetName(char* field, const char* name, int length) {
 }
 
 void TWGRouter::SetLevelName(const char* name, int length, int level) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   if (model.ValidLevel(level) && static_cast<std::size_t>(level) < model.levelTable.size())
     SetName(model.levelTable[level].name, name, length);
 }
 
 void TWGRouter::SetOutputName(const char* name, int length, int destination) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   if (model.ValidDestination(destination) && static_cast<std::size_t>(destination) < model.destinationTable.size())
     SetName(model.destinationTable[destination].name, name, length);
 }
 
 void TWGRouter::SetInputName(const char* name, int length, int source) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   if (model.ValidSource(source) && static_cast<std::size_t>(source) < model.sourceTable.size())
     SetName(model.sourceTable[source].name, name, length);
 }
@@ -465,7 +465,7 @@ void TWGRouter::SetInputName(const char* name, int length) {
 }
 
 int TWGRouter::Connect(int destination, int source, int level) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   if (!model.ValidDestination(destination) || !model.ValidSource(source) || !model.ValidLevel(level) ||
       model.destinationTable.empty())
     return -1;
@@ -474,7 +474,7 @@ int TWGRouter::Connect(int destination, int source, int level) {
 }
 
 int TWGRouter::MatrixSize(int levels, int sources, int destinations) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   // The counts are taken once, before the tables are made; later reports change nothing.
   if (model.destinationTable.empty() && model.sourceTable.empty() && model.levelTable.empty()) {
     model.levels = levels;
@@ -485,7 +485,7 @@ int TWGRouter::MatrixSize(int levels, int sources, int destinations) {
 }
 
 int TWGRouter::Status(int level, int destination, int source, int confirmed) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   if (!model.ValidDestination(destination) || !model.ValidLevel(level) || source < -1 || source >= model.sources ||
       model.destinationTable.empty())
     return -1;
@@ -503,7 +503,7 @@ int TWGRouter::Status(int level, int destination, int source, int confirmed) {
 }
 
 int TWGRouter::ProtectDest(int destination, int level) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   if (!model.ValidDestination(destination) || !model.ValidLevel(level) || model.destinationTable.empty())
     return -1;
   model.destinationTable[destination].status[level].lock = 1;
@@ -511,7 +511,7 @@ int TWGRouter::ProtectDest(int destination, int level) {
 }
 
 int TWGRouter::Unprotect(int destination, int level) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   if (!model.ValidDestination(destination) || !model.ValidLevel(level) || model.destinationTable.empty())
     return -1;
   model.destinationTable[destination].status[level].lock = 0;
@@ -519,7 +519,7 @@ int TWGRouter::Unprotect(int destination, int level) {
 }
 
 int TWGRouter::LockStatus(int destination, int source, int level, int status) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   if (!model.ValidDestination(destination) || !model.ValidSource(source) || !model.ValidLevel(level) ||
       model.destinationTable.empty())
     return -1;
@@ -533,13 +533,13 @@ int TWGRouter::LockStatus(int destination, int source, int level, int status) {
 }
 
 void TWGRouter::SystemStatus(int active, int reset) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   model.flags = static_cast<std::uint16_t>(reset != 0 ? model.flags | 0x0001 : model.flags & ~0x0001);
   model.flags = static_cast<std::uint16_t>(active == 0 ? model.flags | 0x8000 : model.flags & ~0x8000);
 }
 
 void TWGRouter::Show(int detail) {
-  std::lock_guard lock(modelMutex);
+  rtos::LockGuard lock(modelMutex);
   rtos::shellPrintf(
       "TWGRouter:\n  Inputs: %d\n Outputs: %d\n  Levels: %d\n Current Dest: %d\n          Src: %d\n        Level: %d\n",
       model.sources, model.destinations, model.levels, model.currentDestination, model.currentSource,

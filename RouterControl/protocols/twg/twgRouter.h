@@ -16,6 +16,7 @@
 
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 #include "RouterControl/protocols/twg/genericDevice.h"
 #include "RouterControl/protocols/twg/twgModel.h"
 #include "RouterControl/protocols/twg/twgProtocol.h"
@@ -57,9 +58,11 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   int GetProtectStatus(int destination, int level) override { return GetLockStatus(destination, level); }
   int GetInput(int destination, int level) override;
   void SetMyName(const char* name, int length) override;
-  void SetLevelName(const char* name, int length) override;
-  void SetOutputName(const char* name, int length) override;
-  void SetInputName(const char* name, int length) override;
+  // These three read the picture's current level, destination or source without its mutex
+  // (the named entry is then set under it), which the analysis is told to let pass.
+  void SetLevelName(const char* name, int length) override NO_THREAD_SAFETY_ANALYSIS;
+  void SetOutputName(const char* name, int length) override NO_THREAD_SAFETY_ANALYSIS;
+  void SetInputName(const char* name, int length) override NO_THREAD_SAFETY_ANALYSIS;
   void SetLevelName(const char* name, int length, int level) override;
   void SetOutputName(const char* name, int length, int destination) override;
   void SetInputName(const char* name, int length, int source) override;
@@ -78,7 +81,7 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   std::string DeviceName();
 
   // The picture, under its mutex, for the bridge, the parser and tests.
-  rtos::RecursiveMutex& Mutex() { return modelMutex; }
+  rtos::RecursiveMutex& Mutex() RETURN_CAPABILITY(modelMutex) { return modelMutex; }
   TwgModel& Model() { return model; }
   GenericController* Controller() { return controller.get(); }
   const std::string& SystemName() const { return systemName; }
@@ -96,7 +99,7 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   int SendMsg(char* end);
   int MessageSent(BoundaryInt::BoundaryMessage* message);
   char* Data() { return reinterpret_cast<char*>(response.data() + BoundaryInt::kHeaderBytes); }
-  void ResetStatus();
+  void ResetStatus() REQUIRES(modelMutex);
   void SetName(char* field, const char* name, int length);
 
   Reply replies[kCommands];
@@ -104,7 +107,7 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   std::unique_ptr<GenericController> controller;
   std::unique_ptr<TWGParser> parser;
   BoundaryInt* channel;
-  TwgModel model;
+  TwgModel model GUARDED_BY(modelMutex);
   char work[kWorkBuffer] = {};
   std::string systemName;
   rtos::RecursiveMutex modelMutex;

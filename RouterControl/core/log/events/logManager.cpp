@@ -78,7 +78,7 @@ void LogManager::GiveUpControl() {
 }
 
 int LogManager::Initialize() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (!bsp::bootfsIsAuxMounted()) {
     std::fprintf(Errors(), "Logger Error: no disk for logging\n");
     return 0;
@@ -116,7 +116,7 @@ int LogManager::Initialize() {
 }
 
 int LogManager::ReadLMStatus() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int fd = RecordFile::Open(stateName_, O_RDONLY);
   if (fd < 0) {
     // A fresh board has no status yet: the logs are made without an error line.
@@ -153,7 +153,7 @@ int LogManager::ReadLMStatus() {
 
 void LogManager::WriteLMStatus() {
   if (!bsp::bootfsIsAuxMounted()) return;
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   const int fd = RecordFile::Open(stateName_, O_WRONLY);
   if (fd < 0) {
     RecordFile::Report(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_, errno);
@@ -178,7 +178,7 @@ int LogManager::CreateContiguousFile(const std::string& name, std::uint32_t byte
 }
 
 void LogManager::RepairLog() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   bool examined = false;
   const int spare = static_cast<int>((state_.current + 1) % kFiles);
   for (int i = 0; i < kFiles; ++i) {
@@ -236,7 +236,7 @@ void LogManager::SaveCorrupt(int index) {
 
 int LogManager::TimeInitialize() {
   const auto now = static_cast<std::uint32_t>(coreServices().calendarSeconds());
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (!firstFileStarted_) {
     // The first file of this run starts with the logger's first record; it takes this
     // time then. Nothing waits for it: without a disk no file ever starts.
@@ -271,7 +271,7 @@ int LogManager::WriteLog(const LogEvent& event) {
 
 int LogManager::WriteToFile(std::span<const std::uint8_t> record, const LogEvent& event) {
   if (!bsp::bootfsIsAuxMounted()) return -1;
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (!filesReady_) return -1;
   if (newFile_ || state_.files[state_.current].bytesUsed + record.size() > kFileBytes) {
     newFile_ = false;
@@ -301,7 +301,7 @@ int LogManager::WriteToFile(std::span<const std::uint8_t> record, const LogEvent
 }
 
 void LogManager::NextLogFile(const LogEvent& cause) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   auto& leaving = state_.files[state_.current];
   leaving.endTime = cause.Seconds();
   leaving.descriptor = 0;
@@ -376,18 +376,18 @@ void LogManager::WriteDebugLog(const void* message, std::size_t length) {
 }
 
 LogManagerState LogManager::State() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return state_;
 }
 
 void LogManager::ClearLogManagerRevision() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   state_.revision = "Revision information cleared";
   WriteLMStatus();
 }
 
 int LogManager::CloseLog() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   state_.files[state_.current].endTime = coreServices().videoTime().seconds;
   WriteLMStatus();
   return 0;

@@ -24,6 +24,7 @@
 #include "RouterControl/core/log/events/logManagerState.h"
 #include "RouterControl/core/log/events/logRecord.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rc {
 
@@ -103,22 +104,22 @@ class LogManager {
   void WriteLMStatus();
   int CreateContiguousFile(const std::string& name, std::uint32_t bytes);
   void RepairLog();
-  bool RepairFile(int index);
-  void SaveCorrupt(int index);
+  bool RepairFile(int index) REQUIRES(mutex_);
+  void SaveCorrupt(int index) REQUIRES(mutex_);
   void NextLogFile(const LogEvent& cause);
   int WriteToFile(std::span<const std::uint8_t> record, const LogEvent& event);
   // Echoes an event through the console filter: on `out`, or as a console line when null.
   void WriteToConsole(const LogEvent& event, std::FILE* out = nullptr);
   void Echo(const std::string& line);
   void ShowFilter(std::uint32_t filter);
-  int ReadFile(int index, std::time_t from, std::time_t to, bool& done);
+  int ReadFile(int index, std::time_t from, std::time_t to, bool& done) REQUIRES(mutex_);
   bool CheckEvent(std::size_t length, std::uint16_t number, int line);
   // The record before the last one returned, read backwards from the write position of
   // `file` through the read-back window; empty at the start of the file, at a damaged
   // record and on a read failure, each of which also closes the file.
-  std::span<const std::uint8_t> GetPreviousMessage(const LogManagerState::LogFile& file);
-  bool FillWindow(std::uint32_t end);
-  void CloseWindow();
+  std::span<const std::uint8_t> GetPreviousMessage(const LogManagerState::LogFile& file) REQUIRES(mutex_);
+  bool FillWindow(std::uint32_t end) REQUIRES(mutex_);
+  void CloseWindow() REQUIRES(mutex_);
   void GiveUpControl();
 
   std::string auxPrefix_;  // "/ata1/"
@@ -131,13 +132,13 @@ class LogManager {
   std::FILE* errors_ = nullptr;
 
   mutable rtos::RecursiveMutex mutex_;
-  LogManagerState state_;   // guarded by mutex_
-  bool newFile_ = true;     // guarded by mutex_: the next record starts the next file
-  bool filesReady_ = false;  // guarded by mutex_: Initialize set up the files
-  bool firstFileStarted_ = false;  // guarded by mutex_
-  std::uint32_t pendingStart_ = 0;  // guarded by mutex_: TimeInitialize's time, 0 = none
+  LogManagerState state_ GUARDED_BY(mutex_);
+  bool newFile_ GUARDED_BY(mutex_) = true;      // the next record starts the next file
+  bool filesReady_ GUARDED_BY(mutex_) = false;  // Initialize set up the files
+  bool firstFileStarted_ GUARDED_BY(mutex_) = false;
+  std::uint32_t pendingStart_ GUARDED_BY(mutex_) = 0;  // TimeInitialize's time, 0 = none
 
-  // The read-back window over one log file, guarded by mutex_: the file bytes from
+  // The read-back window over one log file: the file bytes from
   // `position` to `position + fill`, and the end of the record to be returned next.
   struct ReadWindow {
     static constexpr std::uint32_t kBytes = 1024;
@@ -148,7 +149,7 @@ class LogManager {
     std::uint32_t fill = 0;
     std::uint32_t next = 0;
   };
-  ReadWindow window_;
+  ReadWindow window_ GUARDED_BY(mutex_);
 };
 
 }  // namespace rc

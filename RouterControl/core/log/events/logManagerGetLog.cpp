@@ -31,7 +31,7 @@ void Trace(std::uint32_t mask, const char* format, std::initializer_list<EventAr
 }  // namespace
 
 int LogManager::GetLog(LogRecord::Slot* records, int count) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (!filesReady_ || records == nullptr) return 0;
   auto& file = state_.files[state_.current];
   if (file.descriptor != 0) {

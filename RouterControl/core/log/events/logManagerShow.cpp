@@ -52,7 +52,7 @@ int LogManager::ReadLog(std::time_t from, std::time_t to) {
   std::fprintf(out, "View log from %s to %s\n", LocalTime::Format(videoTimeFormat, from).c_str(),
                LocalTime::Format(videoTimeFormat, to).c_str());
   ShowFilter(filter_);
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   // Oldest first: the file after the current one, around to the current one.
   int order[kFiles];
   for (int i = 0; i < kFiles; ++i) order[i] = static_cast<int>((state_.current + 1 + i) % kFiles);
@@ -125,7 +125,7 @@ int LogManager::Show() {
     std::fprintf(Errors(), "Logger Error: no disk for logging\n");
     return -1;
   }
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   std::FILE* out = Console();
   const auto& current = state_.files[state_.current];
   std::fprintf(out, "-- LogManager ----------------------------\n");

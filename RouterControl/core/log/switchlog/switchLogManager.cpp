@@ -49,22 +49,22 @@ std::string SwitchLogManager::FileName(int index) const {
 }
 
 SwitchLogState SwitchLogManager::State() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return state_;
 }
 
 std::uint32_t SwitchLogManager::BytesWritten() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return bytesWritten_;
 }
 
 bool SwitchLogManager::Stopped() const {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   return stopped_;
 }
 
 int SwitchLogManager::Initialize() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (!bsp::bootfsIsAuxMounted()) {
     std::fprintf(Errors(), "Error: no disk for logging\n");
     return 0;
@@ -159,7 +159,7 @@ int SwitchLogManager::CreateContiguousFile(const std::string& path, std::uint32_
 int SwitchLogManager::Log(std::span<const std::uint8_t> record) {
   const auto list = SwitchMessage::Decode(record);
   if (!list) return -1;
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (stopped_) return -1;
   if (!filterAll_) WriteToConsole(*list);
   return WriteToFile(record);
@@ -167,7 +167,7 @@ int SwitchLogManager::Log(std::span<const std::uint8_t> record) {
 
 int SwitchLogManager::WriteToFile(std::span<const std::uint8_t> record) {
   if (!bsp::bootfsIsAuxMounted()) return -1;
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (bytesWritten_ + record.size() > kFileBytes) NextLogFile(RecordFile::Word(record.data() + 12));
   auto& file = state_.files[state_.current];
   const std::uint8_t marker[4] = {};
@@ -215,7 +215,7 @@ void SwitchLogManager::NextLogFile(std::uint32_t executeSeconds) {
 }
 
 int SwitchLogManager::ForceNextFile() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (!bsp::bootfsIsAuxMounted()) {
     std::fprintf(Errors(), "Error: no disk for logging\n");
     return -1;
@@ -228,7 +228,7 @@ int SwitchLogManager::ForceNextFile() {
 }
 
 int SwitchLogManager::Stop() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   bytesWritten_ = kFileBytes + 1;
   if (state_.files[state_.current].descriptor >= 0) {
     CloseCurrent(coreServices().videoTime().seconds);
@@ -239,7 +239,7 @@ int SwitchLogManager::Stop() {
 }
 
 void SwitchLogManager::ClearSwitchLogManagerRevision() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   state_.revision = "Revision information cleared";
   WriteLogStatus();
 }

@@ -18,6 +18,7 @@
 #include "RouterControl/core/log/switchlog/switchLogState.h"
 #include "RouterControl/core/log/switchlog/switchMessage.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rc {
 
@@ -80,15 +81,15 @@ class SwitchLogManager {
   std::FILE* Console() const;
   std::FILE* Errors() const;
   std::string FileName(int index) const;
-  int ReadLogStatus();
-  void WriteLogStatus();
+  int ReadLogStatus() REQUIRES(mutex_);
+  void WriteLogStatus() REQUIRES(mutex_);
   int CreateContiguousFile(const std::string& path, std::uint32_t size);
-  void NextLogFile(std::uint32_t executeSeconds);
-  void CloseCurrent(std::uint32_t endSeconds);
+  void NextLogFile(std::uint32_t executeSeconds) REQUIRES(mutex_);
+  void CloseCurrent(std::uint32_t endSeconds) REQUIRES(mutex_);
   int SetBound(BoundIndex index, int low, int high);
   void ClearBounds();
-  void PrintBounds(const char* const titles[], const char* const ranges[]);
-  int ReadFile(int index, std::time_t start, std::time_t end, bool& done);
+  void PrintBounds(const char* const titles[], const char* const ranges[]) REQUIRES(mutex_);
+  int ReadFile(int index, std::time_t start, std::time_t end, bool& done) REQUIRES(mutex_);
 
   std::string directory_;  // "/ata1/SW_LOG/"
   std::string baseName_;   // directory_ + "SW_LOG"
@@ -97,12 +98,12 @@ class SwitchLogManager {
   std::FILE* errors_ = nullptr;
 
   mutable rtos::RecursiveMutex mutex_;
-  SwitchLogState state_;                   // guarded by mutex_
-  std::uint32_t bytesWritten_ = kFileBytes + 1;  // guarded by mutex_
-  Bound bounds_[BOUNDS];                   // guarded by mutex_
-  bool filterAll_ = true;                  // guarded by mutex_: nothing is echoed
-  bool filterNone_ = false;                // guarded by mutex_: everything is echoed
-  bool stopped_ = false;                   // guarded by mutex_: records are dropped
+  SwitchLogState state_ GUARDED_BY(mutex_);
+  std::uint32_t bytesWritten_ GUARDED_BY(mutex_) = kFileBytes + 1;
+  Bound bounds_[BOUNDS] GUARDED_BY(mutex_);
+  bool filterAll_ GUARDED_BY(mutex_) = true;    // nothing is echoed
+  bool filterNone_ GUARDED_BY(mutex_) = false;  // everything is echoed
+  bool stopped_ GUARDED_BY(mutex_) = false;     // records are dropped
 };
 
 }  // namespace rc

@@ -26,7 +26,7 @@ bool NoDisk(std::FILE* errors) {
 }  // namespace
 
 void SwitchLogManager::WriteToConsole(const SwitchList& list) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (!filterNone_ && !bounds_[CPID].Holds(list.cpid)) return;
   const std::string submitted = TimeText(list.submitted.seconds);
   const std::string executed = TimeText(list.executed.seconds);
@@ -51,7 +51,7 @@ void SwitchLogManager::PrintBounds(const char* const titles[], const char* const
 }
 
 int SwitchLogManager::ReadLog(std::time_t start, std::time_t end) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   std::fprintf(Console(), "View log from %s to %s\n", TimeText(static_cast<std::uint32_t>(start)).c_str(),
                TimeText(static_cast<std::uint32_t>(end)).c_str());
   if (filterAll_) {
@@ -135,7 +135,7 @@ int SwitchLogManager::ShowLog(int hhmmss, int span, int year, int month, int day
 
 int SwitchLogManager::Show() {
   if (NoDisk(Errors())) return -1;
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   std::FILE* out = Console();
   std::fprintf(out, "-- SwitchLogManager ----------------------------\n");
   std::fprintf(out, "Current log file (%d) is %s\n", static_cast<int>(state_.current),
@@ -164,7 +164,7 @@ void SwitchLogManager::ClearBounds() {
 }
 
 int SwitchLogManager::SetBound(BoundIndex index, int low, int high) {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   if (low == -1) high = -1;
   filterAll_ = filterNone_ = false;
   if (low > high) std::swap(low, high);
@@ -183,7 +183,7 @@ int SwitchLogManager::SwitchFilterResponse(int low, int high) { return SetBound(
 int SwitchLogManager::SwitchFilterCpid(int low, int high) { return SetBound(CPID, low, high); }
 
 int SwitchLogManager::SwitchFilterAll() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   filterAll_ = true;
   filterNone_ = false;
   ClearBounds();
@@ -191,7 +191,7 @@ int SwitchLogManager::SwitchFilterAll() {
 }
 
 int SwitchLogManager::SwitchFilterNone() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   filterAll_ = false;
   filterNone_ = true;
   ClearBounds();
@@ -199,7 +199,7 @@ int SwitchLogManager::SwitchFilterNone() {
 }
 
 int SwitchLogManager::SwitchFilterShow() {
-  std::lock_guard lock(mutex_);
+  rtos::LockGuard lock(mutex_);
   std::FILE* out = Console();
   std::fprintf(out, "-- SwitchLogManager ----------------------------\n");
   if (filterAll_) {

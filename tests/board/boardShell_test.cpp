@@ -6,8 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/testing/programRun.h"
@@ -99,13 +103,21 @@ TEST_F(BoardShell, StartNoticesAreSaidOnceWithTheirReasons) {
   const auto built = test::Run(
       {CFGBUILD, fs::path(SOURCE_ROOT) / "examples/sample-facility/facility.txt", board / "ata0" / "CONFIG.DAT"});
   ASSERT_EQ(built.code, 0) << built.err;
-  // The legacy server's port, held here as another board on this machine would hold it (or
-  // held already by one).
+  // The legacy server's port, held here as another board on this machine would hold it. A
+  // board of a test running alongside may hold it for a while and let it go before this board
+  // starts: the test holds it itself, once that board has let it go, so that this board meets
+  // it held.
   const int holder = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(holder, 0);
   sockaddr_in port{};
   port.sin_family = AF_INET;
   port.sin_port = htons(0x2000);
-  (void)::bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (::bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port) != 0) {
+    ASSERT_EQ(errno, EADDRINUSE) << std::strerror(errno);
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "UDP port 8192 was never let go";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   const auto outcome = test::Run(command(), "tickAdvance 600\ntickAdvance 600\n");
   ::close(holder);
   EXPECT_EQ(outcome.code, 0) << outcome.err;

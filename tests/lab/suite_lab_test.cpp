@@ -937,9 +937,22 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
           return false;
       return true;
     };
-    EXPECT_TRUE(runUntil([&] { return good(1) && good(2); }))
-        << form.StatusGrid.TextMatrix(1, 5) << " " << form.StatusGrid.TextMatrix(1, 6) << " / "
-        << form.StatusGrid.TextMatrix(2, 5) << " " << form.StatusGrid.TextMatrix(2, 6);
+    // Each row's application, status and CRC cells with their colours (G: good, else the colour).
+    const auto cells = [&] {
+      std::string text;
+      for (int row : {1, 2}) {
+        text += row == 1 ? "" : " / ";
+        for (int col : {1, 4, 5, 6}) {
+          const auto colour = form.StatusGrid.cellBackColor(row, col);
+          const std::string shown = !colour                                     ? "none"
+                                    : *colour == suite::cardwatch::colour::Good ? "G"
+                                                                                : std::to_string(*colour);
+          text += "[" + form.StatusGrid.TextMatrix(row, col) + " " + shown + "]";
+        }
+      }
+      return text;
+    };
+    EXPECT_TRUE(runUntil([&] { return good(1) && good(2); })) << cells();
     // STUDIO's other boards are not started here: theirs are the bad checks that beep.
     ui.loop().advance(5000);
     EXPECT_EQ(form.Alarm(0).ConfigCrcOk, 1);

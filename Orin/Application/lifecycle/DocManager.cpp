@@ -225,11 +225,12 @@ void DocManager::DocQuerySave(bool& Cancel, bool bChangeName) {
   Member(kDocManagerModule, "Sub DocQuerySave", [&] {
     if (!CurrInfo() || CurrInfo()->Name.empty())
       return;
-    int32_t result = 6;
+    int32_t result = modGlobal::vbYes;
     if (main_)
       main_->TableManager().BeforeDocSave(result);
-    TraceFilter().Assert(result == 6 || result == 7 || result == 2, "Result=" + std::to_string(result));
-    if (result == 2) {
+    TraceFilter().Assert(result == modGlobal::vbYes || result == modGlobal::vbNo || result == modGlobal::vbCancel,
+                         "Result=" + std::to_string(result));
+    if (result == modGlobal::vbCancel) {
       Cancel = true;
       return;
     }
@@ -254,7 +255,7 @@ void DocManager::DocQuerySave(bool& Cancel, bool bChangeName) {
       const int answer = modGlobal::MsgBoxAndLog(
           "The Configuration Set \"" + fullName() + "\" already exists.\r\nDo you want to replace it?",
           modGlobal::vbExclamation | modGlobal::vbYesNo, std::string("Save"));
-      if (answer == 7) {
+      if (answer == modGlobal::vbNo) {
         CurrInfo()->Name = oldName;
         Cancel = true;
       }
@@ -297,18 +298,18 @@ void DocManager::DocQueryUnload(bool& Cancel) {
     if (main_)
       main_->TableManager().OnShutdownApp(result);
     bool save = false;
-    if (result == 0 || result == 7) {
+    if (result == 0 || result == modGlobal::vbNo) {
       if (m_oDoc->IsDirty()) {
         const int answer = modGlobal::MsgBoxAndLog("Do you want to save changes to " + CurrInfo()->Name + "?",
                                                    modGlobal::vbExclamation | modGlobal::vbYesNoCancel);
-        if (answer == 6)
+        if (answer == modGlobal::vbYes)
           save = true;
-        else if (answer == 2)
+        else if (answer == modGlobal::vbCancel)
           Cancel = true;
       }
-    } else if (result == 2) {
+    } else if (result == modGlobal::vbCancel) {
       Cancel = true;
-    } else if (result == 6) {
+    } else if (result == modGlobal::vbYes) {
       save = true;
     }
     if (save) {
@@ -360,7 +361,7 @@ void DocManager::DocDelete(const std::string& vOther) {
                                      "\"?\r\n\r\nNOTE:  Before deleting the set, it would be prudent to\r\nsave a "
                                      "backup using Tools | Zip Configuration Set.\r\n",
                                  "Delete Set", platform::ui::Buttons::OkCancel, platform::ui::MessageIcon::Question, 1};
-    if (platform::ui::answerNumber(ui.messageBox(box)) == 2)
+    if (ui.messageBox(box) == platform::ui::Answer::Cancel)
       return;
     // The open set's folder is never deleted, whatever letter case names it.
     const auto folder = SetFolder(name);

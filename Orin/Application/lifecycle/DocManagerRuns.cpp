@@ -32,17 +32,17 @@ void DocManager::DocQueryProcess(bool bCompile, bool& Cancel) {
                                                          "changes and perform a " +
                                                          p + "?",
                                                      modGlobal::vbExclamation | modGlobal::vbYesNo);
-      if (answer != 6) {
+      if (answer != modGlobal::vbYes) {
         Cancel = true;
         return;
       }
-      result = 6;
+      result = modGlobal::vbYes;
     }
-    if (result == 6) {
+    if (result == modGlobal::vbYes) {
       // A save that failed or was stopped leaves the set on disk behind the edits: no run.
       if (!DocSave())
         Cancel = true;
-    } else if (result == 7 || result == 2) {
+    } else if (result == modGlobal::vbNo || result == modGlobal::vbCancel) {
       // Declined, or the view's checks stopped the commit the user agreed to.
       Cancel = true;
     }

@@ -107,8 +107,10 @@ void DbgTrace(const std::string& sMsg);
 inline constexpr int32_t vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
                          vbRetryCancel = 5, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
                          vbDefaultButton2 = 256, vbDefaultButton3 = 512;
+// The codes of the buttons pressed, as platform::ui::answerNumber numbers the answers.
+inline constexpr int32_t vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7;
 // Traces the prompt (dialog icon, mask 2048), then shows the box; the code of the
-// button pressed (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No). The
+// button pressed (vbOK to vbNo above). The
 // title defaults to the program's. The help file and context are accepted and
 // not shown: the box has no help button.
 int32_t MsgBoxAndLog(const std::string& sPrompt, int32_t nButtons = 0,

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "Orin/Application/shell/test/EditorTraceFixture.h"
 #include "Orin/Common/ComponentError.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/forms/Form.h"
+#include "platform/ui/services/UiServices.h"
 
 namespace orin::editor {
 namespace {
@@ -246,6 +248,14 @@ TEST_F(ModGlobalTest, MessageBoxesAreTracedBeforeTheyAppear) {
   EXPECT_EQ(boxes[2].defaultButton, 1);
   EXPECT_EQ(messages(),
             (std::vector<std::string>{"The Corvane Path was not found in the registry.", "Save changes?", "Delete?"}));
+}
+
+// The named codes are the numbers the UI layer gives its answers.
+TEST_F(ModGlobalTest, TheAnswerCodesAreTheUiLayersNumbers) {
+  const std::pair<int32_t, Answer> codes[] = {
+      {vbOK, Answer::Ok},         {vbCancel, Answer::Cancel}, {vbAbort, Answer::Abort}, {vbRetry, Answer::Retry},
+      {vbIgnore, Answer::Ignore}, {vbYes, Answer::Yes},       {vbNo, Answer::No}};
+  for (const auto& [code, answer] : codes) EXPECT_EQ(code, platform::ui::answerNumber(answer)) << code;
 }
 
 TEST_F(ModGlobalTest, DialogsAreCentredOnTheMouseAndKeptOnTheScreen) {

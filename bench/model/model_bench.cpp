@@ -363,9 +363,9 @@ void BM_CountingRules(benchmark::State& state) {
   auto table = doc->Table(kRuleTable);
   for (int32_t i = 0; i < kRows; ++i) AddRow(table, {{RULE_PROP_A, "N" + std::to_string(i)}, {RULE_PROP_B, -i}});
   const ValidationStep steps[] = {
-      CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, false, "m"),
-      CreateUseCountAcrossPropertiesRule({ThisTable()}, {RULE_PROP_A, RULE_PROP_B}, CRIT_NONE, 1, false, "m"),
-      CreateUniqueCombinationRule(RULE_PROP_A, RULE_PROP_B, CRIT_NONE, false, "m"),
+      CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, "m"),
+      CreateUseCountAcrossPropertiesRule({ThisTable()}, {RULE_PROP_A, RULE_PROP_B}, CRIT_NONE, 1, "m"),
+      CreateUniqueCombinationRule(RULE_PROP_A, RULE_PROP_B, CRIT_NONE, "m"),
   };
   const ValidationStep& step = steps[state.range(0)];
   double plain = 1e300;

@@ -29,12 +29,14 @@ const TableDescription& Description() {
       .tableClass = "RuleTextTable",
       .rowClass = "RuleTextRow",
       .columns = {{kText, "Text", ColumnKind::Variant}},
-      .steps = {CreateHexNumberRule(kText, CRIT_NONE, 1, 12, false, "hex"),
-                CreateIPAddressRule(kText, CRIT_NONE, "ip"),
-                CreateIPAddressRule(kText, CRIT_NONE, "ip-blank", true),
-                CreateHexRangeRule(kText, "8280", "FFFF", "hexrange", true, true, Value(std::string()), CRIT_NONE),
+      .steps = {CreateHexNumberRule(kText, CRIT_NONE, 1, 12, "hex"), CreateIPAddressRule(kText, CRIT_NONE, "ip"),
+                CreateIPAddressRule(kText, CRIT_NONE, "ip-blank", {.blankAllowed = true}),
+                CreateHexRangeRule(kText, "8280", "FFFF", "hexrange",
+                                   {.mustBeEven = true, .canBeBlank = true, .blankValue = Value(std::string())},
+                                   CRIT_NONE),
                 CreateNumericRangeRule(kText, 0, 255, "numrange"),
-                CreateNumericRangeRule(kText, 1, 64, "numrange-blank", true, Value(std::string()))},
+                CreateNumericRangeRule(kText, 1, 64, "numrange-blank",
+                                       {.canBeBlank = true, .blank = Value(std::string())})},
   };
   return d;
 }

@@ -404,8 +404,9 @@ ValidationStep RuleStep(std::string name, std::shared_ptr<IRule> rule) {
           [rule](const TablePtr& table, std::vector<ErrorInfo>& errors) { rule->Execute(table, errors); }};
 }
 
-ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t count, bool caseSensitive,
-                                  std::string message) {
+ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t count, std::string message,
+                                  UseCountOptions options) {
+  const bool caseSensitive = options.caseSensitive;
   return Step(Named("UseCountRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
     const auto rows = table->Rows();
     // One read of each cell: the second pass looks at the count of the key the first one found.
@@ -430,7 +431,8 @@ ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t co
 }
 
 ValidationStep CreateUniqueCombinationRule(int32_t firstProperty, int32_t secondProperty, int32_t criteria,
-                                           bool caseSensitive, std::string message, bool canBeBlank) {
+                                           std::string message, UniqueCombinationOptions options) {
+  const bool caseSensitive = options.caseSensitive, canBeBlank = options.canBeBlank;
   return Step(Named("UniqueCombinationRule", firstProperty), [=](const TablePtr& table,
                                                                  std::vector<ErrorInfo>& errors) {
     // The rows that meet the criteria with a full key, each with whether a part of it is blank.
@@ -493,7 +495,8 @@ ValidationStep CreateKPDDevicesAddressRule() {
 }
 
 ValidationStep CreateHexNumberRule(int32_t property, int32_t criteria, int32_t minLength, int32_t maxLength,
-                                   bool optionalAddress, std::string message) {
+                                   std::string message, HexNumberOptions options) {
+  const bool optionalAddress = options.optionalAddress;
   return RowStep(Named("HexNumberRule", property), criteria,
                  [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
     const bool fails = Fails([&] {
@@ -516,7 +519,8 @@ ValidationStep CreateSelfReferenceRule(int32_t property, int32_t criteria, std::
                  });
 }
 
-ValidationStep CreateIPAddressRule(int32_t property, int32_t criteria, std::string message, bool blankAllowed) {
+ValidationStep CreateIPAddressRule(int32_t property, int32_t criteria, std::string message, IPAddressOptions options) {
+  const bool blankAllowed = options.blankAllowed;
   return RowStep(Named("IPAddressRule", property), criteria,
                  [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
     if (Fails([&] { return !IsValidIPAddress(TrimSpaces(TextOf(row->GetValue(property))), blankAllowed); }))
@@ -569,8 +573,10 @@ ValidationStep CreateAppropriateProtocolRule(int32_t boardProperty, int32_t port
 }
 
 ValidationStep CreateUseCountAcrossPropertiesRule(std::vector<TableSource> tables, std::vector<int32_t> properties,
-                                                  int32_t criteria, int32_t count, bool caseSensitive,
-                                                  std::string message, std::optional<Value> blank) {
+                                                  int32_t criteria, int32_t count, std::string message,
+                                                  UseCountAcrossOptions options) {
+  const bool caseSensitive = options.caseSensitive;
+  const std::optional<Value> blank = std::move(options.blank);
   const std::string name = Named("UseCountAcrossPropertiesRule", properties.empty() ? PROP_NONE : properties[0]);
   return Step(name, [=](const TablePtr& validated, std::vector<ErrorInfo>& errors) {
     // Every (table, property) cell in walk order: column by column, rows in table order.
@@ -659,7 +665,9 @@ ValidationStep CreateRequiredValueRule(int32_t property, Value requiredValue, st
 }
 
 ValidationStep CreateNumericRangeRule(int32_t property, int32_t minValue, int32_t maxValue, std::string description,
-                                      bool canBeBlank, std::optional<Value> blank, int32_t criteria) {
+                                      NumericRangeOptions options, int32_t criteria) {
+  const bool canBeBlank = options.canBeBlank;
+  const std::optional<Value> blank = std::move(options.blank);
   return RowStep(Named("NumericRangeRule", property), criteria,
                  [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
     const bool fails = Fails([&] {
@@ -762,7 +770,9 @@ ValidationStep CreateConditionalMinRowsRule(TableSource tableOne, TableSource ta
 }
 
 ValidationStep CreateHexRangeRule(int32_t property, std::string minValue, std::string maxValue, std::string description,
-                                  bool mustBeEven, bool canBeBlank, Value blankValue, int32_t criteria) {
+                                  HexRangeOptions options, int32_t criteria) {
+  const bool mustBeEven = options.mustBeEven, canBeBlank = options.canBeBlank;
+  const Value blankValue = std::move(options.blankValue);
   return Step(Named("HexRangeRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
     const int64_t low = ReadHex(minValue), high = ReadHex(maxValue);
     EachRow(table, criteria, [&](const RowPtr& row) {

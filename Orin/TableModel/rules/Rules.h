@@ -4,6 +4,8 @@
 // step named after its factory and its property ("UseCountRule 0") that runs
 // the rule over the table being validated (or, where a factory says so, over
 // tables of the same Document). Findings carry the texts given here verbatim.
+// A factory's switches are fields of its options, named where it is called
+// (CreateUseCountRule(p, c, 1, text, {.caseSensitive = true})); each is off unless set.
 
 #include <cstdint>
 #include <optional>
@@ -15,28 +17,46 @@
 
 namespace orin::model {
 
+struct UseCountOptions {
+  bool caseSensitive = false;  // texts compare as they are, not lower-cased
+};
 // Rows meeting `criteria` whose value (texts lower-cased unless case-sensitive)
 // is held by more than `count` such rows. An empty reference is no shared value.
-ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t count, bool caseSensitive,
-                                  std::string message);
+ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t count, std::string message,
+                                  UseCountOptions options = {});
+struct UniqueCombinationOptions {
+  bool caseSensitive = false;
+  bool canBeBlank = false;
+};
 // Rows meeting `criteria` whose pair of values recurs; two findings per row.
 ValidationStep CreateUniqueCombinationRule(int32_t firstProperty, int32_t secondProperty, int32_t criteria,
-                                           bool caseSensitive, std::string message, bool canBeBlank = false);
+                                           std::string message, UniqueCombinationOptions options = {});
 // Devices sharing address (any case), board name and port.
 ValidationStep CreateKPDDevicesAddressRule();
+struct HexNumberOptions {
+  bool optionalAddress = false;  // a blank text passes
+};
 ValidationStep CreateHexNumberRule(int32_t property, int32_t criteria, int32_t minLength, int32_t maxLength,
-                                   bool optionalAddress, std::string message);
+                                   std::string message, HexNumberOptions options = {});
 ValidationStep CreateSelfReferenceRule(int32_t property, int32_t criteria, std::string message);
-// Four decimal parts of 0 to 255. With `blankAllowed` a wholly blank text passes.
-ValidationStep CreateIPAddressRule(int32_t property, int32_t criteria, std::string message, bool blankAllowed = false);
+struct IPAddressOptions {
+  bool blankAllowed = false;  // a wholly blank text passes
+};
+// Four decimal parts of 0 to 255.
+ValidationStep CreateIPAddressRule(int32_t property, int32_t criteria, std::string message,
+                                   IPAddressOptions options = {});
 ValidationStep CreateAppropriateBoardRule(int32_t property, int32_t criteria, std::vector<int32_t> boardTypes,
                                           std::string message);
 ValidationStep CreateAppropriateProtocolRule(int32_t boardProperty, int32_t portProperty, int32_t criteria,
                                              std::vector<int32_t> protocols, std::string message);
+struct UseCountAcrossOptions {
+  bool caseSensitive = false;
+  std::optional<Value> blank = std::nullopt;
+};
 // `tables` holds one source, or one for each property at the same position.
 ValidationStep CreateUseCountAcrossPropertiesRule(std::vector<TableSource> tables, std::vector<int32_t> properties,
-                                                  int32_t criteria, int32_t count, bool caseSensitive,
-                                                  std::string message, std::optional<Value> blank = std::nullopt);
+                                                  int32_t criteria, int32_t count, std::string message,
+                                                  UseCountAcrossOptions options = {});
 ValidationStep CreateYNSelectedRule(int32_t property, int32_t criteria, std::string message);
 ValidationStep CreateIllegalValueRule(int32_t property, Value illegalValue, std::string description,
                                       int32_t criteria = CRIT_NONE);
@@ -46,9 +66,12 @@ ValidationStep CreateNotAllPropValuesRule(std::vector<int32_t> properties, Value
                                           int32_t criteria = CRIT_NONE);
 ValidationStep CreateRequiredValueRule(int32_t property, Value requiredValue, std::string description,
                                        int32_t criteria = CRIT_NONE);
+struct NumericRangeOptions {
+  bool canBeBlank = false;  // a value equal to `blank` passes
+  std::optional<Value> blank = std::nullopt;
+};
 ValidationStep CreateNumericRangeRule(int32_t property, int32_t minValue, int32_t maxValue, std::string description,
-                                      bool canBeBlank = false, std::optional<Value> blank = std::nullopt,
-                                      int32_t criteria = CRIT_NONE);
+                                      NumericRangeOptions options = {}, int32_t criteria = CRIT_NONE);
 ValidationStep CreateStringLengthRule(int32_t property, int32_t minValue, int32_t maxValue, std::string description,
                                       int32_t criteria = CRIT_NONE);
 ValidationStep CreateDependentCriteriaRule(int32_t criteria1, int32_t criteria2, std::vector<int32_t> properties,
@@ -60,9 +83,14 @@ ValidationStep CreateNecessaryRowRule(int32_t criteria1, int32_t criteria2, std:
 ValidationStep CreateMinRowsRule(int32_t count, int32_t criteria, std::string description);
 ValidationStep CreateConditionalMinRowsRule(TableSource tableOne, TableSource tableTwo, int32_t criteria1,
                                             int32_t criteria2, int32_t count, std::string description);
+struct HexRangeOptions {
+  bool mustBeEven = false;
+  bool canBeBlank = false;  // a value equal to `blankValue` passes
+  Value blankValue;
+};
 // Bounds as hexadecimal digits; a value below 0 is taken plus 65536.
 ValidationStep CreateHexRangeRule(int32_t property, std::string minValue, std::string maxValue, std::string description,
-                                  bool mustBeEven, bool canBeBlank, Value blankValue, int32_t criteria);
+                                  HexRangeOptions options, int32_t criteria);
 ValidationStep CreateMatchingPropertyRule(TableSource tableOne, TableSource tableTwo, int32_t propertyOne,
                                           int32_t propertyTwo, std::string description, int32_t criteria1 = CRIT_NONE,
                                           int32_t criteria2 = CRIT_NONE);

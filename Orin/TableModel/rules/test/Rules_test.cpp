@@ -79,26 +79,29 @@ TEST_F(RuleTest, UseCount) {
   const Cells marked = {{RULE_PROP_A, "x"}, {RULE_PROP_MARKED, true}};
   Cases(ERROR_TYPE_USECOUNT,
         {{"case folded",
-          CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, false, "m"),
+          CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, "m"),
           A({"Alpha", "alpha", "Beta"}),
           {"1/0", "2/0"}},
-         {"case kept", CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, true, "m"), A({"Alpha", "alpha", "Beta"}), {}},
+         {"case kept",
+          CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, "m", {.caseSensitive = true}),
+          A({"Alpha", "alpha", "Beta"}),
+          {}},
          {"count 2",
-          CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 2, false, "m"),
+          CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 2, "m"),
           A({"a", "a", "b", "b", "b"}),
           {"3/0", "4/0", "5/0"}},
-         {"count 0", CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 0, false, "m"), A({"a", "b"}), {"1/0", "2/0"}},
-         {"empty texts count", CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, false, "m"), A({"", ""}), {"1/0", "2/0"}},
+         {"count 0", CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 0, "m"), A({"a", "b"}), {"1/0", "2/0"}},
+         {"empty texts count", CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, "m"), A({"", ""}), {"1/0", "2/0"}},
          {"numbers by value",
-          CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, false, "m"),
+          CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, "m"),
           A({int16_t{5}, int32_t{5}, "5"}),
           {"1/0", "2/0"}},
          {"no reference is no shared value",
-          CreateUseCountRule(RULE_PROP_REF, CRIT_NONE, 1, false, "m"),
+          CreateUseCountRule(RULE_PROP_REF, CRIT_NONE, 1, "m"),
           {{{RULE_PROP_A, "a"}}, {{RULE_PROP_A, "b"}}},
           {}},
          {"criteria",
-          CreateUseCountRule(RULE_PROP_A, RULE_CRIT_MARKED, 1, false, "m"),
+          CreateUseCountRule(RULE_PROP_A, RULE_CRIT_MARKED, 1, "m"),
           {marked, {{RULE_PROP_A, "x"}}, marked},
           {"1/0", "3/0"}}});
 }
@@ -106,7 +109,8 @@ TEST_F(RuleTest, UseCount) {
 TEST_F(RuleTest, UniqueCombination) {
   auto pair = [](Value a, Value b) { return Cells{{RULE_PROP_A, a}, {RULE_PROP_B, b}}; };
   auto rule = [](bool caseSensitive, bool blank) {
-    return CreateUniqueCombinationRule(RULE_PROP_A, RULE_PROP_B, CRIT_NONE, caseSensitive, "m", blank);
+    return CreateUniqueCombinationRule(RULE_PROP_A, RULE_PROP_B, CRIT_NONE, "m",
+                                       {.caseSensitive = caseSensitive, .canBeBlank = blank});
   };
   Cases(ERROR_TYPE_UNIQUECOMBINATION,
         {{"case folded",
@@ -124,16 +128,18 @@ TEST_F(RuleTest, UniqueCombination) {
 }
 
 TEST_F(RuleTest, HexNumber) {
-  auto twelve = [](bool optional) { return CreateHexNumberRule(RULE_PROP_A, CRIT_NONE, 12, 12, optional, "m"); };
+  auto twelve = [](bool optional) {
+    return CreateHexNumberRule(RULE_PROP_A, CRIT_NONE, 12, 12, "m", {.optionalAddress = optional});
+  };
   Cases(ERROR_TYPE_HEXNUMBER,
         {{"twelve digits",
           twelve(false),
           A({"0012AB34CD56", " 0012ab34cd56 ", "0012AB34CD5", "0012AB34CD567", "00-12-AB-34-CD-56", "0012AB34CDZ6"}),
           {"3/0", "4/0", "5/0", "6/0"}},
          {"optional blank", twelve(true), A({"", "XYZ"}), {"2/0"}},
-         {"required blank", CreateHexNumberRule(RULE_PROP_A, CRIT_NONE, 0, 8, false, "m"), A({""}), {"1/0"}},
+         {"required blank", CreateHexNumberRule(RULE_PROP_A, CRIT_NONE, 0, 8, "m"), A({""}), {"1/0"}},
          {"one to eight",
-          CreateHexNumberRule(RULE_PROP_A, CRIT_NONE, 1, 8, false, "m"),
+          CreateHexNumberRule(RULE_PROP_A, CRIT_NONE, 1, 8, "m"),
           A({"0", "FFFFFFFF", "123456789", int32_t{255}}),
           {"3/0"}},
          // A value without text is a failing row, and the rows after it are still tested.
@@ -141,7 +147,7 @@ TEST_F(RuleTest, HexNumber) {
 }
 
 TEST_F(RuleTest, IPAddress) {
-  auto rule = [](bool blank) { return CreateIPAddressRule(RULE_PROP_A, CRIT_NONE, "m", blank); };
+  auto rule = [](bool blank) { return CreateIPAddressRule(RULE_PROP_A, CRIT_NONE, "m", {.blankAllowed = blank}); };
   Cases(
       ERROR_TYPE_IPADDRESS,
       {{"valid", rule(false), A({"10.0.0.1", "255.255.255.255", "0.0.0.0", "010.001.000.001", " 10.0.0.1 "}), {}},
@@ -155,30 +161,31 @@ TEST_F(RuleTest, IPAddress) {
 }
 
 TEST_F(RuleTest, NumericRangeAndStringLength) {
-  Cases(ERROR_TYPE_NOTINNUMERICRANGE,
-        {{"1 to 64, blank 0",
-          CreateNumericRangeRule(RULE_PROP_A, 1, 64, "m", false, Value(int32_t{0})),
-          A({1, 64, 0, 65, -3}),
-          {"3/0", "4/0", "5/0"}},
-         {"65 to 74, blank 999",
-          CreateNumericRangeRule(RULE_PROP_A, 65, 74, "m", false, Value(int32_t{999})),
-          A({65, 74, 999, 64, 75}),
-          {"3/0", "4/0", "5/0"}},
-         {"texts, blank allowed",
-          CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m", true, Value("")),
-          A({"", "0", "7", "39", "40"}),
-          {"5/0"}},
-         {"texts, blank not allowed",
-          CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m", false, Value("")),
-          A({""}),
-          {"1/0"}},
-         {"blank inside the range",
-          CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m", false, Value(int32_t{0})),
-          A({0}),
-          {"1/0"}},
-         {"null", CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m", false, Value(int32_t{0})), A({Value::Null()}), {}},
-         // A text that is no number fails its row; the rows after it are still tested.
-         {"unreadable", CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m"), A({"abc", 40, 5}), {"1/0", "2/0"}}});
+  Cases(
+      ERROR_TYPE_NOTINNUMERICRANGE,
+      {{"1 to 64, blank 0",
+        CreateNumericRangeRule(RULE_PROP_A, 1, 64, "m", {.blank = Value(int32_t{0})}),
+        A({1, 64, 0, 65, -3}),
+        {"3/0", "4/0", "5/0"}},
+       {"65 to 74, blank 999",
+        CreateNumericRangeRule(RULE_PROP_A, 65, 74, "m", {.blank = Value(int32_t{999})}),
+        A({65, 74, 999, 64, 75}),
+        {"3/0", "4/0", "5/0"}},
+       {"texts, blank allowed",
+        CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m", {.canBeBlank = true, .blank = Value("")}),
+        A({"", "0", "7", "39", "40"}),
+        {"5/0"}},
+       {"texts, blank not allowed",
+        CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m", {.blank = Value("")}),
+        A({""}),
+        {"1/0"}},
+       {"blank inside the range",
+        CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m", {.blank = Value(int32_t{0})}),
+        A({0}),
+        {"1/0"}},
+       {"null", CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m", {.blank = Value(int32_t{0})}), A({Value::Null()}), {}},
+       // A text that is no number fails its row; the rows after it are still tested.
+       {"unreadable", CreateNumericRangeRule(RULE_PROP_A, 0, 39, "m"), A({"abc", 40, 5}), {"1/0", "2/0"}}});
   Cases(ERROR_TYPE_NOTVALIDSTRINGLENGTH,
         {{"six",
           CreateStringLengthRule(RULE_PROP_A, 6, 6, "m"),
@@ -288,8 +295,8 @@ TEST_F(RuleTest, SelfReferenceAndOtherTables) {
 
   // Counting across properties and tables: every cell over its own table and property.
   auto across = CreateUseCountAcrossPropertiesRule({ThisTable(), TableOf(TABLE_DELEGATIONGROUPS)},
-                                                   {RULE_PROP_A, DELEGATIONGROUPS_PROP_NAME}, CRIT_NONE, 1, false, "m",
-                                                   Value(""));
+                                                   {RULE_PROP_A, DELEGATIONGROUPS_PROP_NAME}, CRIT_NONE, 1, "m",
+                                                   {.blank = Value("")});
   auto counted = run(across, A({"g", "x", ""}));
   ASSERT_EQ(counted.size(), 2u);
   EXPECT_EQ(counted[0].Table(), Rules());
@@ -300,7 +307,8 @@ TEST_F(RuleTest, SelfReferenceAndOtherTables) {
 
 TEST_F(RuleTest, HexRange) {
   auto range = [](const char* lo, const char* hi, bool even, bool blank) {
-    return CreateHexRangeRule(RULE_PROP_A, lo, hi, "m", even, blank, Value(""), CRIT_NONE);
+    return CreateHexRangeRule(RULE_PROP_A, lo, hi, "m",
+                              {.mustBeEven = even, .canBeBlank = blank, .blankValue = Value("")}, CRIT_NONE);
   };
   Cases(
       ERROR_TYPE_HEXRANGE,
@@ -421,7 +429,7 @@ TEST(RuleSteps, RowStepsWalkedTogetherFindWhatTheyFindOneAfterTheOther) {
                {RULE_PROP_REF, "Ref", ColumnKind::Row}};
   d.steps = {CreateIllegalValueRule(RULE_PROP_A, Value("x"), "illegal"), throwing,
              CreateRequiredValueRule(RULE_PROP_B, Value("x"), "required"),
-             CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, false, "twice"),  // a step over the whole table
+             CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, "twice"),  // a step over the whole table
              CreateSelfReferenceRule(RULE_PROP_REF, CRIT_NONE, "self")};
   auto table = DescribedTable::Create(d);
   table->SetDocument(doc);

@@ -38,12 +38,13 @@ const TableDescription& DXC1DeviceCodesTableDescription() {
           },
       .steps = {CreateIllegalValueRule(DXC1DEVICECODES_PROP_MACHINECONTROL, Value(Value::RowRef()),
                                        "A device must be chosen."),
-                CreateUseCountRule(DXC1DEVICECODES_PROP_MACHINECONTROL, CRIT_NONE, 1, true,
-                                   "There is another row that is using the same device."),
+                CreateUseCountRule(DXC1DEVICECODES_PROP_MACHINECONTROL, CRIT_NONE, 1,
+                                   "There is another row that is using the same device.", {.caseSensitive = true}),
                 CreateNumericRangeRule(DXC1DEVICECODES_PROP_CODE, 1, 99, "The device code must be between 1 and 99.",
-                                       false, Value(int16_t{0})),
-                CreateUseCountRule(DXC1DEVICECODES_PROP_CODE, CRIT_NONE, 1, true,
-                                   "There is another row that is using the same device code.")},
+                                       {.blank = Value(int16_t{0})}),
+                CreateUseCountRule(DXC1DEVICECODES_PROP_CODE, CRIT_NONE, 1,
+                                   "There is another row that is using the same device code.",
+                                   {.caseSensitive = true})},
       .hooks = {.name =
                     [](const DescribedRow& r) {
                       return MachineControlName(r.RowRef(DXC1DEVICECODES_PROP_MACHINECONTROL));

@@ -163,12 +163,12 @@ const TableDescription& ControlPanelDefaultTableDescription() {
           {
               CreateIllegalValueRule(CONTROLPANELDEFAULT_PROP_VANTORPANEL, Value(Value::RowRef()),
                                      "The Vantor CP field cannot be left blank."),
-              CreateUseCountRule(CONTROLPANELDEFAULT_PROP_VANTORPANEL, CRIT_NONE, 1, true,
-                                 "This Vantor CP device is already being used."),
+              CreateUseCountRule(CONTROLPANELDEFAULT_PROP_VANTORPANEL, CRIT_NONE, 1,
+                                 "This Vantor CP device is already being used.", {.caseSensitive = true}),
               CreateIllegalValueRule(CONTROLPANELDEFAULT_PROP_CHANNEL, Value(Value::RowRef()),
                                      "The Channel field cannot be left blank."),
-              CreateUseCountRule(CONTROLPANELDEFAULT_PROP_CHANNEL, CRIT_NONE, 1, true,
-                                 "This Channel is already being used."),
+              CreateUseCountRule(CONTROLPANELDEFAULT_PROP_CHANNEL, CRIT_NONE, 1, "This Channel is already being used.",
+                                 {.caseSensitive = true}),
               {"ExecuteConflictingButtonsRule", ExecuteConflictingButtonsRule},
           },
       .hooks = {.name =

@@ -212,11 +212,10 @@ const TableDescription& SystemDelegationTableDescription() {
           {
               CreateIllegalValueRule(SYSTEMDELEGATION_PROP_VANTORPANEL, Value(Value::RowRef()),
                                      "The Device field cannot be left blank."),
-              CreateUseCountRule(SYSTEMDELEGATION_PROP_VANTORPANEL, CRIT_NONE, 1, false,
-                                 "This device is already being used."),
+              CreateUseCountRule(SYSTEMDELEGATION_PROP_VANTORPANEL, CRIT_NONE, 1, "This device is already being used."),
               CreateIllegalValueRule(SYSTEMDELEGATION_PROP_VANTORVIDEOPROCESSOR, Value(Value::RowRef()),
                                      "The video field cannot be left blank."),
-              CreateHexNumberRule(SYSTEMDELEGATION_PROP_ADDRESS, CRIT_NONE, 8, 8, false,
+              CreateHexNumberRule(SYSTEMDELEGATION_PROP_ADDRESS, CRIT_NONE, 8, 8,
                                   "This field must contain a 8-digit Hex address."),
               CreateNotAllPropValuesRule(ChannelFields(), Value(int32_t{0}),
                                          "At least one of the channel fields must contain a value."),

@@ -32,8 +32,8 @@ const TableDescription& VanMachControlSetTableDescription() {
       .otherCriteria = [](const DescribedRow&, int32_t) { return true; },
       .steps = {CreateIllegalValueRule(VANMACHCONTROLSET_PROP_MACHINECONTROLROW, Value(Value::RowRef()),
                                        "The Machine field cannot be left blank."),
-                CreateUseCountRule(VANMACHCONTROLSET_PROP_MACHINECONTROLROW, CRIT_NONE, 1, true,
-                                   "This Machine is already being used.")},
+                CreateUseCountRule(VANMACHCONTROLSET_PROP_MACHINECONTROLROW, CRIT_NONE, 1,
+                                   "This Machine is already being used.", {.caseSensitive = true})},
       .hooks = {.name =
                     [](const DescribedRow& r) {
                       return NameOfReferenced(r, VANMACHCONTROLSET_PROP_MACHINECONTROLROW);

@@ -116,13 +116,14 @@ const TableDescription& VantorUMDTableDescription() {
           {
               CreateIllegalValueRule(VANTORUMD_PROP_DEVICEFIELD, Value(Value::RowRef()),
                                      "The Device field cannot be left blank."),
-              CreateUseCountRule(VANTORUMD_PROP_DEVICEFIELD, CRIT_NONE, 1, true, "This Device is already being used."),
+              CreateUseCountRule(VANTORUMD_PROP_DEVICEFIELD, CRIT_NONE, 1, "This Device is already being used.",
+                                 {.caseSensitive = true}),
               CreateNotAllPropValuesRule(
                   {VANTORUMD_PROP_PRESET, VANTORUMD_PROP_PROGRAM, VANTORUMD_PROP_ONAIR}, Value(Value::RowRef()),
                   "At least one of the Preset, Program or Off Air fields must contain a valid UMD device."),
               CreateUseCountAcrossPropertiesRule(
                   {ThisTable()}, {VANTORUMD_PROP_PRESET, VANTORUMD_PROP_PROGRAM, VANTORUMD_PROP_ONAIR}, CRIT_NONE, 1,
-                  true, "This Device is already being used.", Value(Value::RowRef())),
+                  "This Device is already being used.", {.caseSensitive = true, .blank = Value(Value::RowRef())}),
           },
       .hooks = {.name = [](const DescribedRow& r) { return NameOfReferenced(r, VANTORUMD_PROP_DEVICEFIELD); }},
       .extra = {.read = VantorUMDReadExtra, .write = VantorUMDWriteExtra},

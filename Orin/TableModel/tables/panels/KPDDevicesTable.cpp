@@ -463,7 +463,8 @@ ValidationStep Protocol(int32_t criterion, std::vector<int32_t> protocols, std::
 }
 
 ValidationStep Range(int32_t criterion, int32_t low, int32_t high, std::string message, int16_t blank = 0) {
-  return CreateNumericRangeRule(KPDDEVICES_PROP_ADDRESS, low, high, std::move(message), false, Value(blank), criterion);
+  return CreateNumericRangeRule(KPDDEVICES_PROP_ADDRESS, low, high, std::move(message), {.blank = Value(blank)},
+                                criterion);
 }
 
 std::vector<ValidationStep> Steps() {
@@ -475,9 +476,10 @@ std::vector<ValidationStep> Steps() {
       // Names are unique across the devices, machines and protocol-dependent devices.
       CreateUseCountAcrossPropertiesRule({ThisTable(), TableOf(TABLE_MACHINE), TableOf(TABLE_PROTODEPENDDEVICES)},
                                          {KPDDEVICES_PROP_NAME, MACHINES_PROP_NAME, PROTODEPENDDEVICES_PROP_NAME},
-                                         CRIT_NONE, 1, true,
+                                         CRIT_NONE, 1,
                                          "There is another device in this table, the Machines table, or the Protocol "
-                                         "Dependent Devices table with the same name."),
+                                         "Dependent Devices table with the same name.",
+                                         {.caseSensitive = true}),
       Custom("ExecuteExpansionStateRule", ExecuteExpansionStateRule),
       Custom("ExecuteSequenceNameRule", ExecuteSequenceNameRule),
       CreateRequiredValueRule(KPDDEVICES_PROP_PASSWORD, Value(blank),
@@ -567,19 +569,21 @@ std::vector<ValidationStep> Steps() {
       Protocol(KPDDEVICES_CRIT_IS_CPESSERIAL, {SERPROT_PROTOCOL_ECP},
                "This type of device requires ESCP protocol on the port to which it is connected."),
       CreateRequiredValueRule(KPDDEVICES_PROP_ADDRESS, Value(blank),
-                              "The address must be left blank for this type of device.",
-                              KPDDEVICES_CRIT_ADDRESS_BLANK),
-      CreateHexNumberRule(KPDDEVICES_PROP_ADDRESS, KPDDEVICES_CRIT_IS_SERIAL, 1, 8, true,
-                          "If specified, the address must be a hexadecimal number up to 8 digits long."),
-      CreateHexRangeRule(KPDDEVICES_PROP_ADDRESS, "00", "23", "A TWG-740 device requires a hexadecimal address from "
-                         "00 to 23.", false, false, Value(blank), KPDDEVICES_CRIT_IS_TWG740),
-      CreateHexNumberRule(KPDDEVICES_PROP_ADDRESS, KPDDEVICES_CRIT_IS_TWG740, 1, 2, false,
+                              "The address must be left blank for this type of device.", KPDDEVICES_CRIT_ADDRESS_BLANK),
+      CreateHexNumberRule(KPDDEVICES_PROP_ADDRESS, KPDDEVICES_CRIT_IS_SERIAL, 1, 8,
+                          "If specified, the address must be a hexadecimal number up to 8 digits long.",
+                          {.optionalAddress = true}),
+      CreateHexRangeRule(KPDDEVICES_PROP_ADDRESS, "00", "23",
+                         "A TWG-740 device requires a hexadecimal address from "
+                         "00 to 23.",
+                         {.blankValue = Value(blank)}, KPDDEVICES_CRIT_IS_TWG740),
+      CreateHexNumberRule(KPDDEVICES_PROP_ADDRESS, KPDDEVICES_CRIT_IS_TWG740, 1, 2,
                           "A TWG-740 requires a hexadecimal address from 00 to 23."),
-      CreateHexNumberRule(KPDDEVICES_PROP_ADDRESS, KPDDEVICES_CRIT_IS_ESTRIB, 1, 4, false,
+      CreateHexNumberRule(KPDDEVICES_PROP_ADDRESS, KPDDEVICES_CRIT_IS_ESTRIB, 1, 4,
                           "The address for an ES-TRIB device must be an even hex number from 8280 to FFFE."),
       CreateHexRangeRule(KPDDEVICES_PROP_ADDRESS, "8280", "FFFE",
-                         "The address for an ES-TRIB device must be an even hex number from 8280 to FFFE.", true, false,
-                         Value(blank), KPDDEVICES_CRIT_IS_ESTRIB),
+                         "The address for an ES-TRIB device must be an even hex number from 8280 to FFFE.",
+                         {.mustBeEven = true, .blankValue = Value(blank)}, KPDDEVICES_CRIT_IS_ESTRIB),
       Range(KPDDEVICES_CRIT_IS_ESLAN, 1, 64, "The address for an ES-LAN device must be a decimal value of 1 to 64."),
       Range(KPDDEVICES_CRIT_IS_CP_ESLAN, 1, 64,
             "The address for an CPESLAN device must be a decimal value of 1 to 64."),
@@ -591,7 +595,7 @@ std::vector<ValidationStep> Steps() {
             "The address for an CPES-SER device must be a decimal value of 1 to 16."),
       Range(KPDDEVICES_CRIT_USING_ESCP_PROTOCOL, 1, 16,
             "When using the ES-Control Panel protocol, the address must be a decimal value of 1 to 16."),
-      CreateHexNumberRule(KPDDEVICES_PROP_ADDRESS, KPDDEVICES_CRIT_ADDRESS_REQUIRED, 1, 8, false,
+      CreateHexNumberRule(KPDDEVICES_PROP_ADDRESS, KPDDEVICES_CRIT_ADDRESS_REQUIRED, 1, 8,
                           "This type of device requires a hexadecimal address that is up to 8 digits long."),
       CreateMatchingPropertyRule(ThisTable(), TableOf(TABLE_NETWORKDESCRIPTION), KPDDEVICES_PROP_NAME,
                                  NETDESC_PROP_NAME,

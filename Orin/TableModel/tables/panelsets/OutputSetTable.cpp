@@ -31,14 +31,13 @@ void ExecuteButtonRule(const TablePtr& table, std::vector<ErrorInfo>& findings) 
     throw std::runtime_error("The set type " + std::to_string(setType) + " has no name");
   const int16_t highest = HighestButton(setType);
   ValidationStep rule =
-      highest <= 0
-          ? CreateRequiredValueRule(OUTPUTSET_PROP_BUTTON, Value(std::string()),
-                                    "The button column is not applicable for output sets of type " +
-                                        item->TableText + ". All values in the button column should be blank.")
-          : CreateNumericRangeRule(OUTPUTSET_PROP_BUTTON, 1, highest,
-                                   "The button numbers for output sets of type " + item->TableText +
-                                       " should range from 1 to " + std::to_string(highest) + ".",
-                                   true, Value(std::string()));
+      highest <= 0 ? CreateRequiredValueRule(OUTPUTSET_PROP_BUTTON, Value(std::string()),
+                                             "The button column is not applicable for output sets of type " +
+                                                 item->TableText + ". All values in the button column should be blank.")
+                   : CreateNumericRangeRule(OUTPUTSET_PROP_BUTTON, 1, highest,
+                                            "The button numbers for output sets of type " + item->TableText +
+                                                " should range from 1 to " + std::to_string(highest) + ".",
+                                            {.canBeBlank = true, .blank = Value(std::string())});
   rule.run(table, findings);
 }
 
@@ -66,41 +65,37 @@ const TableDescription& OutputSetTableDescription() {
       .type = TABLE_OUTPUTSET,
       .tableClass = "OutputSetTable",
       .rowClass = "OutputSetRow",
-      .columns = {RowReferenceColumn(OUTPUTSET_PROP_CATEGORY, "Category", TABLE_CATEGORYSET,
-                                     {.onDeleted = OnReferenceDeleted::Clear}),
-                  {OUTPUTSET_PROP_ENTRY, "Entry", ColumnKind::Integer},
-                  AutoMnemonicNameColumn(OUTPUTSET_PROP_NAME, OUTPUTSET_PROP_LOGICALOUTPUT, OutputSET_TPROP_CPSETTYPE,
-                                         GetOutputSetMnemonicLength),
-                  // Leaves its set with its logical output; announces itself when the output changes.
-                  RowReferenceColumn(OUTPUTSET_PROP_LOGICALOUTPUT, "LogicalOutput", TABLE_LOGICALOUTPUT,
-                                     {.onDeleted = OnReferenceDeleted::DeleteSelf,
-                                      .onChanged = OnReferenceChanged::Announce},
-                                     LOGOUT_PROP_NAME),
-                  SetReferenceColumn(OUTPUTSET_PROP_LEVELSET, "LevelSet", TABLE_LEVELSET),
-                  {OUTPUTSET_PROP_BUTTON, "Button", ColumnKind::Integer, int16_t{-1}, nullptr, {},
-                   NumberAsText<int16_t>()}},
+      .columns =
+          {RowReferenceColumn(OUTPUTSET_PROP_CATEGORY, "Category", TABLE_CATEGORYSET,
+                              {.onDeleted = OnReferenceDeleted::Clear}),
+           {OUTPUTSET_PROP_ENTRY, "Entry", ColumnKind::Integer},
+           AutoMnemonicNameColumn(OUTPUTSET_PROP_NAME, OUTPUTSET_PROP_LOGICALOUTPUT, OutputSET_TPROP_CPSETTYPE,
+                                  GetOutputSetMnemonicLength),
+           // Leaves its set with its logical output; announces itself when the output changes.
+           RowReferenceColumn(OUTPUTSET_PROP_LOGICALOUTPUT, "LogicalOutput", TABLE_LOGICALOUTPUT,
+                              {.onDeleted = OnReferenceDeleted::DeleteSelf, .onChanged = OnReferenceChanged::Announce},
+                              LOGOUT_PROP_NAME),
+           SetReferenceColumn(OUTPUTSET_PROP_LEVELSET, "LevelSet", TABLE_LEVELSET),
+           {OUTPUTSET_PROP_BUTTON, "Button", ColumnKind::Integer, int16_t{-1}, nullptr, {}, NumberAsText<int16_t>()}},
       .criteria = {{OUTPUTSET_CRIT_BUTTON_IS_NOT_BLANK,
                     [](const DescribedRow& r) { return r.Integer(OUTPUTSET_PROP_BUTTON) != -1; }}},
       .steps = {CreateIllegalValueRule(OUTPUTSET_PROP_CATEGORY, Value(Value::RowRef()), std::string(kNoCategory)),
-                WhenSetType(CreateUseCountRule(OUTPUTSET_PROP_ENTRY, OUTPUTSET_CRIT_NONE, 1, false,
+                WhenSetType(CreateUseCountRule(OUTPUTSET_PROP_ENTRY, OUTPUTSET_CRIT_NONE, 1,
                                                "There is another row with the same entry number."),
                             OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL, true),
-                WhenSetType(CreateUniqueCombinationRule(OUTPUTSET_PROP_CATEGORY, OUTPUTSET_PROP_ENTRY,
-                                                        OUTPUTSET_CRIT_NONE, false,
-                                                        "There is another row with the same category and entry "
-                                                        "number.",
-                                                        false),
-                            OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL, false),
-                WhenSetType(CreateIllegalValueRule(OUTPUTSET_PROP_NAME, Value(std::string()),
-                                                   std::string(kBlankMnemonic)),
-                            OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL, false),
-                WhenSetType(CreateUseCountRule(OUTPUTSET_PROP_BUTTON, OUTPUTSET_CRIT_BUTTON_IS_NOT_BLANK, 1, false,
+                WhenSetType(
+                    CreateUniqueCombinationRule(OUTPUTSET_PROP_CATEGORY, OUTPUTSET_PROP_ENTRY, OUTPUTSET_CRIT_NONE,
+                                                "There is another row with the same category and entry "
+                                                "number."),
+                    OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL, false),
+                WhenSetType(
+                    CreateIllegalValueRule(OUTPUTSET_PROP_NAME, Value(std::string()), std::string(kBlankMnemonic)),
+                    OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL, false),
+                WhenSetType(CreateUseCountRule(OUTPUTSET_PROP_BUTTON, OUTPUTSET_CRIT_BUTTON_IS_NOT_BLANK, 1,
                                                "There is another row with the same button number."),
                             OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL, false),
-                WhenSetType({"ButtonRule 5", ExecuteButtonRule}, OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL,
-                            false),
-                CreateIllegalValueRule(OUTPUTSET_PROP_LOGICALOUTPUT, Value(Value::RowRef()),
-                                       std::string(kNoOutput))},
+                WhenSetType({"ButtonRule 5", ExecuteButtonRule}, OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL, false),
+                CreateIllegalValueRule(OUTPUTSET_PROP_LOGICALOUTPUT, Value(Value::RowRef()), std::string(kNoOutput))},
       .hooks = {.name = [](const DescribedRow& r) { return ToText(r.GetValue(OUTPUTSET_PROP_NAME)); },
                 .onAdd = SerialSetTakesFirstCategory(OutputSET_TPROP_CPSETTYPE, CPOUTSETTYPE_SERIAL,
                                                      OutputSET_TPROP_CATEGORYSET, OUTPUTSET_PROP_CATEGORY)},

@@ -52,15 +52,20 @@ TableDescription NumberTableDescription(const NumberTable& t) {
           {
               // Cleared silently when the logical row is deleted; the row is not
               // kept alive by this reference.
-              {1, t.referenceName, ColumnKind::Row, {},
+              {1,
+               t.referenceName,
+               ColumnKind::Row,
+               {},
                [target, what](const Value& v) { return RowOfTypeOrNone(v, target, what); },
-               {.onDeleted = OnReferenceDeleted::Clear}, {}, false,
+               {.onDeleted = OnReferenceDeleted::Clear},
+               {},
+               false,
                {.target = target, .namingProperty = t.namingProperty, .blankAllowed = false}},
               {2, t.numberName, ColumnKind::Integer, int16_t{0}, nullptr, {}, ThreeDigits()},
           },
       .steps = {CreateIllegalValueRule(1, Value(Value::RowRef()), t.chooseText),
-                CreateNumericRangeRule(2, 0, 249, t.rangeText, false, Value(int16_t{-1})),
-                CreateUseCountRule(2, CRIT_NONE, 1, false, t.useText),
+                CreateNumericRangeRule(2, 0, 249, t.rangeText, {.blank = Value(int16_t{-1})}),
+                CreateUseCountRule(2, CRIT_NONE, 1, t.useText),
                 CreateForeignRowRule(ThisTable(), TableOf(TABLE_PARTYLINEDESCRIPTION), CRIT_NONE, CRIT_NONE,
                                      std::string(kNeedsDescription))},
       .hooks = {.name = [](const DescribedRow& r) { return NameOfReferenced(r, 1); }},
@@ -95,16 +100,24 @@ const TableDescription& PartyLineLevelTableDescription() {
       .rowClass = "PartyLineLevelRow",
       .columns =
           {
-              {PARTYLINELEVEL_PROP_SWITCHERANDLEVEL, "SwitcherAndLevel", ColumnKind::Row, {},
-               [](const Value& v) { return RowOfTypeOrNone(v, TABLE_SWITCHERDESCRIPTION, "a switcher description row"); },
-               {.onDeleted = OnReferenceDeleted::Clear}, {}, false,
+              {PARTYLINELEVEL_PROP_SWITCHERANDLEVEL,
+               "SwitcherAndLevel",
+               ColumnKind::Row,
+               {},
+               [](const Value& v) {
+                 return RowOfTypeOrNone(v, TABLE_SWITCHERDESCRIPTION, "a switcher description row");
+               },
+               {.onDeleted = OnReferenceDeleted::Clear},
+               {},
+               false,
                {.target = TABLE_SWITCHERDESCRIPTION, .blankAllowed = false}},
               {PARTYLINELEVEL_PROP_PARTYLINELEVELNUMBER, "PartyLineLevelNumber", ColumnKind::Integer, int16_t{0}},
           },
       .steps = {CreateIllegalValueRule(PARTYLINELEVEL_PROP_SWITCHERANDLEVEL, Value(Value::RowRef()),
                                        "A level must be chosen."),
                 CreateNumericRangeRule(PARTYLINELEVEL_PROP_PARTYLINELEVELNUMBER, 1, 7,
-                                       "The party line level must be between 1 and 7.", false, Value(std::string())),
+                                       "The party line level must be between 1 and 7.",
+                                       {.blank = Value(std::string())}),
                 CreateForeignRowRule(ThisTable(), TableOf(TABLE_PARTYLINEDESCRIPTION), CRIT_NONE, CRIT_NONE,
                                      std::string(kNeedsDescription))},
       // The name is the level's switcher alone: levels of one switcher share it.

@@ -20,7 +20,7 @@ const TableDescription& PasswordTableDescription() {
           {
               CreateStringLengthRule(PASSWORD_PROP_PASSWORD, 6, 6, "The Password field must be 6 characters long.",
                                      PASSWORD_CRIT_NONE),
-              CreateUseCountRule(PASSWORD_PROP_PASSWORD, PASSWORD_CRIT_NONE, 1, false,
+              CreateUseCountRule(PASSWORD_PROP_PASSWORD, PASSWORD_CRIT_NONE, 1,
                                  "Duplicate Passwords.  A Password can only be used one time."),
               CreateMinRowsRule(1, PASSWORD_CRIT_99LEVEL,
                                 "The Password Table must have at least one entry, with a Level of 99."),

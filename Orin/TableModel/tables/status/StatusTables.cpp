@@ -51,8 +51,8 @@ const TableDescription& StatusLevelTableDescription() {
                             "a switcher description row", PROP_NONE)},
       .steps = {CreateIllegalValueRule(STATUSLEVEL_PROP_SWITCHERLEVEL, Value(Value::RowRef()),
                                        "A level must be chosen."),
-                CreateUseCountRule(STATUSLEVEL_PROP_SWITCHERLEVEL, CRIT_NONE, 1, true,
-                                   "There is another row that is using the same level.")},
+                CreateUseCountRule(STATUSLEVEL_PROP_SWITCHERLEVEL, CRIT_NONE, 1,
+                                   "There is another row that is using the same level.", {.caseSensitive = true})},
       // "<switcher> <level>", untrimmed.
       .hooks = {.name =
                     [](const DescribedRow& r) {
@@ -76,12 +76,13 @@ const TableDescription& StatusOutputTableDescription() {
                             SWITCHER_PROP_NAME),
                   Reference(STATUSOUTPUT_PROP_LOGICALOUTPUT, "LogicalOutput", TABLE_LOGICALOUTPUT,
                             "a logical output row", LOGOUT_PROP_NAME)},
-      .steps = {CreateIllegalValueRule(STATUSOUTPUT_PROP_SWITCHER, Value(Value::RowRef()), "A switcher must be chosen."),
+      .steps = {CreateIllegalValueRule(STATUSOUTPUT_PROP_SWITCHER, Value(Value::RowRef()),
+                                       "A switcher must be chosen."),
                 CreateIllegalValueRule(STATUSOUTPUT_PROP_LOGICALOUTPUT, Value(Value::RowRef()),
                                        "An output must be chosen."),
                 CreateUniqueCombinationRule(STATUSOUTPUT_PROP_SWITCHER, STATUSOUTPUT_PROP_LOGICALOUTPUT, CRIT_NONE,
-                                            true, "There is another row that is using the same switcher and output.",
-                                            false)},
+                                            "There is another row that is using the same switcher and output.",
+                                            {.caseSensitive = true})},
       // The switcher's name; the output takes no part in it.
       .hooks = {.name = [](const DescribedRow& r) { return NameOfReferenced(r, STATUSOUTPUT_PROP_SWITCHER); }},
       .extra = ReadOnlyName(STATUSOUTPUT_PROP_NAME),

@@ -290,8 +290,8 @@ void UniqueOutputs(const TablePtr& table, std::vector<ErrorInfo>& findings) {
       UniqueOutputsOfGroup(table, *e, groups[key], findings);
       continue;
     }
-    auto rule = CreateUseCountAcrossPropertiesRule({ThisTable()}, groups[key], CRIT_NONE, 1, false, kUniqueOutputText,
-                                                   Value(std::string()));
+    auto rule = CreateUseCountAcrossPropertiesRule({ThisTable()}, groups[key], CRIT_NONE, 1, kUniqueOutputText,
+                                                   {.blank = Value(std::string())});
     rule.run(table, findings);
   }
 }
@@ -330,8 +330,8 @@ LevelUse OutputUseForLevel(const ITable& table, const IRow& level) {
 std::vector<ValidationStep> SwitcherInputSteps() {
   return {
       CreateIllegalValueRule(SWITINP_PROP_NAME, Value(std::string()), "The input's name cannot be left blank."),
-      CreateUseCountRule(SWITINP_PROP_NAME, CRIT_NONE, 1, true,
-                         "There is another input in this table with the same name."),
+      CreateUseCountRule(SWITINP_PROP_NAME, CRIT_NONE, 1, "There is another input in this table with the same name.",
+                         {.caseSensitive = true}),
       {"ExecutePathFindingConflictRule",
        [](const TablePtr& t, std::vector<ErrorInfo>& f) { PathFindingConflicts(t, f, true); }},
       {"ExecuteIndirectsAndPrimariesRule", IndirectsAndPrimaries},
@@ -343,8 +343,8 @@ std::vector<ValidationStep> SwitcherInputSteps() {
 std::vector<ValidationStep> SwitcherOutputSteps() {
   return {
       CreateIllegalValueRule(SWITOUT_PROP_NAME, Value(std::string()), "The output's name cannot be left blank."),
-      CreateUseCountRule(SWITOUT_PROP_NAME, CRIT_NONE, 1, true,
-                         "There is another output in this table with the same name."),
+      CreateUseCountRule(SWITOUT_PROP_NAME, CRIT_NONE, 1, "There is another output in this table with the same name.",
+                         {.caseSensitive = true}),
       {"ExecuteSecurityFieldsRule", SecurityFields},
       {"ExecutePathFindingConflictRule",
        [](const TablePtr& t, std::vector<ErrorInfo>& f) { PathFindingConflicts(t, f, false); }},

@@ -12,7 +12,7 @@
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/InstallationRoot.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/routerstat.capnp.h"
 
 namespace {

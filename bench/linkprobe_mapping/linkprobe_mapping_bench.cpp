@@ -19,7 +19,7 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/programs/LinkProbe/ComServers.h"
 #include "suite/programs/LinkProbe/Mapping.h"
 

@@ -12,7 +12,7 @@
 
 #include "formats/crc16.h"
 #include "fuzz/fuzzCheck.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 #include "suite/servers/CommandDeckServer/activation/BoardListWriter.h"
 #include "suite/servers/CommandDeckServer/activation/CompositeSet.h"
 

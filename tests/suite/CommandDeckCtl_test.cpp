@@ -7,7 +7,7 @@
 
 #include "platform/com/ClassTable.h"
 #include "platform/sys/FolderArchive.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "tests/suite/ControlFixture.h"
 
 namespace suite::testing {

@@ -6,8 +6,8 @@
 
 #include "platform/sys/FolderArchive.h"
 #include "suite/lib/common/ConfigurationLock.h"
-#include "suite/lib/common/Failure.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/failure/Failure.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 #include "suite/schema/setup.capnp.h"
 #include "tests/suite/SuiteFixture.h"

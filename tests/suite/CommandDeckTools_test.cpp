@@ -11,7 +11,7 @@
 #include "suite/clients/controls/FileXferCtl.h"
 #include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 #include "suite/lib/common/ClockSyncNames.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/programs/CommandDeck/CommandDeckForm.h"
 #include "suite/programs/CommandDeck/ServerControls.h"
 #include "tests/suite/ControlFixture.h"

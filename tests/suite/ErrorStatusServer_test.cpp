@@ -1,6 +1,6 @@
 // The error status server as a real process started by activation, with error datagrams
 // on real UDP sockets inside a network namespace of the test's own.
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

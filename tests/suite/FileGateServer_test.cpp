@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "platform/registry/RegFile.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/fileaccess.capnp.h"
 #include "tests/suite/SuiteFixture.h"
 

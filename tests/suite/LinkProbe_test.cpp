@@ -9,7 +9,7 @@
 
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/programs/LinkProbe/App.h"
 #include "suite/programs/LinkProbe/ComServers.h"
 #include "suite/programs/LinkProbe/LpuFile.h"

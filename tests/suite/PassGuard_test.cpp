@@ -3,7 +3,7 @@
 #include "suite/clients/PassGuard/PassGuardObject.h"
 
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "tests/suite/ControlFixture.h"
 
 namespace suite::testing {

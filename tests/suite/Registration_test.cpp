@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/com/ClassTable.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

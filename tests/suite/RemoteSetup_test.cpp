@@ -11,7 +11,7 @@
 #include "platform/sys/LockFile.h"
 #include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/tables.capnp.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"

@@ -16,7 +16,7 @@
 #include "platform/com/RegisteredMessage.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/setup.capnp.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"

@@ -8,7 +8,7 @@
 
 #include "platform/com/ClassTable.h"
 #include "platform/registry/RegFile.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/boardstat.capnp.h"
 #include "suite/schema/machstat.capnp.h"
 #include "suite/schema/routerstat.capnp.h"

@@ -8,9 +8,9 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunDirectory.h"
 #include "suite/lib/common/ClockSyncNames.h"
-#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LineLoadNames.h"
 #include "suite/lib/common/VantorInfoNames.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/tksserver.capnp.h"
 #include "tests/suite/SuiteFixture.h"
 

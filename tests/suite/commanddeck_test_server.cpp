@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/com/Server.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 
 namespace {

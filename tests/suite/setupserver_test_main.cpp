@@ -1,7 +1,7 @@
 // A test copy of the configuration server with one table class over "networkd" added, to
 // test the pattern of the table classes and their accessors.
 #include "Orin/crvtabs32/tables/NetworkDescription.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/SetupServer/SetupClasses.h"
 #include "suite/servers/SetupServer/TableComponent.h"
 #include "tests/suite/schema/nettable.capnp.h"

@@ -2,7 +2,7 @@
 // (rows 0, 4 and 8 of the suite server's table). Each console-component object it makes or
 // releases appends a line "create|release <row> <pid>" to $CORVANE_ROOT/rowserver.log.
 #include "platform/com/Server.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "tests/suite/RowComponent.h"
 
 namespace {

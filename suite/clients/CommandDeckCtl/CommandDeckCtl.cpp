@@ -6,7 +6,7 @@
 #include "suite/clients/CommandDeckCtl/NotifySink.h"
 #include "suite/clients/CommandDeckCtl/SetNames.h"
 #include "suite/lib/clientkit/AutomationError.h"
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 
 namespace suite::commanddeckctl {
 

@@ -21,7 +21,7 @@
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
 #include "suite/lib/clientkit/SinkCapability.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 #include "suite/schema/errorinfo.capnp.h"
 

@@ -2,7 +2,7 @@
 
 #include "Orin/Common/Procedure.h"
 #include "suite/lib/clientkit/AutomationError.h"
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 
 namespace suite::passguard {
 

@@ -14,7 +14,7 @@
 #include "platform/com/ComPtr.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/tables.capnp.h"
 

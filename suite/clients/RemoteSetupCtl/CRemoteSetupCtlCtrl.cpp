@@ -21,7 +21,7 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/ServerLink.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/tables.capnp.h"
 

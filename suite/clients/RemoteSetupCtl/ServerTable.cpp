@@ -1,7 +1,7 @@
 #include "suite/clients/RemoteSetupCtl/ServerTable.h"
 
 #include "suite/lib/common/ConfigurationClasses.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::remotesetup {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "suite/lib/clientkit/AutomationError.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::tksdatactl {
 

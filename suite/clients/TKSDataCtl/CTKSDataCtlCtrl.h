@@ -14,7 +14,7 @@
 #include <string>
 
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/lib/links/TKSDaoClasses.h"
 
 namespace suite::tksdatactl {

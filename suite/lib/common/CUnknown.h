@@ -15,7 +15,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "suite/lib/common/ErrorRecord.h"
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 #include "suite/schema/errorinfo.capnp.h"
 
 namespace suite::common {

@@ -2,7 +2,7 @@
 // The time-sync server's classes, as the suite server's and the console's tables name them
 // (row 8, "Time Sync"); the registry compares class identifiers without regard to case.
 
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::clocksync {
 

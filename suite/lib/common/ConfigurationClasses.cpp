@@ -1,5 +1,5 @@
 #include "suite/lib/common/ConfigurationClasses.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::common {
 

@@ -8,8 +8,8 @@
 #include "platform/com/RunDirectory.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/lib/common/Check.h"
 #include "suite/lib/common/ErrorRecord.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::common {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/com/schema/com.capnp.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/boardstat.capnp.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/errstat.capnp.h"

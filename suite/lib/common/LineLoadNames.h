@@ -3,7 +3,7 @@
 // name them (row 14, "PL Download"); the registry compares class identifiers without regard
 // to case.
 
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::lineload {
 

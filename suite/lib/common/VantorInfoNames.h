@@ -3,7 +3,7 @@
 // tables name them (row 13, "Vantor Info"); the registry compares class identifiers without
 // regard to case.
 
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::vantorinfo {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "platform/registry/RegistryError.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 #include "suite/lib/installation/Installation.h"
 #include "suite/lib/installation/RegistryAccess.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/registry/InstallationRoot.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/common/Check.h"
 #include "suite/lib/common/InstallationFolders.h"
+#include "suite/lib/failure/Check.h"
 #include "suite/lib/installation/RegistryAccess.h"
 
 namespace suite::commanddeck {

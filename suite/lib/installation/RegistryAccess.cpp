@@ -10,7 +10,7 @@
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 #include "suite/lib/installation/Installation.h"
 
 namespace suite::commanddeck {

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "platform/com/AsyncInstance.h"
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 
 namespace suite::links {
 

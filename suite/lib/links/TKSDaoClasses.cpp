@@ -1,6 +1,6 @@
 #include "suite/lib/links/TKSDaoClasses.h"
 
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 
 namespace suite::common {
 

@@ -10,8 +10,8 @@
 #include <variant>
 
 #include "suite/lib/clientkit/ServerLink.h"
-#include "suite/lib/common/Failure.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/failure/Failure.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/tksdao.capnp.h"
 
 namespace suite::common {

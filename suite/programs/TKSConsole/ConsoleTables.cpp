@@ -3,9 +3,9 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/common/ConfigurationClasses.h"
-#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LineLoadNames.h"
 #include "suite/lib/common/VantorInfoNames.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/programs/TKSConsole/modRegistry.h"
 
 namespace suite::console {

@@ -1,6 +1,6 @@
 // cardwatchserver: the board status server.
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/CardWatchServer/BoardStatComponent.h"
 
 int main(int argc, char** argv) {

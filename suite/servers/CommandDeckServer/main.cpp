@@ -1,6 +1,6 @@
 // commanddeckserver: the control-center server.
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/CommandDeckServer/server/CommandDeckComponent.h"
 
 int main(int argc, char** argv) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/com/NotificationList.h"
-#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/lib/links/MachineControlTableClient.h"
 #include "suite/schema/tables.capnp.h"
 #include "suite/servers/DeckControlServer/DeckSimulator.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::deckcontrol {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/DeckControlServer/DeckControlComponent.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 // deckstatserver: the machine status server.
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/DeckStatServer/MachStatComponent.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 // faultstatserver: the error status server.
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/FaultStatServer/ErrStatComponent.h"
 
 int main(int argc, char** argv) {

@@ -17,9 +17,9 @@
 
 #include "platform/com/ServerLoop.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/common/Check.h"
-#include "suite/lib/common/Failure.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/failure/Check.h"
+#include "suite/lib/failure/Failure.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/lib/links/ActiveIniClient.h"
 #include "suite/lib/links/CorvaneRegistryClient.h"
 #include "suite/lib/links/KeptLink.h"

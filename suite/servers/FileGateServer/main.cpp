@@ -1,7 +1,7 @@
 // filegateserver: the file gate, giving clients on this or another PC files in the
 // installation's fixed folders.
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/FileGateServer/FileAccessComponent.h"
 
 int main(int argc, char** argv) {

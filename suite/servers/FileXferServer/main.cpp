@@ -10,7 +10,7 @@
 
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/FileXferServer/FileXferComponent.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/lib/links/CommandDeckClient.h"
 #include "suite/servers/JournalServer/LogState.h"
 

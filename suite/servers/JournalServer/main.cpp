@@ -5,7 +5,7 @@
 
 #include "cli/program.h"
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/JournalServer/LogCmpnt.h"
 #include "suite/servers/JournalServer/LogState.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/com/Log.h"
 #include "suite/lib/common/ErrorRecord.h"
-#include "suite/lib/common/Failure.h"
 #include "suite/lib/common/Notification.h"
+#include "suite/lib/failure/Failure.h"
 
 namespace suite::keypad {
 

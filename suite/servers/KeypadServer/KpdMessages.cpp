@@ -1,7 +1,7 @@
 #include "suite/servers/KeypadServer/KpdMessages.h"
 
 #include "formats/bigEndian.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::keypad {
 

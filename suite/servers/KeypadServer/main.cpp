@@ -1,5 +1,5 @@
 // keypadserver: the keypad device server.
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/KeypadServer/CMyKpdObject.h"
 #include "suite/servers/KeypadServer/KeypadCommandLine.h"
 

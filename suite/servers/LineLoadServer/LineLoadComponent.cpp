@@ -11,8 +11,8 @@
 #include "suite/lib/CorvaneSocket/CorvaneRegistry.h"
 #include "suite/lib/CorvaneSocket/SocketThread.h"
 #include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"
-#include "suite/lib/common/Failure.h"
 #include "suite/lib/common/InstallationFolders.h"
+#include "suite/lib/failure/Failure.h"
 
 namespace suite::lineload {
 

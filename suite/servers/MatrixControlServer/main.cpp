@@ -1,6 +1,6 @@
 // matrixcontrolserver: the router control server.
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/MatrixControlServer/MatrixControlComponent.h"
 
 int main(int argc, char** argv) {

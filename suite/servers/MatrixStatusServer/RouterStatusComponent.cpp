@@ -9,11 +9,11 @@
 
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
-#include "suite/lib/common/Failure.h"
-#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
+#include "suite/lib/failure/Failure.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/lib/links/ActiveIniClient.h"
 #include "suite/lib/links/NetDescTableClient.h"
 #include "suite/lib/links/SwitcherDescriptionClient.h"

@@ -1,6 +1,6 @@
 // matrixstatusserver: the router status server.
 #include "suite/lib/common/CFactory.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/MatrixStatusServer/RouterStatusComponent.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::setup {
 

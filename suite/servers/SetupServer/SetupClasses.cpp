@@ -6,7 +6,7 @@
 
 #include "cli/program.h"
 #include "platform/com/RegisteredMessage.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/SetupServer/ActiveIniComponent.h"
 #include "suite/servers/SetupServer/CompositeFileComponent.h"
 #include "suite/servers/SetupServer/RegistryComponent.h"

@@ -4,9 +4,9 @@
 
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/ClockSyncNames.h"
-#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/LineLoadNames.h"
 #include "suite/lib/common/VantorInfoNames.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/keypad.capnp.h"
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "suite/lib/common/Check.h"
 #include "suite/lib/common/Notification.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::vantorinfo {
 

@@ -8,7 +8,7 @@
 #include "platform/sys/LockFile.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::remotesetup {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/registry/test/TempRoot.h"
 #include "suite/clients/RemoteSetupCtl/ServerTable.h"
 #include "suite/lib/clientkit/AutomationError.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::remotesetup::testing {
 

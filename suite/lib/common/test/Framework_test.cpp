@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "suite/lib/common/ErrorRecord.h"
-#include "suite/lib/common/IdTable.h"
 #include "suite/lib/common/InterfaceIds.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::common {
 namespace {

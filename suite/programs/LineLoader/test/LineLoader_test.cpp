@@ -6,7 +6,7 @@
 
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 #include "suite/programs/LineLoader/LineLoadForm.h"
 #include "suite/programs/LineLoader/test/LineLoadFixture.h"
 #include "suite/servers/LineLoadServer/LineLoadComponent.h"

@@ -6,7 +6,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 namespace suite::console {
 namespace {

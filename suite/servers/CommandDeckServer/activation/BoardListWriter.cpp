@@ -10,7 +10,7 @@
 #include "formats/crc16.h"
 #include "formats/listContainer.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::commanddeck {
 

@@ -11,7 +11,7 @@
 #include "formats/bigEndian.h"
 #include "formats/crc16.h"
 #include "formats/listContainer.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::commanddeck {
 

@@ -17,7 +17,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/FolderSwap.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 #include "suite/lib/installation/RegistryAccess.h"
 #include "suite/servers/CommandDeckServer/activation/CompositeSet.h"
 

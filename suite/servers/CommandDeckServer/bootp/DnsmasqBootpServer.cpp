@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "platform/registry/RegistryError.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::commanddeck {
 

@@ -4,7 +4,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/lib/common/ErrorRecord.h"
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 #include "suite/servers/CommandDeckServer/activation/SetActivation.h"
 #include "suite/servers/CommandDeckServer/server/CommandDeckComponent.h"
 

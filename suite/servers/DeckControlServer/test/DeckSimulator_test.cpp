@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::deckcontrol {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/com/schema/com.capnp.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/ErrorRecord.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/schema/setup.capnp.h"
 
 namespace suite::filegate {

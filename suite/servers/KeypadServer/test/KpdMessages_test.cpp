@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 #include "suite/servers/KeypadServer/KeypadCommandLine.h"
 #include "suite/servers/KeypadServer/KpdCaches.h"
 

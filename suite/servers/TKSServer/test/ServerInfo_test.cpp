@@ -4,7 +4,7 @@
 
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 #include "suite/servers/TKSServer/ServerTable.h"
 
 namespace suite::tksserver {

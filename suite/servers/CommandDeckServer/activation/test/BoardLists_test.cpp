@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/crc16.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 #include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 
 namespace suite::commanddeck::test {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 #include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 
 namespace suite::commanddeck::test {

@@ -9,7 +9,7 @@
 #include "formats/crc16.h"
 #include "platform/registry/IniFile.h"
 #include "platform/sys/FileSystem.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 #include "suite/servers/CommandDeckServer/activation/test/ActivationFixture.h"
 
 namespace suite::commanddeck::test {

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::commanddeck {
 namespace {

@@ -1,4 +1,4 @@
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 #include <filesystem>
 

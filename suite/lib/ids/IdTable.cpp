@@ -1,4 +1,4 @@
-#include "suite/lib/common/IdTable.h"
+#include "suite/lib/ids/IdTable.h"
 
 #include <strings.h>
 

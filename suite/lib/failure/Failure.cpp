@@ -1,4 +1,4 @@
-#include "suite/lib/common/Failure.h"
+#include "suite/lib/failure/Failure.h"
 
 #include "suite/schema/errorinfo.capnp.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "suite/lib/clientkit/ServerLink.h"
-#include "suite/lib/common/Check.h"
+#include "suite/lib/failure/Check.h"
 
 namespace suite::common {
 

@@ -1,8 +1,8 @@
 // A subscriber of a status server as the suite's client programs make one: a compiled notify
 // sink passed with the component layer's SinkClient, served on the layer's RPC thread. It
-// prints "status = 0" and "cookie = N" once subscribed, then one line per notification: an
-// error report's written at once (as the raw fan-out's readers write theirs, one a datagram), a
-// report's changes together (see RouterSink). It ends when its standard input ends.
+// prints "status = 0" and "cookie = N" once subscribed, then one line per notification, the lines
+// of one turn of its loop written at once (TurnLines), as the batched relay's readers write a
+// batch's. It ends when its standard input ends.
 //   bench-status-subscriber error    IErrStat.advise;     "message = "TEXT"" per error report
 //   bench-status-subscriber router   IRouterStatus.adviseAll; "output O level L input I" per change
 #include <unistd.h>
@@ -42,6 +42,28 @@ kj::Promise<void> answerQuery(Context& c, std::uint64_t sink) {
   return kj::READY_NOW;
 }
 
+// The lines of one turn of the loop leave together at the turn's end: one write a turn, as the
+// batched relay's readers make one a batch.
+class TurnLines {
+ public:
+  void add(std::string line) {
+    lines_ += line;
+    if (writing_)
+      return;
+    writing_ = true;
+    write_ = kj::evalLast([this] {
+               writing_ = false;
+               writeLine(lines_);
+               lines_.clear();
+             }).eagerlyEvaluate(nullptr);
+  }
+
+ private:
+  std::string lines_;
+  bool writing_ = false;
+  kj::Promise<void> write_ = nullptr;
+};
+
 class ErrorSink final : public IErrNotify::Server {
  public:
   kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
@@ -52,9 +74,12 @@ class ErrorSink final : public IErrNotify::Server {
     std::string line = "message = \"";
     line.append(reinterpret_cast<const char*>(message.begin()), message.size());
     line += "\"\n";
-    writeLine(line);
+    lines_.add(std::move(line));
     return kj::READY_NOW;
   }
+
+ private:
+  TurnLines lines_;
 };
 
 class RouterSink final : public IRouterNotify::Server {
@@ -64,28 +89,13 @@ class RouterSink final : public IRouterNotify::Server {
   }
   kj::Promise<void> onStatusChange(OnStatusChangeContext c) override {
     auto p = c.getParams();
-    lines_ += "output " + std::to_string(p.getOutput()) + " level " + std::to_string(p.getLevel()) + " input " +
-              std::to_string(p.getInput()) + "\n";
-    writeSoon();
+    lines_.add("output " + std::to_string(p.getOutput()) + " level " + std::to_string(p.getLevel()) + " input " +
+               std::to_string(p.getInput()) + "\n");
     return kj::READY_NOW;
   }
 
  private:
-  // The changes of one report come in one turn of the loop: their lines leave together at the
-  // turn's end, one write a report as the raw fan-out's readers make one a datagram.
-  void writeSoon() {
-    if (writing_)
-      return;
-    writing_ = true;
-    write_ = kj::evalLast([this] {
-               writing_ = false;
-               writeLine(lines_);
-               lines_.clear();
-             }).eagerlyEvaluate(nullptr);
-  }
-  std::string lines_;
-  bool writing_ = false;
-  kj::Promise<void> write_ = nullptr;
+  TurnLines lines_;  // a report's changes come in one turn
 };
 
 int fail(const std::string& text, HRESULT hr) {

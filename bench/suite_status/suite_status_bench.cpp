@@ -1,21 +1,37 @@
 // The error status server's delivery: error datagrams arriving on its control-network
 // socket and fanned out to N subscriber processes (bench-status-subscriber: compiled notify sinks)
-// through the component layer, as a ratio to a raw fan-out of the same datagrams in the same run: one process
-// receiving them with recvmmsg and writing each to N plain Unix datagram sockets, each read
-// by a plain reader process. Every delivery is confirmed by the line its subscriber or
-// reader prints. Each case reports the datagrams per second that reached every subscriber
-// (each delivered N times), the p99 latency
-// from one datagram's send to its last delivery, and the ratio; the stalled cases add one
-// subscriber that never reads and report the ratio to the run without it.
+// through the component layer, against two relays of the same datagrams in the same run, each one
+// process taking them with recvmmsg and handing them to N plain reader processes over Unix
+// datagram sockets, each reader printing a line per datagram:
+//   raw      one send per datagram per reader, and each reader one write per line;
+//   batched  one send per reader per batch recvmmsg gave (the datagrams framed by their lengths),
+//            and each reader one write of the batch's lines, as the server sends a round to a
+//            subscriber in a few writes and the subscriber writes a turn's lines at once.
+// Every delivery is confirmed by the line its subscriber or reader prints. Each case reports the
+// datagrams per second that reached every subscriber (each delivered N times), the p99 latency
+// from one datagram's send to its last delivery, and the CPU time the delivering processes took a
+// delivery (the server's threads and its subscribers, or the relay and its readers: their
+// schedstat run times across the rounds), which a loaded machine does not blur as it does the
+// rate. The server's cases give the ratios to both relays of the rate, of the CPU time a delivery
+// (the relay's over the server's: above 1 is faster than the relay) and of the p99 (the server's
+// over the relay's); the stalled cases add one subscriber that never reads and report the ratio
+// to the run without it.
 // The server's own lines go to its log in the installation root made for the run.
 //
 // The router status server: output status reports of 51 entries, every entry a change, sent
 // to its port, two a round. Reported: (S) reports taken in per second, as a ratio to a plain
-// recvmmsg loop taking the same datagrams in the same rounds in the same run (B); (D) changes delivered per second to N
-// AdviseAll subscriber processes, as a ratio to the raw fan-out's datagrams per second; the
-// p99 latency from a report's send to its last delivery; one stalled subscriber among 16; and
-// the time to build the status table at its largest size (4096 outputs x 96 levels) against
-// filling a plain array of as many entries.
+// recvmmsg loop taking the same datagrams in the same rounds in the same run (B); (D) changes
+// delivered per second to N AdviseAll subscriber processes, as a ratio to the raw fan-out's
+// datagrams per second and to a batched relay of the same reports (one send per reader per
+// batch, each reader decoding every report into its changes' lines, as the subscribers print
+// them, and writing a batch's lines at once), with the CPU time a change delivered and the p99
+// against that relay's; one stalled subscriber among 16; and the time to build the status table
+// at its largest size (4096 outputs x 96 levels) against filling a plain array of as many entries.
+//
+// Subscribers are processes of their own, each one peer of the server (the layer admits 32
+// connections of one peer); the run's installation admits enough connections in all for a case's
+// subscribers beside those of the case before, and each case waits, before it starts its own,
+// for the server to have seen the last case's subscribers go.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -34,6 +50,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/smoke.h"
@@ -52,23 +69,108 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBurst = 64;  // datagrams per round, below the layer's bound of unanswered calls
 // Single datagrams timed after the rounds; a few in a smoke run, which reads no figure.
 const int kLatencySamples = bench::SmokeRun() ? 4 : 200;
-std::map<int, double> rawRates;  // per subscriber count: datagrams per second to all
+
+// What one case measured, kept for the cases after it to compare with.
+struct Figures {
+  double rate = 0;          // deliveries' units (datagrams, changes) per second to all
+  double cpuPerUnit = 0;    // ns of CPU of the delivering processes per unit delivered to one
+  double p99 = 0;           // µs
+};
+std::map<int, Figures> rawFigures;  // per subscriber count: the raw relay of error datagrams
+std::map<int, Figures> batchedFigures;
+std::map<int, Figures> routerBatchedFigures;  // the batched relay of router status reports
 std::map<int, double> serverRates;
 
 using cvbench::built;
 using cvbench::ReportSender;
 
-// The run's installation; 64 subscribers and a stalled one pass the layer's default of 64
-// connections per server.
+// The largest subscriber count of a case, with one stalled subscriber more.
+constexpr int kMostSubscribers = 256 + 1;
+
+// The run's installation. The layer admits 64 connections to a server by default; this one
+// admits a case's subscribers and those of the case before it, which the server may not yet
+// have seen go when the case starts (each case waits for that, see awaitSubscribersGone).
 cvbench::Installation& installation() {
   static cvbench::Installation& it = []() -> cvbench::Installation& {
     auto& made = cvbench::installation();
     if (made.ok)
       platform::registry::SettingsStore(made.root).setNumber(platform::registry::Hive::LocalMachine,
-                                                             platform::com::ComSettings::kKey, "Connection Limit", 128);
+                                                             platform::com::ComSettings::kKey, "Connection Limit",
+                                                             4 * kMostSubscribers);
     return made;
   }();
   return it;
+}
+
+// The CPU time a process's threads have run, in ns (the first field of each thread's schedstat);
+// 0 for a process that is gone.
+std::uint64_t cpuNs(pid_t pid) {
+  std::uint64_t total = 0;
+  std::error_code ec;
+  for (auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(t.path() / "schedstat");
+    std::uint64_t ns = 0;
+    if (in >> ns)
+      total += ns;
+  }
+  return total;
+}
+std::uint64_t cpuNs(const std::vector<pid_t>& pids) {
+  std::uint64_t total = 0;
+  for (pid_t p : pids) total += cpuNs(p);
+  return total;
+}
+
+// The running server of the installation whose program is `name` (its /proc comm); -1 when none.
+pid_t serverPid(const std::string& name) {
+  const std::string mark = "CORVANE_ROOT=" + installation().root.string();
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string id = e.path().filename().string();
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::ifstream comm(e.path() / "comm");
+    std::string c;
+    if (!std::getline(comm, c) || c != name.substr(0, 15))
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(id));
+    const auto env = platform::sys::processEnvironment(pid);
+    if (std::find(env.begin(), env.end(), mark) != env.end())
+      return pid;
+  }
+  return -1;
+}
+
+// The clients `comtool ps` gives for the server of pid `pid`; nothing when it does not list it.
+std::optional<int> clientsOf(pid_t pid) {
+  Child ps(built("platform/com/tool/comtool"), {"ps"}, false, true);
+  const std::string key = " pid " + std::to_string(pid) + " ";
+  std::optional<int> clients;
+  while (auto line = ps.readLine()) {
+    if (line->find(key) == std::string::npos)
+      continue;
+    if (auto at = line->find(", clients "); at != std::string::npos)
+      clients = std::atoi(line->c_str() + at + 10);
+  }
+  return clients;
+}
+
+// Waits until the server `name` has no client left (the subscribers of the case before have
+// gone and the server saw their connections end), or has ended; false after minutes of waiting,
+// the last guard against a server that never lets them go.
+bool awaitSubscribersGone(const std::string& name) {
+  const auto deadline = Clock::now() + std::chrono::minutes(3);
+  for (;;) {
+    const pid_t pid = serverPid(name);
+    if (pid < 0)
+      return true;
+    auto clients = clientsOf(pid);
+    if (!clients || *clients == 0)
+      return true;
+    if (Clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // An error datagram of board 9, mask 0x10, whose message is the decimal `n`.
@@ -99,22 +201,30 @@ class Sender {
   sockaddr_in to_{};
 };
 
-// Lines read from a pipe.
+// Lines read from a pipe (closed at the end unless another owns it). The relays' readers and the
+// subscribers are read alike, by the same code.
 class Lines {
  public:
-  explicit Lines(int fd) : fd_(fd) {}
-  ~Lines() { ::close(fd_); }
+  explicit Lines(int fd, bool own = true) : fd_(fd), own_(own) {}
+  ~Lines() {
+    if (own_)
+      ::close(fd_);
+  }
+  Lines(const Lines&) = delete;
+  Lines& operator=(const Lines&) = delete;
   bool read(int count) {
     while (count > 0) {
-      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
-        buffer_.erase(0, nl + 1);
+      if (auto nl = buffer_.find('\n', done_); nl != std::string::npos) {
+        done_ = nl + 1;
         --count;
         continue;
       }
+      buffer_.erase(0, done_);
+      done_ = 0;
       pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20000) <= 0)
+      if (::poll(&p, 1, 120000) <= 0)  // the last guard only
         return false;
-      char chunk[4096];
+      char chunk[16384];
       auto n = ::read(fd_, chunk, sizeof chunk);
       if (n <= 0)
         return false;
@@ -125,14 +235,42 @@ class Lines {
 
  private:
   int fd_;
+  bool own_;
   std::string buffer_;
+  std::size_t done_ = 0;
 };
 
-// The raw fan-out: a relay process taking datagrams with recvmmsg on a UDP socket and
-// writing each to N Unix datagram sockets, each read by a reader process that prints a line.
-class RawFanOut {
+// The lines a reader prints for one datagram `d` of `n` bytes: an error datagram's message as
+// the subscribers print it, or a router status report's changes, one line each.
+enum class Kind { kError, kRouter };
+void linesOf(Kind kind, const char* d, std::size_t n, std::string& out) {
+  if (kind == Kind::kError) {
+    out += "message = \"";
+    if (n > 20)
+      out.append(d + 20, n - 20);
+    out += "\"\n";
+    return;
+  }
+  auto word = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(d[at]) << 8 | static_cast<unsigned char>(d[at + 1]));
+  };
+  if (n < 18)
+    return;
+  const std::size_t entries = std::min<std::size_t>(word(16), (n - 18) / 12);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t at = 18 + 12 * i;
+    out += "output " + std::to_string(word(at + 6)) + " level " + std::to_string(word(at + 4)) + " input " +
+           std::to_string(word(at + 8)) + "\n";
+  }
+}
+
+// A relay process taking datagrams with recvmmsg on a UDP socket and handing them to N reader
+// processes over Unix datagram sockets, each reader printing the datagrams' lines (linesOf).
+// Plain, one send per datagram per reader and one write per datagram; batched, one send per
+// reader per batch (each datagram after its length, two bytes) and one write per batch.
+class FanOut {
  public:
-  explicit RawFanOut(int readers) {
+  FanOut(int readers, bool batched, Kind kind) {
     int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -141,6 +279,8 @@ class RawFanOut {
     socklen_t len = sizeof a;
     ::getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
     port = ntohs(a.sin_port);
+    int buffer = 4 << 20;
+    ::setsockopt(udp, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     std::vector<int> relayEnds;
     for (int i = 0; i < readers; ++i) {
       int pair[2], out[2];
@@ -152,31 +292,38 @@ class RawFanOut {
         ::close(pair[0]);
         ::close(out[0]);
         for (int fd : relayEnds) ::close(fd);
-        char buffer[2048];
+        static char in[1 << 18];
+        std::string lines;
         for (;;) {
-          auto n = ::recv(pair[1], buffer, sizeof buffer, 0);
+          auto n = ::recv(pair[1], in, sizeof in, 0);
           if (n <= 0)
             ::_exit(0);
-          // The message as the subscribers print it, one line per datagram.
-          std::string line = "message = \"";
-          if (n > 20)
-            line.append(buffer + 20, static_cast<std::size_t>(n - 20));
-          line += "\"\n";
-          if (::write(out[1], line.data(), line.size()) <= 0)
+          lines.clear();
+          if (!batched) {
+            linesOf(kind, in, static_cast<std::size_t>(n), lines);
+          } else {
+            for (std::size_t at = 0; at + 2 <= static_cast<std::size_t>(n);) {
+              const std::size_t size = static_cast<unsigned char>(in[at]) << 8 | static_cast<unsigned char>(in[at + 1]);
+              at += 2;
+              linesOf(kind, in + at, std::min(size, static_cast<std::size_t>(n) - at), lines);
+              at += size;
+            }
+          }
+          if (::write(out[1], lines.data(), lines.size()) <= 0)
             ::_exit(0);
         }
       }
       ::close(pair[1]);
       ::close(out[1]);
       relayEnds.push_back(pair[0]);
-      pids_.push_back(pid);
+      pids.push_back(pid);
       lines.push_back(std::make_unique<Lines>(out[0]));
     }
     pid_t relay = ::fork();
     if (relay == 0) {
       for (auto& l : lines) l.reset();
       constexpr int kBatch = 64;
-      char buffers[kBatch][2048];
+      static char buffers[kBatch][2048];
       iovec iov[kBatch];
       mmsghdr msgs[kBatch]{};
       for (int i = 0; i < kBatch; ++i) {
@@ -184,53 +331,85 @@ class RawFanOut {
         msgs[i].msg_hdr.msg_iov = &iov[i];
         msgs[i].msg_hdr.msg_iovlen = 1;
       }
+      std::uint8_t lengths[kBatch][2];
+      iovec framed[2 * kBatch];
       for (;;) {
         int got = ::recvmmsg(udp, msgs, kBatch, MSG_WAITFORONE, nullptr);
         if (got <= 0)
           ::_exit(0);
-        for (int i = 0; i < got; ++i)
-          for (int fd : relayEnds) ::send(fd, buffers[i], msgs[i].msg_len, 0);
+        if (!batched) {
+          for (int i = 0; i < got; ++i)
+            for (int fd : relayEnds) ::send(fd, buffers[i], msgs[i].msg_len, 0);
+          continue;
+        }
+        for (int i = 0; i < got; ++i) {
+          lengths[i][0] = static_cast<std::uint8_t>(msgs[i].msg_len >> 8);
+          lengths[i][1] = static_cast<std::uint8_t>(msgs[i].msg_len);
+          framed[2 * i] = {lengths[i], 2};
+          framed[2 * i + 1] = {buffers[i], msgs[i].msg_len};
+        }
+        msghdr m{};
+        m.msg_iov = framed;
+        m.msg_iovlen = static_cast<std::size_t>(2 * got);
+        for (int fd : relayEnds) ::sendmsg(fd, &m, 0);
       }
     }
     ::close(udp);
     for (int fd : relayEnds) ::close(fd);
-    pids_.push_back(relay);
+    pids.push_back(relay);
   }
-  ~RawFanOut() {
-    for (pid_t p : pids_) ::kill(p, SIGKILL);
-    for (pid_t p : pids_) ::waitpid(p, nullptr, 0);
+  ~FanOut() {
+    for (pid_t p : pids) ::kill(p, SIGKILL);
+    for (pid_t p : pids) ::waitpid(p, nullptr, 0);
+  }
+  bool readAll(int count) {
+    for (auto& l : lines)
+      if (!l->read(count))
+        return false;
+    return true;
   }
   std::uint16_t port = 0;
   std::vector<std::unique_ptr<Lines>> lines;
-
- private:
-  std::vector<pid_t> pids_;
+  std::vector<pid_t> pids;  // the readers' and the relay's
 };
 
 // Subscriber processes (of the error status server unless told otherwise), each printing a
 // line per notification: compiled sinks, as the suite's client programs make theirs
 // (bench-status-subscriber), so that the figures are the server's and the component layer's,
-// not those of a tool that reads every notification through its schema.
+// not those of a tool that reads every notification through its schema. Each is a peer of its
+// own to the server.
 struct Subscribers {
-  bool start(int count, const std::string& kind = "error") {
-    // All are started before any is waited for, so their starts overlap; none is timed.
+  // Starts `count` subscribers of the server program `server` once the server has let the last
+  // case's go; empty when all subscribed, or what went wrong.
+  std::string start(int count, const std::string& server, const std::string& kind = "error") {
+    if (!awaitSubscribersGone(server))
+      return "the subscribers of the case before stay connected";
+    // All are started before any is waited for, so that their starts overlap; none is timed.
+    // Each is waited for on the lines it prints once subscribed ("status = 0", "cookie = N"),
+    // or on the failure it prints instead.
     for (int i = 0; i < count; ++i)
       children.push_back(
           std::make_unique<Child>(built("bench/suite_status/bench-status-subscriber"), std::vector{kind}, false, true));
-    for (auto& c : children) {
-      // "status = 0", "cookie = N"
-      if (c->readLine() != "status = 0" || !c->readLine())
-        return false;
-    }
-    return true;
-  }
-  bool read(std::size_t i, int count) {
-    for (int k = 0; k < count; ++k)
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      auto status = children[i]->readLine();
+      if (status != "status = 0")
+        return "subscriber " + std::to_string(i) + " of " + std::to_string(count) +
+               " did not start: " + status.value_or("it ended");
       if (!children[i]->readLine())
-        return false;
-    return true;
+        return "subscriber " + std::to_string(i) + " gave no cookie";
+      // Nothing more was written before the first notification.
+      lines.push_back(std::make_unique<Lines>(children[i]->output(), false));
+    }
+    return {};
+  }
+  bool read(std::size_t i, int count) { return lines[i]->read(count); }
+  std::vector<pid_t> pids(std::size_t live) const {
+    std::vector<pid_t> p;
+    for (std::size_t i = 0; i < live && i < children.size(); ++i) p.push_back(children[i]->pid());
+    return p;
   }
   std::vector<std::unique_ptr<Child>> children;
+  std::vector<std::unique_ptr<Lines>> lines;  // of the children subscribed, in their order
 };
 
 double p99(std::vector<double>& samples) {
@@ -240,46 +419,89 @@ double p99(std::vector<double>& samples) {
   return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
-// Runs the rounds and the latency samples over `readAll(count)`, which confirms `count`
-// deliveries at every live subscriber; gives the datagrams per second that reached them all.
-template <typename ReadAll>
-double measure(benchmark::State& state, Sender& sender, ReadAll readAll) {
-  int n = 0;
+// Runs the rounds of `send(count)` (`perRound` a round) and the latency samples of one each
+// over `readAll(k)`, which confirms `k` sent units' deliveries at every live subscriber; the CPU
+// time is that of `delivering` across the rounds, and of its last, the server, apart when
+// `server` is set. Sets the case's counters, named after `unit`.
+template <typename Send, typename ReadAll>
+Figures measure(benchmark::State& state, int perRound, int unitsEach, const char* unit,
+                const std::vector<pid_t>& delivering, int subscribers, Send send, ReadAll readAll,
+                bool server = false) {
+  Figures f;
+  const auto cpuBefore = cpuNs(delivering);
+  const auto serverBefore = server ? cpuNs(delivering.back()) : 0;
   auto start = Clock::now();
   for (auto _ : state) {
-    for (int i = 0; i < kBurst; ++i) sender.send(n++);
-    if (!readAll(kBurst)) {
+    send(perRound);
+    if (!readAll(perRound)) {
       state.SkipWithError("a delivery did not arrive");
-      return 0;
+      return {};
     }
   }
   std::chrono::duration<double> took = Clock::now() - start;
-  double rate = static_cast<double>(state.iterations()) * kBurst / took.count();
-  state.counters["datagrams_per_second"] = rate;
+  const double units = static_cast<double>(state.iterations()) * perRound * unitsEach;
+  f.cpuPerUnit = static_cast<double>(cpuNs(delivering) - cpuBefore) / (units * subscribers);
+  if (server)
+    state.counters["server_cpu_ns_per_delivery"] =
+        static_cast<double>(cpuNs(delivering.back()) - serverBefore) / (units * subscribers);
+  f.rate = units / took.count();
+  state.counters[std::string(unit) + "_per_second"] = f.rate;
+  state.counters["cpu_ns_per_delivery"] = f.cpuPerUnit;
   std::vector<double> samples;
   for (int i = 0; i < kLatencySamples; ++i) {
     auto sent = Clock::now();
-    sender.send(n++);
+    send(1);
     if (!readAll(1)) {
       state.SkipWithError("a delivery did not arrive");
-      return 0;
+      return {};
     }
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
   }
-  state.counters["p99_latency_us"] = p99(samples);
-  return rate;
+  f.p99 = p99(samples);
+  state.counters["p99_latency_us"] = f.p99;
+  return f;
+}
+
+// The ratios of a server's figures to a relay's, named after the relay.
+void compare(benchmark::State& state, const std::string& name, const Figures& server, const Figures& relay) {
+  if (relay.rate <= 0 || server.rate <= 0)
+    return;
+  state.counters["ratio_to_" + name] = server.rate / relay.rate;
+  if (server.cpuPerUnit > 0)
+    state.counters["cpu_ratio_to_" + name] = relay.cpuPerUnit / server.cpuPerUnit;
+  if (relay.p99 > 0)
+    state.counters["p99_over_" + name] = server.p99 / relay.p99;
+}
+
+void relayRun(benchmark::State& state, bool batched, Kind kind, std::map<int, Figures>& into) {
+  const int count = static_cast<int>(state.range(0));
+  FanOut relay(count, batched, kind);
+  if (kind == Kind::kError) {
+    Sender sender(relay.port);
+    int n = 0;
+    into[count] = measure(
+        state, kBurst, 1, "datagrams", relay.pids, count,
+        [&](int k) {
+          for (int i = 0; i < k; ++i) sender.send(n++);
+        },
+        [&](int k) { return relay.readAll(k); });
+    return;
+  }
+  ReportSender sender(relay.port);
+  int n = 0;
+  into[count] = measure(
+      state, 2, ReportSender::kEntries, "changes", relay.pids, count,
+      [&](int k) {
+        for (int i = 0; i < k; ++i) sender.send(n++);
+      },
+      [&](int k) { return relay.readAll(k * ReportSender::kEntries); });
 }
 
 void BM_RawRecvmmsgFanOut(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  RawFanOut raw(count);
-  Sender sender(raw.port);
-  rawRates[count] = measure(state, sender, [&](int k) {
-    for (auto& l : raw.lines)
-      if (!l->read(k))
-        return false;
-    return true;
-  });
+  relayRun(state, false, Kind::kError, rawFigures);
+}
+void BM_BatchedRelayFanOut(benchmark::State& state) {
+  relayRun(state, true, Kind::kError, batchedFigures);
 }
 
 // With `stalled`, one more subscriber is stopped before the rounds and never reads.
@@ -291,28 +513,37 @@ void serverRun(benchmark::State& state, bool stalled) {
     return;
   }
   Subscribers subs;
-  if (!subs.start(count + (stalled ? 1 : 0))) {
-    state.SkipWithError("a subscriber did not start");
+  if (auto failed = subs.start(count + (stalled ? 1 : 0), "faultstatserver"); !failed.empty()) {
+    state.SkipWithError(failed.c_str());
     return;
   }
   if (stalled)
     subs.children.back()->kill(SIGSTOP);
+  auto delivering = subs.pids(static_cast<std::size_t>(count));
+  delivering.push_back(serverPid("faultstatserver"));
   Sender sender(it.port);
-  double rate = measure(state, sender, [&](int k) {
-    for (int i = 0; i < count; ++i)
-      if (!subs.read(static_cast<std::size_t>(i), k))
-        return false;
-    return true;
-  });
+  int n = 0;
+  auto f = measure(
+      state, kBurst, 1, "datagrams", delivering, count,
+      [&](int k) {
+        for (int i = 0; i < k; ++i) sender.send(n++);
+      },
+      [&](int k) {
+        for (int i = 0; i < count; ++i)
+          if (!subs.read(static_cast<std::size_t>(i), k))
+            return false;
+        return true;
+      },
+      true);
   if (stalled) {
     subs.children.back()->kill(SIGKILL);
-    if (double plain = serverRates[count]; plain > 0)
-      state.counters["ratio_to_unstalled"] = rate / plain;
-  } else {
-    serverRates[count] = rate;
-    if (double raw = rawRates[count]; raw > 0)
-      state.counters["ratio_to_raw"] = rate / raw;
+    if (double plain = serverRates[count]; plain > 0 && f.rate > 0)
+      state.counters["ratio_to_unstalled"] = f.rate / plain;
+    return;
   }
+  serverRates[count] = f.rate;
+  compare(state, "raw", f, rawFigures[count]);
+  compare(state, "batched", f, batchedFigures[count]);
 }
 
 void BM_ErrorStatusServerFanOut(benchmark::State& state) {
@@ -345,7 +576,7 @@ void BM_PlainRecvmmsgIntake(benchmark::State& state) {
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(out[0]);
-    char buffers[kBurst][2048];
+    static char buffers[kBurst][2048];
     iovec iov[kBurst];
     mmsghdr msgs[kBurst]{};
     for (int i = 0; i < kBurst; ++i) {
@@ -383,6 +614,11 @@ void BM_PlainRecvmmsgIntake(benchmark::State& state) {
   ::waitpid(pid, nullptr, 0);
 }
 
+// The batched relay of router status reports, in the router status server's rounds.
+void BM_RouterBatchedRelayFanOut(benchmark::State& state) {
+  relayRun(state, true, Kind::kRouter, routerBatchedFigures);
+}
+
 void routerRun(benchmark::State& state, bool stalled) {
   const int count = static_cast<int>(state.range(0));
   auto& it = installation();
@@ -391,53 +627,40 @@ void routerRun(benchmark::State& state, bool stalled) {
     return;
   }
   Subscribers subs;
-  if (!subs.start(count + (stalled ? 1 : 0), "router")) {
-    state.SkipWithError("a subscriber did not start");
+  if (auto failed = subs.start(count + (stalled ? 1 : 0), "matrixstatusserver", "router"); !failed.empty()) {
+    state.SkipWithError(failed.c_str());
     return;
   }
   if (stalled)
     subs.children.back()->kill(SIGSTOP);
+  auto delivering = subs.pids(static_cast<std::size_t>(count));
+  delivering.push_back(serverPid("matrixstatusserver"));
   ReportSender sender(it.port);
   int n = 0;
-  auto readAll = [&](int reports) {
-    for (int i = 0; i < count; ++i)
-      if (!subs.read(static_cast<std::size_t>(i), reports * ReportSender::kEntries))
-        return false;
-    return true;
-  };
-  auto start = Clock::now();
-  for (auto _ : state) {
-    for (int i = 0; i < kReportsPerRound; ++i) sender.send(n++);
-    if (!readAll(kReportsPerRound)) {
-      state.SkipWithError("a delivery did not arrive");
-      return;
-    }
-  }
-  std::chrono::duration<double> took = Clock::now() - start;
-  const double reports = static_cast<double>(state.iterations()) * kReportsPerRound / took.count();
-  const double changes = reports * ReportSender::kEntries;
-  state.counters["changes_per_second"] = changes;
-  std::vector<double> samples;
-  for (int i = 0; i < kLatencySamples / 4; ++i) {
-    auto sent = Clock::now();
-    sender.send(n++);
-    if (!readAll(1)) {
-      state.SkipWithError("a delivery did not arrive");
-      return;
-    }
-    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
-  }
-  state.counters["p99_latency_us"] = p99(samples);
+  auto f = measure(
+      state, kReportsPerRound, ReportSender::kEntries, "changes", delivering, count,
+      [&](int k) {
+        for (int i = 0; i < k; ++i) sender.send(n++);
+      },
+      [&](int reports) {
+        for (int i = 0; i < count; ++i)
+          if (!subs.read(static_cast<std::size_t>(i), reports * ReportSender::kEntries))
+            return false;
+        return true;
+      },
+      true);
   if (stalled) {
     subs.children.back()->kill(SIGKILL);
-    if (double plain = routerRates[count]; plain > 0)
-      state.counters["ratio_to_unstalled"] = changes / plain;
+    if (double plain = routerRates[count]; plain > 0 && f.rate > 0)
+      state.counters["ratio_to_unstalled"] = f.rate / plain;
     return;
   }
-  routerRates[count] = changes;
-  if (double raw = rawRates[count]; raw > 0)
-    state.counters["D_ratio_to_raw"] = changes / raw;
-  if (count == 1 && plainIntake > 0) {
+  routerRates[count] = f.rate;
+  if (double raw = rawFigures[count].rate; raw > 0 && f.rate > 0)
+    state.counters["D_ratio_to_raw"] = f.rate / raw;
+  compare(state, "batched", f, routerBatchedFigures[count]);
+  if (count == 1 && plainIntake > 0 && f.rate > 0) {
+    const double reports = f.rate / ReportSender::kEntries;
     state.counters["reports_per_second"] = reports;
     state.counters["S_ratio_to_plain_intake"] = reports / plainIntake;
   }
@@ -466,15 +689,17 @@ void BM_StatusTableBuild(benchmark::State& state) {
 
 // The subscriber counts of the fan-out cases; a smoke run takes the first alone.
 void SubscriberCounts(benchmark::internal::Benchmark* b) {
-  bench::Sizes(b, {1, 4, 16, 64});
+  bench::Sizes(b, {1, 16, 64, 256});
 }
 
 }  // namespace
 
 BENCHMARK(BM_PlainRecvmmsgIntake)->UseRealTime();
 BENCHMARK(BM_RawRecvmmsgFanOut)->Apply(SubscriberCounts)->UseRealTime();
+BENCHMARK(BM_BatchedRelayFanOut)->Apply(SubscriberCounts)->UseRealTime();
 BENCHMARK(BM_ErrorStatusServerFanOut)->Apply(SubscriberCounts)->UseRealTime();
 BENCHMARK(BM_ErrorStatusServerFanOutOneStalled)->Apply(SubscriberCounts)->UseRealTime();
+BENCHMARK(BM_RouterBatchedRelayFanOut)->Apply(SubscriberCounts)->UseRealTime();
 BENCHMARK(BM_RouterStatusServerFanOut)->Apply(SubscriberCounts)->UseRealTime();
 BENCHMARK(BM_RouterStatusServerFanOutOneStalled)->Arg(16)->UseRealTime();
 BENCHMARK(BM_PlainStatusArray)->Unit(benchmark::kMillisecond);

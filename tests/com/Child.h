@@ -90,6 +90,9 @@ class Child {
   // Writes all of `data` to its standard input; false when it is gone.
   // The write end of its standard input, for another process to write to in this one's place.
   int input() const { return input_; }
+  // The read end of its standard output, for a reader of its own (after readLine has taken
+  // everything the child wrote so far).
+  int output() const { return output_; }
   bool write(const void* data, std::size_t size) {
     auto* p = static_cast<const char*>(data);
     while (size > 0) {

@@ -8,6 +8,7 @@
 #include <regex>
 #include <vector>
 
+#include "suite/clients/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/programs/DirectControl/CCForm.h"
 #include "suite/programs/DirectControl/DirectControlForm.h"
@@ -15,7 +16,6 @@
 #include "suite/programs/LockBreaker/Form1.h"
 #include "suite/programs/RouterTool/CCForm.h"
 #include "suite/programs/RouterTool/RouterControlForm.h"
-#include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/programs/RouterVault/ComponentForm.h"
 #include "suite/programs/RouterVault/Form1.h"
 #include "tests/suite/ControlNetwork.h"

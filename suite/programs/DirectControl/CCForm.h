@@ -2,11 +2,11 @@
 // DirectControl's hidden form: the switcher description, physical status, router control
 // and control-center controls behind its main window. UI thread only.
 
+#include "suite/clients/RouterUtilities/ControlCenterForm.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixPhysStatusCtl.h"
 #include "suite/clients/controls/SwitcherDescTableCtl.h"
 #include "suite/programs/DirectControl/DirectComponents.h"
-#include "suite/programs/RouterUtilities/ControlCenterForm.h"
 
 namespace suite::directcontrol {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/ui/Event.h"
-#include "suite/programs/RouterUtilities/ControlCenter.h"
+#include "suite/clients/RouterUtilities/ControlCenter.h"
 
 namespace suite::directcontrol {
 

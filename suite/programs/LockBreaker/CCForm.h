@@ -2,13 +2,13 @@
 // LockBreaker's hidden form: the router, table and control-center controls behind its
 // main window. UI thread only.
 
+#include "suite/clients/RouterUtilities/ControlCenterForm.h"
 #include "suite/clients/controls/KPDDevicesCtl.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
 #include "suite/clients/controls/SwitcherDescTableCtl.h"
 #include "suite/clients/controls/SwitcherOutTableCtl.h"
 #include "suite/programs/LockBreaker/LockComponents.h"
-#include "suite/programs/RouterUtilities/ControlCenterForm.h"
 
 namespace suite::lockbreaker {
 

@@ -4,9 +4,9 @@
 
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/clients/RouterUtilities/StartCheck.h"
 #include "suite/programs/LockBreaker/CCForm.h"
 #include "suite/programs/LockBreaker/Form1.h"
-#include "suite/programs/RouterUtilities/StartCheck.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -2,13 +2,13 @@
 // RouterTool's hidden form: the panel devices, set, switcher input, router and
 // control-center controls behind its main window. UI thread only.
 
+#include "suite/clients/RouterUtilities/ControlCenterForm.h"
 #include "suite/clients/controls/KPDDevicesCtl.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
 #include "suite/clients/controls/PanelSetKinds.h"
 #include "suite/clients/controls/SwitcherInTableCtl.h"
 #include "suite/programs/RouterTool/ToolComponents.h"
-#include "suite/programs/RouterUtilities/ControlCenterForm.h"
 
 namespace suite::routertool {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Event.h"
-#include "suite/programs/RouterUtilities/ControlCenter.h"
+#include "suite/clients/RouterUtilities/ControlCenter.h"
 
 namespace suite::routertool {
 

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "platform/ui-qt/UiApplication.h"
+#include "suite/clients/RouterUtilities/StartCheck.h"
 #include "suite/programs/RouterTool/CCForm.h"
 #include "suite/programs/RouterTool/RouterControlForm.h"
-#include "suite/programs/RouterUtilities/StartCheck.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

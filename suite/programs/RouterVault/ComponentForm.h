@@ -3,6 +3,7 @@
 // program reaches the router, the active set and the control-center server through.
 // UI thread only.
 
+#include "suite/clients/RouterUtilities/ControlCenterForm.h"
 #include "suite/clients/controls/ActiveSetInfoCtl.h"
 #include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/clients/controls/MatrixStatusCtl.h"
@@ -11,7 +12,6 @@
 #include "suite/clients/controls/SwitcherDescTableCtl.h"
 #include "suite/clients/controls/SwitcherInTableCtl.h"
 #include "suite/clients/controls/SwitcherOutTableCtl.h"
-#include "suite/programs/RouterUtilities/ControlCenterForm.h"
 #include "suite/programs/RouterVault/VaultComponents.h"
 
 namespace suite::routervault {

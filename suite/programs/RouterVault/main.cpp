@@ -6,7 +6,7 @@
 
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/programs/RouterUtilities/StartCheck.h"
+#include "suite/clients/RouterUtilities/StartCheck.h"
 #include "suite/programs/RouterVault/ComponentForm.h"
 #include "suite/programs/RouterVault/Form1.h"
 #include "suite/programs/RouterVault/ProgramVersion.h"

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "suite/clients/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/LockBreaker/LockComponents.h"
-#include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 
 namespace suite::lockbreaker::testing {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "suite/clients/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/RouterTool/ToolComponents.h"
-#include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 
 namespace suite::routertool::testing {
 

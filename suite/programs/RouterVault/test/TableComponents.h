@@ -7,8 +7,8 @@
 #include <map>
 #include <utility>
 
+#include "suite/clients/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/lib/clientkit/AutomationError.h"
-#include "suite/programs/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/programs/RouterVault/VaultComponents.h"
 
 namespace suite::routervault::testing {

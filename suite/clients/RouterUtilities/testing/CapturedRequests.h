@@ -1,7 +1,7 @@
 #pragma once
 // The requests the router control server sent a real routing board for the router utilities'
 // windows, captured on the boards' request group in the end-to-end tests and kept as test data
-// (suite/programs/RouterUtilities/test/data/NAME.hex: the datagram's bytes in hexadecimal). The window
+// (suite/clients/RouterUtilities/testing/data/NAME.hex: the datagram's bytes in hexadecimal). The window
 // tests compare the request that their entries make, encoded as the router control server
 // encodes them with its default settings (panel 0, password level 99), with the captured one.
 // The envelope (its first bytes) names the sending PC and is left out of the comparison.
@@ -28,7 +28,7 @@ inline constexpr std::uint16_t kServerPanel = 0, kServerPasswordLevel = 99;
 
 inline std::filesystem::path CapturePath(const std::string& name) {
   const char* source = std::getenv("CORVANE_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "suite/programs/RouterUtilities/test/data" / (name + ".hex");
+  return std::filesystem::path(source ? source : ".") / "suite/clients/RouterUtilities/testing/data" / (name + ".hex");
 }
 
 // The captured datagram; empty when the file is missing.

@@ -1,4 +1,4 @@
-#include "suite/programs/RouterUtilities/StartCheck.h"
+#include "suite/clients/RouterUtilities/StartCheck.h"
 
 #include <iostream>
 #include <memory>

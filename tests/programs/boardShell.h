@@ -10,9 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
 #include "RouterControl/host/testing/socketQueues.h"
@@ -103,8 +106,53 @@ inline bool WaitUdpQueued(std::uint16_t port) {
   return WaitFor([port] { return UdpQueued(port) > 0; });
 }
 
-// A port of `type` (SOCK_STREAM, SOCK_DGRAM) that is free on loopback now.
+// Whether a socket of `type` can be bound to `port` on loopback now.
+inline bool LoopbackPortFree(int type, std::uint16_t port) {
+  const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
+}
+
+// Holds `port` of `type` for this process's life against every other process on the machine
+// that asks here: a Unix socket bound in the abstract namespace is one process's alone and goes
+// with it, leaving no file. False when another process holds it.
+inline bool ReservePort(int type, std::uint16_t port) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const int length = std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1, "corvane-test-port-%d-%u",
+                                   type, static_cast<unsigned>(port));
+  const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) {
+    ::close(fd);
+    return false;
+  }
+  return true;  // the descriptor stays open: the reservation lasts as long as the process
+}
+
+// A port of `type` (SOCK_STREAM, SOCK_DGRAM) that is free on loopback now, for a program the
+// test starts to bind. It lies below the kernel's range of ephemeral ports, since a port of that
+// range (what a bind to port 0 gives) may go to any other socket on the machine, a client's
+// connect or an unbound send of a test running alongside, before the program binds it; and it
+// is reserved for this process, so that no other test picks it meanwhile.
 inline std::uint16_t FreeLoopbackPort(int type) {
+  unsigned ephemeral = 32768;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> ephemeral;
+  constexpr unsigned kLowest = 10000;
+  if (ephemeral > kLowest + 1000) {
+    std::mt19937 pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      const auto port = static_cast<std::uint16_t>(kLowest + pick() % (ephemeral - kLowest));
+      if (LoopbackPortFree(type, port) && ReservePort(type, port))
+        return port;
+    }
+  }
+  // A machine whose ephemeral range starts low: a port the kernel gives.
   const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;

@@ -421,15 +421,15 @@ double p99(std::vector<double>& samples) {
 
 // Runs the rounds of `send(count)` (`perRound` a round) and the latency samples of one each
 // over `readAll(k)`, which confirms `k` sent units' deliveries at every live subscriber; the CPU
-// time is that of `delivering` across the rounds, and of its last, the server, apart when
-// `server` is set. Sets the case's counters, named after `unit`.
+// time is that of `delivering` across the rounds, and of its last (the server, or the relay) apart,
+// named `hub`. Sets the case's counters, named after `unit`.
 template <typename Send, typename ReadAll>
 Figures measure(benchmark::State& state, int perRound, int unitsEach, const char* unit,
                 const std::vector<pid_t>& delivering, int subscribers, Send send, ReadAll readAll,
-                bool server = false) {
+                const char* hub) {
   Figures f;
   const auto cpuBefore = cpuNs(delivering);
-  const auto serverBefore = server ? cpuNs(delivering.back()) : 0;
+  const auto hubBefore = cpuNs(delivering.back());
   auto start = Clock::now();
   for (auto _ : state) {
     send(perRound);
@@ -441,9 +441,8 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
   std::chrono::duration<double> took = Clock::now() - start;
   const double units = static_cast<double>(state.iterations()) * perRound * unitsEach;
   f.cpuPerUnit = static_cast<double>(cpuNs(delivering) - cpuBefore) / (units * subscribers);
-  if (server)
-    state.counters["server_cpu_ns_per_delivery"] =
-        static_cast<double>(cpuNs(delivering.back()) - serverBefore) / (units * subscribers);
+  state.counters[std::string(hub) + "_cpu_ns_per_delivery"] =
+      static_cast<double>(cpuNs(delivering.back()) - hubBefore) / (units * subscribers);
   f.rate = units / took.count();
   state.counters[std::string(unit) + "_per_second"] = f.rate;
   state.counters["cpu_ns_per_delivery"] = f.cpuPerUnit;
@@ -484,7 +483,7 @@ void relayRun(benchmark::State& state, bool batched, Kind kind, std::map<int, Fi
         [&](int k) {
           for (int i = 0; i < k; ++i) sender.send(n++);
         },
-        [&](int k) { return relay.readAll(k); });
+        [&](int k) { return relay.readAll(k); }, "relay");
     return;
   }
   ReportSender sender(relay.port);
@@ -494,7 +493,7 @@ void relayRun(benchmark::State& state, bool batched, Kind kind, std::map<int, Fi
       [&](int k) {
         for (int i = 0; i < k; ++i) sender.send(n++);
       },
-      [&](int k) { return relay.readAll(k * ReportSender::kEntries); });
+      [&](int k) { return relay.readAll(k * ReportSender::kEntries); }, "relay");
 }
 
 void BM_RawRecvmmsgFanOut(benchmark::State& state) {
@@ -534,7 +533,7 @@ void serverRun(benchmark::State& state, bool stalled) {
             return false;
         return true;
       },
-      true);
+      "server");
   if (stalled) {
     subs.children.back()->kill(SIGKILL);
     if (double plain = serverRates[count]; plain > 0 && f.rate > 0)
@@ -648,7 +647,7 @@ void routerRun(benchmark::State& state, bool stalled) {
             return false;
         return true;
       },
-      true);
+      "server");
   if (stalled) {
     subs.children.back()->kill(SIGKILL);
     if (double plain = routerRates[count]; plain > 0 && f.rate > 0)

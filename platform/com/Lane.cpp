@@ -310,6 +310,7 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
   const void* getBrand() override { return &laneBrand; }
   kj::Maybe<int> getFd() override { return nullptr; }
   Lane& lane() { return *lane_; }
+  std::uint32_t id() const { return id_; }
 
  private:
   kj::Own<Lane> lane_;
@@ -714,6 +715,31 @@ void sendWritten(capnp::Capability::Client client) {
   auto hook = capnp::ClientHook::from(kj::mv(client));
   if (hook->getBrand() == &laneBrand)
     static_cast<LaneClient&>(*hook).lane().sendWritten();
+}
+
+SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId)
+    : carried_([&] {
+        std::optional<capnp::uint> words;
+        return laneMayCarry(interfaceId, methodId, &words);
+      }()),
+      frame_(kFrameWords),
+      call_(frame_.initRoot<LaneFrame>().initCall()) {
+  call_.setInterfaceId(interfaceId);
+  call_.setMethodId(methodId);
+}
+
+bool SharedLaneCall::tell(capnp::Capability::Client& sink, LaneAnswered& told) {
+  if (!carried_)
+    return false;
+  auto hook = capnp::ClientHook::from(capnp::Capability::Client(sink));
+  if (hook->getBrand() != &laneBrand)
+    return false;
+  auto& client = static_cast<LaneClient&>(*hook);
+  if (!client.lane().open())
+    return false;
+  call_.setObject(client.id());
+  client.lane().tell(frame_, call_, kj::addRef(told));
+  return true;
 }
 
 void knowInterface(capnp::InterfaceSchema schema) {

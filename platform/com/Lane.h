@@ -187,6 +187,27 @@ void sendWritten(capnp::Capability::Client client);
 // Makes the interface (and those it extends) known to laneMayCarry.
 void knowInterface(capnp::InterfaceSchema schema);
 
+// One call sent alike to many sinks by their lanes (a notification list's fan-out): its frame,
+// with the interface, the method and the parameters, is built once; each sink's object and
+// question (and what the caller sets of its own, a cookie) are set in it just before it is sent
+// to that sink, so that a sink costs a copy of the frame, not a request built for it.
+class SharedLaneCall {
+ public:
+  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId);
+  SharedLaneCall(const SharedLaneCall&) = delete;
+  SharedLaneCall& operator=(const SharedLaneCall&) = delete;
+  capnp::AnyPointer::Builder params() { return call_.getParams(); }
+  // Sends the frame as it stands to `sink` by its lane, the answer told to `told`; false, and
+  // nothing sent, where a request made of `sink` would not go by a lane (the sink is no lane's,
+  // its lane has closed, or the lane does not carry the method).
+  bool tell(capnp::Capability::Client& sink, LaneAnswered& told);
+
+ private:
+  bool carried_;
+  capnp::MallocMessageBuilder frame_;
+  schema::LaneCall::Builder call_;
+};
+
 // The parameters of method `methodId` of interface `interfaceId` (knowInterface) when they hold
 // a capability; null otherwise.
 kj::Maybe<capnp::StructSchema> capabilityParamsOf(std::uint64_t interfaceId, std::uint16_t methodId);

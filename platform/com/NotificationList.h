@@ -147,6 +147,22 @@ class NotificationList : public NotificationListBase {
     --walking_;
     sweep();
   }
+  // As fanOut, for a call alike for every entry but for the entry's own fields: the caller
+  // filled `shared`'s parameters once; `own(params, entry)` sets an entry's own (its cookie) in
+  // them just before the call goes to that entry by its lane. An entry not on a lane is sent
+  // `send(sink, entry)` as by fanOut.
+  template <typename Own, typename Send>
+  void fanOutShared(detail::SharedLaneCall& shared, Own&& own, Send&& send) {
+    ++walking_;
+    for (auto& e : entries_)
+      if (!e.dead)
+        callVia(e, send, [&](Entry& entry) {
+          own(shared.params(), static_cast<const Entry&>(entry));
+          return shared.tell(entry.laneSink, *entry.told);
+        });
+    --walking_;
+    sweep();
+  }
   // Sends `send(sink, entry, item)` for every item of `items` (in their order) to each live
   // entry in turn; an entry's calls by the lane leave before the next entry's are made, so
   // that the first subscribers are at work while the last ones' calls are made.
@@ -159,6 +175,32 @@ class NotificationList : public NotificationListBase {
           break;
         auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
         call(e, one);
+      }
+      if (!e.dead && e.onLane)
+        detail::sendWritten(e.laneSink);
+    }
+    --walking_;
+    sweep();
+  }
+
+  // As fanOutEach, each item's call alike for every entry but for the entry's own fields: the
+  // caller filled `*shared[i]`'s parameters for items[i] once; `own(params, entry)` sets an
+  // entry's own (its cookie) in them just before the call goes to that entry by its lane. An
+  // entry not on a lane is sent `send(sink, entry, item)` as by fanOutEach.
+  template <typename Items, typename Shared, typename Own, typename Send>
+  void fanOutEachShared(const Items& items, Shared& shared, Own&& own, Send&& send) {
+    ++walking_;
+    for (auto& e : entries_) {
+      std::size_t i = 0;
+      for (const auto& item : items) {
+        if (e.dead)
+          break;
+        auto& call = *shared[i++];
+        auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
+        callVia(e, one, [&](Entry& entry) {
+          own(call.params(), static_cast<const Entry&>(entry));
+          return call.tell(entry.laneSink, *entry.told);
+        });
       }
       if (!e.dead && e.onLane)
         detail::sendWritten(e.laneSink);
@@ -218,6 +260,12 @@ class NotificationList : public NotificationListBase {
   // One call to a live entry, unless it is dropped first for the calls it left unanswered.
   template <typename Send>
   void call(Entry& e, Send& send) {
+    callVia(e, send, [](Entry&) { return false; });
+  }
+  // The same; an entry on its lane is sent `shared(entry)` first, and `send` only where that
+  // sent nothing (returned false).
+  template <typename Send, typename Shared>
+  void callVia(Entry& e, Send& send, Shared&& shared) {
     if (e.outstanding >= limit_ &&
         (now_() - e.lastAnswer >= kSilence || e.outstanding >= std::uint64_t{kCeiling} * limit_)) {
       logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
@@ -232,6 +280,8 @@ class NotificationList : public NotificationListBase {
     }
     ++e.outstanding;
     if (e.onLane) {
+      if (shared(e))
+        return;
       TellNextLaneAnswer tell(*e.told);
       auto sent = sendTo(send, e);
       if (!tell.taken())

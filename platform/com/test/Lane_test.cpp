@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,13 +139,31 @@ struct LaneTest : ::testing::Test {
     return answered;
   }
   void notify(std::uint32_t from, std::uint32_t to) {
-    for (auto n = from; n <= to; ++n)
-      subscribers.fanOut([n](ITestEvents::Client& sink) {
-        auto req = sink.notifyRequest();
-        req.setN(n);
-        return req.send();
-      });
+    for (auto n = from; n <= to; ++n) {
+      if (!shared) {
+        subscribers.fanOut([n](ITestEvents::Client& sink) {
+          auto req = sink.notifyRequest();
+          req.setN(n);
+          return req.send();
+        });
+        continue;
+      }
+      // One call for all, each sink's own part (the last digit: its cookie's) set for it.
+      detail::SharedLaneCall call(capnp::typeId<ITestEvents>(), 0);
+      call.params().initAs<ITestEvents::NotifyParams>().setN(n * 10);
+      subscribers.fanOutShared(
+          call,
+          [n](capnp::AnyPointer::Builder params, const auto& entry) {
+            params.getAs<ITestEvents::NotifyParams>().setN(n * 10 + entry.cookie % 10);
+          },
+          [n](ITestEvents::Client& sink, const auto& entry) {
+            auto req = sink.notifyRequest();
+            req.setN(n * 10 + entry.cookie % 10);
+            return req.send();
+          });
+    }
   }
+  bool shared = false;  // notify sends one shared call (fanOutShared), not a request a sink
   bool subscriberOnLane() {
     bool on = false;
     subscribers.forEachLive([&](auto& e) { on = on || e.onLane; });
@@ -312,22 +331,21 @@ TEST_P(LaneSinkTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
 INSTANTIATE_TEST_SUITE_P(Sinks, LaneSinkTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "MadeForTheLane" : "Plain"; });
 
-// Bursts that span the switch: sinks subscribed one after another to one list, each at a
-// different phase of the notifications (none to three sent while its offer is asked, before
-// the loop turns, then one to three at every turn, then many at once), the earlier sinks
-// already on the lane, every other one made by SinkClient. Every sink hears each notification
-// from its subscription on once, in order, and all end on the lane.
-TEST_F(LaneTest, SinksHearEveryNotificationOfBurstsAcrossTheSwitchToTheLane) {
-  auto object = laneObject(rpcObject());
+// Bursts that span the switch (see the test below); with `shared`, every notification is one
+// shared call whose last digit each sink gets as its own (its cookie's), by the lane or, before
+// the switch, by a request of its own.
+void burstsAcrossTheSwitch(LaneTest& t) {
+  auto& io = t.io;
+  auto object = t.laneObject(t.rpcObject());
   std::array<std::vector<std::uint32_t>, 4> heard;
   std::array<std::uint32_t, 4> first{};
   std::uint32_t sent = 0;
   auto burst = [&](std::uint32_t count) {
-    notify(sent + 1, sent + count);
+    t.notify(sent + 1, sent + count);
     sent += count;
   };
   for (std::uint32_t round = 0; round < heard.size(); ++round) {
-    advise(object, heard[round], round % 2 == 1);
+    t.advise(object, heard[round], round % 2 == 1);
     first[round] = sent + 1;
     burst(round);
     for (std::uint32_t turn = 0; turn < 30; ++turn) {
@@ -335,17 +353,46 @@ TEST_F(LaneTest, SinksHearEveryNotificationOfBurstsAcrossTheSwitchToTheLane) {
       burst(1 + (turn + round) % 3);
     }
     burst(200);
-    ASSERT_TRUE(turnUntil([&] { return heard[round].size() >= sent - first[round] + 1; }))
+    ASSERT_TRUE(t.turnUntil([&] { return heard[round].size() >= sent - first[round] + 1; }))
         << round << ": " << heard[round].size() << " of " << sent - first[round] + 1;
   }
+  std::set<std::uint32_t> owns;
   for (std::uint32_t round = 0; round < heard.size(); ++round) {
     std::vector<std::uint32_t> expected;
     for (auto n = first[round]; n <= sent; ++n) expected.push_back(n);
+    if (t.shared) {
+      // Each sink heard its own digit in every notification, and no other sink's.
+      const auto own = heard[round].at(0) % 10;
+      owns.insert(own);
+      for (auto& n : heard[round]) {
+        EXPECT_EQ(n % 10, own) << round;
+        n /= 10;
+      }
+    }
     EXPECT_EQ(heard[round], expected) << round;
   }
+  if (t.shared) {
+    EXPECT_EQ(owns.size(), heard.size());
+  }
   bool allOnLane = true;
-  subscribers.forEachLive([&](auto& e) { allOnLane = allOnLane && e.onLane; });
+  t.subscribers.forEachLive([&](auto& e) { allOnLane = allOnLane && e.onLane; });
   EXPECT_TRUE(allOnLane);
+}
+
+// Bursts that span the switch: sinks subscribed one after another to one list, each at a
+// different phase of the notifications (none to three sent while its offer is asked, before
+// the loop turns, then one to three at every turn, then many at once), the earlier sinks
+// already on the lane, every other one made by SinkClient. Every sink hears each notification
+// from its subscription on once, in order, and all end on the lane.
+TEST_F(LaneTest, SinksHearEveryNotificationOfBurstsAcrossTheSwitchToTheLane) {
+  burstsAcrossTheSwitch(*this);
+}
+
+// The same bursts as one call shared by all the sinks on the lane: each still hears every
+// notification once, in order, with its own part and not another's.
+TEST_F(LaneTest, SinksOfASharedCallHearItWithTheirOwnPartAcrossTheSwitchToTheLane) {
+  shared = true;
+  burstsAcrossTheSwitch(*this);
 }
 
 // A sink passed without the lane's proxy (as over TLS) cannot offer itself: it stays on the RPC

@@ -98,16 +98,28 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
   const auto time = packet->GetTime();
   auto message = kj::heapArray<kj::byte>(status->message.size());
   std::copy(status->message.begin(), status->message.end(), message.begin());
-  s.list->fanOut([&](IErrNotify::Client& sink, const auto& entry) {
-    auto request = sink.onErrorStatusRequest();
-    request.setCookie(static_cast<std::int32_t>(entry.cookie));
+  // The report is the same for every subscriber but its cookie: built once for those on a lane.
+  static const auto method = capnp::Schema::from<IErrNotify>().getMethodByName("onErrorStatus").getOrdinal();
+  detail::SharedLaneCall shared(capnp::typeId<IErrNotify>(), method);
+  auto fill = [&](IErrNotify::OnErrorStatusParams::Builder request) {
     request.setBoardNumber(status->boardNumber);
     request.setErrorMask(status->errorMask);
     request.setMessageSize(status->messageSize);
     request.setMessage(message);
     request.setTimeOfReceipt(time);
-    return request.send();
-  });
+  };
+  fill(shared.params().initAs<IErrNotify::OnErrorStatusParams>());
+  s.list->fanOutShared(
+      shared,
+      [](capnp::AnyPointer::Builder params, const auto& entry) {
+        params.getAs<IErrNotify::OnErrorStatusParams>().setCookie(static_cast<std::int32_t>(entry.cookie));
+      },
+      [&](IErrNotify::Client& sink, const auto& entry) {
+        auto request = sink.onErrorStatusRequest();
+        request.setCookie(static_cast<std::int32_t>(entry.cookie));
+        fill(request);
+        return request.send();
+      });
 }
 
 }  // namespace suite::faultstat

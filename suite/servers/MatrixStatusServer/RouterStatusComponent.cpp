@@ -344,9 +344,31 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
           it->second->fanOut(send);
       }
       // Every change of the datagram to one subscriber of all, then the next: each one's calls
-      // leave as soon as they are made.
-      if (reading.kind == StatusTable::Reading::kStatus)
-        allStatus->fanOutEach(reading.changes, notify);
+      // leave as soon as they are made. A change's call is the same for every subscriber but its
+      // cookie: built once for those on a lane.
+      if (reading.kind == StatusTable::Reading::kStatus && allStatus->liveCount() > 0) {
+        static const auto method =
+            capnp::Schema::from<IRouterNotify>().getMethodByName("onStatusChange").getOrdinal();
+        std::vector<std::unique_ptr<detail::SharedLaneCall>> shared;
+        shared.reserve(reading.changes.size());
+        for (const auto& c : reading.changes) {
+          shared.push_back(std::make_unique<detail::SharedLaneCall>(capnp::typeId<IRouterNotify>(), method));
+          auto req = shared.back()->params().initAs<IRouterNotify::OnStatusChangeParams>();
+          req.setOutput(c.output);
+          req.setInput(c.input);
+          req.setLevel(c.level);
+          req.setFlags(c.flags);
+          req.setPanel(c.panel);
+          req.setRsp(c.rsp);
+          req.setTimeStamp(time);
+        }
+        allStatus->fanOutEachShared(
+            reading.changes, shared,
+            [](capnp::AnyPointer::Builder params, const auto& entry) {
+              params.getAs<IRouterNotify::OnStatusChangeParams>().setCookie(static_cast<std::int32_t>(entry.cookie));
+            },
+            notify);
+      }
       return;
     }
   }

@@ -931,6 +931,12 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     form.EndProgram = [] { ADD_FAILURE() << "the program would end"; };
     ASSERT_TRUE(form.Start());
     form.Load();
+    // The window reads every board's information and only then subscribes to its changes: an
+    // answer that reaches the board status server in between (it asks the boards as it starts)
+    // tells the window nothing, and the general information read before the code CRC may lack
+    // the application the CRC is checked against. Refresh asks every board again, and their
+    // answers come to the subscribed window as events.
+    form.Command1.click();
     const auto good = [&](int row) {
       for (int col : {4, 5, 6})
         if (form.StatusGrid.cellBackColor(row, col) != suite::cardwatch::colour::Good)
@@ -953,8 +959,9 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
       return text;
     };
     EXPECT_TRUE(runUntil([&] { return good(1) && good(2); })) << cells();
-    // STUDIO's other boards are not started here: theirs are the bad checks that beep.
-    ui.loop().advance(5000);
+    // STUDIO's other boards are not started here: theirs are the bad checks that beep. The
+    // window's 10-second tick enables Refresh again.
+    ui.loop().advance(10000);
     EXPECT_EQ(form.Alarm(0).ConfigCrcOk, 1);
     EXPECT_EQ(form.Alarm(1).AppCrcOk, 1);
 

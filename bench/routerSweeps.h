@@ -13,7 +13,7 @@
 
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 
 namespace cvbench {

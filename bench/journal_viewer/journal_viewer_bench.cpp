@@ -18,7 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/programs/JournalViewer/Viewer.h"
 #include "suite/programs/JournalViewer/test/LogFixture.h"

@@ -10,7 +10,7 @@
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
 #include "suite/programs/VantorMonitorFollow/FollowControls.h"
 #include "suite/programs/VantorMonitorFollow/VantorInfoModule.h"
 

@@ -15,7 +15,7 @@
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/programs/RouterVault/ComponentForm.h"

@@ -26,7 +26,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/schema/routerstat.capnp.h"
 #include "tests/com/Child.h"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/clients/controls/BoardInfoFields.h"
+#include "suite/clients/controls/cardwatch/BoardInfoFields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1)

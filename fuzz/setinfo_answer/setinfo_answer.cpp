@@ -7,7 +7,7 @@
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/clients/controls/SetInfoServer.h"
+#include "suite/clients/controls/setinfo/SetInfoServer.h"
 
 namespace {
 bool Printable(const std::string& text) {

@@ -28,7 +28,7 @@
 #include "platform/com/Delivery.h"
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/clients/controls/SetInfoServer.h"
+#include "suite/clients/controls/setinfo/SetInfoServer.h"
 #include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
 #include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "suite/clients/controls/ClockSyncCtl.h"
-#include "suite/clients/controls/FileXferCtl.h"
+#include "suite/clients/controls/clocksync/ClockSyncCtl.h"
+#include "suite/clients/controls/filexfer/FileXferCtl.h"
 #include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 #include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/ids/IdTable.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "suite/clients/controls/LineLoadCtl.h"
+#include "suite/clients/controls/lineload/LineLoadCtl.h"
 #include "suite/programs/SetInfo/ServerControls.h"
 #include "suite/programs/SetInfo/frmSetInfo.h"
 #include "tests/suite/ControlFixture.h"

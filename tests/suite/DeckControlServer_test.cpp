@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "suite/clients/controls/DeckControlCtl.h"
+#include "suite/clients/controls/deckcontrol/DeckControlCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/panels/testing/DeckFixture.h"
 

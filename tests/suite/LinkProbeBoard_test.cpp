@@ -10,7 +10,7 @@
 
 #include <fstream>
 
-#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/LinkProbe/ComServers.h"
 #include "suite/programs/LinkProbe/Windows.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "suite/clients/RouterUtilities/testing/CapturedRequests.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
 #include "suite/programs/DirectControl/CCForm.h"
 #include "suite/programs/DirectControl/DirectControlForm.h"
 #include "suite/programs/LockBreaker/CCForm.h"

@@ -10,7 +10,7 @@
 
 #include "platform/com/Presence.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
 #include "suite/programs/DirectControl/CCForm.h"
 #include "suite/programs/DirectControl/DirectControlForm.h"
 #include "suite/programs/LockBreaker/CCForm.h"

@@ -9,7 +9,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/clients/controls/SetInfoServer.h"
+#include "suite/clients/controls/setinfo/SetInfoServer.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "tests/suite/ControlNetwork.h"
 

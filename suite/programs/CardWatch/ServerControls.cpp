@@ -1,10 +1,10 @@
 #include "suite/programs/CardWatch/ServerControls.h"
 
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/clients/controls/ActiveSetInfoCtl.h"
-#include "suite/clients/controls/CardWatchCtl.h"
-#include "suite/clients/controls/CrvRegCtl.h"
-#include "suite/clients/controls/NetDescTableCtl.h"
+#include "suite/clients/controls/cardwatch/CardWatchCtl.h"
+#include "suite/clients/controls/setup/ActiveSetInfoCtl.h"
+#include "suite/clients/controls/setup/CrvRegCtl.h"
+#include "suite/clients/controls/setup/NetDescTableCtl.h"
 
 namespace suite::cardwatch {
 

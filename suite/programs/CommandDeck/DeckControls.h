@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/ui/Event.h"
-#include "suite/clients/controls/BoardInfoFields.h"
+#include "suite/clients/controls/cardwatch/BoardInfoFields.h"
 
 namespace suite::commanddeck {
 

@@ -2,12 +2,12 @@
 
 #include "platform/sys/Process.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/clients/controls/ActiveSetInfoCtl.h"
-#include "suite/clients/controls/CardWatchCtl.h"
-#include "suite/clients/controls/ClockSyncCtl.h"
-#include "suite/clients/controls/CrvRegCtl.h"
-#include "suite/clients/controls/FileXferCtl.h"
-#include "suite/clients/controls/NetDescTableCtl.h"
+#include "suite/clients/controls/cardwatch/CardWatchCtl.h"
+#include "suite/clients/controls/clocksync/ClockSyncCtl.h"
+#include "suite/clients/controls/filexfer/FileXferCtl.h"
+#include "suite/clients/controls/setup/ActiveSetInfoCtl.h"
+#include "suite/clients/controls/setup/CrvRegCtl.h"
+#include "suite/clients/controls/setup/NetDescTableCtl.h"
 
 namespace suite::commanddeck {
 

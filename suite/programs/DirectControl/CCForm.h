@@ -3,9 +3,9 @@
 // and control-center controls behind its main window. UI thread only.
 
 #include "suite/clients/RouterUtilities/ControlCenterForm.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
-#include "suite/clients/controls/MatrixPhysStatusCtl.h"
-#include "suite/clients/controls/SwitcherDescTableCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixPhysStatusCtl.h"
+#include "suite/clients/controls/setup/SwitcherDescTableCtl.h"
 #include "suite/programs/DirectControl/DirectComponents.h"
 
 namespace suite::directcontrol {

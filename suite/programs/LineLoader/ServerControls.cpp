@@ -2,11 +2,11 @@
 
 #include "platform/registry/SettingsStore.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/clients/controls/ActiveSetInfoCtl.h"
-#include "suite/clients/controls/CardWatchCtl.h"
-#include "suite/clients/controls/LineLoadCtl.h"
-#include "suite/clients/controls/NetDescTableCtl.h"
-#include "suite/clients/controls/PortProtocolCtl.h"
+#include "suite/clients/controls/cardwatch/CardWatchCtl.h"
+#include "suite/clients/controls/lineload/LineLoadCtl.h"
+#include "suite/clients/controls/setup/ActiveSetInfoCtl.h"
+#include "suite/clients/controls/setup/NetDescTableCtl.h"
+#include "suite/clients/controls/setup/PortProtocolCtl.h"
 
 namespace suite::lineloader {
 

@@ -1,8 +1,8 @@
 #include "suite/programs/LinkProbe/ComServers.h"
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clients/controls/PanelSetKinds.h"
-#include "suite/clients/controls/SetupCtl.h"
+#include "suite/clients/controls/setup/PanelSetKinds.h"
+#include "suite/clients/controls/setup/SetupCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/LinkProbe/ComponentCall.h"
 

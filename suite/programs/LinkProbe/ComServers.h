@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/clients/controls/CrvRegCtl.h"
-#include "suite/clients/controls/FileAccessCtl.h"
-#include "suite/clients/controls/KPDDevicesCtl.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
-#include "suite/clients/controls/PathFindingCtl.h"
-#include "suite/clients/controls/SwitcherDescTableCtl.h"
-#include "suite/clients/controls/SwitcherInTableCtl.h"
-#include "suite/clients/controls/SwitcherOutTableCtl.h"
+#include "suite/clients/controls/filegate/FileAccessCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
+#include "suite/clients/controls/setup/CrvRegCtl.h"
+#include "suite/clients/controls/setup/KPDDevicesCtl.h"
+#include "suite/clients/controls/setup/PathFindingCtl.h"
+#include "suite/clients/controls/setup/SwitcherDescTableCtl.h"
+#include "suite/clients/controls/setup/SwitcherInTableCtl.h"
+#include "suite/clients/controls/setup/SwitcherOutTableCtl.h"
 #include "suite/programs/LinkProbe/Servers.h"
 
 namespace linkprobe {

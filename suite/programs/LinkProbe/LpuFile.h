@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/clients/controls/FileAccessCtl.h"
+#include "suite/clients/controls/filegate/FileAccessCtl.h"
 #include "suite/programs/LinkProbe/RemapTable.h"
 #include "suite/programs/LinkProbe/Servers.h"
 #include "suite/programs/LinkProbe/Windows.h"

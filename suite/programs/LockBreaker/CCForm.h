@@ -3,11 +3,11 @@
 // main window. UI thread only.
 
 #include "suite/clients/RouterUtilities/ControlCenterForm.h"
-#include "suite/clients/controls/KPDDevicesCtl.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
-#include "suite/clients/controls/SwitcherDescTableCtl.h"
-#include "suite/clients/controls/SwitcherOutTableCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
+#include "suite/clients/controls/setup/KPDDevicesCtl.h"
+#include "suite/clients/controls/setup/SwitcherDescTableCtl.h"
+#include "suite/clients/controls/setup/SwitcherOutTableCtl.h"
 #include "suite/programs/LockBreaker/LockComponents.h"
 
 namespace suite::lockbreaker {

@@ -3,11 +3,11 @@
 // control-center controls behind its main window. UI thread only.
 
 #include "suite/clients/RouterUtilities/ControlCenterForm.h"
-#include "suite/clients/controls/KPDDevicesCtl.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
-#include "suite/clients/controls/PanelSetKinds.h"
-#include "suite/clients/controls/SwitcherInTableCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
+#include "suite/clients/controls/setup/KPDDevicesCtl.h"
+#include "suite/clients/controls/setup/PanelSetKinds.h"
+#include "suite/clients/controls/setup/SwitcherInTableCtl.h"
 #include "suite/programs/RouterTool/ToolComponents.h"
 
 namespace suite::routertool {

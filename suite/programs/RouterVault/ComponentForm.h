@@ -4,14 +4,14 @@
 // UI thread only.
 
 #include "suite/clients/RouterUtilities/ControlCenterForm.h"
-#include "suite/clients/controls/ActiveSetInfoCtl.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
-#include "suite/clients/controls/NetDescTableCtl.h"
-#include "suite/clients/controls/SetupCtl.h"
-#include "suite/clients/controls/SwitcherDescTableCtl.h"
-#include "suite/clients/controls/SwitcherInTableCtl.h"
-#include "suite/clients/controls/SwitcherOutTableCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
+#include "suite/clients/controls/setup/ActiveSetInfoCtl.h"
+#include "suite/clients/controls/setup/NetDescTableCtl.h"
+#include "suite/clients/controls/setup/SetupCtl.h"
+#include "suite/clients/controls/setup/SwitcherDescTableCtl.h"
+#include "suite/clients/controls/setup/SwitcherInTableCtl.h"
+#include "suite/clients/controls/setup/SwitcherOutTableCtl.h"
 #include "suite/programs/RouterVault/VaultComponents.h"
 
 namespace suite::routervault {

@@ -1,8 +1,8 @@
 #include "suite/programs/SetInfo/ServerControls.h"
 
-#include "suite/clients/controls/CardWatchCtl.h"
-#include "suite/clients/controls/FileXferCtl.h"
-#include "suite/clients/controls/SetInfoServer.h"
+#include "suite/clients/controls/cardwatch/CardWatchCtl.h"
+#include "suite/clients/controls/filexfer/FileXferCtl.h"
+#include "suite/clients/controls/setinfo/SetInfoServer.h"
 
 namespace suite::setinfo {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/ui/Event.h"
-#include "suite/clients/controls/SetInfoServer.h"
+#include "suite/clients/controls/setinfo/SetInfoServer.h"
 
 namespace suite::setinfo {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/com/ComPtr.h"
-#include "suite/clients/controls/TKSServerCtl.h"
+#include "suite/clients/controls/tks/TKSServerCtl.h"
 
 namespace suite::console {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/program.h"
-#include "suite/clients/controls/DeckSimulatorCtl.h"
+#include "suite/clients/controls/deckcontrol/DeckSimulatorCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/clients/controls/DeckControlCtl.h"
-#include "suite/clients/controls/DeckTableCtl.h"
+#include "suite/clients/controls/deckcontrol/DeckControlCtl.h"
+#include "suite/clients/controls/setup/DeckTableCtl.h"
 #include "suite/lib/clientkit/ControlHost.h"
 
 namespace suite::panels {

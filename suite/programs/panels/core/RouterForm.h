@@ -10,8 +10,8 @@
 
 #include "platform/ui/Timer.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
-#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
 #include "suite/lib/clientkit/ControlHost.h"
 
 namespace suite::panels {

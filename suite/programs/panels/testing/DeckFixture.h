@@ -14,7 +14,7 @@
 
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/clients/controls/DeckSimulatorCtl.h"
+#include "suite/clients/controls/deckcontrol/DeckSimulatorCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/programs/panels/core/DeckProgram.h"

@@ -3,7 +3,7 @@
 // every panel.
 #include <gtest/gtest.h>
 
-#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
 #include "suite/programs/panels/WidePanel/WidePanelStart.h"
 #include "tests/suite/StudioBoardFixture.h"
 

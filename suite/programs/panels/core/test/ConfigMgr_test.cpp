@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/SettingsStore.h"
-#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/matrixcontrol/MatrixControlCtl.h"
 #include "suite/programs/panels/testing/PanelFixture.h"
 
 namespace suite::testing {

@@ -719,8 +719,17 @@ void sendWritten(capnp::Capability::Client client) {
 
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId)
     : carried_([&] {
-        std::optional<capnp::uint> words;
-        return laneMayCarry(interfaceId, methodId, &words);
+        // A list makes one of these a report, by the same method each time: the last method
+        // found carried is kept (what the lane may carry stays so), as a lane's client keeps it.
+        thread_local std::uint64_t carriedInterface = 0;
+        thread_local int carriedMethod = -1;
+        if (interfaceId == carriedInterface && methodId == carriedMethod)
+          return true;
+        if (!laneMayCarry(interfaceId, methodId))
+          return false;
+        carriedInterface = interfaceId;
+        carriedMethod = methodId;
+        return true;
       }()),
       frame_(kFrameWords),
       call_(frame_.initRoot<LaneFrame>().initCall()) {

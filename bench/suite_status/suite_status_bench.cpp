@@ -12,7 +12,7 @@
 // from one datagram's send to its last delivery, and the CPU time the delivering processes took a
 // delivery (the server's threads and its subscribers, or the relay and its readers: their
 // schedstat run times across the rounds), which a loaded machine does not blur as it does the
-// rate. The server's cases give the ratios to both relays of the rate, of the CPU time a delivery
+// rate, with the server's or the relay's own share apart (server_ / relay_cpu_ns_per_delivery). The server's cases give the ratios to both relays of the rate, of the CPU time a delivery
 // (the relay's over the server's: above 1 is faster than the relay) and of the p99 (the server's
 // over the relay's); the stalled cases add one subscriber that never reads and report the ratio
 // to the run without it.

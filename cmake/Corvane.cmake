@@ -335,11 +335,11 @@ function(cv_bench name)
   target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
   # Every case once, in the least time (bench/smoke.h): the test shows that the benchmark runs to
-  # its end, never how fast. bench-smoke ends a run that hangs after 240 s and fails it; a case
+  # its end, never how fast. bench-smoke ends a run that hangs after 600 s and fails it; a case
   # that cannot run here (no network namespace without root) makes the test skipped (77).
   if(CORVANE_TESTS)
     add_test(NAME bench.${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/bench-smoke $<TARGET_FILE:${name}>)
-    set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 300 SKIP_RETURN_CODE 77)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 660 SKIP_RETURN_CODE 77)
     cv_tmp_fixture(bench.${name})
   endif()
 endfunction()

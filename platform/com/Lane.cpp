@@ -151,6 +151,9 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     answer();
     return kj::mv(answer_);
   }
+  // Whether the server asked for its results: an answer not asked for has empty results.
+  bool resultsAsked() const { return answer_.get() != nullptr; }
+  std::uint32_t question() const { return question_; }
 
  private:
   kj::Own<capnp::MessageReader> frame_;
@@ -597,15 +600,32 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
     answerHeld_ = kj::evalLast([this] {
                     holding_ = false;
                     auto held = kj::mv(held_);
-                    if (wire_)
-                      for (auto& answer : held) wire_->sendLane(*answer);
+                    if (!wire_)
+                      return;
+                    // The answers with empty results share one frame, their question set in turn.
+                    kj::Maybe<capnp::MallocMessageBuilder> empty;
+                    schema::LaneAnswer::Builder emptyAnswer = nullptr;
+                    for (auto& h : held) {
+                      if (h.answer) {
+                        wire_->sendLane(*h.answer);
+                        continue;
+                      }
+                      if (empty == nullptr) {
+                        auto& frame = empty.emplace(16);
+                        emptyAnswer = frame.initRoot<LaneFrame>().initAnswer();
+                        emptyAnswer.initResults();
+                      }
+                      emptyAnswer.setQuestion(h.question);
+                      wire_->sendLane(KJ_ASSERT_NONNULL(empty));
+                    }
                   }).eagerlyEvaluate(nullptr);
   }
   calls_.add(done.attach(kj::mv(object))
                  .then(
                      [this, hold, context = kj::mv(context)]() mutable {
                        if (hold && holding_)
-                         held_.push_back(context->takeAnswer());
+                         held_.push_back(Held{context->question(), context->resultsAsked() ? context->takeAnswer()
+                                                                                           : kj::Own<capnp::MallocMessageBuilder>()});
                        else if (wire_)
                          wire_->sendLane(context->answer());
                      },

@@ -169,7 +169,13 @@ class Lane final : public kj::Refcounted {
   kj::TaskSet calls_{errors_};  // the calls being served
   // The answers of sinks' calls held for the end of the turn.
   bool holding_ = false;
-  std::vector<kj::Own<capnp::MallocMessageBuilder>> held_;
+  // Each a question and its answer's frame; none where the results are empty (a notification's
+  // acknowledgement): one frame is made for those at the end of the turn, its question set for each.
+  struct Held {
+    std::uint32_t question;
+    kj::Own<capnp::MallocMessageBuilder> answer;
+  };
+  std::vector<Held> held_;
   kj::Promise<void> answerHeld_ = nullptr;
   kj::Own<capnp::PipelineHook> noPipeline_;
 };

@@ -958,10 +958,16 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
       }
       return text;
     };
-    EXPECT_TRUE(runUntil([&] { return good(1) && good(2); })) << cells();
-    // STUDIO's other boards are not started here: theirs are the bad checks that beep. The
-    // window's 10-second tick enables Refresh again.
-    ui.loop().advance(10000);
+    // A board's status comes as the board status server's event and, at every 10-second tick
+    // of the window's clock, as the window asks for it: a status that changed between the
+    // window's first reading and its subscription is no event, and comes at the next tick
+    // (which enables Refresh again too).
+    EXPECT_TRUE(runUntil([&] {
+      ui.loop().advance(10000);
+      return good(1) && good(2);
+    })) << cells();
+    // STUDIO's other boards are not started here: theirs are the bad checks that beep.
+    ui.loop().advance(5000);
     EXPECT_EQ(form.Alarm(0).ConfigCrcOk, 1);
     EXPECT_EQ(form.Alarm(1).AppCrcOk, 1);
 

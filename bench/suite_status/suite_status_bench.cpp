@@ -44,7 +44,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -222,12 +225,21 @@ class Lines {
       buffer_.erase(0, done_);
       done_ = 0;
       pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 120000) <= 0)  // the last guard only
+      const int ready = ::poll(&p, 1, 120000);  // the last guard only
+      if (ready < 0 && errno == EINTR)
+        continue;
+      if (ready <= 0) {
+        std::fprintf(stderr, "poll gave %d (%s)\n", ready, ready < 0 ? std::strerror(errno) : "timed out");
         return false;
+      }
       char chunk[16384];
       auto n = ::read(fd_, chunk, sizeof chunk);
-      if (n <= 0)
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0) {
+        std::fprintf(stderr, "read gave %zd (%s)\n", n, n < 0 ? std::strerror(errno) : "its end");
         return false;
+      }
       buffer_.append(chunk, static_cast<std::size_t>(n));
     }
     return true;
@@ -402,7 +414,19 @@ struct Subscribers {
     }
     return {};
   }
-  bool read(std::size_t i, int count) { return lines[i]->read(count); }
+  bool read(std::size_t i, int count) {
+    if (lines[i]->read(count))
+      return true;
+    // What became of the subscriber, for the case's error.
+    int status = 0;
+    const pid_t pid = children[i]->pid();
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      std::fprintf(stderr, "subscriber %zu ended: %s %d\n", i, WIFSIGNALED(status) ? "signal" : "exit code",
+                   WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    else
+      std::fprintf(stderr, "subscriber %zu still runs but wrote nothing more\n", i);
+    return false;
+  }
   std::vector<pid_t> pids(std::size_t live) const {
     std::vector<pid_t> p;
     for (std::size_t i = 0; i < live && i < children.size(); ++i) p.push_back(children[i]->pid());

@@ -161,6 +161,10 @@ TEST_F(OrinTest, AMissingOrReadOnlyInstallationIsToldPlainly) {
   EXPECT_FALSE(fs::exists(missing));
   if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
     GTEST_SKIP() << "running orin as another user needs root and setpriv";
+  // That user runs this build's own program, which a folder above it closed to others (a
+  // checkout in a folder of mode 0700) keeps from everyone but its owner.
+  if (std::system("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups test -x " ORIN_BINARY) != 0)
+    GTEST_SKIP() << ORIN_BINARY " cannot be run by another user: a folder above it is closed to others";
   EXPECT_EQ(orin({"--run", quit}, output,
                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "env", "HOME=/tmp"}),
             1)

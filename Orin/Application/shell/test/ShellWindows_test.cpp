@@ -60,6 +60,40 @@ class ShellWindowsTest : public testing::ShellFixture {
     setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
     return load();
   }
+  // Opens each table window of the open set in turn (a multi-table's first table), hands its
+  // view to `each`, and closes it; the count of windows `each` left counted. Ends at a fatal
+  // failure, as a loop of its own would.
+  template <typename Each>
+  int forEachTableWindow(frmMain& main, Each each) {
+    auto document = docs().CurrDoc();
+    int checked = 0;
+    for (int32_t type = orin::model::TABLE_FIRSTSINGLETON; type <= orin::model::TABLE_LASTMULTITABLE; ++type) {
+      if (TableManager::ViewClassName(type).empty() || !views::ViewCatalog::Find(type))
+        continue;
+      std::string instance;
+      if (orin::model::IsMultiTableType(type)) {
+        const auto names = document->TableNames(type).value_or(std::vector<std::string>{});
+        if (names.empty())
+          continue;
+        instance = names.front();
+      }
+      SCOPED_TRACE(orin::model::Global::TableTypeString(type) + ":" + instance);
+      main.TableManager().Display(type, instance);
+      QApplication::processEvents();
+      auto engine = main.TableManager().TableViews().back().second->BaseView();
+      EXPECT_TRUE(engine && engine->FlexGrid && engine->Form);
+      if (!engine || !engine->FlexGrid || !engine->Form)
+        return checked;
+      bool counted = true;
+      each(type, engine.get(), counted);
+      if (HasFatalFailure())
+        return checked;
+      checked += counted ? 1 : 0;
+      engine->Form->Unload();
+      QApplication::processEvents();
+    }
+    return checked;
+  }
   platform::ui::qt::QtServices qt_;
   platform::ui::ServicesScope scope_;
 };
@@ -168,23 +202,7 @@ TEST_F(ShellWindowsTest, EveryTableWindowOfTheSampleShowsItsHeadingsAndTextsWhol
   frmMain& main = loadStudio();
   modGlobal::g_bShowInvalidOM = false;
   QWidget& window = draw(main);
-  auto document = docs().CurrDoc();
-  int checked = 0;
-  for (int32_t type = orin::model::TABLE_FIRSTSINGLETON; type <= orin::model::TABLE_LASTMULTITABLE; ++type) {
-    if (TableManager::ViewClassName(type).empty() || !views::ViewCatalog::Find(type))
-      continue;
-    std::string instance;
-    if (orin::model::IsMultiTableType(type)) {
-      const auto names = document->TableNames(type).value_or(std::vector<std::string>{});
-      if (names.empty())
-        continue;
-      instance = names.front();
-    }
-    SCOPED_TRACE(orin::model::Global::TableTypeString(type) + ":" + instance);
-    main.TableManager().Display(type, instance);
-    QApplication::processEvents();
-    auto engine = main.TableManager().TableViews().back().second->BaseView();
-    ASSERT_TRUE(engine && engine->FlexGrid && engine->Form);
+  const int checked = forEachTableWindow(main, [&](int32_t type, orin::editor::BaseView* engine, bool&) {
     EXPECT_EQ(engine->Form->Caption(), engine->Caption + " - STUDIO");
     FramesInside(window);
     auto& grid = *engine->FlexGrid;
@@ -216,13 +234,10 @@ TEST_F(ShellWindowsTest, EveryTableWindowOfTheSampleShowsItsHeadingsAndTextsWhol
       const int shown = help->viewport()->height() - static_cast<int>(help->document()->documentMargin());
       EXPECT_EQ(shown % pitch, 0) << "help box " << shown << " high, lines of " << pitch;
     }
-    ++checked;
     if (type == orin::model::TABLE_NETWORKDESCRIPTION || type == orin::model::TABLE_SWITCHERINPUT ||
         type == orin::model::TABLE_MACHINECONTROL)
       screenshot(qt_.windowOf(*engine->Form), *engine->Form, "frmView-" + orin::model::Global::TableTypeString(type));
-    engine->Form->Unload();
-    QApplication::processEvents();
-  }
+  });
   EXPECT_GT(checked, 20);
 }
 
@@ -236,26 +251,12 @@ TEST_F(ShellWindowsTest, AClickOnTheFirstColumnOfEveryTableWindowMovesTheCurrent
   modGlobal::g_bShowInvalidOM = false;  // the sample's passwords would be reported in a window of their own
   QWidget& window = draw(main);
   ASSERT_NE(window.windowHandle(), nullptr);
-  auto document = docs().CurrDoc();
-  int checked = 0;
-  for (int32_t type = orin::model::TABLE_FIRSTSINGLETON; type <= orin::model::TABLE_LASTMULTITABLE; ++type) {
-    if (TableManager::ViewClassName(type).empty() || !views::ViewCatalog::Find(type))
-      continue;
-    std::string instance;
-    if (orin::model::IsMultiTableType(type)) {
-      const auto names = document->TableNames(type).value_or(std::vector<std::string>{});
-      if (names.empty())
-        continue;
-      instance = names.front();
-    }
-    SCOPED_TRACE(orin::model::Global::TableTypeString(type) + ":" + instance);
-    main.TableManager().Display(type, instance);
-    QApplication::processEvents();
-    auto engine = main.TableManager().TableViews().back().second->BaseView();
-    ASSERT_TRUE(engine && engine->FlexGrid && engine->Form);
+  const int checked = forEachTableWindow(main, [&](int32_t, orin::editor::BaseView* engine, bool& counted) {
     auto& grid = *engine->FlexGrid;
-    if (grid.Rows() < 2 || grid.Cols() < 3)
-      continue;
+    if (grid.Rows() < 2 || grid.Cols() < 3) {
+      counted = false;
+      return;
+    }
     auto* view = qt_.windowOf(*engine->Form).findChild<platform::ui::qt::GridView*>();
     ASSERT_NE(view, nullptr);
     grid.Select(1, grid.Cols() - 1, 1, grid.Cols() - 1);
@@ -267,10 +268,7 @@ TEST_F(ShellWindowsTest, AClickOnTheFirstColumnOfEveryTableWindowMovesTheCurrent
     EXPECT_EQ(grid.Col(), 1);
     if (QWidget* popup = QApplication::activePopupWidget())
       popup->close();  // a list column's list
-    ++checked;
-    engine->Form->Unload();
-    QApplication::processEvents();
-  }
+  });
   EXPECT_GT(checked, 20);
 }
 

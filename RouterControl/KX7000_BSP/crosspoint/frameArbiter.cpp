@@ -39,17 +39,41 @@ std::filesystem::path slotFile(const std::filesystem::path& frame, int slot) {
   return frame.string() + ".slot" + std::to_string(slot);
 }
 
+// A slot is held by a write lock over its whole file, owned by the open file (it ends when the
+// holder's descriptor closes, with its process). It is a record lock rather than flock because a
+// record lock can be tested without being taken: a look at the partner's slot that took the
+// lock, however briefly, would turn away a partner starting in that instant.
+struct flock wholeFile() {
+  struct flock lock{};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return lock;
+}
+
 // Holds the slot's lock for the life of the board; -1 when a live board holds it.
 int claimSlot(const std::filesystem::path& frame, int slot) {
   int fd = ::open(slotFile(frame, slot).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     throw frameError("cannot open frame slot", slotFile(frame, slot));
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct flock lock = wholeFile();
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
     ::close(fd);
     return -1;
   }
   return fd;
+}
+
+// Whether a board holds the slot, looked at without taking its lock.
+bool slotHeld(const std::filesystem::path& frame, int slot) {
+  const int fd = ::open(slotFile(frame, slot).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  struct flock lock = wholeFile();
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
 }
 
 }  // namespace
@@ -180,22 +204,11 @@ bool FrameArbiter::SlotAlive(int slot) const {
   if (slot == slot_) {
     return true;
   }
-  int fd = ::open(slotFile(frameFile_, slot).c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
+  return slotHeld(frameFile_, slot);
 }
 
 FrameArbiter::State FrameArbiter::Peek(const std::filesystem::path& frameFile, int slot) {
-  int lockFd = ::open(slotFile(frameFile, slot).c_str(), O_RDWR | O_CLOEXEC);
-  if (lockFd < 0) {
-    return kIdle;
-  }
-  bool alive = ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(lockFd);
+  const bool alive = slotHeld(frameFile, slot);
   int fd = ::open(frameFile.c_str(), O_RDONLY | O_CLOEXEC);
   if (!alive || fd < 0) {
     if (fd >= 0) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/test/boardProcess.h"
@@ -79,6 +82,31 @@ TEST(FrameArbiter, TheLastActiveSlotOutlivesBothBoards) {
     for (int poll = 0; poll < FrameArbiter::kLoneWaitPolls; ++poll)
       ASSERT_EQ(master.Poll().state, FrameArbiter::kIdle) << "a live partner is waited for as long as it lives";
   }
+}
+
+// A look at whether a slot is held takes nothing: a board starting in its slot while its partner
+// (or a tool) keeps looking at that slot gets the slot, never the other one or neither.
+TEST(FrameArbiter, LookingAtAFreeSlotNeverTurnsAwayTheBoardStartingInIt) {
+  const auto frame = testDir() / "frame";
+  FrameArbiter partner(frame, 1);
+  std::atomic<bool> done{false};
+  std::vector<std::thread> lookers;
+  for (int i = 0; i < 4; ++i)
+    lookers.emplace_back([&] {
+      while (!done.load()) (void)FrameArbiter::Peek(frame, 0);
+    });
+  int turnedAway = 0;
+  for (int start = 0; start < 5000; ++start) {
+    try {
+      FrameArbiter board(frame, 0);
+      if (board.Slot() != 0) ++turnedAway;
+    } catch (const std::runtime_error&) {
+      ++turnedAway;
+    }
+  }
+  done = true;
+  for (std::thread& looker : lookers) looker.join();
+  EXPECT_EQ(turnedAway, 0) << "of 5,000 starts in slot 0 beside a partner looking at it";
 }
 
 TEST(BoardPair, KillingTheActiveBoardHandsControlToTheStandby) {

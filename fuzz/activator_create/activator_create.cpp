@@ -10,14 +10,12 @@
 // Checks: every creation waited for is answered with its component, and the server heard the
 // very PC it was made for (none for the loop's own); once every connecting thread has ended, the
 // dropped creations and the connections of the answered ones leave no descriptor open.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,10 +24,10 @@
 #include <list>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/processCounts.h"
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/RunDirectory.h"
@@ -118,29 +116,6 @@ RemoteLab& RemoteLabOf() {
   return *lab;
 }
 
-int RemoteDescriptors() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
-  }
-  return n;
-}
-
-// The process's count of threads, as /proc/self/stat gives it at one moment.
-int RemoteThreads() {
-  char text[1024];
-  std::size_t n = 0;
-  if (FILE* f = std::fopen("/proc/self/stat", "r")) {
-    n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-  }
-  text[n] = '\0';
-  const char* at = std::strrchr(text, ')');
-  for (int field = 2; at != nullptr && field < 20; ++field) at = std::strchr(at + 1, ' ');
-  return at != nullptr ? std::atoi(at + 1) : -1;
-}
-
 struct Creation {
   std::string pc;
   kj::Promise<void> done = nullptr;
@@ -155,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   auto& lab = RemoteLabOf();
   auto& ws = lab.io.waitScope;
-  const int descriptors = RemoteDescriptors();
-  const int threads = RemoteThreads();
+  const int descriptors = fuzz::OpenDescriptors();
+  const int threads = fuzz::ThreadCount();
   fuzz::Require(threads > 0, "the process's threads are counted");
   RemoteHeard().clear();
   {
@@ -212,19 +187,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Require(object != nullptr, "a made component is handed back");
     }
   }
-  for (int i = 0; i < 20000 && RemoteThreads() > threads; ++i) {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-    ws.poll();
-  }
-  fuzz::Require(RemoteThreads() <= threads, "every connecting thread ends");
-  for (int i = 0; i < 200; ++i) {
-    ws.poll();
-    lab.connections.clear();
-    ws.poll();
-    if (RemoteDescriptors() <= descriptors)
-      break;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  fuzz::Require(RemoteDescriptors() <= descriptors, "creations leave no descriptor open");
+  fuzz::RequireNothingLeftOpen(threads, descriptors, [&] { ws.poll(); }, [&] { lab.connections.clear(); });
   return 0;
 }

@@ -12,13 +12,11 @@
 // answers a call); a dropped creation, and any creation of a server that never answers, leaves
 // nothing behind: once its thread has posted its answer, the process holds no more descriptors
 // than before the input.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +25,10 @@
 #include <list>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/processCounts.h"
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/RunDirectory.h"
@@ -152,31 +150,6 @@ CreateLab& CreateLabOf() {
   return *lab;
 }
 
-int CreateDescriptors() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
-  }
-  return n;
-}
-
-// The process's count of threads (the kernel's, as /proc/self/stat gives it at one moment: a
-// listing of /proc/self/task can miss a thread while another one ends during the listing).
-int CreateThreads() {
-  char text[1024];
-  std::size_t n = 0;
-  if (FILE* f = std::fopen("/proc/self/stat", "r")) {
-    n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-  }
-  text[n] = '\0';
-  // Fields after the program's name in parentheses: state (3rd) ... num_threads (20th).
-  const char* at = std::strrchr(text, ')');
-  for (int field = 2; at != nullptr && field < 20; ++field) at = std::strchr(at + 1, ' ');
-  return at != nullptr ? std::atoi(at + 1) : -1;
-}
-
 HRESULT Expected(Kind kind) {
   switch (kind) {
     case Kind::kMakes:
@@ -217,8 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   auto& lab = CreateLabOf();
   auto& ws = lab.io.waitScope;
-  const int descriptors = CreateDescriptors();
-  const int threads = CreateThreads();
+  const int descriptors = fuzz::OpenDescriptors();
+  const int threads = fuzz::ThreadCount();
   fuzz::Require(threads > 0, "the process's threads are counted");
   {
     std::list<Creation> creations;
@@ -269,24 +242,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (c.made)
         Check(lab, c);
   }
-  // Every connecting thread posts its answer to the loop once and ends; once they all have and
-  // the loop has run what they posted, a dropped creation's connection must be closed (the
-  // servers here let go of theirs, also of those they accept only now).
-  // The bound only ends a wait that would never end, however loaded the machine.
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  while (CreateThreads() > threads && std::chrono::steady_clock::now() < guard) {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-    ws.poll();
-  }
-  fuzz::Require(CreateThreads() <= threads, "every connecting thread ends");
-  for (;;) {
-    ws.poll();
-    lab.connections.clear();
-    ws.poll();
-    if (CreateDescriptors() <= descriptors || std::chrono::steady_clock::now() >= guard)
-      break;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  fuzz::Require(CreateDescriptors() <= descriptors, "creations leave no descriptor open");
+  fuzz::RequireNothingLeftOpen(threads, descriptors, [&] { ws.poll(); }, [&] { lab.connections.clear(); });
   return 0;
 }

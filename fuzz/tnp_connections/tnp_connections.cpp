@@ -11,11 +11,6 @@
 // (What the translator answers is not looked at beyond its frames: without the board's own
 // tasks it answers nothing within a step; the TWG target checks that a reconnecting panel is
 // answered.)
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,31 +26,13 @@
 #include "RouterControl/protocols/tnp/npLanTask.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
-#include "formats/tnp/npProtocol.h"
 #include "fuzz/byteReader.h"
 #include "fuzz/fuzzBoard.h"
+#include "fuzz/lanConnections.h"
 #include "fuzz/routingEngine.h"
 
 // A namespace of its own: the corpus replays compile several harnesses as one source.
 namespace tnp_connections_fuzz {
-
-const char* const kAddresses[] = {"127.0.0.6", "127.0.0.7", "127.0.0.9"};
-std::string Frame(const char* text) {
-  char buffer[200] = {};
-  const int n = rc::NpProtocol::BuildCmdHeader(buffer, text, 0);
-  rc::NpProtocol::BuildCkSum(buffer, n);
-  return std::string(buffer, static_cast<std::size_t>(n + 3));
-}
-
-const std::string& Request(int i) {
-  static const std::vector<std::string> frames = {Frame("BK\tT"), Frame("BK\tN"),       Frame("QN\tS"),
-                                                  Frame("QE"),    Frame("TI\t1\t2\t0"), Frame("QI\t0")};
-  return frames[static_cast<std::size_t>(i) % frames.size()];
-}
-
-void Settle() {
-  rtos::VirtualClock::settle();
-}
 
 rc::NpLanTask& Server() {
   static rc::NpLanTask* server = [] {
@@ -76,172 +53,35 @@ rc::NpLanTask& Server() {
   return *server;
 }
 
-struct Connection {
-  int fd = -1;
-  int from = 0;           // index into kAddresses
-  bool replaced = false;  // a newer connection from its address came
-  std::string received;
-  bool closed = false;
-};
-
-int Connect(int from, std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  // The port is chosen at the connect, for this server: the many connections closed at a fast
-  // pace would otherwise use up the address's ports while they linger.
-  const int on = 1;
-  ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = inet_addr(kAddresses[from]);
-  fuzz::Require(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0, "a client binds its address");
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = inet_addr("127.0.0.1");
-  int result = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  if (result != 0 && errno == EINTR) {
-    // The fuzzer's timer interrupted the wait for the handshake, which goes on: its outcome.
-    pollfd p{fd, POLLOUT, 0};
-    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
-    int error = 0;
-    socklen_t length = sizeof error;
-    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-    result = error == 0 ? 0 : -1;
-  }
-  fuzz::Require(result == 0, "the board takes connections");
-  ::fcntl(fd, F_SETFL, O_NONBLOCK);
-  return fd;
-}
-
-// What has arrived: every reply is whole and sound.
-void Drain(Connection& c) {
-  if (c.closed)
-    return;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-    if (n > 0) {
-      c.received.append(buffer, static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-      c.closed = true;
-    break;
-  }
-  std::size_t at = 0;
-  while (at < c.received.size()) {
-    const int length = rc::NpProtocol::FrameLength(c.received.data() + at, c.received.size() - at);
-    fuzz::Require(length > 0, "what a connection receives is whole, sound frames");
-    at += static_cast<std::size_t>(length);
-  }
-  c.received.clear();
-}
-
-void Write(Connection& c, const std::string& bytes) {
-  if (!c.closed)
-    (void)::send(c.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-}
-
 }  // namespace tnp_connections_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tnp_connections_fuzz;
+  using namespace fuzz::lan;
   rc::NpLanTask& server = Server();
-  const std::uint16_t port = server.Port();
-  std::vector<Connection> connections;
   fuzz::ByteReader in{data, size};
-  const auto pick = [&](std::uint8_t op) -> Connection* {
-    return connections.empty() ? nullptr : &connections[(op >> 3) % connections.size()];
-  };
-  for (int steps = 0; in.More() && steps < 24; ++steps) {
-    const std::uint8_t op = in.Next();
-    switch (op & 7) {
-      case 0:
-      case 1: {  // a connection from a panel's address or the stranger's
-        if (connections.size() >= 8)
-          break;
-        const int from = (op >> 3) % 2 == 0 ? 0 : 2;
-        for (Connection& c : connections)
-          if (c.from == from)
-            c.replaced = true;
-        Connection c;
-        c.fd = Connect(from, port);
-        c.from = from;
-        connections.push_back(c);
-        break;
-      }
-      case 2:  // a request
-        if (Connection* c = pick(op))
-          Write(*c, Request(in.Next()));
-        break;
-      case 3: {  // some bytes: a frame's head, or no frame at all
-        Connection* c = pick(op);
-        const std::size_t n = in.Next() % 48;
-        std::string bytes;
-        for (std::size_t i = 0; i < n && in.More(); ++i) bytes += static_cast<char>(in.Next());
-        if (c != nullptr)
-          Write(*c, (op & 0x80) ? Request(n).substr(0, n % Request(n).size()) + bytes : bytes);
-        break;
-      }
-      case 4:  // a request split, its second half later
-        if (Connection* c = pick(op)) {
-          const std::string& r = Request(in.Next());
-          Write(*c, r.substr(0, r.size() / 2));
-          Settle();
-          Write(*c, r.substr(r.size() / 2));
-        }
-        break;
-      case 5:  // a connection ends
-        if (Connection* c = pick(op); c != nullptr && c->fd >= 0) {
-          ::close(c->fd);
-          c->fd = -1;
-          c->closed = true;
-        }
-        break;
-      case 6:  // the replies are read
-        if (Connection* c = pick(op))
-          Drain(*c);
-        continue;
-      default:  // the shell shows the connections
-        server.Show(in.Next() % 3);
-        continue;
-    }
-    Settle();  // the board's tasks take in what the step did
-  }
-  for (Connection& c : connections) {
-    Drain(c);
-    if (c.fd >= 0 && (c.from == 2 || c.replaced))
-      fuzz::Require(c.closed, "a stranger's connection, and one a newer one replaced, are closed");
-  }
+  // The set has one TNP panel: connections come from its address or the stranger's.
+  std::vector<Connection> connections =
+      RunSteps(server, in, [](std::uint8_t op) { return (op >> 3) % 2 == 0 ? 0 : kStranger; }, 3);
   // The takes asked for run into the matrix, and their lists come home.
   fuzz::Engine::Started().Run();
   fuzz::Engine::Started().Drain();
   Settle();
   // The board serves the panel's next connection.
-  for (int from = 0; from < 1; ++from) {
-    for (Connection& c : connections)
-      if (c.from == from && c.fd >= 0) {
-        ::close(c.fd);
-        c.fd = -1;
-      }
-    Settle();
-    Connection fresh;
-    fresh.fd = Connect(from, port);
-    fresh.from = from;
-    Settle();
-    Write(fresh, Request(0));
-    Settle();
-    fuzz::Engine::Started().Run();
-    fuzz::Engine::Started().Drain();
-    Settle();
-    Drain(fresh);
-    fuzz::Require(!fresh.closed, "a panel's new connection is admitted and kept");
-    ::close(fresh.fd);
-  }
-  for (Connection& c : connections)
-    if (c.fd >= 0)
-      ::close(c.fd);
+  CloseFrom(connections, 0);
   Settle();
+  Connection fresh;
+  fresh.fd = Connect(0, server.Port());
+  fresh.from = 0;
+  Settle();
+  Write(fresh, Request(0));
+  Settle();
+  fuzz::Engine::Started().Run();
+  fuzz::Engine::Started().Drain();
+  Settle();
+  Drain(fresh);
+  fuzz::Require(!fresh.closed, "a panel's new connection is admitted and kept");
+  ::close(fresh.fd);
+  CloseAll(connections);
   return 0;
 }

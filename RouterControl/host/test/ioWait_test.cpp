@@ -12,6 +12,7 @@
 #include <string>
 
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
@@ -185,6 +186,59 @@ TEST_F(IoWait, ADatagramFromAnotherProcessAfterOneOfThisProcessIsRead) {
     advance(100);
   }
   EXPECT_EQ(handled, 2);
+}
+
+// A connect of this process's own to a loopback listener a task waits on is seen at the tick it
+// is made, the watch put to sleep before it (not woken by it); after it the watch is armed again,
+// and a connection from outside is accepted.
+TEST_F(IoWait, ALoopbackConnectOfThisProcessLeavesTheWatchAsleepAndOneFromOutsideIsSeenAfterIt) {
+  Socket server(SOCK_STREAM);
+  ASSERT_EQ(::listen(server.fd, 4), 0);
+  std::atomic<int> accepted{0};
+  std::atomic<std::uint32_t> acceptedAt{0};
+  taskSpawn("tServer", 100, 0, 0, [&] {
+    for (;;) {
+      if (waitReadable(server.fd, WAIT_FOREVER) != OK)
+        return;
+      const int connection = ::accept4(server.fd, nullptr, nullptr, SOCK_NONBLOCK);
+      if (connection >= 0) {
+        ::close(connection);
+        acceptedAt = tickGet();
+        ++accepted;
+      }
+    }
+  });
+  std::atomic<int> client{-1};
+  taskSpawn("tClient", 100, 0, 0, [&] {
+    taskDelay(3);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    client = fd;
+    ::connect(fd, server.to(), sizeof server.address);
+  });
+  advance(2);  // looks that find the set quiet: the watch is armed
+  const std::uint64_t sleeps = detail::Kernel::instance().watchSleeps();
+  advance(1);
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(acceptedAt, 3u);
+  EXPECT_EQ(detail::Kernel::instance().watchSleeps(), sleeps + 1)
+      << "the watch was left armed for the process's own connect";
+  advance(3);  // quiet again: armed again
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Raw system calls only in the child of a process with threads.
+    const long fd = ::syscall(SYS_socket, AF_INET, SOCK_STREAM, 0);
+    ::syscall(SYS_connect, fd, server.to(), sizeof server.address);
+    ::syscall(SYS_exit_group, 0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (int n = 0; n < 100'000 && accepted < 2; ++n) {
+    advance(100);
+  }
+  EXPECT_EQ(accepted, 2);
+  if (client >= 0)
+    ::close(client);
 }
 
 TEST_F(IoWait, AVirtualTimeOutEndsAtItsTick) {

@@ -1,6 +1,8 @@
 #include "RouterControl/host/kernel/detail/descriptorWrites.h"
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -34,6 +36,25 @@ Function next(const char* name) {
   return reinterpret_cast<Function>(found);
 }
 
+std::atomic<void (*)()> loopbackConnectHook{nullptr};
+
+// An IPv4 address of 127.0.0.0/8, or the IPv6 loopback address (or its IPv4-mapped form).
+bool loopback(const struct sockaddr* address, socklen_t length) {
+  if (address == nullptr) {
+    return false;
+  }
+  if (address->sa_family == AF_INET && length >= static_cast<socklen_t>(sizeof(sockaddr_in))) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(address);
+    return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+  }
+  if (address->sa_family == AF_INET6 && length >= static_cast<socklen_t>(sizeof(sockaddr_in6))) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(address);
+    return IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr) ||
+           (IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) && in6->sin6_addr.s6_addr[12] == 127);
+  }
+  return false;
+}
+
 template <typename Result>
 Result counted(Result result) {
   writes.fetch_add(1, std::memory_order_release);
@@ -44,6 +65,10 @@ Result counted(Result result) {
 
 std::uint64_t descriptorWrites() {
   return writes.load(std::memory_order_acquire);
+}
+
+void setLoopbackConnectHook(void (*hook)()) {
+  loopbackConnectHook.store(hook, std::memory_order_release);
 }
 
 bool takeClosed(int fd) {
@@ -94,6 +119,10 @@ int sendmmsg(int fd, struct mmsghdr* messages, unsigned int count, int flags) {
 
 int connect(int fd, const struct sockaddr* address, socklen_t length) {
   static const auto real = next<int (*)(int, const struct sockaddr*, socklen_t)>("connect");
+  if (auto* hook = rtos::detail::loopbackConnectHook.load(std::memory_order_acquire);
+      hook != nullptr && rtos::detail::loopback(address, length)) {
+    hook();
+  }
   return counted(real(fd, address, length));
 }
 

@@ -13,6 +13,12 @@ namespace rtos::detail {
 // Moved after each of those calls returns, by whichever thread made it.
 std::uint64_t descriptorWrites();
 
+// `hook` runs before each connect to a loopback address starts, in the thread that makes it
+// (null: nothing runs). Such a connect reaches a listener of this host within the call, so
+// what it makes readable is the process's own doing: the kernel's watch on the kept set
+// (kernel.h) is put to sleep for it, not woken by it, and the count's move has the next look made.
+void setLoopbackConnectHook(void (*hook)());
+
 // Whether descriptor number `fd` was closed (by close, or by dup2 or dup3 onto it) since the last
 // call for it; the mark is cleared. A number beyond the marks kept always answers true. The watched
 // set keeps a descriptor that was not closed since it was added without looking at it again.

@@ -791,6 +791,7 @@ void Kernel::startWatch() {
   }
   const int watch = watchFd_;
   watching_.store(true, std::memory_order_relaxed);
+  setLoopbackConnectHook([] { Kernel::instance().quietWatch(); });
   // Lives for the whole run of the process, asleep in the system until the set has something.
   std::thread([this, watch] {
     for (;;) {
@@ -804,6 +805,24 @@ void Kernel::startWatch() {
       }
     }
   }).detach();
+}
+
+void Kernel::quietWatch() {
+  // inputReported_ false: the watch is armed, and no look is due.
+  if (inputReported_.load(std::memory_order_acquire)) {
+    return;
+  }
+  std::lock_guard guard(watchLock_);
+  if (inputReported_.load(std::memory_order_acquire)) {
+    return;
+  }
+  epoll_event event{};
+  event.events = EPOLLONESHOT;  // nothing to wait for: asleep until a look arms it again
+  event.data.fd = epollFd_;
+  (void)::epoll_ctl(watchFd_, EPOLL_CTL_MOD, epollFd_, &event);
+  // The next look is made, and arms the watch again when it finds nothing.
+  inputReported_.store(true, std::memory_order_release);
+  watchSleeps_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool Kernel::wakeReadable() {
@@ -838,6 +857,7 @@ bool Kernel::wakeReadable() {
         epoll_event event{};
         event.events = EPOLLIN | EPOLLONESHOT;
         event.data.fd = epollFd_;
+        std::lock_guard guard(watchLock_);
         if (::epoll_ctl(watchFd_, EPOLL_CTL_MOD, epollFd_, &event) != 0) {
           inputReported_.store(true, std::memory_order_release);
         }

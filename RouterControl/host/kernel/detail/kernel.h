@@ -231,6 +231,8 @@ class Kernel {
   // clock (tickAdvance) calls it, so that what was sent to the board before the command is
   // taken at the command's first tick on a loaded machine too.
   void lookAtNextTick() { inputReported_.store(true, std::memory_order_release); }
+  // For tests: how many times an armed watch was put to sleep for a loopback connect (quietWatch).
+  std::uint64_t watchSleeps() const { return watchSleeps_.load(std::memory_order_acquire); }
   // Lock not held: true when nothing has changed since the board last settled (see
   // stillSettled), so an advance need not settle again before the clock moves. Once the
   // descriptors were looked at this tick that is known without the lock: whatever changes
@@ -405,8 +407,15 @@ class Kernel {
   int watchFd_ = -1;
   std::atomic<bool> inputReported_{true};  // since the last look (true until the watch runs)
   std::atomic<bool> watching_{false};      // the watch's thread waits on the set
+  std::atomic<std::uint64_t> watchSleeps_{0};
   bool lookEveryTick_ = false;
   void startWatch();
+  // Any thread, kernel lock not held: an armed watch is disarmed and the next look made, before
+  // a connect to a loopback address (descriptorWrites.h) makes the set readable: one system
+  // call, where waking the watch's thread cost two of its own and a hand-over between threads.
+  // watchLock_ orders the disarming with the look's arming (taken inside the kernel lock).
+  void quietWatch();
+  std::mutex watchLock_;
   // descriptorWrites() when the last look began.
   std::uint64_t writesSeen_ = ~std::uint64_t{0};
   // Lock held: true when a look could find nothing the last one did not: the kept set answers

@@ -126,11 +126,12 @@ std::vector<unsigned long> Rejected(const Board& board) {
   return counts;
 }
 
-int TnpConnect(std::uint16_t port) {
+// A connection to the board's TNP port from `from` (TNPDESK's address unless told).
+int TnpConnect(std::uint16_t port, std::uint32_t from = 0x7F000006) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in local{};
   local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(0x7F000006);  // TNPDESK's address
+  local.sin_addr.s_addr = htonl(from);
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -200,6 +201,58 @@ TEST(Loopback, TnpLeavesWhatItRejectsUnansweredAndCountsIt) {
   ::close(panel);
   const std::string log = board.Shell("npRejectShow");
   EXPECT_NE(log.find("\n11 "), std::string::npos) << "counted for panel 11:\n" << log;
+  fs::remove_all(root);
+}
+
+// Connections from addresses no TNP panel has are closed, each of them; the console and the board
+// log say so once a minute at most for the same address, the next line with how many were closed
+// without one, while another address gets its line at once.
+TEST(Loopback, TnpStrangersAreClosedAndLoggedOnceAMinute) {
+  const fs::path root = TestRoot();
+  const std::uint16_t tnp = test::FreeLoopbackPort(SOCK_STREAM);
+  const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
+  Board board(root / "b", "tnp-port = " + std::to_string(tnp) + "\nes-lan-port = " + std::to_string(es) + "\n");
+  ASSERT_TRUE(board.Ok()) << board.Err();
+  // True once the board has closed a connection from `from`, unanswered.
+  const auto closedUnanswered = [&](std::uint32_t from) {
+    const int fd = TnpConnect(tnp, from);
+    if (fd < 0)
+      return false;
+    std::string got;
+    bool ended = false;
+    for (int round = 0; round < kMaxRounds && !ended; ++round) {
+      pollfd readable{fd, POLLIN, 0};
+      if (::poll(&readable, 1, 0) == 1) {
+        char buffer[64];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        ended = n <= 0;
+        if (n > 0)
+          got.append(buffer, static_cast<std::size_t>(n));
+      } else {
+        board.Shell("tickAdvance 1");
+      }
+    }
+    ::close(fd);
+    return ended && got.empty();
+  };
+  const auto lines = [&](const std::string& text) {
+    std::ifstream log(root / "b" / "board.log");
+    int count = 0;
+    for (std::string line; std::getline(log, line);) count += line.find(text) != std::string::npos;
+    return count;
+  };
+  const std::string stranger = ": connection from 127.0.0.9 closed: no TNP panel has this address";
+  for (int n = 0; n < 5; ++n) ASSERT_TRUE(closedUnanswered(0x7F000009)) << "connection " << n;
+  EXPECT_EQ(lines(stranger), 1);
+  board.Shell("tickAdvance 3600");  // a minute on
+  ASSERT_TRUE(closedUnanswered(0x7F000009));
+  EXPECT_EQ(lines(stranger), 2);
+  EXPECT_EQ(lines(stranger + " (4 more since the last line)"), 1);
+  ASSERT_TRUE(closedUnanswered(0x7F000009));
+  ASSERT_TRUE(closedUnanswered(0x7F00000A));
+  EXPECT_EQ(lines("1 more connection from 127.0.0.9 closed: no TNP panel has this address"), 1);
+  EXPECT_EQ(lines(": connection from 127.0.0.10 closed: no TNP panel has this address"), 1);
+  EXPECT_EQ(lines(stranger), 2);
   fs::remove_all(root);
 }
 

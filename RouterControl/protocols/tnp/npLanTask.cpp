@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -165,8 +166,8 @@ int NpLanTask::EventWork() {
   if (npLanDebug == 1)
     rtos::logMsg("\ntcp connect attempt fd %d ip = %s", socket, dotted(address).c_str());
   if (!table.ConnectionAllowed(address)) {
-    rtos::logMsg("tNpLan: connection from %s closed: no TNP panel has this address\n", dotted(address).c_str());
     server->CloseConnection(socket);
+    LogRefused(address);
     return 0;
   }
   if (bsp::kx7000RedundancyState() != kActive) {
@@ -190,6 +191,30 @@ int NpLanTask::EventWork() {
     table.CloseConnection(socket);
   }
   return 0;
+}
+
+void NpLanTask::LogRefused(std::uint32_t address) {
+  // A peer that keeps connecting from an address no panel has (a TNP router client of this
+  // same board polling its own address, say) would write a line each time: the same address
+  // gets one line a minute at most, which says how many were closed without one.
+  const std::uint64_t now = rtos::tick64Get();
+  const std::uint64_t minute = 60 * static_cast<std::uint64_t>(std::max(rtos::sysClkRateGet(), 1));
+  if (refused.lines > 0 && address == refused.address && now - refused.lineTick < minute) {
+    ++refused.unlogged;
+    return;
+  }
+  if (refused.unlogged > 0 && address != refused.address)
+    rtos::logMsg("tNpLan: %u more connection%s from %s closed: no TNP panel has this address\n", refused.unlogged,
+                 refused.unlogged == 1 ? "" : "s", dotted(refused.address).c_str());
+  if (refused.unlogged > 0 && address == refused.address)
+    rtos::logMsg("tNpLan: connection from %s closed: no TNP panel has this address (%u more since the last line)\n",
+                 dotted(address).c_str(), refused.unlogged);
+  else
+    rtos::logMsg("tNpLan: connection from %s closed: no TNP panel has this address\n", dotted(address).c_str());
+  refused.address = address;
+  refused.lineTick = now;
+  refused.unlogged = 0;
+  ++refused.lines;
 }
 
 int NpLanTask::NpHandler(rtos::Arg task, rtos::Arg socket, rtos::Arg panel, rtos::Arg) {

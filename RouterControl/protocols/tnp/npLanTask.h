@@ -76,6 +76,8 @@ class NpLanTask : public EpisodicTask, public BoundaryInt, public Observer {
   void Serve(int socket, std::uint16_t panel);
   void ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage* message);
   static void CloseSockets(const std::vector<int>& sockets);
+  // The console line for a connection closed because no panel has its address (network order).
+  void LogRefused(std::uint32_t address);
 
   std::unique_ptr<TcpServer> server;
   std::atomic<std::uint16_t> port = 0;
@@ -85,6 +87,14 @@ class NpLanTask : public EpisodicTask, public BoundaryInt, public Observer {
   std::atomic<bool> serving = false;  // DependInit has run
   bool changed = false;               // an Update awaits its Action
   int accepted = -1;                  // the connection WaitForEvent accepted, for EventWork
+  // The last address whose connection was closed for having no panel, the tick of its last
+  // line and the closings since without one (the task's own, in EventWork).
+  struct Refused {
+    std::uint32_t address = 0;
+    std::uint64_t lineTick = 0;
+    std::uint32_t unlogged = 0;
+    std::uint64_t lines = 0;
+  } refused;
   rtos::SEM_ID gate = nullptr;
   rtos::Mutex npMutex;  // serialises the handling of received messages
 };

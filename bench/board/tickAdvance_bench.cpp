@@ -17,7 +17,8 @@
 // bus level), written by the set builder, as shipped (no router of its own on the LAN, nothing
 // switched). SelfConnectionCycle: the loopback work of the
 // shipped two-router board's connection to itself, alone, the floor of what that board costs
-// beyond the board with its peers played. TickAdvanceTaking300TakesAFrame: a board of one level of
+// beyond the board with its peers played (SelfConnectionCycleCold: the same with its caches as
+// the board leaves them between two cycles). TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
 // output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
 #include <arpa/inet.h>
@@ -424,8 +425,10 @@ BENCHMARK(TickAdvanceTaking300TakesAFrame)->Unit(benchmark::kMillisecond)->UseRe
 // and closes its socket. Here the same system calls on the loopback and nothing else, in one
 // thread (the loopback's packets are handled in the thread that sends them): `cpu_us_per_cycle`
 // beside TickAdvanceConfigured's `empty_cpu_us_per_s` bounds what the board as shipped can reach,
-// empty / (the board with its peers played + this cycle).
-void SelfConnectionCycle(benchmark::State& state) {
+// empty / (the board with its peers played + this cycle). SelfConnectionCycle runs the cycles
+// back to back, its caches warm; SelfConnectionCycleCold writes 4 MiB between two cycles, outside
+// the measured time, as the board's own work between its cycles a second apart leaves the caches.
+void SelfConnectionCycles(benchmark::State& state, std::size_t between) {
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in at{};
   at.sin_family = AF_INET;
@@ -439,9 +442,14 @@ void SelfConnectionCycle(benchmark::State& state) {
     return;
   }
   at.sin_addr.s_addr = htonl(0x7F000005);
+  std::vector<char> other(between);
   bench::CpuStopwatch cpu;
   std::int64_t cycles = 0;
   for (auto _ : state) {
+    if (!other.empty()) {
+      std::memset(other.data(), static_cast<int>(cycles), other.size());
+      benchmark::DoNotOptimize(other.data());
+    }
     cpu.Start();
     const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (::connect(client, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 && errno == EINPROGRESS) {
@@ -462,7 +470,14 @@ void SelfConnectionCycle(benchmark::State& state) {
   ::close(listener);
   state.counters["cpu_us_per_cycle"] = cpu.Per(static_cast<double>(cycles)) * 1e6;
 }
+void SelfConnectionCycle(benchmark::State& state) {
+  SelfConnectionCycles(state, 0);
+}
+void SelfConnectionCycleCold(benchmark::State& state) {
+  SelfConnectionCycles(state, std::size_t{4} << 20);
+}
 BENCHMARK(SelfConnectionCycle)->Unit(benchmark::kMicrosecond)->Iterations(bench::Iterations(2000));
+BENCHMARK(SelfConnectionCycleCold)->Unit(benchmark::kMicrosecond)->Iterations(bench::Iterations(2000));
 
 // The baseline: a loop that only counts ticks.
 void CountTicks(benchmark::State& state) {

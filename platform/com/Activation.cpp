@@ -18,6 +18,7 @@
 #include "platform/com/Server.h"
 #include "platform/com/SocketStream.h"
 #include "platform/registry/SettingsStore.h"
+#include "platform/sys/DetachedThread.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/Process.h"
 
@@ -57,7 +58,7 @@ struct StartedServers {
   std::map<pid_t, platform::sys::ProcessExit> ended;  // guarded by mutex
 
   void adopt(platform::sys::Process server) {
-    std::thread([this, server = std::move(server)]() mutable {
+    platform::sys::StartDetached([this, server = std::move(server)]() mutable {
       const pid_t pid = server.pid();
       platform::sys::ProcessExit exit;
       try {
@@ -67,7 +68,7 @@ struct StartedServers {
       }
       std::lock_guard lock(mutex);
       ended[pid] = exit;
-    }).detach();
+    });
   }
 };
 

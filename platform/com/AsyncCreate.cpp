@@ -14,6 +14,7 @@
 #include "platform/com/ServerLoop.h"
 #include "platform/com/SocketStream.h"
 #include "platform/registry/SettingsStore.h"
+#include "platform/sys/DetachedThread.h"
 
 namespace platform::com::detail {
 
@@ -75,7 +76,7 @@ kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation
   // hands its only reference over with the work it posts and keeps none, so the last
   // reference always goes on the loop (a copy kept here could be the last one dropped, on
   // this thread, against a promise the loop is destroying).
-  std::thread([&loop, creation, fulfiller = std::move(fulfiller), error]() mutable {
+  platform::sys::StartDetached([&loop, creation, fulfiller = std::move(fulfiller), error]() mutable {
     int fd = -1;
     std::optional<ComError> failure;
     try {
@@ -89,7 +90,7 @@ kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation
       *error = failure;
       (*fulfiller)->fulfill(kj::AutoCloseFd(fd));
     });
-  }).detach();
+  });
   return paf.promise.then(
       [&loop, error, creation = std::move(creation), attempt](kj::AutoCloseFd fd) mutable -> kj::Promise<LoopInstance> {
         if (*error)

@@ -1,3 +1,4 @@
+
 #include "platform/ui/services/HeadlessUi.h"
 
 #include <poll.h>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <iostream>
 #include <thread>
+
+#include "platform/sys/DetachedThread.h"
 
 extern char** environ;
 
@@ -77,7 +80,7 @@ ShellOpenResult HeadlessUi::shellOpen(const std::filesystem::path& document) {
   // that stays in front), which counts as opened; it is reaped in the background.
   int status = 0;
   if (!endedWithin(pid, openerWait_.load(), status)) {
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    platform::sys::StartDetached([pid] { ::waitpid(pid, nullptr, 0); });
     return {Outcome::Opened, 0};
   }
   if (WIFSIGNALED(status))

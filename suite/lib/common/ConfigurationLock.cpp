@@ -8,6 +8,7 @@
 #include "platform/com/RunDirectory.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
+#include "platform/sys/DetachedThread.h"
 #include "suite/lib/common/ErrorRecord.h"
 #include "suite/lib/failure/Check.h"
 
@@ -110,7 +111,7 @@ kj::Promise<ConfigurationLock::Taken> ConfigurationLock::LockOnLoop() {
     auto& loop = platform::com::ServerLoop::current();
     // The wait counts as live work of the server, which does not end in the middle of it.
     loopWork_ = std::make_unique<platform::com::Component>();
-    std::thread([this, &loop] {
+    platform::sys::StartDetached([this, &loop] {
       std::string failure;
       std::optional<platform::sys::LockFile> held;
       {
@@ -119,7 +120,7 @@ kj::Promise<ConfigurationLock::Taken> ConfigurationLock::LockOnLoop() {
       }
       auto box = std::make_shared<std::optional<platform::sys::LockFile>>(std::move(held));
       loop.post([this, box, failure] { finishLoopWait(std::move(*box), failure); });
-    }).detach();
+    });
   }
   return kj::mv(paf.promise);
 }

@@ -12,6 +12,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
+#include "platform/sys/DetachedThread.h"
 #include "suite/lib/links/AsyncLink.h"
 #include "suite/servers/TKSServer/ServerInfo.h"
 #include "suite/servers/TKSServer/clsTKS_Server.h"
@@ -32,7 +33,7 @@ kj::Promise<std::shared_ptr<platform::com::detail::ProxyCore>> createRemote(std:
   auto fulfiller = std::make_shared<decltype(paf.fulfiller)>(kj::mv(paf.fulfiller));
   // The thread hands its only reference to the fulfiller over with the work it posts: the
   // fulfiller is a kj object of the loop's thread and is dropped there.
-  std::thread([&loop, clsid, iid, fulfiller = std::move(fulfiller)]() mutable {
+  platform::sys::StartDetached([&loop, clsid, iid, fulfiller = std::move(fulfiller)]() mutable {
     std::shared_ptr<platform::com::detail::ProxyCore> core;
     try {
       core = platform::com::detail::createInstance(clsid, std::nullopt, iid);
@@ -40,7 +41,7 @@ kj::Promise<std::shared_ptr<platform::com::detail::ProxyCore>> createRemote(std:
       platform::com::logLine("TKS_Server: " + clsid + " not created: " + e.what());
     }
     loop.post([fulfiller = std::move(fulfiller), core] { (*fulfiller)->fulfill(kj::cp(core)); });
-  }).detach();
+  });
   return kj::mv(paf.promise);
 }
 

@@ -165,10 +165,19 @@ TEST_F(Lab, ConfigurationVersionRequestGetsOneAnswerPerBoard) {
 const char* const kPeerFunctions = R"SH(
 sh() { printf "$1" | timeout 60 socat -t 60 - UNIX-CONNECT:$S; }
 send() {
-  exec 3<>/dev/udp/$B/420
-  printf "$1" >&3
-  timeout 60 dd bs=65535 count=1 status=none <&3 | xxd -p
-  exec 3<&-
+  # A datagram sent before the board's ES task holds its port is refused (an ICMP port
+  # unreachable, read as "Connection refused") and taken by nobody: sent again until it is.
+  for i in $(seq 600); do
+    exec 3<>/dev/udp/$B/420
+    printf "$1" >&3
+    timeout 60 dd bs=65535 count=1 status=none <&3 >reply.bin 2>reply.err
+    status=$?
+    exec 3<&-
+    if [ $status -eq 0 ]; then xxd -p reply.bin; return 0; fi
+    grep -q refused reply.err || { cat reply.err; return 1; }
+    sleep 0.1
+  done
+  echo "nothing takes datagrams on $B:420"; return 1
 }
 wait_for() {
   for i in $(seq 600); do grep -q -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done

@@ -2,6 +2,7 @@
 
 #include <capnp/dynamic.h>
 #include <capnp/schema.h>
+#include <capnp/serialize.h>
 #include <capnp/stream.capnp.h>
 #include <kj/debug.h>
 #include <sys/random.h>
@@ -103,18 +104,29 @@ class LaneRequest final : public capnp::RequestHook {
   schema::LaneCall::Builder call_;
 };
 
+}  // namespace
+
 // A call the lane serves: the parameters read in place from the frame that brought them, the
 // results built in place in the frame of the answer.
 class LaneCallContext final : public capnp::CallContextHook, public kj::Refcounted {
  public:
   LaneCallContext(std::uint32_t question, kj::Own<capnp::MessageReader> frame)
       : frame_(kj::mv(frame)), params_(frame_->getRoot<LaneFrame>().getCall().getParams()), question_(question) {}
+  // The frame copied into `words`, read by a reader of the context's own (no reader on the heap).
+  LaneCallContext(std::uint32_t question, kj::Array<capnp::word> words, const capnp::ReaderOptions& options)
+      : words_(kj::mv(words)), question_(question) {
+    params_ = reader_.emplace(words_, options).getRoot<LaneFrame>().getCall().getParams();
+  }
 
   capnp::AnyPointer::Reader getParams() override {
-    KJ_REQUIRE(frame_.get() != nullptr, "the parameters were released");
+    KJ_REQUIRE(frame_.get() != nullptr || reader_ != nullptr, "the parameters were released");
     return params_;
   }
-  void releaseParams() override { frame_ = nullptr; }
+  void releaseParams() override {
+    frame_ = nullptr;
+    reader_ = nullptr;
+    words_ = nullptr;
+  }
   capnp::AnyPointer::Builder getResults(kj::Maybe<capnp::MessageSize> sizeHint) override {
     if (!answer_) {
       answer_ = kj::heap<capnp::MallocMessageBuilder>(
@@ -157,11 +169,15 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
 
  private:
   kj::Own<capnp::MessageReader> frame_;
+  kj::Array<capnp::word> words_;                       // or the frame's words, read by reader_
+  kj::Maybe<capnp::FlatArrayMessageReader> reader_;
   capnp::AnyPointer::Reader params_;
   std::uint32_t question_;
   kj::Own<capnp::MallocMessageBuilder> answer_;
   capnp::AnyPointer::Builder results_ = nullptr;
 };
+
+namespace {
 
 // The brand of a capability served in this process (capnp's local client).
 const void* localBrand() {
@@ -399,8 +415,18 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
   }
 }
 
-bool Lane::tookInPlace(capnp::MessageReader& frame) {
+bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::word> words) {
   auto root = frame.getRoot<LaneFrame>();
+  if (root.which() == LaneFrame::CALL) {
+    // A call of a sink served in this process: its frame is copied for the call, which is made
+    // with the others of the read in a later turn (queueServed).
+    auto call = root.getCall();
+    auto it = objects_.find(call.getObject());
+    if (it == objects_.end() || it->second.server == nullptr || !it->second.sink)
+      return false;
+    queueServed(it->second, call, kj::heapArray(words), frame.getOptions());
+    return true;
+  }
   if (root.which() != LaneFrame::ANSWER)
     return false;
   auto answer = root.getAnswer();
@@ -590,46 +616,103 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
       return;
     }
   }
-  // A sink's answer waits for the end of the turn, behind what the sink left for then (evalLast
-  // runs last in, first out): what the notification was for goes first, the acknowledgement
-  // after. (Not a component's: a server's idle steps, each queued for the end of the turn,
-  // would hold it back.)
   const bool hold = it->second.sink;
-  if (hold && !holding_) {
-    holding_ = true;
-    answerHeld_ = kj::evalLast([this] {
-                    holding_ = false;
-                    auto held = kj::mv(held_);
-                    if (!wire_)
-                      return;
-                    // The answers with empty results share one frame, their question set in turn.
-                    kj::Maybe<capnp::MallocMessageBuilder> empty;
-                    schema::LaneAnswer::Builder emptyAnswer = nullptr;
-                    for (auto& h : held) {
-                      if (h.answer) {
-                        wire_->sendLane(*h.answer);
-                        continue;
-                      }
-                      if (empty == nullptr) {
-                        auto& frame = empty.emplace(16);
-                        emptyAnswer = frame.initRoot<LaneFrame>().initAnswer();
-                        emptyAnswer.initResults();
-                      }
-                      emptyAnswer.setQuestion(h.question);
-                      wire_->sendLane(KJ_ASSERT_NONNULL(empty));
+  if (hold)
+    holdAnswers();
+  calls_.add(answerWhenDone(kj::mv(done), kj::mv(context), kj::mv(object), hold));
+}
+
+// A sink's answer waits for the end of the turn, behind what the sink left for then (evalLast
+// runs last in, first out): what the notification was for goes first, the acknowledgement
+// after. (Not a component's: a server's idle steps, each queued for the end of the turn,
+// would hold it back.)
+void Lane::holdAnswers() {
+  if (holding_)
+    return;
+  holding_ = true;
+  answerHeld_ = kj::evalLast([this] {
+                  holding_ = false;
+                  if (!wire_) {
+                    held_.clear();
+                    return;
+                  }
+                  // The answers with empty results share one frame, their question set in turn.
+                  // Nothing sent here calls back into the lane: held_ keeps its room for the next turn.
+                  kj::Maybe<capnp::MallocMessageBuilder> empty;
+                  schema::LaneAnswer::Builder emptyAnswer = nullptr;
+                  for (auto& h : held_) {
+                    if (h.answer) {
+                      wire_->sendLane(*h.answer);
+                      continue;
                     }
-                  }).eagerlyEvaluate(nullptr);
+                    if (empty == nullptr) {
+                      auto& frame = empty.emplace(16);
+                      emptyAnswer = frame.initRoot<LaneFrame>().initAnswer();
+                      emptyAnswer.initResults();
+                    }
+                    emptyAnswer.setQuestion(h.question);
+                    wire_->sendLane(KJ_ASSERT_NONNULL(empty));
+                  }
+                  held_.clear();
+                }).eagerlyEvaluate(nullptr);
+}
+
+// Answers the call of `context` once `done`: a sink's answer is held for the end of the turn.
+// The object stays until then (a drop of it meanwhile lets the call end).
+kj::Promise<void> Lane::answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallContext> context,
+                                       kj::Own<capnp::ClientHook> object, bool hold) {
+  const auto question = context->question();
+  return done.then(
+      [this, hold, context = kj::mv(context), object = kj::mv(object)]() mutable {
+        if (hold && holding_)
+          held_.push_back(Held{context->question(), context->resultsAsked() ? context->takeAnswer()
+                                                                            : kj::Own<capnp::MallocMessageBuilder>()});
+        else if (wire_)
+          wire_->sendLane(context->answer());
+        // Let go now, not when the batch the call was served in ends.
+        context = nullptr;
+        object = nullptr;
+      },
+      [this, question](kj::Exception&& e) { answerFailure(question, e); });
+}
+
+void Lane::queueServed(Offered& offered, schema::LaneCall::Reader call, kj::Array<capnp::word> words,
+                       const capnp::ReaderOptions& options) {
+  queued_.push_back(Queued{kj::refcounted<LaneCallContext>(call.getQuestion(), kj::mv(words), options),
+                           capnp::ClientHook::from(offered.client), offered.server, call.getInterfaceId(),
+                           call.getMethodId()});
+  if (serving_)
+    return;
+  serving_ = true;
+  servingQueued_ = kj::evalLater([this] { serveQueued(); }).eagerlyEvaluate(nullptr);
+}
+
+// The calls queued since the last turn, made in the order they came, in one turn of their own
+// (never inside the read that brought them, as the RPC system would make them). Their promises
+// are kept together: one task for the batch, not one a call.
+void Lane::serveQueued() {
+  serving_ = false;
+  std::swap(servingBatch_, queued_);
+  holdAnswers();
+  kj::Vector<kj::Promise<void>> running(servingBatch_.size());
+  for (auto& q : servingBatch_) {
+    kj::Promise<void> done = nullptr;
+    KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                   done = q.server
+                              ->dispatchCall(q.interfaceId, q.methodId,
+                                             capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*q.context))
+                              .promise;
+                 })) {
+      answerFailure(q.context->question(), *problem);
+      continue;
+    }
+    running.add(answerWhenDone(kj::mv(done), kj::mv(q.context), kj::mv(q.object), true));
   }
-  calls_.add(done.attach(kj::mv(object))
-                 .then(
-                     [this, hold, context = kj::mv(context)]() mutable {
-                       if (hold && holding_)
-                         held_.push_back(Held{context->question(), context->resultsAsked() ? context->takeAnswer()
-                                                                                           : kj::Own<capnp::MallocMessageBuilder>()});
-                       else if (wire_)
-                         wire_->sendLane(context->answer());
-                     },
-                     [this, question](kj::Exception&& e) { answerFailure(question, e); }));
+  servingBatch_.clear();
+  if (running.size() == 1)
+    calls_.add(kj::mv(running[0]));
+  else if (running.size() > 1)
+    calls_.add(kj::joinPromises(running.releaseAsArray()));
 }
 
 void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {

@@ -76,6 +76,8 @@ class TellNextLaneAnswer {
   TellNextLaneAnswer* outer_;
 };
 
+class LaneCallContext;  // a call the lane serves (Lane.cpp)
+
 class Lane final : public kj::Refcounted {
  public:
   // Questions asked after one still waiting, past which it moves out of the ring (Questions).
@@ -88,9 +90,10 @@ class Lane final : public kj::Refcounted {
 
   // A frame the peer sent. Throws at one that cannot be read: the connection ends.
   void received(kj::Own<capnp::MessageReader> frame);
-  // Takes a frame read in place if nothing need keep it (an answer told to its sender, see
-  // LaneAnswered); false otherwise, and it is to be received as any other.
-  bool tookInPlace(capnp::MessageReader& frame);
+  // Takes a frame read in place (`frame`, over `words`) where the buffer need not be kept for
+  // it: an answer told to its sender (see LaneAnswered), or a call of a sink served in this
+  // process, whose words it copies; false otherwise, and it is to be received as any other.
+  bool tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::word> words);
   // The connection ended: waiting calls fail with `why`, the offered objects go, nothing more
   // is sent.
   void ended(const kj::Exception& why);
@@ -123,7 +126,14 @@ class Lane final : public kj::Refcounted {
   kj::Own<capnp::PipelineHook> noPipeline();
 
  private:
+  struct Offered;
   void serve(kj::Own<capnp::MessageReader> frame);
+  void holdAnswers();
+  kj::Promise<void> answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallContext> context,
+                                   kj::Own<capnp::ClientHook> object, bool hold);
+  void queueServed(Offered& offered, schema::LaneCall::Reader call, kj::Array<capnp::word> words,
+                   const capnp::ReaderOptions& options);
+  void serveQueued();
   void answerFailure(std::uint32_t question, const kj::Exception& e);
 
   class Errors final : public kj::TaskSet::ErrorHandler {
@@ -178,6 +188,19 @@ class Lane final : public kj::Refcounted {
   std::vector<Held> held_;
   kj::Promise<void> answerHeld_ = nullptr;
   kj::Own<capnp::PipelineHook> noPipeline_;
+  // The calls of sinks served in this process read since the last turn, made together in the
+  // next (serveQueued); each keeps its object until it is answered.
+  struct Queued {
+    kj::Own<LaneCallContext> context;
+    kj::Own<capnp::ClientHook> object;
+    capnp::Capability::Server* server;
+    std::uint64_t interfaceId;
+    std::uint16_t methodId;
+  };
+  std::vector<Queued> queued_;
+  std::vector<Queued> servingBatch_;  // the batch being made (its room kept for the next)
+  bool serving_ = false;
+  kj::Promise<void> servingQueued_ = nullptr;
 };
 
 namespace detail {

@@ -646,18 +646,19 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire {
   void sendWritten() override { stream_.sendGathered(); }
 
  private:
-  // A frame of the lane that the lane takes where it lies (an answer told to its sender: nothing
-  // keeps it), read in the buffer; false for one to be kept, or one that cannot be read so (it
-  // is read as any other then, and refused there if it cannot be read at all).
+  // A frame of the lane that the lane takes where it lies (an answer told to its sender, a call
+  // of a sink of this process that the lane copies for itself), read in the buffer; false for
+  // one to be kept, or one that cannot be read so (it is read as any other then, and refused
+  // there if it cannot be read at all).
   bool takenInPlace(size_t size) {
     auto bytes = stream_.heldToRead();
     if (reinterpret_cast<std::uintptr_t>(bytes.begin()) % alignof(capnp::word) != 0)
       return false;
     bytes[3] &= 0x7f;  // read as the message it is: the mark is the top bit of the first word
     try {
-      capnp::FlatArrayMessageReader reader(
-          kj::arrayPtr(reinterpret_cast<const capnp::word*>(bytes.begin()), size / sizeof(capnp::word)), options_);
-      if (!lane_->tookInPlace(reader))
+      auto words = kj::arrayPtr(reinterpret_cast<const capnp::word*>(bytes.begin()), size / sizeof(capnp::word));
+      capnp::FlatArrayMessageReader reader(words, options_);
+      if (!lane_->tookInPlace(reader, words))
         return false;
     } catch (const kj::Exception&) {
       return false;

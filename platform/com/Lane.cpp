@@ -820,22 +820,40 @@ void sendWritten(capnp::Capability::Client client) {
     static_cast<LaneClient&>(*hook).lane().sendWritten();
 }
 
+// Whether the lane carries the method, and the words its frame takes first: its parameters'
+// size and the frame's own where the parameters hold no pointer, the usual first segment else.
+struct SharedFrame {
+  bool carried;
+  capnp::uint words;
+};
+
+namespace {
+
+SharedFrame sharedFrameOf(std::uint64_t interfaceId, std::uint16_t methodId) {
+  // A list makes one of these a report (or a change of one), by the same method each time: the
+  // last method found carried is kept (what the lane may carry stays so), as a lane's client
+  // keeps it.
+  thread_local std::uint64_t carriedInterface = 0;
+  thread_local int carriedMethod = -1;
+  thread_local capnp::uint carriedWords = kFrameWords;
+  if (interfaceId == carriedInterface && methodId == carriedMethod)
+    return {true, carriedWords};
+  std::optional<capnp::uint> paramsWords;
+  if (!laneMayCarry(interfaceId, methodId, &paramsWords))
+    return {false, kFrameWords};
+  carriedInterface = interfaceId;
+  carriedMethod = methodId;
+  carriedWords = paramsWords ? *paramsWords + 16 : kFrameWords;
+  return {true, carriedWords};
+}
+
+}  // namespace
+
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId)
-    : carried_([&] {
-        // A list makes one of these a report, by the same method each time: the last method
-        // found carried is kept (what the lane may carry stays so), as a lane's client keeps it.
-        thread_local std::uint64_t carriedInterface = 0;
-        thread_local int carriedMethod = -1;
-        if (interfaceId == carriedInterface && methodId == carriedMethod)
-          return true;
-        if (!laneMayCarry(interfaceId, methodId))
-          return false;
-        carriedInterface = interfaceId;
-        carriedMethod = methodId;
-        return true;
-      }()),
-      frame_(kFrameWords),
-      call_(frame_.initRoot<LaneFrame>().initCall()) {
+    : SharedLaneCall(interfaceId, methodId, sharedFrameOf(interfaceId, methodId)) {}
+
+SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame)
+    : carried_(frame.carried), frame_(frame.words), call_(frame_.initRoot<LaneFrame>().initCall()) {
   call_.setInterfaceId(interfaceId);
   call_.setMethodId(methodId);
 }

@@ -216,6 +216,8 @@ void sendWritten(capnp::Capability::Client client);
 // Makes the interface (and those it extends) known to laneMayCarry.
 void knowInterface(capnp::InterfaceSchema schema);
 
+struct SharedFrame;  // what a shared call's frame takes (Lane.cpp)
+
 // One call sent alike to many sinks by their lanes (a notification list's fan-out): its frame,
 // with the interface, the method and the parameters, is built once; each sink's object and
 // question (and what the caller sets of its own, a cookie) are set in it just before it is sent
@@ -232,6 +234,7 @@ class SharedLaneCall {
   bool tell(capnp::Capability::Client& sink, LaneAnswered& told);
 
  private:
+  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame);
   bool carried_;
   capnp::MallocMessageBuilder frame_;
   schema::LaneCall::Builder call_;

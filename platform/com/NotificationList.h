@@ -184,7 +184,7 @@ class NotificationList : public NotificationListBase {
   }
 
   // As fanOutEach, each item's call alike for every entry but for the entry's own fields: the
-  // caller filled `*shared[i]`'s parameters for items[i] once; `own(params, entry)` sets an
+  // caller filled `shared[i]`'s parameters for items[i] once; `own(params, entry)` sets an
   // entry's own (its cookie) in them just before the call goes to that entry by its lane. An
   // entry not on a lane is sent `send(sink, entry, item)` as by fanOutEach.
   template <typename Items, typename Shared, typename Own, typename Send>
@@ -195,7 +195,7 @@ class NotificationList : public NotificationListBase {
       for (const auto& item : items) {
         if (e.dead)
           break;
-        auto& call = *shared[i++];
+        detail::SharedLaneCall& call = shared[i++];
         auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
         callVia(e, one, [&](Entry& entry) {
           own(call.params(), static_cast<const Entry&>(entry));

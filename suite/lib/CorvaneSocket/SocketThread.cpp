@@ -254,7 +254,10 @@ void SocketThread::RunCommands() {
 
 void SocketThread::Receive() {
   const std::uint64_t arrival = RawPacket::SystemTimeNow();
-  std::array<std::unique_ptr<RawPacket>, kReceiveBatch> packets;
+  // The packets a read did not fill wait for the next: a wake for one datagram makes one
+  // packet, not a batch of them each cleared.
+  auto& packets = receiving_;
+  packets.resize(kReceiveBatch);
   std::array<mmsghdr, kReceiveBatch> headers{};
   std::array<iovec, kReceiveBatch> buffers{};
   for (int read = 0; read < kReceivePerPass;) {

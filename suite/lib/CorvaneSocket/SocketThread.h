@@ -25,6 +25,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace suite::socket {
 
@@ -161,6 +162,7 @@ class SocketThread {
   bool ended_ = false;            // the thread has finished, guarded by commandLock_
   std::condition_variable requestsDone_;
 
+  std::vector<std::unique_ptr<RawPacket>> receiving_;  // what recvmmsg reads into; the socket thread's
   std::mutex receiveLock_;
   CvList<std::unique_ptr<RawPacket>> receiveQueue_;            // guarded by receiveLock_
   int pendingCount_ = 0;                                       // guarded by receiveLock_

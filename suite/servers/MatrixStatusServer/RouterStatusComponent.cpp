@@ -349,11 +349,11 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
       if (reading.kind == StatusTable::Reading::kStatus && allStatus->liveCount() > 0) {
         static const auto method =
             capnp::Schema::from<IRouterNotify>().getMethodByName("onStatusChange").getOrdinal();
-        std::vector<std::unique_ptr<detail::SharedLaneCall>> shared;
-        shared.reserve(reading.changes.size());
+        // One allocation for the report's calls, each with a frame of its parameters' size.
+        auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(reading.changes.size());
         for (const auto& c : reading.changes) {
-          shared.push_back(std::make_unique<detail::SharedLaneCall>(capnp::typeId<IRouterNotify>(), method));
-          auto req = shared.back()->params().initAs<IRouterNotify::OnStatusChangeParams>();
+          shared.add(capnp::typeId<IRouterNotify>(), method);
+          auto req = shared.back().params().initAs<IRouterNotify::OnStatusChangeParams>();
           req.setOutput(c.output);
           req.setInput(c.input);
           req.setLevel(c.level);

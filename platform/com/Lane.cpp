@@ -849,8 +849,13 @@ SharedFrame sharedFrameOf(std::uint64_t interfaceId, std::uint16_t methodId) {
 
 }  // namespace
 
-SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId)
-    : SharedLaneCall(interfaceId, methodId, sharedFrameOf(interfaceId, methodId)) {}
+SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, std::optional<capnp::uint> paramsWords)
+    : SharedLaneCall(interfaceId, methodId, [&] {
+        auto frame = sharedFrameOf(interfaceId, methodId);
+        if (paramsWords)
+          frame.words = *paramsWords + 16;
+        return frame;
+      }()) {}
 
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame)
     : carried_(frame.carried), frame_(frame.words), call_(frame_.initRoot<LaneFrame>().initCall()) {

@@ -224,7 +224,9 @@ struct SharedFrame;  // what a shared call's frame takes (Lane.cpp)
 // to that sink, so that a sink costs a copy of the frame, not a request built for it.
 class SharedLaneCall {
  public:
-  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId);
+  // `paramsWords`, when given, is what the parameters take (as a request's size hint): the
+  // frame takes that and its own, not the usual first segment.
+  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, std::optional<capnp::uint> paramsWords = {});
   SharedLaneCall(const SharedLaneCall&) = delete;
   SharedLaneCall& operator=(const SharedLaneCall&) = delete;
   capnp::AnyPointer::Builder params() { return call_.getParams(); }

@@ -100,7 +100,11 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
   std::copy(status->message.begin(), status->message.end(), message.begin());
   // The report is the same for every subscriber but its cookie: built once for those on a lane.
   static const auto method = capnp::Schema::from<IErrNotify>().getMethodByName("onErrorStatus").getOrdinal();
-  detail::SharedLaneCall shared(capnp::typeId<IErrNotify>(), method);
+  // Its frame is of the parameters' size: their struct and the message's words.
+  using Params = IErrNotify::OnErrorStatusParams;
+  detail::SharedLaneCall shared(capnp::typeId<IErrNotify>(), method,
+                                Params::_capnpPrivate::dataWordSize + Params::_capnpPrivate::pointerCount +
+                                    static_cast<capnp::uint>((message.size() + 7) / 8));
   auto fill = [&](IErrNotify::OnErrorStatusParams::Builder request) {
     request.setBoardNumber(status->boardNumber);
     request.setErrorMask(status->errorMask);

@@ -228,7 +228,9 @@ class Pair : public ::testing::Test {
 
   // What every case ends with: see the file's comment.
   void Verify() {
-    const int active = Active();
+    // A board whose own table is the later one may still be taking the frame over from its
+    // partner (their tables already alike): the frame's time moves on until it has.
+    const int active = AwaitActive();
     ASSERT_GE(active, 0) << "no board is active at the end";
     if (Alive(0) && Alive(1)) {
       AwaitInStep();

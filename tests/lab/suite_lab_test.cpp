@@ -534,7 +534,7 @@ TEST_F(SuiteLab, TheLatestTakeOutlivesBothBoardsWhicheverReturnsFirst) {
            carried(second) == later && routed() == "5\n";
   })) << was
       << " / " << now << " / " << carried(first) << " " << carried(second) << " " << routed() << "\n"
-      << Console(first) << Console(second);
+      << Shell(first, "partnerTableShow") << Shell(second, "partnerTableShow") << Console(first) << Console(second);
 }
 
 TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {

@@ -7,7 +7,9 @@
 #include <kj/debug.h>
 #include <sys/random.h>
 
+#include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -26,6 +28,150 @@ using schema::LaneFrame;
 // and a larger one grows by further segments. (The library's own default, 8 KiB, is allocated
 // and cleared for every call and answer.)
 constexpr capnp::uint kFrameWords = 64;
+
+// Where this layer's builders put what the lane reads of a frame first: one segment, the
+// frame's struct right after the root pointer and the union's struct (a call, an answer) right
+// after the frame's pointer. Taken from the schemas, so that it follows them.
+struct Layout {
+  std::uint16_t frameData, framePointers, callData, callPointers, answerData, answerPointers;
+  std::uint32_t frameWhich;  // the union's tag: byte offset in the frame's data
+  std::uint16_t callTag, answerTag;
+  std::uint32_t callQuestion, callObject, callInterface, callMethod;  // byte offsets in the call's data
+  std::uint32_t answerQuestion, answerWhich;                           // byte offsets in the answer's data
+  std::uint16_t failureTag;
+};
+
+const Layout& layout() {
+  static const Layout l = [] {
+    auto frame = capnp::Schema::from<LaneFrame>();
+    auto call = capnp::Schema::from<schema::LaneCall>();
+    auto answer = capnp::Schema::from<schema::LaneAnswer>();
+    auto slot = [](capnp::StructSchema s, const char* name, std::uint32_t bytes) {
+      return static_cast<std::uint32_t>(s.getFieldByName(name).getProto().getSlot().getOffset() * bytes);
+    };
+    auto tag = [](capnp::StructSchema s, const char* name) {
+      return s.getFieldByName(name).getProto().getDiscriminantValue();
+    };
+    Layout out{};
+    out.frameData = frame.getProto().getStruct().getDataWordCount();
+    out.framePointers = frame.getProto().getStruct().getPointerCount();
+    out.callData = call.getProto().getStruct().getDataWordCount();
+    out.callPointers = call.getProto().getStruct().getPointerCount();
+    out.answerData = answer.getProto().getStruct().getDataWordCount();
+    out.answerPointers = answer.getProto().getStruct().getPointerCount();
+    out.frameWhich = frame.getProto().getStruct().getDiscriminantOffset() * 2;
+    out.callTag = tag(frame, "call");
+    out.answerTag = tag(frame, "answer");
+    out.callQuestion = slot(call, "question", 4);
+    out.callObject = slot(call, "object", 4);
+    out.callInterface = slot(call, "interfaceId", 8);
+    out.callMethod = slot(call, "methodId", 2);
+    out.answerQuestion = slot(answer, "question", 4);
+    out.answerWhich = answer.getProto().getStruct().getDiscriminantOffset() * 2;
+    out.failureTag = tag(answer, "failure");
+    return out;
+  }();
+  return l;
+}
+
+std::uint64_t little64(const kj::byte* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+std::uint32_t little32(const kj::byte* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+std::uint16_t little16(const kj::byte* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+void putLittle32(kj::byte* p, std::uint32_t v) {
+  p[0] = static_cast<kj::byte>(v);
+  p[1] = static_cast<kj::byte>(v >> 8);
+  p[2] = static_cast<kj::byte>(v >> 16);
+  p[3] = static_cast<kj::byte>(v >> 24);
+}
+
+// A pointer to the struct right after it (offset 0) of `data` words and `pointers` pointers.
+constexpr std::uint64_t structRightAfter(std::uint16_t data, std::uint16_t pointers) {
+  return static_cast<std::uint64_t>(data) << 32 | static_cast<std::uint64_t>(pointers) << 48;
+}
+
+}  // namespace
+
+// What the lane reads of a whole frame (its segment table first, the mark set or not) laid out
+// as Layout says, without a message reader: a call's question, object, interface and method,
+// an answer's question and whether it failed. `kOther` for any other frame, or one laid out
+// otherwise (valid or not): that one is read by a message reader, as before.
+CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> framed) {
+  CanonicalLaneFrame out;
+  const auto& l = layout();
+  if (framed.size() < 16 || (little32(framed.begin()) & ~kLaneMark) != 0)
+    return out;  // more than one segment
+  const std::size_t words = little32(framed.begin() + 4);
+  if (framed.size() != 8 + words * 8)
+    return out;
+  const kj::byte* segment = framed.begin() + 8;
+  auto word = [&](std::size_t i) { return little64(segment + 8 * i); };
+  const std::size_t unionPointer = 1 + l.frameData;
+  if (words < unionPointer + 1 || word(0) != structRightAfter(l.frameData, l.framePointers) || l.framePointers < 1)
+    return out;
+  const std::uint16_t which = little16(segment + 8 + l.frameWhich);
+  const kj::byte* inner = segment + 8 * (unionPointer + 1);
+  if (which == l.callTag) {
+    if (words < unionPointer + 1 + l.callData + l.callPointers ||
+        word(unionPointer) != structRightAfter(l.callData, l.callPointers))
+      return out;
+    out.kind = CanonicalLaneFrame::kCall;
+    out.question = little32(inner + l.callQuestion);
+    out.object = little32(inner + l.callObject);
+    out.interfaceId = little64(inner + l.callInterface);
+    out.methodId = little16(inner + l.callMethod);
+    return out;
+  }
+  if (which == l.answerTag) {
+    if (words < unionPointer + 1 + l.answerData + l.answerPointers ||
+        word(unionPointer) != structRightAfter(l.answerData, l.answerPointers))
+      return out;
+    out.kind = CanonicalLaneFrame::kAnswer;
+    out.question = little32(inner + l.answerQuestion);
+    out.failed = little16(inner + l.answerWhich) == l.failureTag;
+  }
+  return out;
+}
+
+namespace {
+
+// The frame of an answer with empty results (a notification's acknowledgement) as this layer
+// builds it, framed and marked, and where its question lies in it: made once, its question set
+// for each answer.
+struct EmptyAnswer {
+  std::vector<kj::byte> framed;
+  std::size_t questionAt;
+};
+const EmptyAnswer& emptyAnswer() {
+  static const EmptyAnswer e = [] {
+    capnp::MallocMessageBuilder frame(16);
+    auto answer = frame.initRoot<LaneFrame>().initAnswer();
+    answer.initResults();
+    auto segments = frame.getSegmentsForOutput();
+    KJ_ASSERT(segments.size() == 1);
+    EmptyAnswer out;
+    const auto bytes = segments[0].asBytes();
+    out.framed.resize(8 + bytes.size());
+    putLittle32(out.framed.data(), kLaneMark);
+    putLittle32(out.framed.data() + 4, static_cast<std::uint32_t>(segments[0].size()));
+    std::memcpy(out.framed.data() + 8, bytes.begin(), bytes.size());
+    const auto& l = layout();
+    out.questionAt = 8 + 8 * (2 + l.frameData) + l.answerQuestion;
+    // The layout is as the reader of the lane's frames expects it.
+    KJ_ASSERT(readCanonicalLaneFrame(kj::arrayPtr(out.framed.data(), out.framed.size())).kind ==
+              CanonicalLaneFrame::kAnswer);
+    return out;
+  }();
+  return e;
+}
 
 // Marks the lane's own requests and clients, and the capabilities offered on it.
 const char laneBrand = 0;
@@ -367,6 +513,22 @@ void forgetOffersOf(Lane* lane) {
 
 }  // namespace
 
+// Whether `done` was made resolved (kj::READY_NOW, or a failure made so): `failed` gets the
+// failure of one that failed. By the kind of the promise's node, which kj names in its own
+// namespace; a promise of any other kind is waited for, as before.
+static bool doneAlready(kj::Promise<void>& done, kj::Maybe<kj::Exception>& failed) {
+  auto& node = kj::_::PromiseNode::from(done);
+  const auto& kind = typeid(node);
+  if (kind != typeid(kj::_::ImmediatePromiseNode<kj::_::Void>) && kind != typeid(kj::_::ImmediateBrokenPromiseNode))
+    return false;
+  kj::_::ExceptionOr<kj::_::Void> result;
+  node.get(result);
+  KJ_IF_MAYBE (e, result.exception) {
+    failed = kj::mv(*e);
+  }
+  return true;
+}
+
 Lane::Lane(LaneWire& wire) : wire_(&wire) {}
 
 Lane::~Lane() noexcept(false) {
@@ -424,7 +586,8 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
     auto it = objects_.find(call.getObject());
     if (it == objects_.end() || it->second.server == nullptr || !it->second.sink)
       return false;
-    queueServed(it->second, call, kj::heapArray(words), frame.getOptions());
+    queueServed(it->second, call.getQuestion(), call.getInterfaceId(), call.getMethodId(), kj::heapArray(words),
+                frame.getOptions());
     return true;
   }
   if (root.which() != LaneFrame::ANSWER)
@@ -435,6 +598,29 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
   KJ_IF_MAYBE (waiting, questions_.take(answer.getQuestion())) {
     waiting->told->answered(answer.isFailure());
   }
+  return true;
+}
+
+bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+  const auto frame = readCanonicalLaneFrame(framed);
+  if (frame.kind == CanonicalLaneFrame::kAnswer) {
+    if (!questions_.tells(frame.question))
+      return false;
+    KJ_IF_MAYBE (waiting, questions_.take(frame.question)) {
+      waiting->told->answered(frame.failed);
+    }
+    return true;
+  }
+  if (frame.kind != CanonicalLaneFrame::kCall)
+    return false;
+  auto it = objects_.find(frame.object);
+  if (it == objects_.end() || it->second.server == nullptr || !it->second.sink)
+    return false;
+  // Its words, for the call, read as the message they are: the mark is the top bit of the first word.
+  auto words = kj::heapArray<capnp::word>(framed.size() / sizeof(capnp::word));
+  std::memcpy(words.begin(), framed.begin(), framed.size());
+  words.asBytes()[3] &= 0x7f;
+  queueServed(it->second, frame.question, frame.interfaceId, frame.methodId, kj::mv(words), options);
   return true;
 }
 
@@ -636,23 +822,23 @@ void Lane::holdAnswers() {
                     held_.clear();
                     return;
                   }
-                  // The answers with empty results share one frame, their question set in turn.
-                  // Nothing sent here calls back into the lane: held_ keeps its room for the next turn.
-                  kj::Maybe<capnp::MallocMessageBuilder> empty;
-                  schema::LaneAnswer::Builder emptyAnswer = nullptr;
+                  // The answers with empty results are one frame made once, their question set in
+                  // turn, written together. Nothing sent here calls back into the lane: held_ and
+                  // emptyAnswers_ keep their room for the next turn.
+                  const auto& empty = emptyAnswer();
+                  const std::size_t size = empty.framed.size();
                   for (auto& h : held_) {
                     if (h.answer) {
+                      sendEmptyAnswers();
                       wire_->sendLane(*h.answer);
                       continue;
                     }
-                    if (empty == nullptr) {
-                      auto& frame = empty.emplace(16);
-                      emptyAnswer = frame.initRoot<LaneFrame>().initAnswer();
-                      emptyAnswer.initResults();
-                    }
-                    emptyAnswer.setQuestion(h.question);
-                    wire_->sendLane(KJ_ASSERT_NONNULL(empty));
+                    const std::size_t at = emptyAnswers_.size();
+                    emptyAnswers_.resize(at + size);
+                    std::memcpy(emptyAnswers_.data() + at, empty.framed.data(), size);
+                    putLittle32(emptyAnswers_.data() + at + empty.questionAt, h.question);
                   }
+                  sendEmptyAnswers();
                   held_.clear();
                 }).eagerlyEvaluate(nullptr);
 }
@@ -664,11 +850,7 @@ kj::Promise<void> Lane::answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallC
   const auto question = context->question();
   return done.then(
       [this, hold, context = kj::mv(context), object = kj::mv(object)]() mutable {
-        if (hold && holding_)
-          held_.push_back(Held{context->question(), context->resultsAsked() ? context->takeAnswer()
-                                                                            : kj::Own<capnp::MallocMessageBuilder>()});
-        else if (wire_)
-          wire_->sendLane(context->answer());
+        answered(*context, hold);
         // Let go now, not when the batch the call was served in ends.
         context = nullptr;
         object = nullptr;
@@ -676,11 +858,25 @@ kj::Promise<void> Lane::answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallC
       [this, question](kj::Exception&& e) { answerFailure(question, e); });
 }
 
-void Lane::queueServed(Offered& offered, schema::LaneCall::Reader call, kj::Array<capnp::word> words,
-                       const capnp::ReaderOptions& options) {
-  queued_.push_back(Queued{kj::refcounted<LaneCallContext>(call.getQuestion(), kj::mv(words), options),
-                           capnp::ClientHook::from(offered.client), offered.server, call.getInterfaceId(),
-                           call.getMethodId()});
+void Lane::answered(LaneCallContext& context, bool hold) {
+  if (hold && holding_)
+    held_.push_back(Held{context.question(), context.resultsAsked() ? context.takeAnswer()
+                                                                    : kj::Own<capnp::MallocMessageBuilder>()});
+  else if (wire_)
+    wire_->sendLane(context.answer());
+}
+
+void Lane::sendEmptyAnswers() {
+  if (emptyAnswers_.empty())
+    return;
+  wire_->sendLaneFramed(kj::arrayPtr(emptyAnswers_.data(), emptyAnswers_.size()));
+  emptyAnswers_.clear();
+}
+
+void Lane::queueServed(Offered& offered, std::uint32_t question, std::uint64_t interfaceId, std::uint16_t methodId,
+                       kj::Array<capnp::word> words, const capnp::ReaderOptions& options) {
+  queued_.push_back(Queued{kj::refcounted<LaneCallContext>(question, kj::mv(words), options),
+                           capnp::ClientHook::from(offered.client), offered.server, interfaceId, methodId});
   if (serving_)
     return;
   serving_ = true;
@@ -704,6 +900,19 @@ void Lane::serveQueued() {
                               .promise;
                  })) {
       answerFailure(q.context->question(), *problem);
+      continue;
+    }
+    // A sink that was done once it returned (most: a notification's work is a line or two) is
+    // answered now, without a promise and a join of its own.
+    kj::Maybe<kj::Exception> failed;
+    if (doneAlready(done, failed)) {
+      KJ_IF_MAYBE (e, failed) {
+        answerFailure(q.context->question(), *e);
+      } else {
+        answered(*q.context, true);
+      }
+      q.context = nullptr;
+      q.object = nullptr;
       continue;
     }
     running.add(answerWhenDone(kj::mv(done), kj::mv(q.context), kj::mv(q.object), true));

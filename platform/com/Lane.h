@@ -36,10 +36,26 @@ namespace platform::com {
 // count less one, at most 511).
 constexpr std::uint32_t kLaneMark = 0x80000000u;
 
+// What the lane reads of a whole frame (its segment table first, marked or not) where this
+// layer's builders laid it out (one segment, each struct right after its pointer), without a
+// message reader: a call's question, object, interface and method; an answer's question and
+// whether it failed. kOther for any other frame or layout, which a message reader reads.
+struct CanonicalLaneFrame {
+  enum Kind { kOther, kCall, kAnswer } kind = kOther;
+  std::uint32_t question = 0;
+  std::uint32_t object = 0;
+  std::uint64_t interfaceId = 0;
+  std::uint16_t methodId = 0;
+  bool failed = false;
+};
+CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> framed);
+
 // How a lane's frames leave: the local socket's message stream writes them, marked.
 class LaneWire {
  public:
   virtual void sendLane(capnp::MessageBuilder& frame) = 0;
+  // A frame framed already (its segment table first, the lane's mark set).
+  virtual void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) = 0;
   // What was written waiting for the end of the turn leaves now.
   virtual void sendWritten() = 0;
 
@@ -94,6 +110,10 @@ class Lane final : public kj::Refcounted {
   // it: an answer told to its sender (see LaneAnswered), or a call of a sink served in this
   // process, whose words it copies; false otherwise, and it is to be received as any other.
   bool tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::word> words);
+  // The same for a whole frame as it came (its segment table first, the mark set), read
+  // without a message reader where it is laid out as readCanonicalLaneFrame reads; false,
+  // and nothing taken, for any other.
+  bool tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options);
   // The connection ended: waiting calls fail with `why`, the offered objects go, nothing more
   // is sent.
   void ended(const kj::Exception& why);
@@ -131,10 +151,12 @@ class Lane final : public kj::Refcounted {
   void holdAnswers();
   kj::Promise<void> answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallContext> context,
                                    kj::Own<capnp::ClientHook> object, bool hold);
-  void queueServed(Offered& offered, schema::LaneCall::Reader call, kj::Array<capnp::word> words,
-                   const capnp::ReaderOptions& options);
+  void queueServed(Offered& offered, std::uint32_t question, std::uint64_t interfaceId, std::uint16_t methodId,
+                   kj::Array<capnp::word> words, const capnp::ReaderOptions& options);
+  void answered(LaneCallContext& context, bool hold);
   void serveQueued();
   void answerFailure(std::uint32_t question, const kj::Exception& e);
+  void sendEmptyAnswers();
 
   class Errors final : public kj::TaskSet::ErrorHandler {
    public:
@@ -186,6 +208,7 @@ class Lane final : public kj::Refcounted {
     kj::Own<capnp::MallocMessageBuilder> answer;
   };
   std::vector<Held> held_;
+  std::vector<kj::byte> emptyAnswers_;  // the frames of held empty answers, framed, being written
   kj::Promise<void> answerHeld_ = nullptr;
   kj::Own<capnp::PipelineHook> noPipeline_;
   // The calls of sinks served in this process read since the last turn, made together in the

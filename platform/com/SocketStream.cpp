@@ -147,6 +147,17 @@ class SocketStream final : public kj::AsyncIoStream {
       sendNow();
   }
 
+  // A frame of the lane framed and marked already: as writeLaneFrame.
+  void writeLaneFramed(kj::ArrayPtr<const kj::byte> framed) {
+    if (failure_ != nullptr)
+      return;
+    KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
+    pending_.insert(pending_.end(), framed.begin(), framed.end());
+    scheduleFlush();
+    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
+      sendNow();
+  }
+
   // The bytes read and not yet handed on.
   kj::ArrayPtr<const kj::byte> held() const { return buffer_.slice(begin_, end_); }
   // The same, for a reader that reads a message in place (and may change its mark).
@@ -643,6 +654,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire {
     // A failed send fails the stream's reads too, and the lane hears of it there.
     stream_.writeLaneFrame(frame.getSegmentsForOutput());
   }
+  void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) override { stream_.writeLaneFramed(framed); }
   void sendWritten() override { stream_.sendGathered(); }
 
  private:
@@ -652,6 +664,11 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire {
   // there if it cannot be read at all).
   bool takenInPlace(size_t size) {
     auto bytes = stream_.heldToRead();
+    // Most are read where they lie without a reader (an acknowledgement, a notification).
+    if (lane_->tookFramed(bytes.slice(0, size), options_)) {
+      stream_.consume(size);
+      return true;
+    }
     if (reinterpret_cast<std::uintptr_t>(bytes.begin()) % alignof(capnp::word) != 0)
       return false;
     bytes[3] &= 0x7f;  // read as the message it is: the mark is the top bit of the first word

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -444,6 +446,117 @@ TEST_F(LaneTest, ASinkMadeForTheLaneAnswersWhenItsWorkIsDoneAndItsFailureDropsIt
   EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
 }
 
+// A sink whose work is done when it returns is answered then, one that fails at once (a broken
+// promise) drops its subscriber as one that throws does; bursts of both kinds meet every answer.
+TEST_F(LaneTest, ASinkDoneAtOnceIsAnsweredAndOneFailedAtOnceDropsItsSubscriber) {
+  struct AtOnce final : ITestEvents::Server {
+    explicit AtOnce(std::vector<std::uint32_t>& heard) : heard(heard) {}
+    kj::Promise<void> notify(NotifyContext context) override {
+      const auto n = context.getParams().getN();
+      if (n >= 100)
+        return KJ_EXCEPTION(FAILED, "refused at once");
+      heard.push_back(n);
+      return kj::READY_NOW;
+    }
+    std::vector<std::uint32_t>& heard;
+  };
+  auto object = laneObject(rpcObject());
+  std::vector<std::uint32_t> heard;
+  advise(object, kj::heap<AtOnce>(heard));
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  notify(2, 60);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 60 && allAnswered(); }));
+  EXPECT_TRUE(subscriberOnLane());
+  for (std::uint32_t n = 1; n <= 60; ++n) EXPECT_EQ(heard[n - 1], n);
+  EXPECT_EQ(subscribers.liveCount(), 1u);
+  notify(100, 100);
+  EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
+}
+
+// What the lane reads of a frame without a reader, against what a reader reads of the same
+// frame: frames as the layer's builders lay them out are read alike; any other layout, valid
+// or not, is left to a reader (kOther).
+TEST(LaneFrames, FramesLaidOutAsTheBuildersLayThemAreReadAsAReaderReadsThem) {
+  using Kind = CanonicalLaneFrame::Kind;
+  // The frame's bytes as they go (its segment table first, the mark set).
+  auto framed = [](capnp::MessageBuilder& message) {
+    auto flat = capnp::messageToFlatArray(message);
+    std::vector<kj::byte> bytes(flat.asBytes().begin(), flat.asBytes().end());
+    bytes[3] |= 0x80;
+    return bytes;
+  };
+  auto call = [](capnp::MessageBuilder& m) {
+    auto c = m.initRoot<schema::LaneFrame>().initCall();
+    c.setQuestion(0xfedcba98);
+    c.setObject(77);
+    c.setInterfaceId(0x0123456789abcdefull);
+    c.setMethodId(513);
+    c.getParams().initAs<ITestEvents::NotifyParams>().setN(9);
+  };
+  auto answer = [](bool failed) {
+    return [failed](capnp::MessageBuilder& m) {
+      auto a = m.initRoot<schema::LaneFrame>().initAnswer();
+      a.setQuestion(4097);
+      if (failed)
+        a.initFailure().setDescription("no");
+      else
+        a.initResults();
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(capnp::MessageBuilder&)> build;
+    capnp::uint firstSegmentWords;
+    std::function<void(std::vector<kj::byte>&)> change;  // of the bytes, after building
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"a call", call, 64, nullptr, Kind::kCall},
+      {"an answer", answer(false), 64, nullptr, Kind::kAnswer},
+      {"a failure", answer(true), 64, nullptr, Kind::kAnswer},
+      {"a drop", [](capnp::MessageBuilder& m) { m.initRoot<schema::LaneFrame>().setDrop(3); }, 64, nullptr,
+       Kind::kOther},
+      {"a call in two segments", call, 3, nullptr, Kind::kOther},
+      {"an answer one byte short", answer(false), 64, [](auto& b) { b.pop_back(); }, Kind::kOther},
+      {"an answer claiming a word more", answer(false), 64, [](auto& b) { b[4] += 1; }, Kind::kOther},
+      {"an answer's struct a word further", answer(false), 64, [](auto& b) { b[8 + 16] |= 4; }, Kind::kOther},
+      {"a call whose frame has more data", call, 64, [](auto& b) { b[8 + 4] += 1; }, Kind::kOther},
+      {"an empty frame", [](capnp::MessageBuilder& m) { m.initRoot<schema::LaneFrame>(); }, 64, nullptr,
+       Kind::kOther},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    capnp::MallocMessageBuilder message(c.firstSegmentWords, capnp::AllocationStrategy::FIXED_SIZE);
+    c.build(message);
+    auto bytes = framed(message);
+    if (c.change)
+      c.change(bytes);
+    const auto read = readCanonicalLaneFrame(kj::arrayPtr(bytes.data(), bytes.size()));
+    ASSERT_EQ(read.kind, c.kind);
+    if (read.kind == Kind::kOther)
+      continue;
+    // A reader of the same bytes reads the same.
+    bytes[3] &= 0x7f;
+    auto words = kj::heapArray<capnp::word>(bytes.size() / sizeof(capnp::word));
+    std::memcpy(words.begin(), bytes.data(), bytes.size());
+    capnp::FlatArrayMessageReader reader(words);
+    auto root = reader.getRoot<schema::LaneFrame>();
+    if (read.kind == Kind::kCall) {
+      auto rc = root.getCall();
+      EXPECT_EQ(read.question, rc.getQuestion());
+      EXPECT_EQ(read.object, rc.getObject());
+      EXPECT_EQ(read.interfaceId, rc.getInterfaceId());
+      EXPECT_EQ(read.methodId, rc.getMethodId());
+    } else {
+      auto ra = root.getAnswer();
+      EXPECT_EQ(read.question, ra.getQuestion());
+      EXPECT_EQ(read.failed, ra.isFailure());
+    }
+  }
+}
+
 // The question table on its own, under a wire that keeps what is sent: a question left
 // unanswered while thousands after it are answered is still answered, by its own answer; an
 // answer to a question answered already, or never asked, changes nothing; a told question is
@@ -455,6 +568,7 @@ TEST(LaneQuestions, AnOldQuestionIsAnsweredAfterThousandsAnsweredAfterIt) {
     void sendLane(capnp::MessageBuilder& frame) override {
       questions.push_back(frame.getRoot<schema::LaneFrame>().asReader().getCall().getQuestion());
     }
+    void sendLaneFramed(kj::ArrayPtr<const kj::byte>) override {}
     void sendWritten() override {}
     std::vector<std::uint32_t> questions;
   } wire;

@@ -204,36 +204,47 @@ TEST(Loopback, TnpLeavesWhatItRejectsUnansweredAndCountsIt) {
   fs::remove_all(root);
 }
 
-// Connections from addresses no TNP panel has are closed, each of them; the console and the board
-// log say so once a minute at most for the same address, the next line with how many were closed
-// without one, while another address gets its line at once.
-TEST(Loopback, TnpStrangersAreClosedAndLoggedOnceAMinute) {
+// Connections from addresses no TNP panel has are reset, each of them, unanswered; the console
+// and the board log say so once a minute at most for the same address, the next line with how
+// many were closed without one, while another address gets its line at once. The panel's own
+// connections are served, and one replaced by the panel's next is ended, not reset.
+TEST(Loopback, TnpStrangersAreResetAndLoggedOnceAMinuteAndThePanelIsServed) {
   const fs::path root = TestRoot();
   const std::uint16_t tnp = test::FreeLoopbackPort(SOCK_STREAM);
   const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
   Board board(root / "b", "tnp-port = " + std::to_string(tnp) + "\nes-lan-port = " + std::to_string(es) + "\n");
   ASSERT_TRUE(board.Ok()) << board.Err();
-  // True once the board has closed a connection from `from`, unanswered.
-  const auto closedUnanswered = [&](std::uint32_t from) {
-    const int fd = TnpConnect(tnp, from);
-    if (fd < 0)
-      return false;
+  // How the board ended connection `fd`: the bytes it sent first, and the read's error (0: the
+  // end of the stream; -1: not ended within the rounds).
+  struct Ending {
     std::string got;
-    bool ended = false;
-    for (int round = 0; round < kMaxRounds && !ended; ++round) {
+    int error = -1;
+  };
+  const auto ending = [&](int fd) {
+    Ending end;
+    for (int round = 0; round < kMaxRounds && end.error == -1; ++round) {
       pollfd readable{fd, POLLIN, 0};
       if (::poll(&readable, 1, 0) == 1) {
         char buffer[64];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        ended = n <= 0;
         if (n > 0)
-          got.append(buffer, static_cast<std::size_t>(n));
+          end.got.append(buffer, static_cast<std::size_t>(n));
+        else
+          end.error = n == 0 ? 0 : errno;
       } else {
         board.Shell("tickAdvance 1");
       }
     }
+    return end;
+  };
+  // True once the board has reset a connection from `from`, unanswered.
+  const auto resetUnanswered = [&](std::uint32_t from) {
+    const int fd = TnpConnect(tnp, from);
+    if (fd < 0)
+      return false;
+    const Ending end = ending(fd);
     ::close(fd);
-    return ended && got.empty();
+    return end.error == ECONNRESET && end.got.empty();
   };
   const auto lines = [&](const std::string& text) {
     std::ifstream log(root / "b" / "board.log");
@@ -242,17 +253,34 @@ TEST(Loopback, TnpStrangersAreClosedAndLoggedOnceAMinute) {
     return count;
   };
   const std::string stranger = ": connection from 127.0.0.9 closed: no TNP panel has this address";
-  for (int n = 0; n < 5; ++n) ASSERT_TRUE(closedUnanswered(0x7F000009)) << "connection " << n;
+  for (int n = 0; n < 5; ++n) ASSERT_TRUE(resetUnanswered(0x7F000009)) << "connection " << n;
   EXPECT_EQ(lines(stranger), 1);
   board.Shell("tickAdvance 3600");  // a minute on
-  ASSERT_TRUE(closedUnanswered(0x7F000009));
+  ASSERT_TRUE(resetUnanswered(0x7F000009));
   EXPECT_EQ(lines(stranger), 2);
   EXPECT_EQ(lines(stranger + " (4 more since the last line)"), 1);
-  ASSERT_TRUE(closedUnanswered(0x7F000009));
-  ASSERT_TRUE(closedUnanswered(0x7F00000A));
+  ASSERT_TRUE(resetUnanswered(0x7F000009));
+  ASSERT_TRUE(resetUnanswered(0x7F00000A));
   EXPECT_EQ(lines("1 more connection from 127.0.0.9 closed: no TNP panel has this address"), 1);
   EXPECT_EQ(lines(": connection from 127.0.0.10 closed: no TNP panel has this address"), 1);
   EXPECT_EQ(lines(stranger), 2);
+
+  const std::string ask = Frame("BK\tR"), answer = Frame("KB\tR\t1.0\t");
+  const int first = TnpConnect(tnp);
+  ASSERT_GE(first, 0) << std::strerror(errno);
+  ASSERT_EQ(::write(first, ask.data(), ask.size()), static_cast<ssize_t>(ask.size()));
+  EXPECT_EQ(TnpReadUntil(board, first, answer), answer);
+  const int second = TnpConnect(tnp);
+  ASSERT_GE(second, 0) << std::strerror(errno);
+  const Ending replaced = ending(first);
+  EXPECT_EQ(replaced.error, 0) << "the replaced connection was not ended as a stream ends: "
+                               << std::strerror(replaced.error);
+  EXPECT_TRUE(replaced.got.empty());
+  ASSERT_EQ(::write(second, ask.data(), ask.size()), static_cast<ssize_t>(ask.size()));
+  EXPECT_EQ(TnpReadUntil(board, second, answer), answer);
+  EXPECT_EQ(lines("closed: no TNP panel has this address"), 4) << "the panel's connections were refused";
+  ::close(first);
+  ::close(second);
   fs::remove_all(root);
 }
 

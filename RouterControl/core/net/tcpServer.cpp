@@ -142,4 +142,13 @@ void TcpServer::CloseConnection(int connection) {
   }
 }
 
+void TcpServer::RefuseConnection(int connection) {
+  if (connection >= 0) {
+    // A linger of no time: the close sends a reset in place of the end of the stream.
+    const linger reset{1, 0};
+    (void)setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(connection);
+  }
+}
+
 }  // namespace rc

@@ -47,6 +47,10 @@ class TcpServer {
   // accepted one, else 0.
   std::uint32_t GetAddress(int connection) const;
   void CloseConnection(int connection);
+  // Closes `connection` with a reset: the peer's next read fails at once, and neither side
+  // is left with the closing exchange or a connection waiting out its time. For a connection
+  // the owner turns away before serving it, never for one it has served.
+  void RefuseConnection(int connection);
 
   int OwnerValue() const { return ownerValue_; }
   std::uint16_t Port() const;  // the listening port; 0 without a listening socket

@@ -166,7 +166,9 @@ int NpLanTask::EventWork() {
   if (npLanDebug == 1)
     rtos::logMsg("\ntcp connect attempt fd %d ip = %s", socket, dotted(address).c_str());
   if (!table.ConnectionAllowed(address)) {
-    server->CloseConnection(socket);
+    // Reset, not ended: a stranger that keeps connecting (this board's own TNP router client
+    // polling an address of this host, say) costs neither side a closing exchange.
+    server->RefuseConnection(socket);
     LogRefused(address);
     return 0;
   }

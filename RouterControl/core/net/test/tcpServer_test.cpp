@@ -1,8 +1,11 @@
 #include "RouterControl/core/net/tcpServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -146,6 +149,37 @@ TEST(TcpServerNames, WorkTaskNamesRepeatAfterOneHundred) {
   EXPECT_EQ(names[99], "tTcpWork99");
   EXPECT_EQ(names[100], "tTcpWork0");
   EXPECT_EQ(server.GetAddress(42), 0u);
+}
+
+// A connection the owner refuses is reset: the peer's read fails at once. One it closes is
+// ended: the peer reads the end of the stream.
+TEST(TcpServerClosing, ARefusedConnectionIsResetAndAClosedOneEnded) {
+  struct Case {
+    const char* what;
+    void (TcpServer::*close)(int);
+    int error;  // the peer's read: 0 for the end of the stream
+  } cases[] = {
+      {"refused", &TcpServer::RefuseConnection, ECONNRESET},
+      {"closed", &TcpServer::CloseConnection, 0},
+  };
+  TcpServer server(1, 0, 0);
+  ASSERT_NE(server.Port(), 0);
+  for (const Case& c : cases) {
+    const int peer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(server.Port());
+    ASSERT_EQ(::connect(peer, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0) << c.what;
+    const int connection = server.Accept();
+    ASSERT_GE(connection, 0) << c.what;
+    EXPECT_EQ(server.GetAddress(connection), htonl(INADDR_LOOPBACK)) << c.what;
+    (server.*c.close)(connection);
+    char byte;
+    const ssize_t n = ::recv(peer, &byte, 1, 0);
+    EXPECT_EQ(n <= 0 ? (n == 0 ? 0 : errno) : -1, c.error) << c.what;
+    ::close(peer);
+  }
 }
 
 TEST(TcpServerLimit, NewServersTakeTheSettingWithASensibleDefault) {

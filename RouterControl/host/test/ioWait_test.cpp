@@ -241,6 +241,53 @@ TEST_F(IoWait, ALoopbackConnectOfThisProcessLeavesTheWatchAsleepAndOneFromOutsid
     ::close(client);
 }
 
+// A socket first waited on at a look that finds another to read is not taken into the kept set
+// then, but at the next look that finds nothing, before the watch is armed: what comes in on it
+// from outside the process afterwards is still seen.
+TEST_F(IoWait, ASocketFirstWaitedOnAtABusyLookIsWatchedOnceTheBoardIsQuiet) {
+  Socket busy(SOCK_DGRAM);
+  Socket later(SOCK_DGRAM);
+  std::atomic<int> busyRead{0};
+  std::atomic<int> laterRead{0};
+  taskSpawn("tBusy", 100, 0, 0, [&] {
+    if (waitReadable(busy.fd, WAIT_FOREVER) == OK) {
+      char buffer[8];
+      if (::recv(busy.fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
+        ++busyRead;
+    }
+  });
+  taskSpawn("tWriter", 100, 0, 0, [&] {
+    Socket writer(SOCK_DGRAM);
+    taskDelay(2);
+    ::sendto(writer.fd, "take", 4, 0, busy.to(), sizeof busy.address);
+  });
+  taskSpawn("tLater", 100, 0, 0, [&] {
+    taskDelay(2);  // waits from the tick the other socket is written, and found, on
+    if (waitReadable(later.fd, WAIT_FOREVER) == OK) {
+      char buffer[8];
+      if (::recv(later.fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
+        ++laterRead;
+    }
+  });
+  advance(2);
+  ASSERT_EQ(busyRead, 1);
+  advance(3);  // looks that find nothing: the watch is armed
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Raw system calls only in the child of a process with threads.
+    const long fd = ::syscall(SYS_socket, AF_INET, SOCK_DGRAM, 0);
+    ::syscall(SYS_sendto, fd, "lock", 4, 0, later.to(), sizeof later.address);
+    ::syscall(SYS_exit_group, 0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (int n = 0; n < 100'000 && laterRead == 0; ++n) {
+    advance(100);
+  }
+  EXPECT_EQ(laterRead, 1);
+}
+
 TEST_F(IoWait, AVirtualTimeOutEndsAtItsTick) {
   Socket board(SOCK_DGRAM);
   std::atomic<int> result{1};

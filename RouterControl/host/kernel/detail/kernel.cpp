@@ -4,7 +4,6 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/epoll.h>
-#include <sys/stat.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -725,31 +724,14 @@ bool Kernel::syncWatched() {
     }
   }
   previousFds_.swap(watchedFds_);
-  previousTerminals_.swap(terminalFds_);
   watchedFds_.clear();
-  terminalFds_.clear();
   bool kept = true;
   for (int fd : wantedFds_) {
     // One in the set and not closed since still names the file it was added as.
     const bool known = std::binary_search(previousFds_.begin(), previousFds_.end(), fd);
     if (!takeClosed(fd) && known) {
       watchedFds_.push_back(fd);
-      if (std::binary_search(previousTerminals_.begin(), previousTerminals_.end(), fd)) {
-        terminalFds_.push_back(fd);
-      }
       continue;
-    }
-    struct stat file {};
-    if (::fstat(fd, &file) != 0) {
-      kept = false;  // closed: the look polls, which reports it
-      continue;
-    }
-    if (!S_ISSOCK(file.st_mode) && !S_ISFIFO(file.st_mode)) {
-      // What is written to a terminal reaches its reader's side later, in the kernel's own time,
-      // unless a poll looks for it: the set would see it ticks later, from run to run differently.
-      // A look polls the terminals itself; the set holds them too, so that the watch sees what
-      // comes in from outside and a look with nothing to find is still not made.
-      terminalFds_.push_back(fd);
     }
     // One not kept from the last sync (new, or closed and opened again under the same number) is
     // added as the file it now names; one the set still holds as that file (EEXIST) is modified
@@ -761,7 +743,7 @@ bool Kernel::syncWatched() {
         (errno == EEXIST && ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd, &event) == 0)) {
       watchedFds_.push_back(fd);
     } else {
-      kept = false;  // a closed descriptor (or one epoll does not take): the look polls, which reports it
+      kept = false;  // a closed descriptor (or one epoll does not take): every look is made
     }
   }
   if (kept) {
@@ -833,76 +815,83 @@ bool Kernel::wakeReadable() {
   if (inputQuiet()) {
     return false;  // nothing can have become readable since the last look
   }
-  if (std::none_of(spawned_.begin(), spawned_.end(), waitsOn)) {
+  polled_.clear();
+  for (const Tcb* task : spawned_) {
+    if (waitsOn(task)) {
+      polled_.push_back({task->waitFd, POLLIN, 0});
+    }
+  }
+  if (polled_.empty()) {
     return false;
   }
   writesSeen_ = descriptorWrites();
-  std::vector<pollfd> polled;
-  if (syncWatched()) {
-    const bool rearm = watchFd_ >= 0 && inputReported_.exchange(false, std::memory_order_acq_rel);
-    readyFds_.resize(std::max<std::size_t>(watchedFds_.size(), 1));
-    int n;
-    do {
-      n = ::epoll_wait(epollFd_, readyFds_.data(), static_cast<int>(readyFds_.size()), 0);
-    } while (n < 0 && errno == EINTR);
-    if (rearm) {
-      if (n > 0) {
-        // What this look found is there until its tasks have read it: a watch armed now would
-        // wake at once for it. It is armed at the first look that finds the set quiet, and until
-        // then every look is made.
-        inputReported_.store(true, std::memory_order_release);
-      } else {
-        // Armed after a look that found nothing: what came in since the look, or comes in from
-        // now on, wakes the watch (the set's readiness is taken as the watch is armed).
-        epoll_event event{};
-        event.events = EPOLLIN | EPOLLONESHOT;
-        event.data.fd = epollFd_;
-        std::lock_guard guard(watchLock_);
-        if (::epoll_ctl(watchFd_, EPOLL_CTL_MOD, epollFd_, &event) != 0) {
-          inputReported_.store(true, std::memory_order_release);
-        }
-      }
-    }
-    if (n <= 0 && terminalFds_.empty()) {
-      return false;
-    }
-    // Those the set reports are polled as the files their numbers name now: an entry left by a
-    // file that was closed under this number while a copy of it lives on reports that file. The
-    // terminals are polled whatever the set says: the poll brings in what was written to them.
-    for (int i = 0; i < n; ++i) {
-      const int fd = readyFds_[static_cast<std::size_t>(i)].data.fd;
-      if (!std::binary_search(terminalFds_.begin(), terminalFds_.end(), fd)) {
-        polled.push_back({fd, POLLIN, 0});
-      }
-    }
-    for (int fd : terminalFds_) {
-      polled.push_back({fd, POLLIN, 0});
-    }
-  } else {
-    for (const Tcb* task : spawned_) {
-      if (waitsOn(task)) {
-        polled.push_back({task->waitFd, POLLIN, 0});
-      }
-    }
+  const bool hadWatch = watchFd_ >= 0;
+  bool rearm = hadWatch && inputReported_.exchange(false, std::memory_order_acq_rel);
+  // Every descriptor waited on is polled as the file its number names now (a terminal's input
+  // is brought in by the poll), and the kept set beside them: it is readable when an entry of it
+  // reports something, which the watch armed now would wake for at once.
+  const bool withSet = epollFd_ >= 0 && !watchedFds_.empty();
+  if (withSet) {
+    polled_.push_back({epollFd_, POLLIN, 0});
   }
-  if (::poll(polled.data(), polled.size(), 0) <= 0) {
-    return false;
-  }
-  std::vector<int> readable;
-  for (const pollfd& p : polled) {
-    if (p.revents != 0) {
-      readable.push_back(p.fd);
-    }
+  int n;
+  do {
+    n = ::poll(polled_.data(), polled_.size(), 0);
+  } while (n < 0 && errno == EINTR);
+  const bool setReports = withSet && polled_.back().revents != 0;
+  if (withSet) {
+    polled_.pop_back();
   }
   // Woken in the order of the tasks, as they are looked at.
   bool woke = false;
-  for (Tcb* task : spawned_) {
-    if (waitsOn(task) && std::find(readable.begin(), readable.end(), task->waitFd) != readable.end()) {
-      wake(*task, WakeStatus::Ok);
-      woke = true;
+  if (n > 0) {
+    readable_.clear();
+    for (const pollfd& p : polled_) {
+      if (p.revents != 0) {
+        readable_.push_back(p.fd);
+      }
+    }
+    for (Tcb* task : spawned_) {
+      if (waitsOn(task) && std::find(readable_.begin(), readable_.end(), task->waitFd) != readable_.end()) {
+        wake(*task, WakeStatus::Ok);
+        woke = true;
+      }
     }
   }
-  return woke;
+  if (woke) {
+    // What this look found is there until its tasks have read it: a watch armed now would wake
+    // at once for it. It is armed at the first look that finds nothing, and until then every
+    // look is made.
+    if (rearm) {
+      inputReported_.store(true, std::memory_order_release);
+    }
+    return true;
+  }
+  // Nothing found: the set is brought up to date only now, so that a descriptor waited on for a
+  // moment (a connection read once and closed) never enters it, and the watch is armed on it.
+  const bool answers = syncWatched();
+  if (!hadWatch && watchFd_ >= 0) {
+    rearm = inputReported_.exchange(false, std::memory_order_acq_rel);  // the watch started here
+  }
+  if (rearm) {
+    if (!answers || setReports) {
+      // The set does not answer for every descriptor waited on, or reports what none of their
+      // files has (an entry of a file closed under a number that lives on in a copy): every look
+      // is made while that lasts.
+      inputReported_.store(true, std::memory_order_release);
+    } else {
+      // Armed after a look that found nothing: what came in since the look, or comes in from
+      // now on, wakes the watch (the set's readiness is taken as the watch is armed).
+      epoll_event event{};
+      event.events = EPOLLIN | EPOLLONESHOT;
+      event.data.fd = epollFd_;
+      std::lock_guard guard(watchLock_);
+      if (::epoll_ctl(watchFd_, EPOLL_CTL_MOD, epollFd_, &event) != 0) {
+        inputReported_.store(true, std::memory_order_release);
+      }
+    }
+  }
+  return false;
 }
 
 void Kernel::reset() {

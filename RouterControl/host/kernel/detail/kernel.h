@@ -385,18 +385,19 @@ class Kernel {
   // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a
   // tick before it ends none and looks at no task.
   std::uint64_t earliestDeadline_ = ~std::uint64_t{0};
-  // The look at the descriptors, many times a tick, is one epoll_wait on a set kept across the
-  // looks: it holds the sockets and pipes that tasks wait on, brought up to date only when one
-  // of those waits starts or ends (fdWaits_ moved since), so an idle board's look is one system
-  // call whatever the descriptors.
+  // The look at the descriptors, many times a tick, is one poll of the descriptors tasks wait
+  // on, with the set kept for the watch beside them (readable when an entry reports something).
+  // The set holds the sockets, pipes and terminals waited on when a look last found nothing; it is
+  // brought up to date only at such a look, and only when a descriptor wait has started or ended
+  // since (fdWaits_ moved), so a descriptor waited on between two quiet looks never enters it.
   int epollFd_ = -1;
   std::uint64_t fdWaits_ = 0;
   std::uint64_t fdWaitsSeen_ = ~std::uint64_t{0};
-  std::vector<int> watchedFds_;   // in the set, ascending
-  std::vector<int> terminalFds_;  // those of them that are terminals, ascending: polled at every look
+  std::vector<int> watchedFds_;  // in the set, ascending
   std::vector<int> wantedFds_;
-  std::vector<int> previousFds_, previousTerminals_;  // the two above at the last bringing up to date
-  std::vector<epoll_event> readyFds_;
+  std::vector<int> previousFds_;  // watchedFds_ at the last bringing up to date
+  std::vector<pollfd> polled_;    // a look's poll
+  std::vector<int> readable_;     // what it found
   // Whether the set answers for every descriptor waited on (a closed one is not in it).
   bool watchedAnswers_ = false;
   // The watch: a thread of its own waits on the kept set (through a second set that holds the
@@ -423,7 +424,7 @@ class Kernel {
   // sent, connected or closed since the last look, and the watch has seen nothing come in.
   bool inputQuiet() const;
   // Brings the set up to date; false when it does not answer for every descriptor waited on
-  // (a closed one, or one the set does not take): then the look polls them all.
+  // (a closed one, or one the set does not take): then the watch is not armed.
   bool syncWatched();
   std::condition_variable settled_;
   int settledWaiters_ = 0;  // threads waiting on settled_ (lock held to count and to notify)

@@ -65,12 +65,11 @@ int NpRLanCtrl::Connect() {
   to.sin_port = htons(port);
   bool ok = fd >= 0;
   if (ok && ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    // At most one second for the connection to complete.
+    // At most one second for the connection to complete. Writable with no error or hang-up
+    // reported beside it: connected (a refused or failed connect reports both).
     pollfd p{fd, POLLOUT, 0};
-    int error = 0;
-    socklen_t size = sizeof error;
-    ok = errno == EINPROGRESS && ::poll(&p, 1, 1000) == 1 &&
-         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    ok = errno == EINPROGRESS && ::poll(&p, 1, 1000) == 1 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0 &&
+         (p.revents & POLLOUT) != 0;
   }
   if (!ok) {
     if (fd >= 0)
@@ -78,10 +77,9 @@ int NpRLanCtrl::Connect() {
     ++waitErrors;
     return -1;
   }
-  const int on = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   rtos::LockGuard guard(lock);
   socket = fd;
+  noDelay = false;  // set before the first frame is sent on it
   reader.Clear();
   return 0;
 }
@@ -127,6 +125,14 @@ int NpRLanCtrl::SendMessage(std::string_view frame) {
   if (socket < 0) {
     ++sendErrors;
     return -1;
+  }
+  if (!noDelay) {
+    // Each frame goes out as it is written. Set at the first send rather than at the connect:
+    // it changes nothing before then, and a connection the controller closes unread (a
+    // stranger's, refused) costs no call for it.
+    const int on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    noDelay = true;
   }
   const ssize_t n = ::send(socket, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   if (n != static_cast<ssize_t>(frame.size())) {

@@ -45,6 +45,7 @@ class NpRLanCtrl {
   bool Connected() const;
   int GetControlIndex() const { return controller; }
   std::uint32_t BadFrames() const { return badFrames; }
+  std::uint32_t WaitErrors() const { return waitErrors; }
   void Show() const;
   void ShowMetrics() const;
 
@@ -58,6 +59,7 @@ class NpRLanCtrl {
   int socket GUARDED_BY(lock) = -1;  // written only by the connection task
   bool useMaster GUARDED_BY(lock) = true;
   bool reconnect GUARDED_BY(lock) = false;  // SetMasterFlag asked for another address
+  bool noDelay GUARDED_BY(lock) = false;    // the socket sends each frame at once (TCP_NODELAY)
   NpFrameReader reader;
   std::uint32_t received = 0, sent = 0, sendErrors = 0, waitErrors = 0, badFrames = 0;
 };

@@ -230,5 +230,64 @@ TEST(NpRLanCtrl, FramesSplitOverReadsAreReassembled) {
   ::close(server);
 }
 
+// A connection's outcome at the controller's address: refused, ended or reset unread, each a
+// wait error and no connection kept; answered, a frame read. A frame sent on a connection goes
+// out whole.
+TEST(NpRLanCtrl, EachOutcomeOfAConnectionIsCountedAsTheControllerLeftIt) {
+  enum Peer { kNothingListens, kEnds, kResets, kAnswers };
+  struct Case {
+    const char* what;
+    Peer peer;
+    int connect;  // Connect's result
+    int receive;  // Receive's result, when connected
+    std::uint32_t waitErrors;
+  } cases[] = {
+      {"nothing listens", kNothingListens, -1, 0, 1},
+      {"ended unread", kEnds, 0, -1, 1},
+      {"reset unread", kResets, 0, -1, 1},
+      {"answered", kAnswers, 0, 0, 0},
+  };
+  const std::string kb = Frame("KB\tF\t0000"), bk = Frame("BK\tF");
+  for (const Case& c : cases) {
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t n = sizeof a;
+    ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &n);
+    if (c.peer != kNothingListens) {
+      ASSERT_EQ(::listen(server, 1), 0);
+    }
+    NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, ntohs(a.sin_port));
+    EXPECT_EQ(connection.Connect(), c.connect) << c.what;
+    if (c.connect == 0) {
+      const int peer = ::accept(server, nullptr, nullptr);
+      ASSERT_GE(peer, 0) << c.what;
+      if (c.peer == kResets) {
+        const linger reset{1, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      }
+      if (c.peer == kAnswers) {
+        ASSERT_EQ(::write(peer, kb.data(), kb.size()), static_cast<ssize_t>(kb.size()));
+      } else {
+        ::close(peer);
+      }
+      std::string frames;
+      EXPECT_EQ(connection.Receive(600, frames), c.receive) << c.what;  // a bound only
+      EXPECT_EQ(frames, c.peer == kAnswers ? kb : "") << c.what;
+      EXPECT_EQ(connection.Connected(), c.peer == kAnswers) << c.what;
+      if (c.peer == kAnswers) {
+        EXPECT_EQ(connection.SendMessage(bk), 0) << c.what;
+        char got[64] = {};
+        EXPECT_EQ(::read(peer, got, sizeof got), static_cast<ssize_t>(bk.size())) << c.what;
+        ::close(peer);
+      }
+    }
+    EXPECT_EQ(connection.WaitErrors(), c.waitErrors) << c.what;
+    ::close(server);
+  }
+}
+
 }  // namespace
 }  // namespace rc::test

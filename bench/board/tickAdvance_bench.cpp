@@ -10,7 +10,7 @@
 // processor time. The boards: board 1 of the two-router set made by scripts/two-router-board,
 // with its serial card and pseudo-terminal, as shipped (twoRouter: its TNP router TNPRTR and its
 // modular frame MODFRAME at the set's addresses and ports, where on one machine the board reaches
-// its own TNP server, which closes the connection, and nothing listens for the frame) and with
+// its own TNP server, which resets the connection, and nothing listens for the frame) and with
 // the two played by the benchmark on ports of their own, as the board meets them on a LAN
 // (twoRouterPlayed); the STUDIO set's board made by scripts/studio-board; a board of 24 levels
 // (the most a board takes) of 1,024 outputs each (levels24) or of 4,096 (levels24wide, the widest
@@ -18,7 +18,8 @@
 // switched). SelfConnectionCycle: the loopback work of the
 // shipped two-router board's connection to itself, alone, the floor of what that board costs
 // beyond the board with its peers played (SelfConnectionCycleCold: the same with its caches as
-// the board leaves them between two cycles). TickAdvanceTaking300TakesAFrame: a board of one level of
+// the board leaves them between two cycles; SelfConnectionCycleEndedCold: with the connection
+// ended rather than reset). TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
 // output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
 #include <arpa/inet.h>
@@ -273,7 +274,7 @@ void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
   const std::string mac = kind == Configured::kStudio ? "00:00:0a:0a:01:0b" : "02:00:00:00:00:01";
   // The two-router set's TNP router TNPRTR is at 127.0.0.5, port 12345: on this machine every
   // loopback address is this host, so there the board would reach its own TNP server, which
-  // closes the connection (127.0.0.1 is no TNP panel), and connect to itself again each second.
+  // resets the connection (127.0.0.1 is no TNP panel), and connect to itself again each second.
   // The router and the modular frame MODFRAME (127.0.0.7, port 5006, where nothing listens, so
   // the board would connect again every four seconds) are played here on ports of their own,
   // as the board meets them on a LAN (twoRouterPlayed); as shipped (twoRouter) they are not.
@@ -421,14 +422,18 @@ BENCHMARK(TickAdvanceTaking300TakesAFrame)->Unit(benchmark::kMillisecond)->UseRe
 
 // The least the shipped two-router board's connection to itself can cost: once a second of board
 // time its TNP router client connects to 127.0.0.5 port 12345, the board's own TNP server
-// accepts the connection and closes it (no TNP panel has the address), the client reads the end
-// and closes its socket. Here the same system calls on the loopback and nothing else, in one
+// accepts the connection and resets it (no TNP panel has the address), the client's read fails
+// and it closes its socket. Here the same system calls on the loopback and nothing else, in one
 // thread (the loopback's packets are handled in the thread that sends them): `cpu_us_per_cycle`
 // beside TickAdvanceConfigured's `empty_cpu_us_per_s` bounds what the board as shipped can reach,
 // empty / (the board with its peers played + this cycle). SelfConnectionCycle runs the cycles
 // back to back, its caches warm; SelfConnectionCycleCold writes 4 MiB between two cycles, outside
 // the measured time, as the board's own work between its cycles a second apart leaves the caches.
-void SelfConnectionCycles(benchmark::State& state, std::size_t between) {
+// SelfConnectionCycleEndedCold: the same with the connection ended (the server's close, the
+// client's read of the end and its own close exchanging the end of each stream), as the server
+// closed a stranger's connection before.
+enum class Refusal { kReset, kEnded };
+void SelfConnectionCycles(benchmark::State& state, std::size_t between, Refusal refusal) {
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in at{};
   at.sin_family = AF_INET;
@@ -457,8 +462,13 @@ void SelfConnectionCycles(benchmark::State& state, std::size_t between) {
       (void)::poll(&writable, 1, 1000);
     }
     const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (accepted >= 0)
+    if (accepted >= 0) {
+      if (refusal == Refusal::kReset) {
+        const linger reset{1, 0};
+        (void)::setsockopt(accepted, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      }
       ::close(accepted);
+    }
     pollfd readable{client, POLLIN, 0};
     (void)::poll(&readable, 1, 1000);
     char end[500];
@@ -471,13 +481,17 @@ void SelfConnectionCycles(benchmark::State& state, std::size_t between) {
   state.counters["cpu_us_per_cycle"] = cpu.Per(static_cast<double>(cycles)) * 1e6;
 }
 void SelfConnectionCycle(benchmark::State& state) {
-  SelfConnectionCycles(state, 0);
+  SelfConnectionCycles(state, 0, Refusal::kReset);
 }
 void SelfConnectionCycleCold(benchmark::State& state) {
-  SelfConnectionCycles(state, std::size_t{4} << 20);
+  SelfConnectionCycles(state, std::size_t{4} << 20, Refusal::kReset);
+}
+void SelfConnectionCycleEndedCold(benchmark::State& state) {
+  SelfConnectionCycles(state, std::size_t{4} << 20, Refusal::kEnded);
 }
 BENCHMARK(SelfConnectionCycle)->Unit(benchmark::kMicrosecond)->Iterations(bench::Iterations(2000));
 BENCHMARK(SelfConnectionCycleCold)->Unit(benchmark::kMicrosecond)->Iterations(bench::Iterations(2000));
+BENCHMARK(SelfConnectionCycleEndedCold)->Unit(benchmark::kMicrosecond)->Iterations(bench::Iterations(2000));
 
 // The baseline: a loop that only counts ticks.
 void CountTicks(benchmark::State& state) {

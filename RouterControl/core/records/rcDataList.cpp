@@ -60,6 +60,7 @@ void RCDataList::Reset() {
   submitTime = videoTimeNow();
   switchId = theSwitchId.fetch_add(1);
   switchStatus = 0;
+  activeGeneration = 0;
   observerCount = 0;
   listCount = 0;
   cpid = 0;

@@ -111,6 +111,10 @@ class RCDataList : public RouterStatusList {
   std::uint32_t switchStatus = 0;
   std::int32_t takeCount = 0;
   std::uint16_t switchId = 0;
+  // The frame's generation in which this board, as the active one, sent the list on to change
+  // the status table (its routers' switches, or its locks and protects); 0 when the board was
+  // not active then or the list has not been sent on. The list's answer stamps the table with it.
+  std::uint32_t activeGeneration = 0;
   RCData rcData[kMaxEntries];
   std::uint16_t serialWaitCount = 0;
   std::uint16_t lanWaitCount = 0;

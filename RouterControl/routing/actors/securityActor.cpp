@@ -8,6 +8,7 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/lists/routingAssert.h"
+#include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/status/status.h"
 
 namespace rc {
@@ -80,6 +81,8 @@ SecurityActor::~SecurityActor() {
 void SecurityActor::Action() {
   if (processor == nullptr)
     return;
+  if (RCDataList* list = processor->GetSwitchList())
+    list->activeGeneration = PersistentStatus::ActiveGeneration();
   processor->Execute();
   acted = true;
 }

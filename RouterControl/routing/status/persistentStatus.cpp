@@ -27,6 +27,7 @@ namespace rc {
 namespace {
 
 PersistentStatus* thisInstance = nullptr;
+constexpr int kActiveState = 3;  // kx7000RedundancyState of the board that controls the frame
 
 // Writes all of `bytes` with one call; false (errno set) otherwise.
 bool WriteWhole(int fd, const void* bytes, std::size_t size) {
@@ -451,8 +452,19 @@ void PersistentStatus::SetStamp(std::uint32_t stamp) {
   stamp_ = stamp;
 }
 
-void PersistentStatus::StampAnsweredRequest() {
-  const std::uint32_t stamp = 2 * bsp::kx7000FrameGeneration() + 1;
+std::uint32_t PersistentStatus::ActiveGeneration() {
+  // Active before and after the generation is read: the generation read is the one in which
+  // this board holds the frame.
+  if (bsp::kx7000RedundancyState() != kActiveState)
+    return 0;
+  const std::uint32_t generation = bsp::kx7000FrameGeneration();
+  return bsp::kx7000RedundancyState() == kActiveState ? generation : 0;
+}
+
+void PersistentStatus::StampAnsweredRequest(std::uint32_t generation) {
+  if (generation == 0)
+    return;
+  const std::uint32_t stamp = 2 * generation + 1;
   if (stamp > stamp_)
     SetStamp(stamp);
 }

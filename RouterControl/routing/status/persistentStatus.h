@@ -88,9 +88,13 @@ class PersistentStatus {
   std::uint32_t Stamp() const { return stamp_; }
   // Stores `stamp` beside the table (written at once when it changed).
   void SetStamp(std::uint32_t stamp);
-  // An answered request of the active board changed the table: it is stamped with the frame's
-  // present generation.
-  void StampAnsweredRequest();
+  // The frame's present generation while this board is the active one, else 0: what a list
+  // takes with it when the board sends it on to change the table.
+  static std::uint32_t ActiveGeneration();
+  // A request this board answered as the active board of the frame's generation `generation`
+  // changed the table: it is stamped as answered in that generation, unless its stamp is
+  // already later. Nothing for generation 0 (not sent by the active board).
+  void StampAnsweredRequest(std::uint32_t generation);
   // Marks the stored copy to be started empty at the next start; 0, or -1 when the version
   // file cannot be written (code 23, control given up, event 23).
   [[nodiscard]] int ClearPersistence();

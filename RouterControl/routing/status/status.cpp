@@ -460,19 +460,24 @@ int Status::ProcessAllNotify(RCDataList& list) {
   // answered is on the disk, so a restart cannot refresh an older input over it.
   PersistentStatus::Entry saved[RCDataList::kMaxEntries];
   int toSave = 0;
+  bool answered = false;  // an entry of this board's table was carried out
   for (int i = 0; i < count; ++i) {
     const std::uint16_t physicalLevel = list.rcData[i].GetPhysicalLevel();
     PhysicalStatusStruct* entry = GetStatus(physicalLevel, list.rcData[i].GetPhysicalOutput());
     if (entry != nullptr) {
       entry->status &= static_cast<std::uint16_t>(~CHANGE_MARKS);
       saved[toSave++] = {LevelTranslate(physicalLevel), list.rcData[i].GetPhysicalOutput()};
+      answered = answered || list.rcData[i].GetResponse() == E_OK;
     }
   }
   PersistentStatus::Instance()->SaveEntries(saved, toSave);
-  // Then the table's stamp, still before any requester hears of the list: an answered
-  // request of the active board (not a refresh) is of the frame's present generation.
-  if (toSave > 0 && !IsRefreshList(&list) && bsp::kx7000RedundancyState() == 3)
-    PersistentStatus::Instance()->StampAnsweredRequest();
+  // Then the table's stamp, still before any requester hears of the list: a request (not a
+  // refresh) that this board carried out as the active board is of the generation in which it
+  // sent the list on. That generation, not the board's state now: a board that let go of the
+  // frame since (its stop) still answered the take in its own generation, and one that took
+  // the frame since answered nothing in the new one.
+  if (answered && !IsRefreshList(&list))
+    PersistentStatus::Instance()->StampAnsweredRequest(list.activeGeneration);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "RouterControl/routing/resolvers/normalResolver.h"
 #include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/resolvers/virtualInputManager.h"
+#include "RouterControl/routing/status/persistentStatus.h"
 
 namespace rc {
 
@@ -69,6 +70,7 @@ void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
     }
   }
   list.switchStatus |= RCDataList::SW_1OK;
+  list.activeGeneration = PersistentStatus::ActiveGeneration();
   switcher.DoSwitch(list);
 }
 

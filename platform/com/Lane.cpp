@@ -69,6 +69,8 @@ const Layout& layout() {
     out.answerQuestion = slot(answer, "question", 4);
     out.answerWhich = answer.getProto().getStruct().getDiscriminantOffset() * 2;
     out.failureTag = tag(answer, "failure");
+    // A plain call's frame (SharedLaneCall) has its parameters as the call's first pointer.
+    KJ_ASSERT(call.getFieldByName("params").getProto().getSlot().getOffset() == 0);
     return out;
   }();
   return l;
@@ -662,6 +664,15 @@ kj::Promise<kj::Own<capnp::MessageReader>> Lane::ask(capnp::MessageBuilder& fram
   return kj::mv(paf.promise);
 }
 
+void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, kj::Own<LaneAnswered> told) {
+  if (!wire_) {
+    told->answered(true);
+    return;
+  }
+  putLittle32(framed.begin() + questionAt, questions_.add(Waiting{{}, kj::mv(told)}));
+  wire_->sendLaneFramed(framed);
+}
+
 void Lane::tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told) {
   if (!wire_) {
     told->answered(true);
@@ -1067,23 +1078,135 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
       }()) {}
 
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame)
-    : carried_(frame.carried), frame_(frame.words), call_(frame_.initRoot<LaneFrame>().initCall()) {
+    : carried_(frame.carried), frame_(kj::heap<capnp::MallocMessageBuilder>(frame.words)),
+      call_(frame_->initRoot<LaneFrame>().initCall()) {
   call_.setInterfaceId(interfaceId);
   call_.setMethodId(methodId);
 }
 
-bool SharedLaneCall::tell(capnp::Capability::Client& sink, LaneAnswered& told) {
-  if (!carried_)
+SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, capnp::AnyStruct::Reader plainParams)
+    : carried_(sharedFrameOf(interfaceId, methodId).carried), sealed_(true) {
+  KJ_REQUIRE(plainParams.getPointerSection().size() == 0, "plain parameters hold no pointer");
+  const auto data = plainParams.getDataSection();
+  const auto& l = layout();
+  // The root pointer, the frame, the call and its pointers, the parameters' data.
+  const std::size_t callAt = 1 + l.frameData + l.framePointers;
+  const std::size_t paramsPointerAt = callAt + l.callData;
+  const std::size_t dataWords = (data.size() + 7) / 8;
+  const std::size_t words = paramsPointerAt + l.callPointers + dataWords;
+  size_ = 8 + 8 * words;
+  if (size_ > sizeof few_)
+    framed_.resize(size_);
+  kj::byte* f = framed();
+  std::memset(f, 0, size_);
+  putLittle32(f, kLaneMark);
+  putLittle32(f + 4, static_cast<std::uint32_t>(words));
+  kj::byte* segment = f + 8;
+  auto putWord = [&](std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) segment[8 * at + i] = static_cast<kj::byte>(v >> (8 * i));
+  };
+  putWord(0, structRightAfter(l.frameData, l.framePointers));
+  segment[8 + l.frameWhich] = static_cast<kj::byte>(l.callTag);
+  segment[8 + l.frameWhich + 1] = static_cast<kj::byte>(l.callTag >> 8);
+  putWord(1 + l.frameData, structRightAfter(l.callData, l.callPointers));
+  kj::byte* call = segment + 8 * callAt;
+  putWord(callAt + l.callInterface / 8, interfaceId);
+  call[l.callMethod] = static_cast<kj::byte>(methodId);
+  call[l.callMethod + 1] = static_cast<kj::byte>(methodId >> 8);
+  // The parameters, the call's only pointer, lie after its pointers (none of them before).
+  const std::size_t paramsAt = paramsPointerAt + l.callPointers;
+  putWord(paramsPointerAt, static_cast<std::uint64_t>(l.callPointers - 1) << 2 |
+                               structRightAfter(static_cast<std::uint16_t>(dataWords), 0));
+  std::memcpy(segment + 8 * paramsAt, data.begin(), data.size());
+  questionAt_ = 8 + 8 * callAt + l.callQuestion;
+  objectAt_ = 8 + 8 * callAt + l.callObject;
+  paramsAt_ = 8 + 8 * paramsAt;
+  paramsBytes_ = 8 * dataWords;
+}
+
+void SharedLaneCall::ownField(capnp::StructSchema::Field field) {
+  auto type = field.getType();
+  KJ_REQUIRE(type.isInt32() || type.isUInt32(), "a sink's own field is of 32 bits");
+  const auto offset = field.getProto().getSlot().getOffset() * 4;
+  if (!sealed_) {
+    ownOffset_ = offset;
+    return;
+  }
+  if (offset + 4 <= paramsBytes_)
+    ownAt_ = paramsAt_ + offset;
+  else
+    carried_ = false;  // not where the frame has it: each sink is sent a request of its own
+}
+
+// The first form's frame, framed as it goes once its parameters are built; a frame that is not
+// laid out as the lane's frames are read (readCanonicalLaneFrame) is not carried.
+bool SharedLaneCall::seal() {
+  sealed_ = true;
+  auto segments = frame_->getSegmentsForOutput();
+  if (segments.size() != 1) {
+    carried_ = false;
     return false;
+  }
+  const auto bytes = segments[0].asBytes();
+  size_ = 8 + bytes.size();
+  if (size_ > sizeof few_)
+    framed_.resize(size_);
+  kj::byte* f = framed();
+  putLittle32(f, kLaneMark);
+  putLittle32(f + 4, static_cast<std::uint32_t>(segments[0].size()));
+  std::memcpy(f + 8, bytes.begin(), bytes.size());
+  call_ = nullptr;
+  frame_ = nullptr;
+  const auto& l = layout();
+  const std::size_t callAt = 1 + l.frameData + l.framePointers;
+  questionAt_ = 8 + 8 * callAt + l.callQuestion;
+  objectAt_ = 8 + 8 * callAt + l.callObject;
+  if (readCanonicalLaneFrame(kj::arrayPtr(f, size_)).kind != CanonicalLaneFrame::kCall) {
+    carried_ = false;
+    return false;
+  }
+  if (ownOffset_) {
+    // The parameters' struct, where the call's pointer says it lies.
+    const std::size_t pointerAt = callAt + l.callData;
+    const std::uint64_t pointer = little64(f + 8 + 8 * pointerAt);
+    const auto offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer)) >> 2;
+    const std::size_t dataBytes = 8 * static_cast<std::size_t>((pointer >> 32) & 0xffff);
+    const std::int64_t at = static_cast<std::int64_t>(pointerAt) + 1 + offset;
+    const std::size_t words = segments[0].size();
+    if ((pointer & 3) != 0 || at < 0 || static_cast<std::size_t>(at) * 8 + dataBytes > words * 8 ||
+        *ownOffset_ + 4 > dataBytes) {
+      carried_ = false;
+      return false;
+    }
+    ownAt_ = 8 + 8 * static_cast<std::size_t>(at) + *ownOffset_;
+  }
+  return true;
+}
+
+bool SharedLaneCall::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own) {
+  if (!carried_ || sink.lane == nullptr || !sink.lane->open())
+    return false;
+  if (!sealed_ && !seal())
+    return false;
+  kj::byte* f = framed();
+  putLittle32(f + objectAt_, sink.object);
+  if (ownAt_)
+    putLittle32(f + *ownAt_, own);
+  sink.lane->tellFramed(kj::arrayPtr(f, size_), questionAt_, kj::addRef(told));
+  return true;
+}
+
+LaneTarget laneTargetOf(capnp::Capability::Client& sink) {
   auto hook = capnp::ClientHook::from(capnp::Capability::Client(sink));
   if (hook->getBrand() != &laneBrand)
-    return false;
+    return {};
   auto& client = static_cast<LaneClient&>(*hook);
-  if (!client.lane().open())
-    return false;
-  call_.setObject(client.id());
-  client.lane().tell(frame_, call_, kj::addRef(told));
-  return true;
+  return {&client.lane(), client.id()};
+}
+
+void sendWritten(const LaneTarget& target) {
+  if (target.lane)
+    target.lane->sendWritten();
 }
 
 void knowInterface(capnp::InterfaceSchema schema) {

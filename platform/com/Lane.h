@@ -17,6 +17,7 @@
 // from a process of another kind) stays on the RPC system.
 // Lives on the connection's loop.
 
+#include <capnp/any.h>
 #include <capnp/capability.h>
 #include <capnp/message.h>
 #include <capnp/schema.h>
@@ -133,6 +134,8 @@ class Lane final : public kj::Refcounted {
   kj::Promise<kj::Own<capnp::MessageReader>> ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call);
   // The same, the answer told to `told` (at once, failed, when the connection has ended).
   void tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told);
+  // The same for a call framed already (`framed`, its question to be set at `questionAt`).
+  void tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, kj::Own<LaneAnswered> told);
   void drop(std::uint32_t id);
   // The frames written so far leave now, not at the end of the turn.
   void sendWritten() {
@@ -241,28 +244,55 @@ void knowInterface(capnp::InterfaceSchema schema);
 
 struct SharedFrame;  // what a shared call's frame takes (Lane.cpp)
 
+// A sink's object on its lane, for a shared call (SharedLaneCall): the lane and the object's id
+// there; no lane for a sink that is not a lane's. Valid while the sink's client is held.
+struct LaneTarget {
+  Lane* lane = nullptr;
+  std::uint32_t object = 0;
+};
+LaneTarget laneTargetOf(capnp::Capability::Client& sink);
+// For a target's lane: the frames written to it so far leave now.
+void sendWritten(const LaneTarget& target);
+
 // One call sent alike to many sinks by their lanes (a notification list's fan-out): its frame,
-// with the interface, the method and the parameters, is built once; each sink's object and
-// question (and what the caller sets of its own, a cookie) are set in it just before it is sent
-// to that sink, so that a sink costs a copy of the frame, not a request built for it.
+// with the interface, the method and the parameters, is made once, framed as it goes; each
+// sink's object and question, and the parameters' field that is each sink's own (a cookie),
+// are set in it just before it is written to that sink's lane, so that a sink costs a copy of
+// the frame's bytes, not a request built for it.
 class SharedLaneCall {
  public:
-  // `paramsWords`, when given, is what the parameters take (as a request's size hint): the
-  // frame takes that and its own, not the usual first segment.
+  // The parameters built in params(). `paramsWords`, when given, is what the parameters take
+  // (as a request's size hint): the frame takes that and its own, not the usual first segment.
   SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, std::optional<capnp::uint> paramsWords = {});
+  // Plain parameters (a struct without pointers): the frame is made from their data as they
+  // stand, without a message of its own.
+  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, capnp::AnyStruct::Reader plainParams);
   SharedLaneCall(const SharedLaneCall&) = delete;
   SharedLaneCall& operator=(const SharedLaneCall&) = delete;
+  // The parameters of the first form, until the first tell().
   capnp::AnyPointer::Builder params() { return call_.getParams(); }
-  // Sends the frame as it stands to `sink` by its lane, the answer told to `told`; false, and
-  // nothing sent, where a request made of `sink` would not go by a lane (the sink is no lane's,
-  // its lane has closed, or the lane does not carry the method).
-  bool tell(capnp::Capability::Client& sink, LaneAnswered& told);
+  // The parameters' field `field` (32 bits wide) is each sink's own: tell() sets it.
+  void ownField(capnp::StructSchema::Field field);
+  // Sends the frame as it stands to `sink` by its lane, the own field set to `own`, the answer
+  // told to `told`; false, and nothing sent, where a request made of the sink would not go by a
+  // lane (the sink is no lane's, its lane has closed, or the lane does not carry the method).
+  bool tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own = 0);
 
  private:
   SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame);
+  bool seal();
+  kj::byte* framed() { return framed_.empty() ? few_ : framed_.data(); }
   bool carried_;
-  capnp::MallocMessageBuilder frame_;
-  schema::LaneCall::Builder call_;
+  bool sealed_ = false;
+  kj::Own<capnp::MallocMessageBuilder> frame_;  // the first form's, until it is sealed
+  schema::LaneCall::Builder call_ = nullptr;
+  // The frame as it goes: in few_ where it fits, or framed_.
+  kj::byte few_[160];
+  std::vector<kj::byte> framed_;
+  std::size_t size_ = 0;
+  std::size_t questionAt_ = 0, objectAt_ = 0, paramsAt_ = 0, paramsBytes_ = 0;
+  std::optional<std::size_t> ownAt_;
+  std::optional<std::uint32_t> ownOffset_;  // asked for before the frame was sealed
 };
 
 // The parameters of method `methodId` of interface `interfaceId` (knowInterface) when they hold

@@ -94,6 +94,7 @@ class NotificationList : public NotificationListBase {
     // In the entry's own calls: it is given up with the entry.
     e.calls->add(askForLane(e.sink, capnp::Schema::from<Sink>(), [entry = &e](capnp::Capability::Client lane) {
       entry->laneSink = lane.castAs<Sink>();
+      entry->laneTarget = detail::laneTargetOf(entry->laneSink);
       entry->laneOffered = true;
     }));
   }
@@ -147,18 +148,17 @@ class NotificationList : public NotificationListBase {
     --walking_;
     sweep();
   }
-  // As fanOut, for a call alike for every entry but for the entry's own fields: the caller
-  // filled `shared`'s parameters once; `own(params, entry)` sets an entry's own (its cookie) in
-  // them just before the call goes to that entry by its lane. An entry not on a lane is sent
-  // `send(sink, entry)` as by fanOut.
+  // As fanOut, for a call alike for every entry but for the entry's own field: the caller
+  // made `shared` once; `own(entry)` gives the entry's own (its cookie), set in the shared call's
+  // own field (SharedLaneCall::ownField) just before the call goes to that entry by its lane. An
+  // entry not on a lane is sent `send(sink, entry)` as by fanOut.
   template <typename Own, typename Send>
   void fanOutShared(detail::SharedLaneCall& shared, Own&& own, Send&& send) {
     ++walking_;
     for (auto& e : entries_)
       if (!e.dead)
         callVia(e, send, [&](Entry& entry) {
-          own(shared.params(), static_cast<const Entry&>(entry));
-          return shared.tell(entry.laneSink, *entry.told);
+          return shared.tell(entry.laneTarget, *entry.told, own(static_cast<const Entry&>(entry)));
         });
     --walking_;
     sweep();
@@ -183,27 +183,25 @@ class NotificationList : public NotificationListBase {
     sweep();
   }
 
-  // As fanOutEach, each item's call alike for every entry but for the entry's own fields: the
-  // caller filled `shared[i]`'s parameters for items[i] once; `own(params, entry)` sets an
-  // entry's own (its cookie) in them just before the call goes to that entry by its lane. An
-  // entry not on a lane is sent `send(sink, entry, item)` as by fanOutEach.
+  // As fanOutEach, each item's call alike for every entry but for the entry's own field: the
+  // caller made `shared[i]` for items[i] once; `own(entry)` gives the entry's own (its cookie),
+  // set in each shared call just before it goes to that entry by its lane. An entry not on a
+  // lane is sent `send(sink, entry, item)` as by fanOutEach.
   template <typename Items, typename Shared, typename Own, typename Send>
   void fanOutEachShared(const Items& items, Shared& shared, Own&& own, Send&& send) {
     ++walking_;
     for (auto& e : entries_) {
       std::size_t i = 0;
+      const std::uint32_t mine = own(static_cast<const Entry&>(e));
       for (const auto& item : items) {
         if (e.dead)
           break;
         detail::SharedLaneCall& call = shared[i++];
         auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
-        callVia(e, one, [&](Entry& entry) {
-          own(call.params(), static_cast<const Entry&>(entry));
-          return call.tell(entry.laneSink, *entry.told);
-        });
+        callVia(e, one, [&](Entry& entry) { return call.tell(entry.laneTarget, *entry.told, mine); });
       }
       if (!e.dead && e.onLane)
-        detail::sendWritten(e.laneSink);
+        detail::sendWritten(e.laneTarget);
     }
     --walking_;
     sweep();
@@ -223,6 +221,7 @@ class NotificationList : public NotificationListBase {
     kj::Own<kj::TaskSet> calls;
     // The sink through the lane, once offered there; its calls go there from onLane on.
     typename Sink::Client laneSink = nullptr;
+    detail::LaneTarget laneTarget = {};  // laneSink's object on its lane
     bool laneOffered = false;
     bool onLane = false;
     // Told the answers of its calls by the lane; let go of the entry when it goes.

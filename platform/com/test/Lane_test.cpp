@@ -151,13 +151,21 @@ struct LaneTest : ::testing::Test {
         continue;
       }
       // One call for all, each sink's own part (the last digit: its cookie's) set for it.
-      detail::SharedLaneCall call(capnp::typeId<ITestEvents>(), 0);
-      call.params().initAs<ITestEvents::NotifyParams>().setN(n * 10);
+      // Built in the call's own message, or (plain) taken from a struct built apart.
+      capnp::MallocMessageBuilder apart;
+      auto params = apart.initRoot<ITestEvents::NotifyParams>();
+      params.setN(n * 10);
+      auto built = [&] {
+        return kj::heap<detail::SharedLaneCall>(capnp::typeId<ITestEvents>(), 0);
+      };
+      auto call = plain ? kj::heap<detail::SharedLaneCall>(capnp::typeId<ITestEvents>(), 0,
+                                                            capnp::AnyStruct::Reader(params.asReader()))
+                        : built();
+      if (!plain)
+        call->params().initAs<ITestEvents::NotifyParams>().setN(n * 10);
+      call->ownField(capnp::Schema::from<ITestEvents::NotifyParams>().getFieldByName("n"));
       subscribers.fanOutShared(
-          call,
-          [n](capnp::AnyPointer::Builder params, const auto& entry) {
-            params.getAs<ITestEvents::NotifyParams>().setN(n * 10 + entry.cookie % 10);
-          },
+          *call, [n](const auto& entry) { return n * 10 + entry.cookie % 10; },
           [n](ITestEvents::Client& sink, const auto& entry) {
             auto req = sink.notifyRequest();
             req.setN(n * 10 + entry.cookie % 10);
@@ -166,6 +174,7 @@ struct LaneTest : ::testing::Test {
     }
   }
   bool shared = false;  // notify sends one shared call (fanOutShared), not a request a sink
+  bool plain = false;   // the shared call is made of plain parameters built apart
   bool subscriberOnLane() {
     bool on = false;
     subscribers.forEachLive([&](auto& e) { on = on || e.onLane; });
@@ -394,6 +403,12 @@ TEST_F(LaneTest, SinksHearEveryNotificationOfBurstsAcrossTheSwitchToTheLane) {
 // notification once, in order, with its own part and not another's.
 TEST_F(LaneTest, SinksOfASharedCallHearItWithTheirOwnPartAcrossTheSwitchToTheLane) {
   shared = true;
+  burstsAcrossTheSwitch(*this);
+}
+
+// The same with the shared call made of plain parameters built apart.
+TEST_F(LaneTest, SinksOfASharedCallOfPlainParametersHearItWithTheirOwnPart) {
+  shared = plain = true;
   burstsAcrossTheSwitch(*this);
 }
 

@@ -113,11 +113,10 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
     request.setTimeOfReceipt(time);
   };
   fill(shared.params().initAs<IErrNotify::OnErrorStatusParams>());
+  static const auto cookie = capnp::Schema::from<IErrNotify::OnErrorStatusParams>().getFieldByName("cookie");
+  shared.ownField(cookie);
   s.list->fanOutShared(
-      shared,
-      [](capnp::AnyPointer::Builder params, const auto& entry) {
-        params.getAs<IErrNotify::OnErrorStatusParams>().setCookie(static_cast<std::int32_t>(entry.cookie));
-      },
+      shared, [](const auto& entry) { return entry.cookie; },
       [&](IErrNotify::Client& sink, const auto& entry) {
         auto request = sink.onErrorStatusRequest();
         request.setCookie(static_cast<std::int32_t>(entry.cookie));

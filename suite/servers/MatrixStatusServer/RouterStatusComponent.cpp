@@ -349,11 +349,14 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
       if (reading.kind == StatusTable::Reading::kStatus && allStatus->liveCount() > 0) {
         static const auto method =
             capnp::Schema::from<IRouterNotify>().getMethodByName("onStatusChange").getOrdinal();
-        // One allocation for the report's calls, each with a frame of its parameters' size.
+        static const auto cookie =
+            capnp::Schema::from<IRouterNotify::OnStatusChangeParams>().getFieldByName("cookie");
+        // The parameters hold no pointer: each change's are filled in one struct, whose data each
+        // call's frame takes (one allocation for the report's calls).
+        capnp::MallocMessageBuilder scratch(16);
+        auto req = scratch.initRoot<IRouterNotify::OnStatusChangeParams>();
         auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(reading.changes.size());
         for (const auto& c : reading.changes) {
-          shared.add(capnp::typeId<IRouterNotify>(), method);
-          auto req = shared.back().params().initAs<IRouterNotify::OnStatusChangeParams>();
           req.setOutput(c.output);
           req.setInput(c.input);
           req.setLevel(c.level);
@@ -361,13 +364,11 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
           req.setPanel(c.panel);
           req.setRsp(c.rsp);
           req.setTimeStamp(time);
+          shared.add(capnp::typeId<IRouterNotify>(), method, capnp::AnyStruct::Reader(req.asReader()));
+          shared.back().ownField(cookie);
         }
         allStatus->fanOutEachShared(
-            reading.changes, shared,
-            [](capnp::AnyPointer::Builder params, const auto& entry) {
-              params.getAs<IRouterNotify::OnStatusChangeParams>().setCookie(static_cast<std::int32_t>(entry.cookie));
-            },
-            notify);
+            reading.changes, shared, [](const auto& entry) { return entry.cookie; }, notify);
       }
       return;
     }

@@ -76,23 +76,37 @@ const Layout& layout() {
   return l;
 }
 
-std::uint64_t little64(const kj::byte* p) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+// Little-endian words, as the frames hold them, at any alignment.
+template <typename T>
+T little(const kj::byte* p) {
+  T v;
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    v = 0;
+    for (int i = sizeof(T) - 1; i >= 0; --i) v = static_cast<T>(v << 8 | p[i]);
+  }
   return v;
 }
+template <typename T>
+void putLittle(kj::byte* p, T v) {
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<kj::byte>(v >> (8 * i));
+  }
+}
+std::uint64_t little64(const kj::byte* p) {
+  return little<std::uint64_t>(p);
+}
 std::uint32_t little32(const kj::byte* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  return little<std::uint32_t>(p);
 }
 std::uint16_t little16(const kj::byte* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+  return little<std::uint16_t>(p);
 }
 void putLittle32(kj::byte* p, std::uint32_t v) {
-  p[0] = static_cast<kj::byte>(v);
-  p[1] = static_cast<kj::byte>(v >> 8);
-  p[2] = static_cast<kj::byte>(v >> 16);
-  p[3] = static_cast<kj::byte>(v >> 24);
+  putLittle(p, v);
 }
 
 // A pointer to the struct right after it (offset 0) of `data` words and `pointers` pointers.
@@ -265,6 +279,22 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
       : words_(kj::mv(words)), question_(question) {
     params_ = reader_.emplace(words_, options).getRoot<LaneFrame>().getCall().getParams();
   }
+  // A whole frame as it came (marked), copied into the context (a small one within it) and read
+  // there as the message it is.
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options)
+      : question_(question) {
+    const std::size_t count = framed.size() / sizeof(capnp::word);
+    kj::ArrayPtr<capnp::word> words;
+    if (count <= kInlineWords) {
+      words = kj::arrayPtr(inline_, count);
+    } else {
+      words_ = kj::heapArray<capnp::word>(count);
+      words = words_;
+    }
+    std::memcpy(words.begin(), framed.begin(), count * sizeof(capnp::word));
+    words.asBytes()[3] &= 0x7f;  // the lane's mark is the top bit of the first word
+    params_ = reader_.emplace(words, options).getRoot<LaneFrame>().getCall().getParams();
+  }
 
   capnp::AnyPointer::Reader getParams() override {
     KJ_REQUIRE(frame_.get() != nullptr || reader_ != nullptr, "the parameters were released");
@@ -316,8 +346,10 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   std::uint32_t question() const { return question_; }
 
  private:
+  static constexpr std::size_t kInlineWords = 24;
   kj::Own<capnp::MessageReader> frame_;
   kj::Array<capnp::word> words_;                       // or the frame's words, read by reader_
+  capnp::word inline_[kInlineWords];                   // or there, for a small frame
   kj::Maybe<capnp::FlatArrayMessageReader> reader_;
   capnp::AnyPointer::Reader params_;
   std::uint32_t question_;
@@ -606,11 +638,10 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
 bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
   const auto frame = readCanonicalLaneFrame(framed);
   if (frame.kind == CanonicalLaneFrame::kAnswer) {
-    if (!questions_.tells(frame.question))
+    auto told = questions_.takeTold(frame.question);
+    if (told.get() == nullptr)
       return false;
-    KJ_IF_MAYBE (waiting, questions_.take(frame.question)) {
-      waiting->told->answered(frame.failed);
-    }
+    told->answered(frame.failed);
     return true;
   }
   if (frame.kind != CanonicalLaneFrame::kCall)
@@ -618,11 +649,10 @@ bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOp
   auto it = objects_.find(frame.object);
   if (it == objects_.end() || it->second.server == nullptr || !it->second.sink)
     return false;
-  // Its words, for the call, read as the message they are: the mark is the top bit of the first word.
-  auto words = kj::heapArray<capnp::word>(framed.size() / sizeof(capnp::word));
-  std::memcpy(words.begin(), framed.begin(), framed.size());
-  words.asBytes()[3] &= 0x7f;
-  queueServed(it->second, frame.question, frame.interfaceId, frame.methodId, kj::mv(words), options);
+  queued_.push_back(Queued{kj::refcounted<LaneCallContext>(frame.question, framed, options),
+                           capnp::ClientHook::from(it->second.client), it->second.server, frame.interfaceId,
+                           frame.methodId});
+  serveLater();
   return true;
 }
 
@@ -710,6 +740,25 @@ kj::Maybe<Lane::Waiting> Lane::Questions::take(std::uint32_t question) {
   auto waiting = kj::mv(it->second);
   aside_.erase(it);
   return kj::mv(waiting);
+}
+
+kj::Own<LaneAnswered> Lane::Questions::takeTold(std::uint32_t question) {
+  const std::uint32_t at = question - first_;
+  if (at < ring_.size()) {
+    auto& waiting = ring_[at];
+    if (waiting.told.get() == nullptr)
+      return {};
+    auto told = kj::mv(waiting.told);
+    if (at == 0)
+      trim();
+    return told;
+  }
+  auto it = aside_.find(question);
+  if (it == aside_.end() || it->second.told.get() == nullptr)
+    return {};
+  auto told = kj::mv(it->second.told);
+  aside_.erase(it);
+  return told;
 }
 
 bool Lane::Questions::tells(std::uint32_t question) const {
@@ -888,6 +937,10 @@ void Lane::queueServed(Offered& offered, std::uint32_t question, std::uint64_t i
                        kj::Array<capnp::word> words, const capnp::ReaderOptions& options) {
   queued_.push_back(Queued{kj::refcounted<LaneCallContext>(question, kj::mv(words), options),
                            capnp::ClientHook::from(offered.client), offered.server, interfaceId, methodId});
+  serveLater();
+}
+
+void Lane::serveLater() {
   if (serving_)
     return;
   serving_ = true;
@@ -1102,17 +1155,13 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
   putLittle32(f, kLaneMark);
   putLittle32(f + 4, static_cast<std::uint32_t>(words));
   kj::byte* segment = f + 8;
-  auto putWord = [&](std::size_t at, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) segment[8 * at + i] = static_cast<kj::byte>(v >> (8 * i));
-  };
+  auto putWord = [&](std::size_t at, std::uint64_t v) { putLittle(segment + 8 * at, v); };
   putWord(0, structRightAfter(l.frameData, l.framePointers));
-  segment[8 + l.frameWhich] = static_cast<kj::byte>(l.callTag);
-  segment[8 + l.frameWhich + 1] = static_cast<kj::byte>(l.callTag >> 8);
+  putLittle(segment + 8 + l.frameWhich, l.callTag);
   putWord(1 + l.frameData, structRightAfter(l.callData, l.callPointers));
   kj::byte* call = segment + 8 * callAt;
-  putWord(callAt + l.callInterface / 8, interfaceId);
-  call[l.callMethod] = static_cast<kj::byte>(methodId);
-  call[l.callMethod + 1] = static_cast<kj::byte>(methodId >> 8);
+  putLittle(call + l.callInterface, interfaceId);
+  putLittle(call + l.callMethod, methodId);
   // The parameters, the call's only pointer, lie after its pointers (none of them before).
   const std::size_t paramsAt = paramsPointerAt + l.callPointers;
   putWord(paramsPointerAt, static_cast<std::uint64_t>(l.callPointers - 1) << 2 |

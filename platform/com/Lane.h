@@ -158,6 +158,7 @@ class Lane final : public kj::Refcounted {
                    kj::Array<capnp::word> words, const capnp::ReaderOptions& options);
   void answered(LaneCallContext& context, bool hold);
   void serveQueued();
+  void serveLater();
   void answerFailure(std::uint32_t question, const kj::Exception& e);
   void sendEmptyAnswers();
 
@@ -191,6 +192,9 @@ class Lane final : public kj::Refcounted {
     kj::Maybe<Waiting> take(std::uint32_t question);
     // Whether the question waits and its answer is to be told.
     bool tells(std::uint32_t question) const;
+    // The one to tell of the question's answer, taken; null where the question does not wait
+    // to be told (answered already, never asked, or waited for by a promise).
+    kj::Own<LaneAnswered> takeTold(std::uint32_t question);
     std::vector<Waiting> takeAll();
 
    private:

@@ -599,6 +599,11 @@ TEST(LaneQuestions, AnOldQuestionIsAnsweredAfterThousandsAnsweredAfterIt) {
     if (failed)
       a.initFailure().setDescription("failed");
     auto words = capnp::messageToFlatArray(*frame);
+    // As the socket's stream hands it on: taken where it lies when it can be, received else.
+    std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
+    framed[3] |= 0x80;
+    if (lane->tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()))
+      return;
     auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
     lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
   };
@@ -631,6 +636,22 @@ TEST(LaneQuestions, AnOldQuestionIsAnsweredAfterThousandsAnsweredAfterIt) {
   }
   EXPECT_EQ(told->answers, 1);
   EXPECT_EQ(told->failures, 1);
+  // A told question left behind while thousands of told ones after it are answered.
+  {
+    capnp::MallocMessageBuilder first;
+    lane->tell(first, first.initRoot<schema::LaneFrame>().initCall(), kj::addRef(*told));
+    const auto behind = wire.questions.back();
+    for (int i = 0; i < kLater; ++i) {
+      capnp::MallocMessageBuilder later;
+      lane->tell(later, later.initRoot<schema::LaneFrame>().initCall(), kj::addRef(*told));
+      answer(wire.questions.back());
+    }
+    EXPECT_EQ(told->answers, 1 + kLater);
+    answer(behind);
+    answer(behind);
+    EXPECT_EQ(told->answers, 2 + kLater);
+    told->answers = 1;
+  }
   capnp::MallocMessageBuilder frame;
   lane->tell(frame, frame.initRoot<schema::LaneFrame>().initCall(), kj::addRef(*told));
   auto waiting = ask();

@@ -331,6 +331,11 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   }
   kj::Own<capnp::CallContextHook> addRef() override { return kj::addRef(*this); }
 
+  // A sink takes thousands of calls a second, each a context made and let go in turn: the
+  // thread keeps a few let go for the next.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
+
   // The answer's frame, results and all (results the server never asked for are empty: the
   // frame is no larger than the answer).
   capnp::MessageBuilder& answer() {
@@ -356,6 +361,34 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   kj::Own<capnp::MallocMessageBuilder> answer_;
   capnp::AnyPointer::Builder results_ = nullptr;
 };
+
+namespace {
+struct ContextBlocks {
+  static constexpr std::size_t kKept = 64;
+  void* kept[kKept];
+  std::size_t count = 0;
+  ~ContextBlocks() {
+    while (count > 0) ::operator delete(kept[--count]);
+  }
+};
+thread_local ContextBlocks contextBlocks;
+}  // namespace
+
+void* LaneCallContext::operator new(std::size_t size) {
+  auto& blocks = contextBlocks;
+  if (size == sizeof(LaneCallContext) && blocks.count > 0)
+    return blocks.kept[--blocks.count];
+  return ::operator new(size);
+}
+
+void LaneCallContext::operator delete(void* block, std::size_t size) {
+  auto& blocks = contextBlocks;
+  if (size == sizeof(LaneCallContext) && blocks.count < ContextBlocks::kKept) {
+    blocks.kept[blocks.count++] = block;
+    return;
+  }
+  ::operator delete(block);
+}
 
 namespace {
 
@@ -886,7 +919,6 @@ void Lane::holdAnswers() {
                   // turn, written together. Nothing sent here calls back into the lane: held_ and
                   // emptyAnswers_ keep their room for the next turn.
                   const auto& empty = emptyAnswer();
-                  const std::size_t size = empty.framed.size();
                   for (auto& h : held_) {
                     if (h.answer) {
                       sendEmptyAnswers();
@@ -894,8 +926,7 @@ void Lane::holdAnswers() {
                       continue;
                     }
                     const std::size_t at = emptyAnswers_.size();
-                    emptyAnswers_.resize(at + size);
-                    std::memcpy(emptyAnswers_.data() + at, empty.framed.data(), size);
+                    emptyAnswers_.insert(emptyAnswers_.end(), empty.framed.begin(), empty.framed.end());
                     putLittle32(emptyAnswers_.data() + at + empty.questionAt, h.question);
                   }
                   sendEmptyAnswers();
@@ -1173,10 +1204,14 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
   paramsBytes_ = 8 * dataWords;
 }
 
-void SharedLaneCall::ownField(capnp::StructSchema::Field field) {
+SharedLaneCall::OwnField::OwnField(capnp::StructSchema::Field field)
+    : offset(static_cast<std::uint32_t>(field.getProto().getSlot().getOffset() * 4)) {
   auto type = field.getType();
   KJ_REQUIRE(type.isInt32() || type.isUInt32(), "a sink's own field is of 32 bits");
-  const auto offset = field.getProto().getSlot().getOffset() * 4;
+}
+
+void SharedLaneCall::ownField(const OwnField& field) {
+  const auto offset = field.offset;
   if (!sealed_) {
     ownOffset_ = offset;
     return;

@@ -275,8 +275,13 @@ class SharedLaneCall {
   SharedLaneCall& operator=(const SharedLaneCall&) = delete;
   // The parameters of the first form, until the first tell().
   capnp::AnyPointer::Builder params() { return call_.getParams(); }
-  // The parameters' field `field` (32 bits wide) is each sink's own: tell() sets it.
-  void ownField(capnp::StructSchema::Field field);
+  // A field of the parameters (32 bits wide) that is each sink's own: made once for a method.
+  struct OwnField {
+    explicit OwnField(capnp::StructSchema::Field field);
+    std::uint32_t offset;  // in the parameters' data, in bytes
+  };
+  // The parameters' field `field` is each sink's own: tell() sets it.
+  void ownField(const OwnField& field);
   // Sends the frame as it stands to `sink` by its lane, the own field set to `own`, the answer
   // told to `told`; false, and nothing sent, where a request made of the sink would not go by a
   // lane (the sink is no lane's, its lane has closed, or the lane does not carry the method).

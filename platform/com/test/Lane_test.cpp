@@ -163,7 +163,8 @@ struct LaneTest : ::testing::Test {
                         : built();
       if (!plain)
         call->params().initAs<ITestEvents::NotifyParams>().setN(n * 10);
-      call->ownField(capnp::Schema::from<ITestEvents::NotifyParams>().getFieldByName("n"));
+      const auto n10 = capnp::Schema::from<ITestEvents::NotifyParams>().getFieldByName("n");
+      call->ownField(detail::SharedLaneCall::OwnField(n10));
       subscribers.fanOutShared(
           *call, [n](const auto& entry) { return n * 10 + entry.cookie % 10; },
           [n](ITestEvents::Client& sink, const auto& entry) {

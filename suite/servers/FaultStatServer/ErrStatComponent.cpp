@@ -113,7 +113,8 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
     request.setTimeOfReceipt(time);
   };
   fill(shared.params().initAs<IErrNotify::OnErrorStatusParams>());
-  static const auto cookie = capnp::Schema::from<IErrNotify::OnErrorStatusParams>().getFieldByName("cookie");
+  static const detail::SharedLaneCall::OwnField cookie(
+      capnp::Schema::from<IErrNotify::OnErrorStatusParams>().getFieldByName("cookie"));
   shared.ownField(cookie);
   s.list->fanOutShared(
       shared, [](const auto& entry) { return entry.cookie; },

@@ -349,8 +349,8 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
       if (reading.kind == StatusTable::Reading::kStatus && allStatus->liveCount() > 0) {
         static const auto method =
             capnp::Schema::from<IRouterNotify>().getMethodByName("onStatusChange").getOrdinal();
-        static const auto cookie =
-            capnp::Schema::from<IRouterNotify::OnStatusChangeParams>().getFieldByName("cookie");
+        static const detail::SharedLaneCall::OwnField cookie(
+            capnp::Schema::from<IRouterNotify::OnStatusChangeParams>().getFieldByName("cookie"));
         // The parameters hold no pointer: each change's are filled in one struct, whose data each
         // call's frame takes (one allocation for the report's calls).
         capnp::MallocMessageBuilder scratch(16);

@@ -805,9 +805,9 @@ bool Lane::Questions::tells(std::uint32_t question) const {
 std::vector<Lane::Waiting> Lane::Questions::takeAll() {
   std::vector<Waiting> all;
   for (auto& [question, waiting] : aside_) all.push_back(kj::mv(waiting));
-  for (auto& waiting : ring_)
-    if (waiting.waits())
-      all.push_back(kj::mv(waiting));
+  for (std::size_t i = 0; i < ring_.size(); ++i)
+    if (ring_[i].waits())
+      all.push_back(kj::mv(ring_[i]));
   first_ += static_cast<std::uint32_t>(ring_.size());
   ring_.clear();
   aside_.clear();
@@ -1162,8 +1162,16 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
       }()) {}
 
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame)
-    : carried_(frame.carried), frame_(kj::heap<capnp::MallocMessageBuilder>(frame.words)),
-      call_(frame_->initRoot<LaneFrame>().initCall()) {
+    : carried_(frame.carried) {
+  constexpr std::size_t kRoom = (sizeof few_ - 8) / sizeof(capnp::word);
+  if (frame.words <= kRoom) {
+    std::memset(few_ + 8, 0, kRoom * sizeof(capnp::word));
+    frame_ = kj::heap<capnp::MallocMessageBuilder>(
+        kj::arrayPtr(reinterpret_cast<capnp::word*>(few_ + 8), kRoom), capnp::AllocationStrategy::GROW_HEURISTICALLY);
+  } else {
+    frame_ = kj::heap<capnp::MallocMessageBuilder>(frame.words);
+  }
+  call_ = frame_->initRoot<LaneFrame>().initCall();
   call_.setInterfaceId(interfaceId);
   call_.setMethodId(methodId);
 }
@@ -1233,14 +1241,16 @@ bool SharedLaneCall::seal() {
   }
   const auto bytes = segments[0].asBytes();
   size_ = 8 + bytes.size();
-  if (size_ > sizeof few_)
+  // Built in few_ after the table's room: framed where it lies.
+  const bool inPlace = bytes.begin() == few_ + 8;
+  if (!inPlace && size_ > sizeof few_)
     framed_.resize(size_);
   kj::byte* f = framed();
   putLittle32(f, kLaneMark);
   putLittle32(f + 4, static_cast<std::uint32_t>(segments[0].size()));
-  std::memcpy(f + 8, bytes.begin(), bytes.size());
+  if (!inPlace)
+    std::memcpy(f + 8, bytes.begin(), bytes.size());
   call_ = nullptr;
-  frame_ = nullptr;
   const auto& l = layout();
   const std::size_t callAt = 1 + l.frameData + l.framePointers;
   questionAt_ = 8 + 8 * callAt + l.callQuestion;

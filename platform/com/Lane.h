@@ -199,42 +199,7 @@ class Lane final : public kj::Refcounted {
 
    private:
     void trim();
-    // A ring buffer whose room doubles as it fills (a deque's blocks cost more a question).
-    class Ring {
-     public:
-      std::size_t size() const { return size_; }
-      bool empty() const { return size_ == 0; }
-      Waiting& operator[](std::size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
-      const Waiting& operator[](std::size_t i) const { return slots_[(head_ + i) & (slots_.size() - 1)]; }
-      Waiting& front() { return (*this)[0]; }
-      void push_back(Waiting waiting) {
-        if (size_ == slots_.size())
-          grow();
-        (*this)[size_++] = kj::mv(waiting);
-      }
-      void pop_front() {
-        front() = Waiting{};
-        head_ = (head_ + 1) & (slots_.size() - 1);
-        // Room grown for a peer that fell far behind goes once it has caught up.
-        if (--size_ == 0 && slots_.size() > 256)
-          std::vector<Waiting>().swap(slots_);
-      }
-      void clear() {
-        while (size_ > 0) pop_front();
-      }
-
-     private:
-      void grow() {
-        std::vector<Waiting> more(slots_.empty() ? 16 : 2 * slots_.size());
-        for (std::size_t i = 0; i < size_; ++i) more[i] = kj::mv((*this)[i]);
-        slots_ = std::move(more);
-        head_ = 0;
-      }
-      std::vector<Waiting> slots_;  // a power of two of them
-      std::size_t head_ = 0;
-      std::size_t size_ = 0;
-    };
-    Ring ring_;  // ring_[i] is question first_ + i
+    std::deque<Waiting> ring_;  // ring_[i] is question first_ + i
     std::uint32_t first_ = 1;
     std::map<std::uint32_t, Waiting> aside_;
   };

@@ -653,7 +653,11 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
     auto it = objects_.find(call.getObject());
     if (it == objects_.end() || it->second.server == nullptr || !it->second.sink)
       return false;
-    queueServed(it->second, call.getQuestion(), call.getInterfaceId(), call.getMethodId(), kj::heapArray(words),
+    // Copied bytewise: a word cannot be copied as a value, which some compilers' form of
+    // heapArray over a const range asks.
+    auto copy = kj::heapArray<capnp::word>(words.size());
+    std::memcpy(copy.begin(), words.begin(), words.size() * sizeof(capnp::word));
+    queueServed(it->second, call.getQuestion(), call.getInterfaceId(), call.getMethodId(), kj::mv(copy),
                 frame.getOptions());
     return true;
   }

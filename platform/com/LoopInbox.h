@@ -12,7 +12,8 @@
 namespace platform::com::detail {
 
 // Work handed to a kj event loop from any thread: post() queues it and wakes the
-// loop through an eventfd; the loop runs the work in the order posted.
+// loop through an eventfd; the loop runs the work in the order posted, a batch at a time
+// (what was queued when it looked), taking in its other events between the batches.
 // post() is thread-safe; the rest belongs to the loop's thread.
 class LoopInbox {
  public:

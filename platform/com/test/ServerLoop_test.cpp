@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,45 @@ TEST_F(IdleTasksTest, TasksTakeTurnsAndARemovedTaskNeverRuns) {
   done.promise.wait(io.waitScope);
   kj::evalLast([] {}).then([] { return kj::evalLast([] {}); }).wait(io.waitScope);
   EXPECT_EQ(log, (std::vector<std::string>{"a1", "b", "a2", "a3"}));
+}
+
+// A steady stream of posted work (a status server's datagrams, each handed over by the socket's
+// thread while the work before it still runs) lets the loop read its connections between the
+// batches: each piece of work here posts the next, so the inbox is never found empty, as when
+// every datagram comes before the work of the one before has ended. A connection's data (a
+// subscriber's answers) is read after a batch or two, not once the stream stops.
+TEST(PostedWork, AStreamOfPostsLetsTheLoopReadItsConnections) {
+  kj::AsyncIoContext io = kj::setupAsyncIo();
+  ServerLoop loop{io, ComSettings{}};
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  auto stream = socketStream(io.unixEventPort, pair[0]);
+  constexpr int kStream = 1000;  // posts the stream would make if the read never came in
+  int posted = 0;
+  int readAfter = -1;  // the posts run when the read came in
+  char buffer[16];
+  // The read finds the socket empty and waits for its watch; the data comes with the first post.
+  auto reading = stream->tryRead(buffer, 1, sizeof buffer)
+                     .then([&](std::size_t n) {
+                       EXPECT_EQ(std::string(buffer, n), "answer");
+                       readAfter = posted;
+                     })
+                     .eagerlyEvaluate(nullptr);
+  auto done = kj::newPromiseAndFulfiller<void>();
+  std::function<void()> work = [&] {
+    if (++posted == 1) {
+      EXPECT_EQ(::write(pair[1], "answer", 6), 6);
+    }
+    if (readAfter < 0 && posted < kStream)
+      loop.post(work);
+    else
+      done.fulfiller->fulfill();
+  };
+  loop.post(work);
+  done.promise.wait(io.waitScope);
+  EXPECT_GE(readAfter, 1) << "the connection was not read while " << posted << " posts ran";
+  EXPECT_LE(readAfter, 3) << "the connection was read only after " << readAfter << " posts";
+  ::close(pair[1]);
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ class SharedLaneCall {
   kj::Own<capnp::MallocMessageBuilder> frame_;
   schema::LaneCall::Builder call_ = nullptr;
   // The frame as it goes: in few_ where it fits, or framed_.
-  alignas(capnp::word) kj::byte few_[160];
+  alignas(capnp::word) kj::byte few_[256];
   std::vector<kj::byte> framed_;
   std::size_t size_ = 0;
   std::size_t questionAt_ = 0, objectAt_ = 0, paramsAt_ = 0, paramsBytes_ = 0;

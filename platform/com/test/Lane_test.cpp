@@ -155,8 +155,10 @@ struct LaneTest : ::testing::Test {
       capnp::MallocMessageBuilder apart;
       auto params = apart.initRoot<ITestEvents::NotifyParams>();
       params.setN(n * 10);
+      // Told its parameters' size, the call is built where it is framed.
       auto built = [&] {
-        return kj::heap<detail::SharedLaneCall>(capnp::typeId<ITestEvents>(), 0);
+        return sized ? kj::heap<detail::SharedLaneCall>(capnp::typeId<ITestEvents>(), 0, capnp::uint{1})
+                     : kj::heap<detail::SharedLaneCall>(capnp::typeId<ITestEvents>(), 0);
       };
       auto call = plain ? kj::heap<detail::SharedLaneCall>(capnp::typeId<ITestEvents>(), 0,
                                                             capnp::AnyStruct::Reader(params.asReader()))
@@ -176,6 +178,7 @@ struct LaneTest : ::testing::Test {
   }
   bool shared = false;  // notify sends one shared call (fanOutShared), not a request a sink
   bool plain = false;   // the shared call is made of plain parameters built apart
+  bool sized = false;   // the shared call is told its parameters' size
   bool subscriberOnLane() {
     bool on = false;
     subscribers.forEachLive([&](auto& e) { on = on || e.onLane; });
@@ -407,9 +410,14 @@ TEST_F(LaneTest, SinksOfASharedCallHearItWithTheirOwnPartAcrossTheSwitchToTheLan
   burstsAcrossTheSwitch(*this);
 }
 
-// The same with the shared call made of plain parameters built apart.
+// The same with the shared call made of plain parameters built apart, and with one told its
+// parameters' size (built where it is framed).
 TEST_F(LaneTest, SinksOfASharedCallOfPlainParametersHearItWithTheirOwnPart) {
   shared = plain = true;
+  burstsAcrossTheSwitch(*this);
+}
+TEST_F(LaneTest, SinksOfASharedCallToldItsSizeHearItWithTheirOwnPart) {
+  shared = sized = true;
   burstsAcrossTheSwitch(*this);
 }
 

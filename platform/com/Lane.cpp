@@ -418,7 +418,10 @@ class OfferingClient final : public capnp::ClientHook, public kj::Refcounted {
                               kj::Own<capnp::CallContextHook>&& context) override {
     if (interfaceId != capnp::typeId<schema::LaneOffer>() || methodId != 0)
       return inner_->call(interfaceId, methodId, kj::mv(context));
-    const auto token = context->getParams().getAs<schema::LaneOffer::OfferParams>().getToken();
+    const auto params = context->getParams().getAs<schema::LaneOffer::OfferParams>();
+    const auto token = params.getToken();
+    if (params.getAnswersInRuns())
+      lane_->peerTakesRuns();
     context->releaseParams();
     context->getResults(capnp::MessageSize{4, 0});
     // The frame goes before the answer, which the RPC system sends once this is done.
@@ -619,6 +622,11 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
       }
       break;
     }
+    case LaneFrame::ANSWERS: {
+      auto answers = root.getAnswers();
+      answeredRun(answers.getFirst(), answers.getCount());
+      break;
+    }
     case LaneFrame::DROP:
       objects_.erase(root.getDrop());
       break;
@@ -659,6 +667,11 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
     std::memcpy(copy.begin(), words.begin(), words.size() * sizeof(capnp::word));
     queueServed(it->second, call.getQuestion(), call.getInterfaceId(), call.getMethodId(), kj::mv(copy),
                 frame.getOptions());
+    return true;
+  }
+  if (root.which() == LaneFrame::ANSWERS) {
+    auto answers = root.getAnswers();
+    answeredRun(answers.getFirst(), answers.getCount());
     return true;
   }
   if (root.which() != LaneFrame::ANSWER)
@@ -786,8 +799,11 @@ kj::Own<LaneAnswered> Lane::Questions::takeTold(std::uint32_t question) {
     if (waiting.told.get() == nullptr)
       return {};
     auto told = kj::mv(waiting.told);
-    if (at == 0)
+    if (at == 0) {
+      ring_.pop_front();
+      ++first_;
       trim();
+    }
     return told;
   }
   auto it = aside_.find(question);
@@ -925,14 +941,27 @@ void Lane::holdAnswers() {
                   const auto& empty = emptyAnswer();
                   for (auto& h : held_) {
                     if (h.answer) {
+                      sendRunHeld();
                       sendEmptyAnswers();
                       wire_->sendLane(*h.answer);
+                      continue;
+                    }
+                    if (peerTakesRuns_) {
+                      // Questions in turn join one run.
+                      if (runCount_ > 0 && h.question == runFirst_ + runCount_ && runCount_ < kMostInRun) {
+                        ++runCount_;
+                        continue;
+                      }
+                      sendRunHeld();
+                      runFirst_ = h.question;
+                      runCount_ = 1;
                       continue;
                     }
                     const std::size_t at = emptyAnswers_.size();
                     emptyAnswers_.insert(emptyAnswers_.end(), empty.framed.begin(), empty.framed.end());
                     putLittle32(emptyAnswers_.data() + at + empty.questionAt, h.question);
                   }
+                  sendRunHeld();
                   sendEmptyAnswers();
                   held_.clear();
                 }).eagerlyEvaluate(nullptr);
@@ -959,6 +988,62 @@ void Lane::answered(LaneCallContext& context, bool hold) {
                                                                     : kj::Own<capnp::MallocMessageBuilder>()});
   else if (wire_)
     wire_->sendLane(context.answer());
+}
+
+// The run of empty answers held, if any: one frame for a run, the answer's own for one alone.
+void Lane::sendRunHeld() {
+  if (runCount_ == 0)
+    return;
+  if (runCount_ == 1) {
+    const auto& empty = emptyAnswer();
+    const std::size_t at = emptyAnswers_.size();
+    emptyAnswers_.insert(emptyAnswers_.end(), empty.framed.begin(), empty.framed.end());
+    putLittle32(emptyAnswers_.data() + at + empty.questionAt, runFirst_);
+  } else {
+    sendEmptyAnswers();
+    capnp::MallocMessageBuilder frame(8);
+    auto answers = frame.initRoot<LaneFrame>().initAnswers();
+    answers.setFirst(runFirst_);
+    answers.setCount(runCount_);
+    wire_->sendLane(frame);
+  }
+  runCount_ = 0;
+}
+
+// The questions of a run answered with empty results. A run longer than the questions that can
+// wait is refused: its frame cannot be read, and the connection ends.
+void Lane::answeredRun(std::uint32_t first, std::uint32_t count) {
+  KJ_REQUIRE(count <= 2 * kQuestionRing, "a run of answers longer than the questions that can wait");
+  // Told in turn: the questions of one sink, one after another, are told together.
+  kj::Own<LaneAnswered> told;
+  std::uint32_t toTell = 0;
+  auto tell = [&] {
+    if (toTell > 0)
+      told->answeredMany(toTell);
+    toTell = 0;
+  };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto next = questions_.takeTold(first + i);
+    if (next.get() != nullptr) {
+      if (next.get() != told.get()) {
+        tell();
+        told = kj::mv(next);
+      }
+      ++toTell;
+      continue;
+    }
+    KJ_IF_MAYBE (waiting, questions_.take(first + i)) {
+      // A promise of the answer gets the answer's frame, as if it had come alone.
+      const auto& empty = emptyAnswer();
+      auto words = kj::heapArray<capnp::word>(empty.framed.size() / sizeof(capnp::word));
+      std::memcpy(words.begin(), empty.framed.data(), empty.framed.size());
+      putLittle32(words.asBytes().begin() + empty.questionAt, first + i);
+      words.asBytes()[3] &= 0x7f;
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+      waiting->fulfiller->fulfill(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+    }
+  }
+  tell();
 }
 
 void Lane::sendEmptyAnswers() {
@@ -1381,6 +1466,7 @@ kj::Promise<kj::Maybe<capnp::Capability::Client>> laneSinkOf(capnp::Capability::
   });
   auto req = hook->newCall(capnp::typeId<schema::LaneOffer>(), 0, capnp::MessageSize{4, 0});
   req.getAs<schema::LaneOffer::OfferParams>().setToken(token);
+  req.getAs<schema::LaneOffer::OfferParams>().setAnswersInRuns(true);
   return req.send()
       .then(
           [token, sink = kj::mv(sink)](auto&&) mutable -> Result {

@@ -71,6 +71,10 @@ class LaneAnswered : public kj::Refcounted {
  public:
   virtual ~LaneAnswered() noexcept(false) = default;
   virtual void answered(bool failed) = 0;
+  // `count` of its calls answered at once, none failed.
+  virtual void answeredMany(std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) answered(false);
+  }
 };
 
 // While one lives on a thread, the next call sent there through a lane tells `told` of its
@@ -142,6 +146,8 @@ class Lane final : public kj::Refcounted {
     if (wire_)
       wire_->sendWritten();
   }
+  // The peer reads the answers of runs of questions in one frame (LaneAnswers).
+  void peerTakesRuns() { peerTakesRuns_ = true; }
   // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).
   void sendOffered(std::uint64_t token, std::uint32_t id);
   // What a call of the lane gives to pipeline on: nothing, its results hold no capability. One
@@ -161,6 +167,13 @@ class Lane final : public kj::Refcounted {
   void serveLater();
   void answerFailure(std::uint32_t question, const kj::Exception& e);
   void sendEmptyAnswers();
+  void sendRunHeld();
+  void answeredRun(std::uint32_t first, std::uint32_t count);
+  bool peerTakesRuns_ = false;
+  // The run of held empty answers being gathered (sendRunHeld), at most kMostInRun long.
+  static constexpr std::uint32_t kMostInRun = kQuestionRing;
+  std::uint32_t runFirst_ = 0;
+  std::uint32_t runCount_ = 0;
 
   class Errors final : public kj::TaskSet::ErrorHandler {
    public:

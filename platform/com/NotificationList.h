@@ -5,6 +5,7 @@
 #include <kj/function.h>
 #include <kj/async.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -233,6 +234,10 @@ class NotificationList : public NotificationListBase {
       if (entry)
         list->answered(*entry, failed);
     }
+    void answeredMany(std::uint32_t count) override {
+      if (entry)
+        list->answeredMany(*entry, count);
+    }
     NotificationList* list;
     Entry* entry;  // null once the entry went
   };
@@ -309,6 +314,10 @@ class NotificationList : public NotificationListBase {
       // death needs the sweep; entries marked dead otherwise are swept where they were.
       later_.add(kj::evalLater([this] { sweep(); }));
     }
+  }
+  void answeredMany(Entry& e, std::uint32_t count) {
+    e.outstanding -= std::min(e.outstanding, count);
+    e.lastAnswer = now_();
   }
   void sweep() {
     if (walking_)

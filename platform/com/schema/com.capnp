@@ -42,7 +42,16 @@ struct LaneFrame {
     answer @1 :LaneAnswer;
     drop @2 :UInt32;
     offered @3 :LaneOffered;
+    answers @4 :LaneAnswers;
   }
+}
+
+# The answers, with empty results, of the questions `first` to `first + count - 1`: sent only to
+# a peer that asked for them (LaneOffer.offer's `answersInRuns`), one frame for a run of a
+# sink's acknowledgements in place of a frame each.
+struct LaneAnswers {
+  first @0 :UInt32;
+  count @1 :UInt32;
 }
 
 # The object `object` of the sender's lane is the one whose LaneOffer.offer was called with
@@ -55,7 +64,8 @@ struct LaneOffered {
 # Answered by a capability a client passed through a connection with a lane: it offers the
 # object on that lane (a LaneOffered frame, sent before the answer) and answers.
 interface LaneOffer {
-  offer @0 (token :UInt64) -> ();
+  # `answersInRuns`: the asker reads LaneAnswers frames on this lane.
+  offer @0 (token :UInt64, answersInRuns :Bool) -> ();
 }
 
 struct LaneCall {

@@ -581,6 +581,81 @@ TEST(LaneFrames, FramesLaidOutAsTheBuildersLayThemAreReadAsAReaderReadsThem) {
   }
 }
 
+// A sink's acknowledgements as they leave: one frame each to a peer that did not ask for runs
+// (a peer of an earlier build), one frame a run of questions in turn to one that did.
+TEST(LaneAnswers, ASinksAcknowledgementsGoInRunsOnlyToAPeerThatAskedForThem) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  // What left, frame by frame: an answer's question, or a run's first question and count.
+  struct Wire final : LaneWire {
+    void record(kj::ArrayPtr<const capnp::word> words) {
+      capnp::FlatArrayMessageReader reader(words);
+      auto root = reader.getRoot<schema::LaneFrame>();
+      if (root.isAnswer())
+        sent.push_back({root.getAnswer().getQuestion(), 0});
+      else if (root.isAnswers())
+        sent.push_back({root.getAnswers().getFirst(), root.getAnswers().getCount()});
+    }
+    void sendLane(capnp::MessageBuilder& frame) override { record(capnp::messageToFlatArray(frame)); }
+    void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) override {
+      while (framed.size() >= 8) {
+        const std::uint32_t segments = (framed[0] | framed[1] << 8 | framed[2] << 16 | (framed[3] & 0x7f) << 24) + 1;
+        ASSERT_EQ(segments, 1u);
+        const std::size_t size = 8 + 8 * static_cast<std::size_t>(framed[4] | framed[5] << 8 | framed[6] << 16);
+        auto words = kj::heapArray<capnp::word>(size / 8);
+        std::memcpy(words.begin(), framed.begin(), size);
+        words.asBytes()[3] &= 0x7f;
+        record(words);
+        framed = framed.slice(size, framed.size());
+      }
+    }
+    void sendWritten() override {}
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+  };
+  struct Case {
+    const char* what;
+    bool runs;
+    std::vector<std::uint32_t> questions;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+  };
+  const Case cases[] = {
+      {"no runs asked", false, {1, 2, 3}, {{1, 0}, {2, 0}, {3, 0}}},
+      {"one run", true, {1, 2, 3, 4, 5}, {{1, 5}}},
+      {"two runs about a gap", true, {1, 2, 4, 5}, {{1, 2}, {4, 2}}},
+      {"one alone", true, {7}, {{7, 0}}},
+      {"a run and one alone", true, {3, 4, 9}, {{3, 2}, {9, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Wire wire;
+    auto lane = kj::refcounted<Lane>(wire);
+    if (c.runs)
+      lane->peerTakesRuns();
+    std::vector<std::uint32_t> heard;
+    auto server = kj::heap<LaneSink>(heard);
+    auto* served = server.get();
+    const auto id = lane->offer(capnp::Capability::Client(kj::mv(server)), served, true);
+    for (auto q : c.questions) {
+      capnp::MallocMessageBuilder frame;
+      auto call = frame.initRoot<schema::LaneFrame>().initCall();
+      call.setQuestion(q);
+      call.setObject(id);
+      call.setInterfaceId(capnp::typeId<ITestEvents>());
+      call.setMethodId(0);
+      call.getParams().initAs<ITestEvents::NotifyParams>().setN(q);
+      auto words = capnp::messageToFlatArray(frame);
+      std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
+      framed[3] |= 0x80;
+      ASSERT_TRUE(lane->tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
+    }
+    for (int turn = 0; turn < 10 && wire.sent.empty(); ++turn) waitScope.poll();
+    EXPECT_EQ(heard, c.questions);
+    EXPECT_EQ(wire.sent, c.sent);
+    lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+}
+
 // The question table on its own, under a wire that keeps what is sent: a question left
 // unanswered while thousands after it are answered is still answered, by its own answer; an
 // answer to a question answered already, or never asked, changes nothing; a told question is
@@ -660,6 +735,40 @@ TEST(LaneQuestions, AnOldQuestionIsAnsweredAfterThousandsAnsweredAfterIt) {
     answer(behind);
     EXPECT_EQ(told->answers, 2 + kLater);
     told->answers = 1;
+  }
+  // A run of answers: each question of it waiting is answered once, a promise's with empty
+  // results; one answered already, or never asked, changes nothing; a run longer than the
+  // questions that can wait cannot be read.
+  {
+    auto answers = [&](std::uint32_t first, std::uint32_t count) {
+      capnp::MallocMessageBuilder frame;
+      auto a = frame.initRoot<schema::LaneFrame>().initAnswers();
+      a.setFirst(first);
+      a.setCount(count);
+      auto words = capnp::messageToFlatArray(frame);
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+      lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+    };
+    const int before = told->answers;
+    std::vector<kj::Promise<bool>> asked;
+    for (int i = 0; i < 3; ++i) {
+      capnp::MallocMessageBuilder frame;
+      lane->tell(frame, frame.initRoot<schema::LaneFrame>().initCall(), kj::addRef(*told));
+      asked.push_back(ask().then([](kj::Own<capnp::MessageReader> frame) {
+                             auto answer = frame->getRoot<schema::LaneFrame>().getAnswer();
+                             return !answer.isFailure() && answer.getResults().isNull();
+                           }).eagerlyEvaluate(nullptr));
+    }
+    const auto last = wire.questions.back();
+    answers(last - 5, 6);
+    answers(last - 5, 6);
+    answers(last + 100, 3);
+    EXPECT_EQ(told->answers, before + 3);
+    for (auto& a : asked) {
+      ASSERT_TRUE(a.poll(waitScope));
+      EXPECT_TRUE(a.wait(waitScope));
+    }
+    EXPECT_THROW(answers(1, 3 * Lane::kQuestionRing), kj::Exception);
   }
   capnp::MallocMessageBuilder frame;
   lane->tell(frame, frame.initRoot<schema::LaneFrame>().initCall(), kj::addRef(*told));

@@ -814,6 +814,30 @@ kj::Own<LaneAnswered> Lane::Questions::takeTold(std::uint32_t question) {
   return told;
 }
 
+bool Lane::Questions::takeToldRun(std::uint32_t first, std::uint32_t count,
+                                  std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>>& runs) {
+  runs.clear();
+  if (first != first_ || count == 0 || count > ring_.size())
+    return false;
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (ring_[i].told.get() == nullptr)
+      return false;
+  // The first question of each sink's questions in turn gives its own; the others' go with
+  // the ring's entries.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto& told = ring_[i].told;
+    if (!runs.empty() && runs.back().first.get() == told.get()) {
+      ++runs.back().second;
+      continue;
+    }
+    runs.emplace_back(kj::mv(told), 1);
+  }
+  ring_.erase(ring_.begin(), ring_.begin() + count);
+  first_ += count;
+  trim();
+  return true;
+}
+
 bool Lane::Questions::tells(std::uint32_t question) const {
   const std::uint32_t at = question - first_;
   if (at < ring_.size())
@@ -1014,6 +1038,15 @@ void Lane::sendRunHeld() {
 // wait is refused: its frame cannot be read, and the connection ends.
 void Lane::answeredRun(std::uint32_t first, std::uint32_t count) {
   KJ_REQUIRE(count <= 2 * kQuestionRing, "a run of answers longer than the questions that can wait");
+  // Mostly the oldest questions, each told: taken at once, then told (a sink told may send
+  // again, asking questions after them).
+  if (questions_.takeToldRun(first, count, toldRuns_)) {
+    auto runs = kj::mv(toldRuns_);
+    for (auto& [told, many] : runs) told->answeredMany(many);
+    runs.clear();
+    toldRuns_ = kj::mv(runs);
+    return;
+  }
   // Told in turn: the questions of one sink, one after another, are told together.
   kj::Own<LaneAnswered> told;
   std::uint32_t toTell = 0;

@@ -208,6 +208,11 @@ class Lane final : public kj::Refcounted {
     // The one to tell of the question's answer, taken; null where the question does not wait
     // to be told (answered already, never asked, or waited for by a promise).
     kj::Own<LaneAnswered> takeTold(std::uint32_t question);
+    // A run of `count` questions from `first` that are the oldest in the ring and all wait to
+    // be told, taken at once: each one to tell and how many of the run's questions in turn are
+    // its, in `runs` (cleared first). False, and nothing taken, for any other run.
+    bool takeToldRun(std::uint32_t first, std::uint32_t count,
+                     std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>>& runs);
     std::vector<Waiting> takeAll();
 
    private:
@@ -217,6 +222,7 @@ class Lane final : public kj::Refcounted {
     std::map<std::uint32_t, Waiting> aside_;
   };
   Questions questions_;
+  std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>> toldRuns_;  // answeredRun's (room kept)
   Errors errors_;
   kj::TaskSet calls_{errors_};  // the calls being served
   // The answers of sinks' calls held for the end of the turn.

@@ -656,6 +656,91 @@ TEST(LaneAnswers, ASinksAcknowledgementsGoInRunsOnlyToAPeerThatAskedForThem) {
   }
 }
 
+// Runs of answers to told questions, of two sinks in turn: each sink is told how many of its
+// questions a run answered, once for each stretch of its questions in turn; none is told twice;
+// a run answered again, or one of questions never asked, tells nobody; a sink told that asks
+// again from inside its telling has its new question answered by a later run.
+TEST(LaneQuestions, ARunOfToldQuestionsTellsEachSinkItsCountInTurn) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  struct Wire final : LaneWire {
+    void sendLane(capnp::MessageBuilder& frame) override {
+      questions.push_back(frame.getRoot<schema::LaneFrame>().asReader().getCall().getQuestion());
+    }
+    void sendLaneFramed(kj::ArrayPtr<const kj::byte>) override {}
+    void sendWritten() override {}
+    std::vector<std::uint32_t> questions;
+  };
+  struct Count final : LaneAnswered {
+    void answered(bool failed) override { tellings.push_back(failed ? -1 : 1); }
+    void answeredMany(std::uint32_t count) override {
+      tellings.push_back(static_cast<int>(count));
+      if (again) {
+        again();
+        again = nullptr;
+      }
+    }
+    std::vector<int> tellings;
+    std::function<void()> again;
+  };
+  struct Case {
+    const char* what;
+    std::string sinks;  // the sink ('a' or 'b') told of each question asked, in turn
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // first (from 1) and count
+    std::vector<int> a, b;
+  };
+  const Case cases[] = {
+      {"one sink, one run", "aaaa", {{1, 4}}, {4}, {}},
+      {"two sinks in turn", "aabbba", {{1, 6}}, {2, 1}, {3}},
+      {"a run in two", "abab", {{1, 2}, {3, 2}}, {1, 1}, {1, 1}},
+      {"a run answered again", "aaa", {{1, 3}, {1, 3}}, {3}, {}},
+      {"a run past the oldest", "aaab", {{2, 3}, {1, 1}}, {2, 1}, {1}},
+      {"questions never asked", "ab", {{5, 2}, {1, 2}}, {1}, {1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Wire wire;
+    auto lane = kj::refcounted<Lane>(wire);
+    auto a = kj::refcounted<Count>(), b = kj::refcounted<Count>();
+    auto tell = [&](Count& to) {
+      capnp::MallocMessageBuilder frame;
+      lane->tell(frame, frame.initRoot<schema::LaneFrame>().initCall(), kj::addRef(to));
+    };
+    for (char s : c.sinks) tell(s == 'a' ? *a : *b);
+    for (auto [first, count] : c.runs) {
+      capnp::MallocMessageBuilder frame;
+      auto r = frame.initRoot<schema::LaneFrame>().initAnswers();
+      r.setFirst(first);
+      r.setCount(count);
+      auto words = capnp::messageToFlatArray(frame);
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+      lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+    }
+    EXPECT_EQ(a->tellings, c.a);
+    EXPECT_EQ(b->tellings, c.b);
+    // Asked again from inside a telling: answered by the next run, and only then.
+    a->tellings.clear();
+    a->again = [&] { tell(*a); };
+    tell(*a);
+    const std::uint32_t asked = wire.questions.back();
+    auto run = [&](std::uint32_t first, std::uint32_t count) {
+      capnp::MallocMessageBuilder frame;
+      auto r = frame.initRoot<schema::LaneFrame>().initAnswers();
+      r.setFirst(first);
+      r.setCount(count);
+      auto words = capnp::messageToFlatArray(frame);
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+      lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+    };
+    run(asked, 1);
+    ASSERT_EQ(wire.questions.back(), asked + 1);
+    run(asked + 1, 1);
+    EXPECT_EQ(a->tellings, (std::vector<int>{1, 1}));
+    lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+}
+
 // The question table on its own, under a wire that keeps what is sent: a question left
 // unanswered while thousands after it are answered is still answered, by its own answer; an
 // answer to a question answered already, or never asked, changes nothing; a told question is

@@ -656,6 +656,27 @@ TEST(LaneAnswers, ASinksAcknowledgementsGoInRunsOnlyToAPeerThatAskedForThem) {
   }
 }
 
+// A wire that keeps the question of each call the lane sends.
+struct QuestionWire final : LaneWire {
+  void sendLane(capnp::MessageBuilder& frame) override {
+    questions.push_back(frame.getRoot<schema::LaneFrame>().asReader().getCall().getQuestion());
+  }
+  void sendLaneFramed(kj::ArrayPtr<const kj::byte>) override {}
+  void sendWritten() override {}
+  std::vector<std::uint32_t> questions;
+};
+
+// The lane receives one frame answering the questions `first` to `first + count - 1`.
+void ReceiveAnswerRun(Lane& lane, std::uint32_t first, std::uint32_t count) {
+  capnp::MallocMessageBuilder frame;
+  auto r = frame.initRoot<schema::LaneFrame>().initAnswers();
+  r.setFirst(first);
+  r.setCount(count);
+  auto words = capnp::messageToFlatArray(frame);
+  auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+  lane.received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+}
+
 // Runs of answers to told questions, of two sinks in turn: each sink is told how many of its
 // questions a run answered, once for each stretch of its questions in turn; none is told twice;
 // a run answered again, or one of questions never asked, tells nobody; a sink told that asks
@@ -663,14 +684,6 @@ TEST(LaneAnswers, ASinksAcknowledgementsGoInRunsOnlyToAPeerThatAskedForThem) {
 TEST(LaneQuestions, ARunOfToldQuestionsTellsEachSinkItsCountInTurn) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
-  struct Wire final : LaneWire {
-    void sendLane(capnp::MessageBuilder& frame) override {
-      questions.push_back(frame.getRoot<schema::LaneFrame>().asReader().getCall().getQuestion());
-    }
-    void sendLaneFramed(kj::ArrayPtr<const kj::byte>) override {}
-    void sendWritten() override {}
-    std::vector<std::uint32_t> questions;
-  };
   struct Count final : LaneAnswered {
     void answered(bool failed) override { tellings.push_back(failed ? -1 : 1); }
     void answeredMany(std::uint32_t count) override {
@@ -699,7 +712,7 @@ TEST(LaneQuestions, ARunOfToldQuestionsTellsEachSinkItsCountInTurn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Wire wire;
+    QuestionWire wire;
     auto lane = kj::refcounted<Lane>(wire);
     auto a = kj::refcounted<Count>(), b = kj::refcounted<Count>();
     auto tell = [&](Count& to) {
@@ -707,15 +720,7 @@ TEST(LaneQuestions, ARunOfToldQuestionsTellsEachSinkItsCountInTurn) {
       lane->tell(frame, frame.initRoot<schema::LaneFrame>().initCall(), kj::addRef(to));
     };
     for (char s : c.sinks) tell(s == 'a' ? *a : *b);
-    for (auto [first, count] : c.runs) {
-      capnp::MallocMessageBuilder frame;
-      auto r = frame.initRoot<schema::LaneFrame>().initAnswers();
-      r.setFirst(first);
-      r.setCount(count);
-      auto words = capnp::messageToFlatArray(frame);
-      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
-      lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
-    }
+    for (auto [first, count] : c.runs) ReceiveAnswerRun(*lane, first, count);
     EXPECT_EQ(a->tellings, c.a);
     EXPECT_EQ(b->tellings, c.b);
     // Asked again from inside a telling: answered by the next run, and only then.
@@ -723,18 +728,9 @@ TEST(LaneQuestions, ARunOfToldQuestionsTellsEachSinkItsCountInTurn) {
     a->again = [&] { tell(*a); };
     tell(*a);
     const std::uint32_t asked = wire.questions.back();
-    auto run = [&](std::uint32_t first, std::uint32_t count) {
-      capnp::MallocMessageBuilder frame;
-      auto r = frame.initRoot<schema::LaneFrame>().initAnswers();
-      r.setFirst(first);
-      r.setCount(count);
-      auto words = capnp::messageToFlatArray(frame);
-      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
-      lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
-    };
-    run(asked, 1);
+    ReceiveAnswerRun(*lane, asked, 1);
     ASSERT_EQ(wire.questions.back(), asked + 1);
-    run(asked + 1, 1);
+    ReceiveAnswerRun(*lane, asked + 1, 1);
     EXPECT_EQ(a->tellings, (std::vector<int>{1, 1}));
     lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     waitScope.poll();
@@ -748,14 +744,7 @@ TEST(LaneQuestions, ARunOfToldQuestionsTellsEachSinkItsCountInTurn) {
 TEST(LaneQuestions, AnOldQuestionIsAnsweredAfterThousandsAnsweredAfterIt) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
-  struct Wire final : LaneWire {
-    void sendLane(capnp::MessageBuilder& frame) override {
-      questions.push_back(frame.getRoot<schema::LaneFrame>().asReader().getCall().getQuestion());
-    }
-    void sendLaneFramed(kj::ArrayPtr<const kj::byte>) override {}
-    void sendWritten() override {}
-    std::vector<std::uint32_t> questions;
-  } wire;
+  QuestionWire wire;
   auto lane = kj::refcounted<Lane>(wire);
   auto ask = [&] {
     capnp::MallocMessageBuilder frame;

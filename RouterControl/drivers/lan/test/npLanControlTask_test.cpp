@@ -187,17 +187,31 @@ TEST_F(NpClientTest, StatusRepliesBecomeElementsPerLevelOfTheirMask) {
   EXPECT_EQ(lists_, (std::vector<int>{200, 56}));
 }
 
-// The connection to a controller: a frame written in two pieces comes out whole once.
-TEST(NpRLanCtrl, FramesSplitOverReadsAreReassembled) {
-  const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// A TCP socket bound to a free port of the loopback address, not listening yet (-1 when none
+// could be made); `port` is set to its port.
+int BoundLoopbackSocket(std::uint16_t& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   socklen_t n = sizeof a;
-  ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &n);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+    if (fd >= 0)
+      ::close(fd);
+    return -1;
+  }
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+// The connection to a controller: a frame written in two pieces comes out whole once.
+TEST(NpRLanCtrl, FramesSplitOverReadsAreReassembled) {
+  std::uint16_t port = 0;
+  const int server = BoundLoopbackSocket(port);
+  ASSERT_GE(server, 0);
   ASSERT_EQ(::listen(server, 1), 0);
-  NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, ntohs(a.sin_port));
+  NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, port);
   EXPECT_EQ(connection.SendMessage("x"), -1) << "not connected";
   ASSERT_EQ(connection.Connect(), 0);
   const int peer = ::accept(server, nullptr, nullptr);
@@ -249,17 +263,13 @@ TEST(NpRLanCtrl, EachOutcomeOfAConnectionIsCountedAsTheControllerLeftIt) {
   };
   const std::string kb = Frame("KB\tF\t0000"), bk = Frame("BK\tF");
   for (const Case& c : cases) {
-    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t n = sizeof a;
-    ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &n);
+    std::uint16_t port = 0;
+    const int server = BoundLoopbackSocket(port);
+    ASSERT_GE(server, 0);
     if (c.peer != kNothingListens) {
       ASSERT_EQ(::listen(server, 1), 0);
     }
-    NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, ntohs(a.sin_port));
+    NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, port);
     EXPECT_EQ(connection.Connect(), c.connect) << c.what;
     if (c.connect == 0) {
       const int peer = ::accept(server, nullptr, nullptr);

@@ -135,9 +135,12 @@ CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> framed) {
     return out;
   const std::uint16_t which = little16(segment + 8 + l.frameWhich);
   const kj::byte* inner = segment + 8 * (unionPointer + 1);
+  // The union's struct lies right after its pointer, of the size its kind is laid out with.
+  auto innerLaidOut = [&](std::uint16_t data, std::uint16_t pointers) {
+    return words >= unionPointer + 1 + data + pointers && word(unionPointer) == structRightAfter(data, pointers);
+  };
   if (which == l.callTag) {
-    if (words < unionPointer + 1 + l.callData + l.callPointers ||
-        word(unionPointer) != structRightAfter(l.callData, l.callPointers))
+    if (!innerLaidOut(l.callData, l.callPointers))
       return out;
     out.kind = CanonicalLaneFrame::kCall;
     out.question = little32(inner + l.callQuestion);
@@ -147,8 +150,7 @@ CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> framed) {
     return out;
   }
   if (which == l.answerTag) {
-    if (words < unionPointer + 1 + l.answerData + l.answerPointers ||
-        word(unionPointer) != structRightAfter(l.answerData, l.answerPointers))
+    if (!innerLaidOut(l.answerData, l.answerPointers))
       return out;
     out.kind = CanonicalLaneFrame::kAnswer;
     out.question = little32(inner + l.answerQuestion);
@@ -677,11 +679,10 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
   if (root.which() != LaneFrame::ANSWER)
     return false;
   auto answer = root.getAnswer();
-  if (!questions_.tells(answer.getQuestion()))
+  auto told = questions_.takeTold(answer.getQuestion());
+  if (told.get() == nullptr)
     return false;
-  KJ_IF_MAYBE (waiting, questions_.take(answer.getQuestion())) {
-    waiting->told->answered(answer.isFailure());
-  }
+  told->answered(answer.isFailure());
   return true;
 }
 
@@ -836,14 +837,6 @@ bool Lane::Questions::takeToldRun(std::uint32_t first, std::uint32_t count,
   first_ += count;
   trim();
   return true;
-}
-
-bool Lane::Questions::tells(std::uint32_t question) const {
-  const std::uint32_t at = question - first_;
-  if (at < ring_.size())
-    return ring_[at].told.get() != nullptr;
-  auto it = aside_.find(question);
-  return it != aside_.end() && it->second.told.get() != nullptr;
 }
 
 std::vector<Lane::Waiting> Lane::Questions::takeAll() {

@@ -203,8 +203,6 @@ class Lane final : public kj::Refcounted {
     std::uint32_t add(Waiting waiting);
     // The question's waiting, taken; none for a question answered already or never asked.
     kj::Maybe<Waiting> take(std::uint32_t question);
-    // Whether the question waits and its answer is to be told.
-    bool tells(std::uint32_t question) const;
     // The one to tell of the question's answer, taken; null where the question does not wait
     // to be told (answered already, never asked, or waited for by a promise).
     kj::Own<LaneAnswered> takeTold(std::uint32_t question);

@@ -35,6 +35,20 @@ struct Socket {
   sockaddr* to() { return reinterpret_cast<sockaddr*>(&address); }
 };
 
+// Sends the four bytes of `text` to `to` from a child process, one of outside the board, and
+// waits for the child's end; false when no child could be made.
+bool SendFromAnotherProcess(Socket& to, const char* text) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Raw system calls only in the child of a process with threads.
+    const long fd = ::syscall(SYS_socket, AF_INET, SOCK_DGRAM, 0);
+    ::syscall(SYS_sendto, fd, text, 4, 0, to.to(), sizeof to.address);
+    ::syscall(SYS_exit_group, 0);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child;
+}
+
 class IoWait : public testing::VirtualHostTest {};
 
 TEST_F(IoWait, AQueuedDatagramIsHandledWhenSettleReturns) {
@@ -136,16 +150,7 @@ TEST_F(IoWait, ADatagramFromAnotherProcessIsReadWhileTheClockOnlyAdvances) {
     }
   });
   advance(3);  // the reader waits, the socket in the kept set, looked at
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // Raw system calls only in the child of a process with threads.
-    const long fd = ::syscall(SYS_socket, AF_INET, SOCK_DGRAM, 0);
-    ::syscall(SYS_sendto, fd, "take", 4, 0, board.to(), sizeof board.address);
-    ::syscall(SYS_exit_group, 0);
-  }
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(SendFromAnotherProcess(board, "take"));
   for (int n = 0; n < 100'000 && handled == 0; ++n) {
     advance(100);
   }
@@ -172,16 +177,7 @@ TEST_F(IoWait, ADatagramFromAnotherProcessAfterOneOfThisProcessIsRead) {
   advance(1);
   ASSERT_EQ(handled, 1);
   advance(3);  // looks that find the set quiet again
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // Raw system calls only in the child of a process with threads.
-    const long fd = ::syscall(SYS_socket, AF_INET, SOCK_DGRAM, 0);
-    ::syscall(SYS_sendto, fd, "lock", 4, 0, board.to(), sizeof board.address);
-    ::syscall(SYS_exit_group, 0);
-  }
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(SendFromAnotherProcess(board, "lock"));
   for (int n = 0; n < 100'000 && handled < 2; ++n) {
     advance(100);
   }
@@ -272,16 +268,7 @@ TEST_F(IoWait, ASocketFirstWaitedOnAtABusyLookIsWatchedOnceTheBoardIsQuiet) {
   advance(2);
   ASSERT_EQ(busyRead, 1);
   advance(3);  // looks that find nothing: the watch is armed
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // Raw system calls only in the child of a process with threads.
-    const long fd = ::syscall(SYS_socket, AF_INET, SOCK_DGRAM, 0);
-    ::syscall(SYS_sendto, fd, "lock", 4, 0, later.to(), sizeof later.address);
-    ::syscall(SYS_exit_group, 0);
-  }
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(SendFromAnotherProcess(later, "lock"));
   for (int n = 0; n < 100'000 && laterRead == 0; ++n) {
     advance(100);
   }

@@ -814,15 +814,7 @@ TEST(LaneQuestions, AnOldQuestionIsAnsweredAfterThousandsAnsweredAfterIt) {
   // results; one answered already, or never asked, changes nothing; a run longer than the
   // questions that can wait cannot be read.
   {
-    auto answers = [&](std::uint32_t first, std::uint32_t count) {
-      capnp::MallocMessageBuilder frame;
-      auto a = frame.initRoot<schema::LaneFrame>().initAnswers();
-      a.setFirst(first);
-      a.setCount(count);
-      auto words = capnp::messageToFlatArray(frame);
-      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
-      lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
-    };
+    auto answers = [&](std::uint32_t first, std::uint32_t count) { ReceiveAnswerRun(*lane, first, count); };
     const int before = told->answers;
     std::vector<kj::Promise<bool>> asked;
     for (int i = 0; i < 3; ++i) {

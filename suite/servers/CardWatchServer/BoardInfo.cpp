@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "formats/crc16.h"
 
@@ -69,6 +70,21 @@ std::uint16_t InfoCrc(unsigned kind, const std::uint8_t* data) {
   return formats::crc16Update(crc, data + kTickOffset + 4, kKindSize[kGeneral] - kTickOffset - 4);
 }
 
+// A board's system clock runs at 60 ticks a second. A board that kept running counts, between
+// two hallos, the ticks of the time between them; one that started again in between counts
+// only those since its start. Two seconds beyond the ticks counted tell the two apart: a
+// hallo delayed on its way by less than that is not taken for a start.
+constexpr std::uint64_t kTicksPerSecond = 60;
+constexpr std::uint64_t kTimeUnitsPerSecond = 10'000'000;  // of the receipt times: 100 ns
+constexpr std::uint64_t kStartSlack = 2 * kTimeUnitsPerSecond;
+
+bool FellBehind(std::uint32_t ticks, std::uint64_t time, std::uint64_t lastTime) {
+  if (lastTime == 0 || time <= lastTime)
+    return false;
+  const std::uint64_t counted = std::uint64_t{ticks} * kTimeUnitsPerSecond / kTicksPerSecond;
+  return time - lastTime > counted + kStartSlack;
+}
+
 }  // namespace
 
 const char* FunctionName(unsigned kind) {
@@ -107,9 +123,12 @@ BoardTable::Hallo BoardTable::OnHallo(std::span<const std::uint8_t> d, std::uint
   std::uint32_t storedTick = 0;
   std::memcpy(&storedTick, hallo.data() + 8, 4);
   std::memcpy(hallo.data() + 8, &tick, 4);
-  // A tick count below the last one: the board started again between two hallos (a reboot
-  // shorter than the board watch's round); what it said before is stale.
-  const bool restarted = r.halloState != 0 && tick < storedTick;
+  // The board started again between two hallos (a reboot shorter than the board watch's
+  // round): what it said before is stale. Its tick count went back, or, for a board that had
+  // run for less time than its new start took, grew by less than the time between the two
+  // hallos allows.
+  const std::uint64_t lastTime = std::exchange(r.halloTime, time);
+  const bool restarted = r.halloState != 0 && (tick < storedTick || FellBehind(tick - storedTick, time, lastTime));
   if (restarted) {
     r.Reset();
     result.request = true;

@@ -38,6 +38,7 @@ struct BoardInfoRecord {
   std::uint16_t halloState = 0;  // 0: no hallo seen, or the board fell silent
   bool awaiting = false;         // a full request went to the board and no answer has come since
   std::uint16_t codeCrc = 0;     // the code CRC the board last answered (0: none yet); kept by Reset
+  std::uint64_t halloTime = 0;   // when the board's last hallo came (0: none yet); kept by Reset
 
   BoardInfoRecord() { Reset(); }
   std::span<const std::uint8_t> Info(unsigned kind) const { return {info[kind].data(), kKindSize[kind]}; }
@@ -62,8 +63,8 @@ class BoardTable {
     bool stored = false;  // the hallo was the board's
     std::uint16_t board = 0;
     bool changed = false;  // its state changed: the hallo's subscribers are told
-    // The board came back after silence, or started again (its tick count went back): its
-    // information was reset, ask it again.
+    // The board came back after silence, or started again (its tick count went back, or grew
+    // by less than the time since its last hallo): its information was reset, ask it again.
     bool request = false;
     std::string error;     // an error record to write
   };

@@ -217,6 +217,36 @@ TEST(BoardTable, ABoardThatStartedAgainIsAskedAgain) {
   EXPECT_EQ(t.Unanswered(), (std::vector<std::uint16_t>{}));
 }
 
+// A board that had run for a short while when it started again (a set activated just after
+// its last start) comes back with a tick count above the last one: it is told from a board that
+// kept running by the time between its hallos, which its ticks (60 a second) fall short of.
+TEST(BoardTable, ABoardThatStartedAgainSoonAfterItsLastStartIsAskedAgain) {
+  constexpr std::uint64_t kSecond = 10'000'000;  // the receipt times' units: 100 ns
+  constexpr std::uint64_t kFirst = 1000 * kSecond;
+  const struct {
+    const char* what;
+    std::uint32_t tick;    // the second hallo's, after a first of 122 (two seconds up)
+    std::uint64_t after;   // the second hallo's receipt after the first's
+    bool request;
+  } cases[] = {
+      {"started again: 6 s passed, 2 ticks counted", 124, 6 * kSecond, true},
+      {"kept running: 5 s passed and counted", 122 + 300, 5 * kSecond, false},
+      {"kept running, its hallo 1.9 s late", 122 + 60, 29 * kSecond / 10, false},
+      {"started again 2.1 s beyond the ticks counted", 122 + 60, 31 * kSecond / 10, true},
+      {"the receipt clock went back", 124, 0, false},
+  };
+  for (const auto& c : cases) {
+    auto t = Table();
+    ASSERT_TRUE(t.OnHallo(Hallo(0, 0x0101, 122), kIp0, kFirst).request) << c.what;
+    const Bytes crc1{0x12, 0x34, 0x00, 0x01};
+    ASSERT_FALSE(t.OnAnswer(Answer(0, {{"crcBoardInfo", crc1}}), kIp0, kFirst + 1).dropped);
+    const auto h = t.OnHallo(Hallo(0, 0x0101, c.tick), kIp0, c.after == 0 ? kFirst - kSecond : kFirst + c.after);
+    EXPECT_TRUE(h.stored) << c.what;
+    EXPECT_EQ(h.request, c.request) << c.what;
+    EXPECT_EQ(Host16(t.at(0), kCrc, 2), c.request ? 0 : 1) << c.what << ": the stale CRC is reset only at a start";
+  }
+}
+
 TEST(BoardTable, AnswersStoreWholeItemsThatChanged) {
   auto t = Table();
   auto a = t.OnAnswer(Answer(0, {{"generalBoardInfo", General(kEth0, 1)}, {"memBoardInfo", kMemoryItem}}), kIp0, 10);

@@ -270,6 +270,57 @@ class LaneRequest final : public capnp::RequestHook {
 
 }  // namespace
 
+namespace {
+
+// Whether the struct pointer at word `at` of a segment of `words` words (read whole, little-endian)
+// leads to parameters of plain data lying in the segment: a struct whose pointers are each null
+// or a list of data elements (bits up to words: text, data, numbers), none far, none further.
+// Such parameters read the same by a reader without bounds (the library's unchecked pointer),
+// which then costs no message reader and no bounds checks. False for anything else (valid or
+// not), which a message reader reads.
+bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_t at) {
+  auto word = [&](std::size_t i) { return little64(segment + 8 * i); };
+  // The target of a near pointer at word `i` of `size` words, within the segment.
+  auto within = [&](std::size_t i, std::uint64_t pointer, std::uint64_t size) {
+    const auto offset = static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer)) >> 2);
+    const std::int64_t target = static_cast<std::int64_t>(i) + 1 + offset;
+    return target >= 0 && static_cast<std::uint64_t>(target) + size <= words;
+  };
+  if (at >= words)
+    return false;
+  const std::uint64_t params = word(at);
+  if (params == 0)
+    return true;  // the parameters' defaults
+  if ((params & 3) != 0)
+    return false;  // not a struct pointer
+  const std::uint64_t data = (params >> 32) & 0xffff, pointers = params >> 48;
+  if (!within(at, params, data + pointers))
+    return false;
+  const auto offset = static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(params)) >> 2);
+  const std::size_t first = static_cast<std::size_t>(static_cast<std::int64_t>(at) + 1 + offset) + data;
+  for (std::size_t i = first; i < first + pointers; ++i) {
+    const std::uint64_t pointer = word(i);
+    if (pointer == 0)
+      continue;
+    if ((pointer & 3) != 1)
+      return false;  // not a list
+    const std::uint64_t size = (pointer >> 32) & 7, count = pointer >> 35;
+    static constexpr std::uint64_t kBits[] = {0, 1, 8, 16, 32, 64};
+    if (size > 5 || !within(i, pointer, (count * kBits[size] + 63) / 64))
+      return false;  // of pointers or structs, or beyond the segment
+  }
+  return true;
+}
+
+}  // namespace
+
+bool plainLaneCallParams(kj::ArrayPtr<const kj::byte> framed) {
+  const auto& l = layout();
+  if (readCanonicalLaneFrame(framed).kind != CanonicalLaneFrame::kCall || l.framePointers != 1 || l.callPointers < 1)
+    return false;
+  return plainParamsAt(framed.begin() + 8, framed.size() / 8 - 1, 2 + l.frameData + l.callData);
+}
+
 // A call the lane serves: the parameters read in place from the frame that brought them, the
 // results built in place in the frame of the answer.
 class LaneCallContext final : public capnp::CallContextHook, public kj::Refcounted {
@@ -281,28 +332,25 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
       : words_(kj::mv(words)), question_(question) {
     params_ = reader_.emplace(words_, options).getRoot<LaneFrame>().getCall().getParams();
   }
-  // A whole frame as it came (marked), copied into the context (a small one within it) and read
-  // there as the message it is.
-  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options)
-      : question_(question) {
-    const std::size_t count = framed.size() / sizeof(capnp::word);
-    kj::ArrayPtr<capnp::word> words;
-    if (count <= kInlineWords) {
-      words = kj::arrayPtr(inline_, count);
-    } else {
-      words_ = kj::heapArray<capnp::word>(count);
-      words = words_;
-    }
-    std::memcpy(words.begin(), framed.begin(), count * sizeof(capnp::word));
-    words.asBytes()[3] &= 0x7f;  // the lane's mark is the top bit of the first word
-    params_ = reader_.emplace(words, options).getRoot<LaneFrame>().getCall().getParams();
+  // A whole frame as it came (marked), a call laid out as readCanonicalLaneFrame reads it,
+  // copied into the context (a small one within it) and read there as the message it is.
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+    take(question, framed, options);
+  }
+  // The same for a context no one else holds, whose call was answered: made the next call's.
+  void reuse(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+    releaseParams();
+    answer_ = nullptr;
+    results_ = nullptr;
+    take(question, framed, options);
   }
 
   capnp::AnyPointer::Reader getParams() override {
-    KJ_REQUIRE(frame_.get() != nullptr || reader_ != nullptr, "the parameters were released");
+    KJ_REQUIRE(frame_.get() != nullptr || reader_ != nullptr || plain_, "the parameters were released");
     return params_;
   }
   void releaseParams() override {
+    plain_ = false;
     frame_ = nullptr;
     reader_ = nullptr;
     words_ = nullptr;
@@ -353,13 +401,38 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   std::uint32_t question() const { return question_; }
 
  private:
+  void take(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+    question_ = question;
+    const std::size_t count = framed.size() / sizeof(capnp::word);
+    kj::ArrayPtr<capnp::word> words;
+    if (count <= kInlineWords) {
+      words = kj::arrayPtr(inline_, count);
+    } else {
+      words_ = kj::heapArray<capnp::word>(count);
+      words = words_;
+    }
+    std::memcpy(words.begin(), framed.begin(), count * sizeof(capnp::word));
+    words.asBytes()[3] &= 0x7f;  // the lane's mark is the top bit of the first word
+    // A canonical call's parameters of plain data are read where they lie, without a reader.
+    const auto& l = layout();
+    const std::size_t paramsPointer = 2 + l.frameData + l.callData;  // in the segment, after its table
+    if (l.framePointers == 1 && l.callPointers >= 1 &&
+        plainParamsAt(words.asBytes().begin() + 8, count - 1, paramsPointer)) {
+      params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(&words[1 + paramsPointer]));
+      plain_ = true;
+      return;
+    }
+    params_ = reader_.emplace(words, options).getRoot<LaneFrame>().getCall().getParams();
+  }
+
   static constexpr std::size_t kInlineWords = 24;
   kj::Own<capnp::MessageReader> frame_;
   kj::Array<capnp::word> words_;                       // or the frame's words, read by reader_
   capnp::word inline_[kInlineWords];                   // or there, for a small frame
   kj::Maybe<capnp::FlatArrayMessageReader> reader_;
+  bool plain_ = false;  // params_ read in inline_ or words_ without a reader (plainParamsAt)
   capnp::AnyPointer::Reader params_;
-  std::uint32_t question_;
+  std::uint32_t question_ = 0;
   kj::Own<capnp::MallocMessageBuilder> answer_;
   capnp::AnyPointer::Builder results_ = nullptr;
 };
@@ -700,9 +773,18 @@ bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOp
   auto it = objects_.find(frame.object);
   if (it == objects_.end() || it->second.server == nullptr || !it->second.sink)
     return false;
-  queued_.push_back(Queued{kj::refcounted<LaneCallContext>(frame.question, framed, options),
-                           capnp::ClientHook::from(it->second.client), it->second.server, frame.interfaceId,
-                           frame.methodId});
+  // Its bytes wait beside the others of the read; its context is made as it is served.
+  const std::size_t at = queuedFrames_.size();
+  queuedFrames_.insert(queuedFrames_.end(), framed.begin(), framed.end());
+  queued_.push_back(Queued{{},
+                           capnp::ClientHook::from(it->second.client),
+                           it->second.server,
+                           frame.interfaceId,
+                           frame.methodId,
+                           frame.question,
+                           at,
+                           framed.size(),
+                           options});
   serveLater();
   return true;
 }
@@ -1082,7 +1164,7 @@ void Lane::sendEmptyAnswers() {
 void Lane::queueServed(Offered& offered, std::uint32_t question, std::uint64_t interfaceId, std::uint16_t methodId,
                        kj::Array<capnp::word> words, const capnp::ReaderOptions& options) {
   queued_.push_back(Queued{kj::refcounted<LaneCallContext>(question, kj::mv(words), options),
-                           capnp::ClientHook::from(offered.client), offered.server, interfaceId, methodId});
+                           capnp::ClientHook::from(offered.client), offered.server, interfaceId, methodId, question});
   serveLater();
 }
 
@@ -1099,17 +1181,30 @@ void Lane::serveLater() {
 void Lane::serveQueued() {
   serving_ = false;
   std::swap(servingBatch_, queued_);
+  std::swap(servingFrames_, queuedFrames_);
   holdAnswers();
-  kj::Vector<kj::Promise<void>> running(servingBatch_.size());
+  kj::Vector<kj::Promise<void>> running;
   for (auto& q : servingBatch_) {
     kj::Promise<void> done = nullptr;
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                   if (!q.context) {
+                     // A call read in place: made in the context of the last call where no one
+                     // holds that any more (most are answered as they return), else in one of its own.
+                     auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt, q.frameSize);
+                     if (spare_.get() != nullptr && !spare_->isShared())
+                       spare_->reuse(q.question, framed, q.options);
+                     else
+                       spare_ = kj::refcounted<LaneCallContext>(q.question, framed, q.options);
+                     q.context = kj::addRef(*spare_);
+                   }
                    done = q.server
                               ->dispatchCall(q.interfaceId, q.methodId,
                                              capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*q.context))
                               .promise;
                  })) {
-      answerFailure(q.context->question(), *problem);
+      answerFailure(q.question, *problem);
+      q.context = nullptr;
+      q.object = nullptr;
       continue;
     }
     // A sink that was done once it returned (most: a notification's work is a line or two) is
@@ -1128,6 +1223,7 @@ void Lane::serveQueued() {
     running.add(answerWhenDone(kj::mv(done), kj::mv(q.context), kj::mv(q.object), true));
   }
   servingBatch_.clear();
+  servingFrames_.clear();
   if (running.size() == 1)
     calls_.add(kj::mv(running[0]));
   else if (running.size() > 1)

@@ -50,6 +50,11 @@ struct CanonicalLaneFrame {
   bool failed = false;
 };
 CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> framed);
+// Whether a call so laid out (a kCall of readCanonicalLaneFrame) has parameters of plain data
+// within its segment: a struct whose pointers are null or lists of data elements (text, data,
+// numbers), none far. The lane reads those without a message reader, by the library's reader
+// without bounds, which reads them as a reader would; false for any other frame.
+bool plainLaneCallParams(kj::ArrayPtr<const kj::byte> framed);
 
 // How a lane's frames leave: the local socket's message stream writes them, marked.
 class LaneWire {
@@ -236,16 +241,23 @@ class Lane final : public kj::Refcounted {
   kj::Promise<void> answerHeld_ = nullptr;
   kj::Own<capnp::PipelineHook> noPipeline_;
   // The calls of sinks served in this process read since the last turn, made together in the
-  // next (serveQueued); each keeps its object until it is answered.
+  // next (serveQueued); each keeps its object until it is answered. A call read in place has
+  // no context yet: its frame's bytes are in queuedFrames_ at frameAt.
   struct Queued {
     kj::Own<LaneCallContext> context;
     kj::Own<capnp::ClientHook> object;
     capnp::Capability::Server* server;
     std::uint64_t interfaceId;
     std::uint16_t methodId;
+    std::uint32_t question;
+    std::size_t frameAt = 0, frameSize = 0;
+    capnp::ReaderOptions options = {};
   };
   std::vector<Queued> queued_;
   std::vector<Queued> servingBatch_;  // the batch being made (its room kept for the next)
+  std::vector<kj::byte> queuedFrames_, servingFrames_;  // the frames of queued_ and servingBatch_
+  // The context of the last call read in place, made again for the next where no one else holds it.
+  kj::Own<LaneCallContext> spare_;
   bool serving_ = false;
   kj::Promise<void> servingQueued_ = nullptr;
 };

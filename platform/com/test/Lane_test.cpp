@@ -499,6 +499,41 @@ TEST_F(LaneTest, ASinkDoneAtOnceIsAnsweredAndOneFailedAtOnceDropsItsSubscriber) 
   EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
 }
 
+// A sink that keeps a call past its return (its work waits) reads that call's parameters when it
+// resumes, after the calls behind it were served and answered at once, each with its own.
+TEST_F(LaneTest, ASinkKeepingACallReadsItsOwnParametersAfterTheCallsBehindIt) {
+  struct Keeping final : ITestEvents::Server {
+    Keeping(std::vector<std::uint32_t>& heard, std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting)
+        : heard(heard), waiting(waiting) {}
+    kj::Promise<void> notify(NotifyContext context) override {
+      if (context.getParams().getN() % 3 != 0) {
+        heard.push_back(context.getParams().getN());
+        return kj::READY_NOW;
+      }
+      auto paf = kj::newPromiseAndFulfiller<void>();
+      waiting.push_back(kj::mv(paf.fulfiller));
+      return paf.promise.then([this, context]() mutable { heard.push_back(context.getParams().getN()); });
+    }
+    std::vector<std::uint32_t>& heard;
+    std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting;
+  };
+  auto object = laneObject(rpcObject());
+  std::vector<std::uint32_t> heard;
+  std::vector<kj::Own<kj::PromiseFulfiller<void>>> waiting;
+  advise(object, kj::heap<Keeping>(heard, waiting));
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);  // by the RPC system: the list switches once it is answered
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  ASSERT_TRUE(subscriberOnLane());
+  notify(2, 40);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 27 && waiting.size() == 13; }));
+  for (auto& w : waiting) w->fulfill();
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 40 && allAnswered(); }));
+  std::vector<std::uint32_t> kept(heard.begin() + 27, heard.end());
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], 3 * (i + 1));
+  EXPECT_EQ(std::set<std::uint32_t>(heard.begin(), heard.end()).size(), 40u);
+}
+
 // What the lane reads of a frame without a reader, against what a reader reads of the same
 // frame: frames as the layer's builders lay them out are read alike; any other layout, valid
 // or not, is left to a reader (kOther).
@@ -578,6 +613,78 @@ TEST(LaneFrames, FramesLaidOutAsTheBuildersLayThemAreReadAsAReaderReadsThem) {
       EXPECT_EQ(read.question, ra.getQuestion());
       EXPECT_EQ(read.failed, ra.isFailure());
     }
+  }
+}
+
+// Which calls' parameters the lane reads without a reader (plain data in the frame's segment),
+// and that those read as a reader reads them: numbers, text, none at all; and which it leaves
+// to a reader: a struct or a list of pointers within, parameters that are no struct, any
+// pointer that leads out of the segment.
+TEST(LaneFrames, PlainParametersAreReadWithoutAReaderAsAReaderReadsThem) {
+  using Params = std::function<void(capnp::AnyPointer::Builder)>;
+  struct Case {
+    const char* what;
+    Params params;
+    std::function<void(std::vector<kj::byte>&, std::size_t)> change;  // of the bytes, the params' pointer at
+    bool plain;
+  };
+  auto notify = [](capnp::AnyPointer::Builder p) { p.initAs<ITestEvents::NotifyParams>().setN(9); };
+  auto echo = [](capnp::AnyPointer::Builder p) { p.initAs<ITest::EchoParams>().setText("hello"); };
+  // The word of a pointer in the frame's bytes (segment table first).
+  auto at = [](std::vector<kj::byte>& b, std::size_t word) { return b.data() + 8 + 8 * word; };
+  const Case cases[] = {
+      {"numbers", notify, nullptr, true},
+      {"a text", echo, nullptr, true},
+      {"no text", [](capnp::AnyPointer::Builder p) { p.initAs<ITest::EchoParams>(); }, nullptr, true},
+      {"no parameters", [](capnp::AnyPointer::Builder) {}, nullptr, true},
+      {"a struct within", [](capnp::AnyPointer::Builder p) { p.initAs<ITest::EchoResults>().initStatus(); }, nullptr,
+       false},
+      {"a list of texts", [](capnp::AnyPointer::Builder p) { p.initAs<capnp::List<capnp::Text>>(2); }, nullptr, false},
+      {"a text running out of the segment", echo,
+       [&](std::vector<kj::byte>& b, std::size_t params) {
+         // The text's pointer is the struct's (of no data) first word, right after the params' pointer.
+         at(b, params + 1)[7] = 0x10;
+       },
+       false},
+      {"a text before the segment", echo,
+       [&](std::vector<kj::byte>& b, std::size_t params) {
+         std::uint32_t low = 0xffffff00u | 1u;  // a list pointer, far back
+         std::memcpy(at(b, params + 1), &low, 4);
+       },
+       false},
+      {"a struct claiming more data than the segment", notify,
+       [&](std::vector<kj::byte>& b, std::size_t params) { at(b, params)[4] = 0x40; }, false},
+      {"a far pointer", notify, [&](std::vector<kj::byte>& b, std::size_t params) { at(b, params)[0] |= 2; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    capnp::MallocMessageBuilder message(64, capnp::AllocationStrategy::FIXED_SIZE);
+    auto call = message.initRoot<schema::LaneFrame>().initCall();
+    call.setQuestion(5);
+    call.setObject(1);
+    c.params(call.getParams());
+    auto flat = capnp::messageToFlatArray(message);
+    std::vector<kj::byte> bytes(flat.asBytes().begin(), flat.asBytes().end());
+    bytes[3] |= 0x80;
+    ASSERT_EQ(readCanonicalLaneFrame(kj::arrayPtr(bytes.data(), bytes.size())).kind, CanonicalLaneFrame::kCall);
+    // The root, the frame's data and pointer, the call's data: then the parameters' pointer.
+    const auto frameData = capnp::Schema::from<schema::LaneFrame>().getProto().getStruct().getDataWordCount();
+    const auto callData = capnp::Schema::from<schema::LaneCall>().getProto().getStruct().getDataWordCount();
+    const std::size_t params = 2 + frameData + callData;
+    if (c.change)
+      c.change(bytes, params);
+    EXPECT_EQ(plainLaneCallParams(kj::arrayPtr(bytes.data(), bytes.size())), c.plain);
+    if (!c.plain)
+      continue;
+    // Read without bounds, as the lane reads them, and by a reader: alike.
+    auto words = kj::heapArray<capnp::word>(bytes.size() / sizeof(capnp::word));
+    std::memcpy(words.begin(), bytes.data(), bytes.size());
+    words.asBytes()[3] &= 0x7f;
+    capnp::AnyPointer::Reader unbounded(capnp::_::PointerReader::getRootUnchecked(&words[1 + params]));
+    capnp::FlatArrayMessageReader reader(words);
+    auto read = reader.getRoot<schema::LaneFrame>().getCall().getParams();
+    EXPECT_EQ(unbounded.getAs<ITestEvents::NotifyParams>().getN(), read.getAs<ITestEvents::NotifyParams>().getN());
+    EXPECT_EQ(unbounded.getAs<ITest::EchoParams>().getText(), read.getAs<ITest::EchoParams>().getText());
   }
 }
 

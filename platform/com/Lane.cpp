@@ -1047,18 +1047,21 @@ void Lane::holdAnswers() {
                     }
                     if (peerTakesRuns_) {
                       // Questions in turn join one run.
-                      if (runCount_ > 0 && h.question == runFirst_ + runCount_ && runCount_ < kMostInRun) {
-                        ++runCount_;
+                      if (runCount_ > 0 && h.question == runFirst_ + runCount_ &&
+                          runCount_ + h.count <= kMostInRun) {
+                        runCount_ += h.count;
                         continue;
                       }
                       sendRunHeld();
                       runFirst_ = h.question;
-                      runCount_ = 1;
+                      runCount_ = h.count;
                       continue;
                     }
-                    const std::size_t at = emptyAnswers_.size();
-                    emptyAnswers_.insert(emptyAnswers_.end(), empty.framed.begin(), empty.framed.end());
-                    putLittle32(emptyAnswers_.data() + at + empty.questionAt, h.question);
+                    for (std::uint32_t i = 0; i < h.count; ++i) {
+                      const std::size_t at = emptyAnswers_.size();
+                      emptyAnswers_.insert(emptyAnswers_.end(), empty.framed.begin(), empty.framed.end());
+                      putLittle32(emptyAnswers_.data() + at + empty.questionAt, h.question + i);
+                    }
                   }
                   sendRunHeld();
                   sendEmptyAnswers();
@@ -1082,10 +1085,22 @@ kj::Promise<void> Lane::answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallC
 }
 
 void Lane::answered(LaneCallContext& context, bool hold) {
-  if (hold && holding_)
-    held_.push_back(Held{context.question(), context.resultsAsked() ? context.takeAnswer()
-                                                                    : kj::Own<capnp::MallocMessageBuilder>()});
-  else if (wire_)
+  if (hold && holding_) {
+    const auto question = context.question();
+    if (context.resultsAsked()) {
+      held_.push_back(Held{question, context.takeAnswer()});
+      return;
+    }
+    // The empty answer to the question after a held run of them joins it.
+    if (!held_.empty()) {
+      auto& last = held_.back();
+      if (!last.answer && question == last.question + last.count && last.count < kMostInRun) {
+        ++last.count;
+        return;
+      }
+    }
+    held_.push_back(Held{question, {}});
+  } else if (wire_)
     wire_->sendLane(context.answer());
 }
 
@@ -1184,43 +1199,18 @@ void Lane::serveQueued() {
   std::swap(servingFrames_, queuedFrames_);
   holdAnswers();
   kj::Vector<kj::Promise<void>> running;
-  for (auto& q : servingBatch_) {
-    kj::Promise<void> done = nullptr;
+  // One catch for the calls in turn: a call that throws is answered with its failure, and the
+  // calls after it are made within a catch of their own.
+  std::size_t next = 0;
+  while (next < servingBatch_.size()) {
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
-                   if (!q.context) {
-                     // A call read in place: made in the context of the last call where no one
-                     // holds that any more (most are answered as they return), else in one of its own.
-                     auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt, q.frameSize);
-                     if (spare_.get() != nullptr && !spare_->isShared())
-                       spare_->reuse(q.question, framed, q.options);
-                     else
-                       spare_ = kj::refcounted<LaneCallContext>(q.question, framed, q.options);
-                     q.context = kj::addRef(*spare_);
-                   }
-                   done = q.server
-                              ->dispatchCall(q.interfaceId, q.methodId,
-                                             capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*q.context))
-                              .promise;
+                   for (; next < servingBatch_.size(); ++next) serveQueuedOne(servingBatch_[next], running);
                  })) {
+      auto& q = servingBatch_[next++];
       answerFailure(q.question, *problem);
       q.context = nullptr;
       q.object = nullptr;
-      continue;
     }
-    // A sink that was done once it returned (most: a notification's work is a line or two) is
-    // answered now, without a promise and a join of its own.
-    kj::Maybe<kj::Exception> failed;
-    if (doneAlready(done, failed)) {
-      KJ_IF_MAYBE (e, failed) {
-        answerFailure(q.context->question(), *e);
-      } else {
-        answered(*q.context, true);
-      }
-      q.context = nullptr;
-      q.object = nullptr;
-      continue;
-    }
-    running.add(answerWhenDone(kj::mv(done), kj::mv(q.context), kj::mv(q.object), true));
   }
   servingBatch_.clear();
   servingFrames_.clear();
@@ -1228,6 +1218,38 @@ void Lane::serveQueued() {
     calls_.add(kj::mv(running[0]));
   else if (running.size() > 1)
     calls_.add(kj::joinPromises(running.releaseAsArray()));
+}
+
+// Makes a queued call; throws where making it (its context or the server's dispatch) throws.
+void Lane::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running) {
+  if (!q.context) {
+    // A call read in place: made in the context of the last call where no one holds that any
+    // more (most are answered as they return), else in one of its own.
+    auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt, q.frameSize);
+    if (spare_.get() != nullptr && !spare_->isShared())
+      spare_->reuse(q.question, framed, q.options);
+    else
+      spare_ = kj::refcounted<LaneCallContext>(q.question, framed, q.options);
+    q.context = kj::addRef(*spare_);
+  }
+  kj::Promise<void> done =
+      q.server
+          ->dispatchCall(q.interfaceId, q.methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*q.context))
+          .promise;
+  // A sink that was done once it returned (most: a notification's work is a line or two) is
+  // answered now, without a promise and a join of its own.
+  kj::Maybe<kj::Exception> failed;
+  if (doneAlready(done, failed)) {
+    KJ_IF_MAYBE (e, failed) {
+      answerFailure(q.question, *e);
+    } else {
+      answered(*q.context, true);
+    }
+    q.context = nullptr;
+    q.object = nullptr;
+    return;
+  }
+  running.add(answerWhenDone(kj::mv(done), kj::mv(q.context), kj::mv(q.object), true));
 }
 
 void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {

@@ -22,6 +22,7 @@
 #include <capnp/message.h>
 #include <capnp/schema.h>
 #include <kj/async.h>
+#include <kj/vector.h>
 
 #include <cstdint>
 #include <deque>
@@ -169,6 +170,8 @@ class Lane final : public kj::Refcounted {
                    kj::Array<capnp::word> words, const capnp::ReaderOptions& options);
   void answered(LaneCallContext& context, bool hold);
   void serveQueued();
+  struct Queued;
+  void serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running);
   void serveLater();
   void answerFailure(std::uint32_t question, const kj::Exception& e);
   void sendEmptyAnswers();
@@ -232,9 +235,11 @@ class Lane final : public kj::Refcounted {
   bool holding_ = false;
   // Each a question and its answer's frame; none where the results are empty (a notification's
   // acknowledgement): one frame is made for those at the end of the turn, its question set for each.
+  // Empty answers to questions in turn are held as one, a run of `count` from `question`.
   struct Held {
     std::uint32_t question;
     kj::Own<capnp::MallocMessageBuilder> answer;
+    std::uint32_t count = 1;
   };
   std::vector<Held> held_;
   std::vector<kj::byte> emptyAnswers_;  // the frames of held empty answers, framed, being written

@@ -499,6 +499,31 @@ TEST_F(LaneTest, ASinkDoneAtOnceIsAnsweredAndOneFailedAtOnceDropsItsSubscriber) 
   EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
 }
 
+// A sink that throws at one call of a burst served in one turn still makes the calls after it,
+// each once; its failure drops its subscriber.
+TEST_F(LaneTest, ASinkThatThrowsInABurstMakesTheCallsAfterIt) {
+  struct Throwing final : ITestEvents::Server {
+    explicit Throwing(std::vector<std::uint32_t>& heard) : heard(heard) {}
+    kj::Promise<void> notify(NotifyContext context) override {
+      const auto n = context.getParams().getN();
+      KJ_REQUIRE(n != 5, "refused");
+      heard.push_back(n);
+      return kj::READY_NOW;
+    }
+    std::vector<std::uint32_t>& heard;
+  };
+  auto object = laneObject(rpcObject());
+  std::vector<std::uint32_t> heard;
+  advise(object, kj::heap<Throwing>(heard));
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  ASSERT_TRUE(subscriberOnLane());
+  notify(2, 10);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 9 && subscribers.liveCount() == 0; }));
+  EXPECT_EQ(heard, (std::vector<std::uint32_t>{1, 2, 3, 4, 6, 7, 8, 9, 10}));
+}
+
 // A sink that keeps a call past its return (its work waits) reads that call's parameters when it
 // resumes, after the calls behind it were served and answered at once, each with its own.
 TEST_F(LaneTest, ASinkKeepingACallReadsItsOwnParametersAfterTheCallsBehindIt) {

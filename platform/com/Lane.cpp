@@ -7,12 +7,13 @@
 #include <kj/debug.h>
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <typeinfo>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -794,11 +795,12 @@ void Lane::ended(const kj::Exception& why) {
     return;
   wire_ = nullptr;
   forgetOffersOf(this);
-  for (auto& w : questions_.takeAll()) {
-    if (w.told)
-      w.told->answered(true);
-    else
+  for (auto& [w, count] : questions_.takeAll()) {
+    if (w.told) {
+      for (std::uint32_t i = 0; i < count; ++i) w.told->answered(true);
+    } else {
       w.fulfiller->reject(kj::cp(why));
+    }
   }
   // The objects go after this turn, not inside the read that saw the end.
   auto objects = std::make_shared<std::map<std::uint32_t, Offered>>(kj::mv(objects_));
@@ -827,12 +829,12 @@ kj::Promise<kj::Own<capnp::MessageReader>> Lane::ask(capnp::MessageBuilder& fram
   return kj::mv(paf.promise);
 }
 
-void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, kj::Own<LaneAnswered> told) {
+void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told) {
   if (!wire_) {
-    told->answered(true);
+    told.answered(true);
     return;
   }
-  putLittle32(framed.begin() + questionAt, questions_.add(Waiting{{}, kj::mv(told)}));
+  putLittle32(framed.begin() + questionAt, questions_.addTold(told));
   wire_->sendLaneFramed(framed);
 }
 
@@ -841,30 +843,96 @@ void Lane::tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj
     told->answered(true);
     return;
   }
-  call.setQuestion(questions_.add(Waiting{{}, kj::mv(told)}));
+  call.setQuestion(questions_.addTold(*told));
   wire_->sendLane(frame);
 }
 
 std::uint32_t Lane::Questions::add(Waiting waiting) {
-  const auto question = first_ + static_cast<std::uint32_t>(ring_.size());
-  ring_.push_back(kj::mv(waiting));
-  if (ring_.size() > kQuestionRing) {
-    aside_.insert_or_assign(first_, kj::mv(ring_.front()));
-    ring_.pop_front();
-    ++first_;
-    trim();
-  }
+  const auto question = next_++;
+  ring_.push_back(Run{kj::mv(waiting), question, 1});
+  moveAside(question);
   return question;
 }
 
+std::uint32_t Lane::Questions::addTold(LaneAnswered& told) {
+  const auto question = next_++;
+  if (!ring_.empty()) {
+    auto& last = ring_.back();
+    if (last.waiting.told.get() == &told && last.first + last.count == question) {
+      ++last.count;
+      moveAside(question);
+      return question;
+    }
+  }
+  ring_.push_back(Run{Waiting{{}, kj::addRef(told)}, question, 1});
+  moveAside(question);
+  return question;
+}
+
+// The questions asked kQuestionRing or more before `newest` move aside, one by one.
+void Lane::Questions::moveAside(std::uint32_t newest) {
+  while (!ring_.empty() && newest - ring_.front().first >= kQuestionRing) {
+    auto& oldest = ring_.front();
+    if (oldest.count == 1) {
+      aside_.insert_or_assign(oldest.first, kj::mv(oldest.waiting));
+      ring_.pop_front();
+      continue;
+    }
+    aside_.insert_or_assign(oldest.first, Waiting{{}, kj::addRef(*oldest.waiting.told)});
+    ++oldest.first;
+    --oldest.count;
+  }
+}
+
+// The run of the ring holding `question`, or the ring's end.
+std::deque<Lane::Questions::Run>::iterator Lane::Questions::locate(std::uint32_t question) {
+  auto holds = [question](const Run& r) { return question - r.first < r.count; };
+  if (ring_.empty())
+    return ring_.end();
+  if (holds(ring_.front()))
+    return ring_.begin();
+  if (holds(ring_.back()))
+    return ring_.end() - 1;
+  // By the questions' distance from the oldest (their numbers may wrap).
+  const std::uint32_t base = ring_.front().first;
+  const std::uint32_t at = question - base;
+  if (at >= next_ - base)
+    return ring_.end();
+  auto it = std::upper_bound(ring_.begin(), ring_.end(), at,
+                             [base](std::uint32_t a, const Run& r) { return a < r.first - base; });
+  if (it == ring_.begin())
+    return ring_.end();
+  --it;
+  return holds(*it) ? it : ring_.end();
+}
+
+// The question of a told run taken out of it: the run shrinks, or parts in two around it.
+kj::Own<LaneAnswered> Lane::Questions::takeOne(std::deque<Run>::iterator run, std::uint32_t question) {
+  if (run->count == 1) {
+    auto told = kj::mv(run->waiting.told);
+    ring_.erase(run);
+    return told;
+  }
+  auto told = kj::addRef(*run->waiting.told);
+  if (question == run->first) {
+    ++run->first;
+    --run->count;
+    return told;
+  }
+  const std::uint32_t after = run->first + run->count - (question + 1);
+  run->count = question - run->first;
+  if (after > 0)
+    ring_.insert(run + 1, Run{Waiting{{}, kj::addRef(*told)}, question + 1, after});
+  return told;
+}
+
 kj::Maybe<Lane::Waiting> Lane::Questions::take(std::uint32_t question) {
-  const std::uint32_t at = question - first_;
-  if (at < ring_.size()) {
-    if (!ring_[at].waits())
-      return nullptr;
-    auto waiting = kj::mv(ring_[at]);
-    ring_[at] = Waiting{};
-    trim();
+  auto run = locate(question);
+  if (run != ring_.end()) {
+    if (run->waiting.told.get() != nullptr)
+      return Waiting{{}, takeOne(run, question)};
+    auto waiting = kj::mv(run->waiting);
+    ring_.erase(run);
     return kj::mv(waiting);
   }
   auto it = aside_.find(question);
@@ -876,18 +944,11 @@ kj::Maybe<Lane::Waiting> Lane::Questions::take(std::uint32_t question) {
 }
 
 kj::Own<LaneAnswered> Lane::Questions::takeTold(std::uint32_t question) {
-  const std::uint32_t at = question - first_;
-  if (at < ring_.size()) {
-    auto& waiting = ring_[at];
-    if (waiting.told.get() == nullptr)
+  auto run = locate(question);
+  if (run != ring_.end()) {
+    if (run->waiting.told.get() == nullptr)
       return {};
-    auto told = kj::mv(waiting.told);
-    if (at == 0) {
-      ring_.pop_front();
-      ++first_;
-      trim();
-    }
-    return told;
+    return takeOne(run, question);
   }
   auto it = aside_.find(question);
   if (it == aside_.end() || it->second.told.get() == nullptr)
@@ -900,45 +961,53 @@ kj::Own<LaneAnswered> Lane::Questions::takeTold(std::uint32_t question) {
 bool Lane::Questions::takeToldRun(std::uint32_t first, std::uint32_t count,
                                   std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>>& runs) {
   runs.clear();
-  if (first != first_ || count == 0 || count > ring_.size())
+  if (count == 0 || ring_.empty() || ring_.front().first != first)
     return false;
-  for (std::uint32_t i = 0; i < count; ++i)
-    if (ring_[i].told.get() == nullptr)
+  // The ring's runs from the oldest cover the answers' run, with no question in it answered or
+  // waited for by a promise.
+  std::size_t touched = 0;
+  for (std::uint32_t expected = first, left = count; left > 0; ++touched) {
+    if (touched == ring_.size())
       return false;
-  // The first question of each sink's questions in turn gives its own; the others' go with
-  // the ring's entries.
-  for (std::uint32_t i = 0; i < count; ++i) {
-    auto& told = ring_[i].told;
-    if (!runs.empty() && runs.back().first.get() == told.get()) {
-      ++runs.back().second;
-      continue;
-    }
-    runs.emplace_back(kj::mv(told), 1);
+    const auto& run = ring_[touched];
+    if (run.first != expected || run.waiting.told.get() == nullptr)
+      return false;
+    const std::uint32_t n = std::min(run.count, left);
+    expected += n;
+    left -= n;
   }
-  ring_.erase(ring_.begin(), ring_.begin() + count);
-  first_ += count;
-  trim();
+  // Each run covered whole goes; one covered in part (the last) keeps its later questions.
+  std::size_t whole = 0;
+  std::uint32_t left = count;
+  for (std::size_t i = 0; i < touched; ++i) {
+    auto& run = ring_[i];
+    const std::uint32_t n = std::min(run.count, left);
+    left -= n;
+    kj::Own<LaneAnswered> told;
+    if (n == run.count) {
+      told = kj::mv(run.waiting.told);
+      ++whole;
+    } else {
+      told = kj::addRef(*run.waiting.told);
+      run.first += n;
+      run.count -= n;
+    }
+    if (!runs.empty() && runs.back().first.get() == told.get())
+      runs.back().second += n;
+    else
+      runs.emplace_back(kj::mv(told), n);
+  }
+  ring_.erase(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(whole));
   return true;
 }
 
-std::vector<Lane::Waiting> Lane::Questions::takeAll() {
-  std::vector<Waiting> all;
-  for (auto& [question, waiting] : aside_) all.push_back(kj::mv(waiting));
-  for (std::size_t i = 0; i < ring_.size(); ++i)
-    if (ring_[i].waits())
-      all.push_back(kj::mv(ring_[i]));
-  first_ += static_cast<std::uint32_t>(ring_.size());
+std::vector<std::pair<Lane::Waiting, std::uint32_t>> Lane::Questions::takeAll() {
+  std::vector<std::pair<Waiting, std::uint32_t>> all;
+  for (auto& [question, waiting] : aside_) all.emplace_back(kj::mv(waiting), 1);
+  for (auto& run : ring_) all.emplace_back(kj::mv(run.waiting), run.count);
   ring_.clear();
   aside_.clear();
   return all;
-}
-
-// The answered questions at the ring's start go.
-void Lane::Questions::trim() {
-  while (!ring_.empty() && !ring_.front().waits()) {
-    ring_.pop_front();
-    ++first_;
-  }
 }
 
 namespace {
@@ -1047,8 +1116,7 @@ void Lane::holdAnswers() {
                     }
                     if (peerTakesRuns_) {
                       // Questions in turn join one run.
-                      if (runCount_ > 0 && h.question == runFirst_ + runCount_ &&
-                          runCount_ + h.count <= kMostInRun) {
+                      if (runCount_ > 0 && h.question == runFirst_ + runCount_ && runCount_ + h.count <= kMostInRun) {
                         runCount_ += h.count;
                         continue;
                       }
@@ -1232,10 +1300,10 @@ void Lane::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running) {
       spare_ = kj::refcounted<LaneCallContext>(q.question, framed, q.options);
     q.context = kj::addRef(*spare_);
   }
-  kj::Promise<void> done =
-      q.server
-          ->dispatchCall(q.interfaceId, q.methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*q.context))
-          .promise;
+  kj::Promise<void> done = q.server
+                               ->dispatchCall(q.interfaceId, q.methodId,
+                                              capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*q.context))
+                               .promise;
   // A sink that was done once it returned (most: a notification's work is a line or two) is
   // answered now, without a promise and a join of its own.
   kj::Maybe<kj::Exception> failed;
@@ -1519,7 +1587,7 @@ bool SharedLaneCall::tell(const LaneTarget& sink, LaneAnswered& told, std::uint3
   putLittle32(f + objectAt_, sink.object);
   if (ownAt_)
     putLittle32(f + *ownAt_, own);
-  sink.lane->tellFramed(kj::arrayPtr(f, size_), questionAt_, kj::addRef(told));
+  sink.lane->tellFramed(kj::arrayPtr(f, size_), questionAt_, told);
   return true;
 }
 

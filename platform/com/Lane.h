@@ -145,7 +145,7 @@ class Lane final : public kj::Refcounted {
   // The same, the answer told to `told` (at once, failed, when the connection has ended).
   void tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told);
   // The same for a call framed already (`framed`, its question to be set at `questionAt`).
-  void tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, kj::Own<LaneAnswered> told);
+  void tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told);
   void drop(std::uint32_t id);
   // The frames written so far leave now, not at the end of the turn.
   void sendWritten() {
@@ -204,11 +204,15 @@ class Lane final : public kj::Refcounted {
     bool waits() const { return fulfiller.get() != nullptr || told.get() != nullptr; }
   };
   // The questions waiting for their answers, numbered in turn from 1 and mostly answered in
-  // turn: a ring from the oldest one waiting; a question left unanswered while kQuestionRing after it
-  // were asked moves aside, so that one never answered does not grow the ring.
+  // turn: a ring of runs from the oldest one waiting, each run questions in turn told to one
+  // sender (a promise's question is a run of its own); a question left unanswered while
+  // kQuestionRing after it were asked moves aside, so that one never answered does not grow
+  // the ring.
   class Questions {
    public:
     std::uint32_t add(Waiting waiting);
+    // A question told to `told`: the run of its last question, where that was told to it too.
+    std::uint32_t addTold(LaneAnswered& told);
     // The question's waiting, taken; none for a question answered already or never asked.
     kj::Maybe<Waiting> take(std::uint32_t question);
     // The one to tell of the question's answer, taken; null where the question does not wait
@@ -219,12 +223,20 @@ class Lane final : public kj::Refcounted {
     // its, in `runs` (cleared first). False, and nothing taken, for any other run.
     bool takeToldRun(std::uint32_t first, std::uint32_t count,
                      std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>>& runs);
-    std::vector<Waiting> takeAll();
+    // Every question still waiting, with how many questions in turn each waiting stands for.
+    std::vector<std::pair<Waiting, std::uint32_t>> takeAll();
 
    private:
-    void trim();
-    std::deque<Waiting> ring_;  // ring_[i] is question first_ + i
-    std::uint32_t first_ = 1;
+    struct Run {
+      Waiting waiting;
+      std::uint32_t first;
+      std::uint32_t count;  // more than one only for a told run
+    };
+    std::deque<Run>::iterator locate(std::uint32_t question);
+    kj::Own<LaneAnswered> takeOne(std::deque<Run>::iterator run, std::uint32_t question);
+    void moveAside(std::uint32_t newest);
+    std::deque<Run> ring_;  // in the order of their questions
+    std::uint32_t next_ = 1;
     std::map<std::uint32_t, Waiting> aside_;
   };
   Questions questions_;

@@ -869,6 +869,50 @@ TEST(LaneQuestions, ARunOfToldQuestionsTellsEachSinkItsCountInTurn) {
   }
 }
 
+// One sink's questions in turn, answered in parts: an answer alone in the middle of them, runs
+// that end inside them, a run over a question answered already and one across another sink's
+// questions; each question is told once, and those left are told failed at the connection's end.
+TEST(LaneQuestions, ASinksQuestionsInTurnAreToldOnceEachAsTheirAnswersComeInParts) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  struct Count final : LaneAnswered {
+    void answered(bool failed) override { tellings.push_back(failed ? -1 : 1); }
+    void answeredMany(std::uint32_t count) override { tellings.push_back(static_cast<int>(count)); }
+    std::vector<int> tellings;
+  };
+  QuestionWire wire;
+  auto lane = kj::refcounted<Lane>(wire);
+  auto a = kj::refcounted<Count>(), b = kj::refcounted<Count>();
+  auto tell = [&](Count& to, int times) {
+    for (int i = 0; i < times; ++i) {
+      capnp::MallocMessageBuilder frame;
+      lane->tell(frame, frame.initRoot<schema::LaneFrame>().initCall(), kj::addRef(to));
+    }
+  };
+  auto answer = [&](std::uint32_t question) {
+    capnp::MallocMessageBuilder frame;
+    frame.initRoot<schema::LaneFrame>().initAnswer().setQuestion(question);
+    auto words = capnp::messageToFlatArray(frame);
+    auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+    lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+  };
+  tell(*a, 10);  // questions 1 to 10
+  tell(*b, 2);   // 11, 12
+  tell(*a, 3);   // 13 to 15
+  ASSERT_EQ(wire.questions, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+  answer(5);  // alone, in the middle
+  answer(5);
+  ReceiveAnswerRun(*lane, 1, 3);  // ends inside the run
+  ReceiveAnswerRun(*lane, 4, 4);  // over 5, answered already
+  ReceiveAnswerRun(*lane, 8, 6);  // the rest of a's first, b's, one of a's last
+  ReceiveAnswerRun(*lane, 8, 6);  // again: nobody
+  EXPECT_EQ(a->tellings, (std::vector<int>{1, 3, 3, 3, 1}));
+  EXPECT_EQ(b->tellings, (std::vector<int>{2}));
+  lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+  EXPECT_EQ(a->tellings, (std::vector<int>{1, 3, 3, 3, 1, -1, -1}));
+  EXPECT_EQ(b->tellings, (std::vector<int>{2}));
+}
+
 // The question table on its own, under a wire that keeps what is sent: a question left
 // unanswered while thousands after it are answered is still answered, by its own answer; an
 // answer to a question answered already, or never asked, changes nothing; a told question is

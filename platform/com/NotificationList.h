@@ -187,9 +187,11 @@ class NotificationList : public NotificationListBase {
   // As fanOutEach, each item's call alike for every entry but for the entry's own field: the
   // caller made `shared[i]` for items[i] once; `own(entry)` gives the entry's own (its cookie),
   // set in each shared call just before it goes to that entry by its lane. An entry not on a
-  // lane is sent `send(sink, entry, item)` as by fanOutEach.
+  // lane is sent `send(sink, entry, item)` as by fanOutEach. Without `sendEach`, the calls by
+  // the lane wait to go with those made after them (another fan-out's that sends each, or the
+  // end of the turn): for items that more items follow at once.
   template <typename Items, typename Shared, typename Own, typename Send>
-  void fanOutEachShared(const Items& items, Shared& shared, Own&& own, Send&& send) {
+  void fanOutEachShared(const Items& items, Shared& shared, Own&& own, Send&& send, bool sendEach = true) {
     ++walking_;
     for (auto& e : entries_) {
       std::size_t i = 0;
@@ -201,7 +203,7 @@ class NotificationList : public NotificationListBase {
         auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
         callVia(e, one, [&](Entry& entry) { return call.tell(entry.laneTarget, *entry.told, mine); });
       }
-      if (!e.dead && e.onLane)
+      if (sendEach && !e.dead && e.onLane)
         detail::sendWritten(e.laneTarget);
     }
     --walking_;

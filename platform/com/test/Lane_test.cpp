@@ -421,6 +421,49 @@ TEST_F(LaneTest, SinksOfASharedCallToldItsSizeHearItWithTheirOwnPart) {
   burstsAcrossTheSwitch(*this);
 }
 
+// Items fanned out each to every sink in turn by shared calls: those told to wait for the calls
+// after them go with the next fan-out's, or at the end of the turn when none follows; every
+// sink hears every item once, in order.
+TEST_F(LaneTest, SharedCallsLeftToGoWithTheNextAreHeardInOrderByEverySink) {
+  constexpr int kSinks = 3;
+  std::vector<std::uint32_t> heard[kSinks];
+  for (auto& h : heard) {
+    auto object = laneObject(rpcObject());
+    advise(object, h, true);
+  }
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);  // by the RPC system: the list switches once it is answered
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  ASSERT_TRUE(subscriberOnLane());
+  auto fanOut = [&](std::vector<std::uint32_t> items, bool sendEach) {
+    capnp::MallocMessageBuilder scratch;
+    auto params = scratch.initRoot<ITestEvents::NotifyParams>();
+    auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(items.size());
+    for (auto item : items) {
+      params.setN(item);
+      shared.add(capnp::typeId<ITestEvents>(), 0, capnp::AnyStruct::Reader(params.asReader()));
+    }
+    subscribers.fanOutEachShared(
+        items, shared, [](const auto&) { return 0u; },
+        [](ITestEvents::Client& sink, const auto&, std::uint32_t item) {
+          auto req = sink.notifyRequest();
+          req.setN(item);
+          return req.send();
+        },
+        sendEach);
+  };
+  fanOut({2, 3}, false);
+  fanOut({4}, true);
+  fanOut({5, 6}, false);  // none after: at the end of the turn
+  ASSERT_TRUE(turnUntil([&] {
+    for (auto& h : heard)
+      if (h.size() < 6)
+        return false;
+    return allAnswered();
+  }));
+  for (auto& h : heard) EXPECT_EQ(h, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+}
+
 // A sink passed without the lane's proxy (as over TLS) cannot offer itself: it stays on the RPC
 // system and hears everything there.
 TEST_F(LaneTest, ASinkPassedWithoutTheLanesProxyStaysOnTheRpcSystem) {

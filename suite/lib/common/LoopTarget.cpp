@@ -4,6 +4,15 @@
 
 namespace suite::common {
 
+namespace {
+// The notifications of the batch being handled on this thread that wait behind the one handled.
+thread_local std::size_t behind = 0;
+}  // namespace
+
+std::size_t LoopTarget::Behind() {
+  return behind;
+}
+
 // The notifications posted and not yet handled, and whether the target still lives.
 struct LoopTarget::Waiting {
   std::function<void(std::uintptr_t, std::intptr_t)> handle;
@@ -18,11 +27,14 @@ struct LoopTarget::Waiting {
       std::lock_guard guard(lock);
       batch.swap(posted);
     }
-    for (auto [count, id] : batch) {
+    const std::size_t outer = behind;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
       if (!alive)
-        return;
-      handle(count, id);
+        break;
+      behind = batch.size() - 1 - i;
+      handle(batch[i].first, batch[i].second);
     }
+    behind = outer;
   }
 };
 

@@ -4,6 +4,7 @@
 // together in one task), which takes each packet and calls the clients. Component calls, datagram handlers and timers thus never run at
 // the same time.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ class LoopTarget final : public suite::socket::NotificationTarget {
   // Queues the notification; only the first of those that wait together wakes the loop, which
   // then handles them all in one task: a burst of datagrams costs one hand-over, not one each.
   void Post(unsigned, std::uintptr_t wParam, std::intptr_t lParam) noexcept override;
+  // Inside a handler: how many notifications handled in the same task wait behind this one
+  // (0 elsewhere). A handler that calls its clients may leave its calls to go with theirs.
+  static std::size_t Behind();
 
  private:
   struct Waiting;

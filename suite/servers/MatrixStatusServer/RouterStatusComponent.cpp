@@ -367,8 +367,11 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
           shared.add(capnp::typeId<IRouterNotify>(), method, capnp::AnyStruct::Reader(req.asReader()));
           shared.back().ownField(cookie);
         }
+        // Where more datagrams came with this one, its calls go with the next's: a subscriber
+        // takes both reports in one read, not one a report.
         allStatus->fanOutEachShared(
-            reading.changes, shared, [](const auto& entry) { return entry.cookie; }, notify);
+            reading.changes, shared, [](const auto& entry) { return entry.cookie; }, notify,
+            suite::common::LoopTarget::Behind() == 0);
       }
       return;
     }

@@ -36,9 +36,11 @@ TEST_F(LoopTargetOnLoop, ABurstFromAnotherThreadIsHandledInOrderOnTheLoop) {
   std::vector<std::pair<std::uintptr_t, std::intptr_t>> handled;
   bool offLoop = false;
   const auto loopThread = std::this_thread::get_id();
+  std::vector<std::size_t> behind;
   LoopTarget target(loop, [&](std::uintptr_t count, std::intptr_t id) {
     offLoop = offLoop || std::this_thread::get_id() != loopThread;
     handled.emplace_back(count, id);
+    behind.push_back(LoopTarget::Behind());
   });
   std::thread poster([&] {
     for (int i = 0; i < kBurst; ++i) target.Post(0xC000, static_cast<std::uintptr_t>(i), 7 + i % 2);
@@ -49,8 +51,11 @@ TEST_F(LoopTargetOnLoop, ABurstFromAnotherThreadIsHandledInOrderOnTheLoop) {
   for (int i = 0; i < kBurst; ++i) {
     EXPECT_EQ(handled[static_cast<std::size_t>(i)].first, static_cast<std::uintptr_t>(i));
     EXPECT_EQ(handled[static_cast<std::size_t>(i)].second, 7 + i % 2);
+    // Posted before the loop turned: one task, each handler told how many wait behind it.
+    EXPECT_EQ(behind[static_cast<std::size_t>(i)], static_cast<std::size_t>(kBurst - 1 - i));
   }
   EXPECT_FALSE(offLoop);
+  EXPECT_EQ(LoopTarget::Behind(), 0u);
 }
 
 // A target that goes while notifications wait for the loop (its socket closed) handles none

@@ -777,15 +777,10 @@ bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOp
   // Its bytes wait beside the others of the read; its context is made as it is served.
   const std::size_t at = queuedFrames_.size();
   queuedFrames_.insert(queuedFrames_.end(), framed.begin(), framed.end());
-  queued_.push_back(Queued{{},
-                           capnp::ClientHook::from(it->second.client),
-                           it->second.server,
-                           frame.interfaceId,
-                           frame.methodId,
-                           frame.question,
-                           at,
-                           framed.size(),
-                           options});
+  Queued q{{},     {}, nullptr, it->second.server, frame.interfaceId, frame.methodId, frame.question, at, framed.size(),
+           options};
+  holdObject(q, it->second);
+  queued_.push_back(kj::mv(q));
   serveLater();
   return true;
 }
@@ -1244,10 +1239,28 @@ void Lane::sendEmptyAnswers() {
   emptyAnswers_.clear();
 }
 
+// The queued call holds its object, or shares the hold of the call queued before it, of the same
+// object: a batch's calls of one sink cost one hold, let go when the batch has been made.
+void Lane::holdObject(Queued& q, Offered& offered) {
+  if (!queued_.empty() && queued_.back().server == offered.server && queued_.back().hook != nullptr) {
+    q.hook = queued_.back().hook;
+    return;
+  }
+  q.object = capnp::ClientHook::from(offered.client);
+  q.hook = q.object.get();
+}
+
 void Lane::queueServed(Offered& offered, std::uint32_t question, std::uint64_t interfaceId, std::uint16_t methodId,
                        kj::Array<capnp::word> words, const capnp::ReaderOptions& options) {
-  queued_.push_back(Queued{kj::refcounted<LaneCallContext>(question, kj::mv(words), options),
-                           capnp::ClientHook::from(offered.client), offered.server, interfaceId, methodId, question});
+  Queued q{kj::refcounted<LaneCallContext>(question, kj::mv(words), options),
+           {},
+           nullptr,
+           offered.server,
+           interfaceId,
+           methodId,
+           question};
+  holdObject(q, offered);
+  queued_.push_back(kj::mv(q));
   serveLater();
 }
 
@@ -1276,8 +1289,7 @@ void Lane::serveQueued() {
                  })) {
       auto& q = servingBatch_[next++];
       answerFailure(q.question, *problem);
-      q.context = nullptr;
-      q.object = nullptr;
+      q.context = nullptr;  // its object is let go with the batch (others may share its hold)
     }
   }
   servingBatch_.clear();
@@ -1313,11 +1325,11 @@ void Lane::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running) {
     } else {
       answered(*q.context, true);
     }
-    q.context = nullptr;
-    q.object = nullptr;
+    q.context = nullptr;  // its object is let go with the batch (others may share its hold)
     return;
   }
-  running.add(answerWhenDone(kj::mv(done), kj::mv(q.context), kj::mv(q.object), true));
+  // Not done yet: the call holds its object until it is answered.
+  running.add(answerWhenDone(kj::mv(done), kj::mv(q.context), q.hook->addRef(), true));
 }
 
 void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {

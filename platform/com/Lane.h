@@ -171,6 +171,7 @@ class Lane final : public kj::Refcounted {
   void answered(LaneCallContext& context, bool hold);
   void serveQueued();
   struct Queued;
+  void holdObject(Queued& q, Offered& offered);
   void serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running);
   void serveLater();
   void answerFailure(std::uint32_t question, const kj::Exception& e);
@@ -262,7 +263,9 @@ class Lane final : public kj::Refcounted {
   // no context yet: its frame's bytes are in queuedFrames_ at frameAt.
   struct Queued {
     kj::Own<LaneCallContext> context;
+    // Its object's hold, or none where it shares the hold of the call queued before it (holdObject).
     kj::Own<capnp::ClientHook> object;
+    capnp::ClientHook* hook;  // its object, held so
     capnp::Capability::Server* server;
     std::uint64_t interfaceId;
     std::uint16_t methodId;

@@ -28,6 +28,16 @@
 // against that relay's; one stalled subscriber among 16; and the time to build the status table
 // at its largest size (4096 outputs x 96 levels) against filling a plain array of as many entries.
 //
+// Each fan-out case reports too how many times a round its hub (the server's threads, or the
+// relay) and each of its subscribers or readers were given the processor (their schedstat's
+// count of runs): the wakeups and hand-overs a round takes, which a busy machine blurs less than
+// the rate.
+//
+// With CVBENCH_CALLGRIND naming a folder, the status servers and the subscribers run under
+// callgrind and write their counts there at their end, each case's units told on the standard
+// error ("units N": delivered to each subscriber, the latency samples' with them);
+// bench/suite_status/instructions-per-change reads them.
+//
 // Subscribers are processes of their own, each one peer of the server (the layer admits 32
 // connections of one peer); the run's installation admits enough connections in all for a case's
 // subscribers beside those of the case before, and each case waits, before it starts its own,
@@ -58,6 +68,7 @@
 
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
+#include "platform/com/ClassTable.h"
 #include "platform/com/ComSettings.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
@@ -93,9 +104,40 @@ constexpr int kMostSubscribers = 256 + 1;
 // The run's installation. The layer admits 64 connections to a server by default; this one
 // admits a case's subscribers and those of the case before it, which the server may not yet
 // have seen go when the case starts (each case waits for that, see awaitSubscribersGone).
+cvbench::Installation& installation();
+
+// Under callgrind (CVBENCH_CALLGRIND, a folder): a script that runs `program` under callgrind,
+// its counts written in the folder as NAME.PID at its end; `program` itself otherwise.
+const char* callgrindFolder() {
+  return std::getenv("CVBENCH_CALLGRIND");
+}
+std::filesystem::path underCallgrind(const std::filesystem::path& program, const std::string& name) {
+  const char* folder = callgrindFolder();
+  if (!folder)
+    return program;
+  auto script = std::filesystem::path(folder) / ("run-" + name);
+  if (!std::filesystem::exists(script)) {
+    std::ofstream(script) << "#!/bin/sh\nexec valgrind --tool=callgrind --callgrind-out-file=\"" << folder << "/"
+                          << name << ".%p\" \"" << std::filesystem::canonical(program).string() << "\" \"$@\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  }
+  return script;
+}
+
 cvbench::Installation& installation() {
   static cvbench::Installation& it = []() -> cvbench::Installation& {
     auto& made = cvbench::installation();
+    if (made.ok && callgrindFolder()) {
+      // The status servers start under callgrind; at the run's end they are given the time to
+      // end on their idle delay (and write their counts) before the installation goes.
+      platform::registry::SettingsStore store(made.root);
+      for (auto& e : platform::com::ClassTable(store).list())
+        for (const char* server : {"matrixstatusserver", "faultstatserver"})
+          if (std::filesystem::path(e.localServer).filename() == server)
+            store.setText(platform::registry::Hive::ClassesRoot, "CLSID\\" + e.clsid + "\\LocalServer32", "",
+                          underCallgrind(e.localServer, server).string());
+      std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(12)); });
+    }
     if (made.ok)
       platform::registry::SettingsStore(made.root).setNumber(platform::registry::Hive::LocalMachine,
                                                              platform::com::ComSettings::kKey, "Connection Limit",
@@ -116,6 +158,24 @@ std::uint64_t cpuNs(pid_t pid) {
     if (in >> ns)
       total += ns;
   }
+  return total;
+}
+// The times a process's threads were given the processor (the third field of each thread's
+// schedstat); 0 for a process that is gone.
+std::uint64_t runsOf(pid_t pid) {
+  std::uint64_t total = 0;
+  std::error_code ec;
+  for (auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(t.path() / "schedstat");
+    std::uint64_t ran = 0, waited = 0, runs = 0;
+    if (in >> ran >> waited >> runs)
+      total += runs;
+  }
+  return total;
+}
+std::uint64_t runsOf(const std::vector<pid_t>& pids) {
+  std::uint64_t total = 0;
+  for (pid_t p : pids) total += runsOf(p);
   return total;
 }
 std::uint64_t cpuNs(const std::vector<pid_t>& pids) {
@@ -391,6 +451,13 @@ class FanOut {
 // not those of a tool that reads every notification through its schema. Each is a peer of its
 // own to the server.
 struct Subscribers {
+  // Under callgrind each ends at the end of its input, writing its counts.
+  ~Subscribers() {
+    if (!callgrindFolder())
+      return;
+    for (auto& c : children) c->closeInput();
+    for (auto& c : children) ::waitpid(c->pid(), nullptr, 0);
+  }
   // Starts `count` subscribers of the server program `server` once the server has let the last
   // case's go; empty when all subscribed, or what went wrong.
   std::string start(int count, const std::string& server, const std::string& kind = "error") {
@@ -401,7 +468,8 @@ struct Subscribers {
     // or on the failure it prints instead.
     for (int i = 0; i < count; ++i)
       children.push_back(
-          std::make_unique<Child>(built("bench/suite_status/bench-status-subscriber"), std::vector{kind}, false, true));
+          std::make_unique<Child>(underCallgrind(built("bench/suite_status/bench-status-subscriber"), "subscriber"),
+                                  std::vector{kind}, false, true));
     for (std::size_t i = 0; i < children.size(); ++i) {
       auto status = children[i]->readLine();
       if (status != "status = 0")
@@ -454,6 +522,8 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
   Figures f;
   const auto cpuBefore = cpuNs(delivering);
   const auto hubBefore = cpuNs(delivering.back());
+  const auto runsBefore = runsOf(delivering);
+  const auto hubRunsBefore = runsOf(delivering.back());
   auto start = Clock::now();
   for (auto _ : state) {
     send(perRound);
@@ -468,6 +538,11 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
   state.counters[std::string(hub) + "_cpu_ns_per_delivery"] =
       static_cast<double>(cpuNs(delivering.back()) - hubBefore) / (units * subscribers);
   f.rate = units / took.count();
+  const double rounds = static_cast<double>(state.iterations());
+  const double hubRuns = static_cast<double>(runsOf(delivering.back()) - hubRunsBefore);
+  state.counters[std::string(hub) + "_runs_per_round"] = hubRuns / rounds;
+  state.counters["runs_per_round_each"] =
+      (static_cast<double>(runsOf(delivering) - runsBefore) - hubRuns) / (rounds * subscribers);
   state.counters[std::string(unit) + "_per_second"] = f.rate;
   state.counters["cpu_ns_per_delivery"] = f.cpuPerUnit;
   std::vector<double> samples;
@@ -481,6 +556,8 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
   }
   f.p99 = p99(samples);
+  if (callgrindFolder())
+    std::fprintf(stderr, "units %.0f\n", units + static_cast<double>(kLatencySamples) * unitsEach);
   state.counters["p99_latency_us"] = f.p99;
   return f;
 }

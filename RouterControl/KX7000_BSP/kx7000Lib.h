@@ -140,6 +140,9 @@ int kx7000ClearAlarm();
 int kx7000SoftActivate();
 int kx7000RedundancyEnable();
 int kx7000RedundancyDisable();
+// True while the board takes part in active/standby switching (redundancy enabled): not once
+// its stop for a reboot has left it.
+bool kx7000RedundancyEnabled();
 
 // Front panel and diagnostic display.
 unsigned kx7000FrontPanelStateGet();

@@ -12,6 +12,8 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -499,6 +501,102 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Frame, PairCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A board told to reboot (as the control center's REBOOT ends: rebootBoard, here from the
+// board's shell) stops in order: it gives the frame up, leaves the switching, and the process
+// ends with the reboot's exit code; it then starts again.
+class PairReboots : public Steps {
+ public:
+  static constexpr int kRebootExitCode = 75;  // the board process's exit code at a reboot
+
+  // The frame's generation as board `i` reads it.
+  std::uint32_t Generation(int i) const {
+    static const std::regex generation(R"(Frame generation ([0-9]+))");
+    std::smatch m;
+    const std::string shown = Shell(i, "partnerTableShow");
+    return std::regex_search(shown, m, generation) ? static_cast<std::uint32_t>(std::stoul(m[1])) : 0;
+  }
+  bool ShowsActive(int i) const { return Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos; }
+  // Whether board `i`'s process has ended (it is left to be reaped by WaitExit).
+  bool Ended(int i) const {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(boards_[i]->pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == boards_[i]->pid();
+  }
+  // Tells the active board `i` to reboot and moves the frame's time on, a tick at a time, until
+  // its process has ended: the frame passes to the partner, which holds it from then on. The
+  // ticks at which the partner showed standby again after it had the frame.
+  std::vector<int> RebootActive(int i) {
+    const int partner = i ^ 1;
+    EXPECT_TRUE(ShowsActive(i));
+    Keep(i);
+    // The stop waits for the board's tasks on the board's time: the session that asks for it
+    // stays open while the frame's time moves on at the partner.
+    const int session = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", sockets_[i].c_str());
+    EXPECT_EQ(::connect(session, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string line = "rebootBoard\n";
+    EXPECT_EQ(::write(session, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    ::shutdown(session, SHUT_WR);
+    std::vector<int> lost;
+    bool had = false;
+    for (int tick = 0; tick < test::kMaxRounds && !Ended(i); ++tick) {
+      Shell(partner, "tickAdvance 1");
+      const bool active = ShowsActive(partner);
+      if (had && !active)
+        lost.push_back(tick);
+      had = had || active;
+    }
+    ::close(session);
+    EXPECT_TRUE(had) << "the partner never got the frame";
+    const bool ended = Ended(i);
+    if (!ended)
+      boards_[i]->Signal(SIGKILL);
+    const int code = boards_[i]->WaitExit();
+    lives_[i].push_back(boards_[i]->out() + boards_[i]->err());
+    EXPECT_TRUE(ended && code == kRebootExitCode)
+        << "board " << Name(i) << " did not reboot (exit code " << code << "):\n"
+        << lives_[i].back();
+    boards_[i].reset();
+    return lost;
+  }
+};
+
+// The active board is told to reboot, returns as the standby, and in turn the other, now
+// active, is told to: each reboot hands the frame over once, to the partner, which keeps it
+// while the rebooting board stops (that board has left the switching and asks nothing back)
+// and when it returns with the table the partner followed whole (the same table: no later take
+// calls the frame back).
+TEST_F(PairReboots, TheActiveBoardToldToRebootHandsTheFrameOverOnceAndItsReturnLeavesIt) {
+  StartBoth(0, 0);
+  ASSERT_EQ(Active(), 0);
+  Take(0, 1, 1);
+  Take(0, 2, 2);
+  ASSERT_GE(AwaitInStep(), 0);
+  for (const int rebooted : {0, 1}) {
+    SCOPED_TRACE(std::string("board ") + Name(rebooted) + " rebooted");
+    const int partner = rebooted ^ 1;
+    const std::uint32_t before = Generation(partner);
+    const std::vector<int> lost = RebootActive(rebooted);
+    if (HasFatalFailure())
+      return;
+    EXPECT_TRUE(lost.empty()) << "the partner lost the frame " << lost.size() << " times while board " << Name(rebooted)
+                              << " stopped, first at tick " << (lost.empty() ? -1 : lost[0]);
+    EXPECT_EQ(Generation(partner), before + 1) << "the frame changed hands once";
+    Start(rebooted);
+    Advance(600);
+    ASSERT_GE(AwaitInStep(), 0);
+    Advance(600);
+    ASSERT_TRUE(ShowsActive(partner)) << "the returning board called the frame back";
+    EXPECT_EQ(Generation(partner), before + 1) << "the frame changed hands at the return";
+    ASSERT_GE(AwaitInStep(), 0);
+    Take(partner, 3 + rebooted, 1 + rebooted);
+    ASSERT_GE(AwaitInStep(), 0);
+  }
+  Verify();
+}
 
 // Both boards die, one after the other, and come back one after the other. The table that
 // holds the latest answered take is the frame's, whichever board returns first and however

@@ -146,6 +146,10 @@ int kx7000RedundancyEnable() {
 int kx7000RedundancyDisable() {
   return setControl(0, kCtlTake | kCtlEnable);
 }
+bool kx7000RedundancyEnabled() {
+  IntGuard lock;
+  return (cm.control & kCtlEnable) != 0;
+}
 int kx7000DisplaySet(int code) {
   IntGuard lock;
   cm.control = static_cast<std::uint16_t>((cm.control & 0x7F00) | (code & 0xFF));

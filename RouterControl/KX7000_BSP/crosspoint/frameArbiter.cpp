@@ -269,6 +269,8 @@ FrameArbiter::View FrameArbiter::Poll() {
 }
 
 // The frame's rules, run under the frame lock:
+// - a board takes part only while it has redundancy enabled: the take control and soft
+//   activate of a board that cleared it (a board stopping for its reboot) ask for nothing;
 // - the owner lets go when it dies, or when it clears take control once it has
 //   reached the active or relinquish state; control then passes to a live partner
 //   with redundancy enabled;
@@ -283,6 +285,7 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
   Shared& s = *shared_;
   bool alive[2] = {SlotAlive(0), SlotAlive(1)};
   std::uint16_t ctl[2] = {alive[0] ? s.control[0] : std::uint16_t{0}, alive[1] ? s.control[1] : std::uint16_t{0}};
+  const bool takesPart[2] = {(ctl[0] & kCtlEnable) != 0, (ctl[1] & kCtlEnable) != 0};
   for (int i = 0; i < 2; ++i) {
     if (!alive[i]) {
       s.state[i] = kIdle;
@@ -296,21 +299,21 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
     if (letGo) {
       s.state[o] = kIdle;
       s.owner = -1;
-      if (alive[p] && (ctl[p] & (kCtlEnable | kCtlTake | kCtlSoftActivate))) {
+      if (alive[p] && takesPart[p]) {
         handOff = p;
       }
     } else if (s.state[o] == kTakeControl && wrote && o == slot_ && (ctl[o] & kCtlTake)) {
       s.state[o] = kActive;
       s.lastActivePlusOne = o + 1;
       ++s.generation;
-    } else if (s.state[o] == kActive && alive[p] && (ctl[p] & kCtlSoftActivate)) {
+    } else if (s.state[o] == kActive && alive[p] && takesPart[p] && (ctl[p] & kCtlSoftActivate)) {
       s.state[o] = kRelinquish;
     }
   }
   if (s.owner < 0) {
     int grant = handOff;
     for (int i = 0; grant < 0 && i < 2; ++i) {
-      if (alive[i] && (ctl[i] & (kCtlTake | kCtlSoftActivate))) {
+      if (alive[i] && takesPart[i] && (ctl[i] & (kCtlTake | kCtlSoftActivate))) {
         grant = i;
       }
     }

@@ -7,7 +7,9 @@
 //
 // Slot 0 is the master, slot 1 the slave. Each board writes its control word
 // (take control, soft activate, redundancy enable) and reads back its
-// redundancy state and whether the other board is active.
+// redundancy state and whether the other board is active. A board takes part only while its
+// word holds redundancy enable: one that cleared it (a board stopping for a reboot) is neither
+// handed the frame nor heard when it asks for it.
 //
 // The frame remembers, in its file and so across the death of both boards, which slot was
 // active last: that board's status table is the frame's (it answered the last takes). A board

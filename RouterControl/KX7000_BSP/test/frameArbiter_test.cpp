@@ -84,6 +84,37 @@ TEST(FrameArbiter, TheLastActiveSlotOutlivesBothBoards) {
   }
 }
 
+// A board that cleared redundancy enable (its stop for a reboot runs the relinquish actions and
+// then leaves the switching) takes no part: its soft activate or take control asks nothing of
+// the active partner, a free frame is not handed to it, and its partner's death leaves it none.
+TEST(FrameArbiter, ABoardThatLeftTheSwitchingAsksForNothingAndIsHandedNothing) {
+  const auto frame = testDir() / "frame";
+  auto master = std::make_unique<FrameArbiter>(frame, 0);
+  FrameArbiter slave(frame, 1);
+  slave.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+  ASSERT_EQ(slave.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake).state, FrameArbiter::kActive);
+  EXPECT_EQ(master->WriteControl(FrameArbiter::kCtlEnable).state, FrameArbiter::kIdle);
+  // The active slave stops: the relinquish actions clear take control, then redundancy goes off.
+  slave.WriteControl(FrameArbiter::kCtlEnable);
+  slave.WriteControl(0);
+  EXPECT_EQ(master->Poll().state, FrameArbiter::kTakeControl) << "the partner with redundancy enabled gets the frame";
+  EXPECT_EQ(master->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake).state, FrameArbiter::kActive);
+  const std::uint32_t generation = master->Generation();
+  constexpr std::uint16_t kBoth = FrameArbiter::kCtlSoftActivate | FrameArbiter::kCtlTake;
+  for (const std::uint16_t asked : {FrameArbiter::kCtlSoftActivate, FrameArbiter::kCtlTake, kBoth}) {
+    EXPECT_EQ(slave.WriteControl(asked).state, FrameArbiter::kIdle) << "control word 0x" << std::hex << asked;
+    EXPECT_EQ(master->Poll().state, FrameArbiter::kActive) << "control word 0x" << std::hex << asked;
+  }
+  EXPECT_EQ(master->Generation(), generation) << "the frame never changed hands";
+  // The master lets go of the frame, then dies: neither hands it to the board that left.
+  master->WriteControl(FrameArbiter::kCtlEnable);
+  EXPECT_EQ(slave.Poll().state, FrameArbiter::kIdle);
+  master.reset();
+  EXPECT_EQ(slave.WriteControl(kBoth).state, FrameArbiter::kIdle);
+  EXPECT_EQ(slave.Poll().state, FrameArbiter::kIdle);
+  EXPECT_EQ(slave.Generation(), generation);
+}
+
 // A look at whether a slot is held takes nothing: a board starting in its slot while its partner
 // (or a tool) keeps looking at that slot gets the slot, never the other one or neither.
 TEST(FrameArbiter, LookingAtAFreeSlotNeverTurnsAwayTheBoardStartingInIt) {

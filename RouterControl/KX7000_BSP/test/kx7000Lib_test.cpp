@@ -456,6 +456,30 @@ TEST_F(RedundancyTest, AbdicateRunsRebootThenTheAbdicateHook) {
   EXPECT_EQ(partner_->StateOf(1), FrameArbiter::kTakeControl) << "the partner with redundancy enabled takes over";
 }
 
+// A board's stop for a reboot gives up control and leaves the switching: from then on, until
+// its process ends, it cannot take the frame back from the partner that took over, whatever it
+// asks, and the frame is not handed back to it when the partner lets go.
+TEST_F(RedundancyTest, ABoardStoppingForItsRebootNeverTakesTheFrameBack) {
+  kx7000Reboot();
+  kx7000RedundancyDisable();
+  EXPECT_FALSE(kx7000RedundancyEnabled());
+  hw().PollFrame();
+  ASSERT_EQ(partner_->StateOf(1), FrameArbiter::kTakeControl) << "the partner with redundancy enabled takes over";
+  partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+  const std::uint32_t generation = kx7000FrameGeneration();
+  kx7000SoftActivate();
+  Fields(120);  // two seconds of the board's fields
+  EXPECT_EQ(partner_->StateOf(1), FrameArbiter::kActive) << "the stopping board's soft activate asks nothing";
+  EXPECT_NE(kx7000RedundancyState(), 3);
+  EXPECT_EQ(xptIsActive(), 0);
+  partner_->WriteControl(FrameArbiter::kCtlEnable);  // the partner lets go
+  Fields(1);
+  EXPECT_NE(kx7000RedundancyState(), 3) << "nothing is handed to a board that left the switching";
+  EXPECT_EQ(kx7000FrameGeneration(), generation);
+  kx7000RedundancyEnable();
+  EXPECT_TRUE(kx7000RedundancyEnabled());
+}
+
 TEST_F(RedundancyTest, RemovingTheLastRoutineClearsTheHook) {
   kx7000ActiveHookAdd(activeHook, 0);
   EXPECT_EQ(kx7000ActiveHookRemove(takeHook1), -1);

@@ -351,7 +351,7 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
       } else if (kind == kKindInitStatusEnd && sub == kSubLogical) {
         ++counters.initStatusEnds;
         InitialStatusUpdate(source);
-        PartnerSweepEnd(body);
+        PartnerSweepEnd(body, source);
       } else {
         Dropped(counters.unknownDropped, "unknown status kind", source);
       }
@@ -462,11 +462,18 @@ void LegacyTask::AllStatusRequest(std::uint16_t source, std::uint32_t request) {
   }
 }
 
-void LegacyTask::PartnerSweepEnd(std::span<const std::uint8_t> body) {
+void LegacyTask::PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source) {
   const bool active = Active();
   PartnerTable& partner = PartnerTable::Instance();
   partner.Observe(active);
   if (active || !partner.Receiving())
+    return;
+  // Every active board sweeps for an all-status request, those of other frames too, and names
+  // the request in its end; only the partner's (a board of this board's number, or its
+  // redundant equivalent) closes the partner's table: another board's end comes when that
+  // board's own levels are sent, whatever of the partner's is still on its way.
+  const bool fromPartner = source == myBoard || (myBoard < numberOfBoards && source == boardState[myBoard].partner);
+  if (!fromPartner)
     return;
   const auto end = InitStatusEnd::decode(body);
   if (!end)

@@ -206,7 +206,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void AllStatusRequest(std::uint16_t source, std::uint32_t request);
   // The end of a sweep: when it is the partner's answer to this board's request, the partner's
   // table is whole (see PartnerTable).
-  void PartnerSweepEnd(std::span<const std::uint8_t> body);
+  void PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source);
   void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
   void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);
   void SendOptoSwitch();

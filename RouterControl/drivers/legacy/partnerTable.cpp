@@ -93,12 +93,22 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   // pair's start, onto downloaded code say), the frame is the master's, as at any start of a
   // pair: the master claims control at start and the slave waits for it. Otherwise the board
   // that holds the frame keeps it.
+  // A greater own stamp says only that this board answered the generation's takes while the
+  // partner followed them: a partner that followed them all (it took this board's whole table
+  // and every take after it) holds the same table, and the frame stays where it is.
   const std::uint32_t own = status.TableStamp();
-  if (end.stamp > own || (end.stamp == own && !(startedTogether && bsp::kx7000IsMaster()))) {
+  const bool ownIsLater = end.stamp < own && !status.HoldsTable(records);
+  const bool masterOfPairStart = end.stamp == own && startedTogether && bsp::kx7000IsMaster();
+  if (!ownIsLater && !masterOfPairStart) {
     // The partner's table is the frame's: this board now holds it, stamped as followed.
     status.ReplaceTable(records, end.stamp & ~1u);
     ++taken_;
     return Outcome::kTaken;
+  }
+  if (!bsp::kx7000RedundancyEnabled()) {
+    // A board stopping for its reboot has given the frame up for good: it asks for nothing
+    // and keeps its own table, which its next start compares again.
+    return Outcome::kOwnKept;
   }
   // This board's own table holds the later answered take (or the stamps are equal and this is
   // the master of a pair started together): the frame is asked for, and the partner takes

@@ -41,6 +41,11 @@ class LogicalStatus {
   // Replaces the whole table by one received whole from the partner: `records` are the outputs
   // that carry an input, every other entry is cleared; the table is saved, then `stamp`. 0.
   virtual int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) = 0;
+  // True when the table's levels of this board hold just what `records` say, as the partner's
+  // sweep reads a table: each output that carries a take has a record of the same input,
+  // status word (bits 0 to 11) and panel, and every record is such an output's. The same
+  // table then holds the same takes, whatever the stamps.
+  virtual bool HoldsTable(const std::vector<RCData>& records) = 0;
 
  protected:
   // Devices attach from the tasks that build them while the feedback pass walks the lists:

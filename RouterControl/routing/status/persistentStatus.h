@@ -27,7 +27,9 @@
 // table's latest answered take belongs to, twice the generation plus one when the board
 // answered it as the active board, twice the generation when it came from the active partner.
 // Only one board is active in a generation and generations follow each other in time, so of
-// two tables the one with the greater stamp holds the later take. A take's stamp is written
+// two tables the one with the greater stamp holds the later take - or the same takes, when the
+// other board took that table whole and followed every take after it (a board looks at the
+// tables themselves before it claims the frame for its own). A take's stamp is written
 // after its records and before its answer, so a take answered is never behind its stamp. A
 // stored table is kept at every start, its stamp with it; a board replaces it only with a
 // table it has received whole from its partner, and takes the partner's stamp with it.

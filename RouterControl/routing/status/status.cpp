@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <utility>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
@@ -165,6 +167,39 @@ int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp
   persistent->SyncAll();
   persistent->SetStamp(stamp);
   return 0;
+}
+
+bool Status::HoldsTable(const std::vector<RCData>& records) {
+  std::map<std::pair<std::uint16_t, std::uint16_t>, const RCData*> byOutput;
+  for (const RCData& record : records) byOutput[{record.GetLevel(), record.GetOutput()}] = &record;
+  if (byOutput.size() != records.size())
+    return false;  // two records of one output: not a table
+  std::size_t matched = 0;
+  const auto levels = static_cast<std::uint16_t>(descriptionImage->GetNoSystemLevels());
+  const auto outputs = static_cast<std::uint32_t>(outputImage->GetLogicalOutputCount());
+  for (std::uint16_t level = 0; level < levels; ++level) {
+    if (!OwnsLevel(level))
+      continue;
+    // The outputs the partner's records can name (a standby keeps no record beyond them).
+    const std::uint32_t end = std::min<std::uint32_t>(outputs, descriptionImage->GetNoOfOutp(level));
+    for (std::uint32_t output = NextTakenOutput(level, 0, end); output < end;
+         output = NextTakenOutput(level, output + 1, end)) {
+      RCData own;
+      own.SetLevel(level);
+      own.SetOutput(static_cast<std::uint16_t>(output));
+      if (GetLogicalOutputStatus(own, false) != 0 || (own.GetStatus() & TAKE) == 0)
+        continue;
+      const auto found = byOutput.find({level, static_cast<std::uint16_t>(output)});
+      if (found == byOutput.end())
+        return false;
+      const RCData& theirs = *found->second;
+      if (theirs.GetInput() != own.GetInput() || (theirs.GetStatus() & 0x0FFF) != (own.GetStatus() & 0x0FFF) ||
+          theirs.GetResponseCpid() != own.GetResponseCpid())
+        return false;
+      ++matched;
+    }
+  }
+  return matched == byOutput.size();
 }
 
 int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {

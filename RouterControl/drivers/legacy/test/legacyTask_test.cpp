@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/core/testing/boardZone.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/host/clock/boardClock.h"
@@ -23,6 +24,7 @@
 #include "RouterControl/routing/actors/securityActor.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/tieLineResolver.h"
+#include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/status/status.h"
 
 #include "formats/lanAddress.h"
@@ -466,11 +468,17 @@ TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
   const std::uint32_t request = PartnerTable::Instance().NewRequest();
   Receive(ownLevel);
   EXPECT_EQ(carried(), before) << "kept aside while the partner's table comes";
-  auto end = fx::initStatusEndOfBoard2();
+  // The partner is a board of this board's number (a pair of one address); board 2 is the
+  // other router's.
+  const auto partnerBoard = static_cast<std::uint16_t>(getMyBoardNo());
+  auto end = WithSource(fx::initStatusEndOfBoard2(), partnerBoard);
   Receive(end);
   EXPECT_EQ(carried(), before) << "a sweep that began for another request may not be whole";
   formats::writeBigEndian32(end.data() + 18, request);
   formats::writeBigEndian32(end.data() + 22, 2);  // the partner's table holds a later take
+  Receive(WithSource(end, 2));
+  EXPECT_EQ(carried(), before) << "another board's sweep for the request says nothing of the partner's";
+  EXPECT_TRUE(PartnerTable::Instance().Receiving());
   Receive(end);
   EXPECT_EQ(carried(), 7) << "the standby board takes the active board's status";
   Receive(ownLevel);
@@ -486,6 +494,99 @@ TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
   Receive(fx::physicalStatusRequest());
   EXPECT_TRUE(taskWire.empty()) << "no security response, no physical status";
   EXPECT_EQ(task->SecurityListsOutstanding(), 0);
+}
+
+// A board that lost the frame, its table stamped as answered in a generation, receives its
+// partner's whole table stamped as followed in that generation. The stamps alone say this board
+// holds the later take; it asks the frame back only when its table holds one the partner's
+// lacks, and never once it has left the switching (its stop for a reboot): a partner that
+// followed every take holds the same table, and the frame stays where it is.
+TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWhileItStops) {
+  struct Row {
+    const char* name;
+    bool stopping;
+    int partnerDiffers;  // 0: the partner's sweep is this table; 1: it lacks output 6; 2: another input there
+    bool asks;
+  };
+  const Row rows[] = {
+      {"the partner followed the table whole", false, 0, false},
+      {"the partner lacks a take answered here", false, 1, true},
+      {"the partner's output carries another input", false, 2, true},
+      {"a board stopping for its reboot, the partner followed the table whole", true, 0, false},
+      {"a board stopping for its reboot, the partner lacks a take answered here", true, 1, false},
+  };
+  constexpr int kActive = 3;
+  PersistentStatus* persistent = PersistentStatus::Instance();
+  Status* status = StatusFactory::GetStatus();
+  const auto read = [status](std::uint16_t output) {
+    RCData record;
+    record.SetLevel(0), record.SetOutput(output);
+    EXPECT_EQ(status->GetLogicalOutputStatus(record, false), 0);
+    return record;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (bsp::kx7000RedundancyState() != kActive) {
+      bsp::kx7000RedundancyEnable();
+      bsp::kx7000SoftActivate();
+    }
+    ASSERT_EQ(bsp::kx7000RedundancyState(), kActive);
+    PartnerTable::Instance().Observe(true);
+    // This board's L0: input 7 on output 4 and input 3 on output 6, taken by panel 5 in the
+    // generation the board now holds; every other output free.
+    for (std::uint16_t output = 0; output < 16; ++output) {
+      Status::PhysicalStatusStruct* entry = status->GetStatus(0, output);
+      ASSERT_NE(entry, nullptr);
+      *entry = {};
+      if (output == 4 || output == 6) {
+        entry->status = Status::TAKE;
+        entry->cpid = 5;
+        entry->input = entry->logicalInput = output == 4 ? 7 : 3;
+      }
+    }
+    const std::uint32_t stamp = 2 * bsp::kx7000FrameGeneration() + 1;
+    persistent->SetStamp(stamp);
+    // The partner's sweep: what it holds of this board's L0, as its background reads it.
+    std::vector<lg::StatusEntry> sweep;
+    for (std::uint16_t output = 0; output < 16; ++output) {
+      const RCData own = read(output);
+      if ((own.GetStatus() & Status::TAKE) == 0 || (output == 6 && row.partnerDiffers == 1))
+        continue;
+      const std::uint16_t input = output == 6 && row.partnerDiffers == 2 ? 9 : own.GetInput();
+      sweep.push_back(
+          {0, static_cast<std::uint16_t>(own.GetStatus() & 0x0FFF), 0, output, input, own.GetResponseCpid()});
+    }
+
+    // The board gives the frame up (as a reboot's stop does, then leaves the switching).
+    bsp::kx7000Reboot();
+    if (row.stopping)
+      bsp::kx7000RedundancyDisable();
+    ASSERT_NE(bsp::kx7000RedundancyState(), kActive);
+    PartnerTable::Instance().Observe(false);
+    ASSERT_TRUE(PartnerTable::Instance().Receiving());
+    const std::uint32_t request = PartnerTable::Instance().NewRequest();
+    std::vector<std::uint8_t> update(10 + lg::statusBodyLength(sweep.size()));
+    formats::LanEnvelope{static_cast<std::uint16_t>(update.size() - 10), lg::kCodeStatusRefresh, lg::kCodeStatus, 2,
+                         0x8050}
+        .encode(std::span(update).first<10>());
+    BodyHeader{kResponseFlag, kKindStatus, kSubLogical, 0, static_cast<std::uint16_t>(sweep.size())}.encode(
+        &update[10]);
+    for (std::size_t i = 0; i < sweep.size(); ++i) sweep[i].encode(&update[10 + kHeaderSize + i * kStatusEntrySize]);
+    Receive(update);
+    auto end = WithSource(fx::initStatusEndOfBoard2(), static_cast<std::uint16_t>(getMyBoardNo()));
+    formats::writeBigEndian32(end.data() + 18, request);
+    formats::writeBigEndian32(end.data() + 22, stamp & ~1u);  // followed in the same generation
+    Receive(end);
+
+    EXPECT_FALSE(PartnerTable::Instance().Receiving());
+    EXPECT_EQ(bsp::kx7000RedundancyState() == kActive, row.asks) << "the frame asked back for this board's table";
+    // Asked for or kept, the board's own table stands; taken, the partner's is its table.
+    const bool kept = row.asks || (row.stopping && row.partnerDiffers != 0);
+    EXPECT_EQ(read(6).GetInput(), kept ? 3 : row.partnerDiffers == 2 ? 9 : 3);
+    EXPECT_EQ((read(6).GetStatus() & Status::TAKE) != 0, kept || row.partnerDiffers != 1);
+    EXPECT_EQ(read(4).GetInput(), 7);
+    EXPECT_EQ(persistent->Stamp(), kept ? stamp : stamp & ~1u);
+  }
 }
 
 TEST_F(LegacyTaskTest, AHalloIsStoredForItsBoard) {

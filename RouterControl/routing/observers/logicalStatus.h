@@ -43,8 +43,9 @@ class LogicalStatus {
   virtual int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) = 0;
   // True when the table's levels of this board hold just what `records` say, as the partner's
   // sweep reads a table: each output that carries a take has a record of the same input,
-  // status word (bits 0 to 11) and panel, and every record is such an output's. The same
-  // table then holds the same takes, whatever the stamps.
+  // status word (bits 0 to 11) and panel, every record is such an output's, and no output
+  // without a take holds a lock or protection (no sweep carries one). The same table then
+  // holds the same takes, whatever the stamps.
   virtual bool HoldsTable(const std::vector<RCData>& records) = 0;
 
  protected:

@@ -176,25 +176,37 @@ bool Status::HoldsTable(const std::vector<RCData>& records) {
     return false;  // two records of one output: not a table
   std::size_t matched = 0;
   const auto levels = static_cast<std::uint16_t>(descriptionImage->GetNoSystemLevels());
-  const auto outputs = static_cast<std::uint32_t>(outputImage->GetLogicalOutputCount());
   for (std::uint16_t level = 0; level < levels; ++level) {
     if (!OwnsLevel(level))
       continue;
-    // The outputs the partner's records can name (a standby keeps no record beyond them).
-    const std::uint32_t end = std::min<std::uint32_t>(outputs, descriptionImage->GetNoOfOutp(level));
-    for (std::uint32_t output = NextTakenOutput(level, 0, end); output < end;
-         output = NextTakenOutput(level, output + 1, end)) {
-      RCData own;
-      own.SetLevel(level);
-      own.SetOutput(static_cast<std::uint16_t>(output));
-      if (GetLogicalOutputStatus(own, false) != 0 || (own.GetStatus() & TAKE) == 0)
+    const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+    if (physicalLevel == kStatusNone || !RangeIsValid(physicalLevel, 0))
+      continue;
+    const PhysicalStatusStruct* entries = physicalOutputStatus[LevelTranslate(physicalLevel)];
+    if (entries == nullptr)
+      continue;
+    // The outputs the partner's records can name (a standby keeps no record beyond them), read
+    // in place as the sweep reads them (GetLogicalOutputStatus without following tie lines).
+    const std::vector<std::uint16_t>& physical = PhysicalOutputsOf(level);
+    const std::uint32_t end =
+        std::min<std::uint32_t>(static_cast<std::uint32_t>(physical.size()), descriptionImage->GetNoOfOutp(level));
+    for (std::uint32_t output = 0; output < end; ++output) {
+      if (physical[output] >= kNumbers)
         continue;
+      const PhysicalStatusStruct& own = entries[physical[output]];
+      const std::uint16_t word = own.status & 0x0FFF;
+      if (word == 0)
+        continue;
+      // A lock or protection of an output without a take goes out in no sweep: the partner's
+      // records cannot show that they hold it.
+      if ((word & TAKE) == 0)
+        return false;
       const auto found = byOutput.find({level, static_cast<std::uint16_t>(output)});
       if (found == byOutput.end())
         return false;
       const RCData& theirs = *found->second;
-      if (theirs.GetInput() != own.GetInput() || (theirs.GetStatus() & 0x0FFF) != (own.GetStatus() & 0x0FFF) ||
-          theirs.GetResponseCpid() != own.GetResponseCpid())
+      if (theirs.GetInput() != own.logicalInput || (theirs.GetStatus() & 0x0FFF) != word ||
+          theirs.GetResponseCpid() != own.cpid)
         return false;
       ++matched;
     }

@@ -507,11 +507,13 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
     bool stopping;
     int partnerDiffers;  // 0: the partner's sweep is this table; 1: it lacks output 6; 2: another input there
     bool asks;
+    bool freeOutputLocked = false;  // output 9, without a take, locked here (no sweep carries it)
   };
   const Row rows[] = {
       {"the partner followed the table whole", false, 0, false},
       {"the partner lacks a take answered here", false, 1, true},
       {"the partner's output carries another input", false, 2, true},
+      {"a free output locked here", false, 0, true, true},
       {"a board stopping for its reboot, the partner followed the table whole", true, 0, false},
       {"a board stopping for its reboot, the partner lacks a take answered here", true, 1, false},
   };
@@ -542,6 +544,10 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
         entry->status = Status::TAKE;
         entry->cpid = 5;
         entry->input = entry->logicalInput = output == 4 ? 7 : 3;
+      }
+      if (output == 9 && row.freeOutputLocked) {
+        entry->status = Status::LOCK;
+        entry->cpid = 5;
       }
     }
     const std::uint32_t stamp = 2 * bsp::kx7000FrameGeneration() + 1;

@@ -528,18 +528,23 @@ std::unique_ptr<RawPacket> SocketThread::TakeReceivedPacket() {
 
 std::shared_ptr<NotifyEvent> SocketThread::NotifyMe(NotificationTarget* target, const std::string& name) {
   NotifyEntry entry{target, 0, nullptr, name};
-  if (target) {
+  if (target)
     entry.message = RegisterMessage(name);
-  } else {
+  else
     entry.event = NotifyEvent::Open(name);
-    std::lock_guard lock(receiveLock_);
-    if (pendingCount_ != 0)
-      entry.event->Set();
-    else
-      entry.event->Reset();
-  }
   auto event = entry.event;
+  // The entry is looked at and listed under the notify lock, which a datagram's arrival takes
+  // after it has counted the datagram: either the look here sees it pending, or the arrival
+  // finds the entry listed and sets its event. Looked at before the lock, a datagram counted
+  // in between set no event and left the waiter to its bound.
   std::lock_guard lock(notifyLock_);
+  if (event) {
+    std::lock_guard receiving(receiveLock_);
+    if (pendingCount_ != 0)
+      event->Set();
+    else
+      event->Reset();
+  }
   notifyEntries_.AddTail(std::move(entry));
   return event;
 }

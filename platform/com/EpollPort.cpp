@@ -98,7 +98,7 @@ EpollPort::EpollPort() : timer_(clockNow()) {
   timerFd_ = checked(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC), "timerfd_create");
   control(set_, EPOLL_CTL_ADD, wakeFd_, EPOLLIN, &wakeMark);
   control(set_, EPOLL_CTL_ADD, timerFd_, EPOLLIN, &timerMark);
-  control(outside_, EPOLL_CTL_ADD, set_, EPOLLIN | EPOLLONESHOT, nullptr);
+  control(outside_, EPOLL_CTL_ADD, set_, EPOLLIN | EPOLLET, nullptr);
 }
 
 EpollPort::~EpollPort() noexcept(false) {
@@ -109,9 +109,11 @@ kj::Own<FdWatch> EpollPort::watch(int fd, unsigned watching) {
   return kj::heap<EpollWatch>(set_, fd, watching);
 }
 
-bool EpollPort::takeIn(int timeoutMs) {
-  epoll_event events[64];
-  int n = ::epoll_wait(set_, events, 64, timeoutMs);
+bool EpollPort::takeIn(int timeoutMs, bool* filled) {
+  epoll_event events[kEventsAtOnce];
+  int n = ::epoll_wait(set_, events, kEventsAtOnce, timeoutMs);
+  if (filled != nullptr)
+    *filled = n == kEventsAtOnce;
   bool woken = false;
   for (int i = 0; i < n; ++i) {
     void* mark = events[i].data.ptr;
@@ -139,7 +141,7 @@ bool EpollPort::wait() {
 
 void EpollPort::quietOutside() {
   if (quietPending_ && watchingOutside_) {
-    control(outside_, EPOLL_CTL_MOD, set_, EPOLLONESHOT, nullptr);
+    control(outside_, EPOLL_CTL_MOD, set_, EPOLLET, nullptr);
     watchingOutside_ = false;
   }
   quietPending_ = false;
@@ -147,6 +149,12 @@ void EpollPort::quietOutside() {
 
 bool EpollPort::poll() {
   return takeIn(0);
+}
+
+bool EpollPort::pollFilled() {
+  bool filled = false;
+  takeIn(0, &filled);
+  return filled;
 }
 
 void EpollPort::wake() const {
@@ -183,10 +191,17 @@ void EpollPort::taken(bool quietOutside) {
   timer_.advanceTo(clockNow());
 }
 
-void EpollPort::released() {
+void EpollPort::released(bool tookInOutside) {
   quietPending_ = false;
   setTimerDescriptor();
-  control(outside_, EPOLL_CTL_MOD, set_, EPOLLIN | EPOLLONESHOT, nullptr);
+  // The set is watched edge-triggered: each event that comes while the watch is armed wakes the
+  // thread outside once (never again for the same one), also while the loop is held. The thread
+  // outside that took the loop and polled the set leaves no event behind unseen: each that came
+  // after its poll woke its watch, which stays armed, and it goes back to it with no re-arm. Any
+  // other taker re-arms, which wakes the thread outside at once for the events it left.
+  if (tookInOutside && watchingOutside_)
+    return;
+  control(outside_, EPOLL_CTL_MOD, set_, EPOLLIN | EPOLLET, nullptr);
   watchingOutside_ = true;
 }
 

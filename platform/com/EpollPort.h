@@ -25,6 +25,9 @@ class EpollPort final : public kj::EventPort, public Reactor {
 
   bool wait() override;
   bool poll() override;
+  // Takes in the events that wait, as poll() does; true when it took as many as it takes at once,
+  // so that more may wait.
+  bool pollFilled();
   void wake() const override;
 
   kj::Own<FdWatch> watch(int fd, unsigned watching) override;
@@ -34,18 +37,21 @@ class EpollPort final : public kj::EventPort, public Reactor {
   // waitOutside() no longer wakes for the set's events (the taker waits for them itself).
   void taken(bool quietOutside = true);
   // The thread lets the loop go: the timer descriptor is set to the timer's next event, and
-  // waitOutside() wakes again, at once when events wait already.
-  void released();
+  // waitOutside() wakes again, at once when events wait already. `tookInOutside`: the thread
+  // that waits outside lets go, having polled the set since it took the loop.
+  void released(bool tookInOutside = false);
   // Sleeps until the set has events while nobody holds the loop. A wake may be spurious.
   void waitOutside();
 
  private:
-  bool takeIn(int timeoutMs);
+  static constexpr int kEventsAtOnce = 64;
+  // `filled`, when given, is set to whether the wait gave as many events as it takes at once.
+  bool takeIn(int timeoutMs, bool* filled = nullptr);
   void quietOutside();
   void setTimerDescriptor();
 
   int set_ = -1;      // the set of watched descriptors
-  int outside_ = -1;  // holds set_, armed once while the loop is let go
+  int outside_ = -1;  // holds set_, edge-triggered; quiet while a taker sleeps on set_
   int wakeFd_ = -1;
   int timerFd_ = -1;
   kj::TimerImpl timer_;

@@ -64,12 +64,13 @@ struct Runtime::Impl {
     return true;
   }
   // Work left queued and events that came meanwhile go to the RPC thread at once.
-  void release() {
+  // `polled`: the RPC thread lets go after polling the set (serve).
+  void release(bool polled = false) {
     if (loop.isRunnable())
       port.wake();
     std::lock_guard lock(mutex);
     taken = false;
-    port.released();
+    port.released(polled);
   }
 
   // The RPC thread: sleeps while the loop has nothing to do or another thread runs it.
@@ -79,12 +80,19 @@ struct Runtime::Impl {
       if (!take(true))
         continue;  // the taker takes in the events, and lets go with the set watched again
       {
+        // The set's events are taken in and what they bring is run, again while the set gave
+        // as many as it gives at once. Not polled once more when it is all done (as a wait
+        // scope's poll does): what came meanwhile woke the watch outside, which this thread goes
+        // back to.
         kj::WaitScope scope(loop);
         runningLoop = true;
-        scope.poll();
+        for (bool more = true; more;) {
+          more = port.pollFilled();
+          loop.run();
+        }
         runningLoop = false;
       }
-      release();
+      release(true);
     }
   }
 };

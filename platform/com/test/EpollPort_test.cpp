@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <future>
 #include <optional>
 #include <string>
@@ -105,6 +106,59 @@ TEST_F(EpollPortTest, WhileTheLoopIsLetGoItsEventsWakeTheThreadWaitingOutside) {
     if (event != Event::Wake) {
       EXPECT_TRUE(seen);
     }
+    char drain[8];
+    [[maybe_unused]] auto n = ::recv(pair[0], drain, sizeof drain, MSG_DONTWAIT);
+  }
+}
+
+// An event that comes while the loop is held and is not taken in wakes the thread waiting
+// outside once the loop is let go: after the poll of the thread outside itself, which lets go
+// with its watch left as it was, and after a taker that slept on the set (its watch quieted then)
+// and lets go with it watched again.
+TEST_F(EpollPortTest, AnEventLeftWhileTheLoopWasHeldWakesTheThreadOutsideOnceLetGo) {
+  for (bool outsideTook : {true, false}) {
+    SCOPED_TRACE(outsideTook ? "the thread outside took the loop" : "a taker slept on the set");
+    bool seen = false;
+    kj::Own<FdWatch> watch;
+    std::optional<kj::Promise<void>> waiting;
+    onLoop([&](kj::WaitScope&) {
+      watch = port.watch(pair[0], Reactor::kRead);
+      waiting = watch->whenReadable().then([&] { seen = true; }).eagerlyEvaluate(nullptr);
+    });
+    if (outsideTook) {
+      // As the RPC thread does: it wakes for an event, then takes the loop.
+      ASSERT_EQ(::write(pair[1], "x", 1), 1);
+      port.waitOutside();
+    }
+    port.taken(!outsideTook);
+    {
+      kj::WaitScope scope(loop);
+      if (outsideTook) {
+        EXPECT_FALSE(port.pollFilled());  // takes the event in
+      } else {
+        port.wake();
+        EXPECT_TRUE(port.wait());  // quiets the watch outside, and returns for the wake
+      }
+      loop.run();
+    }
+    ASSERT_EQ(::write(pair[1], "y", 1), 1);  // after the taker looked
+    port.released(outsideTook);
+    auto woken = std::async(std::launch::async, [&] { port.waitOutside(); });
+    // The last guard only: where the event did not wake the thread, the watch is armed again
+    // and woken, which frees it.
+    const bool wokeForTheEvent = woken.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+    if (!wokeForTheEvent) {
+      port.released();
+      port.wake();
+    }
+    woken.wait();
+    EXPECT_TRUE(wokeForTheEvent);
+    onLoop([&](kj::WaitScope& scope) {
+      scope.poll();
+      waiting = std::nullopt;
+      watch = nullptr;
+    });
+    EXPECT_TRUE(seen);
     char drain[8];
     [[maybe_unused]] auto n = ::recv(pair[0], drain, sizeof drain, MSG_DONTWAIT);
   }

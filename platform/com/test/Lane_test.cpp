@@ -7,10 +7,12 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/com/NotificationList.h"
@@ -118,10 +120,16 @@ struct LaneTest : ::testing::Test {
     return Lane::client(kj::addRef(KJ_ASSERT_NONNULL(laneOf(*clientMessages))), id, kj::mv(rpc)).castAs<ITest>();
   }
   // Turns the loop until `done` holds; false if it never does. Both ends are on this loop, so
-  // every step of an exchange is one of its turns.
+  // every step of an exchange is one of its turns. How many turns an exchange takes is not
+  // counted on (a count of them once ran out on a busy machine): only a bound of minutes, as a
+  // last guard, ends the wait.
   template <typename Done>
   bool turnUntil(Done&& done) {
-    for (int turn = 0; turn < 10'000 && !done(); ++turn) io.waitScope.poll();
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done() && std::chrono::steady_clock::now() < guard) {
+      io.waitScope.poll();
+      std::this_thread::yield();
+    }
     return done();
   }
   // `made`: the sink is made by SinkClient, which the lane calls straight.

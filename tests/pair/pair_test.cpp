@@ -524,7 +524,7 @@ class PairReboots : public Steps {
            info.si_pid == boards_[i]->pid();
   }
   // Tells the active board `i` to reboot and moves the frame's time on, a tick at a time, until
-  // its process has ended: the frame passes to the partner, which holds it from then on. The
+  // its process has ended and the partner holds the frame, which it keeps from then on. The
   // ticks at which the partner showed standby again after it had the frame.
   std::vector<int> RebootActive(int i) {
     const int partner = i ^ 1;
@@ -542,7 +542,9 @@ class PairReboots : public Steps {
     ::shutdown(session, SHUT_WR);
     std::vector<int> lost;
     bool had = false;
-    for (int tick = 0; tick < test::kMaxRounds && !Ended(i); ++tick) {
+    // Until the board has ended and the partner holds the frame: a stop quicker than the
+    // partner's look at the frame ends before the partner has taken it.
+    for (int tick = 0; tick < test::kMaxRounds && !(had && Ended(i)); ++tick) {
       Shell(partner, "tickAdvance 1");
       const bool active = ShowsActive(partner);
       if (had && !active)

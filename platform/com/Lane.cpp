@@ -281,11 +281,15 @@ namespace {
 // not), which a message reader reads.
 bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_t at) {
   auto word = [&](std::size_t i) { return little64(segment + 8 * i); };
-  // The target of a near pointer at word `i` of `size` words, within the segment.
+  // The word a near pointer at word `i` points to (perhaps outside the segment).
+  auto target = [&](std::size_t i, std::uint64_t pointer) {
+    return static_cast<std::int64_t>(i) + 1 +
+           (static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer))) >> 2);
+  };
+  // Whether that target and the `size` words from it lie within the segment.
   auto within = [&](std::size_t i, std::uint64_t pointer, std::uint64_t size) {
-    const auto offset = static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer)) >> 2);
-    const std::int64_t target = static_cast<std::int64_t>(i) + 1 + offset;
-    return target >= 0 && static_cast<std::uint64_t>(target) + size <= words;
+    const std::int64_t to = target(i, pointer);
+    return to >= 0 && static_cast<std::uint64_t>(to) + size <= words;
   };
   if (at >= words)
     return false;
@@ -297,8 +301,7 @@ bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_t at) {
   const std::uint64_t data = (params >> 32) & 0xffff, pointers = params >> 48;
   if (!within(at, params, data + pointers))
     return false;
-  const auto offset = static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(params)) >> 2);
-  const std::size_t first = static_cast<std::size_t>(static_cast<std::int64_t>(at) + 1 + offset) + data;
+  const std::size_t first = static_cast<std::size_t>(target(at, params)) + data;
   for (std::size_t i = first; i < first + pointers; ++i) {
     const std::uint64_t pointer = word(i);
     if (pointer == 0)
@@ -313,13 +316,26 @@ bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_t at) {
   return true;
 }
 
+// The word of a lane call's segment (after the segment table) that holds its parameters'
+// pointer, where the frame and the call are laid out with it; none otherwise.
+std::optional<std::size_t> callParamsWord() {
+  const auto& l = layout();
+  if (l.framePointers != 1 || l.callPointers < 1)
+    return std::nullopt;
+  return 2 + l.frameData + l.callData;  // the root pointer, the frame's data and its pointer, the call's data
+}
+
+// Whether the call framed whole in `framed` (its first word the segment table) has plain
+// parameters, at the segment's word `*paramsWord`.
+bool plainCallParams(const kj::byte* framed, std::size_t words, std::optional<std::size_t> paramsWord) {
+  return paramsWord && words > 1 && plainParamsAt(framed + 8, words - 1, *paramsWord);
+}
+
 }  // namespace
 
 bool plainLaneCallParams(kj::ArrayPtr<const kj::byte> framed) {
-  const auto& l = layout();
-  if (readCanonicalLaneFrame(framed).kind != CanonicalLaneFrame::kCall || l.framePointers != 1 || l.callPointers < 1)
-    return false;
-  return plainParamsAt(framed.begin() + 8, framed.size() / 8 - 1, 2 + l.frameData + l.callData);
+  return readCanonicalLaneFrame(framed).kind == CanonicalLaneFrame::kCall &&
+         plainCallParams(framed.begin(), framed.size() / 8, callParamsWord());
 }
 
 // A call the lane serves: the parameters read in place from the frame that brought them, the
@@ -415,11 +431,9 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     std::memcpy(words.begin(), framed.begin(), count * sizeof(capnp::word));
     words.asBytes()[3] &= 0x7f;  // the lane's mark is the top bit of the first word
     // A canonical call's parameters of plain data are read where they lie, without a reader.
-    const auto& l = layout();
-    const std::size_t paramsPointer = 2 + l.frameData + l.callData;  // in the segment, after its table
-    if (l.framePointers == 1 && l.callPointers >= 1 &&
-        plainParamsAt(words.asBytes().begin() + 8, count - 1, paramsPointer)) {
-      params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(&words[1 + paramsPointer]));
+    const auto paramsWord = callParamsWord();
+    if (plainCallParams(words.asBytes().begin(), count, paramsWord)) {
+      params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(&words[1 + *paramsWord]));
       plain_ = true;
       return;
     }

@@ -40,6 +40,9 @@ struct Layout {
   std::uint32_t callQuestion, callObject, callInterface, callMethod;  // byte offsets in the call's data
   std::uint32_t answerQuestion, answerWhich;                           // byte offsets in the answer's data
   std::uint16_t failureTag;
+  // A run of calls (LaneCalls), laid out as SharedLaneRun makes it.
+  std::uint16_t callsTag, callsData, callsPointers;
+  std::uint32_t callsFirst, callsObject, callsInterface, callsMethod;  // byte offsets in its data
 };
 
 const Layout& layout() {
@@ -70,6 +73,15 @@ const Layout& layout() {
     out.answerQuestion = slot(answer, "question", 4);
     out.answerWhich = answer.getProto().getStruct().getDiscriminantOffset() * 2;
     out.failureTag = tag(answer, "failure");
+    auto calls = capnp::Schema::from<schema::LaneCalls>();
+    out.callsTag = tag(frame, "calls");
+    out.callsData = calls.getProto().getStruct().getDataWordCount();
+    out.callsPointers = calls.getProto().getStruct().getPointerCount();
+    out.callsFirst = slot(calls, "first", 4);
+    out.callsObject = slot(calls, "object", 4);
+    out.callsInterface = slot(calls, "interfaceId", 8);
+    out.callsMethod = slot(calls, "methodId", 2);
+    KJ_ASSERT(calls.getFieldByName("params").getProto().getSlot().getOffset() == 0);
     // A plain call's frame (SharedLaneCall) has its parameters as the call's first pointer.
     KJ_ASSERT(call.getFieldByName("params").getProto().getSlot().getOffset() == 0);
     return out;
@@ -113,6 +125,44 @@ void putLittle32(kj::byte* p, std::uint32_t v) {
 // A pointer to the struct right after it (offset 0) of `data` words and `pointers` pointers.
 constexpr std::uint64_t structRightAfter(std::uint16_t data, std::uint16_t pointers) {
   return static_cast<std::uint64_t>(data) << 32 | static_cast<std::uint64_t>(pointers) << 48;
+}
+
+// A call's frame of plain parameters as this layer lays it out (readCanonicalLaneFrame reads
+// it, plainCallParams finds its parameters plain): the root pointer, the frame, the call and its
+// pointers, the parameters' data right after them. Where its parts lie, in bytes from its start.
+struct PlainCallFrame {
+  std::size_t size, questionAt, objectAt, paramsAt, paramsBytes;
+};
+PlainCallFrame plainCallFrameOf(std::size_t dataBytes) {
+  const auto& l = layout();
+  const std::size_t callAt = 1 + l.frameData + l.framePointers;
+  const std::size_t paramsAt = callAt + l.callData + l.callPointers;
+  const std::size_t dataWords = (dataBytes + 7) / 8;
+  return {8 + 8 * (paramsAt + dataWords), 8 + 8 * callAt + l.callQuestion, 8 + 8 * callAt + l.callObject,
+          8 + 8 * paramsAt, 8 * dataWords};
+}
+// Writes that frame, marked, at `f` (its size, cleared), its question and object 0.
+PlainCallFrame writePlainCallFrame(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
+                                   kj::ArrayPtr<const kj::byte> data) {
+  const auto& l = layout();
+  const auto at = plainCallFrameOf(data.size());
+  const std::size_t words = (at.size - 8) / 8;
+  putLittle32(f, kLaneMark);
+  putLittle32(f + 4, static_cast<std::uint32_t>(words));
+  kj::byte* segment = f + 8;
+  auto putWord = [&](std::size_t i, std::uint64_t v) { putLittle(segment + 8 * i, v); };
+  putWord(0, structRightAfter(l.frameData, l.framePointers));
+  putLittle(segment + 8 + l.frameWhich, l.callTag);
+  putWord(1 + l.frameData, structRightAfter(l.callData, l.callPointers));
+  const std::size_t callAt = 1 + l.frameData + l.framePointers;
+  kj::byte* call = segment + 8 * callAt;
+  putLittle(call + l.callInterface, interfaceId);
+  putLittle(call + l.callMethod, methodId);
+  // The parameters, the call's only pointer, lie after its pointers (none of them before).
+  putWord(callAt + l.callData, static_cast<std::uint64_t>(l.callPointers - 1) << 2 |
+                                   structRightAfter(static_cast<std::uint16_t>(at.paramsBytes / 8), 0));
+  std::memcpy(f + at.paramsAt, data.begin(), data.size());
+  return at;
 }
 
 }  // namespace
@@ -351,15 +401,18 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   }
   // A whole frame as it came (marked), a call laid out as readCanonicalLaneFrame reads it,
   // copied into the context (a small one within it) and read there as the message it is.
-  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
-    take(question, framed, options);
+  // `plain`: it is known to be laid out so with plain parameters (the lane wrote it).
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
+                  bool plain = false) {
+    take(question, framed, options, plain);
   }
   // The same for a context no one else holds, whose call was answered: made the next call's.
-  void reuse(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+  void reuse(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
+             bool plain = false) {
     releaseParams();
     answer_ = nullptr;
     results_ = nullptr;
-    take(question, framed, options);
+    take(question, framed, options, plain);
   }
 
   capnp::AnyPointer::Reader getParams() override {
@@ -418,7 +471,8 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   std::uint32_t question() const { return question_; }
 
  private:
-  void take(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+  void take(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
+            bool plain) {
     question_ = question;
     const std::size_t count = framed.size() / sizeof(capnp::word);
     kj::ArrayPtr<capnp::word> words;
@@ -432,7 +486,7 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     words.asBytes()[3] &= 0x7f;  // the lane's mark is the top bit of the first word
     // A canonical call's parameters of plain data are read where they lie, without a reader.
     const auto paramsWord = callParamsWord();
-    if (plainCallParams(words.asBytes().begin(), count, paramsWord)) {
+    if ((plain && paramsWord) || plainCallParams(words.asBytes().begin(), count, paramsWord)) {
       params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(&words[1 + *paramsWord]));
       plain_ = true;
       return;
@@ -717,11 +771,16 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
       answeredRun(answers.getFirst(), answers.getCount());
       break;
     }
+    case LaneFrame::CALLS:
+      takeCalls(root.getCalls(), frame->getOptions());
+      break;
     case LaneFrame::DROP:
       objects_.erase(root.getDrop());
       break;
     case LaneFrame::OFFERED: {
       auto offered = root.getOffered();
+      if (offered.getCallsInRuns())
+        peerTakesCallRuns_ = true;
       bool taken = false;
       {
         auto& o = offers();
@@ -762,6 +821,11 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
   if (root.which() == LaneFrame::ANSWERS) {
     auto answers = root.getAnswers();
     answeredRun(answers.getFirst(), answers.getCount());
+    return true;
+  }
+  if (root.which() == LaneFrame::CALLS) {
+    // Each call of the run is copied out as a frame of its own.
+    takeCalls(root.getCalls(), frame.getOptions());
     return true;
   }
   if (root.which() != LaneFrame::ANSWER)
@@ -847,6 +911,15 @@ void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, Lan
   wire_->sendLaneFramed(framed);
 }
 
+void Lane::tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told) {
+  if (!wire_) {
+    for (std::uint32_t i = 0; i < count; ++i) told.answered(true);
+    return;
+  }
+  putLittle32(framed.begin() + firstAt, questions_.addToldRun(told, count));
+  wire_->sendLaneFramed(framed);
+}
+
 void Lane::tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told) {
   if (!wire_) {
     told->answered(true);
@@ -876,6 +949,17 @@ std::uint32_t Lane::Questions::addTold(LaneAnswered& told) {
   ring_.push_back(Run{Waiting{{}, kj::addRef(told)}, question, 1});
   moveAside(question);
   return question;
+}
+
+std::uint32_t Lane::Questions::addToldRun(LaneAnswered& told, std::uint32_t count) {
+  const auto first = addTold(told);
+  if (count > 1) {
+    // The run addTold left last holds the first; the others follow it in turn.
+    ring_.back().count += count - 1;
+    next_ += count - 1;
+    moveAside(next_ - 1);
+  }
+  return first;
 }
 
 // The questions asked kQuestionRing or more before `newest` move aside, one by one.
@@ -1060,7 +1144,64 @@ void Lane::sendOffered(std::uint64_t token, std::uint32_t id) {
   auto offered = frame.initRoot<LaneFrame>().initOffered();
   offered.setToken(token);
   offered.setObject(id);
+  offered.setCallsInRuns(true);
   wire_->sendLane(frame);
+}
+
+// A run's calls, each made as if it had come in a frame of its own: queued with the calls of the
+// read for a sink served in this process (its frame written beside theirs), served as any other
+// call otherwise. The run is looked at whole before any call is taken: a run that cannot be read
+// takes none.
+void Lane::takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions& options) {
+  const auto params = calls.getParams().getAs<capnp::AnyList>().as<capnp::List<capnp::AnyStruct>>();
+  KJ_REQUIRE(params.size() <= kMostCallsInRun, "a run of calls longer than a run may be", params.size());
+  if (params.size() == 0)
+    return;
+  // A list's elements are all laid out alike.
+  KJ_REQUIRE(params[0].getPointerSection().size() == 0, "a run of calls whose parameters hold pointers");
+  const std::uint32_t first = calls.getFirst();
+  const std::uint32_t object = calls.getObject();
+  const std::uint64_t interfaceId = calls.getInterfaceId();
+  const std::uint16_t methodId = calls.getMethodId();
+  auto it = objects_.find(object);
+  const bool here = it != objects_.end() && it->second.server != nullptr && it->second.sink;
+  const auto at = plainCallFrameOf(params[0].getDataSection().size());
+  // The frames of a sink served here lie in turn beside the others of the read: the first is
+  // written whole, each after it copied from the one before, its question and parameters set.
+  const std::size_t runAt = queuedFrames_.size();
+  if (here)
+    queuedFrames_.resize(runAt + params.size() * at.size);
+  for (capnp::uint i = 0; i < params.size(); ++i) {
+    const auto data = params[i].getDataSection();
+    const std::uint32_t question = first + i;
+    if (!here) {
+      auto words = kj::heapArray<capnp::word>(at.size / sizeof(capnp::word));
+      auto bytes = words.asBytes();
+      std::memset(bytes.begin(), 0, bytes.size());
+      writePlainCallFrame(bytes.begin(), interfaceId, methodId, data);
+      putLittle32(bytes.begin() + at.questionAt, question);
+      putLittle32(bytes.begin() + at.objectAt, object);
+      bytes[3] &= 0x7f;  // read as the message it is: the mark is the top bit of the first word
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words, options);
+      serve(reader.attach(kj::mv(words)));
+      continue;
+    }
+    const std::size_t frameAt = runAt + i * at.size;
+    kj::byte* f = queuedFrames_.data() + frameAt;
+    if (i == 0) {
+      writePlainCallFrame(f, interfaceId, methodId, data);  // on the room resize() cleared
+      putLittle32(f + at.objectAt, object);
+    } else {
+      std::memcpy(f, f - at.size, at.paramsAt);
+      std::memcpy(f + at.paramsAt, data.begin(), data.size());
+    }
+    putLittle32(f + at.questionAt, question);
+    Queued q{{}, {}, nullptr, it->second.server, interfaceId, methodId, question, frameAt, at.size, options, true};
+    holdObject(q, it->second);
+    queued_.push_back(kj::mv(q));
+  }
+  if (here)
+    serveLater();
 }
 
 void Lane::serve(kj::Own<capnp::MessageReader> frame) {
@@ -1321,9 +1462,9 @@ void Lane::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running) {
     // more (most are answered as they return), else in one of its own.
     auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt, q.frameSize);
     if (spare_.get() != nullptr && !spare_->isShared())
-      spare_->reuse(q.question, framed, q.options);
+      spare_->reuse(q.question, framed, q.options, q.plain);
     else
-      spare_ = kj::refcounted<LaneCallContext>(q.question, framed, q.options);
+      spare_ = kj::refcounted<LaneCallContext>(q.question, framed, q.options, q.plain);
     q.context = kj::addRef(*spare_);
   }
   kj::Promise<void> done = q.server
@@ -1504,39 +1645,19 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
 }
 
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, capnp::AnyStruct::Reader plainParams)
-    : carried_(sharedFrameOf(interfaceId, methodId).carried), sealed_(true) {
+    : carried_(sharedFrameOf(interfaceId, methodId).carried), sealed_(true), plain_(true) {
   KJ_REQUIRE(plainParams.getPointerSection().size() == 0, "plain parameters hold no pointer");
   const auto data = plainParams.getDataSection();
-  const auto& l = layout();
-  // The root pointer, the frame, the call and its pointers, the parameters' data.
-  const std::size_t callAt = 1 + l.frameData + l.framePointers;
-  const std::size_t paramsPointerAt = callAt + l.callData;
-  const std::size_t dataWords = (data.size() + 7) / 8;
-  const std::size_t words = paramsPointerAt + l.callPointers + dataWords;
-  size_ = 8 + 8 * words;
+  size_ = plainCallFrameOf(data.size()).size;
   if (size_ > sizeof few_)
     framed_.resize(size_);
   kj::byte* f = framed();
   std::memset(f, 0, size_);
-  putLittle32(f, kLaneMark);
-  putLittle32(f + 4, static_cast<std::uint32_t>(words));
-  kj::byte* segment = f + 8;
-  auto putWord = [&](std::size_t at, std::uint64_t v) { putLittle(segment + 8 * at, v); };
-  putWord(0, structRightAfter(l.frameData, l.framePointers));
-  putLittle(segment + 8 + l.frameWhich, l.callTag);
-  putWord(1 + l.frameData, structRightAfter(l.callData, l.callPointers));
-  kj::byte* call = segment + 8 * callAt;
-  putLittle(call + l.callInterface, interfaceId);
-  putLittle(call + l.callMethod, methodId);
-  // The parameters, the call's only pointer, lie after its pointers (none of them before).
-  const std::size_t paramsAt = paramsPointerAt + l.callPointers;
-  putWord(paramsPointerAt, static_cast<std::uint64_t>(l.callPointers - 1) << 2 |
-                               structRightAfter(static_cast<std::uint16_t>(dataWords), 0));
-  std::memcpy(segment + 8 * paramsAt, data.begin(), data.size());
-  questionAt_ = 8 + 8 * callAt + l.callQuestion;
-  objectAt_ = 8 + 8 * callAt + l.callObject;
-  paramsAt_ = 8 + 8 * paramsAt;
-  paramsBytes_ = 8 * dataWords;
+  const auto at = writePlainCallFrame(f, interfaceId, methodId, data);
+  questionAt_ = at.questionAt;
+  objectAt_ = at.objectAt;
+  paramsAt_ = at.paramsAt;
+  paramsBytes_ = at.paramsBytes;
 }
 
 SharedLaneCall::OwnField::OwnField(capnp::StructSchema::Field field)
@@ -1615,6 +1736,76 @@ bool SharedLaneCall::tell(const LaneTarget& sink, LaneAnswered& told, std::uint3
     putLittle32(f + *ownAt_, own);
   sink.lane->tellFramed(kj::arrayPtr(f, size_), questionAt_, told);
   return true;
+}
+
+SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.size()) {
+  if (calls.size() < 2 || calls.size() > Lane::kMostCallsInRun)
+    return;
+  auto& one = calls[0];
+  const auto head = readCanonicalLaneFrame(kj::arrayPtr(one.framed(), one.size_));
+  auto ownIn = [](const SharedLaneCall& c) -> std::optional<std::size_t> {
+    if (!c.ownAt_)
+      return std::nullopt;
+    return *c.ownAt_ - c.paramsAt_;
+  };
+  for (auto& c : calls) {
+    if (!c.carried_ || !c.plain_ || c.paramsBytes_ != one.paramsBytes_ || ownIn(c) != ownIn(one))
+      return;
+    const auto frame = readCanonicalLaneFrame(kj::arrayPtr(c.framed(), c.size_));
+    if (frame.kind != CanonicalLaneFrame::kCall || frame.interfaceId != head.interfaceId ||
+        frame.methodId != head.methodId)
+      return;
+  }
+  const auto& l = layout();
+  // The root pointer, the frame, the run and its pointers, the list's tag, its elements.
+  const std::size_t callsAt = 1 + l.frameData + l.framePointers;
+  const std::size_t listPointerAt = callsAt + l.callsData;
+  const std::size_t tagAt = listPointerAt + l.callsPointers;
+  const std::size_t elementWords = one.paramsBytes_ / 8;
+  const std::size_t words = tagAt + 1 + calls.size() * elementWords;
+  framed_.assign(8 + 8 * words, 0);
+  kj::byte* f = framed_.data();
+  putLittle32(f, kLaneMark);
+  kj::byte* segment = f + 8;
+  auto putWord = [&](std::size_t at, std::uint64_t v) { putLittle(segment + 8 * at, v); };
+  putWord(0, structRightAfter(l.frameData, l.framePointers));
+  putLittle(segment + 8 + l.frameWhich, l.callsTag);
+  putWord(1 + l.frameData, structRightAfter(l.callsData, l.callsPointers));
+  kj::byte* run = segment + 8 * callsAt;
+  putLittle(run + l.callsInterface, head.interfaceId);
+  putLittle(run + l.callsMethod, head.methodId);
+  firstAt_ = 8 + 8 * callsAt + l.callsFirst;
+  objectAt_ = 8 + 8 * callsAt + l.callsObject;
+  listAt_ = 8 + 8 * listPointerAt;
+  elementsAt_ = 8 + 8 * (tagAt + 1);
+  elementBytes_ = one.paramsBytes_;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    std::memcpy(f + elementsAt_ + i * elementBytes_, calls[i].framed() + calls[i].paramsAt_, elementBytes_);
+  if (auto own = ownIn(one))
+    ownAt_ = elementsAt_ + *own;
+  made_ = true;
+}
+
+bool SharedLaneRun::takes(const LaneTarget& sink) const {
+  return made_ && sink.lane != nullptr && sink.lane->open() && sink.lane->peerTakesCallRuns();
+}
+
+void SharedLaneRun::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count) {
+  count = std::min(count, calls_);
+  const auto& l = layout();
+  const std::size_t elementWords = elementBytes_ / 8;
+  const std::size_t words = (elementsAt_ - 8) / 8 + count * elementWords;
+  kj::byte* f = framed_.data();
+  putLittle32(f + 4, static_cast<std::uint32_t>(words));
+  // The list right after its pointer (the run's last), of `count` structs laid out after a tag.
+  const std::uint64_t listWords = count * elementWords;
+  putLittle(f + listAt_, static_cast<std::uint64_t>(l.callsPointers - 1) << 2 | 1u | std::uint64_t{7} << 32 |
+                             listWords << 35);
+  putLittle(f + elementsAt_ - 8, static_cast<std::uint64_t>(count) << 2 | static_cast<std::uint64_t>(elementWords) << 32);
+  putLittle32(f + objectAt_, sink.object);
+  if (ownAt_)
+    for (std::size_t i = 0; i < count; ++i) putLittle32(f + *ownAt_ + i * elementBytes_, own);
+  sink.lane->tellRun(kj::arrayPtr(f, 8 + 8 * words), firstAt_, static_cast<std::uint32_t>(count), told);
 }
 
 LaneTarget laneTargetOf(capnp::Capability::Client& sink) {

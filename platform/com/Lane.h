@@ -109,6 +109,8 @@ class Lane final : public kj::Refcounted {
  public:
   // Questions asked after one still waiting, past which it moves out of the ring (Questions).
   static constexpr std::size_t kQuestionRing = 4096;
+  // The most calls a frame of a run of calls holds (LaneCalls), either way.
+  static constexpr std::uint32_t kMostCallsInRun = 4096;
 
   explicit Lane(LaneWire& wire);
   ~Lane() noexcept(false);
@@ -146,6 +148,9 @@ class Lane final : public kj::Refcounted {
   void tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told);
   // The same for a call framed already (`framed`, its question to be set at `questionAt`).
   void tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told);
+  // The same for a run of `count` calls framed already as one (LaneCalls, its first question
+  // to be set at `firstAt`), each answer told to `told`; only to a peer that takes such runs.
+  void tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told);
   void drop(std::uint32_t id);
   // The frames written so far leave now, not at the end of the turn.
   void sendWritten() {
@@ -154,6 +159,8 @@ class Lane final : public kj::Refcounted {
   }
   // The peer reads the answers of runs of questions in one frame (LaneAnswers).
   void peerTakesRuns() { peerTakesRuns_ = true; }
+  // The peer reads runs of calls in one frame (LaneCalls), as it said when it offered an object.
+  bool peerTakesCallRuns() const { return peerTakesCallRuns_; }
   // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).
   void sendOffered(std::uint64_t token, std::uint32_t id);
   // What a call of the lane gives to pipeline on: nothing, its results hold no capability. One
@@ -163,6 +170,7 @@ class Lane final : public kj::Refcounted {
  private:
   struct Offered;
   void serve(kj::Own<capnp::MessageReader> frame);
+  void takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions& options);
   void holdAnswers();
   kj::Promise<void> answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallContext> context,
                                    kj::Own<capnp::ClientHook> object, bool hold);
@@ -179,6 +187,7 @@ class Lane final : public kj::Refcounted {
   void sendRunHeld();
   void answeredRun(std::uint32_t first, std::uint32_t count);
   bool peerTakesRuns_ = false;
+  bool peerTakesCallRuns_ = false;
   // The run of held empty answers being gathered (sendRunHeld), at most kMostInRun long.
   static constexpr std::uint32_t kMostInRun = kQuestionRing;
   std::uint32_t runFirst_ = 0;
@@ -214,6 +223,8 @@ class Lane final : public kj::Refcounted {
     std::uint32_t add(Waiting waiting);
     // A question told to `told`: the run of its last question, where that was told to it too.
     std::uint32_t addTold(LaneAnswered& told);
+    // `count` questions in turn told to `told`; the first of them.
+    std::uint32_t addToldRun(LaneAnswered& told, std::uint32_t count);
     // The question's waiting, taken; none for a question answered already or never asked.
     kj::Maybe<Waiting> take(std::uint32_t question);
     // The one to tell of the question's answer, taken; null where the question does not wait
@@ -272,6 +283,7 @@ class Lane final : public kj::Refcounted {
     std::uint32_t question;
     std::size_t frameAt = 0, frameSize = 0;
     capnp::ReaderOptions options = {};
+    bool plain = false;  // a frame this lane wrote, laid out canonically with plain parameters
   };
   std::vector<Queued> queued_;
   std::vector<Queued> servingBatch_;  // the batch being made (its room kept for the next)
@@ -337,11 +349,13 @@ class SharedLaneCall {
   bool tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own = 0);
 
  private:
+  friend class SharedLaneRun;
   SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame);
   bool seal();
   kj::byte* framed() { return framed_.empty() ? few_ : framed_.data(); }
   bool carried_;
   bool sealed_ = false;
+  bool plain_ = false;  // made of plain parameters (the second form)
   // The first form's message; a small one is built in few_, after the room for its segment
   // table, so that it is framed where it lies. (Kept to the end: it clears its segment then.)
   kj::Own<capnp::MallocMessageBuilder> frame_;
@@ -353,6 +367,33 @@ class SharedLaneCall {
   std::size_t questionAt_ = 0, objectAt_ = 0, paramsAt_ = 0, paramsBytes_ = 0;
   std::optional<std::size_t> ownAt_;
   std::optional<std::uint32_t> ownOffset_;  // asked for before the frame was sealed
+};
+
+// Shared calls of one method of plain parameters, each alike for many sinks, sent to a sink
+// whose lane's peer reads runs of calls as one frame of them all (LaneCalls) in place of a
+// frame each: the frame is made once for the calls, and each sink's object, first question
+// and own field are set in it just before it is written to that sink's lane.
+class SharedLaneRun {
+ public:
+  // Nothing is made where the calls are fewer than two or more than a run holds, or where they
+  // differ in their interface, method, parameters' size or own field, or one has parameters
+  // that are not plain (SharedLaneCall's second form) or is not carried.
+  explicit SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls);
+  SharedLaneRun(const SharedLaneRun&) = delete;
+  SharedLaneRun& operator=(const SharedLaneRun&) = delete;
+  // Whether the calls go to `sink` as a run: one was made, and the sink's lane is open and its
+  // peer reads runs.
+  bool takes(const LaneTarget& sink) const;
+  // Sends the first `count` calls (at most all) to `sink` as one frame, the own field set to
+  // `own` in each, the answers told to `told`; only where takes(sink).
+  void tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count);
+
+ private:
+  bool made_ = false;
+  std::vector<kj::byte> framed_;
+  std::size_t calls_ = 0;
+  std::size_t firstAt_ = 0, objectAt_ = 0, listAt_ = 0, elementsAt_ = 0, elementBytes_ = 0;
+  std::optional<std::size_t> ownAt_;  // in the first element
 };
 
 // The parameters of method `methodId` of interface `interfaceId` (knowInterface) when they hold

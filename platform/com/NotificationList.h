@@ -190,19 +190,31 @@ class NotificationList : public NotificationListBase {
   // lane is sent `send(sink, entry, item)` as by fanOutEach. Without `sendEach`, the calls by
   // the lane wait to go with those made after them (another fan-out's that sends each, or the
   // end of the turn): for items that more items follow at once.
+  // An entry whose lane's peer reads runs of calls is sent the items' calls as one frame
+  // (SharedLaneRun), made once for all such entries.
   template <typename Items, typename Shared, typename Own, typename Send>
   void fanOutEachShared(const Items& items, Shared& shared, Own&& own, Send&& send, bool sendEach = true) {
     ++walking_;
+    detail::SharedLaneRun run(kj::arrayPtr(shared.begin(), shared.size()));
     for (auto& e : entries_) {
       std::size_t i = 0;
+      std::size_t gathered = 0;  // of the run, sent once the entry's calls are counted
       const std::uint32_t mine = own(static_cast<const Entry&>(e));
       for (const auto& item : items) {
         if (e.dead)
           break;
         detail::SharedLaneCall& call = shared[i++];
         auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
-        callVia(e, one, [&](Entry& entry) { return call.tell(entry.laneTarget, *entry.told, mine); });
+        callVia(e, one, [&](Entry& entry) {
+          if (run.takes(entry.laneTarget)) {
+            ++gathered;
+            return true;
+          }
+          return call.tell(entry.laneTarget, *entry.told, mine);
+        });
       }
+      if (gathered > 0)
+        run.tell(e.laneTarget, *e.told, mine, gathered);
       if (sendEach && !e.dead && e.onLane)
         detail::sendWritten(e.laneTarget);
     }

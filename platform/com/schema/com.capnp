@@ -43,7 +43,20 @@ struct LaneFrame {
     drop @2 :UInt32;
     offered @3 :LaneOffered;
     answers @4 :LaneAnswers;
+    calls @5 :LaneCalls;
   }
+}
+
+# The calls of the questions `first` to `first + n - 1`, in turn, of the object `object` by one
+# method, each with its parameters (a struct of data alone) in `params`, a list of n structs:
+# sent only to a peer that reads them (LaneOffered's `callsInRuns`), one frame for a run of a
+# sink's notifications in place of a frame each. At most 4096 calls.
+struct LaneCalls {
+  first @0 :UInt32;
+  object @1 :UInt32;
+  interfaceId @2 :UInt64;
+  methodId @3 :UInt16;
+  params @4 :AnyPointer;
 }
 
 # The answers, with empty results, of the questions `first` to `first + count - 1`: sent only to
@@ -55,10 +68,11 @@ struct LaneAnswers {
 }
 
 # The object `object` of the sender's lane is the one whose LaneOffer.offer was called with
-# `token`.
+# `token`. `callsInRuns`: the sender reads LaneCalls frames on this lane.
 struct LaneOffered {
   token @0 :UInt64;
   object @1 :UInt32;
+  callsInRuns @2 :Bool;
 }
 
 # Answered by a capability a client passed through a connection with a lane: it offers the

@@ -199,6 +199,7 @@ class NotificationList : public NotificationListBase {
     for (auto& e : entries_) {
       std::size_t i = 0;
       std::size_t gathered = 0;  // of the run, sent once the entry's calls are counted
+      int inRun = -1;            // whether the entry takes the run, once its first call is made
       const std::uint32_t mine = own(static_cast<const Entry&>(e));
       for (const auto& item : items) {
         if (e.dead)
@@ -206,7 +207,9 @@ class NotificationList : public NotificationListBase {
         detail::SharedLaneCall& call = shared[i++];
         auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
         callVia(e, one, [&](Entry& entry) {
-          if (run.takes(entry.laneTarget)) {
+          if (inRun < 0)
+            inRun = run.takes(entry.laneTarget) ? 1 : 0;
+          if (inRun == 1) {
             ++gathered;
             return true;
           }

@@ -197,27 +197,23 @@ class NotificationList : public NotificationListBase {
     ++walking_;
     detail::SharedLaneRun run(kj::arrayPtr(shared.begin(), shared.size()));
     for (auto& e : entries_) {
-      std::size_t i = 0;
-      std::size_t gathered = 0;  // of the run, sent once the entry's calls are counted
-      int inRun = -1;            // whether the entry takes the run, once its first call is made
+      if (e.dead)
+        continue;
       const std::uint32_t mine = own(static_cast<const Entry&>(e));
-      for (const auto& item : items) {
-        if (e.dead)
-          break;
-        detail::SharedLaneCall& call = shared[i++];
-        auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
-        callVia(e, one, [&](Entry& entry) {
-          if (inRun < 0)
-            inRun = run.takes(entry.laneTarget) ? 1 : 0;
-          if (inRun == 1) {
-            ++gathered;
-            return true;
-          }
-          return call.tell(entry.laneTarget, *entry.told, mine);
-        });
+      // The entry's calls are counted at once, as many as it may be sent.
+      const std::size_t admitted = admit(e, items.size());
+      if (admitted > 0 && e.onLane && run.takes(e.laneTarget)) {
+        run.tell(e.laneTarget, *e.told, mine, admitted);
+      } else {
+        std::size_t i = 0;
+        for (const auto& item : items) {
+          if (i == admitted)
+            break;
+          detail::SharedLaneCall& call = shared[i++];
+          auto one = [&](typename Sink::Client& sink, const Entry& entry) { return send(sink, entry, item); };
+          sendAdmitted(e, one, [&](Entry& entry) { return call.tell(entry.laneTarget, *entry.told, mine); });
+        }
       }
-      if (gathered > 0)
-        run.tell(e.laneTarget, *e.told, mine, gathered);
       if (sendEach && !e.dead && e.onLane)
         detail::sendWritten(e.laneTarget);
     }
@@ -287,19 +283,37 @@ class NotificationList : public NotificationListBase {
   // sent nothing (returned false).
   template <typename Send, typename Shared>
   void callVia(Entry& e, Send& send, Shared&& shared) {
-    if (e.outstanding >= limit_ &&
-        (now_() - e.lastAnswer >= kSilence || e.outstanding >= std::uint64_t{kCeiling} * limit_)) {
-      logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
-              " notifications unanswered");
-      markDead(e);
-      return;
+    if (admit(e, 1) == 1)
+      sendAdmitted(e, send, shared);
+  }
+  // How many of `count` calls in turn to the live entry `e` may go, each counted unanswered:
+  // fewer where it is dropped first (logged, marked dead) for the calls it left unanswered.
+  std::size_t admit(Entry& e, std::size_t count) {
+    std::size_t admitted = 0;
+    while (admitted < count) {
+      if (e.outstanding >= limit_ &&
+          (now_() - e.lastAnswer >= kSilence || e.outstanding >= std::uint64_t{kCeiling} * limit_)) {
+        logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
+                " notifications unanswered");
+        markDead(e);
+        break;
+      }
+      if (e.outstanding == 0) {
+        if (!e.onLane && e.laneOffered)
+          e.onLane = true;
+        e.lastAnswer = now_();  // its silence counts from now
+      }
+      // The calls up to the next bound go alike: to the limit, or past it (not silent) to the ceiling.
+      const std::uint64_t bound = e.outstanding < limit_ ? limit_ : std::uint64_t{kCeiling} * limit_;
+      const auto go = static_cast<std::uint32_t>(std::min<std::uint64_t>(count - admitted, bound - e.outstanding));
+      e.outstanding += go;
+      admitted += go;
     }
-    if (e.outstanding == 0) {
-      if (!e.onLane && e.laneOffered)
-        e.onLane = true;
-      e.lastAnswer = now_();  // its silence counts from now
-    }
-    ++e.outstanding;
+    return admitted;
+  }
+  // A call admitted (admit) to the entry: by its lane (`shared(entry)` first, as callVia) or not.
+  template <typename Send, typename Shared>
+  void sendAdmitted(Entry& e, Send& send, Shared&& shared) {
     if (e.onLane) {
       if (shared(e))
         return;

@@ -250,5 +250,63 @@ TEST_F(NotificationListTest, ALateButAnsweringSubscriberIsKeptUpToTheCeiling) {
   settle();
 }
 
+// Many items fanned out at once to each entry (fanOutEachShared) count against its limit as the
+// same items sent call by call would: as many go to it, and it is dropped at the same call.
+TEST_F(NotificationListTest, ABurstOfItemsIsCountedAgainstTheLimitAsCallsOneByOneWouldBe) {
+  struct Case {
+    const char* what;
+    std::uint32_t before;  // calls left unanswered before the burst
+    bool silent;           // and no answer since for the whole silence
+    std::uint32_t burst;
+  };
+  const Case cases[] = {
+      {"within the limit", 0, false, 3},
+      {"past the limit, answering of late", 0, false, 10},
+      {"past the ceiling", 0, false, 20},
+      {"past the limit, silent", 2, true, 5},
+      {"at the limit, silent", 4, true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The same subscriber twice: once sent the burst at once, once call by call.
+    std::vector<std::pair<int, std::uint32_t>> heard;
+    NotificationList<ITestEvents> atOnce(4), oneByOne(4);
+    Clock::time_point at{};
+    for (auto* l : {&atOnce, &oneByOne}) {
+      l->setClock([&at] { return at; });
+      l->add(kj::heap<Sink>(heard, l == &atOnce ? 1 : 2, Behaviour::Never), &ownerA);
+    }
+    auto send = [](ITestEvents::Client& sink, const auto&, std::uint32_t n) {
+      auto req = sink.notifyRequest();
+      req.setN(n);
+      return req.send();
+    };
+    std::vector<std::uint32_t> items;
+    for (std::uint32_t n = 0; n < c.before; ++n) items.push_back(n);
+    auto fanOut = [&](NotificationList<ITestEvents>& l, const std::vector<std::uint32_t>& all, bool together) {
+      for (std::size_t from = 0; from < all.size(); from += together ? all.size() : 1) {
+        std::vector<std::uint32_t> part(all.begin() + from, together ? all.end() : all.begin() + from + 1);
+        auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(part.size());
+        for (std::size_t i = 0; i < part.size(); ++i) shared.add(capnp::typeId<ITestEvents>(), 0);
+        l.fanOutEachShared(part, shared, [](const auto&) { return 0u; }, send);
+      }
+    };
+    fanOut(atOnce, items, false);
+    fanOut(oneByOne, items, false);
+    settle();
+    if (c.silent)
+      at += NotificationList<ITestEvents>::kSilence;
+    items.clear();
+    for (std::uint32_t n = 100; n < 100 + c.burst; ++n) items.push_back(n);
+    fanOut(atOnce, items, true);
+    fanOut(oneByOne, items, false);
+    settle();
+    std::size_t first = 0, second = 0;
+    for (auto& [id, n] : heard) (id == 1 ? first : second)++;
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(atOnce.liveCount(), oneByOne.liveCount());
+  }
+}
+
 }  // namespace
 }  // namespace platform::com

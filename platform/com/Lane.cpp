@@ -1630,7 +1630,7 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
       }()) {}
 
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame)
-    : carried_(frame.carried) {
+    : carried_(frame.carried), interfaceId_(interfaceId), methodId_(methodId) {
   constexpr std::size_t kRoom = (sizeof few_ - 8) / sizeof(capnp::word);
   if (frame.words <= kRoom) {
     std::memset(few_ + 8, 0, kRoom * sizeof(capnp::word));
@@ -1645,7 +1645,11 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
 }
 
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, capnp::AnyStruct::Reader plainParams)
-    : carried_(sharedFrameOf(interfaceId, methodId).carried), sealed_(true), plain_(true) {
+    : carried_(sharedFrameOf(interfaceId, methodId).carried),
+      sealed_(true),
+      plain_(true),
+      interfaceId_(interfaceId),
+      methodId_(methodId) {
   KJ_REQUIRE(plainParams.getPointerSection().size() == 0, "plain parameters hold no pointer");
   const auto data = plainParams.getDataSection();
   size_ = plainCallFrameOf(data.size()).size;
@@ -1742,20 +1746,15 @@ SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.
   if (calls.size() < 2 || calls.size() > Lane::kMostCallsInRun)
     return;
   auto& one = calls[0];
-  const auto head = readCanonicalLaneFrame(kj::arrayPtr(one.framed(), one.size_));
   auto ownIn = [](const SharedLaneCall& c) -> std::optional<std::size_t> {
     if (!c.ownAt_)
       return std::nullopt;
     return *c.ownAt_ - c.paramsAt_;
   };
-  for (auto& c : calls) {
-    if (!c.carried_ || !c.plain_ || c.paramsBytes_ != one.paramsBytes_ || ownIn(c) != ownIn(one))
+  for (auto& c : calls)
+    if (!c.carried_ || !c.plain_ || c.interfaceId_ != one.interfaceId_ || c.methodId_ != one.methodId_ ||
+        c.paramsBytes_ != one.paramsBytes_ || ownIn(c) != ownIn(one))
       return;
-    const auto frame = readCanonicalLaneFrame(kj::arrayPtr(c.framed(), c.size_));
-    if (frame.kind != CanonicalLaneFrame::kCall || frame.interfaceId != head.interfaceId ||
-        frame.methodId != head.methodId)
-      return;
-  }
   const auto& l = layout();
   // The root pointer, the frame, the run and its pointers, the list's tag, its elements.
   const std::size_t callsAt = 1 + l.frameData + l.framePointers;
@@ -1772,8 +1771,8 @@ SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.
   putLittle(segment + 8 + l.frameWhich, l.callsTag);
   putWord(1 + l.frameData, structRightAfter(l.callsData, l.callsPointers));
   kj::byte* run = segment + 8 * callsAt;
-  putLittle(run + l.callsInterface, head.interfaceId);
-  putLittle(run + l.callsMethod, head.methodId);
+  putLittle(run + l.callsInterface, one.interfaceId_);
+  putLittle(run + l.callsMethod, one.methodId_);
   firstAt_ = 8 + 8 * callsAt + l.callsFirst;
   objectAt_ = 8 + 8 * callsAt + l.callsObject;
   listAt_ = 8 + 8 * listPointerAt;

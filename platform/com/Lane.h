@@ -356,6 +356,8 @@ class SharedLaneCall {
   bool carried_;
   bool sealed_ = false;
   bool plain_ = false;  // made of plain parameters (the second form)
+  std::uint64_t interfaceId_;
+  std::uint16_t methodId_;
   // The first form's message; a small one is built in few_, after the room for its segment
   // table, so that it is framed where it lies. (Kept to the end: it clears its segment then.)
   kj::Own<capnp::MallocMessageBuilder> frame_;

@@ -874,7 +874,8 @@ kj::Own<capnp::MessageReader> ReaderOf(const std::vector<kj::byte>& framed) {
 // the peer makes each call in turn, with its question and the sink's own field, whether the sink
 // is served in its process or through the RPC library, a prefix of the run as told; a call that
 // throws is answered with its failure and the calls after it are made. A peer that did not say
-// so is never sent a run; a run that cannot be read makes no call.
+// so is never sent a run; calls that differ in their parameters' size, or a lone call, make no
+// run; a run that cannot be read makes no call.
 TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
@@ -961,6 +962,31 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     std::vector<std::pair<std::uint32_t, bool>> expected;
     for (std::uint32_t q = 1; q <= c.told; ++q) expected.emplace_back(q, c.items[q - 1] == 13);
     EXPECT_EQ(answersOf(fromPeer), expected);
+    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+
+  // Calls that differ in their parameters' size, and a lone call, are not made a run.
+  {
+    FramesWire toPeer, fromPeer;
+    auto sender = kj::refcounted<Lane>(toPeer);
+    auto peer = kj::refcounted<Lane>(fromPeer);
+    std::vector<std::uint32_t> heard;
+    const auto id = peer->offer(capnp::Capability::Client(kj::heap<Heard>(heard)), nullptr, true);
+    peer->sendOffered(1, id);
+    sender->received(ReaderOf(fromPeer.frames.back()));
+    capnp::MallocMessageBuilder scratch, wider;
+    auto narrow = capnp::AnyStruct::Reader(scratch.initRoot<ITestEvents::NotifyParams>().asReader());
+    auto wide = capnp::AnyStruct::Reader(wider.initRoot<schema::LaneOffered>().asReader());
+    auto mixed = kj::heapArrayBuilder<detail::SharedLaneCall>(2);
+    mixed.add(capnp::typeId<ITestEvents>(), 0, narrow);
+    mixed.add(capnp::typeId<ITestEvents>(), 0, wide);
+    auto alone = kj::heapArrayBuilder<detail::SharedLaneCall>(1);
+    alone.add(capnp::typeId<ITestEvents>(), 0, narrow);
+    const detail::LaneTarget target{sender.get(), id};
+    EXPECT_FALSE(detail::SharedLaneRun(kj::arrayPtr(mixed.begin(), mixed.size())).takes(target));
+    EXPECT_FALSE(detail::SharedLaneRun(kj::arrayPtr(alone.begin(), alone.size())).takes(target));
     peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     waitScope.poll();

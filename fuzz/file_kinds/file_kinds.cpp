@@ -1,4 +1,4 @@
-// Special files where the file gate and the file-transfer server open plain files. Operations of
+// Files of every kind where the file gate and the file-transfer server open plain files. Operations of
 // any bytes put, at one of four names of the read folder, a plain file, a named pipe (alone, or
 // with its other end held open), a device, a socket, a folder, a link to a plain file within the
 // root or a link out of it, or nothing; and open those names through the gate (its beneath-only
@@ -29,7 +29,7 @@
 #include "suite/servers/FileXferServer/tftp/TftpServer.h"
 
 // A namespace of its own: the corpus replays compile several harnesses as one source.
-namespace special_files_fuzz {
+namespace file_kinds_fuzz {
 
 namespace fs = std::filesystem;
 
@@ -156,10 +156,10 @@ int GateFlags(std::uint8_t byte) {
   return flags;
 }
 
-}  // namespace special_files_fuzz
+}  // namespace file_kinds_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace special_files_fuzz;
+  using namespace file_kinds_fuzz;
   Lab& lab = TheLab();
   const int before = Descriptors();
   {

@@ -68,6 +68,19 @@ struct LaneSink final : ITestEvents::Server {
   std::vector<std::uint32_t>& heard;
 };
 
+// A sink that keeps what it hears, and throws at the notification `refused` instead.
+struct RefusingSink final : ITestEvents::Server {
+  RefusingSink(std::vector<std::uint32_t>& heard, std::uint32_t refused) : heard(heard), refused(refused) {}
+  kj::Promise<void> notify(NotifyContext context) override {
+    const auto n = context.getParams().getN();
+    KJ_REQUIRE(n != refused, "refused");
+    heard.push_back(n);
+    return kj::READY_NOW;
+  }
+  std::vector<std::uint32_t>& heard;
+  std::uint32_t refused;
+};
+
 // A server and its client on the two ends of a socket pair, on one loop: the server offers its
 // object on the lane, the client calls it through the lane and, for what the lane does not
 // carry, through the RPC system (or a broken capability in its place, to show which way a call
@@ -556,19 +569,9 @@ TEST_F(LaneTest, ASinkDoneAtOnceIsAnsweredAndOneFailedAtOnceDropsItsSubscriber) 
 // A sink that throws at one call of a burst served in one turn still makes the calls after it,
 // each once; its failure drops its subscriber.
 TEST_F(LaneTest, ASinkThatThrowsInABurstMakesTheCallsAfterIt) {
-  struct Throwing final : ITestEvents::Server {
-    explicit Throwing(std::vector<std::uint32_t>& heard) : heard(heard) {}
-    kj::Promise<void> notify(NotifyContext context) override {
-      const auto n = context.getParams().getN();
-      KJ_REQUIRE(n != 5, "refused");
-      heard.push_back(n);
-      return kj::READY_NOW;
-    }
-    std::vector<std::uint32_t>& heard;
-  };
   auto object = laneObject(rpcObject());
   std::vector<std::uint32_t> heard;
-  advise(object, kj::heap<Throwing>(heard));
+  advise(object, kj::heap<RefusingSink>(heard, 5));
   ASSERT_TRUE(turnUntil([&] { return offered(); }));
   notify(1, 1);
   ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
@@ -880,16 +883,6 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
   detail::knowInterface(capnp::Schema::from<ITestEvents>());
-  struct Heard final : ITestEvents::Server {
-    explicit Heard(std::vector<std::uint32_t>& heard) : heard(heard) {}
-    kj::Promise<void> notify(NotifyContext context) override {
-      const auto n = context.getParams().getN();
-      KJ_REQUIRE(n != 13, "refused");
-      heard.push_back(n);
-      return kj::READY_NOW;
-    }
-    std::vector<std::uint32_t>& heard;
-  };
   // What the peer answered: each question, failed or not, in the order answered.
   auto answersOf = [](const FramesWire& wire) {
     std::vector<std::pair<std::uint32_t, bool>> out;
@@ -927,7 +920,7 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     auto sender = kj::refcounted<Lane>(toPeer);
     auto peer = kj::refcounted<Lane>(fromPeer);
     std::vector<std::uint32_t> heard;
-    auto server = kj::heap<Heard>(heard);
+    auto server = kj::heap<RefusingSink>(heard, 13);
     auto* served = server.get();
     const auto id = c.servedHere ? peer->offer(capnp::Capability::Client(kj::mv(server)), served, true)
                                  : peer->offer(capnp::Capability::Client(kj::mv(server)), nullptr, true);
@@ -973,7 +966,7 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     auto sender = kj::refcounted<Lane>(toPeer);
     auto peer = kj::refcounted<Lane>(fromPeer);
     std::vector<std::uint32_t> heard;
-    const auto id = peer->offer(capnp::Capability::Client(kj::heap<Heard>(heard)), nullptr, true);
+    const auto id = peer->offer(capnp::Capability::Client(kj::heap<RefusingSink>(heard, 13)), nullptr, true);
     peer->sendOffered(1, id);
     sender->received(ReaderOf(fromPeer.frames.back()));
     capnp::MallocMessageBuilder scratch, wider;
@@ -1008,7 +1001,7 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     FramesWire wire;
     auto peer = kj::refcounted<Lane>(wire);
     std::vector<std::uint32_t> heard;
-    auto server = kj::heap<Heard>(heard);
+    auto server = kj::heap<RefusingSink>(heard, 13);
     auto* served = server.get();
     const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), served, true);
     capnp::MallocMessageBuilder frame;

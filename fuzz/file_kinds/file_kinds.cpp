@@ -8,7 +8,6 @@
 // Checks: no open waits (a waiting open is the fuzzer's time-out); whatever is opened is a plain
 // file beneath the root, read and written blocking, and the transfer server's is the file its
 // rules named; a plain file in place is opened for reading by both; no descriptor is left open.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,6 +23,7 @@
 
 #include "fuzz/byteReader.h"
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/processCounts.h"
 #include "suite/servers/FileGateServer/GatePath.h"
 #include "suite/servers/FileXferServer/tftp/TftpRules.h"
 #include "suite/servers/FileXferServer/tftp/TftpServer.h"
@@ -37,14 +37,6 @@ enum Kind : std::uint8_t { kNone, kPlain, kPipe, kHeldPipe, kDevice, kSocket, kF
 const char* const kNames[] = {"A.BIN", "B.BIN", "C.BIN", "D.BIN"};
 constexpr std::uint32_t kBoard = 0x7F000001;
 
-int Descriptors() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
-  }
-  return n;
-}
 
 struct Lab {
   fs::path top, root, active, outside;
@@ -161,7 +153,7 @@ int GateFlags(std::uint8_t byte) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace file_kinds_fuzz;
   Lab& lab = TheLab();
-  const int before = Descriptors();
+  const int before = fuzz::OpenDescriptors();
   {
     Folder folder(lab);
     suite::filegate::Beneath gate(lab.root);
@@ -226,6 +218,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ::close(root);
   }
-  fuzz::Require(Descriptors() == before, "no descriptor is left open");
+  fuzz::Require(fuzz::OpenDescriptors() == before, "no descriptor is left open");
   return 0;
 }

@@ -10,7 +10,6 @@
 // available." (0x80040208); no client holds more than 128 files and all together no more than
 // the gate's bound; the process always keeps descriptors free beyond the gate's files; once its
 // clients are released the gate holds no descriptor more than before, and serves an open again.
-#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/processCounts.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/ServerLoop.h"
@@ -50,12 +50,7 @@ constexpr std::int32_t kNoHandlesCode = static_cast<std::int32_t>(0x80040208u);
 constexpr rlim_t kSpare = 120;
 
 int DescriptorsNow() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
-  }
-  return n - 3;  // ".", ".." and the listing's own
+  return fuzz::OpenDescriptors() - 3;  // ".", ".." and the listing's own
 }
 
 std::string& DescriptorsRoot() {

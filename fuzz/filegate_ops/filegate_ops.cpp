@@ -10,7 +10,6 @@
 // it and only until its close or the client's release; an open that a held file's share bits
 // refuse fails; no client holds more than the gate's bound of files; nothing outside the root
 // is created, changed or deleted; a released client leaves no descriptor open.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/processCounts.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/ServerLoop.h"
@@ -218,14 +218,6 @@ OpsLab& OpsLabOf() {
   return *lab;
 }
 
-int OpsDescriptors() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
-  }
-  return n;
-}
 
 struct OpsReader {
   const std::uint8_t* data;
@@ -483,14 +475,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   auto& lab = OpsLabOf();
   lab.Reset();
-  const int descriptors = OpsDescriptors();
+  const int descriptors = fuzz::OpenDescriptors();
   {
     OpsReader in{data, size};
     OpsRun run(lab, in);
     run.Run();
   }
   lab.Settle();
-  fuzz::Require(OpsDescriptors() <= descriptors, "released clients leave no descriptor open");
+  fuzz::Require(fuzz::OpenDescriptors() <= descriptors, "released clients leave no descriptor open");
   fuzz::Require(lab.Untouched(), "nothing outside the root is created, changed or deleted");
   return 0;
 }

@@ -14,7 +14,6 @@
 // upload folder holds at most UPLOAD.BIN (never a temporary file) and it is no link, and the
 // process holds no more descriptors than before.
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/processCounts.h"
 #include "suite/servers/FileXferServer/tftp/TftpServer.h"
 
 // A namespace of its own: the corpus replays compile several harnesses as one source.
@@ -60,14 +60,6 @@ std::set<std::string> SessionListing(const fs::path& dir) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
   return names;
-}
-int SessionDescriptors() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d) != nullptr) ++n;
-    ::closedir(d);
-  }
-  return n;
 }
 
 struct SessionLab {
@@ -323,13 +315,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name != "away")
       fs::remove(upload / name);
   fs::create_symlink(lab.outside / "target", upload / "UPLOAD.BIN.part");
-  const int descriptors = SessionDescriptors();
+  const int descriptors = fuzz::OpenDescriptors();
   {
     SessionReader in{data + 1, size - 1};
     TftpSession session(lab, in, (data[0] & 1) != 0);
     session.Run();
   }
-  fuzz::Require(SessionDescriptors() <= descriptors, "the server leaves no descriptor open");
+  fuzz::Require(fuzz::OpenDescriptors() <= descriptors, "the server leaves no descriptor open");
   fuzz::Require(SessionRead(lab.outside / "target") == lab.target, "the file outside the root is unchanged");
   fuzz::Require(SessionListing(lab.outside) == std::set<std::string>{"target"}, "nothing is made outside the root");
   fuzz::Require(SessionRead(lab.root / "secret") == lab.secret, "the file beside the folders is unchanged");

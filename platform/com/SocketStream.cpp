@@ -58,9 +58,38 @@ struct WriteWatch {
 
 class SocketStream;
 
-// The streams of one of kj's loops whose writes wait for the end of the turn; touched on that
-// loop only.
-using Gathering = std::vector<SocketStream*>;
+// What reads a stream's messages as they come (SocketMessages): told at each of the socket's read
+// events, and once after a send failed, instead of waiting on a promise of its own for each.
+class ReadListener {
+ public:
+  virtual void readable() = 0;
+
+ protected:
+  ~ReadListener() = default;
+};
+
+// The streams of one of kj's loops whose writes wait for the end of the turn, and the one pass at
+// the turn's end that sends what they all wrote: a stream on such a loop schedules no flush of
+// its own, so a turn that writes to many connections costs one event, not one a connection.
+// Touched on that loop only.
+class Gathering {
+ public:
+  void add(SocketStream& stream);
+  // `stream` is no longer gathered (it sent what waited, or it goes); a pass that nobody waits
+  // for any more is let go here, on its loop, while the loop is alive.
+  void leave(SocketStream& stream);
+  // Sends now what each stream gathered takes (sendGatheredWrites); each stays for the pass.
+  void sendNow();
+
+ private:
+  void pass();
+
+  std::vector<SocketStream*> streams_;
+  std::vector<SocketStream*> passing_;  // the streams of the pass running, taken from streams_
+  bool passSet_ = false;
+  bool inPass_ = false;
+  kj::Promise<void> pass_ = nullptr;
+};
 
 // The gathering of the loop of `port`. Kept while the process lasts: a loop's streams leave
 // it before they go, so the gathering of a loop that ended is empty.
@@ -74,14 +103,51 @@ Gathering& gatheringOf(kj::UnixEventPort& port) {
   return *gathering;
 }
 
+constexpr std::size_t kNotGathered = ~std::size_t{0};
+
 class SocketStream final : public kj::AsyncIoStream {
  public:
   ~SocketStream() noexcept(false) {
-    if (flushScheduled_)
-      leaveGathering();
+    if (gathering_)
+      gathering_->leave(*this);
   }
-  // Gathers the streams whose writes wait, for sendGatheredWrites().
+  // Gathers the streams whose writes wait, for the pass at the turn's end and sendGatheredWrites().
   void joinGathering(Gathering& gathering) { gathering_ = &gathering; }
+
+  // Sends what waits, at the gathering's pass: as the flush of a stream of its own would.
+  void flushGathered() {
+    int error = 0;
+    switch (sendPending(error)) {
+      case Sent::kAll:
+        return;
+      case Sent::kFull:
+        flushing_ = whenWritable()
+                        .then([this]() { return flush(); })
+                        .eagerlyEvaluate([this](kj::Exception&& e) { fail(kj::mv(e)); });
+        return;
+      case Sent::kFailed:
+        fail(socketFailure("send", error));
+        return;
+    }
+  }
+  // A send failed: so do the writes waiting and the reads from now on.
+  void fail(kj::Exception&& e) {
+    failure_ = kj::cp(e);
+    for (auto& waiter : roomWaiters_) waiter->reject(kj::cp(e));
+    roomWaiters_.clear();
+    KJ_IF_MAYBE (w, readWaiter_) {
+      (*w)->reject(kj::cp(e));
+      readWaiter_ = nullptr;
+    }
+    // The listener reads the failure in a turn of its own, not inside the send that failed.
+    if (listener_)
+      failureTold_ = kj::evalLater([this]() {
+                       if (listener_)
+                         listener_->readable();
+                     }).eagerlyEvaluate(nullptr);
+  }
+  // `listener` (or nobody, with null) is told of the socket's read events from now on.
+  void listen(ReadListener* listener) { listener_ = listener; }
 
   // Sends what the socket takes of what waits for the end of the turn; the rest is left to
   // the flush.
@@ -167,27 +233,32 @@ class SocketStream final : public kj::AsyncIoStream {
     if (begin_ == end_)
       begin_ = end_ = 0;
   }
-  // Reads once what the socket holds, after the bytes held, with room for `needed` bytes held
-  // in all; waits for the socket's next data when it is empty. False at the peer's end.
-  kj::Promise<bool> readMore(size_t needed) {
+  enum class Read { kRead, kEmpty, kEnd, kFailed };
+  // Reads once what the socket holds, after the bytes held, with room for `needed` bytes held in
+  // all: some read, or the socket empty until its next event, or the peer's end, or a failure
+  // (`failed` says which).
+  Read readSome(size_t needed, kj::Maybe<kj::Exception>& failed) {
     for (;;) {
       if (ended_)
-        return false;
+        return Read::kEnd;
       KJ_IF_MAYBE (e, failure_) {
-        return kj::cp(*e);
+        failed = kj::cp(*e);
+        return Read::kFailed;
       }
       if (!readable_)
-        return whenReadable().then([this, needed]() { return readMore(needed); });
+        return Read::kEmpty;
       makeRoom(needed);
       const ssize_t n = readSocket(buffer_.begin() + end_, buffer_.size() - end_);
-      if (n == kReadFailed)
-        return socketFailure("read", errno);
+      if (n == kReadFailed) {
+        failed = socketFailure("read", errno);
+        return Read::kFailed;
+      }
       if (n == kSocketEmpty)
         continue;
       if (n == 0)
-        return false;
+        return Read::kEnd;
       end_ += static_cast<size_t>(n);
-      return true;
+      return Read::kRead;
     }
   }
 
@@ -419,6 +490,8 @@ class SocketStream final : public kj::AsyncIoStream {
         (*w)->fulfill();
         readWaiter_ = nullptr;
       }
+      if (listener_)
+        listener_->readable();
       return watchReads();
     });
   }
@@ -435,8 +508,10 @@ class SocketStream final : public kj::AsyncIoStream {
     if (flushScheduled_)
       return;
     flushScheduled_ = true;
-    if (gathering_)
-      gathering_->push_back(this);
+    if (gathering_) {
+      gathering_->add(*this);
+      return;
+    }
     flushing_ =
         kj::evalLast([this]() { return flush(); }).eagerlyEvaluate([this](kj::Exception&& e) { fail(kj::mv(e)); });
   }
@@ -455,37 +530,54 @@ class SocketStream final : public kj::AsyncIoStream {
     sent_ = 0;
   }
 
-  // Sends what waits; when the socket is full, goes on once it has room.
-  kj::Promise<void> flush() {
+  enum class Sent { kAll, kFull, kFailed };
+  // Sends what waits, as far as the socket takes it: all of it (the flush is over), or the socket
+  // is full, or the send failed (`error` says why).
+  Sent sendPending(int& error) {
     awaitingRoom_ = false;
     while (sent_ < pending_.size()) {
       const size_t left = pending_.size() - sent_;
       ssize_t n = ::send(fd_, pending_.data() + sent_, left, MSG_NOSIGNAL);
       if (n < 0) {
-        const int error = errno;
+        error = errno;
         if (error == EINTR)
           continue;
         if (error != EAGAIN && error != EWOULDBLOCK)
-          return socketFailure("send", error);
+          return Sent::kFailed;
         awaitingRoom_ = true;
-        return whenWritable().then([this]() { return flush(); });
+        return Sent::kFull;
       }
       sent_ += static_cast<size_t>(n);
       // A short send means a full socket.
       if (static_cast<size_t>(n) < left) {
         awaitingRoom_ = true;
-        return whenWritable().then([this]() { return flush(); });
+        return Sent::kFull;
       }
     }
     pending_.clear();
     sent_ = 0;
     flushScheduled_ = false;
-    leaveGathering();
+    if (gathering_)
+      gathering_->leave(*this);
     writeWatch_ = nullptr;
     for (auto& waiter : roomWaiters_) waiter->fulfill();
     roomWaiters_.clear();
     if (shutdownAsked_)
       ::shutdown(fd_, SHUT_WR);
+    return Sent::kAll;
+  }
+
+  // Sends what waits; when the socket is full, goes on once it has room.
+  kj::Promise<void> flush() {
+    int error = 0;
+    switch (sendPending(error)) {
+      case Sent::kAll:
+        break;
+      case Sent::kFull:
+        return whenWritable().then([this]() { return flush(); });
+      case Sent::kFailed:
+        return socketFailure("send", error);
+    }
     return kj::READY_NOW;
   }
 
@@ -493,29 +585,6 @@ class SocketStream final : public kj::AsyncIoStream {
     if (!writeWatch_)
       writeWatch_ = kj::heap<WriteWatch>(*reactor_, fd_);
     return writeWatch_->watch->whenWritable();
-  }
-
-  void leaveGathering() {
-    if (!gathering_)
-      return;
-    auto& streams = *gathering_;
-    for (auto& s : streams)
-      if (s == this) {
-        s = streams.back();
-        streams.pop_back();
-        return;
-      }
-  }
-
-  // A send failed: so do the writes waiting and the reads from now on.
-  void fail(kj::Exception&& e) {
-    failure_ = kj::cp(e);
-    for (auto& waiter : roomWaiters_) waiter->reject(kj::cp(e));
-    roomWaiters_.clear();
-    KJ_IF_MAYBE (w, readWaiter_) {
-      (*w)->reject(kj::cp(e));
-      readWaiter_ = nullptr;
-    }
   }
 
   kj::Own<Reactor> reactor_;
@@ -528,6 +597,7 @@ class SocketStream final : public kj::AsyncIoStream {
   bool readable_ = true;  // false after a read found the socket empty, until its next event
   bool ended_ = false;    // the peer's end was read
   kj::Maybe<kj::Own<kj::PromiseFulfiller<void>>> readWaiter_;
+  ReadListener* listener_ = nullptr;
 
   std::vector<kj::byte> pending_;  // written, not yet sent: from sent_ on
   size_t sent_ = 0;
@@ -541,95 +611,98 @@ class SocketStream final : public kj::AsyncIoStream {
   int sendBufferSize_ = 0;
   bool holdTimerSet_ = false;
   Gathering* gathering_ = nullptr;  // of a stream on kj's loop
+  friend class Gathering;
+  std::size_t gatheredAt_ = kNotGathered;  // where the stream lies in its gathering's list, if it does
 
   // Last: they go first, before what their callbacks touch.
   kj::Promise<void> holdTimer_ = nullptr;
   kj::Promise<void> flushing_ = nullptr;
+  kj::Promise<void> failureTold_ = nullptr;
   kj::Promise<void> watching_ = nullptr;
 };
 
+void Gathering::add(SocketStream& stream) {
+  stream.gatheredAt_ = streams_.size();
+  streams_.push_back(&stream);
+  // A stream gathered while a pass runs is sent by that pass (see pass()).
+  if (passSet_ || inPass_)
+    return;
+  passSet_ = true;
+  pass_ = kj::evalLast([this] { pass(); }).eagerlyEvaluate(nullptr);
+}
+
+void Gathering::leave(SocketStream& stream) {
+  if (const std::size_t at = stream.gatheredAt_; at != kNotGathered) {
+    stream.gatheredAt_ = kNotGathered;
+    streams_[at] = streams_.back();
+    streams_[at]->gatheredAt_ = at;
+    streams_.pop_back();
+  }
+  if (streams_.empty() && !inPass_) {
+    passSet_ = false;
+    pass_ = nullptr;
+  }
+}
+
+void Gathering::sendNow() {
+  for (std::size_t i = 0; i < streams_.size(); ++i) streams_[i]->sendGathered();
+}
+
+// Each stream gathered sends what it wrote; one that cannot (its socket full) goes on by itself.
+// What a stream writes meanwhile joins the same pass.
+void Gathering::pass() {
+  passSet_ = false;
+  inPass_ = true;
+  while (!streams_.empty()) {
+    passing_.swap(streams_);
+    for (auto* stream : passing_) stream->gatheredAt_ = kNotGathered;
+    for (auto* stream : passing_)
+      KJ_IF_MAYBE (problem, kj::runCatchingExceptions([stream] { stream->flushGathered(); })) {
+        stream->fail(kj::mv(*problem));
+      }
+    passing_.clear();
+  }
+  inPass_ = false;
+}
+
 // The RPC messages of a socket stream, each checked whole before it is handed on, and the
 // connection's lane beside them.
-class SocketMessages final : public capnp::MessageStream, public LaneWire {
+class SocketMessages final : public capnp::MessageStream, public LaneWire, private ReadListener {
  public:
+  using Next = kj::Maybe<capnp::MessageReaderAndFds>;
+
   SocketMessages(kj::Own<kj::AsyncIoStream> stream, capnp::ReaderOptions options,
                  kj::Function<void(kj::StringPtr)> refused)
       : own_(kj::mv(stream)),
         stream_(static_cast<SocketStream&>(*own_)),
         options_(options),
+        readOptions_(options),
         refused_(kj::mv(refused)),
         lane_(kj::refcounted<Lane>(*this)) {}
   ~SocketMessages() noexcept(false) {
+    stream_.listen(nullptr);
     lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the connection was closed"));
   }
 
   Lane& lane() { return *lane_; }
 
-  kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> tryReadMessage(kj::ArrayPtr<kj::AutoCloseFd>,
-                                                                     capnp::ReaderOptions options,
-                                                                     kj::ArrayPtr<capnp::word>) override {
-    for (;;) {
-      if (ended_)
-        return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
-      auto held = stream_.held();
-      const FrameLook look = lookAtFrame(held.begin(), held.size(), options_, true);
-      if (look.refusal)
-        return refuse(look.refusal);
-      if (!look.whole || look.needed > held.size()) {
-        return stream_.readMore(look.needed)
-            .then(
-                [this, options](bool more) -> kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> {
-                  if (more)
-                    return tryReadMessage(nullptr, options, nullptr);
-                  ended_ = true;
-                  if (stream_.held().size() == 0) {
-                    lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the peer ended the connection"));
-                    return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
-                  }
-                  auto cut = KJ_EXCEPTION(DISCONNECTED, "the peer ended its stream inside a message");
-                  lane_->ended(cut);
-                  return kj::mv(cut);
-                },
-                [this](kj::Exception&& e) -> kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> {
-                  ended_ = true;
-                  lane_->ended(e);
-                  return kj::mv(e);
-                });
-      }
-      if (look.lane && takenInPlace(look.needed))
-        continue;
-      // Copied out whole: the RPC system may keep a message (a call's parameters) for as long as
-      // the call runs, while the buffer moves on.
-      auto words = kj::heapArray<capnp::word>(look.needed / sizeof(capnp::word));
-      std::memcpy(words.begin(), held.begin(), look.needed);
-      if (look.lane)  // read as the message it is: the mark is the top bit of the first word
-        words.asBytes()[3] &= 0x7f;
-      stream_.consume(look.needed);
-      kj::Own<capnp::MessageReader> reader;
-      const char* refusal = nullptr;
-      KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
-                     auto flat = kj::heap<capnp::FlatArrayMessageReader>(words, options);
-                     if (!look.lane)
-                       refusal = refusalOf(*flat);
-                     reader = kj::mv(flat);
-                   })) {
-        ended_ = true;
-        lane_->ended(*problem);
-        return kj::mv(*problem);
-      }
-      if (refusal)
-        return refuse(refusal);
-      if (look.lane) {
-        // Taken in here; the RPC system never sees the lane.
-        KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { lane_->received(reader.attach(kj::mv(words))); })) {
-          (void)problem;
-          return refuse("a frame of the lane that cannot be read");
-        }
-        continue;
-      }
-      return kj::Maybe<capnp::MessageReaderAndFds>(
-          capnp::MessageReaderAndFds{reader.attach(kj::mv(words)), nullptr});
+  // The next message, at once when the bytes read and the socket hold it; else the stream tells
+  // this reader at the socket's events (readable()) until it has come, the lane's frames taken
+  // in on the way, so that a frame read costs no promise of its own.
+  kj::Promise<Next> tryReadMessage(kj::ArrayPtr<kj::AutoCloseFd>, capnp::ReaderOptions options,
+                                   kj::ArrayPtr<capnp::word>) override {
+    readOptions_ = options;
+    kj::Maybe<Next> got;
+    KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { got = next(); })) {
+      return kj::mv(*problem);
     }
+    KJ_IF_MAYBE (message, got) {
+      return kj::mv(*message);
+    }
+    auto paf = kj::newPromiseAndFulfiller<Next>();
+    waiter_ = kj::mv(paf.fulfiller);
+    stream_.listen(this);
+    return kj::mv(paf.promise);
   }
 
   kj::Promise<void> writeMessage(kj::ArrayPtr<const int>,
@@ -658,6 +731,99 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire {
   void sendWritten() override { stream_.sendGathered(); }
 
  private:
+  // The next message as far as the bytes held and the socket give it, the lane's frames taken in
+  // on the way: null while it needs the socket's next data; a null message at the stream's end
+  // (or one refused); a failure thrown, the lane told of it.
+  kj::Maybe<Next> next() {
+    for (;;) {
+      if (ended_)
+        return Next(nullptr);
+      auto held = stream_.held();
+      const FrameLook look = lookAtFrame(held.begin(), held.size(), options_, true);
+      if (look.refusal)
+        return refuse(look.refusal);
+      if (!look.whole || look.needed > held.size()) {
+        kj::Maybe<kj::Exception> failed;
+        switch (stream_.readSome(look.needed, failed)) {
+          case SocketStream::Read::kRead:
+            continue;
+          case SocketStream::Read::kEmpty:
+            return nullptr;
+          case SocketStream::Read::kEnd:
+            ended_ = true;
+            if (stream_.held().size() == 0) {
+              lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the peer ended the connection"));
+              return Next(nullptr);
+            }
+            failed = KJ_EXCEPTION(DISCONNECTED, "the peer ended its stream inside a message");
+            break;
+          case SocketStream::Read::kFailed:
+            ended_ = true;
+            break;
+        }
+        auto& failure = KJ_ASSERT_NONNULL(failed);
+        lane_->ended(failure);
+        kj::throwFatalException(kj::mv(failure));
+      }
+      if (look.lane && takenInPlace(look.needed))
+        continue;
+      // Copied out whole: the RPC system may keep a message (a call's parameters) for as long as
+      // the call runs, while the buffer moves on.
+      auto words = kj::heapArray<capnp::word>(look.needed / sizeof(capnp::word));
+      std::memcpy(words.begin(), held.begin(), look.needed);
+      if (look.lane)  // read as the message it is: the mark is the top bit of the first word
+        words.asBytes()[3] &= 0x7f;
+      stream_.consume(look.needed);
+      kj::Own<capnp::MessageReader> reader;
+      const char* refusal = nullptr;
+      KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                     auto flat = kj::heap<capnp::FlatArrayMessageReader>(words, readOptions_);
+                     if (!look.lane)
+                       refusal = refusalOf(*flat);
+                     reader = kj::mv(flat);
+                   })) {
+        ended_ = true;
+        lane_->ended(*problem);
+        kj::throwFatalException(kj::mv(*problem));
+      }
+      if (refusal)
+        return refuse(refusal);
+      if (look.lane) {
+        // Taken in here; the RPC system never sees the lane.
+        KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { lane_->received(reader.attach(kj::mv(words))); })) {
+          (void)problem;
+          return refuse("a frame of the lane that cannot be read");
+        }
+        continue;
+      }
+      return Next(capnp::MessageReaderAndFds{reader.attach(kj::mv(words)), nullptr});
+    }
+  }
+
+  // The socket has more, or the stream failed: the reader waiting is answered once its message,
+  // the stream's end or a failure has come. A reader that gave up stops the reading.
+  void readable() override {
+    auto* waiting = waiter_.get();
+    if (waiting == nullptr)
+      return;
+    kj::Maybe<Next> got;
+    kj::Maybe<kj::Exception> failed;
+    if (waiting->isWaiting()) {
+      KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { got = next(); })) {
+        failed = kj::mv(*problem);
+      }
+      if (got == nullptr && failed == nullptr)
+        return;
+    }
+    auto waiter = kj::mv(waiter_);
+    stream_.listen(nullptr);
+    KJ_IF_MAYBE (e, failed) {
+      waiter->reject(kj::mv(*e));
+    } else KJ_IF_MAYBE (message, got) {
+      waiter->fulfill(kj::mv(*message));
+    }
+  }
+
   // A frame of the lane that the lane takes where it lies (an answer told to its sender, a call
   // of a sink of this process that the lane copies for itself), read in the buffer; false for
   // one to be kept, or one that cannot be read so (it is read as any other then, and refused
@@ -685,19 +851,21 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire {
   }
 
   // The peer may not send this: its stream ends here, as if it had closed it.
-  kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> refuse(const char* why) {
+  Next refuse(const char* why) {
     ended_ = true;
     refused_(why);
     lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the connection was ended", why));
-    return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
+    return nullptr;
   }
 
   kj::Own<kj::AsyncIoStream> own_;
   SocketStream& stream_;
   capnp::ReaderOptions options_;
+  capnp::ReaderOptions readOptions_;  // the RPC system's, for the messages it is handed
   kj::Function<void(kj::StringPtr)> refused_;
   bool ended_ = false;
   kj::Own<Lane> lane_;
+  kj::Own<kj::PromiseFulfiller<Next>> waiter_;  // the reader waiting for the next message
 };
 
 }  // namespace
@@ -723,8 +891,7 @@ kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd) {
 }
 
 void sendGatheredWrites(kj::UnixEventPort& port) {
-  auto& streams = gatheringOf(port);
-  for (std::size_t i = 0; i < streams.size(); ++i) streams[i]->sendGathered();
+  gatheringOf(port).sendNow();
 }
 
 kj::Own<kj::AsyncIoStream> socketStream(Reactor& reactor, int fd) {

@@ -51,6 +51,8 @@ struct SocketStreamTest : ::testing::TestWithParam<Loop> {
     peer = pair[1];
   }
   kj::WaitScope& scope() { return io ? io->waitScope : *ownScope; }
+  // Another stream on the same loop, over `fd`.
+  kj::Own<kj::AsyncIoStream> streamOf(int fd) { return io ? socketStream(io->unixEventPort, fd) : socketStream(*port, fd); }
   ~SocketStreamTest() noexcept override {
     stream = nullptr;
     if (peer >= 0)
@@ -190,6 +192,130 @@ TEST_P(SocketStreamTest, AFinishLeavesWithTheNextMessageInOrderOrAloneWhenNoneFo
   send(finish);
   messages->end().wait(scope());
   EXPECT_EQ(peerGets(Framed(finish).size() + 1), Framed(finish));
+}
+
+// A message read through socketMessages(): the bootstrap question it asks.
+std::uint32_t BootstrapQuestion(kj::Maybe<capnp::MessageReaderAndFds> got) {
+  auto& message = KJ_ASSERT_NONNULL(got);
+  auto root = message.reader->getRoot<capnp::rpc::Message>();
+  EXPECT_EQ(root.which(), capnp::rpc::Message::BOOTSTRAP);
+  return root.getBootstrap().getQuestionId();
+}
+std::string Bootstrap(std::uint32_t question) {
+  return Framed([question](capnp::rpc::Message::Builder m) { m.initBootstrap().setQuestionId(question); });
+}
+
+TEST_P(SocketStreamTest, AMessageInPiecesComesWholeAndAReaderThatGaveUpLeavesTheNextToTheNext) {
+  kj::Function<void(kj::StringPtr)> refused = [](kj::StringPtr) {};
+  auto messages = KJ_ASSERT_NONNULL(socketMessages(stream, capnp::ReaderOptions(), refused));
+  const auto first = Bootstrap(7);
+  peerWrites(first.substr(0, 5));
+  auto reading = messages->tryReadMessage(nullptr, capnp::ReaderOptions(), nullptr);
+  scope().poll();
+  EXPECT_FALSE(reading.poll(scope()));
+  peerWrites(first.substr(5) + Bootstrap(8).substr(0, 3));
+  EXPECT_EQ(BootstrapQuestion(reading.wait(scope())), 7u);
+  // The reader gives up on the next; the one after it reads it.
+  {
+    auto dropped = messages->tryReadMessage(nullptr, capnp::ReaderOptions(), nullptr);
+    scope().poll();
+  }
+  peerWrites(Bootstrap(8).substr(3));
+  scope().poll();
+  EXPECT_EQ(BootstrapQuestion(messages->tryReadMessage(nullptr, capnp::ReaderOptions(), nullptr).wait(scope())), 8u);
+}
+
+// A read waiting for a message ends with the connection's failure: a send that failed (the peer
+// reads no more, but its end has not come), or the peer's end inside a message.
+TEST_P(SocketStreamTest, AWaitingReadEndsWhenASendFailsOrThePeerEndsInsideAMessage) {
+  for (const bool sendFails : {true, false}) {
+    SCOPED_TRACE(sendFails ? "a send fails" : "the peer ends inside a message");
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    kj::Own<kj::AsyncIoStream> ours = streamOf(pair[0]);
+    kj::AutoCloseFd theirs(pair[1]);
+    kj::Function<void(kj::StringPtr)> refused = [](kj::StringPtr) {};
+    auto messages = KJ_ASSERT_NONNULL(socketMessages(ours, capnp::ReaderOptions(), refused));
+    auto reading = messages->tryReadMessage(nullptr, capnp::ReaderOptions(), nullptr);
+    if (sendFails) {
+      ASSERT_EQ(::shutdown(theirs, SHUT_RD), 0);
+      capnp::MallocMessageBuilder message;
+      message.initRoot<capnp::rpc::Message>().initBootstrap().setQuestionId(1);
+      messages->writeMessage(nullptr, message).wait(scope());
+    } else {
+      const auto piece = Bootstrap(1).substr(0, 9);
+      ASSERT_EQ(::write(theirs, piece.data(), piece.size()), ssize_t(piece.size()));
+      theirs = nullptr;
+    }
+    try {
+      reading.wait(scope());
+      ADD_FAILURE() << "the read did not fail";
+    } catch (const kj::Exception& e) {
+      EXPECT_EQ(e.getType(), kj::Exception::Type::DISCONNECTED) << e.getDescription().cStr();
+    }
+  }
+}
+
+// The streams of one turn on kj's loop are sent at the turn's end; one whose socket is full goes
+// on by itself once it has room, and one that goes meanwhile is left out.
+TEST(SocketStreamGathering, TheWritesOfATurnLeaveAtItsEndWhileOneWaitsForRoomAndOneHasGone) {
+  auto io = kj::setupAsyncIo();
+  struct End {
+    kj::Own<kj::AsyncIoStream> stream;
+    int peer;
+  };
+  std::vector<End> ends;
+  for (int i = 0; i < 5; ++i) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    ends.push_back({socketStream(io.unixEventPort, pair[0]), pair[1]});
+  }
+  auto peerGets = [](int fd, std::size_t size) {
+    std::string got;
+    char chunk[65536];
+    while (got.size() < size) {
+      auto n = ::read(fd, chunk, std::min(sizeof chunk, size - got.size()));
+      if (n <= 0)
+        break;
+      got.append(chunk, static_cast<std::size_t>(n));
+    }
+    return got;
+  };
+  auto text = [](int round, std::size_t i) { return "turn " + std::to_string(round) + " of " + std::to_string(i); };
+  const std::string big(1 << 20, 'x');  // more than the socket takes: its writer is held back
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    kj::Promise<void> bigWritten = nullptr;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      if (round == 0 && i == 2) {
+        bigWritten = ends[i].stream->write(big.data(), big.size());
+        continue;
+      }
+      if (ends[i].stream)
+        ends[i].stream->write(text(round, i).data(), text(round, i).size()).wait(io.waitScope);
+    }
+    if (round == 0) {
+      ends[1].stream = nullptr;  // gone before the turn's end
+      ::close(ends[1].peer);
+    }
+    io.waitScope.poll();
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      if (ends[i].stream && !(round == 0 && i == 2)) {
+        EXPECT_EQ(peerGets(ends[i].peer, text(round, i).size()), text(round, i));
+      }
+    }
+    if (round == 0) {
+      std::thread reader([&] { EXPECT_EQ(peerGets(ends[2].peer, big.size()), big); });
+      bigWritten.wait(io.waitScope);
+      reader.join();
+    }
+  }
+  for (auto& e : ends) {
+    if (e.stream) {
+      e.stream = nullptr;
+      ::close(e.peer);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, SocketStreamTest, ::testing::Values(Loop::Kj, Loop::Own),

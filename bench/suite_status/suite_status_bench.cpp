@@ -83,6 +83,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBurst = 64;  // datagrams per round, below the layer's bound of unanswered calls
 // Single datagrams timed after the rounds; a few in a smoke run, which reads no figure.
 const int kLatencySamples = bench::SmokeRun() ? 4 : 200;
+// Rounds run before the timing starts, so that every case is timed warm: the subscribers are
+// programs just started (their first calls bind the libraries' symbols and fault their pages in),
+// where the relay's readers are forks of this process, warm from the start.
+const int kWarmUpRounds = bench::SmokeRun() ? 1 : 100;
 
 // What one case measured, kept for the cases after it to compare with.
 struct Figures {
@@ -520,6 +524,13 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
                 const std::vector<pid_t>& delivering, int subscribers, Send send, ReadAll readAll,
                 const char* hub) {
   Figures f;
+  for (int i = 0; i < kWarmUpRounds; ++i) {
+    send(perRound);
+    if (!readAll(perRound)) {
+      state.SkipWithError("a delivery did not arrive");
+      return {};
+    }
+  }
   const auto cpuBefore = cpuNs(delivering);
   const auto hubBefore = cpuNs(delivering.back());
   const auto runsBefore = runsOf(delivering);
@@ -557,7 +568,8 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
   }
   f.p99 = p99(samples);
   if (callgrindFolder())
-    std::fprintf(stderr, "units %.0f\n", units + static_cast<double>(kLatencySamples) * unitsEach);
+    std::fprintf(stderr, "units %.0f\n",
+                 units + (static_cast<double>(kWarmUpRounds) * perRound + kLatencySamples) * unitsEach);
   state.counters["p99_latency_us"] = f.p99;
   return f;
 }

@@ -414,6 +414,16 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     results_ = nullptr;
     take(question, framed, options, plain);
   }
+  // A call of plain parameters that came with others in a run: their data alone (at most
+  // kMostParamsWords words), kept in the context behind a pointer to them, as a frame would hold them.
+  static constexpr std::size_t kMostParamsWords = 23;
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) { takeParams(question, data); }
+  void reuseForParams(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) {
+    releaseParams();
+    answer_ = nullptr;
+    results_ = nullptr;
+    takeParams(question, data);
+  }
 
   capnp::AnyPointer::Reader getParams() override {
     KJ_REQUIRE(frame_.get() != nullptr || reader_ != nullptr || plain_, "the parameters were released");
@@ -494,7 +504,20 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     params_ = reader_.emplace(words, options).getRoot<LaneFrame>().getCall().getParams();
   }
 
+  void takeParams(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) {
+    question_ = question;
+    const std::size_t words = (data.size() + 7) / 8;
+    KJ_REQUIRE(words <= kMostParamsWords, "parameters too large to be kept alone", data.size());
+    auto bytes = kj::arrayPtr(inline_, 1 + words).asBytes();
+    putLittle(bytes.begin(), structRightAfter(static_cast<std::uint16_t>(words), 0));
+    std::memcpy(bytes.begin() + 8, data.begin(), data.size());
+    std::memset(bytes.begin() + 8 + data.size(), 0, bytes.size() - 8 - data.size());
+    params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(inline_));
+    plain_ = true;
+  }
+
   static constexpr std::size_t kInlineWords = 24;
+  static_assert(kMostParamsWords + 1 <= kInlineWords);
   kj::Own<capnp::MessageReader> frame_;
   kj::Array<capnp::word> words_;                       // or the frame's words, read by reader_
   capnp::word inline_[kInlineWords];                   // or there, for a small frame
@@ -1165,12 +1188,16 @@ void Lane::takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions
   const std::uint16_t methodId = calls.getMethodId();
   auto it = objects_.find(object);
   const bool here = it != objects_.end() && it->second.server != nullptr && it->second.sink;
-  const auto at = plainCallFrameOf(params[0].getDataSection().size());
-  // The frames of a sink served here lie in turn beside the others of the read: the first is
-  // written whole, each after it copied from the one before, its question and parameters set.
+  const std::size_t dataBytes = params[0].getDataSection().size();
+  const auto at = plainCallFrameOf(dataBytes);
+  // For a sink served here, the parameters' data of each call lie in turn beside the frames of
+  // the read, and each call is made in a context that holds them alone; larger ones are laid in
+  // frames of their own, the first written whole, each after it copied from the one before.
+  const bool alone = here && (dataBytes + 7) / 8 <= LaneCallContext::kMostParamsWords;
+  const std::size_t each = alone ? dataBytes : at.size;
   const std::size_t runAt = queuedFrames_.size();
   if (here)
-    queuedFrames_.resize(runAt + params.size() * at.size);
+    queuedFrames_.resize(runAt + params.size() * each);
   for (capnp::uint i = 0; i < params.size(); ++i) {
     const auto data = params[i].getDataSection();
     const std::uint32_t question = first + i;
@@ -1186,17 +1213,21 @@ void Lane::takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions
       serve(reader.attach(kj::mv(words)));
       continue;
     }
-    const std::size_t frameAt = runAt + i * at.size;
+    const std::size_t frameAt = runAt + i * each;
     kj::byte* f = queuedFrames_.data() + frameAt;
-    if (i == 0) {
-      writePlainCallFrame(f, interfaceId, methodId, data);  // on the room resize() cleared
-      putLittle32(f + at.objectAt, object);
+    if (alone) {
+      std::memcpy(f, data.begin(), data.size());
     } else {
-      std::memcpy(f, f - at.size, at.paramsAt);
-      std::memcpy(f + at.paramsAt, data.begin(), data.size());
+      if (i == 0) {
+        writePlainCallFrame(f, interfaceId, methodId, data);  // on the room resize() cleared
+        putLittle32(f + at.objectAt, object);
+      } else {
+        std::memcpy(f, f - at.size, at.paramsAt);
+        std::memcpy(f + at.paramsAt, data.begin(), data.size());
+      }
+      putLittle32(f + at.questionAt, question);
     }
-    putLittle32(f + at.questionAt, question);
-    Queued q{{}, {}, nullptr, it->second.server, interfaceId, methodId, question, frameAt, at.size, options, true};
+    Queued q{{}, {}, nullptr, it->second.server, interfaceId, methodId, question, frameAt, each, options, true, alone};
     holdObject(q, it->second);
     queued_.push_back(kj::mv(q));
   }
@@ -1461,10 +1492,17 @@ void Lane::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running) {
     // A call read in place: made in the context of the last call where no one holds that any
     // more (most are answered as they return), else in one of its own.
     auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt, q.frameSize);
-    if (spare_.get() != nullptr && !spare_->isShared())
+    const bool reusable = spare_.get() != nullptr && !spare_->isShared();
+    if (q.paramsAlone) {
+      if (reusable)
+        spare_->reuseForParams(q.question, framed);
+      else
+        spare_ = kj::refcounted<LaneCallContext>(q.question, framed);
+    } else if (reusable) {
       spare_->reuse(q.question, framed, q.options, q.plain);
-    else
+    } else {
       spare_ = kj::refcounted<LaneCallContext>(q.question, framed, q.options, q.plain);
+    }
     q.context = kj::addRef(*spare_);
   }
   kj::Promise<void> done = q.server

@@ -284,6 +284,7 @@ class Lane final : public kj::Refcounted {
     std::size_t frameAt = 0, frameSize = 0;
     capnp::ReaderOptions options = {};
     bool plain = false;  // a frame this lane wrote, laid out canonically with plain parameters
+    bool paramsAlone = false;  // not a frame: the data of plain parameters, of a call of a run
   };
   std::vector<Queued> queued_;
   std::vector<Queued> servingBatch_;  // the batch being made (its room kept for the next)

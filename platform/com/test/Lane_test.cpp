@@ -1021,6 +1021,62 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
   }
 }
 
+// A run's calls hear their parameters whatever the run's list lays them out as: a list of
+// structs small or large (a large one is made in a frame of its own), or a list of plain values
+// read as structs; to a sink served in the peer's process and to one the RPC library serves.
+TEST(LaneRuns, EachCallOfARunHearsItsParametersHoweverTheRunLaysThemOut) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  const std::vector<std::uint32_t> values{11, 12, 4000000000u};
+  struct Layout {
+    const char* what;
+    std::function<void(capnp::AnyPointer::Builder)> params;
+  };
+  auto structs = [&values](capnp::uint dataWords) {
+    return [&values, dataWords](capnp::AnyPointer::Builder p) {
+      auto list = p.initAsListOfAnyStruct(static_cast<std::uint16_t>(dataWords), 0,
+                                          static_cast<capnp::uint>(values.size()));
+      for (capnp::uint i = 0; i < values.size(); ++i) {
+        auto data = list[i].getDataSection();
+        for (int b = 0; b < 4; ++b) data[b] = static_cast<kj::byte>(values[i] >> (8 * b));
+        data[data.size() - 1] = 0xff;  // past the field: not heard
+      }
+    };
+  };
+  const Layout layouts[] = {
+      {"structs of one word", structs(1)},
+      {"structs of 23 words", structs(23)},
+      {"structs of 24 words", structs(24)},
+      {"plain values", [&values](capnp::AnyPointer::Builder p) {
+         auto list = p.initAs<capnp::List<std::uint32_t>>(static_cast<capnp::uint>(values.size()));
+         for (capnp::uint i = 0; i < values.size(); ++i) list.set(i, values[i]);
+       }}};
+  for (const auto& layout : layouts) {
+    for (const bool servedHere : {true, false}) {
+      SCOPED_TRACE(std::string(layout.what) + (servedHere ? ", served here" : ", through the RPC library"));
+      FramesWire wire;
+      auto peer = kj::refcounted<Lane>(wire);
+      std::vector<std::uint32_t> heard;
+      auto server = kj::heap<RefusingSink>(heard, 13);
+      auto* served = server.get();
+      const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), servedHere ? served : nullptr, true);
+      capnp::MallocMessageBuilder frame;
+      auto calls = frame.initRoot<schema::LaneFrame>().initCalls();
+      calls.setFirst(1);
+      calls.setObject(id);
+      calls.setInterfaceId(capnp::typeId<ITestEvents>());
+      layout.params(calls.getParams());
+      auto words = capnp::messageToFlatArray(frame);
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+      peer->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+      for (int turn = 0; turn < 10 && heard.size() < values.size(); ++turn) waitScope.poll();
+      EXPECT_EQ(heard, values);
+      peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+      waitScope.poll();
+    }
+  }
+}
+
 // A wire that keeps the question of each call the lane sends.
 struct QuestionWire final : LaneWire {
   void sendLane(capnp::MessageBuilder& frame) override {

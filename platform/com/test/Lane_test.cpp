@@ -879,6 +879,21 @@ kj::Own<capnp::MessageReader> ReaderOf(const std::vector<kj::byte>& framed) {
 // throws is answered with its failure and the calls after it are made. A peer that did not say
 // so is never sent a run; calls that differ in their parameters' size, or a lone call, make no
 // run; a run that cannot be read makes no call.
+// A frame of a run of calls of ITestEvents.notify to `object`, from question 1 on, its
+// parameters as `params` lays them out.
+kj::Own<capnp::MessageReader> RunOfCalls(std::uint32_t object,
+                                         const std::function<void(capnp::AnyPointer::Builder)>& params) {
+  capnp::MallocMessageBuilder frame;
+  auto calls = frame.initRoot<schema::LaneFrame>().initCalls();
+  calls.setFirst(1);
+  calls.setObject(object);
+  calls.setInterfaceId(capnp::typeId<ITestEvents>());
+  params(calls.getParams());
+  auto words = capnp::messageToFlatArray(frame);
+  auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+  return kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words));
+}
+
 TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
@@ -1004,15 +1019,7 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     auto server = kj::heap<RefusingSink>(heard, 13);
     auto* served = server.get();
     const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), served, true);
-    capnp::MallocMessageBuilder frame;
-    auto calls = frame.initRoot<schema::LaneFrame>().initCalls();
-    calls.setFirst(1);
-    calls.setObject(id);
-    calls.setInterfaceId(capnp::typeId<ITestEvents>());
-    b.params(calls.getParams());
-    auto words = capnp::messageToFlatArray(frame);
-    auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
-    EXPECT_ANY_THROW(peer->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words))));
+    EXPECT_ANY_THROW(peer->received(RunOfCalls(id, b.params)));
     for (int turn = 0; turn < 10; ++turn) waitScope.poll();
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(wire.frames.empty());
@@ -1060,15 +1067,7 @@ TEST(LaneRuns, EachCallOfARunHearsItsParametersHoweverTheRunLaysThemOut) {
       auto server = kj::heap<RefusingSink>(heard, 13);
       auto* served = server.get();
       const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), servedHere ? served : nullptr, true);
-      capnp::MallocMessageBuilder frame;
-      auto calls = frame.initRoot<schema::LaneFrame>().initCalls();
-      calls.setFirst(1);
-      calls.setObject(id);
-      calls.setInterfaceId(capnp::typeId<ITestEvents>());
-      layout.params(calls.getParams());
-      auto words = capnp::messageToFlatArray(frame);
-      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
-      peer->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+      peer->received(RunOfCalls(id, layout.params));
       for (int turn = 0; turn < 10 && heard.size() < values.size(); ++turn) waitScope.poll();
       EXPECT_EQ(heard, values);
       peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));

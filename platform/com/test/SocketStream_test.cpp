@@ -21,6 +21,19 @@
 namespace platform::com {
 namespace {
 
+// Reads from `fd` until `size` bytes or its end.
+std::string ReadFrom(int fd, size_t size) {
+  std::string got;
+  char chunk[65536];
+  while (got.size() < size) {
+    auto n = ::read(fd, chunk, std::min(sizeof chunk, size - got.size()));
+    if (n <= 0)
+      break;
+    got.append(chunk, static_cast<size_t>(n));
+  }
+  return got;
+}
+
 // The loop the stream lives on: a server's (kj's own) or the client runtime's (our epoll port).
 enum class Loop { Kj, Own };
 void PrintTo(Loop loop, std::ostream* out) {
@@ -61,17 +74,7 @@ struct SocketStreamTest : ::testing::TestWithParam<Loop> {
 
   void peerWrites(const std::string& text) { ASSERT_EQ(::write(peer, text.data(), text.size()), ssize_t(text.size())); }
   // Reads from the peer's end until `size` bytes or its end.
-  std::string peerReads(size_t size) {
-    std::string got;
-    char chunk[65536];
-    while (got.size() < size) {
-      auto n = ::read(peer, chunk, std::min(sizeof chunk, size - got.size()));
-      if (n <= 0)
-        break;
-      got.append(chunk, static_cast<size_t>(n));
-    }
-    return got;
-  }
+  std::string peerReads(size_t size) { return ReadFrom(peer, size); }
   std::string read(size_t minBytes, size_t maxBytes) {
     std::string buffer(maxBytes, '\0');
     auto n = stream->tryRead(buffer.data(), minBytes, maxBytes).wait(scope());
@@ -270,17 +273,6 @@ TEST(SocketStreamGathering, TheWritesOfATurnLeaveAtItsEndWhileOneWaitsForRoomAnd
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
     ends.push_back({socketStream(io.unixEventPort, pair[0]), pair[1]});
   }
-  auto peerGets = [](int fd, std::size_t size) {
-    std::string got;
-    char chunk[65536];
-    while (got.size() < size) {
-      auto n = ::read(fd, chunk, std::min(sizeof chunk, size - got.size()));
-      if (n <= 0)
-        break;
-      got.append(chunk, static_cast<std::size_t>(n));
-    }
-    return got;
-  };
   auto text = [](int round, std::size_t i) { return "turn " + std::to_string(round) + " of " + std::to_string(i); };
   const std::string big(1 << 20, 'x');  // more than the socket takes: its writer is held back
   for (int round = 0; round < 2; ++round) {
@@ -301,11 +293,11 @@ TEST(SocketStreamGathering, TheWritesOfATurnLeaveAtItsEndWhileOneWaitsForRoomAnd
     io.waitScope.poll();
     for (std::size_t i = 0; i < ends.size(); ++i) {
       if (ends[i].stream && !(round == 0 && i == 2)) {
-        EXPECT_EQ(peerGets(ends[i].peer, text(round, i).size()), text(round, i));
+        EXPECT_EQ(ReadFrom(ends[i].peer, text(round, i).size()), text(round, i));
       }
     }
     if (round == 0) {
-      std::thread reader([&] { EXPECT_EQ(peerGets(ends[2].peer, big.size()), big); });
+      std::thread reader([&] { EXPECT_EQ(ReadFrom(ends[2].peer, big.size()), big); });
       bigWritten.wait(io.waitScope);
       reader.join();
     }

@@ -35,8 +35,9 @@
 //
 // With CVBENCH_CALLGRIND naming a folder, the status servers and the subscribers run under
 // callgrind and write their counts there at their end, each case's units told on the standard
-// error ("units N": delivered to each subscriber, the latency samples' with them);
-// bench/suite_status/instructions-per-change reads them.
+// error ("units N": delivered to each subscriber, the warm-up rounds' and the latency samples'
+// with them); bench/suite_status/instructions-per-change reads them. With CVBENCH_ITERATIONS,
+// each fan-out case runs that many rounds, once, instead of as many as its time asks.
 //
 // Subscribers are processes of their own, each one peer of the server (the layer admits 32
 // connections of one peer); the run's installation admits enough connections in all for a case's
@@ -802,6 +803,8 @@ void BM_StatusTableBuild(benchmark::State& state) {
 // The subscriber counts of the fan-out cases; a smoke run takes the first alone.
 void SubscriberCounts(benchmark::internal::Benchmark* b) {
   bench::Sizes(b, {1, 16, 64, 256});
+  if (const char* rounds = std::getenv("CVBENCH_ITERATIONS"))
+    b->Iterations(std::max<benchmark::IterationCount>(1, std::atoll(rounds)));
 }
 
 }  // namespace

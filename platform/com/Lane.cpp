@@ -391,6 +391,8 @@ bool plainLaneCallParams(kj::ArrayPtr<const kj::byte> framed) {
 // A call the lane serves: the parameters read in place from the frame that brought them, the
 // results built in place in the frame of the answer.
 class LaneCallContext final : public capnp::CallContextHook, public kj::Refcounted {
+  static constexpr std::size_t kInlineWords = 24;  // a small frame's words, kept within the context
+
  public:
   LaneCallContext(std::uint32_t question, kj::Own<capnp::MessageReader> frame)
       : frame_(kj::mv(frame)), params_(frame_->getRoot<LaneFrame>().getCall().getParams()), question_(question) {}
@@ -409,19 +411,15 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   // The same for a context no one else holds, whose call was answered: made the next call's.
   void reuse(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
              bool plain = false) {
-    releaseParams();
-    answer_ = nullptr;
-    results_ = nullptr;
+    clear();
     take(question, framed, options, plain);
   }
   // A call of plain parameters that came with others in a run: their data alone (at most
   // kMostParamsWords words), kept in the context behind a pointer to them, as a frame would hold them.
-  static constexpr std::size_t kMostParamsWords = 23;
+  static constexpr std::size_t kMostParamsWords = kInlineWords - 1;
   LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) { takeParams(question, data); }
   void reuseForParams(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) {
-    releaseParams();
-    answer_ = nullptr;
-    results_ = nullptr;
+    clear();
     takeParams(question, data);
   }
 
@@ -504,6 +502,13 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     params_ = reader_.emplace(words, options).getRoot<LaneFrame>().getCall().getParams();
   }
 
+  // Let go of the last call's parameters and answer, for the next call.
+  void clear() {
+    releaseParams();
+    answer_ = nullptr;
+    results_ = nullptr;
+  }
+
   void takeParams(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) {
     question_ = question;
     const std::size_t words = (data.size() + 7) / 8;
@@ -516,8 +521,6 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     plain_ = true;
   }
 
-  static constexpr std::size_t kInlineWords = 24;
-  static_assert(kMostParamsWords + 1 <= kInlineWords);
   kj::Own<capnp::MessageReader> frame_;
   kj::Array<capnp::word> words_;                       // or the frame's words, read by reader_
   capnp::word inline_[kInlineWords];                   // or there, for a small frame

@@ -692,9 +692,10 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
   kj::Promise<Next> tryReadMessage(kj::ArrayPtr<kj::AutoCloseFd>, capnp::ReaderOptions options,
                                    kj::ArrayPtr<capnp::word>) override {
     readOptions_ = options;
-    kj::Maybe<Next> got;
-    KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { got = next(); })) {
-      return kj::mv(*problem);
+    kj::Maybe<kj::Exception> failed;
+    auto got = nextCaught(failed);
+    KJ_IF_MAYBE (e, failed) {
+      return kj::mv(*e);
     }
     KJ_IF_MAYBE (message, got) {
       return kj::mv(*message);
@@ -800,6 +801,15 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
     }
   }
 
+  // next(), with its failure given in `failed` rather than thrown.
+  kj::Maybe<Next> nextCaught(kj::Maybe<kj::Exception>& failed) {
+    kj::Maybe<Next> got;
+    KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { got = next(); })) {
+      failed = kj::mv(*problem);
+    }
+    return got;
+  }
+
   // The socket has more, or the stream failed: the reader waiting is answered once its message,
   // the stream's end or a failure has come. A reader that gave up stops the reading.
   void readable() override {
@@ -809,9 +819,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
     kj::Maybe<Next> got;
     kj::Maybe<kj::Exception> failed;
     if (waiting->isWaiting()) {
-      KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { got = next(); })) {
-        failed = kj::mv(*problem);
-      }
+      got = nextCaught(failed);
       if (got == nullptr && failed == nullptr)
         return;
     }

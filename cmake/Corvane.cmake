@@ -10,7 +10,7 @@
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
 #   cv_bench(name SOURCES b.cpp DEPS lib)   (also a test, label bench: each case run once)
 #   cv_capnp_library(name SCHEMAS a.capnp ... [DEPS other_schema_lib])
-#   cv_fuzz(name DEPS lib)   (fuzz/<name>/<name>.cpp with its corpus/), then cv_fuzz_replays()
+#   cv_fuzz(name DEPS lib)   (fuzz/<name>/<name>.cpp with <name>_seed_corpus.zip), then cv_fuzz_replays()
 #
 # Every target includes the source root, so headers are named by their path
 # from the root ("formats/crc16.h"), and carries the project's warnings.
@@ -355,8 +355,9 @@ if(CORVANE_STD_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ
   target_precompile_headers(cv_replay_pch PRIVATE ${CV_STD_PCH_HEADERS})
 endif()
 
-# A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. Its corpus replay,
-# fuzz/<name>/corpus run through it, is the test fuzz.<name> (label fuzz) in every build; with
+# A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. Its corpus replay, the
+# seeds of fuzz/<name>/<name>_seed_corpus.zip (and of a fuzz/<name>/corpus/ folder of loose seeds
+# not yet folded into it) run through it, is the test fuzz.<name> (label fuzz) in every build; with
 # -DCORVANE_FUZZ=ON (clang) <name>_fuzzer is the libFuzzer program scripts/fuzz runs, one a target.
 # The replays are made by cv_fuzz_replays, after the last cv_fuzz of the directory.
 function(cv_fuzz name)
@@ -380,7 +381,7 @@ set(CORVANE_FUZZ_REPLAY_BATCH 8 CACHE STRING "Fuzz targets compiled together int
 function(cv_fuzz_replays)
   get_property(targets GLOBAL PROPERTY CV_FUZZ_TARGETS)
   add_library(cv_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
-  target_link_libraries(cv_fuzz_replay_main PRIVATE cv_options cv_cli)
+  target_link_libraries(cv_fuzz_replay_main PRIVATE cv_options cv_cli fuzz_seed_archive)
   cv_test_optimization(cv_fuzz_replay_main)
   list(LENGTH targets count)
   set(index 0)
@@ -424,7 +425,7 @@ function(cv_fuzz_replays)
     endif()
     if(CORVANE_TESTS)
       foreach(name IN LISTS members)
-        add_test(NAME fuzz.${name} COMMAND ${replay} ${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/corpus)
+        add_test(NAME fuzz.${name} COMMAND ${replay} ${name} --seeds ${CMAKE_CURRENT_SOURCE_DIR}/${name})
         set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
         cv_tmp_fixture(fuzz.${name})
       endforeach()

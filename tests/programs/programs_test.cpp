@@ -405,6 +405,34 @@ TEST_F(Programs, CardimageRefusesWhatHoldsNoCardImage) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"empty.txt", "folder", "nocards.txt"}));
 }
 
+TEST_F(Programs, FuzzSeedsPacksAFolderUnpacksItAgainAndRefusesWhatIsNoSeed) {
+  write(dir / "loose" / "0a1b", "one");
+  write(dir / "loose" / "kept-0001", std::string("\0\x01", 2));
+  write(dir / "bad" / "a seed", "x");
+  fs::create_directories(dir / "empty");
+  write(dir / "full" / "there", "x");
+  write(dir / "text.zip", "no archive");
+  expectCases("fuzz_seeds",
+              {
+                  {{}, 2, "", "no command"},
+                  {{"unzip", "DIR/a.zip"}, 2, "", "unknown command"},
+                  {{"pack", "DIR/a.zip"}, 2, "", "at least one folder"},
+                  {{"pack", "DIR/a.zip", "DIR/empty"}, 1, "", "no seeds"},
+                  {{"pack", "DIR/a.zip", "DIR/bad"}, 1, "", "not a plain seed name"},
+                  {{"list", "DIR/text.zip"}, 1, "", "text.zip"},
+                  {{"list", "DIR/none.zip"}, 1, "", "none.zip"},
+                  {{"pack", "DIR/seeds.zip", "DIR/loose"}, 0, "", ""},
+                  {{"list", "DIR/seeds.zip"}, 0, "0a1b 3\nkept-0001 2\n", ""},
+                  {{"unpack", "DIR/seeds.zip", "DIR/full"}, 1, "", "not empty"},
+                  {{"unpack", "DIR/seeds.zip", "DIR/out"}, 0, "", ""},
+              },
+              dir);
+  EXPECT_FALSE(fs::exists(dir / "a.zip")) << "a refused pack writes no archive";
+  EXPECT_EQ(slurp(dir / "out" / "0a1b"), "one");
+  EXPECT_EQ(slurp(dir / "out" / "kept-0001"), std::string("\0\x01", 2));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"bad", "empty", "full", "loose", "out", "seeds.zip", "text.zip"}));
+}
+
 TEST_F(Programs, Rccommand) {
   // A port nobody answers on: the information query waits its five seconds and says so.
   const std::string port = std::to_string(40000 + getpid() % 20000);

@@ -88,8 +88,7 @@ bool eventually(F&& condition) {
 class ComFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/cvcom.XXXXXX";
-    root_ = ::mkdtemp(templ);
+    root_ = makeTestFolder("cvcom");
     // Reachable by others as a path only; the run directory inside keeps them out.
     ::chmod(root_.c_str(), 0711);
     ::setenv("CORVANE_ROOT", root_.c_str(), 1);

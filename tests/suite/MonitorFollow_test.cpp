@@ -108,8 +108,7 @@ class MonitorFollowTest : public SuiteFixture {
     platform::com::setDelivery(&delivery_);
     platform::registry::SettingsStore store;
     store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
-    char templ[] = "/tmp/mfwork.XXXXXX";
-    work_ = ::mkdtemp(templ);
+    work_ = platform::com::testing::makeTestFolder("mfwork");
     ::getcwd(cwd_, sizeof cwd_);
     ::chdir(work_.c_str());  // where the program log lies
   }
@@ -432,8 +431,8 @@ TEST_F(MonitorFollowTest, ThePickersListStudiosNamesByPrefixAndLevel) {
     EXPECT_EQ(form.UDName.Text(), "KEY 1");
     form.KeyOption[2].click();
     EXPECT_EQ(form.UDName.Text(), "");
-    EXPECT_EQ(Items(form.LevelList), (std::vector<std::string>{"STUDIO/VIDEO", "STUDIO/AUDIOL", "STUDIO/AUDIOR",
-                                                                "MCR/VIDEO", "MCR/AUDIO"}));
+    EXPECT_EQ(Items(form.LevelList),
+              (std::vector<std::string>{"STUDIO/VIDEO", "STUDIO/AUDIOL", "STUDIO/AUDIOR", "MCR/VIDEO", "MCR/AUDIO"}));
     form.LevelList.clickItem(3);
     EXPECT_EQ(Items(form.SourceList), (std::vector<std::string>{"BLACK", "STUDIO1", "STUDIO2", "NETFEED"}));
     EXPECT_EQ(Items(form.OutputList), (std::vector<std::string>{"AIR", "PREVIEW"}));

@@ -855,8 +855,7 @@ TEST_F(SetupServer, TableAccessorsMakeTheirChecksInOrderAndWriteTheirOutParamete
 }
 
 TEST(ConfigurationLockInProcess, HoldsAreCountedAndAnUnlockWithoutOneDoesNothing) {
-  char templ[] = "/tmp/cvlock.XXXXXX";
-  std::filesystem::path dir = ::mkdtemp(templ);
+  std::filesystem::path dir = platform::com::testing::makeTestFolder("cvlock");
   {
     ConfigurationLock lock(dir / "Configuration Semaphore.lock");
     EXPECT_EQ(lock.Unlock(), 0);

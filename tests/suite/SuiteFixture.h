@@ -126,8 +126,7 @@ class SuiteFixture : public ::testing::Test {
       if (!net_->available())
         GTEST_SKIP() << net_->reason();
     }
-    char templ[] = "/tmp/cvsuite.XXXXXX";
-    root_ = ::mkdtemp(templ);
+    root_ = makeTestFolder("cvsuite");
     ::chmod(root_.c_str(), 0711);
     ::setenv("CORVANE_ROOT", root_.c_str(), 1);
     auto install = platform::sys::Process::start(
@@ -176,8 +175,8 @@ class SuiteFixture : public ::testing::Test {
   // What `comtool ps` says of the installation's running servers (their clients, components
   // and subscriptions).
   std::string serverFigures() {
-    auto ps = platform::sys::Process::start(binary("platform/com/tool/comtool"), {"ps"},
-                                            {.outputFile = root_ / "ps.txt"});
+    auto ps =
+        platform::sys::Process::start(binary("platform/com/tool/comtool"), {"ps"}, {.outputFile = root_ / "ps.txt"});
     ps.wait();
     return readFile(root_ / "ps.txt");
   }

@@ -660,8 +660,7 @@ TEST_F(ConsoleTest, TheSmallWindowsCloseAsTheyShould) {
 
 TEST(ConsoleProcesses, ProcessIdsShowWithThreeDigitsAndEveryMatchingRow) {
   // A process folder of its own: /proc's layout with links to executables.
-  char templ[] = "/tmp/cvproc.XXXXXX";
-  const fs::path proc = ::mkdtemp(templ);
+  const fs::path proc = platform::com::testing::makeTestFolder("cvproc");
   auto process = [&](int pid, const std::string& exe, const std::string& root) {
     fs::create_directories(proc / std::to_string(pid));
     fs::create_symlink(exe, proc / std::to_string(pid) / "exe");

@@ -76,7 +76,9 @@ struct ServerDescription {
 };
 
 // Exit codes of ServerMain besides 0 (ended in order), 1 (failed; the reason is logged)
-// and 2 (usage).
+// and 2 (usage): another instance already serves the installation (named on standard error
+// with that instance's process id); a client's start of the server meets it while an ending
+// instance still holds its lock.
 inline constexpr int kExitAlreadyRunning = 3;
 
 // The main of a server program. Its command line (the description's, by default the

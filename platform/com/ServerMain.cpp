@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -461,7 +462,14 @@ int serve(const ServerDescription& description, bool embedding) {
                                                                         : description.scriptAppId);
   auto instanceLock = platform::sys::LockFile::tryAcquire(run::instanceLockPath(appId));
   if (!instanceLock) {
-    std::cerr << programName() << ": another instance serves " << appId << "\n";
+    // The holder wrote its process id on the lock's first line.
+    std::ifstream holder(run::instanceLockPath(appId));
+    long pid = 0;
+    holder >> pid;
+    std::cerr << programName() << ": already serving " << run::directory().parent_path().string();
+    if (pid > 0)
+      std::cerr << " (pid " << pid << ")";
+    std::cerr << "\n";
     return kExitAlreadyRunning;
   }
   instanceLock->write(std::to_string(::getpid()) + "\n" + (embedding ? "embedding" : "manual") + "\n");

@@ -66,7 +66,7 @@ TEST_F(Activation, ACreateAsTheLastClientLeavesReachesAServer) {
 }
 
 // An ending server holds its instance lock until it is gone, however long its end takes: a
-// server started meanwhile answers that another instance serves, and the next is started once
+// server started meanwhile answers that it is already serving, and the next is started once
 // the lock is let go, not before.
 TEST_F(Activation, AServerIsStartedAgainOnceTheEndingInstanceLetsGoOfItsLock) {
   run::prepare(ComSettings::read());
@@ -74,8 +74,7 @@ TEST_F(Activation, AServerIsStartedAgainOnceTheEndingInstanceLetsGoOfItsLock) {
   auto refusals = [&] {
     const std::string log = readFile(logFile());
     int n = 0;
-    for (auto at = log.find("another instance serves"); at != std::string::npos;
-         at = log.find("another instance serves", at + 1))
+    for (auto at = log.find("already serving "); at != std::string::npos; at = log.find("already serving ", at + 1))
       ++n;
     return n;
   };

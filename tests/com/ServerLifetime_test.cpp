@@ -40,13 +40,70 @@ TEST_F(ServerLifetime, AServerStartedByHandStaysUntilACloseRequestWithoutClients
   EXPECT_FALSE(exit->signalled);
 }
 
-TEST_F(ServerLifetime, ASecondInstanceEndsWithItsOwnCode) {
+// A second instance, by hand or for a client, names the installation and the process that
+// serves it, and ends with the code the activation knows.
+TEST_F(ServerLifetime, ASecondInstanceEndsWithItsOwnCodeNamingTheServingProcess) {
   auto first = platform::sys::Process::start(testServer(), {});
   ASSERT_TRUE(eventually([&] { return std::filesystem::exists(run::socketPath(appId())); }));
-  auto second = platform::sys::Process::start(testServer(), {"-Embedding"});
-  EXPECT_EQ(second.wait().code, kExitAlreadyRunning);
+  const std::string expected =
+      "comtestserver: already serving " + root().string() + " (pid " + std::to_string(first.pid()) + ")\n";
+  for (std::vector<std::string> args : {std::vector<std::string>{}, {"-Embedding"}}) {
+    const auto output = root() / "second.txt";
+    std::filesystem::remove(output);
+    auto second = platform::sys::Process::start(testServer(), args, {.outputFile = output});
+    EXPECT_EQ(second.wait().code, kExitAlreadyRunning) << args.size();
+    EXPECT_EQ(readFile(output), expected) << args.size();
+  }
   first.signal(SIGTERM);
   EXPECT_EQ(first.wait().code, 0);
+}
+
+// The shared command line: switches after '-' or '/' in any letter case, walked in order up
+// to "Embedding"; any other word, a path or a file's name among them, is passed over.
+TEST(ServerCommandLine, SwitchesAreWalkedInOrderAndOtherWordsArePassedOver) {
+  using Step = ServerCommand::Step;
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> exitCode;
+    std::vector<Step> registration;
+    bool embedding;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, {}, false},
+      {{"-RegServer"}, std::nullopt, {Step::Register}, false},
+      {{"/regserver"}, std::nullopt, {Step::Register}, false},
+      {{"-UnregServer", "/RegServer"}, std::nullopt, {Step::Unregister, Step::Register}, false},
+      {{"-Embedding", "-RegServer"}, std::nullopt, {}, true},
+      {{"/Embedding"}, std::nullopt, {}, true},
+      {{"/no/such/file"}, std::nullopt, {}, false},
+      {{"notes.txt", "-RegServer"}, std::nullopt, {Step::Register}, false},
+      {{"--help"}, 0, {}, false},
+      {{"-h"}, 0, {}, false},
+      {{"--version"}, 0, {}, false},
+      {{"--no-such-option"}, 2, {}, false},
+      {{"-RegServer", "--embedding"}, 2, {}, false},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += " " + a;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const auto command = standardCommandLine(c.args);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(command.exitCode, c.exitCode) << shown;
+    EXPECT_EQ(command.registration, c.registration) << shown;
+    EXPECT_EQ(command.embedding, c.embedding) << shown;
+    if (c.exitCode == 2) {
+      EXPECT_NE(err.find(": unknown option --"), std::string::npos) << shown << "\n" << err;
+      EXPECT_NE(err.find("usage: "), std::string::npos) << shown << "\n" << err;
+    } else {
+      EXPECT_EQ(err, "") << shown;
+    }
+    if (c.exitCode == 0) {
+      EXPECT_FALSE(out.empty()) << shown;
+    }
+  }
 }
 
 // A server started for a client that never connects (it ended first, or gave up waiting) does not

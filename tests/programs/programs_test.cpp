@@ -704,7 +704,9 @@ TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
   const std::string trace = (source() / "Orin/Logger/test/golden/small-run.nci").string();
   fs::create_directories(dir / "shots");
   expectCases("uigallery",
-              {{{"--screenshot", "DIR/shots"}, 1, "", "cannot write " + (dir / "shots").string() + ": Is a directory"}},
+              {{{"--screenshot", "DIR/shots"}, 1, "", "cannot write " + (dir / "shots").string() + ": Is a directory"},
+               {{"DIR/no-such-file"}, 2, "", "uigallery: unexpected argument " + (dir / "no-such-file").string()},
+               {{"--dump", "stray"}, 2, "", "\nusage: uigallery"}},
               dir);
   expectCases("traceviewer",
               {

@@ -1,10 +1,17 @@
+#include <iostream>
+
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui-qt/gallery/GalleryForm.h"
 
 int main(int argc, char** argv) {
-  platform::ui::qt::UiApplication app(argc, argv,
-                                      "usage: uigallery [--screenshot FILE.png] [--dump]\n"
-                                      "Shows one window with every kind of control of the user interface.\n");
+  const char* usage =
+      "usage: uigallery [--screenshot FILE.png] [--dump]\n"
+      "Shows one window with every kind of control of the user interface.\n";
+  platform::ui::qt::UiApplication app(argc, argv, usage);
+  if (!app.arguments().empty()) {
+    std::cerr << "uigallery: unexpected argument " << app.arguments().front() << "\n" << usage;
+    return 2;
+  }
   platform::ui::GalleryForm form;
   return app.run(form);
 }

@@ -217,6 +217,8 @@ TEST_F(Programs, TheDemoNamesEveryTaskAndItsLastHintRunsAsPrinted) {
     ~Removed() { fs::remove_all(folder); }
   } removed{shortFolder};
   ASSERT_EQ(demo.code, 0) << demo.out << demo.err;
+  // Its waits look at files that are still to come without a word about them.
+  EXPECT_EQ((demo.out + demo.err).find("No such file or directory"), std::string::npos) << demo.out << demo.err;
   const auto table = demo.out.find("-- Rendezvous --");
   ASSERT_NE(table, std::string::npos) << demo.out;
   const std::string rendezvous = demo.out.substr(table, demo.out.find("-- Rendezvous --\n", table + 1) - table);

@@ -61,6 +61,11 @@ void Schedule::Engage(Cast* urgent, Cast* routine, unsigned urgentPeriodMs, unsi
   routineDirector = routine;
 }
 
+bool Schedule::Engaged() const {
+  SemGuard guard(lock);
+  return urgentDirector != nullptr;
+}
+
 void Schedule::StartFrames() {
   SemGuard guard(lock);
   currentAgenda->time = Later(videoTimeNow(), 2);

@@ -81,6 +81,8 @@ class Schedule {
   // means one frame) and the video standard, and takes the directors. Before any scheduling.
   void Engage(Cast* urgent, Cast* routine, unsigned urgentPeriodMs, unsigned routinePeriodMs, unsigned frameRate,
               bool dropFrame);
+  // Whether Engage has given the schedule its directors: before that every actor is refused.
+  bool Engaged() const;
   // Before the first tick: the current agenda is for now + 2 frames.
   void StartFrames();
   // One video frame: hands the agenda that is due to the urgent director. 0.

@@ -4,6 +4,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
@@ -55,7 +56,7 @@ int CellCp::Refuse(const char* why) {
     std::lock_guard lock(errorMutex_);
     lastError_ = why;
   }
-  rtos::logMsg("\nCellCp: %s", why);
+  rtos::logMsg("CellCp: %s\n", why);
   return -1;
 }
 
@@ -84,13 +85,16 @@ int CellCp::Take(std::uint16_t input, std::uint16_t output) {
   entry.SetOutput(output);
   // A refused actor is destroyed by the filing (its list goes home answered as rejected).
   if ((DeferredTake::FileActor(actor) & Schedule::ACTOR_REJECTED) != 0) {
-    return Refuse("The take was refused by the storyboard");
+    // Before the system engages the storyboard has no directors and refuses every take.
+    const Storyboard* board = Storyboard::Current();
+    return Refuse(board == nullptr || !board->Engaged() ? "the board has not engaged yet"
+                                                        : "The take was refused by the storyboard");
   }
   // A list that cannot be watched is never notified: the wait below then runs out and says so.
   (void)WatchList(list);
   if (takeSem_ != nullptr && rtos::semTake(takeSem_, cellTakeTicks) != rtos::OK) {
     // The take stays scheduled; only the wait for its notification ends.
-    rtos::logMsg("\nCellCp: no status notification within %d ticks of the take of input %d to output %d",
+    rtos::logMsg("CellCp: no status notification within %d ticks of the take of input %d to output %d\n",
                  static_cast<int>(cellTakeTicks), input, output);
   }
   return 0;

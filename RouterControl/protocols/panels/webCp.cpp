@@ -7,6 +7,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
@@ -52,7 +53,7 @@ int WebCp::Find(const char* ipAddress) const {
 
 int WebCp::Refuse(const char* why) const {
   lastError_ = why;
-  rtos::logMsg("\nWebCp: %s", why);
+  rtos::logMsg("WebCp: %s\n", why);
   return -1;
 }
 
@@ -245,7 +246,10 @@ int WebCp::Switch(const char* ipAddress) {
   }
   // A refused actor is destroyed by the filing (its list goes home answered as rejected).
   if ((DeferredTake::FileActor(actor) & Schedule::ACTOR_REJECTED) != 0) {
-    return Refuse("The switch was refused by the storyboard");
+    // Before the system engages the storyboard has no directors and refuses every switch.
+    const Storyboard* board = Storyboard::Current();
+    return Refuse(board == nullptr || !board->Engaged() ? "the board has not engaged yet"
+                                                        : "The switch was refused by the storyboard");
   }
   return 0;
 }

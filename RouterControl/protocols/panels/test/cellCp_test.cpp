@@ -8,6 +8,7 @@
 
 #include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/webConfig.h"
+#include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/protocols/panels/webCp.h"
@@ -136,6 +137,32 @@ TEST_F(PanelsTest, CellAndWebCallsOutsideTheWebConfigurationAreRefused) {
   EXPECT_EQ(web.SetTakeCount(a, 9), -1);
   EXPECT_EQ(web.SetDisplayOutput(a, 8, 0), -1);
   EXPECT_EQ(web.SetDisplayOutput(a, 0, 20), -1);
+}
+
+// Before the system engages the storyboard refuses every actor: the caller is told so, on a
+// console line of its own, and nothing stays filed.
+std::uint32_t Refuse(Actor*) {
+  return Schedule::ACTOR_REJECTED;
+}
+TEST_F(PanelsTest, TakesBeforeTheBoardEngagesAreRefusedSayingSo) {
+  StartTwoRouter();
+  ASSERT_EQ(Storyboard::Current(), nullptr) << "no storyboard has engaged here";
+  DeferredTake::SetScheduler(&Refuse);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(CellCp::Instance().Take(1, 2), -1);
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CellCp::Instance().LastError(), "the board has not engaged yet");
+  EXPECT_NE(console.find("CellCp: the board has not engaged yet\n"), std::string::npos) << console;
+  EXPECT_EQ(console.back(), '\n') << console;
+
+  WebCp& web = WebCp::Instance();
+  const char* a = "198.51.100.7";
+  ASSERT_EQ(web.Login("CP01", Password(1).c_str(), a), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(web.Switch(a), -1);
+  const std::string webConsole = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(webConsole.find("WebCp: the board has not engaged yet\n"), std::string::npos) << webConsole;
+  EXPECT_TRUE(filed.empty());
 }
 
 TEST_F(PanelsTest, WebTakesSwitchTheWebLevelUnderTheSlotsPanel) {

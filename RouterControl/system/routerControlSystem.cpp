@@ -33,16 +33,17 @@ RouterControlSystem::RouterControlSystem() {
   LegacyTask::SetRestartHook(&ControlArbitrator::Restart);
   // The serial channel hands the cards' data messages to the serial ports' arbitrator.
   // A replaced arbitrator goes with the translators and serial router controls it built.
-  SerialChannelTask::SetHandlerFactory([](BoundaryInt& boundary) -> SerialChannelTask::MessageHandler {
+  SerialChannelTask::SetHandlerFactory([](BoundaryInt& boundary) -> SerialChannelTask::PortHandler {
     std::shared_ptr<ControlArbitrator> arbitrator(new ControlArbitrator(&boundary, ControlArbitrator::SERIAL),
                                                   [](ControlArbitrator* replaced) {
                                                     ControlArbitrator::DeleteDevices(true);
                                                     delete replaced;
                                                     ControlArbitrator::DeleteDevices(false);
                                                   });
-    return [arbitrator](BoundaryInt::BoundaryMessage& message) {
-      arbitrator->ProcessMessage(&message, BoundaryInt::kHeaderBytes + message.length);
-    };
+    return {[arbitrator](BoundaryInt::BoundaryMessage& message) {
+              arbitrator->ProcessMessage(&message, BoundaryInt::kHeaderBytes + message.length);
+            },
+            [arbitrator](bool verbose) { arbitrator->Show(verbose); }};
   });
   SerialChannelTask::SetTranslatorTable({&ControlArbitrator::GetTranslator, &ControlArbitrator::SetTranslator});
   SerialChannelTask::SetChangePartners(this);

@@ -15,9 +15,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
@@ -50,16 +50,17 @@ struct SerialPath {
     card.ports[1].role = bsp::EmulatedPort::Role::Router;  // a router that never answers
     card.ports[1].reply = bsp::EmulatedPort::Reply::Never;
     bsp::serialCardsStart(std::vector<bsp::EmulatedCard>{card});
-    rc::SerialChannelTask::SetHandlerFactory([](rc::BoundaryInt& boundary) -> rc::SerialChannelTask::MessageHandler {
-      return [&boundary](rc::BoundaryInt::BoundaryMessage& m) {
-        if (m.type != rc::SerialRouterControl::kReplyMessage)
-          return;
-        if (rc::SerialRouterControl* control = rc::SerialRouterControl::ForPort(m.port)) {
-          control->ParseMessage(boundary, m);
-        } else {
-          ++rawReplies;
-        }
-      };
+    rc::SerialChannelTask::SetHandlerFactory([](rc::BoundaryInt& boundary) -> rc::SerialChannelTask::PortHandler {
+      return {[&boundary](rc::BoundaryInt::BoundaryMessage& m) {
+                if (m.type != rc::SerialRouterControl::kReplyMessage)
+                  return;
+                if (rc::SerialRouterControl* control = rc::SerialRouterControl::ForPort(m.port)) {
+                  control->ParseMessage(boundary, m);
+                } else {
+                  ++rawReplies;
+                }
+              },
+              {}};
     });
     task = new rc::SerialChannelTask;  // never destroyed, as on the board
     rc::Rendezvous::Instance()->ConditionSignal(rc::SYSTEM_ENGAGED);
@@ -118,8 +119,9 @@ void BM_SerialTakePath(benchmark::State& state) {
   const auto raw = std::chrono::steady_clock::now();
   state.SetItemsProcessed(confirmed);
   if (confirmed > 0 && answered > 0) {
-    state.counters["vsRawRoundTrip"] = (std::chrono::duration<double>(taken - start).count() / static_cast<double>(confirmed)) /
-                                       (std::chrono::duration<double>(raw - taken).count() / static_cast<double>(answered));
+    state.counters["vsRawRoundTrip"] =
+        (std::chrono::duration<double>(taken - start).count() / static_cast<double>(confirmed)) /
+        (std::chrono::duration<double>(raw - taken).count() / static_cast<double>(answered));
   }
 }
 BENCHMARK(BM_SerialTakePath);

@@ -65,7 +65,8 @@ DataAreaWalk walkDataArea(std::uint8_t* area, std::size_t length,
   return walk;
 }
 
-const RealtimeTask::TaskParameters SerialChannelTask::taskParams = {"tSerial", 10, rtos::TASK_SHARES_CARRIER, 16384, 500, 0};
+const RealtimeTask::TaskParameters SerialChannelTask::taskParams = {"tSerial", 10,  rtos::TASK_SHARES_CARRIER,
+                                                                    16384,     500, 0};
 
 SerialChannelTask::SerialChannelTask() : IdleEpisodicTask(taskParams, SYSTEM_ENGAGED) {
   thisInstance = this;
@@ -108,14 +109,19 @@ int SerialChannelTask::DependInit() {
     writers_[card] = new DpmInterface(SERIAL_CHANNEL);
     writers_[card]->SetWindow(bsp::serialDpramAddrsGet(card));
   }
-  if (handlerFactory) handler_ = handlerFactory(*this);
+  if (handlerFactory) {
+    PortHandler made = handlerFactory(*this);
+    handler_ = std::move(made.process);
+    handlerShow_ = std::move(made.show);
+  }
   controlChannel_ = new ControlChannelInt;
   return 0;
 }
 
 void SerialChannelTask::SignalTask(std::uint16_t reason, std::uint32_t window) {
   SerialChannelTask* self = thisInstance;
-  if (self == nullptr) return;
+  if (self == nullptr)
+    return;
   const int card = bsp::serialCardNumGet(window);
   if (card >= ControlChannelInt::kCards) {
     self->strays_.fetch_add(1);
@@ -134,20 +140,24 @@ void SerialChannelTask::TimeProcessing(std::int32_t ticks) {
   processNext_ = (processNext_ + 1) % kProcessTimes;
   ++processCount_;
   processTotal_ += ticks;
-  if (ticks > processMax_) processMax_ = ticks;
+  if (ticks > processMax_)
+    processMax_ = ticks;
 }
 
 void SerialChannelTask::ProcessDataArea(std::uint8_t* area, std::size_t length) {
-  if (length == 0) return;
+  if (length == 0)
+    return;
   const DataAreaWalk walk = walkDataArea(area, length, [this](BoundaryMessage& message) {
-    if (swap_ || !handler_) return;  // read and dropped
+    if (swap_ || !handler_)
+      return;  // read and dropped
     bsp::TimestampTag start, end;
     bsp::timestampLogTime(&start);
     handler_(message);
     bsp::timestampLogTime(&end);
     TimeProcessing(bsp::timestampTickDelta(&end, &start));
   });
-  if (walk.messages > 1) ++multiplePackets_;
+  if (walk.messages > 1)
+    ++multiplePackets_;
   if (walk.overrun) {
     ++overruns_;
     rtos::logMsg("tSerial: a data message runs past the end of its %u-byte area; the rest is dropped\n",
@@ -174,8 +184,12 @@ void SerialChannelTask::SerialChannelChange() {
   refreshStop();
   // The serial ports' arbitrator of the new set (the old one goes with its devices).
   handler_ = nullptr;
-  if (handlerFactory)
-    handler_ = handlerFactory(*this);
+  handlerShow_ = nullptr;
+  if (handlerFactory) {
+    PortHandler made = handlerFactory(*this);
+    handler_ = std::move(made.process);
+    handlerShow_ = std::move(made.show);
+  }
   if (changePartners != nullptr)
     changePartners->InitConfig();
   swap_ = false;
@@ -217,7 +231,8 @@ int SerialChannelTask::EventWork() {
   }
   for (int card = 0; card < ControlChannelInt::kCards; ++card) {
     const std::uint16_t reasons = pending_[card].exchange(0);
-    if (reasons == 0) continue;
+    if (reasons == 0)
+      continue;
     const std::uint32_t window = bsp::serialDpramAddrsGet(card);
     if ((reasons & kReasonData) && dpm_ != nullptr) {
       ++messagesReceived_;
@@ -229,9 +244,12 @@ int SerialChannelTask::EventWork() {
         dpmRelease(window, SERIAL_CHANNEL);
       }
     }
-    if (channel == nullptr) continue;
-    if ((reasons & kReasonWatchdog) && !swap_) channel->ProcessWatchdog(window);
-    if (reasons & kReasonControl) channel->ProcessMessage();
+    if (channel == nullptr)
+      continue;
+    if ((reasons & kReasonWatchdog) && !swap_)
+      channel->ProcessWatchdog(window);
+    if (reasons & kReasonControl)
+      channel->ProcessMessage();
   }
   bsp::timestampLogTime(&end);
   workTimes_[workNext_] = bsp::timestampTickDelta(&end, &start);
@@ -240,9 +258,11 @@ int SerialChannelTask::EventWork() {
 }
 
 int SerialChannelTask::SendMessage(BoundaryMessage* message) {
-  if (swap_ || message == nullptr) return -1;
+  if (swap_ || message == nullptr)
+    return -1;
   const int card = ControlChannelInt::SYS_PORT_TO_CARD_NUM(message->port);
-  if (card >= ControlChannelInt::kCards || writers_[card] == nullptr) return -1;
+  if (card >= ControlChannelInt::kCards || writers_[card] == nullptr)
+    return -1;
   writers_[card]->WriteMessage(static_cast<std::uint16_t>(message->length + BoundaryInt::kHeaderBytes),
                                reinterpret_cast<const std::uint8_t*>(message));
   return 0;
@@ -254,7 +274,8 @@ int SerialChannelTask::Stop() {
 
 int SerialChannelTask::Restart(int card) {
   ControlChannelInt* channel = controlChannel_;
-  if (channel == nullptr) return -1;
+  if (channel == nullptr)
+    return -1;
   return channel->Restart(card < 0 ? ControlChannelInt::kCards : card);
 }
 
@@ -264,8 +285,12 @@ int SerialChannelTask::Show(bool verbose) {
       "%lu\nImage updates %lu\nOverrun data areas        %lu\nSwap flag                 %s\n",
       static_cast<unsigned long>(messagesReceived_), static_cast<unsigned long>(multiplePackets_),
       static_cast<unsigned long>(imageUpdates_.load()), static_cast<unsigned long>(overruns_), swap_ ? "set" : "clear");
-  if (dpm_ != nullptr) dpm_->Show();
-  if (ControlChannelInt* channel = controlChannel_; channel != nullptr && verbose) channel->Show();
+  if (dpm_ != nullptr)
+    dpm_->Show();
+  if (ControlChannelInt* channel = controlChannel_; channel != nullptr)
+    channel->Show();
+  if (handlerShow_)
+    handlerShow_(verbose);
   return 0;
 }
 
@@ -275,13 +300,15 @@ int SerialChannelTask::TickDeltaShow() {
   rtos::shellPrintf("\nTick Delta Show --------------------------------\nDelta     Time\n-----------------------");
   for (int i = 0; i < kWorkTimes; ++i) {
     rtos::shellPrintf("\n%08d  %5.1f uS", workTimes_[i], micro(workTimes_[i]));
-    if (i == workNext_) rtos::shellPrintf("  < -------- dIndex");
+    if (i == workNext_)
+      rtos::shellPrintf("  < -------- dIndex");
   }
   rtos::shellPrintf(
       "\ncontrolArbitrator->ProcessMessage Times ------------------------\nDelta     Time\n-----------------------");
   for (int i = 0; i < kProcessTimes; ++i) {
     rtos::shellPrintf("\n%08d  %5.1f uS", processTimes_[i], micro(processTimes_[i]));
-    if (i == processNext_) rtos::shellPrintf("  < -------- dI");
+    if (i == processNext_)
+      rtos::shellPrintf("  < -------- dI");
   }
   rtos::shellPrintf("\n%08d   < count", static_cast<int>(processCount_));
   rtos::shellPrintf("\n%08d   < total", static_cast<int>(processTotal_));

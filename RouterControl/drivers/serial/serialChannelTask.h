@@ -66,9 +66,15 @@ class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt, public Ob
   static const TranslatorTable& Translators();
   // Takes one whole message of the data channel (header and body).
   using MessageHandler = std::function<void(BoundaryInt::BoundaryMessage&)>;
-  // Builds the handler of the serial ports for this boundary (the serial ports'
-  // arbitrator), at start-up; none registered: data messages are dropped.
-  using HandlerFactory = std::function<MessageHandler(BoundaryInt&)>;
+  // The handler of the serial ports (their arbitrator): what takes each data message, and
+  // its part of the task's show (given the show's verbose flag); either may be empty.
+  struct PortHandler {
+    MessageHandler process;
+    std::function<void(bool verbose)> show;
+  };
+  // Builds the handler of the serial ports for this boundary, at start-up and for every new
+  // set; none registered: data messages are dropped.
+  using HandlerFactory = std::function<PortHandler(BoundaryInt&)>;
   static void SetHandlerFactory(HandlerFactory factory);
   static const TaskParameters taskParams;
   static constexpr int kWorkTimes = 20, kProcessTimes = 17;
@@ -77,7 +83,7 @@ class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt, public Ob
 
   // The task the application built, or one built now.
   static SerialChannelTask* Instance();
-  static void Forget();  // a board restarted within one process
+  static void Forget();                  // a board restarted within one process
   static SerialChannelTask* Existing();  // null when none was built
 
   int DependInit() override;
@@ -130,6 +136,7 @@ class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt, public Ob
   DpmInterface* writers_[ControlChannelInt::kCards] = {};
   std::atomic<ControlChannelInt*> controlChannel_{nullptr};
   MessageHandler handler_;
+  std::function<void(bool verbose)> handlerShow_;
   std::atomic<std::uint16_t> pending_[ControlChannelInt::kCards] = {};
   std::atomic<std::uint32_t> strays_{0};
   std::atomic<bool> swap_{false};

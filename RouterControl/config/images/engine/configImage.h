@@ -15,11 +15,12 @@ namespace rc {
 // How an image's Show frames its copies.
 struct ShowStyle {
   const char* className;
-  bool longBanner = false;          // "== X ====================" rather than "== X =========="
-  bool blankBeforeCurrent = true;   // "\nCurrent Data:\n" rather than "Current Data:\n"
+  bool longBanner = false;         // "== X ====================" rather than "== X =========="
+  bool blankBeforeCurrent = true;  // "\nCurrent Data:\n" rather than "Current Data:\n"
   const char* validLine = "       Valid: %s\n";
   const char* crcLine = "         CRC: %u\n";
   const char* altValidLine = nullptr;  // the alternate's valid line when it differs
+  const char* currentLead = nullptr;   // the current copy's lead when neither form above
 };
 
 template <typename Copy>
@@ -52,7 +53,9 @@ class ConfigImage : public ConfigData {
     rtos::shellPrintf("\n== %s %s\n", style_.className, bar);
     ShowPreamble();
     if (which == BOTH_IMAGES || which == CURRENT_IMAGE) {
-      rtos::shellPrintf(style_.blankBeforeCurrent ? "\nCurrent Data:\n" : "Current Data:\n");
+      rtos::shellPrintf(style_.currentLead          ? style_.currentLead
+                        : style_.blankBeforeCurrent ? "\nCurrent Data:\n"
+                                                    : "Current Data:\n");
       rtos::shellPrintf(style_.validLine, current_->valid ? "True" : "False");
       rtos::shellPrintf(style_.crcLine, current_->crc);
       ListShow(CURRENT_IMAGE, level);
@@ -80,9 +83,8 @@ class ConfigImage : public ConfigData {
 
   // The image's list in `buffer` with its element count; when missing, reports 86 and
   // gives null. With `verbose` it first prints "  Load "name"".
-  std::uint8_t* FindList(Buffer buffer, const char* name, std::size_t elementSize, unsigned long& count,
-                         bool verbose, bool blankAfterName = true,
-                         std::source_location where = std::source_location::current()) {
+  std::uint8_t* FindList(Buffer buffer, const char* name, std::size_t elementSize, unsigned long& count, bool verbose,
+                         bool blankAfterName = true, std::source_location where = std::source_location::current()) {
     if (verbose) {
       rtos::shellPrintf(blankAfterName ? "  Load \"%s\" \n" : "  Load \"%s\"\n", name);
     }

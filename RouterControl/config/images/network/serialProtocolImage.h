@@ -60,8 +60,8 @@ class SerialProtocolImage : public ConfigImage<SerialProtocolCopy> {
   // The same for the port of a given data set (current or alternate copy).
   int GetPortParametersFromSet(std::uint16_t port, unsigned char& stopBits, unsigned char& parity,
                                const SerialProtocolCopy& set) const;
-  const SerialProgram* GetLoaderFile() const { return &current_->loader; }
-  const SerialProgram* GetOsFile() const { return &current_->os; }
+  const SerialProgram* GetLoaderFile(WHICH_IMAGE which = CURRENT_IMAGE) const { return &Chosen(which).loader; }
+  const SerialProgram* GetOsFile(WHICH_IMAGE which = CURRENT_IMAGE) const { return &Chosen(which).os; }
   // Local index of the first current port running `protocol`; 99 when none.
   std::uint16_t GetPortNoDrvType(unsigned char protocol) const;
 

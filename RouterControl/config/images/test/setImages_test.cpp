@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "RouterControl/config/images/machines/machineControlImage.h"
+#include "RouterControl/config/images/network/serialPortImage.h"
+#include "RouterControl/config/images/network/serialProtocolImage.h"
 #include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/images/panels/cpInputSetImage.h"
 #include "RouterControl/config/images/panels/cpLevelSetImage.h"
@@ -98,8 +101,8 @@ TEST_F(SetImagesTest, OutputLevelSetsHoldEachExtraLevelSetOnceWithItsLookups) {
   // and, twice, SHRT (short form); panel 1 on the same board names another panel's
   // level set OWN2 and XTRA again; panel 2 is another board's.
   Bytes file = ListFixture()
-                   .List("cp_spec0", Join({Panel(0, 0, "OUTA", "OWN"), Panel(1, 0, "OUTB", "OWN2"),
-                                           Panel(2, 7, "OUTC", "OWN3")}))
+                   .List("cp_spec0",
+                         Join({Panel(0, 0, "OUTA", "OWN"), Panel(1, 0, "OUTB", "OWN2"), Panel(2, 7, "OUTC", "OWN3")}))
                    .List("sw_descr", Bytes(38 * 4, 0))
                    .List("OUTA.lst", Names({"OWN", "XTRA", " ", "SHRT", "SHRT"}))
                    .List("OUTB.lst", Names({"OWN", "XTRA"}))
@@ -246,6 +249,36 @@ TEST_F(SampleSetTest, ThePanelSectionRestoresAndItsTablesArePrinted) {
   EXPECT_NE(web.find("CAM1     000 | 000"), std::string::npos) << web;
   EXPECT_NE(web.find(" #1     CP01 ******** 101 Free"), std::string::npos) << web;
   EXPECT_EQ(web.find(rc::BoardPassword::kWebPanelFactoryLetters), std::string::npos) << web;
+}
+
+// The serial port image shows its own table: the two source CRCs, the card's programs, and
+// per port the protocol image's values with the port's stop bits, parity and two option words.
+TEST_F(SampleSetTest, TheSerialPortImageShowsItsOwnTableWithTheOptionWords) {
+  StartBoard(0x01);
+  WriteConfig(Sample());
+  ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+  rc::SerialPortImage* image = Config().GetSerialPortImage();
+  ASSERT_NE(image, nullptr);
+  const std::string shown = Printed([&] { image->Show(rc::ConfigData::BOTH_IMAGES, 0); });
+  const std::string crcs = "       sPImgCrc: " + std::to_string(Config().GetSerialProtocolImage()->GetCurrentCrc()) +
+                           "\n swCpSpecImgCrc: " + std::to_string(Config().GetSwitcherCpSpecImage()->GetCurrentCrc()) +
+                           "\n";
+  // The sample's one port: board 0, port 0, protocol ',' (44, one stop bit, parity 1) at
+  // 38400 baud running ESSW; a switch-port panel has no option words.
+  const std::regex layout(
+      "\n== SerialPortImage ====================\n"
+      "   Current Data:\n"
+      "          Valid: True\n" +
+      crcs +
+      " Loader File: [^\n]*, [0-9]+ bytes at 0x[^\n]*\n"
+      "     Os File: [^\n]*, [0-9]+ bytes at 0x[^\n]*\n"
+      "Brd PORT TYPE  BAUD  file     size   Address sb pr   option 1   option 2\n"
+      "--- ---- ---- ------ -------- ----- -------- -- -- ---------- ----------\n"
+      "  0    0   44  38400 ESSW     [ 0-9]{5} [0-9a-f]{8}  1  1          0          0\n"
+      "Alternate Data:\n"
+      "          Valid: False\n"
+      "\n==================== SerialPortImage ==\n");
+  EXPECT_TRUE(std::regex_match(shown, layout)) << shown;
 }
 
 TEST_F(SampleSetTest, WebPanelsLogInWithTheirNameAndPasswordAndAreReleased) {

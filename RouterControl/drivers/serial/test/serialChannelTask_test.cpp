@@ -37,13 +37,14 @@ class DataChannelTest : public SerialCardTest {
     settings_.protocols[8] = MakeImage("PROTOCOL", "RTR", 10);
     if (panelLine)
       settings_.protocols[2] = MakeImage("PROTOCOL", "ESCP", 10);
-    SerialChannelTask::SetHandlerFactory([this](BoundaryInt& boundary) -> SerialChannelTask::MessageHandler {
+    SerialChannelTask::SetHandlerFactory([this](BoundaryInt& boundary) -> SerialChannelTask::PortHandler {
       boundary_ = &boundary;
       ++handlersBuilt_;
-      return [this](BoundaryInt::BoundaryMessage& m) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&m);
-        handled_.emplace_back(bytes, bytes + BoundaryInt::kHeaderBytes + m.length);
-      };
+      return {[this](BoundaryInt::BoundaryMessage& m) {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(&m);
+                handled_.emplace_back(bytes, bytes + BoundaryInt::kHeaderBytes + m.length);
+              },
+              [](bool verbose) { rtos::shellPrintf("\nPort handler (verbose %d)\n", verbose ? 1 : 0); }};
     });
     std::vector<bsp::EmulatedCard> cards(2);
     cards[1].slot = 1;
@@ -104,6 +105,25 @@ TEST_F(DataChannelTest, EveryMessageOfAnAreaIsHandedOnInOrderUpToTheAreasEnd) {
   handled_.clear();
   CardSends(0, Message(0x23, 3, 2), 8);
   EXPECT_EQ(handled_.size(), 1u);
+}
+
+// The show: the task's counters, then the data channel's interface, the control channel's
+// interface and the serial ports' handler, in that order with either argument; the argument
+// goes on to the handler's part only.
+TEST_F(DataChannelTest, TheShowPrintsEveryBlockInOrderWithEitherArgument) {
+  Boot();
+  for (const int verbose : {0, 1}) {
+    const std::string shown = Shell("serialChannelShow " + std::to_string(verbose));
+    std::size_t at = 0;
+    for (const std::string& block :
+         {std::string("\nSerialChannel Task -------------------------\n"), std::string("\nDpm Interface  ----"),
+          std::string("\nControl Channel Interface  ----"),
+          "\nPort handler (verbose " + std::to_string(verbose) + ")\n"}) {
+      const auto found = shown.find(block, at);
+      ASSERT_NE(found, std::string::npos) << verbose << ": " << block << " after " << at << " in\n" << shown;
+      at = found + block.size();
+    }
+  }
 }
 
 TEST_F(DataChannelTest, ATakeLeavesOnItsCardsWindowAndItsReplyComesBack) {
@@ -211,7 +231,7 @@ TEST_F(DataChannelTest, ANewSetRebuildsTheSerialSide) {
   task_->Update(nullptr);
   EXPECT_TRUE(task_->Swapped()) << "set by the notification itself";
   for (int i = 0; i < 4000 && (task_->Swapped() || task_->ControlChannel() == nullptr ||
-                              !task_->ControlChannel()->ProtocolsStarted());
+                               !task_->ControlChannel()->ProtocolsStarted());
        ++i) {
     rtos::VirtualClock::advance(1);
   }
@@ -282,7 +302,8 @@ TEST_F(DataChannelTest, APanelOnAPseudoTerminalReachesItsPortAndHearsItsReplies)
     rtos::VirtualClock::advance(1);
     std::uint8_t buffer[64];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) heard.insert(heard.end(), buffer, buffer + n);
+    if (n > 0)
+      heard.insert(heard.end(), buffer, buffer + n);
   }
   EXPECT_EQ(heard, Bytes(framed.begin() + 6, framed.end()));
   ::close(fd);
@@ -325,7 +346,7 @@ TEST(DataAreaWalk, StopsAtTheAreasEnd) {
   } cases[] = {
       {{}, 0, false},
       {Message(1, 0, 0), 1, false},
-      {{1, 0, 0, 0, 5}, 0, true},            // header cut short
+      {{1, 0, 0, 0, 5}, 0, true},  // header cut short
       {Message(1, 0, 3), 1, false},
       {{1, 0, 0, 0, 0xFF, 0xFF, 1}, 0, true},  // 65535 declared
   };

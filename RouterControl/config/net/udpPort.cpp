@@ -104,8 +104,18 @@ int UdpPort::OpenAbsolute(std::uint16_t port, bool reportInUse) {
   const bool atAddress = link_.address.s_addr != INADDR_ANY;
   if ((atAddress && ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
       ::bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-    if (reportInUse || errno != EADDRINUSE)
-      Report(64, Effects::AIR, {port, errno});
+    const int error = errno;
+    if (reportInUse || error != EADDRINUSE) {
+      // The event gives the port and the error as numbers; the console says it plainly first.
+      if (error == EADDRINUSE)
+        rtos::logMsg(
+            "UDP port %u is held by another program on this machine; this board cannot use it until that "
+            "program ends\n",
+            static_cast<unsigned>(port));
+      else
+        rtos::logMsg("cannot bind UDP port %u: %s\n", static_cast<unsigned>(port), std::strerror(error));
+      Report(64, Effects::AIR, {port, error});
+    }
     return -1;
   }
   const unsigned char multicastTtl = 64;

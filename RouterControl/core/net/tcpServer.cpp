@@ -34,6 +34,7 @@ void printError(const char* what) {
 TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerValue), workLimit_(tcpWorkTaskLimit) {
   listenSocket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listenSocket_ < 0) {
+    startError_ = errno;
     printError("tcpServer socket");
     return;
   }
@@ -50,6 +51,7 @@ TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerV
     failed = "listen";
   }
   if (failed) {
+    startError_ = errno;
     printError(failed);
     ::close(listenSocket_);
     listenSocket_ = -1;

@@ -54,6 +54,8 @@ class TcpServer {
 
   int OwnerValue() const { return ownerValue_; }
   std::uint16_t Port() const;  // the listening port; 0 without a listening socket
+  // The errno of the socket, bind or listen that failed in the construction; 0 when it listens.
+  int StartError() const { return startError_; }
   int WorkLimit() const { return workLimit_; }
   void SetWorkLimit(int limit) { workLimit_ = limit; }
   int WorkTasks() const { return *workTasks_; }  // work tasks running now
@@ -63,6 +65,7 @@ class TcpServer {
   int ownerValue_;
   sockaddr_in peerAddress_{};
   int listenSocket_ = -1;
+  int startError_ = 0;
   int connectionSocket_ = -1;
   int workCounter_ = 0;
   char workTaskName_[60] = {};

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -143,9 +144,21 @@ int NpLanTask::WaitForEvent() {
     server = std::make_unique<TcpServer>(kBacklog, npLanPort, 0);
     port = server->Port();
     if (port == 0) {
+      // The server printed the failing call; the first failure of a run also says whose port
+      // it is and what to do.
+      if (!listenRefusalSaid_) {
+        listenRefusalSaid_ = true;
+        const int error = server->StartError();
+        rtos::logMsg("tNpLan: TNP cannot listen on TCP port %d: %s%s; trying again every 10 seconds\n",
+                     static_cast<int>(npLanPort), std::strerror(error),
+                     error == EADDRINUSE ? " (another program holds it: end it, or move TNP with the board's "
+                                           "tnp-port setting)"
+                                         : "");
+      }
       rtos::taskDelay(10 * rtos::sysClkRateGet());  // cannot listen now (printed): try again later
       return 0;
     }
+    listenRefusalSaid_ = false;
   }
   accepted = server->Accept();
   if (accepted < 0) {

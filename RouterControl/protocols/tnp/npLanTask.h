@@ -87,6 +87,7 @@ class NpLanTask : public EpisodicTask, public BoundaryInt, public Observer {
   std::atomic<bool> serving = false;  // DependInit has run
   bool changed = false;               // an Update awaits its Action
   int accepted = -1;                  // the connection WaitForEvent accepted, for EventWork
+  bool listenRefusalSaid_ = false;    // the console was told why the port cannot be listened on
   // The last address whose connection was closed for having no panel, the tick of its last
   // line and the closings since without one (the task's own, in EventWork).
   struct Refused {

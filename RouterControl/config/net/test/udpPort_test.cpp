@@ -70,6 +70,24 @@ TEST_F(UdpPortTest, LogicalPortsCountFromTheStandardPorts) {
   }
 }
 
+// A port another program holds: the console says so plainly with the port's number, and the
+// event of a port that cannot be bound is logged as ever.
+TEST_F(UdpPortTest, APortHeldByAnotherProgramIsSaidPlainlyAndLogged) {
+  Listener other;
+  Learn(0x1F00, 0x1E00);
+  sink_.events.clear();
+  ::testing::internal::CaptureStderr();
+  UdpPort port;
+  EXPECT_EQ(port.OpenAbsolute(other.port), -1);
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(console.find("UDP port " + std::to_string(other.port) +
+                         " is held by another program on this machine; this board cannot use it until that "
+                         "program ends\n"),
+            std::string::npos)
+      << console;
+  EXPECT_EQ(Events(), std::vector<int>{64});
+}
+
 TEST_F(UdpPortTest, LegacyMessagesGoInTheLanEnvelopeToTheCommunicationPort) {
   Listener server;
   Learn(server.port, 0x1E00);

@@ -182,6 +182,21 @@ TEST(TcpServerClosing, ARefusedConnectionIsResetAndAClosedOneEnded) {
   }
 }
 
+// A server on a port that another one listens on prints the failing call and keeps its error,
+// which its owner names with the port.
+TEST(TcpServerStart, APortInUseLeavesTheServerWithoutASocketAndKeepsTheError) {
+  TcpServer first(1, 0, 0);
+  ASSERT_NE(first.Port(), 0);
+  EXPECT_EQ(first.StartError(), 0);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  TcpServer second(1, first.Port(), 0);
+  const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(second.Port(), 0);
+  EXPECT_EQ(second.StartError(), EADDRINUSE);
+  EXPECT_NE(printed.find("bind: Address already in use"), std::string::npos) << printed;
+}
+
 TEST(TcpServerLimit, NewServersTakeTheSettingWithASensibleDefault) {
   EXPECT_EQ(tcpWorkTaskLimit, kDefaultTcpWorkTaskLimit);
   EXPECT_GT(kDefaultTcpWorkTaskLimit, 1);

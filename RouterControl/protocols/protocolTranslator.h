@@ -544,8 +544,18 @@ class ProtocolTranslator {
     ModularRecord modular;
   };
 
-  // The outcome of one command (codes: 0 accepted, 4 bad parameter, 7 locked, 8 excluded,
-  // 13 protected by another panel, 16 breakaway not allowed).
+  // The codes of a command's outcome, as the panel's last error carries them. A bad parameter
+  // and an exclusion of the panel's own name the panel's destination index; a security or
+  // breakaway finding names the logical output the take reached.
+  enum CommandError : std::uint32_t {
+    COMMAND_ACCEPTED = 0,
+    COMMAND_BAD_PARAMETER = 4,  // matrix, level, source or destination out of range or not configured
+    COMMAND_LOCKED = 7,         // the destination is locked
+    COMMAND_EXCLUDED = 8,       // the device's exclusion list or a configured exclusion
+    COMMAND_PROTECTED = 13,     // the destination is protected by another panel
+    COMMAND_NO_BREAKAWAY = 16,  // breakaway is not allowed on the level
+  };
+  // The outcome of one command: a CommandError and the destination it concerns.
   struct COMMAND_ERROR_PARAMETERS {
     std::uint32_t unused;
     std::uint32_t code;

@@ -314,7 +314,7 @@ void RouterDevice::ReportExcluded(const ActorAccumulator::SwitchList& switches) 
   legacy->SendRemoteStatusChanged(refused);
 }
 
-void RouterDevice::Report(std::uint32_t code, std::uint16_t destination) {
+void RouterDevice::Report(PT::CommandError code, std::uint16_t destination) {
   outcome.reported = true;
   outcome.last = {0, code, destination};
   if (code != 0 && !outcome.refused) {
@@ -332,7 +332,7 @@ int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator
   params = running->arguments.router;
   auto fail = [&](const char* text, int value) {
     ErrorDebug(text, value);
-    Report(4, params.destination);
+    Report(PT::COMMAND_BAD_PARAMETER, params.destination);
     return -1;
   };
   if (params.matrix != 0 && params.matrix != 0xFF)
@@ -412,7 +412,7 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
     case PT::CONNECT_WITH_AUDIO_MODE: {
       if (Excluded(params.level, params.source, params.destination)) {
         ErrorDebug("Take is excluded R lev = %d", params.level);
-        Report(8, params.destination);
+        Report(PT::COMMAND_EXCLUDED, params.destination);
         ReportExcluded(switches);
         return -1;
       }
@@ -421,7 +421,7 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
       // error, which ES keeps for its CEST query and its last-error update. TNP's TI comes here
       // as well; TNP keeps no last error, so for it the screen changes no answer. The takes by
       // name and by index are not screened (ControlByIndexCmd says why).
-      std::uint32_t code = 0;
+      PT::CommandError code = PT::COMMAND_ACCEPTED;
       RCData status;
       status.SetLevel(switches.level);
       status.SetOutput(switches.output);
@@ -432,8 +432,8 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
       } else if (const RCResponse refusal =
                      PathResolver::SecurityRefusal(status.GetStatus(), status.GetResponseCpid(), logicalPanel);
                  refusal != E_OK) {
-        // The resolver's own rule, judged on the status read now: 7 locked, 13 protected.
-        code = refusal == E_LOCKED ? 7 : 13;
+        // The resolver's own rule, judged on the status read now.
+        code = refusal == E_LOCKED ? PT::COMMAND_LOCKED : PT::COMMAND_PROTECTED;
         secure = false;
       }
       if (!secure) {
@@ -451,12 +451,12 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
             rtos::logMsg("\nCheckForCorvaneExclusions failed ll %d lo %d", switches.level, switches.output);
           // The level is left out of the take, and the refusal is told: the panel's last
           // error says excluded, and the status clients learn of it as of every refused take.
-          Report(8, params.destination);
+          Report(PT::COMMAND_EXCLUDED, params.destination);
           ReportExcluded(switches);
           return 0;
         }
         if (!io->GetBreakawayFlag(switches.level, switches.output))
-          code = 16;
+          code = PT::COMMAND_NO_BREAKAWAY;
       }
       Report(code, switches.output);
       result = accumulator.AddLogicalSwitch(switches, eventId);
@@ -467,7 +467,7 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
   }
   if (result == -1)
     return -1;
-  Report(0, params.destination);
+  Report(PT::COMMAND_ACCEPTED, params.destination);
   return 0;
 }
 
@@ -855,8 +855,12 @@ int RouterDevice::RouterControlByIndexRequest() {
 // resolver refuses a take on an output locked or protected by another panel when its list is
 // resolved, whichever command asked for it.
 void RouterDevice::ControlByIndexCmd(std::uint16_t source, std::uint16_t destination, std::uint32_t levelMask) {
-  ActorAccumulator::SwitchList switches{
-      kRouterDeviceNone, io->GetLogicalInput(source), io->GetLogicalOutput(destination), logicalPanel, passwordLevel, 1};
+  ActorAccumulator::SwitchList switches{kRouterDeviceNone,
+                                        io->GetLogicalInput(source),
+                                        io->GetLogicalOutput(destination),
+                                        logicalPanel,
+                                        passwordLevel,
+                                        1};
   for (std::uint16_t i = 0; i < 32 && i < logicalLevels; ++i) {
     if ((levelMask & (1u << i)) == 0)
       continue;

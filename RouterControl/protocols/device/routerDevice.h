@@ -105,7 +105,7 @@ class RouterDevice : public ProtocolDevice {
   bool IsCommandLockProtect() const;
   std::uint16_t LevelsOf(std::uint16_t destination);
   // Adds a status (code, destination) to the outcome of the command being run.
-  void Report(std::uint32_t code, std::uint16_t destination);
+  void Report(PT::CommandError code, std::uint16_t destination);
   // A take refused by an exclusion goes to the status clients as every refused take does: the
   // take asked for, by this panel, with E_EXCLUDE; the legacy link's status group carries it.
   void ReportExcluded(const ActorAccumulator::SwitchList& switches) const;

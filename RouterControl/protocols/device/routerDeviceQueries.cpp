@@ -75,7 +75,7 @@ int AnswerNames(DevIOInterface& io, Response& response, PT::PROTOCOL_COMMAND com
 }  // namespace
 
 void RouterDevice::ExtendError(std::uint16_t destination) {
-  Report(4, destination);
+  Report(PT::COMMAND_BAD_PARAMETER, destination);
 }
 
 // --- Names ---
@@ -467,7 +467,9 @@ int RouterDevice::RouterStatusLPRequest() {
       r.source = io->GetRemoteInputIndex(record.GetInput());
       r.destination = d;
       r.status = word & 0x78F;
-      r.indicator = (word & (kRouterDeviceQueriesLocked | kRouterDeviceQueriesProtected)) != 0 ? 2 : (word & kValid) != 0 ? 1 : 0;
+      r.indicator = (word & (kRouterDeviceQueriesLocked | kRouterDeviceQueriesProtected)) != 0 ? 2
+                    : (word & kValid) != 0                                                     ? 1
+                                                                                               : 0;
       r.holder = record.GetResponseCpid();
       if (r.indicator == 2) {
         io->GetCpName(r.holder, r.holderName);

@@ -188,6 +188,68 @@ TEST_F(RouterDeviceTest, ATakeOnAnOutputLockedByAnotherPanelIsReportedAndGoesToT
   EXPECT_EQ(Entry(0, 3)->status & 0x02, 0);
 }
 
+// A panel whose destination index 3 is the router's output 8: the panel's last error names
+// its own destination index for a bad parameter, an exclusion of its own and the take's own
+// report, and the logical output for what the output's status or level says of the take.
+class MappedDestinationTest : public RouterDeviceTest {
+ protected:
+  std::string SetText() override {
+    std::string text = RouterDeviceTest::SetText();
+    const std::string outs = "set-list name=OUTS format=serial values=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+    const auto at = text.find(outs);
+    if (at != std::string::npos)
+      text.replace(at, outs.size(), "set-list name=OUTS format=serial values=5,6,7,8,9,10,11,12,13,14,15,0,1,2,3,4");
+    return text;
+  }
+};
+
+TEST_F(MappedDestinationTest, TheLastErrorNamesTheDestinationIndexOrTheLogicalOutputByItsCode) {
+  ASSERT_EQ(Run(PT::SET_EXCLUSION, Take(0, 0, 9, 3)), PT::SET_EXCLUSION);
+  struct Case {
+    const char* what;
+    PT::GenericDataType take;
+    std::uint16_t status, holder;
+    PT::COMMAND_ERROR_PARAMETERS refusal;  // code and destination; code 0: nothing refused
+    PT::COMMAND_ERROR_PARAMETERS last;
+  };
+  const Case cases[] = {
+      {"unmapped source",
+       Take(0, 0, 15, 3),
+       0,
+       0,
+       {0, PT::COMMAND_BAD_PARAMETER, 3},
+       {0, PT::COMMAND_BAD_PARAMETER, 3}},
+      {"the panel's own exclusion", Take(0, 0, 9, 3), 0, 0, {0, PT::COMMAND_EXCLUDED, 3}, {0, PT::COMMAND_EXCLUDED, 3}},
+      {"locked by another panel", Take(0, 0, 7, 3), 0x03, 4, {0, PT::COMMAND_LOCKED, 8}, {0, PT::COMMAND_ACCEPTED, 3}},
+      {"protected by another panel",
+       Take(0, 0, 7, 3),
+       0x05,
+       4,
+       {0, PT::COMMAND_PROTECTED, 8},
+       {0, PT::COMMAND_ACCEPTED, 3}},
+      {"no breakaway on the level",
+       Take(0, 0, 7, 3),
+       0x01,
+       3,
+       {0, PT::COMMAND_NO_BREAKAWAY, 8},
+       {0, PT::COMMAND_ACCEPTED, 3}},
+  };
+  for (const Case& c : cases) {
+    Entry(0, 8)->status = c.status;
+    Entry(0, 8)->cpid = c.holder;
+    const bool failed = Run(PT::CONNECT, c.take) == PT::COMMAND_ERROR;
+    ASSERT_TRUE(outcome.reported) << c.what;
+    EXPECT_EQ(outcome.refused, c.refusal.code != 0) << c.what;
+    EXPECT_EQ(outcome.refusal.code, c.refusal.code) << c.what;
+    EXPECT_EQ(outcome.refusal.destination, c.refusal.destination) << c.what;
+    EXPECT_EQ(outcome.last.code, c.last.code) << c.what;
+    EXPECT_EQ(outcome.last.destination, c.last.destination) << c.what;
+    if (failed)
+      Run(PT::COMMAND_ERROR);
+    Finish();
+  }
+}
+
 TEST_F(RouterDeviceTest, EventsNeedAnIdAndAreDefinedOnce) {
   PT::GenericDataType event{};
   event.event.event = 0;

@@ -435,7 +435,12 @@ class ClickableFrame : public QGroupBox {
     initStyleOption(&option);
     const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
     const QString caption = option.text;
+    // The style keeps the caption's room in the border; a style sheet's style draws the
+    // caption even without its label part, so its text is made invisible there and drawn
+    // once below, moved in.
     option.subControls &= ~QStyle::SC_GroupBoxLabel;
+    option.textColor = Qt::transparent;
+    option.palette.setColor(QPalette::WindowText, Qt::transparent);
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
     if (caption.isEmpty())
       return;

@@ -19,6 +19,7 @@
 #include "platform/ui-qt/gallery/GalleryForm.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/controls/Frame.h"
 #include "platform/ui/controls/MouseArea.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
@@ -710,6 +711,48 @@ TEST(RendererImageTest, AnImageShowsItsPicturesGlyph) {
   const QColor drawn = window.grab().toImage().pixelColor(centre);
   EXPECT_NE(drawn, blank);
   EXPECT_GT(drawn.blue(), drawn.red());  // the information glyph is blue
+}
+
+// A frame's caption is drawn once, a little inside its border, with the form's colours and
+// with colours of its own (drawn through a style sheet): its dark pixels along the caption's
+// band span no more than the caption's own width.
+TEST(RendererFrameTest, AFramesCaptionIsDrawnOnceWhateverItsColours) {
+  QtServices services;
+  ServicesScope scope(services);
+  struct Case {
+    const char* what;
+    int back, fore;
+  };
+  const Case cases[] = {{"the form's colours", -1, -1}, {"colours of its own", 0xFFFFFF, 0x000000}};
+  for (const Case& c : cases) {
+    Form form("frmFrame");
+    form.SetClientSize(6000, 3000);
+    Frame frame(form, "fraServers");
+    frame.Move(240, 240, 5000, 2000);
+    frame.SetCaption("TKS Servers");
+    if (c.back >= 0) {
+      frame.SetBackColor(c.back);
+      frame.SetForeColor(c.fore);
+    }
+    form.Show();
+    QApplication::processEvents();
+    FormWindow& window = services.windowOf(form);
+    auto* view = window.findChild<QWidget*>("fraServers");
+    ASSERT_NE(view, nullptr) << c.what;
+    const QImage image = view->grab().toImage();
+    const QFontMetrics metrics(view->font());
+    int first = image.width(), last = -1;
+    for (int y = 0; y < std::min(image.height(), metrics.height() + 2); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y).lightness() < 80) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    ASSERT_GE(last, first) << c.what << ": no caption drawn";
+    EXPECT_LE(last - first + 1, metrics.horizontalAdvance("TKS Servers") + 1) << c.what << ": the caption twice";
+    EXPECT_GE(first, metrics.averageCharWidth()) << c.what << ": the caption stands inside the border";
+    form.Unload();
+  }
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ QtServices::~QtServices() {
 Answer QtServices::messageBox(const MessageBox& box) {
   if (unattended_) {
     // On standard error as the program's own error line: its name first, not the box's title.
-    std::cerr << QCoreApplication::applicationName().toStdString() << ": " << box.text << '\n';
+    std::cerr << QCoreApplication::applicationName().toStdString() << ": " << box.oneLine() << '\n';
     return box.defaultAnswer();
   }
   // The programs break a box's lines with carriage returns, as their platform drew them; a Qt

@@ -19,6 +19,9 @@ struct MessageBox {
 
   // The answer of the default button.
   Answer defaultAnswer() const;
+  // The text on one line, as an error line shows it: each run of line breaks (carriage
+  // returns or line feeds, which break the box's lines) becomes one space.
+  std::string oneLine() const;
 };
 
 }  // namespace platform::ui

@@ -29,6 +29,22 @@ Answer MessageBox::defaultAnswer() const {
   return kButtons[static_cast<int>(buttons)][index];
 }
 
+std::string MessageBox::oneLine() const {
+  std::string line;
+  bool broken = false;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      broken = true;
+      continue;
+    }
+    if (broken && !line.empty() && line.back() != ' ' && c != ' ')
+      line += ' ';
+    broken = false;
+    line += c;
+  }
+  return line;
+}
+
 int answerNumber(Answer answer) {
   return static_cast<int>(answer) + 1;
 }

@@ -48,6 +48,26 @@ TEST(ScriptedUiTest, AnswersInOrderAndRecordsWhatWasNotExpected) {
   EXPECT_EQ(ui.unexpected(), (std::vector<std::string>{"message box: Delete the row?", "form: frmName"}));
 }
 
+// A box's lines, broken as the programs break them, make one error line.
+TEST(MessageBoxText, LineBreaksBecomeOneSpaceOnTheErrorLine) {
+  struct Case {
+    std::string text, line;
+  };
+  const Case cases[] = {
+      {"The File 'TKS Console.ini' needs to be created.\r\rCreate one now?",
+       "The File 'TKS Console.ini' needs to be created. Create one now?"},
+      {"first\r\nsecond\nthird", "first second third"},
+      {"ends with a space \r\rnext", "ends with a space next"},
+      {"\r\rleading and trailing\r\n", "leading and trailing"},
+      {"one line", "one line"},
+  };
+  for (const Case& c : cases) {
+    MessageBox box;
+    box.text = c.text;
+    EXPECT_EQ(box.oneLine(), c.line) << c.text;
+  }
+}
+
 TEST(ScriptedUiTest, ScopeRestoresThePreviousServices) {
   UiServices* before = &services();
   {
@@ -195,9 +215,9 @@ class ShellOpenTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "data" / "applications");
     std::filesystem::create_directories(dir_ / "config");
     std::filesystem::create_directories(dir_ / "bin");
-    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "DISPLAY",
-                             "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "BROWSER", "PATH", "KDE_FULL_SESSION",
-                             "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY"}) {
+    for (const char* name :
+         {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "DISPLAY", "XDG_CURRENT_DESKTOP",
+          "DESKTOP_SESSION", "BROWSER", "PATH", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY"}) {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
       ::unsetenv(name);
@@ -207,7 +227,7 @@ class ShellOpenTest : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     ::setenv("XDG_CONFIG_DIRS", (dir_ / "none").c_str(), 1);
     ::setenv("DISPLAY", ":corvane-test", 1);  // xdg-open looks for handlers only with a display
-    ::setenv("BROWSER", "false", 1);           // no browser as a last resort
+    ::setenv("BROWSER", "false", 1);          // no browser as a last resort
     const char* path = nullptr;
     for (auto& [name, value] : saved_)
       if (name == "PATH" && value)

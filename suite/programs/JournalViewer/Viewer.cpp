@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/com/Presence.h"
+#include "platform/registry/InstallationRoot.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/common/InstallationFolders.h"
 #include "suite/programs/JournalViewer/FilterForms.h"
@@ -182,8 +183,8 @@ void Viewer::MDIForm_Load() {
   try {
     temp = std::make_unique<TempDatabase>(TempDatabasePath);
   } catch (const std::exception& e) {
-    ShowMessage(std::string("Unable to Create Temporary Database") + kViewerCrLf + TempDatabasePath.string() + "." + kViewerCrLf +
-                "(" + e.what() + ")" + kViewerCrLf + "All Static Displays are not available.");
+    ShowMessage(std::string("Unable to Create Temporary Database") + kViewerCrLf + TempDatabasePath.string() + "." +
+                kViewerCrLf + "(" + e.what() + ")" + kViewerCrLf + "All Static Displays are not available.");
     TempDatabaseAvailable = false;
     UpdateMenus();
   }
@@ -303,11 +304,16 @@ bool Viewer::LoadCommandDeckForm() {
       throw std::runtime_error("no control-center control");
     CommandDeckForm_Load();
     return true;
-  } catch (const std::exception&) {
-    // Without an answer from the control-center server no live display can be offered.
+  } catch (const std::exception& e) {
+    // Without an answer from the control-center server no live display can be offered. The
+    // box says why the server could not be reached and what brings it back.
     ActiveSetAvailable = false;
     commandDeck.reset();
-    ShowMessage("Unable to load the CommandDeckCtl ActiveX Control");
+    ShowMessage(std::string("Unable to load the CommandDeckCtl ActiveX Control: the control-center server "
+                            "(commanddeckserver) could not be reached (") +
+                e.what() + "). Register the suite's servers in the installation " +
+                platform::registry::installationRoot().string() +
+                " with scripts/suite-install, then start JournalViewer again.");
     return false;
   }
 }

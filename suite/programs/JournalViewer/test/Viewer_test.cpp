@@ -12,6 +12,7 @@
 #include "platform/com/Presence.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "platform/registry/InstallationRoot.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/Keys.h"
@@ -194,9 +195,9 @@ TEST_F(ViewerTest, ASecondCopyRaisesTheFirstAndLeavesTheTemporaryDatabase) {
   // The first copy: the real program, offscreen, held at its start by the message that no
   // control-center server answers in this root.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  auto first =
-      platform::sys::Process::start(fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/programs/JournalViewer/JournalViewer",
-                                    {}, {.outputFile = root_.path() / "first.log"});
+  auto first = platform::sys::Process::start(
+      fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/programs/JournalViewer/JournalViewer", {},
+      {.outputFile = root_.path() / "first.log"});
   struct Ends {
     platform::sys::Process& p;
     ~Ends() {
@@ -242,6 +243,14 @@ TEST_F(ViewerTest, AControlCenterThatCannotBeAskedOffersNoLiveDisplays) {
   EXPECT_FALSE(viewer_->ActiveSetAvailable);
   EXPECT_FALSE(viewer_->main().menus.MenuViewRouter.Enabled());
   EXPECT_TRUE(viewer_->main().menus.MenuFileOpen.Enabled());
+  // The box says which server could not be reached, why, and how to bring it in.
+  ASSERT_EQ(ui_.shownBoxes().size(), 1u);
+  const std::string text = ui_.shownBoxes()[0].text;
+  for (const std::string& part : {std::string("Unable to load the CommandDeckCtl ActiveX Control: "),
+                                  std::string("control-center server (commanddeckserver) could not be reached"),
+                                  std::string("(class not registered)"), std::string("scripts/suite-install"),
+                                  platform::registry::installationRoot().string()})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 }
 
 TEST_F(ViewerTest, AChangeRunningAtLoadIsAcknowledgedRightAfterRegistering) {
@@ -761,9 +770,10 @@ TEST_F(ViewerTest, AllEventsMergesTheTablesInTimeOrder) {
   start();
   // Equal times ordered by milliseconds; a log without "Machine Status" merges the rest quietly.
   open(log("small", [](platform::db::Database& db) {
-    db.exec("INSERT INTO \"Router Status\" VALUES('2014-03-12 07:17:00',500,0,0,1,1,0,0),"
-            "('2014-03-12 07:17:00',-1,0,0,1,1,0,0);"
-            "DROP TABLE \"Machine Status\";");
+    db.exec(
+        "INSERT INTO \"Router Status\" VALUES('2014-03-12 07:17:00',500,0,0,1,1,0,0),"
+        "('2014-03-12 07:17:00',-1,0,0,1,1,0,0);"
+        "DROP TABLE \"Machine Status\";");
   }));
   allEventsFromFile();
   auto& w = window(1);
@@ -977,8 +987,7 @@ TEST_F(OutputTest, PrintingPagesCopiesAndColumnGroups) {
   // L = 50 lines a page: 48 records each.
   viewer_->printMetrics.lineHeight = 200;
   viewer_->printMetrics.innerHeight = 720 + 53 * 200 - 199;
-  ui_.expectPrinterDialog(Copies(2))
-      .expectMessageBox("There are approximately 3 page(s).", Answer::Ok);
+  ui_.expectPrinterDialog(Copies(2)).expectMessageBox("There are approximately 3 page(s).", Answer::Ok);
   window(1).menus.MenuFilePrint.click();
   runJob();
   ASSERT_EQ(ui_.printed().size(), 1u);
@@ -1014,8 +1023,7 @@ TEST_F(OutputTest, PrintingPagesCopiesAndColumnGroups) {
 
 TEST_F(OutputTest, APrintCancelledAtTheQuestionOrWithoutPrinterPrintsNothing) {
   routerDisplay(10);
-  ui_.expectPrinterDialog(Copies(3))
-      .expectMessageBox("Print Report?", Answer::Cancel);
+  ui_.expectPrinterDialog(Copies(3)).expectMessageBox("Print Report?", Answer::Cancel);
   window(1).menus.MenuFilePrint.click();
   runJob();
   EXPECT_TRUE(ui_.printed().empty());
@@ -1028,8 +1036,7 @@ TEST_F(OutputTest, APrintCancelledAtTheQuestionOrWithoutPrinterPrintsNothing) {
   runJob();
   ASSERT_EQ(ui_.printed().size(), 1u);
   EXPECT_NE(ui_.printed()[0].text().find("Print Cancelled!"), std::string::npos);
-  ui_.setPrinterAvailable(false)
-      .expectMessageBox("There are no printers configured on this machine!", Answer::Ok);
+  ui_.setPrinterAvailable(false).expectMessageBox("There are no printers configured on this machine!", Answer::Ok);
   window(1).menus.MenuFilePrint.click();
   EXPECT_FALSE(viewer_->PrintRunning);
 }
@@ -1063,9 +1070,9 @@ TEST_F(FilterDialogTest, HoursAndMinutesAreCheckedAndWrittenWithTwoDigits) {
     const char* shown;
     const char* message;
   };
-  for (const Case c : {Case{true, "7", "07", nullptr}, Case{true, "24", "00", "24 is an invalid hour value. Value must be 0-23"},
-                       Case{false, "60", "00", "60 is an invalid minute value. Value must be 0-59"},
-                       Case{false, "", "00", nullptr}}) {
+  for (const Case c :
+       {Case{true, "7", "07", nullptr}, Case{true, "24", "00", "24 is an invalid hour value. Value must be 0-23"},
+        Case{false, "60", "00", "60 is an invalid minute value. Value must be 0-59"}, Case{false, "", "00", nullptr}}) {
     SCOPED_TRACE(c.typed);
     if (c.message)
       ui_.expectMessageBox(c.message, Answer::Ok);
@@ -1087,7 +1094,8 @@ TEST_F(FilterDialogTest, OkCommitsOnlyBoundsInOrder) {
   const Case cases[] = {
       {false, false, "09", "09", nullptr},  // equal bounds
       {true, false, "10", "09", nullptr},   // later start, but ignored
-      {false, false, "10", "09", "Start Date/Time (12-Mar-2014 10:30) must come before End Date/Time (12-Mar-2014 09:30)"},
+      {false, false, "10", "09",
+       "Start Date/Time (12-Mar-2014 10:30) must come before End Date/Time (12-Mar-2014 09:30)"},
       {true, true, "99", "09", "99 is an invalid hour value. Value must be 0-23"},  // a disabled row is still checked
   };
   for (const auto& c : cases) {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTextBlock>
@@ -117,7 +118,15 @@ void setColours(QWidget* w, const QString& selector, int back, int fore) {
     style += "background-color:" + styleColor(back) + ";";
   if (fore >= 0)
     style += "color:" + styleColor(fore) + ";";
+  // A style sheet set on a widget that shows already gives it the application's font in
+  // place of the one it inherited from its form: the font is kept as the widget's own, so that
+  // a caption's colour change leaves its size as it was.
+  QFont font = w->font();
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF());
+  font.setFamily(font.family());
   w->setStyleSheet(style.isEmpty() ? QString() : selector + "{" + style + "}");
+  w->setFont(font);
 }
 
 std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<bool> alive) {
@@ -159,8 +168,53 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
       alive);
 }
 
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A command button whose caption colour stands out little from its face (yellow or green on a
+// light face, as the soft panels mark their selected buttons) draws the caption in that colour
+// inside a dark outline, so that it reads as clearly as a black one. A disabled button draws
+// its greyed caption as the style does.
+class CaptionButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QColor fore = option.palette.color(QPalette::ButtonText);
+    const QColor face = option.palette.color(QPalette::Button);
+    if (option.text.isEmpty() || !isEnabled() || contrast(fore, face) >= 3.0) {
+      QPushButton::paintEvent(e);
+      return;
+    }
+    QStylePainter painter(this);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    painter.setFont(font());
+    painter.setPen(QColor(0, 0, 0));
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0)
+          painter.drawText(area.translated(dx, dy), flags, caption);
+    painter.setPen(fore);
+    painter.drawText(area, flags, caption);
+  }
+};
+
 std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::shared_ptr<bool> alive) {
-  auto* w = new QPushButton(parent);
+  auto* w = new CaptionButton(parent);
   w->setObjectName(text(m.Name()));
   QObject::connect(w, &QPushButton::clicked, [&m] { m.click(); });
   return link(

@@ -19,6 +19,7 @@
 #include "platform/ui-qt/gallery/GalleryForm.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Frame.h"
 #include "platform/ui/controls/MouseArea.h"
 #include "platform/ui/forms/MdiForm.h"
@@ -751,6 +752,79 @@ TEST(RendererFrameTest, AFramesCaptionIsDrawnOnceWhateverItsColours) {
     ASSERT_GE(last, first) << c.what << ": no caption drawn";
     EXPECT_LE(last - first + 1, metrics.horizontalAdvance("TKS Servers") + 1) << c.what << ": the caption twice";
     EXPECT_GE(first, metrics.averageCharWidth()) << c.what << ": the caption stands inside the border";
+    form.Unload();
+  }
+}
+
+// Buttons of one row keep one font when the caption of one changes colour while the form
+// shows (a style sheet set then would give it the application's font).
+TEST(RendererFontTest, AButtonsColourChangeKeepsTheFontOfItsRow) {
+  QtServices services;
+  ServicesScope scope(services);
+  Form form("frmRow");
+  form.SetClientSize(6000, 1200);
+  CommandButton first(form, "cmdFirst"), second(form, "cmdSecond"), third(form, "cmdThird");
+  first.Move(120, 120, 1380, 480);
+  second.Move(1560, 120, 1380, 480);
+  third.Move(3000, 120, 1380, 480);
+  first.SetCaption("CAMERAS");
+  second.SetCaption("TRANSMIT");
+  third.SetCaption("TEST");
+  for (CommandButton* b : {&first, &second, &third}) b->SetForeColor(0);
+  form.Show();
+  QApplication::processEvents();
+  second.SetForeColor(0x00FFFF);  // yellow: the selected one
+  third.SetForeColor(0x00FF00);
+  QApplication::processEvents();
+  FormWindow& window = services.windowOf(form);
+  std::vector<double> sizes;
+  for (const char* name : {"cmdFirst", "cmdSecond", "cmdThird"}) {
+    auto* view = window.findChild<QWidget*>(name);
+    ASSERT_NE(view, nullptr) << name;
+    sizes.push_back(view->font().pointSizeF());
+  }
+  EXPECT_EQ(sizes, std::vector<double>(3, sizes.front()));
+  EXPECT_EQ(sizes.front(), window.findChild<QWidget*>("cmdFirst")->parentWidget()->font().pointSizeF())
+      << "the form's font";
+  form.Unload();
+}
+
+// A caption in a colour that stands out little from the button's face (yellow, green) is
+// drawn in that colour inside a dark outline; a black one is drawn as it is.
+TEST(RendererFontTest, ALightCaptionOnALightFaceIsOutlinedInDark) {
+  QtServices services;
+  ServicesScope scope(services);
+  struct Case {
+    int fore;
+    bool outlined;
+  };
+  for (const Case& c : {Case{0x00FFFF, true}, Case{0x00FF00, true}, Case{0x000000, false}}) {
+    Form form("frmCaption");
+    form.SetClientSize(3000, 1200);
+    CommandButton button(form, "cmdCaption");
+    button.Move(120, 120, 2400, 900);
+    button.SetCaption("CAMERAS");
+    button.SetForeColor(c.fore);
+    form.Show();
+    QApplication::processEvents();
+    auto* view = services.windowOf(form).findChild<QWidget*>("cmdCaption");
+    ASSERT_NE(view, nullptr);
+    const QImage image = view->grab().toImage();
+    const QColor fore(c.fore & 0xFF, (c.fore >> 8) & 0xFF, (c.fore >> 16) & 0xFF);
+    int inColour = 0, dark = 0;
+    // The caption's band, inside the button's border.
+    for (int y = image.height() / 4; y < 3 * image.height() / 4; ++y)
+      for (int x = image.width() / 6; x < 5 * image.width() / 6; ++x) {
+        const QColor p = image.pixelColor(x, y);
+        inColour +=
+            std::abs(p.red() - fore.red()) + std::abs(p.green() - fore.green()) + std::abs(p.blue() - fore.blue()) <
+            120;
+        dark += p.lightness() < 40;
+      }
+    EXPECT_GT(inColour, 0) << std::hex << c.fore << ": the caption keeps its colour";
+    if (c.outlined) {
+      EXPECT_GT(dark, inColour / 2) << std::hex << c.fore << ": a dark outline";
+    }
     form.Unload();
   }
 }

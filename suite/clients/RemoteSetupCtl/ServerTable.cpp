@@ -1,52 +1,48 @@
 #include "suite/clients/RemoteSetupCtl/ServerTable.h"
 
 #include "suite/lib/common/ConfigurationClasses.h"
-#include "suite/lib/ids/IdTable.h"
+#include "suite/lib/ids/ServerCatalogue.h"
 
 namespace suite::remotesetup {
 
+// Each row and each title of the control is one server's of the catalogue.
+static_assert(
+    [] {
+      for (int i = 0; i < kServerRows; ++i)
+        if (ids::RemoteRow(i) == nullptr || ids::RemoteRow(i)->remoteName == nullptr)
+          return false;
+      for (int i = 0; i < kRunningTitles; ++i)
+        if (ids::TitleRow(i) == nullptr || ids::TitleRow(i)->title == nullptr)
+          return false;
+      return ids::RemoteRow(kServerRows) == nullptr && ids::TitleRow(kRunningTitles) == nullptr;
+    }(),
+    "the remote-configuration lists and the server catalogue disagree");
+
 const std::array<ServerRow, kServerRows>& ServerTable() {
-  static const std::array<ServerRow, kServerRows> rows = {{
-      {{common::ConfigurationClasses().begin(), common::ConfigurationClasses().end()},
-       "SetupServer.exe",
-       "Corvane Configuration Server",
-       true},
-      {{ids::kControlCenterServer.text()}, "CommandDeckServer.exe", "Corvane CommandDeckServer", true},
-      {{ids::kTftpServer.text()}, "FileXferServer.exe", "Corvane TFTP Server", true},
-      {{ids::kBoardStatusServer.text()}, "CardWatchServer.exe", "Corvane CardWatch Server", false},
-      {{ids::kErrorStatusServer.text()}, "FaultStatServer.exe", "Corvane Error Status Server", false},
-      {{ids::kFileAccessServer.text()}, "FileGateServer.exe", "Corvane File Access Server", false},
-      {{ids::kTksDaoServer.text()}, "TKSDataServer.exe", "Corvane TKS DAO Server", false},
-      {{ids::kLogServer.text()}, "JournalServer.exe", "Corvane Log Server", false},
-      {{ids::kMachineControlServer.text()}, "DeckControlServer.exe", "Corvane Machine Control Server", false},
-      {{ids::kMachineStatusServer.text()}, "DeckStatServer.exe", "Corvane Machine Status Server", false},
-      {{ids::kLineLoadServer.text()}, "LineLoadServer.exe", "Corvane Party Line Download Server", false},
-      {{ids::kRouterControlServer.text()}, "MatrixControlServer.exe", "Corvane Router Control Server", false},
-      {{ids::kRouterStatusServer.text()}, "MatrixStatusServer.exe", "Corvane Router Status Server", false},
-      {{ids::kVantorInfoServer.text()}, "VantorInfoServer.exe", "Corvane Vantor Info Server", false},
-      {{ids::kClockSyncServer.text()}, "ClockSyncServer.exe", "Corvane ClockSyncServer", false},
-  }};
+  static const std::array<ServerRow, kServerRows> rows = [] {
+    std::array<ServerRow, kServerRows> made;
+    for (int i = 0; i < kServerRows; ++i) {
+      const ids::ServerEntry& e = *ids::RemoteRow(i);
+      // The configuration server moves with every class it serves, its own first.
+      std::vector<std::string> classIds{e.serverClass->text()};
+      if (e.serverClass == &ids::kConfigurationServer)
+        classIds.assign(common::ConfigurationClasses().begin(), common::ConfigurationClasses().end());
+      made[static_cast<std::size_t>(i)] = {std::move(classIds), e.programFile, e.remoteName, e.movesWithConfiguration};
+    }
+    return made;
+  }();
   return rows;
 }
 
 const std::array<RunningTitle, kRunningTitles>& RunningTitles() {
-  static const std::array<RunningTitle, kRunningTitles> titles = {{
-      {"CardWatch Server", "cardwatchserver"},
-      {"Configuration Server", "setupserver"},
-      {"Error Status Server", "faultstatserver"},
-      {"File Access Server", "filegateserver"},
-      {"Log Server", "journalserver"},
-      {"Machine Control Server", "deckcontrolserver"},
-      {"Machine Status Server", "deckstatserver"},
-      {"Router Control Server", "matrixcontrolserver"},
-      {"Router Status Server", "matrixstatusserver"},
-      {"Vantor Information Server", "vantorinfoserver"},
-      {"CommandDeckServer", "commanddeckserver"},
-      {"TKS DAO Server", "tksdataserver"},
-      {"Party Line Download Server", "lineloadserver"},
-      {"TFTP Server", "filexferserver"},
-      {"ClockSyncServer", "clocksyncserver"},
-  }};
+  static const std::array<RunningTitle, kRunningTitles> titles = [] {
+    std::array<RunningTitle, kRunningTitles> made{};
+    for (int i = 0; i < kRunningTitles; ++i) {
+      const ids::ServerEntry& e = *ids::TitleRow(i);
+      made[static_cast<std::size_t>(i)] = {e.title, e.program};
+    }
+    return made;
+  }();
   return titles;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The suite servers the remote-configuration control places, fixed in the control: per row
-// its class ids (the first is also the row's AppID), its program file, its display name and
-// whether it moves with the configuration server. And the running-server titles, bit i of
-// GetRunningServers standing for title i, each with the program that serves it.
+// The suite servers the remote-configuration control places, a view of the server catalogue
+// (ids/ServerCatalogue.h) in the control's own order: per row its class ids (the first is
+// also the row's AppID), its program file, its display name and whether it moves with the
+// configuration server. And the running-server titles, bit i of GetRunningServers standing
+// for title i, each with the program that serves it.
 
 #include <array>
 #include <string>

@@ -1,11 +1,8 @@
 #include "suite/programs/TKSConsole/ConsoleTables.h"
 
 #include "platform/sys/NameLookup.h"
-#include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/common/ConfigurationClasses.h"
-#include "suite/lib/common/LineLoadNames.h"
-#include "suite/lib/common/VantorInfoNames.h"
-#include "suite/lib/ids/IdTable.h"
+#include "suite/lib/ids/ServerCatalogue.h"
 #include "suite/programs/TKSConsole/modRegistry.h"
 
 namespace suite::console {
@@ -29,47 +26,17 @@ const std::array<std::array<Rgb, 7>, kThemeCount>& ColorThemes() {
 
 void ConsoleTables::subInitServers(const std::string& suiteFolder) {
   for (auto& row : servers) row = ServerTableRow{"None", "None", "None", suiteFolder, "None.exe", "Unused", 4, 0};
-  struct Fill {
-    const char *display, *file, *classId, *component, *application;
-    std::int16_t host, startCode;
-  };
-  static const Fill rows[16] = {
-      {"Machine Control", "DeckControlServer.exe", ids::kMachineControlServer.capitals(),
-       ids::kMachineControlConsole.text(), nullptr, 1, 4},
-      {"Machine Status", "DeckStatServer.exe", ids::kMachineStatusServer.capitals(), ids::kMachineStatusConsole.text(),
-       nullptr, 1, 4},
-      {"Error Status", "FaultStatServer.exe", ids::kErrorStatusServer.capitals(), ids::kErrorStatusConsole.text(),
-       nullptr, 1, 4},
-      {"CommandDeck", "CommandDeckServer.exe", ids::kControlCenterServer.capitals(), ids::kControlCenterConsole.text(),
-       nullptr, 2, 20},
-      {"Router Control", "MatrixControlServer.exe", ids::kRouterControlServer.capitals(),
-       ids::kRouterControlConsole.text(), nullptr, 1, 4},
-      {"Router Status", "MatrixStatusServer.exe", ids::kRouterStatusServer.capitals(), ids::kRouterStatusConsole.text(),
-       nullptr, 1, 20},
-      {"File Access", "FileGateServer.exe", ids::kFileAccessServer.capitals(), ids::kFileAccessConsole.text(), nullptr,
-       1, 4},
-      {"Configuration", "SetupServer.exe", ids::kConfigurationServer.capitals(), ids::kConfigurationConsole.text(),
-       nullptr, 2, 20},
-      {"Time Sync", "ClockSyncServer.exe", clocksync::kClassId, clocksync::kConsoleClassId, nullptr, 2, 20},
-      {"CardWatch", "CardWatchServer.exe", ids::kBoardStatusServer.capitals(), ids::kBoardStatusConsole.text(), nullptr,
-       1, 4},
-      {"TKS DAO", "TKSDataServer.exe", ids::kTksDaoServer.capitals(), ids::kTksDaoConsole.text(), nullptr, 1, 4},
-      {"TFTP", "FileXferServer.exe", ids::kTftpServer.capitals(), ids::kTftpConsole.text(), nullptr, 2, 20},
-      {"Log", "JournalServer.exe", ids::kLogServer.capitals(), ids::kLogConsole.text(), nullptr, 1, 4},
-      {"Vantor Info", "VantorInfoServer.exe", vantorinfo::kClassId, vantorinfo::kConsoleClassId, nullptr, 1, 4},
-      {"PL Download", "LineLoadServer.exe", lineload::kClassId, lineload::kConsoleClassId, nullptr, 1, 4},
-      {"KPD", "KPDServer.exe", ids::kIKpdTObject.text(), ids::kIKpdTObject.text(), ids::kKpdTObject.text(), 2, 20},
-  };
-  for (int i = 0; i < 16; ++i) {
-    const auto& f = rows[i];
-    auto& row = servers[i];
-    row.displayName = f.display;
-    row.programFile = f.file;
-    row.classId = f.classId;
-    row.consoleComponentId = f.component;
-    row.applicationId = f.application ? f.application : f.component;
-    row.host = f.host;
-    row.startCode = f.startCode;
+  // Rows 0 to 15: the catalogue's console rows.
+  for (int i = 0; i < ids::kConsoleRows; ++i) {
+    const auto& e = ids::kServerCatalogue[static_cast<std::size_t>(i)];
+    auto& row = servers[static_cast<std::size_t>(i)];
+    row.displayName = e.name;
+    row.programFile = e.programFile;
+    row.classId = e.serverClass->capitals();
+    row.consoleComponentId = ids::ConsoleComponent(e).text();
+    row.applicationId = ids::ConsoleApplication(e).text();
+    row.host = e.host;
+    row.startCode = e.startCode;
   }
 }
 

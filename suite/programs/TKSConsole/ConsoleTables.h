@@ -1,6 +1,6 @@
 #pragma once
 // The console's fixed tables: the suite's servers (rows 0 to 15 in the suite server's
-// numbering, 16 to 19 unused), the configuration server's component classes, the client
+// numbering, the server catalogue's console rows; 16 to 19 unused), the configuration server's component classes, the client
 // programs it launches (rows 1 to 15) and the colour themes of its main window.
 // Folders end with "/"; a program file "Name.exe" names the executable "Name" in its
 // folder, looked up ignoring case.
@@ -59,7 +59,7 @@ class ConsoleTables {
   std::array<ServerTableRow, kServerRows> servers;
   std::array<ApplicationRow, kApplicationRows> applications;
 
-  // Fills the server table: every row's defaults, then rows 0 to 15.
+  // Fills the server table: every row's defaults, then rows 0 to 15 from the server catalogue.
   void subInitServers(const std::string& suiteFolder);
   // Fills application rows 1 to 15 (row 15 from the registry's "Editor" and "EditorPath",
   // defaults "Orin.exe" in the product folder's "bin/"), then subCheckApplicationFiles.

@@ -3,10 +3,7 @@
 #include <capnp/schema.h>
 
 #include "platform/registry/SettingsStore.h"
-#include "suite/lib/common/ClockSyncNames.h"
-#include "suite/lib/common/LineLoadNames.h"
-#include "suite/lib/common/VantorInfoNames.h"
-#include "suite/lib/ids/IdTable.h"
+#include "suite/lib/ids/ServerCatalogue.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/keypad.capnp.h"
 
@@ -20,25 +17,16 @@ bool inTable(int idx) {
 }  // namespace
 
 const std::array<ServerRow, kServerCount>& ServerTable() {
-  static const std::uint64_t errorInfo = capnp::typeId<suite::schema::ICvErrorInfo>();
-  static const std::array<ServerRow, kServerCount> table{{
-      {"Machine Control", ids::kMachineControlConsole.text(), errorInfo},
-      {"Machine Status", ids::kMachineStatusConsole.text(), errorInfo},
-      {"Error Status", ids::kErrorStatusConsole.text(), errorInfo},
-      {"CommandDeck", ids::kControlCenterConsole.text(), errorInfo},
-      {"Router Control", ids::kRouterControlConsole.text(), errorInfo},
-      {"Router Status", ids::kRouterStatusConsole.text(), errorInfo},
-      {"File Access", ids::kFileAccessConsole.text(), errorInfo},
-      {"Configuration", ids::kConfigurationConsole.text(), errorInfo},
-      {"Time Sync", suite::clocksync::kConsoleClassId, errorInfo},
-      {"CardWatch", ids::kBoardStatusConsole.text(), errorInfo},
-      {"TKS DAO", ids::kTksDaoConsole.text(), errorInfo},
-      {"TFTP", ids::kTftpConsole.text(), errorInfo},
-      {"Log", ids::kLogConsole.text(), errorInfo},
-      {"Vantor Info", suite::vantorinfo::kConsoleClassId, errorInfo},
-      {"PL Download", suite::lineload::kConsoleClassId, errorInfo},
-      {"KPD", ids::kKeypadConsole.text(), capnp::typeId<suite::schema::ITKSConsoleComponentKeypadServer>()},
-  }};
+  static const std::array<ServerRow, kServerCount> table = [] {
+    const std::uint64_t errorInfo = capnp::typeId<suite::schema::ICvErrorInfo>();
+    const std::uint64_t keypad = capnp::typeId<suite::schema::ITKSConsoleComponentKeypadServer>();
+    std::array<ServerRow, kServerCount> rows{};
+    for (int i = 0; i < kServerCount; ++i) {
+      const auto& e = ids::kServerCatalogue[static_cast<std::size_t>(i)];
+      rows[static_cast<std::size_t>(i)] = {e.name, e.consoleClass->text(), e.keypadConsole ? keypad : errorInfo};
+    }
+    return rows;
+  }();
   return table;
 }
 

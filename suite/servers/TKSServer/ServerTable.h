@@ -1,10 +1,13 @@
 #pragma once
-// The suite server's fixed table of the suite's 16 servers: for each row its name, the class
-// id of the server's console component and the interface a creation asks for.
+// The suite server's table of the suite's 16 servers, the console rows of the server
+// catalogue (ids/ServerCatalogue.h): for each row its name, the class id of the server's
+// console component and the interface a creation asks for.
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "suite/lib/ids/ServerCatalogue.h"
 
 namespace suite::tksserver {
 
@@ -14,7 +17,7 @@ struct ServerRow {
   std::uint64_t iid;  // the interface a creation asks for
 };
 
-inline constexpr int kServerCount = 16;
+inline constexpr int kServerCount = ids::kConsoleRows;
 const std::array<ServerRow, kServerCount>& ServerTable();
 
 // The status codes of a row.

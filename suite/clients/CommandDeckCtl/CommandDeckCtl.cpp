@@ -7,6 +7,7 @@
 #include "suite/clients/CommandDeckCtl/SetNames.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/failure/Failure.h"
+#include "suite/lib/requests/CommandDeckRequests.h"
 
 namespace suite::commanddeckctl {
 
@@ -215,11 +216,8 @@ std::int32_t CommandDeckCtl::StartNotify(const std::string& description) {
   forward(
       "Failed to start a notification in the CommandDeck control.",
       [&](auto& c) {
-        auto r = c.startNotifyRequest();
-        r.setNotifyIface(sink_->client());
-        r.setDescriptionSize(static_cast<std::uint16_t>(std::min<std::size_t>(description.size() + 1, 0xFFFF)));
-        r.setDescription(description);
-        return r.send();
+        return requests::CommandDeckRequests::StartNotify(c, sink_->client(),
+                                                          kj::StringPtr(description.c_str(), description.size()));
       },
       [&](auto& r) { cookie = r.getCookie(); });
   return cookie;
@@ -228,23 +226,13 @@ std::int32_t CommandDeckCtl::StartNotify(const std::string& description) {
 void CommandDeckCtl::StopNotify(std::int32_t cookie) {
   forward(
       "Failed to stop a notification in the CommandDeck control.",
-      [&](auto& c) {
-        auto r = c.stopNotifyRequest();
-        r.setCookie(cookie);
-        return r.send();
-      },
-      none);
+      [&](auto& c) { return requests::CommandDeckRequests::StopNotify(c, cookie); }, none);
 }
 
 void CommandDeckCtl::ReadyForConfigChange(std::int32_t cookie) {
   forward(
       "Failed to inform the command deck that the client is ready for a configuration change.",
-      [&](auto& c) {
-        auto r = c.readyForConfigChangeRequest();
-        r.setCookie(cookie);
-        return r.send();
-      },
-      none);
+      [&](auto& c) { return requests::CommandDeckRequests::ReadyForConfigChange(c, cookie); }, none);
 }
 
 std::int32_t CommandDeckCtl::StartBootpNotify() {

@@ -22,6 +22,7 @@
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/ServerLink.h"
 #include "suite/lib/ids/IdTable.h"
+#include "suite/lib/requests/NetDescTableRequests.h"
 #include "suite/schema/errorinfo.capnp.h"
 #include "suite/schema/tables.capnp.h"
 
@@ -471,17 +472,12 @@ bool CRemoteSetupCtlCtrl::TestConfig() {
   table.other<suite::schema::ICvErrorInfo>("Could not initialize error handling for a Network Description Table.");
   const auto count = clientkit::Ask<std::uint16_t>(
       table, "Could not get the number of boards from the Network Description Table.",
-      [](auto& c) { return c.getNumBoardsRequest().send(); },
+      [](auto& c) { return requests::NetDescTableRequests::NumBoards(c); },
       [](auto& r) { return static_cast<std::uint16_t>(r.getNumBoards()); });
   for (std::uint16_t board = 0; board < count; ++board) {
     const std::string own = "Could not get a board name from the Network Description Table.";
     const bool named = clientkit::Ask<bool>(
-        table, own,
-        [&](auto& c) {
-          auto q = c.getBoardNameRequest();
-          q.setBoardNum(board);
-          return q.send();
-        },
+        table, own, [&](auto& c) { return requests::NetDescTableRequests::BoardName(c, board); },
         [](auto& r) { return r.hasBoardName(); });
     if (!named)
       raise(own);

@@ -2,17 +2,18 @@
 // A server's client of the configuration server's installation settings (ICorvaneRegistry).
 
 #include "suite/lib/links/AsyncLink.h"
-#include "suite/schema/setup.capnp.h"
+#include "suite/lib/requests/CorvaneRegistryRequests.h"
 
 namespace suite::links {
 
-class CorvaneRegistryClient : public AsyncLink<schema::ICorvaneRegistry> {
+class CorvaneRegistryClient : public AsyncLink<schema::ICorvaneRegistry>, public requests::CorvaneRegistryRequests {
  public:
   using AsyncLink::AsyncLink;
-  // Each call of the link's component, and the same call of a client of the interface.
-  static auto RootPath(Client& c) { return c.getRootPathRequest().send(); }
+  // Each call of the link's component; the same calls of any client of the interface are the
+  // requests' own (CorvaneRegistryRequests::Name(client, ...)).
+  using CorvaneRegistryRequests::RebootPort;
+  using CorvaneRegistryRequests::RootPath;
   auto RootPath() { return RootPath(client()); }
-  static auto RebootPort(Client& c) { return c.getRebootPortRequest().send(); }
   auto RebootPort() { return RebootPort(client()); }
 };
 

@@ -3,29 +3,19 @@
 // machine).
 
 #include "suite/lib/links/AsyncLink.h"
-#include "suite/schema/machstat.capnp.h"
+#include "suite/lib/requests/MachStatRequests.h"
 
 namespace suite::links {
 
-class MachStatClient : public AsyncLink<schema::IMachStat> {
+class MachStatClient : public AsyncLink<schema::IMachStat>, public requests::MachStatRequests {
  public:
   using AsyncLink::AsyncLink;
-  using Notify = platform::com::schema::Unknown::Client;
 
-  // Each call of the link's component, and the same call of a client of the interface.
-  static auto Advise(Client& c, Notify sink, std::int16_t machine) {
-    auto r = c.adviseRequest();
-    r.setNotifyIface(kj::mv(sink));
-    r.setMachineNum(machine);
-    return r.send();
-  }
+  // Each call of the link's component; the same calls of any client of the interface are the
+  // requests' own (MachStatRequests::Name(client, ...)).
+  using MachStatRequests::Advise;
+  using MachStatRequests::Unadvise;
   auto Advise(Notify sink, std::int16_t machine) { return Advise(client(), kj::mv(sink), machine); }
-  static auto Unadvise(Client& c, std::int16_t machine, std::int32_t cookie) {
-    auto r = c.unadviseRequest();
-    r.setMachineNum(machine);
-    r.setCookie(cookie);
-    return r.send();
-  }
   auto Unadvise(std::int16_t machine, std::int32_t cookie) { return Unadvise(client(), machine, cookie); }
 };
 

@@ -2,21 +2,19 @@
 // A server's client of the active set's machine control table (IMachineControlTable).
 
 #include "suite/lib/links/AsyncLink.h"
-#include "suite/schema/tables.capnp.h"
+#include "suite/lib/requests/MachineControlTableRequests.h"
 
 namespace suite::links {
 
-class MachineControlTableClient : public AsyncLink<schema::IMachineControlTable> {
+class MachineControlTableClient : public AsyncLink<schema::IMachineControlTable>,
+                                  public requests::MachineControlTableRequests {
  public:
   using AsyncLink::AsyncLink;
-  // Each call of the link's component, and the same call of a client of the interface.
-  static auto NumMachines(Client& c) { return c.getNumMachinesRequest().send(); }
+  // Each call of the link's component; the same calls of any client of the interface are the
+  // requests' own (MachineControlTableRequests::Name(client, ...)).
+  using MachineControlTableRequests::DeviceName;
+  using MachineControlTableRequests::NumMachines;
   auto NumMachines() { return NumMachines(client()); }
-  static auto DeviceName(Client& c, std::uint16_t index) {
-    auto r = c.getDeviceNameRequest();
-    r.setIndex(index);
-    return r.send();
-  }
   auto DeviceName(std::uint16_t index) { return DeviceName(client(), index); }
 };
 

@@ -3,33 +3,23 @@
 // boards.
 
 #include "suite/lib/links/AsyncLink.h"
-#include "suite/schema/tables.capnp.h"
+#include "suite/lib/requests/SwitcherDescriptionRequests.h"
 
 namespace suite::links {
 
-class SwitcherDescriptionClient : public AsyncLink<schema::ISwitcherDescription> {
+class SwitcherDescriptionClient : public AsyncLink<schema::ISwitcherDescription>,
+                                  public requests::SwitcherDescriptionRequests {
  public:
   using AsyncLink::AsyncLink;
-  // Each call of the link's component, and the same call of a client of the interface.
-  static auto TotalLevels(Client& c) { return c.getTotalLevelsRequest().send(); }
+  // Each call of the link's component; the same calls of any client of the interface are the
+  // requests' own (SwitcherDescriptionRequests::Name(client, ...)).
+  using SwitcherDescriptionRequests::BoardNum;
+  using SwitcherDescriptionRequests::LevelName;
+  using SwitcherDescriptionRequests::SwitcherName;
+  using SwitcherDescriptionRequests::TotalLevels;
   auto TotalLevels() { return TotalLevels(client()); }
-  static auto SwitcherName(Client& c, std::int16_t level) {
-    auto r = c.getSwitcherNameRequest();
-    r.setLevel(level);
-    return r.send();
-  }
   auto SwitcherName(std::int16_t level) { return SwitcherName(client(), level); }
-  static auto LevelName(Client& c, std::int16_t level) {
-    auto r = c.getLevelNameRequest();
-    r.setLevel(level);
-    return r.send();
-  }
   auto LevelName(std::int16_t level) { return LevelName(client(), level); }
-  static auto BoardNum(Client& c, std::int16_t level) {
-    auto r = c.getBoardNumRequest();
-    r.setLevel(level);
-    return r.send();
-  }
   auto BoardNum(std::int16_t level) { return BoardNum(client(), level); }
 };
 

@@ -1,4 +1,5 @@
 #include "suite/clients/controls/cardwatch/CardWatchCtl.h"
+#include "suite/lib/requests/BoardStatRequests.h"
 
 namespace suite::controls {
 
@@ -37,16 +38,18 @@ std::int16_t CardWatchCtl::BoardCount() {
 std::int32_t CardWatchCtl::StartNotify(std::int16_t board, std::int16_t mask) {
   server_.get();
   sink_.make();
-  return server_.advise(
-      "Failed to start the board notifications.", [&] { return sink_.client(); },
-      [&](auto& r) {
-        r.setBoardNum(board);
-        r.setInfoTypeMask(static_cast<std::uint16_t>(mask));
-      });
+  return clientkit::Ask<std::int32_t>(
+      server_, "Failed to start the board notifications.",
+      [&](auto& c) {
+        return requests::BoardStatRequests::Advise(c, sink_.client(), board, static_cast<std::uint16_t>(mask));
+      },
+      [](auto& r) { return r.getCookie(); });
 }
 
 void CardWatchCtl::StopNotify(std::int16_t board, std::int32_t cookie) {
-  server_.unadvise("Failed to stop the board notifications.", cookie, [&](auto& r) { r.setBoardNum(board); });
+  server_.call(
+      "Failed to stop the board notifications.",
+      [&](auto& c) { return requests::BoardStatRequests::Unadvise(c, board, cookie); }, [](auto&) {});
 }
 
 GeneralInfo CardWatchCtl::GetGeneralInfo(std::int16_t board) {

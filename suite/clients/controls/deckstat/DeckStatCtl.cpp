@@ -1,4 +1,5 @@
 #include "suite/clients/controls/deckstat/DeckStatCtl.h"
+#include "suite/lib/requests/MachStatRequests.h"
 
 namespace suite::controls {
 
@@ -17,13 +18,16 @@ DeckStatCtl::DeckStatCtl()
 std::int32_t DeckStatCtl::StartNotify(std::int16_t machine) {
   server_.get();
   sink_.make();
-  return server_.advise(
-      "Failed to start the machine notifications.", [&] { return sink_.client(); },
-      [&](auto& r) { r.setMachineNum(machine); });
+  return clientkit::Ask<std::int32_t>(
+      server_, "Failed to start the machine notifications.",
+      [&](auto& c) { return requests::MachStatRequests::Advise(c, sink_.client(), machine); },
+      [](auto& r) { return r.getCookie(); });
 }
 
 void DeckStatCtl::StopNotify(std::int16_t machine, std::int32_t cookie) {
-  server_.unadvise("Failed to stop the machine notifications.", cookie, [&](auto& r) { r.setMachineNum(machine); });
+  server_.call(
+      "Failed to stop the machine notifications.",
+      [&](auto& c) { return requests::MachStatRequests::Unadvise(c, machine, cookie); }, [](auto&) {});
 }
 
 clientkit::Dispatch DeckStatCtl::dispatch() {

@@ -1,4 +1,5 @@
 #include "suite/clients/controls/faultstat/FaultStatCtl.h"
+#include "suite/lib/requests/ErrStatRequests.h"
 
 namespace suite::controls {
 
@@ -16,11 +17,16 @@ FaultStatCtl::FaultStatCtl()
 std::int32_t FaultStatCtl::StartNotify() {
   server_.get();
   sink_.make();
-  return server_.advise("Failed to start the error notifications.", [&] { return sink_.client(); });
+  return clientkit::Ask<std::int32_t>(
+      server_, "Failed to start the error notifications.",
+      [&](auto& c) { return requests::ErrStatRequests::Advise(c, sink_.client()); },
+      [](auto& r) { return r.getCookie(); });
 }
 
 void FaultStatCtl::StopNotify(std::int32_t cookie) {
-  server_.unadvise("Failed to stop the error notifications.", cookie);
+  server_.call(
+      "Failed to stop the error notifications.",
+      [&](auto& c) { return requests::ErrStatRequests::Unadvise(c, cookie); }, [](auto&) {});
 }
 
 clientkit::Dispatch FaultStatCtl::dispatch() {

@@ -5,6 +5,9 @@
 #include "suite/clients/controls/matrixcontrol/RequestChecks.h"
 #include "suite/lib/CorvaneSocket/messages/LockProtectRequest.h"
 #include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
+#include "suite/lib/requests/SwitcherDescriptionRequests.h"
+#include "suite/lib/requests/SwitcherInputRequests.h"
+#include "suite/lib/requests/SwitcherOutputRequests.h"
 
 namespace suite::controls {
 
@@ -34,13 +37,14 @@ const MatrixControlCtl::Ranges& MatrixControlCtl::ranges() {
   if (!ranges_) {
     Ranges r;
     levels_.call(
-        "Could not get the number of levels.", [](auto& c) { return c.getTotalLevelsRequest().send(); },
+        "Could not get the number of levels.",
+        [](auto& c) { return requests::SwitcherDescriptionRequests::TotalLevels(c); },
         [&](auto& a) { r.levels = a.getLevelCnt(); });
     inputs_.call(
-        "Could not get the number of inputs.", [](auto& c) { return c.getNumInputsRequest().send(); },
+        "Could not get the number of inputs.", [](auto& c) { return requests::SwitcherInputRequests::NumInputs(c); },
         [&](auto& a) { r.inputs = a.getNumIn(); });
     outputs_.call(
-        "Could not get the number of outputs.", [](auto& c) { return c.getNumOutputsRequest().send(); },
+        "Could not get the number of outputs.", [](auto& c) { return requests::SwitcherOutputRequests::NumOutputs(c); },
         [&](auto& a) { r.outputs = a.getNumOut(); });
     ranges_ = r;
   }

@@ -1,6 +1,7 @@
 #include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
 
 #include "suite/clients/controls/matrixstatus/PhysicalStatusRequest.h"
+#include "suite/lib/requests/RouterStatusRequests.h"
 
 namespace suite::controls {
 
@@ -30,7 +31,9 @@ MatrixStatusCtl::Route AskRoute(ServerLink<schema::IRouterStatus>& server, std::
         at(r, output, level);
         return r.send();
       },
-      [&](auto& r) { route = {word(r.getInput()), word(r.getFlags())}; });
+      [&](auto& r) {
+        route = {word(r.getInput()), word(r.getFlags())};
+      });
   return route;
 }
 
@@ -61,11 +64,7 @@ std::int32_t MatrixStatusCtl::StartNotifyAll() {
   std::int32_t cookie = -1;
   server_.call(
       "Failed to start the router status notifications.",
-      [&](auto& c) {
-        auto r = c.adviseAllRequest();
-        r.setNotifyIface(sink_.client());
-        return r.send();
-      },
+      [&](auto& c) { return requests::RouterStatusRequests::AdviseAll(c, sink_.client()); },
       [&](auto& r) { cookie = r.getCookie(); });
   return cookie;
 }
@@ -73,12 +72,7 @@ std::int32_t MatrixStatusCtl::StartNotifyAll() {
 void MatrixStatusCtl::StopNotifyAll(std::int32_t cookie) {
   server_.call(
       "Failed to stop the router status notifications.",
-      [&](auto& c) {
-        auto r = c.unadviseAllRequest();
-        r.setCookie(cookie);
-        return r.send();
-      },
-      [](auto&) {});
+      [&](auto& c) { return requests::RouterStatusRequests::UnadviseAll(c, cookie); }, [](auto&) {});
 }
 
 MatrixStatusCtl::Status MatrixStatusCtl::GetStatus(std::int16_t output, std::int16_t level) {

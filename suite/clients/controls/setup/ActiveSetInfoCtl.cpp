@@ -2,6 +2,7 @@
 
 #include "suite/clients/controls/cardwatch/BoardInfoFields.h"
 #include "suite/clients/controls/setup/TableCalls.h"
+#include "suite/lib/requests/ActiveIniRequests.h"
 
 namespace suite::controls {
 
@@ -26,13 +27,14 @@ void ActiveSetInfoCtl::Refresh() {
 
 std::int16_t ActiveSetInfoCtl::NumBoards() {
   return Ask<std::int16_t>(
-      server_, "Could not get the number of boards.", [](auto& c) { return c.getNumBoardsRequest().send(); },
+      server_, "Could not get the number of boards.", [](auto& c) { return requests::ActiveIniRequests::NumBoards(c); },
       [](auto& r) { return static_cast<std::int16_t>(r.getNumBoards()); });
 }
 
 std::string ActiveSetInfoCtl::ActiveSetName() {
   return Ask<std::string>(
-      server_, "Could not get the name of the active set.", [](auto& c) { return c.getActiveSetNameRequest().send(); },
+      server_, "Could not get the name of the active set.",
+      [](auto& c) { return requests::ActiveIniRequests::ActiveSetName(c); },
       [](auto& r) { return TextOf(r.getSetName()); });
 }
 
@@ -44,11 +46,7 @@ std::int32_t ActiveSetInfoCtl::ConvertAddress(std::int32_t address) {
 std::string ActiveSetInfoCtl::EthernetAddress(std::int16_t board) {
   return Ask<std::string>(
       server_, "Could not get the Ethernet address of the board.",
-      [&](auto& c) {
-        auto q = c.getEthernetAddressRequest();
-        on(q, board);
-        return q.send();
-      },
+      [&](auto& c) { return requests::ActiveIniRequests::EthernetAddress(c, static_cast<std::uint16_t>(board)); },
       [](auto& r) {
         auto a = r.getEaddr();
         return EthernetText({a.begin(), a.size()});
@@ -58,11 +56,7 @@ std::string ActiveSetInfoCtl::EthernetAddress(std::int16_t board) {
 std::int16_t ActiveSetInfoCtl::BoardCRC(std::int16_t board) {
   return Ask<std::int16_t>(
       server_, "Could not get the configuration CRC of the board.",
-      [&](auto& c) {
-        auto q = c.getCRCRequest();
-        on(q, board);
-        return q.send();
-      },
+      [&](auto& c) { return requests::ActiveIniRequests::Crc(c, static_cast<std::uint16_t>(board)); },
       [](auto& r) { return static_cast<std::int16_t>(r.getCrc()); });
 }
 
@@ -80,11 +74,7 @@ std::string ActiveSetInfoCtl::BoardName(std::int16_t board) {
 std::int32_t ActiveSetInfoCtl::BoardAddress(std::int16_t board) {
   return Ask<std::int32_t>(
       server_, "Could not get the address of the board.",
-      [&](auto& c) {
-        auto q = c.getIPAddressRequest();
-        on(q, board);
-        return q.send();
-      },
+      [&](auto& c) { return requests::ActiveIniRequests::IPAddress(c, static_cast<std::uint16_t>(board)); },
       [](auto& r) { return static_cast<std::int32_t>(r.getAddr()); });
 }
 

@@ -1,6 +1,7 @@
 #include "suite/clients/controls/setup/CrvRegCtl.h"
 
 #include "suite/clients/controls/setup/TableCalls.h"
+#include "suite/lib/requests/CorvaneRegistryRequests.h"
 
 namespace suite::controls {
 
@@ -11,7 +12,8 @@ CrvRegCtl::CrvRegCtl() : server_("Corvane.Registry", "Corvane Registry") {}
 
 std::string CrvRegCtl::Path() {
   return Ask<std::string>(
-      server_, "Could not get the installation folder.", [](auto& c) { return c.getRootPathRequest().send(); },
+      server_, "Could not get the installation folder.",
+      [](auto& c) { return requests::CorvaneRegistryRequests::RootPath(c); },
       [](auto& r) { return TextOf(r.getPath()); });
 }
 

@@ -1,6 +1,7 @@
 #include "suite/clients/controls/setup/DeckTableCtl.h"
 
 #include "suite/clients/controls/setup/TableCalls.h"
+#include "suite/lib/requests/MachineControlTableRequests.h"
 
 namespace suite::controls {
 
@@ -12,21 +13,14 @@ DeckTableCtl::DeckTableCtl() : table_("Corvane.Machine.Control.Table", "Machine 
 std::int16_t DeckTableCtl::NumEntries() {
   return Ask<std::int16_t>(
       table_, "Could not get the number of machines.",
-      [&](auto& c) {
-        auto q = c.getNumMachinesRequest();
-        return q.send();
-      },
+      [](auto& c) { return requests::MachineControlTableRequests::NumMachines(c); },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumMachines()); });
 }
 
 std::string DeckTableCtl::EntryName(std::int16_t index) {
   return Ask<std::string>(
       table_, "Could not get the name of the machine.",
-      [&](auto& c) {
-        auto q = c.getDeviceNameRequest();
-        q.setIndex(static_cast<std::uint16_t>(index));
-        return q.send();
-      },
+      [&](auto& c) { return requests::MachineControlTableRequests::DeviceName(c, static_cast<std::uint16_t>(index)); },
       [&](auto& r) { return TextOf(r.getName()); });
 }
 

@@ -1,6 +1,7 @@
 #include "suite/clients/controls/setup/KPDDevicesCtl.h"
 
 #include "suite/clients/controls/setup/TableCalls.h"
+#include "suite/lib/requests/KpdDevicesRequests.h"
 
 namespace suite::controls {
 
@@ -41,11 +42,7 @@ std::int16_t KPDDevicesCtl::NumLevelSets() {
 
 std::int16_t KPDDevicesCtl::NumPanels() {
   return Ask<std::int16_t>(
-      table_, "Could not get the number of panels.",
-      [&](auto& c) {
-        auto q = c.getNumPanelsRequest();
-        return q.send();
-      },
+      table_, "Could not get the number of panels.", [](auto& c) { return requests::KpdDevicesRequests::NumPanels(c); },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumPanels()); });
 }
 
@@ -118,11 +115,7 @@ bool KPDDevicesCtl::LevelSetSupported(std::int16_t index) {
 std::string KPDDevicesCtl::PanelName(std::int16_t panel) {
   return Ask<std::string>(
       table_, "Could not get the name of the panel.",
-      [&](auto& c) {
-        auto q = c.getPanelNameRequest();
-        q.setPanel(static_cast<std::uint16_t>(panel));
-        return q.send();
-      },
+      [&](auto& c) { return requests::KpdDevicesRequests::PanelName(c, static_cast<std::uint16_t>(panel)); },
       [&](auto& r) { return TextOf(r.getPanelName()); });
 }
 
@@ -134,8 +127,8 @@ namespace {
 
 // One question about a panel; `request` makes the member's request, `read` reads its answer.
 template <typename T, typename Request, typename Read>
-T AskPanel(clientkit::ServerLink<schema::IKPDDevices>& table, std::int16_t panel, const std::string& ownText, Request request,
-           Read read) {
+T AskPanel(clientkit::ServerLink<schema::IKPDDevices>& table, std::int16_t panel, const std::string& ownText,
+           Request request, Read read) {
   return Ask<T>(
       table, ownText,
       [&](auto& c) {

@@ -1,6 +1,7 @@
 #include "suite/clients/controls/setup/NetDescTableCtl.h"
 
 #include "suite/clients/controls/setup/TableCalls.h"
+#include "suite/lib/requests/NetDescTableRequests.h"
 
 namespace suite::controls {
 
@@ -12,21 +13,14 @@ NetDescTableCtl::NetDescTableCtl() : table_("Corvane.Network.Description.Table",
 std::int16_t NetDescTableCtl::NumBoards() {
   return Ask<std::int16_t>(
       table_, "Could not get the number of boards.",
-      [&](auto& c) {
-        auto q = c.getNumBoardsRequest();
-        return q.send();
-      },
+      [](auto& c) { return requests::NetDescTableRequests::NumBoards(c); },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumBoards()); });
 }
 
 std::string NetDescTableCtl::BoardName(std::int16_t board) {
   return Ask<std::string>(
       table_, "Could not get the name of the board.",
-      [&](auto& c) {
-        auto q = c.getBoardNameRequest();
-        q.setBoardNum(static_cast<std::uint16_t>(board));
-        return q.send();
-      },
+      [&](auto& c) { return requests::NetDescTableRequests::BoardName(c, static_cast<std::uint16_t>(board)); },
       [&](auto& r) { return TextOf(r.getBoardName()); });
 }
 
@@ -44,11 +38,7 @@ std::string NetDescTableCtl::BoardType(std::int16_t board) {
 bool NetDescTableCtl::IsRedundant(std::int16_t board) {
   return Ask<bool>(
       table_, "Could not tell whether the board is redundant.",
-      [&](auto& c) {
-        auto q = c.isRedundantRequest();
-        q.setBoardNum(static_cast<std::uint16_t>(board));
-        return q.send();
-      },
+      [&](auto& c) { return requests::NetDescTableRequests::IsRedundant(c, static_cast<std::uint16_t>(board)); },
       [&](auto& r) { return FlagOf(r.getIsRedundant()); });
 }
 

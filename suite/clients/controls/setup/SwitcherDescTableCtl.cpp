@@ -1,6 +1,7 @@
 #include "suite/clients/controls/setup/SwitcherDescTableCtl.h"
 
 #include "suite/clients/controls/setup/TableCalls.h"
+#include "suite/lib/requests/SwitcherDescriptionRequests.h"
 
 namespace suite::controls {
 
@@ -13,32 +14,21 @@ SwitcherDescTableCtl::SwitcherDescTableCtl()
 std::int16_t SwitcherDescTableCtl::NumLevels() {
   return Ask<std::int16_t>(
       table_, "Could not get the number of levels.",
-      [&](auto& c) {
-        auto q = c.getTotalLevelsRequest();
-        return q.send();
-      },
+      [](auto& c) { return requests::SwitcherDescriptionRequests::TotalLevels(c); },
       [&](auto& r) { return static_cast<std::int16_t>(r.getLevelCnt()); });
 }
 
 std::string SwitcherDescTableCtl::LevelName(std::int16_t level) {
   return Ask<std::string>(
       table_, "Could not get the name of the level.",
-      [&](auto& c) {
-        auto q = c.getLevelNameRequest();
-        q.setLevel(level);
-        return q.send();
-      },
+      [&](auto& c) { return requests::SwitcherDescriptionRequests::LevelName(c, level); },
       [&](auto& r) { return TextOf(r.getLevelName()); });
 }
 
 std::string SwitcherDescTableCtl::SwitcherName(std::int16_t level) {
   return Ask<std::string>(
       table_, "Could not get the switcher name of the level.",
-      [&](auto& c) {
-        auto q = c.getSwitcherNameRequest();
-        q.setLevel(level);
-        return q.send();
-      },
+      [&](auto& c) { return requests::SwitcherDescriptionRequests::SwitcherName(c, level); },
       [&](auto& r) { return TextOf(r.getSwitcherName()); });
 }
 

@@ -1,6 +1,7 @@
 #include "suite/clients/controls/setup/SwitcherInTableCtl.h"
 
 #include "suite/clients/controls/setup/TableCalls.h"
+#include "suite/lib/requests/SwitcherInputRequests.h"
 
 namespace suite::controls {
 
@@ -12,21 +13,14 @@ SwitcherInTableCtl::SwitcherInTableCtl() : table_("Corvane.Switcher.Input.Table"
 std::int16_t SwitcherInTableCtl::NumInputs() {
   return Ask<std::int16_t>(
       table_, "Could not get the number of inputs.",
-      [&](auto& c) {
-        auto q = c.getNumInputsRequest();
-        return q.send();
-      },
+      [](auto& c) { return requests::SwitcherInputRequests::NumInputs(c); },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumIn()); });
 }
 
 std::string SwitcherInTableCtl::InputName(std::int16_t input) {
   return Ask<std::string>(
       table_, "Could not get the name of the input.",
-      [&](auto& c) {
-        auto q = c.getInputNameRequest();
-        q.setInput(input);
-        return q.send();
-      },
+      [&](auto& c) { return requests::SwitcherInputRequests::InputName(c, input); },
       [&](auto& r) { return TextOf(r.getInName()); });
 }
 
@@ -73,8 +67,8 @@ bool SwitcherInTableCtl::IsIndirect(std::int16_t input, std::int16_t level) {
 
 bool SwitcherInTableCtl::IsGroup(std::int16_t input, std::int16_t level) {
   return InputFlag(
-      table_, input, level, "Could not tell whether the input is a group.",
-      [](auto& c) { return c.isGroupRequest(); }, [](auto& r) { return r.getIsGroup(); });
+      table_, input, level, "Could not tell whether the input is a group.", [](auto& c) { return c.isGroupRequest(); },
+      [](auto& r) { return r.getIsGroup(); });
 }
 
 clientkit::Dispatch SwitcherInTableCtl::dispatch() {

@@ -1,6 +1,7 @@
 #include "suite/clients/controls/setup/SwitcherOutTableCtl.h"
 
 #include "suite/clients/controls/setup/TableCalls.h"
+#include "suite/lib/requests/SwitcherOutputRequests.h"
 
 namespace suite::controls {
 
@@ -12,21 +13,14 @@ SwitcherOutTableCtl::SwitcherOutTableCtl() : table_("Corvane.Switcher.Output.Tab
 std::int16_t SwitcherOutTableCtl::NumOutputs() {
   return Ask<std::int16_t>(
       table_, "Could not get the number of outputs.",
-      [&](auto& c) {
-        auto q = c.getNumOutputsRequest();
-        return q.send();
-      },
+      [](auto& c) { return requests::SwitcherOutputRequests::NumOutputs(c); },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumOut()); });
 }
 
 std::string SwitcherOutTableCtl::OutputName(std::int16_t output) {
   return Ask<std::string>(
       table_, "Could not get the name of the output.",
-      [&](auto& c) {
-        auto q = c.getOutputNameRequest();
-        q.setOutput(output);
-        return q.send();
-      },
+      [&](auto& c) { return requests::SwitcherOutputRequests::OutputName(c, output); },
       [&](auto& r) { return TextOf(r.getOutName()); });
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The requests of the error status server (IErrStat): its subscriptions to the boards' error
+// reports.
+// Both a server's link (suite/lib/links/) and the programs' controls send them.
+
+#include <cstdint>
+
+#include "platform/com/schema/com.capnp.h"
+#include "suite/schema/errstat.capnp.h"
+
+namespace suite::requests {
+
+struct ErrStatRequests {
+  using Notify = platform::com::schema::Unknown::Client;
+
+  static auto Advise(schema::IErrStat::Client& c, Notify sink) {
+    auto r = c.adviseRequest();
+    r.setNotifyIface(kj::mv(sink));
+    return r.send();
+  }
+  static auto Unadvise(schema::IErrStat::Client& c, std::int32_t cookie) {
+    auto r = c.unadviseRequest();
+    r.setCookie(cookie);
+    return r.send();
+  }
+};
+
+}  // namespace suite::requests

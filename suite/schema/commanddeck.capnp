@@ -66,6 +66,12 @@ interface ICommandDeck2 extends(Com.Unknown) {
   startBootpNotify @0 (notifyIface :Com.Unknown) -> (status :Com.Status, cookie :Int32);
   # UnadviseBootp.
   stopBootpNotify @1 (cookie :Int32) -> (status :Com.Status);
+  # SelectSet, and once the set is active the command that has the boards take it up, sent
+  # to every board of the set before the outcome goes to the requester: `rebootCode` 1
+  # reboots every board; another code has the set decide (reboot when a board must reboot for
+  # a new set, else activate when a board is of type B, else engage).
+  selectAndReboot @2 (nameSize :UInt16, setName :Text, notifyIface :Com.Unknown, rebootCode :Int32)
+      -> (status :Com.Status);
 }
 
 # What the control-center class serves: both interfaces.

@@ -115,7 +115,9 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
       "board 2 \"SLAVE, ACTIVE\", board 1 \"MASTER, IDLE (partner active)\"; board 2 matrixShow 1,1,1: output 1 input "
       "5");
   expect("board 2 matrixShow 1,1,4 (output:input): 1:5 2:2 3:3 4:6\n");
-  // 5c: both boards loaded the changed set, and CardWatch shows its configuration CRC.
+  // 5c: suitectl's SelectSet returned at the selection's end, the boards told by the control
+  // center; both boards loaded the changed set, and CardWatch shows its configuration CRC.
+  expect("suitectl: SelectSetComplete True");
   expect("board 1: Configuration successfully loaded; configShow 1,3 names STAGE2");
   // 5c: the event log began a new file with the changed set's names at the second activation.
   expect("event-log database: a new file whose \"Output Names\" hold STAGE2");

@@ -10,6 +10,7 @@
 #include "suite/lib/ids/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 #include "suite/schema/setup.capnp.h"
+#include "tests/suite/ControlNetwork.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {
@@ -78,11 +79,13 @@ std::vector<std::string> Lines(Calls& calls) {
 class CommandDeckServer : public SuiteFixture {
  protected:
   void SetUp() override {
-    prepare(false);
+    prepare(network_);
+    if (IsSkipped())
+      return;
     // A reboot port of this test's own: board commands of parallel tests stay apart.
     platform::registry::SettingsStore store;
     store.setNumber(platform::registry::Hive::LocalMachine, std::string(kProduct) + "\\Network", "Reboot Port",
-                    20000 + ::getpid() % 20000);
+                    rebootPort_);
     store.setText(platform::registry::Hive::LocalMachine, std::string(kProduct) + "\\Bootp", "Server", "none");
   }
 
@@ -172,8 +175,27 @@ class CommandDeckServer : public SuiteFixture {
         deck.call([](auto& c) { return c.activeSetExistsRequest().send(); }, [&](auto& r) { exists = r.getExists(); });
     return FAILED(hr) ? -1 : exists;
   }
+  static HRESULT selectAndReboot(ComPtr<ICommandDeck2>& deck, const std::string& name, std::shared_ptr<Calls> calls,
+                                 std::int32_t requested) {
+    return deck.call([&](auto& c) {
+      auto req = c.selectAndRebootRequest();
+      req.setNameSize(static_cast<std::uint16_t>(name.size() + 1));
+      req.setSetName(name);
+      req.setNotifyIface(capnp::Capability::Client(kj::heap<DeckSink>(calls)).castAs<platform::com::schema::Unknown>());
+      req.setRebootCode(requested);
+      return req.send();
+    });
+  }
   static std::string error(ComPtr<ICommandDeck>& deck) { return deck.GetErrorInfo().value_or("<none>"); }
   static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  bool network_ = false;  // the test plays the boards on a network namespace of its own
+  std::uint16_t rebootPort_ = static_cast<std::uint16_t>(20000 + ::getpid() % 20000);
+};
+
+class CommandDeckServerOnTheNetwork : public CommandDeckServer {
+ protected:
+  CommandDeckServerOnTheNetwork() { network_ = true; }
 };
 
 TEST_F(CommandDeckServer, TheComponentBeforeAnySelection) {
@@ -414,6 +436,51 @@ TEST_F(CommandDeckServer, TheBootpServersMessagesReachEveryRegisteredClient) {
                   "nonFatal 19 warning: a warning", "info 44 Bootp reply sent to 10.10.1.11 00000A0A010B",
                   "nonFatal 21 failed to keep going", "fatal 49 The bootp server has ended: failed to keep going"}));
   }
+}
+
+// A selection with a reboot: once the set is active the server itself sends every board of the
+// new set the command that has it take the set up, before the requester hears the outcome (so
+// the boards are told even when the requester is gone by then). The sample facility's two
+// boards are of type W: engage, unless a reboot is asked for. A plain selection tells them
+// nothing: the next command the boards get is the one of the selection after it.
+TEST_F(CommandDeckServerOnTheNetwork, ASelectionThatRebootsTellsTheNewSetsBoards) {
+  compileSet("SAMPLE");
+  Endpoint boards("0.0.0.0", rebootPort_);
+  ASSERT_TRUE(boards.bound());
+  auto deck = CreateInstance<ICommandDeck>(kDeck);
+  ASSERT_EQ(setTimeout(deck, 600), S_OK);
+  auto deck2 = deck.QueryInterface<ICommandDeck2>();
+  ASSERT_TRUE(static_cast<bool>(deck2));
+  const Bytes bothBoards = Bytes{2, 0, 0, 0, 0, 1} + Bytes{2, 0, 0, 0, 0, 2} + Bytes(6, 0);
+  auto word = [](const char* w) { return Bytes(w, w + 6); };
+
+  auto plain = std::make_shared<Calls>();
+  ASSERT_EQ(select(deck, "SAMPLE", plain), S_OK) << error(deck);
+  ASSERT_TRUE(plain->waitFor(1));
+  EXPECT_EQ(plain->at(0), "selectSetComplete 1");
+
+  struct Case {
+    std::int32_t requested;
+    const char* command;
+  };
+  const Case cases[] = {{32, "ENGAGE"}, {1, "REBOOT"}, {70000, "ENGAGE"}};
+  for (const auto& c : cases) {
+    auto calls = std::make_shared<Calls>();
+    ASSERT_EQ(selectAndReboot(deck2, "SAMPLE", calls, c.requested), S_OK) << error(deck);
+    ASSERT_TRUE(calls->waitFor(1));
+    EXPECT_EQ(calls->at(0), "selectSetComplete 1") << serverLog(kAppId);
+    EXPECT_EQ(boards.receive(), word(c.command) + bothBoards) << c.requested;
+  }
+  // A selection that fails tells no board, and a refused one starts nothing.
+  auto failed = std::make_shared<Calls>();
+  ASSERT_EQ(selectAndReboot(deck2, "NOSUCH", failed, 1), S_OK);
+  ASSERT_TRUE(failed->waitFor(1));
+  EXPECT_EQ(failed->at(0), "selectSetComplete 0");
+  EXPECT_EQ(selectAndReboot(deck2, "../x", failed, 1), E_FAIL);
+  auto last = std::make_shared<Calls>();
+  ASSERT_EQ(selectAndReboot(deck2, "SAMPLE", last, 32), S_OK);
+  ASSERT_TRUE(last->waitFor(1));
+  EXPECT_EQ(boards.receive(), word("ENGAGE") + bothBoards);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST(ControlTables, AsTheirHostsCallThem) {
        "9 SendCommand method command numboards boardnums\n10 SetClientTimeout method seconds\n"
        "11 StartNotify method description\n12 StopNotify method cookie\n13 ReadyForConfigChange method cookie\n"
        "14 InitializeCtrl method\n15 StartBootpNotify method\n16 StopBootpNotify method cookie\n"
+       "17 SelectAndReboot method setname requested\n"
        "event 1 SelectSetComplete\nevent 2 RestoreSetComplete\nevent 3 AllClientsReady\nevent 4 ClientTimedOut\n"
        "event 5 ConfigChangeStarted\nevent 6 ConfigChangeCompleted\nevent 7 Fatal\nevent 8 NonFatal\nevent 9 Info\n"},
       {data.dispatch(),

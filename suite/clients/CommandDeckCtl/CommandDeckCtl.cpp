@@ -173,6 +173,23 @@ void CommandDeckCtl::SelectSet(const std::string& setname) {
       none);
 }
 
+void CommandDeckCtl::SelectAndReboot(const std::string& setname, std::int16_t requested) {
+  const std::string ownText = "Failed to select a set.";
+  startGuard();
+  auto deck2 = deck2_ ? deck2_ : deck_.other<schema::ICommandDeck2>(ownText);
+  deck_.call(
+      deck2, ownText,
+      [&](auto& c) {
+        auto r = c.selectAndRebootRequest();
+        r.setNameSize(static_cast<std::uint16_t>(std::min<std::size_t>(setname.size() + 1, 0xFFFF)));
+        r.setSetName(setname);
+        r.setNotifyIface(sink_->client());
+        r.setRebootCode(requested);
+        return r.send();
+      },
+      none);
+}
+
 void CommandDeckCtl::RestoreBackup() {
   forward(
       "Failed to restore the backup set.",

@@ -50,6 +50,11 @@ class CommandDeckCtl final : public clientkit::Dispatchable {
   std::vector<std::string> GetConfigFiles();
   // Returns when the server has accepted; the outcome comes as SelectSetComplete.
   void SelectSet(const std::string& setname);
+  // SelectSet, after which the server sends the new set's boards the command that has them
+  // take it up (`requested` 1 reboots them all; another code has the set's board types decide:
+  // reboot, activate or engage), before the outcome comes. A server without ICommandDeck2
+  // raises its refusal.
+  void SelectAndReboot(const std::string& setname, std::int16_t requested);
   void RestoreBackup();
   // The server reads `numboards` board numbers from `boardnums`.
   void SendCommand(std::int16_t command, std::int16_t numboards, std::span<const std::int16_t> boardnums);

@@ -75,6 +75,12 @@ Dispatch CommandDeckCtl::dispatch() {
            {{"cookie", VarType::Long}},
            VarType::Empty,
            clientkit::noResult([this](Args a) { StopBootpNotify(a[0].toLong()); })},
+          {17,
+           "SelectAndReboot",
+           method,
+           {{"setname", VarType::String}, {"requested", VarType::Integer}},
+           VarType::Empty,
+           clientkit::noResult([this](Args a) { SelectAndReboot(a[0].toText(), a[1].toInteger()); })},
       },
       {
           {1, "SelectSetComplete", {{"succeeded", VarType::Boolean}, {"errstring", VarType::String}}},

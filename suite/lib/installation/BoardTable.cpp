@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "platform/registry/RegistryError.h"
 #include "suite/lib/failure/Check.h"
@@ -62,6 +63,19 @@ const char* CommandWord(std::uint16_t command) {
 
 }  // namespace
 
+BoardCommand CommandForNewSet(std::uint16_t requested, const std::vector<BoardEntry>& boards) {
+  static constexpr std::string_view kRebootTypes = "MSVPGQACIJKLH";
+  bool typeB = false;
+  for (const BoardEntry& b : boards) {
+    if (b.type != 0 && kRebootTypes.find(b.type) != std::string_view::npos)
+      return BoardCommand::Reboot;
+    typeB = typeB || b.type == 'B';
+  }
+  if (requested == static_cast<std::uint16_t>(BoardCommand::Reboot))
+    return BoardCommand::Reboot;
+  return typeB ? BoardCommand::Activate : BoardCommand::Engage;
+}
+
 void BoardTable::Load(const platform::registry::SettingsStore& store) {
   std::unique_lock guard(lock_);
   boards_.clear();
@@ -87,6 +101,13 @@ void BoardTable::Load(const platform::registry::SettingsStore& store) {
       const std::uint32_t number = ReadNumber(*board, "Number");
       entry.path = ReadText(*board, "Path");
       entry.size = ReadNumber(*board, "Size");
+      // The type, which a selection records with the rest; a board without one reads as 0.
+      try {
+        if (auto type = store.text(Hive::LocalMachine, std::string(kBoardsKey) + "\\" + subkey, "Type");
+            type && type->size() == 1)
+          entry.type = (*type)[0];
+      } catch (const platform::registry::RegistryError&) {
+      }
       // A number at or past the count of boards leaves a gap: refused before the table grows.
       Check(number < subkeys.size(), "boardList[i].BoardNum() < boardList.GetSize()", kCorrupt);
       entry.boardNum = static_cast<std::uint16_t>(number);

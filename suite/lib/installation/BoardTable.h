@@ -24,6 +24,7 @@ struct BoardEntry {
   std::uint16_t boardNum = kEmpty;  // kEmpty: no board filled the entry
   std::string path;                 // the list file or "NOPATH"; empty for an empty entry
   std::uint32_t size = 0;           // blocks of 512 bytes
+  char type = 0;                    // the network description's type letter; 0 when not recorded
 };
 
 // The command words by code: 1 "REBOOT", 2 "CLRPMM", 4 "CLRFLS", 8 "OVRRID", 16 "PSTMRT",
@@ -37,6 +38,12 @@ enum class BoardCommand : std::uint16_t {
   Activate = 32,
   Engage = 64
 };
+
+// The command that has the boards of a newly selected set take it up, as CommandDeck's "Select
+// and Reboot" sends it: Reboot when `requested` is Reboot or a board is of a type that must
+// reboot for a new set (one of "MSVPGQACIJKLH"); otherwise Activate when a board is of type
+// "B"; otherwise Engage.
+BoardCommand CommandForNewSet(std::uint16_t requested, const std::vector<BoardEntry>& boards);
 
 class BoardTable {
  public:

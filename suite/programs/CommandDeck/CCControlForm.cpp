@@ -73,11 +73,16 @@ void CCControlForm::FormUnload() {
   bootpCookie_ = -1;
 }
 
-void CCControlForm::SelectSet(const std::string& name) {
+void CCControlForm::SelectSet(const std::string& name, bool reboot) {
   changeInProgress_ = true;
   main_.UnloadConfigControls();
   try {
-    control_->SelectSet(name);
+    // The server tells the boards itself once the set is active, so that they learn of it
+    // whether or not this window is still there then.
+    if (reboot)
+      control_->SelectAndReboot(name, 32);
+    else
+      control_->SelectSet(name);
   } catch (const std::exception& e) {
     ErrorBox("Error selecting set: ", e.what(), "Select Set");
   }

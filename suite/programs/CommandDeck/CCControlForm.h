@@ -25,7 +25,9 @@ class CCControlForm : public platform::ui::Form {
   CCControlForm(CommandDeckForm& main, std::unique_ptr<ControlCenter> control);
   ~CCControlForm() override;
 
-  void SelectSet(const std::string& name);
+  // Selects the set; with `reboot`, the server then tells the new set's boards to take it up
+  // (CommandDeck's "Select and Reboot").
+  void SelectSet(const std::string& name, bool reboot);
   void RestoreBackup();
   bool ChangeInProgress() const { return changeInProgress_; }
   ControlCenter& CCControl() { return *control_; }

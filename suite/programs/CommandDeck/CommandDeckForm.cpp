@@ -674,7 +674,7 @@ void CommandDeckForm::Activate() {
     return;
   }
   EnableConfigControls(false);
-  ccControlForm_->SelectSet(ConfigList.List(ConfigList.ListIndex()));
+  ccControlForm_->SelectSet(ConfigList.List(ConfigList.ListIndex()), ActivateOption0.Value());
   RunPending();
 }
 
@@ -710,9 +710,8 @@ void CommandDeckForm::RebootAllBoards(std::int16_t requested) {
 
 void CommandDeckForm::ActivateSet(bool succeeded, const std::string& errorText) {
   if (succeeded) {
+    // With "Select and Reboot" the server has sent the boards their command already.
     LoadConfigControls();
-    if (ActivateOption0.Value())
-      RebootAllBoards(32);
     EndWaitForIt();
     RefreshList();
   } else {

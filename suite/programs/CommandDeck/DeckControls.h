@@ -92,6 +92,9 @@ class ControlCenter {
   virtual bool ActiveSetExists() = 0;
   virtual std::vector<std::string> GetConfigFiles() = 0;
   virtual void SelectSet(const std::string& name) = 0;
+  // Selects the set and has the server tell the new set's boards to take it up (the code
+  // requested as SendCommand's; the set's board types decide, see CommandForNewSet).
+  virtual void SelectAndReboot(const std::string& name, std::int16_t requested) = 0;
   virtual void RestoreBackup() = 0;
   virtual void SendCommand(std::int16_t code, std::int16_t count, std::span<const std::int16_t> boards) = 0;
   virtual std::int32_t StartNotify(const std::string& description) = 0;

@@ -79,6 +79,9 @@ class ServerControlCenter final : public ControlCenter {
   bool ActiveSetExists() override { return ctl_.ActiveSetExists(); }
   std::vector<std::string> GetConfigFiles() override { return ctl_.GetConfigFiles(); }
   void SelectSet(const std::string& name) override { ctl_.SelectSet(name); }
+  void SelectAndReboot(const std::string& name, std::int16_t requested) override {
+    ctl_.SelectAndReboot(name, requested);
+  }
   void RestoreBackup() override { ctl_.RestoreBackup(); }
   void SendCommand(std::int16_t code, std::int16_t count, std::span<const std::int16_t> boards) override {
     ctl_.SendCommand(code, count, boards);

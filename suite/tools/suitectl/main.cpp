@@ -1,15 +1,19 @@
 // suitectl: the suite's controls from the command line, through their member tables.
 //
 //   suitectl list [CONTROL]
-//   suitectl call CONTROL MEMBER|DISPID [--put] [--events N] [ARGUMENT...]
+//   suitectl call CONTROL MEMBER|DISPID [--put] [--events N] [--select-only] [ARGUMENT...]
 //   suitectl events CONTROL [--start-notify DESCRIPTION] [--bootp] [--start-notify-all] [--mask M] [--count N]
 //
 // A control is named by its name or its ProgID. call converts each argument to the type the
 // member declares and prints the result (an array one element per line) and then each out
 // argument as "name = value" (out arguments are not typed); a failure prints the automation
 // error's code and text. With --events it then prints the control's next N events; a set
-// change that they report failed ends the call with its text and exit code 1. SelectSet of a
-// set the installation has not compiled is refused before it is sent. events prints each event
+// change that they report failed ends the call with its text and exit code 1; for a set change
+// (SelectSet, SelectAndReboot, RestoreBackup) they go on until the change has ended, so that
+// the control center takes the next request. SelectSet of a set the installation has not
+// compiled is refused before it is sent; SelectSet of CommandDeckCtl selects and reboots, as
+// CommandDeck's "Select and Reboot" (the server tells the new set's boards to take it up), and
+// with --select-only it only selects. events prints each event
 // as it arrives, acknowledging
 // every set change when it registered with --start-notify, or after starting a status
 // control's notifications with --start-notify-all, until N events came or SIGINT or SIGTERM;
@@ -61,7 +65,7 @@ using namespace suite::clientkit;
 const cli::Program program(
     "suitectl",
     "usage: suitectl list [CONTROL]\n"
-    "       suitectl call CONTROL MEMBER|DISPID [--put] [--events N] [ARGUMENT...]\n"
+    "       suitectl call CONTROL MEMBER|DISPID [--put] [--events N] [--select-only] [ARGUMENT...]\n"
     "       suitectl events CONTROL [--start-notify DESCRIPTION] [--bootp] [--start-notify-all]\n"
     "                       [--mask M] [--count N]\n"
     "Calls the suite's controls through their member tables. CONTROL is a control's name or\n"
@@ -75,7 +79,12 @@ const cli::Program program(
     "           out argument as \"name = value\" (out arguments are left out of ARGUMENT).\n"
     "           With --events N it then prints the control's next N events (at most 30 s);\n"
     "           a set change they report failed ends the call with its text (exit code 1).\n"
+    "           For a set change (SelectSet, SelectAndReboot, RestoreBackup) it goes on until the\n"
+    "           change has ended (at most 120 s), so that the control center takes what comes next.\n"
     "           SelectSet of a set that is not compiled in the installation is not sent.\n"
+    "           CommandDeckCtl's SelectSet selects and reboots, as CommandDeck's \"Select and\n"
+    "           Reboot\": the control center then tells the new set's boards to take it up (reboot,\n"
+    "           activate or engage, as their types call for); --select-only only selects.\n"
     "events     prints each event as it arrives: with --start-notify the tool registers for\n"
     "           set changes under DESCRIPTION and acknowledges each one; with --bootp it also\n"
     "           asks for the BOOTP messages; with --start-notify-all it starts a status\n"
@@ -219,23 +228,26 @@ std::optional<std::string> failedChange(const EventInfo& e, const std::vector<Va
   return text.empty() ? e.name + " reported a failure" : text;
 }
 
-// Prints the control's events until `count` came, SIGINT or SIGTERM, or `bound` passed; the
-// text of a set change that failed, or nothing.
+// Prints the control's events until `count` came (and, for a set change, `untilEnd`, until its
+// completion came too), SIGINT or SIGTERM, or `bound` passed; the text of a set change that
+// failed, or nothing.
 std::optional<std::string> printEvents(Host& host, Dispatchable& object, const Dispatch& table, long count,
-                                       std::chrono::steady_clock::duration bound) {
+                                       std::chrono::steady_clock::duration bound, bool untilEnd) {
   long seen = 0;
+  bool ended = !untilEnd;
   std::optional<std::string> failed;
   int id = object.raised.connect([&](std::int32_t dispid, const std::vector<Variant>& values) {
     if (const auto* e = table.event(dispid)) {
       std::cout << eventLine(*e, values) << std::endl;
       if (auto text = failedChange(*e, values); text && !failed)
         failed = std::move(text);
+      ended = ended || e->name == "SelectSetComplete" || e->name == "RestoreSetComplete";
     }
     ++seen;
   });
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
-  host.delivery.runUntil([&] { return stopSignal != 0 || (count > 0 && seen >= count); }, bound,
+  host.delivery.runUntil([&] { return stopSignal != 0 || (count > 0 && seen >= count && ended); }, bound,
                          std::chrono::milliseconds(100));
   object.raised.disconnect(id);
   return failed;
@@ -252,10 +264,14 @@ std::optional<std::string> uncompiledSet(suite::commanddeckctl::CommandDeckCtl& 
 
 int call(std::vector<std::string> args) {
   bool put = false;
+  bool selectOnly = false;
   long events = 0;
   for (std::size_t i = 0; i < args.size();) {
     if (args[i] == "--put") {
       put = true;
+      args.erase(args.begin() + static_cast<long>(i));
+    } else if (args[i] == "--select-only") {
+      selectOnly = true;
       args.erase(args.begin() + static_cast<long>(i));
     } else if (args[i] == "--events") {
       if (i + 1 >= args.size())
@@ -298,14 +314,22 @@ int call(std::vector<std::string> args) {
       }
     }
     for (; given < args.size(); ++given) values.push_back(Variant::text(args[given]));
-    if (auto* deck = dynamic_cast<suite::commanddeckctl::CommandDeckCtl*>(&object);
-        deck && m && m->name == "SelectSet" && !put && args.size() > 2) {
+    auto* deck = dynamic_cast<suite::commanddeckctl::CommandDeckCtl*>(&object);
+    const bool selection = deck && m && !put && (m->name == "SelectSet" || m->name == "SelectAndReboot");
+    const bool setChange = selection || (deck && m && !put && m->name == "RestoreBackup");
+    if (selection && args.size() > 2) {
       if (auto why = uncompiledSet(*deck, args[2])) {
         program.error(*why);
         return cli::kFailure;
       }
     }
-    auto result = table.invokeByRef(member, kind, values);
+    Variant result;
+    if (selection && m->name == "SelectSet" && !selectOnly && !values.empty())
+      // The boards are told by the control center once the set is active (the code of
+      // CommandDeck's "Select and Reboot": their types decide).
+      deck->SelectAndReboot(values[0].toText(), 32);
+    else
+      result = table.invokeByRef(member, kind, values);
     bool outs = false;
     for (std::size_t i = 0; m && i < m->params.size(); ++i) outs = outs || m->params[i].out;
     if (!result.empty())
@@ -323,7 +347,8 @@ int call(std::vector<std::string> args) {
         std::cout << m->params[i].name << " = " << values[i].print() << "\n";
     std::cout.flush();
     if (events > 0) {
-      if (auto failed = printEvents(host, object, table, events, std::chrono::seconds(30))) {
+      if (auto failed = printEvents(host, object, table, events,
+                                    setChange ? std::chrono::seconds(120) : std::chrono::seconds(30), setChange)) {
         program.error(*failed);
         return cli::kFailure;
       }

@@ -174,16 +174,15 @@ TEST_F(CommandDeckTest, NoSetsGiveOneEmptyEntry) {
   EXPECT_EQ(f.CurrentSetLabel.Caption(), "STUDIO");
 }
 
-TEST_F(CommandDeckTest, SelectAndRebootSendsTheCommandTheBoardTypesCallFor) {
-  struct Case {
-    std::vector<std::string> types;
-    std::int16_t code;
-  };
-  const Case cases[] = {{{"B", "W", "f"}, 32}, {{"W", "F"}, 64}, {{"B", "S"}, 1}};
-  for (const auto& c : cases) {
+// Select and Reboot asks the control center to select the set and tell its boards (the code
+// the types call for is the server's, BoardCommands.ANewSetsBoardsGetTheCommandTheirTypesCallFor):
+// the window sends no command of its own when the selection completes.
+TEST_F(CommandDeckTest, SelectAndRebootAsksTheServerToTellTheBoards) {
+  for (const char* types : {"BWf", "WF", "BS"}) {
     facility.boards.clear();
-    for (std::size_t i = 0; i < c.types.size(); ++i)
-      facility.boards.push_back(Board("B" + std::to_string(i), c.types[i], "10.0.0." + std::to_string(i + 1)));
+    for (std::size_t i = 0; types[i] != 0; ++i)
+      facility.boards.push_back(
+          Board("B" + std::to_string(i), std::string(1, types[i]), "10.0.0." + std::to_string(i + 1)));
     facility.commands.clear();
     auto& f = Open();
     f.ConfigList.SetListIndex(1);
@@ -191,13 +190,11 @@ TEST_F(CommandDeckTest, SelectAndRebootSendsTheCommandTheBoardTypesCallFor) {
     EXPECT_FALSE(f.ConfigControlsLoaded());
     EXPECT_TRUE(f.ccControlForm().ChangeInProgress());
     ASSERT_EQ(facility.selected.back(), "SAMPLE");
+    EXPECT_EQ(facility.rebootRequested.back(), 32);
     facility.center->on.SelectSetComplete(true, "");
     ui.loop().processEvents();
     EXPECT_TRUE(f.ConfigControlsLoaded());
-    ASSERT_EQ(facility.commands.size(), 1u);
-    EXPECT_EQ(facility.commands[0].first, c.code);
-    // Every board of the set, those the grids leave out included.
-    EXPECT_EQ(facility.commands[0].second.size(), c.types.size());
+    EXPECT_TRUE(facility.commands.empty()) << types;
     form.reset();
   }
 }
@@ -207,6 +204,7 @@ TEST_F(CommandDeckTest, SelectSetOnlySendsNothingAndAFailureIsShown) {
   f.ActivateOption1.click();
   f.ConfigList.SetListIndex(0);
   f.Activate();
+  EXPECT_EQ(facility.rebootRequested.back(), 0);
   facility.center->on.SelectSetComplete(true, "");
   ui.loop().processEvents();
   EXPECT_TRUE(facility.commands.empty());

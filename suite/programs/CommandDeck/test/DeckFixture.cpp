@@ -66,7 +66,14 @@ class Center final : public ControlCenter {
   std::vector<std::string> GetConfigFiles() override {
     return f_.sets.empty() ? std::vector<std::string>{""} : f_.sets;
   }
-  void SelectSet(const std::string& name) override { f_.selected.push_back(name); }
+  void SelectSet(const std::string& name) override {
+    f_.selected.push_back(name);
+    f_.rebootRequested.push_back(0);
+  }
+  void SelectAndReboot(const std::string& name, std::int16_t requested) override {
+    f_.selected.push_back(name);
+    f_.rebootRequested.push_back(requested);
+  }
   void RestoreBackup() override { ++f_.restores; }
   void SendCommand(std::int16_t code, std::int16_t count, std::span<const std::int16_t> boards) override {
     if (!f_.sendFailure.empty())

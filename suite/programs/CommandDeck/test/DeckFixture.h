@@ -37,6 +37,7 @@ struct Facility {
   // What the window did.
   std::vector<std::pair<std::int16_t, std::vector<std::int16_t>>> commands;
   std::vector<std::string> selected;
+  std::vector<std::int16_t> rebootRequested;  // per selection: the code it asked to be sent, 0 none
   int restores = 0;
   int acknowledgements = 0;
   int configLoads = 0;

@@ -7,6 +7,12 @@
 // caller holds the configuration lock. Failures throw FailureText with the control
 // center's texts.
 //
+// A selection tells no board: the boards that run take a new set up when they get a board
+// command. The control-center server sends it itself after a selection asked for with a reboot
+// code (ICommandDeck2's selectAndReboot, which CommandDeck's "Select and Reboot" and suitectl's
+// SelectSet use), before the requester hears the outcome; otherwise it is whoever sends the
+// boards a command later (SendCommand).
+//
 // Nothing a selection takes away is lost before it is safe: the new backup is built in a
 // staging folder beside BACKUP, the active set's files are moved (not copied and deleted)
 // into it, and it takes BACKUP's place only when the selection has succeeded. A failure

@@ -124,17 +124,18 @@ kj::Promise<void> CommandDeckComponent::getConfigFiles(GetConfigFilesContext con
 }
 
 template <typename Context>
-kj::Promise<void> CommandDeckComponent::StartChange(Context context, int kind, std::string setName) {
+kj::Promise<void> CommandDeckComponent::StartChange(Context context, int kind, std::string setName,
+                                                    std::optional<std::uint16_t> reboot) {
   auto& server = CommandDeckServer::Get();
   auto self = thisCap();
   return suite::common::QuerySink<ICommandDeckNotify>(context.getParams().getNotifyIface())
-      .then([this, self, context, kind, setName](kj::Maybe<ICommandDeckNotify::Client> sink) mutable {
+      .then([this, self, context, kind, setName, reboot](kj::Maybe<ICommandDeckNotify::Client> sink) mutable {
         auto& server = CommandDeckServer::Get();
         KJ_IF_MAYBE (s, sink) {
           server.requesters().MarkAllDead();
           server.requesters().add(kj::mv(*s), this);
           server.Start(kind == 0 ? CommandDeckServer::Kind::Selection : CommandDeckServer::Kind::Restoration, setName,
-                       this);
+                       this, reboot);
           setStatus(context.getResults().initStatus(), S_OK);
         } else {
           server.Unmark();
@@ -144,14 +145,15 @@ kj::Promise<void> CommandDeckComponent::StartChange(Context context, int kind, s
   (void)server;
 }
 
-kj::Promise<void> CommandDeckComponent::selectSet(SelectSetContext context) {
+template <typename Context>
+bool CommandDeckComponent::TakeSelection(Context& context, std::string& name) {
   auto& server = CommandDeckServer::Get();
   if (!server.TryMark()) {
     Fail(context.getResults(), kInProgress);
-    return kj::READY_NOW;
+    return false;
   }
   auto params = context.getParams();
-  std::string name = params.hasSetName() ? std::string(params.getSetName().cStr()) : std::string();
+  name = params.hasSetName() ? std::string(params.getSetName().cStr()) : std::string();
   try {
     Check(params.getNameSize() != 0, "namesize");
     // The name becomes a path: only a plain set name is taken.
@@ -160,9 +162,26 @@ kj::Promise<void> CommandDeckComponent::selectSet(SelectSetContext context) {
   } catch (const FailureText& e) {
     server.Unmark();
     Fail(context.getResults(), e.what());
-    return kj::READY_NOW;
+    return false;
   }
+  return true;
+}
+
+kj::Promise<void> CommandDeckComponent::selectSet(SelectSetContext context) {
+  std::string name;
+  if (!TakeSelection(context, name))
+    return kj::READY_NOW;
   return StartChange(context, 0, name);
+}
+
+kj::Promise<void> CommandDeckComponent::selectAndReboot(SelectAndRebootContext context) {
+  std::string name;
+  if (!TakeSelection(context, name))
+    return kj::READY_NOW;
+  // A code outside 16 bits asks for no command of the table: the set decides.
+  const std::int32_t code = context.getParams().getRebootCode();
+  const auto requested = (code < 0 || code > 0xFFFF) ? std::uint16_t{0} : static_cast<std::uint16_t>(code);
+  return StartChange(context, 0, name, requested);
 }
 
 kj::Promise<void> CommandDeckComponent::restoreBackup(RestoreBackupContext context) {

@@ -1,7 +1,8 @@
 #pragma once
 // The control-center component: ICommandDeck (the compiled sets, set selection and
 // restoration, board commands, the set-change handshake, the active and backup sets' names)
-// and ICommandDeck2 (the BOOTP server's messages). Every component shares the server-wide
+// and ICommandDeck2 (the BOOTP server's messages, and a selection that has the boards take the
+// new set up). Every component shares the server-wide
 // state of CommandDeckServer; each adds its instance number, the owner of its registrations.
 
 #include <cstdint>
@@ -45,12 +46,17 @@ class CommandDeckComponent final : public suite::common::CvComponent<suite::sche
   kj::Promise<void> backupSetName(BackupSetNameContext context) override;
   kj::Promise<void> activeSetExists(ActiveSetExistsContext context) override;
   kj::Promise<void> startBootpNotify(StartBootpNotifyContext context) override;
+  kj::Promise<void> selectAndReboot(SelectAndRebootContext context) override;
   kj::Promise<void> stopBootpNotify(StopBootpNotifyContext context) override;
 
  private:
   // Registers the caller's notify object as the requester and starts the marked change.
   template <typename Context>
-  kj::Promise<void> StartChange(Context context, int kind, std::string setName);
+  kj::Promise<void> StartChange(Context context, int kind, std::string setName,
+                                std::optional<std::uint16_t> reboot = std::nullopt);
+  // The checks of a selection's parameters; false when it was refused (and answered).
+  template <typename Context>
+  bool TakeSelection(Context& context, std::string& name);
 
   std::uint32_t instance_ = 0;
   bool attached_ = false;

@@ -115,8 +115,10 @@ bool CommandDeckServer::TryMark() {
   return true;
 }
 
-void CommandDeckServer::Start(Kind kind, std::string setName, CommandDeckComponent* starter) {
+void CommandDeckServer::Start(Kind kind, std::string setName, CommandDeckComponent* starter,
+                              std::optional<std::uint16_t> reboot) {
   starter_ = starter;
+  reboot_ = reboot;
   released_ = false;
   {
     std::lock_guard lock(releaseMutex_);
@@ -245,6 +247,9 @@ void CommandDeckServer::Complete(Kind kind, bool failed, std::string failure) {
     if (starter_ != nullptr)
       ServerLoop::current().tasks().add(starter_->SetErrorText(failureText_).ignoreResult());
   }
+  if (kind == Kind::Selection && !failed && reboot_)
+    TellBoards(*reboot_);
+  reboot_.reset();
   const std::uint8_t success = failed ? 0 : 1;
   requesters_->fanOut([&](ICommandDeckNotify::Client& sink) -> kj::Promise<void> {
     if (kind == Kind::Selection) {
@@ -263,6 +268,23 @@ void CommandDeckServer::Complete(Kind kind, bool failed, std::string failure) {
     TearDown();
   // Last: the process may end once nothing is left.
   ServerLoop::current().tasks().add(kj::evalLater([] { Get().keepAlive_.reset(); }));
+}
+
+void CommandDeckServer::TellBoards(std::uint16_t requested) {
+  const auto entries = boards_.Entries();
+  if (entries.empty())
+    return;
+  const BoardCommand command = CommandForNewSet(requested, entries);
+  std::vector<std::uint16_t> all(entries.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
+  try {
+    socket_->Broadcast(settings_.rebootPort, boards_.CommandDatagram(static_cast<std::uint16_t>(command), all));
+    logLine("selection: command " + std::to_string(static_cast<int>(command)) + " sent to the set's " +
+            std::to_string(all.size()) + " boards");
+  } catch (const std::exception& e) {
+    logLine(std::string("selection: the command to the boards failed: ") + e.what());
+    suite::common::ReportFailure(std::string("Error sending command: ") + e.what());
+  }
 }
 
 void CommandDeckServer::Relay(BootpClient::Kind kind, const std::string& text) {

@@ -59,8 +59,12 @@ class CommandDeckServer {
   bool TryMark();
   void Unmark() { inProgress_ = false; }
   bool IsBusy() const { return inProgress_; }
-  // Starts the marked change for `starter` (requester already registered).
-  void Start(Kind kind, std::string setName, CommandDeckComponent* starter);
+  // Starts the marked change for `starter` (requester already registered). With `reboot`, a
+  // selection that succeeds is followed by the command that has the new set's boards take it
+  // up (CommandForNewSet of the requested code), sent before the requester hears the outcome:
+  // the server tells the boards itself, whether or not its requester is still there.
+  void Start(Kind kind, std::string setName, CommandDeckComponent* starter,
+             std::optional<std::uint16_t> reboot = std::nullopt);
   // A client said it is ready (or ended its registration): release the worker when all are.
   void CountReadiness();
 
@@ -82,6 +86,8 @@ class CommandDeckServer {
   void OnClientTimeout();
   void OnAllClientsReady();
   void Complete(Kind kind, bool failed, std::string failure);
+  // Sends the command that has the new set's boards take it up; a failure is logged.
+  void TellBoards(std::uint16_t requested);
   void Relay(BootpClient::Kind kind, const std::string& text);
   void RunWorker(Kind kind, const std::string& setName);
 
@@ -106,6 +112,7 @@ class CommandDeckServer {
   bool releaseSignal_ = false;  // guarded by releaseMutex_
   std::optional<kj::Promise<void>> timer_;
   CommandDeckComponent* starter_ = nullptr;
+  std::optional<std::uint16_t> reboot_;  // the code requested with the running selection
   std::string failureText_;
   // Keeps the process serving while a change runs, whoever is left.
   std::unique_ptr<platform::com::Component> keepAlive_;

@@ -16,7 +16,7 @@ struct BoardCommands : ::testing::Test {
   Installation installation;
   BoardTable table;
 
-  void AddBoard(const std::string& ethernet, std::uint32_t number) {
+  void AddBoard(const std::string& ethernet, std::uint32_t number, const char* type = nullptr) {
     const std::string key = std::string(kBoardsKey) + "\\" + ethernet;
     auto& store = installation.Store();
     store.setText(Hive::LocalMachine, key, "Name", "B" + std::to_string(number));
@@ -25,6 +25,8 @@ struct BoardCommands : ::testing::Test {
     store.setNumber(Hive::LocalMachine, key, "Number", number);
     store.setText(Hive::LocalMachine, key, "Path", "NOPATH");
     store.setNumber(Hive::LocalMachine, key, "Size", 0);
+    if (type != nullptr)
+      store.setText(Hive::LocalMachine, key, "Type", type);
   }
   std::string Failure(std::uint16_t command, std::vector<std::uint16_t> boards) {
     try {
@@ -68,6 +70,31 @@ TEST_F(BoardCommands, BoardNumbersWithAGapAreRefusedAndNoBoardsKeyIsAnEmptyTable
   }
   EXPECT_TRUE(table.Entries().empty());
   EXPECT_THAT(Failure(1, {0}), HasSubstr("(numboards > 0) && (numboards <= nbrd)"));
+}
+
+// The command a newly selected set's boards get, by the type letters a selection recorded: a
+// board that must reboot for a new set reboots them all, a "B" board has them activate, and
+// any other set engages; a reboot asked for reboots whatever the types.
+TEST_F(BoardCommands, ANewSetsBoardsGetTheCommandTheirTypesCallFor) {
+  struct Case {
+    std::vector<const char*> types;  // nullptr: none recorded
+    std::uint16_t requested;
+    BoardCommand command;
+  };
+  const Case cases[] = {
+      {{"B", "W", "f"}, 32, BoardCommand::Activate}, {{"W", "F"}, 32, BoardCommand::Engage},
+      {{"B", "S"}, 32, BoardCommand::Reboot},        {{"W", "H"}, 64, BoardCommand::Reboot},
+      {{"W", "F"}, 1, BoardCommand::Reboot},         {{nullptr, "B"}, 32, BoardCommand::Activate},
+      {{"BB", "W"}, 32, BoardCommand::Engage},
+  };
+  for (const auto& c : cases) {
+    installation.Store().deleteTree(Hive::LocalMachine, kBoardsKey);
+    for (std::size_t i = 0; i < c.types.size(); ++i)
+      AddBoard("0200000000A" + std::to_string(i), static_cast<std::uint32_t>(i), c.types[i]);
+    table.Load(installation.Store());
+    ASSERT_EQ(table.Entries().size(), c.types.size());
+    EXPECT_EQ(CommandForNewSet(c.requested, table.Entries()), c.command) << c.types.size() << " " << c.requested;
+  }
 }
 
 }  // namespace

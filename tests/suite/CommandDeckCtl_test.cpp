@@ -205,6 +205,8 @@ TEST_F(TestServerControl, TheErrorRuleAndAServerWithoutBootpMessages) {
   deck.SelectSet("NOREASON");
   ASSERT_TRUE(waitForEvents(1));
   EXPECT_EQ(events_, std::vector<std::string>{"SelectSetComplete [False] [Could not get error.]"});
+  // A selection with a reboot needs the second interface: its refusal is raised, nothing starts.
+  EXPECT_EQ(Raised([&] { deck.SelectAndReboot("SAMPLE", 32); }).first, kInvalidPropertyValue);
 }
 
 }  // namespace

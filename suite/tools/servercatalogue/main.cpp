@@ -2,6 +2,7 @@
 // as "FOLDER/PROGRAM" (the program's folder under suite/servers of the build), for the
 // installation script, which registers each one it finds built.
 #include <iostream>
+#include <string>
 
 #include "cli/program.h"
 #include "suite/lib/ids/ServerCatalogue.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   if (program.answerStandardOption(argc, argv, &code))
     return code;
   if (argc > 1)
-    return program.usageError("servercatalogue takes no arguments");
+    return program.usageError(std::string("unknown argument \"") + argv[1] + "\" (it takes none)");
   for (const auto& e : suite::ids::kServerCatalogue) std::cout << e.folder << "/" << e.program << "\n";
   return cli::kSuccess;
 }

@@ -157,5 +157,42 @@ TEST_F(CommandDeckTools, TheWindowSelectsASetAndShowsItsBoardsAndARealTransfer) 
   form.Unload();
 }
 
+// suitectl's SelectSet as the README gives it, with a client registered for set changes (a
+// second suitectl that acknowledges each one): it prints the selection's events up to its end,
+// not only the first, so that a board command right after it is taken; the control center has
+// told the new set's boards by then (the sample facility's two boards of type W: ENGAGE).
+TEST_F(CommandDeckTools, SuitectlsSelectSetEndsWithTheSelectionAndTheBoardsAreTold) {
+  compile("SAMPLE");
+  Endpoint boards("0.0.0.0", 7680);  // the installation's reboot port
+  ASSERT_TRUE(boards.bound());
+  const auto suitectl = binary("suite/tools/suitectl/suitectl");
+  auto client = platform::sys::Process::start(suitectl, {"events", "CommandDeckCtl", "--start-notify", "Tools Test"},
+                                              {.outputFile = root_ / "client.out"});
+  ASSERT_TRUE(waitFor([&] { return readFile(root_ / "client.out").find("listening") != std::string::npos; }))
+      << readFile(root_ / "client.out");
+  auto run = [&](std::vector<std::string> args) {
+    auto p = platform::sys::Process::start(suitectl, std::move(args), {.outputFile = root_ / "call.out"});
+    const int code = p.wait().code;
+    return std::make_pair(code, readFile(root_ / "call.out"));
+  };
+  const auto [code, out] = run({"call", "CommandDeckCtl", "SelectSet", "SAMPLE", "--events", "1"});
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(out, "CommandDeckCtl SelectSet: sent; it returns nothing\nAllClientsReady\nSelectSetComplete True \"\"\n");
+  auto command = [](const char* word, const Bytes& macs) { return Bytes(word, word + 6) + macs + Bytes(6, 0); };
+  const Bytes first{2, 0, 0, 0, 0, 1}, second{2, 0, 0, 0, 0, 2};
+  EXPECT_EQ(boards.receive(), command("ENGAGE", first + second));
+  const auto [sent, said] = run({"call", "CommandDeckCtl", "SendCommand", "1", "1", "0"});
+  EXPECT_EQ(sent, 0) << said;
+  EXPECT_EQ(boards.receive(), command("REBOOT", first));
+  // With --select-only the boards are not told: the next command they get is the next one sent.
+  const auto [only, onlyOut] = run({"call", "CommandDeckCtl", "SelectSet", "SAMPLE", "--select-only", "--events", "1"});
+  ASSERT_EQ(only, 0) << onlyOut;
+  EXPECT_NE(onlyOut.find("SelectSetComplete True"), std::string::npos) << onlyOut;
+  ASSERT_EQ(run({"call", "CommandDeckCtl", "SendCommand", "1", "1", "1"}).first, 0);
+  EXPECT_EQ(boards.receive(), command("REBOOT", second));
+  client.signal(SIGTERM);
+  EXPECT_EQ(client.wait().code, 0) << readFile(root_ / "client.out");
+}
+
 }  // namespace
 }  // namespace suite::testing

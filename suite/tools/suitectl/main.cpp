@@ -230,7 +230,7 @@ std::optional<std::string> failedChange(const EventInfo& e, const std::vector<Va
 
 // Prints the control's events until `count` came (and, for a set change, `untilEnd`, until its
 // completion came too), SIGINT or SIGTERM, or `bound` passed; the text of a set change that
-// failed, or nothing.
+// failed or had not ended by then, or nothing.
 std::optional<std::string> printEvents(Host& host, Dispatchable& object, const Dispatch& table, long count,
                                        std::chrono::steady_clock::duration bound, bool untilEnd) {
   long seen = 0;
@@ -250,6 +250,9 @@ std::optional<std::string> printEvents(Host& host, Dispatchable& object, const D
   host.delivery.runUntil([&] { return stopSignal != 0 || (count > 0 && seen >= count && ended); }, bound,
                          std::chrono::milliseconds(100));
   object.raised.disconnect(id);
+  if (!failed && !ended && stopSignal == 0)
+    failed = "the set change had not ended after " +
+             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) + " s";
   return failed;
 }
 

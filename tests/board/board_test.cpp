@@ -1,11 +1,15 @@
 // The board process as an operator meets it.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +20,56 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// One session of a board's shell socket, as `socat - UNIX-CONNECT:PATH` would hold it.
+class ShellSession {
+ public:
+  explicit ShellSession(const fs::path& socket) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~ShellSession() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  ShellSession(const ShellSession&) = delete;
+  ShellSession& operator=(const ShellSession&) = delete;
+
+  bool connected() const { return connected_; }
+  void send(const std::string& line) {
+    const std::string text = line + "\n";
+    ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+  }
+  // Reads until `until` follows what earlier calls found, or the board closes the session.
+  // The bound only ends a wait for what never comes, however loaded the machine.
+  bool readUntil(const std::string& until) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (text_.find(until, seen_) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{fd_, POLLIN, 0};
+      if (::poll(&ready, 1, 100) <= 0)
+        continue;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0)
+        break;
+      text_.append(buffer, static_cast<std::size_t>(n));
+    }
+    const auto at = text_.find(until, seen_);
+    if (at == std::string::npos)
+      return false;
+    seen_ = at + until.size();
+    return true;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+  std::string text_;
+  std::size_t seen_ = 0;
+};
 
 class Board : public ::testing::Test {
  protected:
@@ -48,13 +102,18 @@ class Board : public ::testing::Test {
   // held off for two seconds, as a loaded test machine may do, and these tests are about
   // stopping the board themselves.
   static bool engagedWithoutWatchdog(test::Program& board) {
+    return engaged(board) && ask(board, "kx7000WatchDogDisable").find("value = 0") != std::string::npos;
+  }
+  // Waits until the board's application has engaged: its start, which makes the board's files,
+  // is over.
+  static bool engaged(test::Program& board) {
     bool engaged = false;
     // At most 5 minutes: a bound only for a board that never engages, however loaded the machine.
     for (int i = 0; i < 3000 && !engaged; ++i) {
       engaged = ask(board, "rendezvousShow").find("(SYSTEM_ENGAGED) has occurred") != std::string::npos;
       if (!engaged) ::usleep(100000);
     }
-    return engaged && ask(board, "kx7000WatchDogDisable").find("value = 0") != std::string::npos;
+    return engaged;
   }
 
   // The registered commands, from the shell's help.
@@ -256,6 +315,81 @@ TEST_F(Board, ABoardFolderAndItsShellSocketServeOneBoard) {
   EXPECT_EQ(first.Finish().code, 128 + SIGTERM);
   // Once the first board has stopped, its folder serves a new one.
   EXPECT_EQ(test::Run(command(root / "b", {"--virtual-time", "--exit-on-eof"}), "tickGet\n").code, 0);
+}
+
+TEST_F(Board, TheShellSocketTakesAWaitingSessionOnceDescriptorsAreFree) {
+  const auto socket = root / "shell.sock";
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--shell-socket", socket.string()}));
+  ASSERT_TRUE(engaged(board)) << board.out() << board.err();
+  // No descriptor left: the board's limit lies below every descriptor its tasks may close.
+  rlimit before{};
+  ASSERT_EQ(::prlimit(board.pid(), RLIMIT_NOFILE, nullptr, &before), 0);
+  rlimit limit = before;
+  limit.rlim_cur = STDERR_FILENO + 1;
+  ASSERT_EQ(::prlimit(board.pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+
+  // The accept already waiting holds a descriptor from before: its session has no second one,
+  // and says so.
+  {
+    ShellSession refused(socket);
+    ASSERT_TRUE(refused.connected());
+    EXPECT_TRUE(refused.readUntil("shell: no descriptor or memory for a session; try again later")) << refused.text();
+  }
+  // The next waits in the socket's queue instead of stopping the socket.
+  ShellSession waiting(socket);
+  ASSERT_TRUE(waiting.connected());
+  waiting.send("upTime");
+  ASSERT_TRUE(board.ReadErrorUntil("shell socket: cannot accept a session (Too many open files)")) << board.err();
+  ASSERT_EQ(::prlimit(board.pid(), RLIMIT_NOFILE, &before, nullptr), 0);
+  ASSERT_TRUE(waiting.readUntil("value = ")) << waiting.text() << board.err();
+  EXPECT_NE(waiting.text().find("up 0 seconds"), std::string::npos) << waiting.text();
+  EXPECT_TRUE(board.ReadErrorUntil("shell socket: accepting sessions again")) << board.err();
+  ShellSession fresh(socket);
+  ASSERT_TRUE(fresh.connected());
+  fresh.send("tickGet");
+  EXPECT_TRUE(fresh.readUntil("value = ")) << fresh.text();
+  EXPECT_EQ(board.Finish().code, 0);
+}
+
+TEST_F(Board, TheShellSocketServesABoundedNumberOfSessionsAtOnce) {
+  const auto socket = root / "shell.sock";
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--shell-socket", socket.string()}));
+  ASSERT_NE(ask(board, "tickGet").find("value = "), std::string::npos) << board.out() << board.err();
+  std::vector<std::unique_ptr<ShellSession>> held;
+  for (int i = 0; i < 16; ++i) {
+    held.push_back(std::make_unique<ShellSession>(socket));
+    ASSERT_TRUE(held.back()->connected());
+    held.back()->send("tickGet");
+    ASSERT_TRUE(held.back()->readUntil("value = ")) << i << ": " << held.back()->text();
+  }
+  {
+    ShellSession past(socket);
+    ASSERT_TRUE(past.connected());
+    EXPECT_FALSE(past.readUntil("value = "));
+    EXPECT_NE(past.text().find("shell: all sessions are in use; try again later"), std::string::npos) << past.text();
+  }
+  // A session that ends makes room for the next, once the board has seen it end.
+  held.front().reset();
+  bool served = false;
+  // At most 5 minutes: a bound only for a board that never makes room, however loaded the machine.
+  for (int attempt = 0; attempt < 3000 && !served; ++attempt) {
+    ShellSession next(socket);
+    ASSERT_TRUE(next.connected());
+    next.send("upTime");
+    served = next.readUntil("value = ");
+    if (!served) {
+      ASSERT_NE(next.text().find("shell: all sessions are in use"), std::string::npos) << next.text();
+      ::usleep(100000);
+    }
+  }
+  EXPECT_TRUE(served);
+  for (auto& session : held) {
+    if (session) {
+      session->send("tickGet");
+      EXPECT_TRUE(session->readUntil("value = ")) << session->text();
+    }
+  }
+  EXPECT_EQ(board.Finish().code, 0);
 }
 
 }  // namespace

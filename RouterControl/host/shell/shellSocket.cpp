@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
@@ -17,6 +19,11 @@
 namespace rtos {
 
 struct ShellSocket::State {
+  ~State() {
+    if (listener >= 0) {
+      ::close(listener);
+    }
+  }
   int listener = -1;
   std::mutex mutex;  // guards sessions and closing
   std::set<int> sessions;
@@ -25,11 +32,25 @@ struct ShellSocket::State {
 
 namespace {
 
+// Sessions served at once; a connection past them is told so and closed. Each session is a
+// task of its own with two descriptors.
+constexpr std::size_t kMaxSessions = 16;
+// The pause before accept is tried again after it found no descriptor or memory free; the
+// clients wait in the listener's queue meanwhile.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
 void serveConnection(const std::shared_ptr<ShellSocket::State>& state, int fd) {
   std::FILE* in = ::fdopen(fd, "r");
-  std::FILE* out = ::fdopen(::dup(fd), "w");
+  const int second = in != nullptr ? ::dup(fd) : -1;
+  std::FILE* out = second >= 0 ? ::fdopen(second, "w") : nullptr;
+  if (out == nullptr && second >= 0) {
+    ::close(second);
+  }
   if (in != nullptr && out != nullptr) {
     Shell::instance().serve(in, out, true);
+  } else {
+    static const char kRefusal[] = "shell: no descriptor or memory for a session; try again later\n";
+    [[maybe_unused]] auto written = ::send(fd, kRefusal, sizeof kRefusal - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
   }
   {
     std::lock_guard lock(state->mutex);
@@ -45,26 +66,64 @@ void serveConnection(const std::shared_ptr<ShellSocket::State>& state, int fd) {
   }
 }
 
+// Out of descriptors or memory for the moment: the connection stays queued and is taken later.
+bool lacksResources(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 void acceptLoop(const std::shared_ptr<ShellSocket::State>& state) {
+  int failing = 0;  // the error of the accepts failing in a row, 0 while they succeed
   for (;;) {
     int fd;
+    int error = 0;
     {
       ExternalWait wait;
       fd = ::accept4(state->listener, nullptr, nullptr, SOCK_CLOEXEC);
+      error = fd < 0 ? errno : 0;
     }
     if (fd < 0) {
-      if (errno == EINTR) {
-        continue;
+      if (error == EINTR || error == ECONNABORTED) {
+        continue;  // a signal, or a client gone before it was taken
       }
-      return;  // the listener was shut down
+      {
+        std::lock_guard lock(state->mutex);
+        if (state->closing) {
+          return;  // the listener was shut down
+        }
+      }
+      if (error != failing) {
+        logMsg("shell socket: cannot accept a session (%s)%s\n", std::strerror(error),
+               lacksResources(error) ? "; the client waits, and accept is tried again shortly" : "");
+        failing = error;
+      }
+      ExternalWait wait;
+      std::this_thread::sleep_for(kAcceptPause);
+      continue;
     }
-    std::lock_guard lock(state->mutex);
+    if (failing != 0) {
+      logMsg("shell socket: accepting sessions again\n");
+      failing = 0;
+    }
+    std::unique_lock lock(state->mutex);
     if (state->closing) {
       ::close(fd);
       return;
     }
+    if (state->sessions.size() >= kMaxSessions) {
+      lock.unlock();
+      static const char kFull[] = "shell: all sessions are in use; try again later\n";
+      [[maybe_unused]] auto written = ::send(fd, kFull, sizeof kFull - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      ::close(fd);
+      continue;
+    }
     state->sessions.insert(fd);
-    taskSpawn("tShellRem", 1, 0, 0, [state, fd] { serveConnection(state, fd); });
+    if (taskSpawn("tShellRem", 1, 0, 0, [state, fd] { serveConnection(state, fd); }) == ERROR) {
+      state->sessions.erase(fd);
+      lock.unlock();
+      static const char kNoTask[] = "shell: no task for a session; try again later\n";
+      [[maybe_unused]] auto written = ::send(fd, kNoTask, sizeof kNoTask - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      ::close(fd);
+    }
   }
 }
 

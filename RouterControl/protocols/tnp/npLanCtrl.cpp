@@ -85,7 +85,7 @@ int NpLanCtrl::SendMessage(BoundaryMessage* message) {
 }
 
 void NpLanCtrl::ShowMetrics() const {
-  rtos::shellPrintf("packets rec %08lu packets sent %08lu", static_cast<unsigned long>(received),
+  rtos::shellPrintf("packets rec %08lu packets sent %08lu", static_cast<unsigned long>(received.load()),
                     static_cast<unsigned long>(sent.load()));
 }
 
@@ -95,7 +95,7 @@ void NpLanCtrl::Show() const {
   rtos::shellPrintf(
       "\nPackets Received      %lu\nPackets Sent          %lu\nPacket Sent Errors    %lu\nPacket Receive "
       "Errors %lu\n",
-      static_cast<unsigned long>(received), static_cast<unsigned long>(sent.load()),
+      static_cast<unsigned long>(received.load()), static_cast<unsigned long>(sent.load()),
       static_cast<unsigned long>(sendErrors.load()), static_cast<unsigned long>(receiveErrors.load()));
 }
 

@@ -69,7 +69,8 @@ class NpLanCtrl : public BoundaryInt {
     BoundaryMessage message;
     std::uint8_t bytes[kHeaderBytes + NpProtocol::kMaxFrame];
   } frame;
-  std::uint32_t received = 0;
+  // Counted by the connection's task, read by the shell's (npShow).
+  std::atomic<std::uint32_t> received = 0;
   std::atomic<std::uint32_t> receiveErrors = 0;
   std::atomic<std::uint32_t> sent = 0;
   std::atomic<std::uint32_t> sendErrors = 0;

@@ -100,11 +100,21 @@ int TWGLanCtrl::DependInit(int panel, int connection) {
     socket = connection;
   }
   readSocket = connection;
-  if (!handler)
-    handler = std::make_unique<ProtocolHandler>(this, panel);
-  else
-    handler->Init();
+  // The handler is made outside the lock: its router takes its own mutex, which is held
+  // around a reply's send (that takes this one).
+  if (ProtocolHandler* made = GetHandler()) {
+    made->Init();
+    return 0;
+  }
+  auto made = std::make_unique<ProtocolHandler>(this, panel);
+  rtos::LockGuard lock(sendMutex);
+  handler = std::move(made);
   return 0;
+}
+
+ProtocolHandler* TWGLanCtrl::GetHandler() {
+  rtos::LockGuard lock(sendMutex);
+  return handler.get();
 }
 
 int TWGLanCtrl::WaitForEvent() {
@@ -128,7 +138,7 @@ int TWGLanCtrl::WaitForEvent() {
 int TWGLanCtrl::EventWork() {
   if (length == 0)
     return -1;
-  handler->ProcessMessage(data, static_cast<std::size_t>(length));
+  GetHandler()->ProcessMessage(data, static_cast<std::size_t>(length));
   return 0;
 }
 
@@ -159,8 +169,8 @@ int TWGLanCtrl::Show(int) {
       "\nPackets Received      %lu\nPackets Sent          %lu\nPacket Sent Errors    %lu\nPacket Receive Errors %lu\n",
       static_cast<unsigned long>(received.load()), static_cast<unsigned long>(sent.load()),
       static_cast<unsigned long>(sendErrors.load()), static_cast<unsigned long>(receiveErrors.load()));
-  if (handler)
-    rtos::shellPrintf("Bad Frames Dropped    %lu\n", static_cast<unsigned long>(handler->BadFrames()));
+  if (ProtocolHandler* frames = GetHandler())
+    rtos::shellPrintf("Bad Frames Dropped    %lu\n", static_cast<unsigned long>(frames->BadFrames()));
   return 0;
 }
 
@@ -223,18 +233,37 @@ void TWGLanTask::Forget() {
         ::shutdown(e.socket, SHUT_RDWR);
     }
   }
-  if (task->server)
-    task->server->Shutdown();
+  {
+    // The server's task makes no listener once it sees `stopping` under this lock.
+    rtos::LockGuard lock(task->serverMutex);
+    if (task->server)
+      task->server->Shutdown();
+  }
   // The server's task and the connection tasks end on their failed accept and reads.
-  for (int i = 0; i < 500 && !(task->ended && (!task->server || task->server->WorkTasks() == 0)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (task->ended && (!task->server || task->server->WorkTasks() == 0))
+  const auto over = [task] {
+    rtos::LockGuard lock(task->serverMutex);
+    return task->ended && (!task->server || task->server->WorkTasks() == 0);
+  };
+  for (int i = 0; i < 500 && !over(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (over())
     delete task;
 }
 
 void TWGLanTask::TaskMainLoop() {
-  server = std::make_unique<TcpServer>(kBacklog, npLanPort, 0);
-  port = server->Port();
+  // The listener in use; only this task replaces it, under the lock, so it reads it unlocked.
+  TcpServer* listener = nullptr;
+  {
+    rtos::LockGuard lock(serverMutex);
+    if (!stopping) {
+      server = std::make_unique<TcpServer>(kBacklog, npLanPort, 0);
+      listener = server.get();
+    }
+  }
+  if (listener == nullptr) {
+    ended = true;  // forgotten before it listened
+    return;
+  }
+  port = listener->Port();
   if (port == 0) {
     rtos::logMsg(
         "tTWGLan: cannot listen on port %d: the TNP server holds it unless the board's settings say "
@@ -245,41 +274,46 @@ void TWGLanTask::TaskMainLoop() {
   }
   listening = true;
   while (!stopping) {
-    const int connection = server->Accept();
+    const int connection = listener->Accept();
     if (connection < 0) {
       if (stopping)
         break;
       // One failed accept does not end the server: it listens again.
       rtos::logMsg("tTWGLan: accepting a TWG connection failed; listening again\n");
-      if (server->Port() == 0)
+      if (listener->Port() == 0) {
+        rtos::LockGuard lock(serverMutex);
+        if (stopping)
+          break;
         server = std::make_unique<TcpServer>(kBacklog, port, 0);
-      if (server->Port() == 0) {
+        listener = server.get();
+      }
+      if (listener->Port() == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
       continue;
     }
-    Admit(connection);
+    Admit(*listener, connection);
   }
   listening = false;
   ended = true;
 }
 
-void TWGLanTask::Admit(int connection) {
-  const std::uint32_t address = server->GetAddress(connection);
+void TWGLanTask::Admit(TcpServer& server, int connection) {
+  const std::uint32_t address = server.GetAddress(connection);
   const std::string text = Dotted(address);
   if (!ConnectionAllowed(address)) {
     rtos::logMsg("NPi device connection refused from address: %s\n", text.c_str());
-    server->CloseConnection(connection);
+    server.CloseConnection(connection);
     return;
   }
   if (!Active()) {
     rtos::logMsg("NPi device connection refused on inactive board from address: %s\n", text.c_str());
-    server->CloseConnection(connection);
+    server.CloseConnection(connection);
     return;
   }
   rtos::logMsg("NPi device added fd: %d address: %s\n", connection, text.c_str());
   const int panel = GetConnectionCp(connection, address);
-  if (server->ProcessConnection(&TWGLanTask::NPHandler, reinterpret_cast<rtos::Arg>(this), connection, panel, 0) != 0)
+  if (server.ProcessConnection(&TWGLanTask::NPHandler, reinterpret_cast<rtos::Arg>(this), connection, panel, 0) != 0)
     CloseConnection(connection);
 }
 

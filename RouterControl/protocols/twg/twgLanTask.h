@@ -72,7 +72,8 @@ class TWGLanCtrl : public BoundaryInt {
   // The connection ends: later replies are not written.
   void Disconnect();
   int Show(int index);
-  ProtocolHandler* GetHandler() { return handler.get(); }
+  // The connection's frame handling, made by its first DependInit; null before.
+  ProtocolHandler* GetHandler() EXCLUDES(sendMutex);
   bool GetMessageSent() const { return messageSent; }
   bool SetMessageSent(bool sent) { return messageSent.exchange(sent); }
   std::uint32_t PacketsReceived() const { return received; }
@@ -85,7 +86,8 @@ class TWGLanCtrl : public BoundaryInt {
   std::atomic<bool> messageSent{false};
   char data[kReadBytes] = {};
   int length = 0;
-  std::unique_ptr<ProtocolHandler> handler;
+  // Made by the first connection's task, read by the shell's (twgShow, twgSendMsg).
+  std::unique_ptr<ProtocolHandler> handler GUARDED_BY(sendMutex);
   std::atomic<std::uint32_t> received{0}, receiveErrors{0}, sent{0}, sendErrors{0};
 };
 
@@ -130,7 +132,7 @@ class TWGLanTask {
 
  private:
   void TaskMainLoop();
-  void Admit(int socket);
+  void Admit(TcpServer& server, int socket);
   static int NPHandler(rtos::Arg task, rtos::Arg socket, rtos::Arg panel, rtos::Arg);
   void Serve(int socket, int panel);
 
@@ -156,7 +158,9 @@ class TWGLanTask {
   rtos::Mutex tableMutex;
   rtos::SEM_ID channelsChanged = nullptr;  // binary, given and flushed by ChannelsChanged
   std::array<Entry, kEntries> table GUARDED_BY(tableMutex);
-  std::unique_ptr<TcpServer> server;
+  // The listener, made and replaced by the server's task, shut down by Forget's.
+  rtos::Mutex serverMutex;
+  std::unique_ptr<TcpServer> server GUARDED_BY(serverMutex);
   std::atomic<std::uint16_t> port{0};
   std::atomic<bool> listening{false};
   std::atomic<bool> stopping{false};

@@ -93,7 +93,7 @@ int TWGParser::NameCmp(const char* a, const char* b, int n) {
 bool TWGParser::AllLevels(std::uint32_t mask) const {
   if (mask == 0xFFFFFFFFu)
     return true;
-  std::lock_guard lock(*mutex);
+  rtos::LockGuard lock(*mutex);
   const int levels = model->levels;
   if (levels <= 0)
     return true;
@@ -108,7 +108,7 @@ int TWGParser::GetDest(const char* name) {
 }
 
 int TWGParser::GetDestLevels(const char* name, int& index, std::uint32_t& mask) {
-  std::lock_guard lock(*mutex);
+  rtos::LockGuard lock(*mutex);
   for (int d = 0; d < model->destinations; ++d) {
     if (NameCmp(model->destinationTable[d].name, name, kMaxName) == 0) {
       index = d;
@@ -124,7 +124,7 @@ int TWGParser::GetDestLevels(const char* name, int& index, std::uint32_t& mask) 
 }
 
 int TWGParser::GetSource(const char* name) {
-  std::lock_guard lock(*mutex);
+  rtos::LockGuard lock(*mutex);
   for (int s = 0; s < model->sources; ++s) {
     if (NameCmp(model->sourceTable[s].name, name, kMaxName) == 0)
       return s;
@@ -241,7 +241,7 @@ int TWGParser::ParseQC(const char* text) {
       return -3;
     argument = destination;
     PerLevel(mask, [&](int level) { controller->GetStatus(destination, level); });
-    std::lock_guard lock(*mutex);
+    rtos::LockGuard lock(*mutex);
     model->currentDestination = destination;
     return 0;
   }
@@ -255,7 +255,7 @@ int TWGParser::ParseQI(const char* text) {
   const std::int32_t level = ParseNum(text);
   argument = destination;
   {
-    std::lock_guard lock(*mutex);
+    rtos::LockGuard lock(*mutex);
     model->currentDestination = destination;
     model->currentLevel = level;
   }
@@ -271,7 +271,7 @@ int TWGParser::ParseQJ(const char* text) {
 
 int TWGParser::ParseQE(const char* text) {
   const std::int32_t code = ParseNum(text);
-  std::lock_guard lock(*mutex);
+  rtos::LockGuard lock(*mutex);
   model->errorDefinition = static_cast<std::uint16_t>(code & 0xFFFF);
   return 0;
 }
@@ -297,19 +297,19 @@ int TWGParser::ParseBK(const char* text) {
   switch (keyword) {
     case BkF: {
       const std::int32_t value = ParseNum(text);
-      std::lock_guard lock(*mutex);
+      rtos::LockGuard lock(*mutex);
       if (value >= 0)
         model->flags = static_cast<std::uint16_t>(value);
       return 0;
     }
     case Bkf: {
       const std::int32_t value = ParseNum(text);
-      std::lock_guard lock(*mutex);
+      rtos::LockGuard lock(*mutex);
       model->flags = static_cast<std::uint16_t>(model->flags & ~static_cast<std::uint32_t>(value));
       return 0;
     }
     case BkD: {
-      std::lock_guard lock(*mutex);
+      rtos::LockGuard lock(*mutex);
       model->refresh = 1;
       return 0;
     }
@@ -318,7 +318,7 @@ int TWGParser::ParseBK(const char* text) {
       return -4;
     case BkI: {
       const std::int32_t value = ParseNum(text);
-      std::lock_guard lock(*mutex);
+      rtos::LockGuard lock(*mutex);
       if (value >= 0)
         model->interval = static_cast<std::uint8_t>(value);
       return 0;
@@ -329,7 +329,7 @@ int TWGParser::ParseBK(const char* text) {
         return 0;  // no value: nothing changes
       if (ParseName(value, kMaxName, text) != 0)
         return -3;
-      std::lock_guard lock(*mutex);
+      rtos::LockGuard lock(*mutex);
       if (NameCmp(value, "ON", 3) == 0)
         model->echo = 1;
       else if (NameCmp(value, "OFF", 3) == 0)

@@ -67,8 +67,8 @@ class TWGParser : public TWGProtocol {
   int command = 0;
   int argument = 0;
   GenericController* controller;
-  TwgModel* model;
-  rtos::RecursiveMutex* mutex;
+  TwgModel* model PT_GUARDED_BY(mutex);
+  rtos::RecursiveMutex* const mutex;
 };
 
 }  // namespace rc

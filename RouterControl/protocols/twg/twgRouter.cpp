@@ -101,8 +101,10 @@ int TWGRouter::ParseCmd(const char* bytes, std::size_t length) {
     const char* own = TWGCmds[parser->GetCmd()].word;
     (this->*replies[parser->GetCmd()])(own);
   } else if (result == -4) {
+    rtos::LockGuard lock(modelMutex);
     SwErr(5, word);
   } else if (result == -5) {
+    rtos::LockGuard lock(modelMutex);
     SwErr(0x80, word);
   }
   return result;
@@ -162,13 +164,14 @@ int TWGRouter::SendAMsg(const char* text) {
 // ---- replies ----------------------------------------------------------------------------
 
 void TWGRouter::ReplyER(const char* word) {
+  rtos::LockGuard lock(modelMutex);
   SwErr(0, word);
 }
 
 void TWGRouter::ReplyKB(const char* word) {
   rtos::LockGuard lock(modelMutex);
   const int keyword = parser->GetArg();
-  const auto keyBody = [&](char letter) {
+  const auto keyBody = [&](char letter) REQUIRES(modelMutex) {
     char* at = Data() + BuildRespHeader(Data(), word, 0);
     *at++ = TAB;
     *at++ = letter;
@@ -216,7 +219,7 @@ void TWGRouter::ReplyKB(const char* word) {
 
 void TWGRouter::ReplyEQ(const char* word) {
   rtos::LockGuard lock(modelMutex);
-  const auto send = [&](const NpError& e, int continuation) {
+  const auto send = [&](const NpError& e, int continuation) REQUIRES(modelMutex) {
     char* at = Data() + BuildRespHeader(Data(), word, continuation);
     at = Number(at, static_cast<std::uint32_t>(e.code), 4);
     SendMsg(Field(at, e.text));
@@ -420,14 +423,14 @@ int TWGRouter::GetInput(int destination, int level) {
 void TWGRouter::SetMyName(const char* name, int length) {
   rtos::LockGuard lock(modelMutex);
   const int n = std::clamp(length, 0, kNameBytes);
-  std::memset(deviceName, ' ', kNameBytes);
-  std::memcpy(deviceName, name, static_cast<std::size_t>(n));
-  deviceName[kNameBytes - 1] = '\0';
+  std::memset(myName, ' ', kNameBytes);
+  std::memcpy(myName, name, static_cast<std::size_t>(n));
+  myName[kNameBytes - 1] = '\0';
 }
 
 std::string TWGRouter::DeviceName() {
   rtos::LockGuard lock(modelMutex);
-  return std::string(deviceName, strnlen(deviceName, kNameBytes));
+  return std::string(myName, strnlen(myName, kNameBytes));
 }
 
 void TWGRouter::SetName(char* field, const char* name, int length) {
@@ -454,13 +457,18 @@ void TWGRouter::SetInputName(const char* name, int length, int source) {
     SetName(model.sourceTable[source].name, name, length);
 }
 
+// The current entry is read under the same hold of the mutex that sets its name, so a panel's
+// command that moves the current entry meanwhile cannot send the name elsewhere.
 void TWGRouter::SetLevelName(const char* name, int length) {
+  rtos::LockGuard lock(modelMutex);
   SetLevelName(name, length, model.currentLevel);
 }
 void TWGRouter::SetOutputName(const char* name, int length) {
+  rtos::LockGuard lock(modelMutex);
   SetOutputName(name, length, model.currentDestination);
 }
 void TWGRouter::SetInputName(const char* name, int length) {
+  rtos::LockGuard lock(modelMutex);
   SetInputName(name, length, model.currentSource);
 }
 

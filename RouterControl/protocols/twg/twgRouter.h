@@ -49,7 +49,7 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   int ParseCmd(const char* frame, std::size_t length);
   // A command frame of `text` sent to the client (the shell's twgSendMsg).
   int SendAMsg(const char* text);
-  int SwErr(int code, const char* word);
+  int SwErr(int code, const char* word) REQUIRES(modelMutex);
   void Show(int detail);
 
   // GenericDevice.
@@ -58,11 +58,10 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   int GetProtectStatus(int destination, int level) override { return GetLockStatus(destination, level); }
   int GetInput(int destination, int level) override;
   void SetMyName(const char* name, int length) override;
-  // These three read the picture's current level, destination or source without its mutex
-  // (the named entry is then set under it), which the analysis is told to let pass.
-  void SetLevelName(const char* name, int length) override NO_THREAD_SAFETY_ANALYSIS;
-  void SetOutputName(const char* name, int length) override NO_THREAD_SAFETY_ANALYSIS;
-  void SetInputName(const char* name, int length) override NO_THREAD_SAFETY_ANALYSIS;
+  // These three name the picture's current level, destination or source.
+  void SetLevelName(const char* name, int length) override;
+  void SetOutputName(const char* name, int length) override;
+  void SetInputName(const char* name, int length) override;
   void SetLevelName(const char* name, int length, int level) override;
   void SetOutputName(const char* name, int length, int destination) override;
   void SetInputName(const char* name, int length, int source) override;
@@ -96,18 +95,22 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   void ReplyDestinations(const char* word);
   void ReplyIQ(const char* word);
   // Writes the closing TAB, the checksum and EOT at `end` and hands the message to the channel.
-  int SendMsg(char* end);
+  // The message is built in `response` under the mutex: the shell's twgSendMsg and the
+  // connection's own replies share it.
+  int SendMsg(char* end) REQUIRES(modelMutex);
   int MessageSent(BoundaryInt::BoundaryMessage* message);
-  char* Data() { return reinterpret_cast<char*>(response.data() + BoundaryInt::kHeaderBytes); }
+  char* Data() REQUIRES(modelMutex) { return reinterpret_cast<char*>(response.data() + BoundaryInt::kHeaderBytes); }
   void ResetStatus() REQUIRES(modelMutex);
   void SetName(char* field, const char* name, int length);
 
   Reply replies[kCommands];
-  std::vector<std::uint8_t> response;
+  std::vector<std::uint8_t> response GUARDED_BY(modelMutex);
   std::unique_ptr<GenericController> controller;
   std::unique_ptr<TWGParser> parser;
   BoundaryInt* channel;
   TwgModel model GUARDED_BY(modelMutex);
+  // The device's own name, as the ES translator reports it.
+  char myName[kNameBytes] GUARDED_BY(modelMutex) = {};
   char work[kWorkBuffer] = {};
   std::string systemName;
   rtos::RecursiveMutex modelMutex;

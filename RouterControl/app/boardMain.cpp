@@ -177,20 +177,25 @@ constexpr auto kStopBound = std::chrono::milliseconds(900);
                          *done = true;
                          ended->notify_all();
                        }) != rtos::ERROR;
+  // Moves the clock while the stop waits on it. Joined once the stop has ended (it ends within
+  // the tick it is in); a stop that did not end leaves it inside a tick, and the process ends
+  // with it running: nothing it uses is destroyed before (endProcess runs no destructors).
+  std::thread mover;
   if (spawned && rtos::clock().isVirtual()) {
-    // Moves the clock while the stop waits on it; detached: it may be inside a tick when
-    // the process ends.
-    std::thread([done] {
+    mover = std::thread([done] {
       while (!*done) {
         if (!rtos::VirtualClock::tryAdvanceTick()) {
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
       }
-    }).detach();
+    });
   }
   {
     std::unique_lock guard(*lock);
     ended->wait_for(guard, kStopBound, [&] { return done->load(); });
+  }
+  if (*done && mover.joinable()) {
+    mover.join();
   }
   if (!*done) {
     std::fprintf(stderr, "%s: %s: the application did not stop in order within %d ms (%s); the board ends now\n",
@@ -226,12 +231,17 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   static std::mutex endMutex;
   static std::condition_variable endOfInput;
   static bool endOfInputStop = false;  // guarded by endMutex
+  // Set when runBoard returns: the signal thread, woken by a signal of its own, ends and is joined.
+  static std::atomic<bool> returning{false};
   const char* name = program.name;
-  std::thread([stopSignals, name] {
+  std::thread signals([stopSignals, name] {
     for (;;) {
       int signal = 0;
       if (sigwait(&stopSignals, &signal) != 0) {
         continue;
+      }
+      if (returning) {
+        return;
       }
       // SIGINT while the shell advances virtual time stops only the advance.
       if (signal == SIGINT && rtos::VirtualClock::interruptAdvance()) {
@@ -243,7 +253,7 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
       }
       stopBySignal(name, signal);
     }
-  }).detach();
+  });
   rtos::addHostCommands();
   if (bsp::boardStart(options.host.board) != 0) {
     std::fprintf(stderr, "%s: the board does not start\n", program.name);
@@ -340,6 +350,9 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   }
   rtos::Host::stop();
   releaseBoardFolder();
+  returning = true;
+  pthread_kill(signals.native_handle(), SIGTERM);
+  signals.join();
   return code;
 }
 

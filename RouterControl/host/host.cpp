@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "RouterControl/host/clock/frameClock.h"
 #include "RouterControl/host/clock/realClock.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/detail/boardLog.h"
@@ -74,6 +75,9 @@ void Host::stop() {
   }
   detail::stopAuxClock();
   detail::Kernel::instance().deleteAll(kStopBound);
+  // A board still in a frame leaves it, and its clock thread ends before the clock it moves.
+  FrameClock::leave();
+  FrameClock::settle();
   state.clock.reset();
   state.running = false;
   detail::Kernel::instance().reset();

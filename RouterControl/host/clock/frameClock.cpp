@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -164,6 +165,7 @@ class Member {
   bool myTurn(std::uint64_t tick, bool looked) const { return partnerReached(slot_ == 0 ? tick - 1 : tick, looked); }
 
   void follow() {
+    ::pthread_setname_np(::pthread_self(), "frameFollow");
     followerThread = true;
     Shared& s = *shared_;
     for (bool looked = false; !stopping_;) {
@@ -190,6 +192,17 @@ class Member {
 
 std::mutex memberMutex;
 std::shared_ptr<Member> member;  // guarded by memberMutex
+// The thread that ends the member left last, once it has joined the one before it; guarded by
+// memberMutex. Joined by settle() or at the process's exit, never detached: no member outlives
+// the clock it moves.
+struct Retiring {
+  std::thread thread;
+  ~Retiring() {
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+} retiring;
 
 // Whether a member lives, read without the lock (an advance asks once a tick).
 std::atomic<bool> isJoined{false};
@@ -288,7 +301,25 @@ void FrameClock::leave() {
     gone->depart();
     // The follower may be inside a tick that waits for this board's tasks: it ends, and the
     // partner is let go, on a thread of its own (or with an advance still under way).
-    std::thread([gone = std::move(gone)]() mutable { gone.reset(); }).detach();
+    std::lock_guard lock(memberMutex);
+    retiring.thread = std::thread([gone = std::move(gone), before = std::move(retiring.thread)]() mutable {
+      ::pthread_setname_np(::pthread_self(), "frameLeave");
+      if (before.joinable()) {
+        before.join();
+      }
+      gone.reset();
+    });
+  }
+}
+
+void FrameClock::settle() {
+  std::thread last;
+  {
+    std::lock_guard lock(memberMutex);
+    last = std::move(retiring.thread);
+  }
+  if (last.joinable()) {
+    last.join();
   }
 }
 

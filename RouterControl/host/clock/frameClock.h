@@ -28,8 +28,12 @@ class FrameClock {
   // slot is held by a live board, or when this board has joined already.
   static bool join(const std::filesystem::path& file, int slot, std::string* error);
   // Leaves the frame's clock: the partner runs on alone and this board's clock moves by
-  // itself again. Nothing when not joined.
+  // itself again. Nothing when not joined. The board's own clock thread ends on a thread of
+  // its own (it may be inside a tick that waits for this board's tasks); settle() waits for it.
   static void leave();
+  // Waits until what the last leave() let go has ended: nothing of this board's follows the
+  // frame any more. The host calls it before it ends its clock.
+  static void settle();
   static bool joined();
 
   // Moves the frame `ticks` ticks on from this board's tick and waits until this board and

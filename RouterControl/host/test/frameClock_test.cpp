@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/semLib.h"
@@ -83,6 +85,46 @@ TEST_F(FrameClockTest, ASecondClockForASlotIsRefused) {
   EXPECT_NE(error.find("busy"), std::string::npos) << error;
   ::close(held);
   EXPECT_TRUE(FrameClock::join(clockFile(), 0, &error)) << error;
+}
+
+// The threads of this process that move its clock for the frame or end that (named so).
+int frameThreads() {
+  int count = 0;
+  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.starts_with("frame"))
+      ++count;
+  }
+  return count;
+}
+
+// A board that leaves the frame in the middle of an advance, its tasks busy, and stops its
+// host at once: the threads that move its clock for the frame have ended when the host has
+// stopped, before the clock they move is gone.
+TEST_F(FrameClockTest, ABoardThatStopsRightAfterLeavingEndsItsClockThreadsFirst) {
+  std::string error;
+  ASSERT_TRUE(FrameClock::join(clockFile(), 0, &error)) << error;
+  std::atomic<bool> started{false};
+  const TASK_ID busy = taskSpawn("tBusy", 50, 0, 0, [&] {
+    for (;;) {
+      started = true;
+      taskDelay(1);
+    }
+  });
+  ASSERT_NE(busy, ERROR);
+  std::atomic<bool> stop{false};
+  std::atomic<std::uint64_t> moved{0};
+  std::thread shell([&] { moved = FrameClock::advance(1'000'000'000, nullptr, &stop); });
+  // The advance is under way once the busy task has run at one of its ticks.
+  while (!started) std::this_thread::yield();
+  FrameClock::leave();
+  stop = true;
+  shell.join();
+  EXPECT_LT(moved, 1'000'000'000u);
+  Host::stop();
+  EXPECT_EQ(frameThreads(), 0) << "a thread of the frame's clock outlived the host";
+  Host::start(hostOptions());  // for the fixture's own stop
 }
 
 TEST(FrameClockRealTime, ABoardOnRealTimeIsRefused) {

@@ -9,10 +9,10 @@ std::atomic<Delivery*> theDelivery{nullptr};
 }
 
 void PostedQueue::post(std::function<void()> work) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(work));
-  }
+  // Woken under the lock: once the owner has taken the work (under the lock too) it may end the
+  // queue, whose condition a wake after the unlock would still touch.
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(work));
   wake_.notify_all();
 }
 

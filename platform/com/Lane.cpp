@@ -219,8 +219,9 @@ struct EmptyAnswer {
   std::vector<kj::byte> framed;
   std::size_t questionAt;
 };
+// Never destroyed: the runtime's thread may still answer while the process exits.
 const EmptyAnswer& emptyAnswer() {
-  static const EmptyAnswer e = [] {
+  static const EmptyAnswer& e = *new EmptyAnswer([] {
     capnp::MallocMessageBuilder frame(16);
     auto answer = frame.initRoot<LaneFrame>().initAnswer();
     answer.initResults();
@@ -238,7 +239,7 @@ const EmptyAnswer& emptyAnswer() {
     KJ_ASSERT(readCanonicalLaneFrame(kj::arrayPtr(out.framed.data(), out.framed.size())).kind ==
               CanonicalLaneFrame::kAnswer);
     return out;
-  }();
+  }());
   return e;
 }
 

@@ -218,9 +218,12 @@ double RealtimeTask::TicksToMicroseconds(std::uint32_t ticks) {
 
 void RealtimeTask::AddToScheduler(RealtimeTask* task, unsigned ticks) {
   RTOS_ASSERT(task != nullptr);
-  RTOS_ASSERT(schedulerTable().nTasks < MAX_TASKS);
   const int priority = task->Priority();
-  ChangeTable([&](SchedulerTable& table) {
+  // The table's count is read under the same lock as it is changed: tasks join it at once.
+  const bool room = ChangeTable([&](SchedulerTable& table) {
+    if (table.nTasks >= MAX_TASKS) {
+      return false;
+    }
     int at = table.nTasks;
     while (at > 0 && table.entries[at - 1].task->Priority() >= priority) {
       table.entries[at] = table.entries[at - 1];
@@ -232,7 +235,9 @@ void RealtimeTask::AddToScheduler(RealtimeTask* task, unsigned ticks) {
     ++table.nTasks;
     table.durationHigh = 0;
     table.durationLow = 0xFFFFFFFF;
+    return true;
   });
+  RTOS_ASSERT(room);
 }
 
 void RealtimeTask::RemoveFromScheduler(RealtimeTask* task) {

@@ -34,7 +34,7 @@ void processButtonPolling(std::uint16_t status) {
 using namespace detail;
 
 unsigned kx7000FrontPanelStateGet() {
-  std::uint16_t status = sync.initialized ? cm.status : hw().In16(kPortControl);
+  std::uint16_t status = sync.initialized ? cm.status.load() : hw().In16(kPortControl);
   return buttonState(status);
 }
 

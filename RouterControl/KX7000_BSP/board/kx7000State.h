@@ -3,6 +3,7 @@
 // timecode, hooks). Internal to the library: changed by tasks under the
 // interrupt lock and by the board's interrupt code, which holds it.
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 
@@ -92,7 +93,8 @@ struct BoardState {
   int ready = 0;
   std::uint8_t fpgaRevision = 0;
   std::uint16_t control = 0;  // shadow of the board control register
-  std::uint16_t status = 0;   // status word of the last sync or redundancy interrupt
+  // Status word of the last sync or redundancy interrupt; read by the shell's tasks too.
+  std::atomic<std::uint16_t> status = 0;
   Extremes buttonTime, redundancyTime;
   ButtonRoutine button = nullptr;
   bool hookInstalled[kHooks] = {};

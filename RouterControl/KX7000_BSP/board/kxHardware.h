@@ -12,6 +12,7 @@
 // Thread-safe: ports and devices are changed under the host interrupt lock.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -130,7 +131,9 @@ class KxHardware {
 
   Config config_;
   std::uint16_t reg220_ = 0, reg222_ = 0, takeStatus_ = 0, enables_ = 0, causes_ = 0, reg228_ = 0;
-  std::uint16_t control_ = 0, tcLow_ = 0, tcHigh_ = 0;
+  // The control register, written by the board's interrupt routines and read by its shell.
+  std::atomic<std::uint16_t> control_ = 0;
+  std::uint16_t tcLow_ = 0, tcHigh_ = 0;
   std::array<std::uint16_t, kBanks * kBankBytes / 2> window_{};
   int executing_ = -1;  // bank started by the last take-start write
   int takeDoneBank_ = -1;

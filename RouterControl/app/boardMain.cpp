@@ -194,8 +194,13 @@ constexpr auto kStopBound = std::chrono::milliseconds(900);
     std::unique_lock guard(*lock);
     ended->wait_for(guard, kStopBound, [&] { return done->load(); });
   }
-  if (*done && mover.joinable()) {
-    mover.join();
+  if (*done) {
+    // The application has stopped: the clock mover ends within its tick, and so does what the
+    // frame clock's leave let go.
+    if (mover.joinable()) {
+      mover.join();
+    }
+    rtos::FrameClock::settle();
   }
   if (!*done) {
     std::fprintf(stderr, "%s: %s: the application did not stop in order within %d ms (%s); the board ends now\n",

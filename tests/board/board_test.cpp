@@ -38,9 +38,10 @@ class ShellSession {
   ShellSession& operator=(const ShellSession&) = delete;
 
   bool connected() const { return connected_; }
-  void send(const std::string& line) {
+  // False when the board has closed the session already.
+  bool send(const std::string& line) {
     const std::string text = line + "\n";
-    ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+    return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
   }
   // Reads until `until` follows what earlier calls found, or the board closes the session.
   // The bound only ends a wait for what never comes, however loaded the machine.
@@ -338,7 +339,7 @@ TEST_F(Board, TheShellSocketTakesAWaitingSessionOnceDescriptorsAreFree) {
   // The next waits in the socket's queue instead of stopping the socket.
   ShellSession waiting(socket);
   ASSERT_TRUE(waiting.connected());
-  waiting.send("upTime");
+  ASSERT_TRUE(waiting.send("upTime"));
   ASSERT_TRUE(board.ReadErrorUntil("shell socket: cannot accept a session (Too many open files)")) << board.err();
   ASSERT_EQ(::prlimit(board.pid(), RLIMIT_NOFILE, &before, nullptr), 0);
   ASSERT_TRUE(waiting.readUntil("value = ")) << waiting.text() << board.err();
@@ -346,7 +347,7 @@ TEST_F(Board, TheShellSocketTakesAWaitingSessionOnceDescriptorsAreFree) {
   EXPECT_TRUE(board.ReadErrorUntil("shell socket: accepting sessions again")) << board.err();
   ShellSession fresh(socket);
   ASSERT_TRUE(fresh.connected());
-  fresh.send("tickGet");
+  ASSERT_TRUE(fresh.send("tickGet"));
   EXPECT_TRUE(fresh.readUntil("value = ")) << fresh.text();
   EXPECT_EQ(board.Finish().code, 0);
 }
@@ -359,7 +360,7 @@ TEST_F(Board, TheShellSocketServesABoundedNumberOfSessionsAtOnce) {
   for (int i = 0; i < 16; ++i) {
     held.push_back(std::make_unique<ShellSession>(socket));
     ASSERT_TRUE(held.back()->connected());
-    held.back()->send("tickGet");
+    ASSERT_TRUE(held.back()->send("tickGet"));
     ASSERT_TRUE(held.back()->readUntil("value = ")) << i << ": " << held.back()->text();
   }
   {
@@ -375,17 +376,19 @@ TEST_F(Board, TheShellSocketServesABoundedNumberOfSessionsAtOnce) {
   for (int attempt = 0; attempt < 3000 && !served; ++attempt) {
     ShellSession next(socket);
     ASSERT_TRUE(next.connected());
-    next.send("upTime");
-    served = next.readUntil("value = ");
+    // A connection the board refused may be closed before its line is sent.
+    served = next.send("upTime") && next.readUntil("value = ");
     if (!served) {
-      ASSERT_NE(next.text().find("shell: all sessions are in use"), std::string::npos) << next.text();
+      const bool told = next.text().find("shell: all sessions are in use") != std::string::npos ||
+                        next.readUntil("shell: all sessions are in use");
+      ASSERT_TRUE(told) << next.text();
       ::usleep(100000);
     }
   }
   EXPECT_TRUE(served);
   for (auto& session : held) {
     if (session) {
-      session->send("tickGet");
+      ASSERT_TRUE(session->send("tickGet"));
       EXPECT_TRUE(session->readUntil("value = ")) << session->text();
     }
   }

@@ -87,6 +87,25 @@ if(CORVANE_SANITIZE)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp.in ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp @ONLY)
   target_sources(cv_options INTERFACE ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp)
 endif()
+if(CORVANE_SANITIZE_THREAD)
+  if(CORVANE_SANITIZE OR CORVANE_FUZZ)
+    message(FATAL_ERROR "CORVANE_SANITIZE_THREAD goes with neither CORVANE_SANITIZE nor CORVANE_FUZZ")
+  endif()
+  # The race detector. Its reports stop the test that shows one (halt_on_error); the
+  # suppressions (scripts/tsan.supp) name only what lies outside the project's code.
+  # GCC reports false maybe-uninitialized warnings under the sanitizers; GCC 12 reports false
+  # bounds, overlaps and overflows inside the standard library's string and vector code under
+  # the race detector's instrumentation (as at -O3): they stay warnings, they cannot stop the build.
+  target_compile_options(cv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-maybe-uninitialized)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(cv_options INTERFACE -Wno-error=array-bounds -Wno-error=restrict
+                                                -Wno-error=stringop-overflow -Wno-error=stringop-overread
+                                                -Wno-error=stringop-truncation)
+  endif()
+  target_link_options(cv_options INTERFACE -fsanitize=thread)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/tsan_defaults.cpp.in ${CMAKE_BINARY_DIR}/tsan_defaults.cpp @ONLY)
+  target_sources(cv_options INTERFACE ${CMAKE_BINARY_DIR}/tsan_defaults.cpp)
+endif()
 
 if(CORVANE_FUZZ)
   # Every library carries the fuzzer's coverage hooks and the sanitizers; only the

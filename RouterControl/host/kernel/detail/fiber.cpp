@@ -24,6 +24,9 @@
 #ifdef RC_FIBER_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
+// The thread sanitizer is not told of the switches: to it a fiber's code is its carrier's, as it
+// is to the system. The kernel's lock is taken on one stack and let go on the other across a
+// switch, which the sanitizer's own fibers would take for an unlock by another thread.
 
 #include "RouterControl/host/rtosAssert.h"
 

@@ -206,6 +206,11 @@ constexpr auto kStopBound = std::chrono::milliseconds(900);
     std::fprintf(stderr, "%s: %s: the application did not stop in order within %d ms (%s); the board ends now\n",
                  program, why, static_cast<int>(kStopBound.count()),
                  spawned ? "its stop is still waiting" : "its stop task could not start");
+    // The process ends at once: the mover, perhaps inside a tick that waits for the stop, ends
+    // with it and outlives nothing.
+    if (mover.joinable()) {
+      mover.detach();
+    }
   }
   endProcess(code);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -242,6 +243,80 @@ TEST_F(Programs, TheDemoNamesEveryTaskAndItsLastHintRunsAsPrinted) {
       test::Run({program("corvane-settings"), option, folder, command, key.substr(1, key.size() - 2)}, {}, dir);
   EXPECT_EQ(listed.code, 0) << listed.err;
   EXPECT_NE(listed.out.find("Path\\"), std::string::npos) << listed.out;
+}
+
+// The README's pair on one virtual clock, its commands run as typed (in a folder of the test's
+// own): the standby takes the active board's table over their legacy link, and when the active
+// board is killed it holds the frame with both takes, in its table and at its crosspoints.
+TEST_F(Programs, TheReadmesVirtualPairKeepsItsTakesThroughTheFailover) {
+  if (std::system("command -v socat >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "socat is missing (scripts/install-deps)";
+  const std::string readme = slurp(source() / "README.md");
+  const auto intro = readme.find("A pair on one virtual clock, its active board killed");
+  ASSERT_NE(intro, std::string::npos);
+  const auto open = readme.find("```\n", intro), close = readme.find("\n```", open + 4);
+  ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+  std::vector<std::string> lines;
+  std::istringstream block(readme.substr(open + 4, close - open - 4));
+  for (std::string line; std::getline(block, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  // A short folder: the boards' shell sockets lie inside it.
+  char folder[] = "/tmp/cvp.XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const fs::path frame = fs::path(folder) / "vpair";
+  // The boards' processes, ended (and waited for) however the commands went.
+  struct Ended {
+    fs::path frame;
+    ~Ended() {
+      for (const char* board : {"a", "b"}) {
+        std::ifstream lock(frame / board / "board.lock");
+        pid_t pid = 0;
+        if (!(lock >> pid) || pid <= 0)
+          continue;
+        for (int wait = 0; ::kill(pid, 0) == 0 && wait < 600; ++wait) {
+          if (wait == 0)
+            ::kill(pid, SIGTERM);
+          ::usleep(100000);
+        }
+        ::kill(pid, SIGKILL);
+      }
+      fs::remove_all(frame.parent_path());
+    }
+  } ended{frame};
+  // The scripts take the build folder when it is not the source's build/.
+  const fs::path build = fs::path(program("routercontrol")).parent_path().parent_path().parent_path();
+  const bool otherBuild = fs::weakly_canonical(build) != fs::weakly_canonical(source() / "build");
+  std::map<std::string, std::string> answers;  // the last answer of each board's commands
+  for (std::string line : lines) {
+    for (auto at = line.find("/tmp/vpair"); at != std::string::npos; at = line.find("/tmp/vpair", at))
+      line.replace(at, 10, frame.string());
+    if (otherBuild &&
+        (line.starts_with("scripts/two-router-board ") || line.starts_with("scripts/virtual-pair start ")))
+      line += " " + build.string();
+    const auto run = test::Run({"/bin/bash", "-c", line}, {}, source());
+    ASSERT_EQ(run.code, 0) << line << "\n" << run.out << run.err;
+    if (line.starts_with("scripts/virtual-pair a ") || line.starts_with("scripts/virtual-pair b "))
+      answers[line.substr(std::string("scripts/virtual-pair ").size(), 1)] = run.out;
+  }
+  const std::string& b = answers["b"];
+  EXPECT_NE(b.find("Board    : SLAVE, ACTIVE"), std::string::npos) << b;
+  EXPECT_EQ(slurp(frame / "a.out").find("the legacy link sends nothing"), std::string::npos) << slurp(frame / "a.out");
+  EXPECT_EQ(slurp(frame / "b.out").find("the legacy link sends nothing"), std::string::npos) << slurp(frame / "b.out");
+  // Each take of board a (input to output, from its matrixLog) is at board b's crosspoint.
+  const std::string& a = answers["a"];
+  static const std::regex row(R"(^([0-9]+) 0 ([0-9]+) ([0-9]+) [0-9a-f]{4}$)");  // a switch of level 0
+  std::istringstream log(a.substr(a.find("frame level output input flags")));
+  int takes = 0;
+  std::smatch m;
+  for (std::string line; std::getline(log, line);) {
+    if (!std::regex_match(line, m, row))
+      continue;
+    ++takes;
+    EXPECT_TRUE(std::regex_search(b, std::regex("\n +" + m[2].str() + " +" + m[3].str() + " [0-9]+\n")))
+        << "output " << m[2] << " carries " << m[3] << " on b:\n"
+        << b;
+  }
+  EXPECT_GE(takes, 2) << "the README takes twice:\n" << a;
 }
 
 TEST_F(Programs, OrinGlobals) {

@@ -53,7 +53,7 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("cfgdump: panel 9  TNPDESK   board 0 port 65535  model NP-LAN  sets TNPIN / TNPOUT / TNPLVL");
   expect("cfgdump: panel 10  SOFT2     board 2 port 65535  model CP-ESLAN  sets SOFTIN / SOFTOUT / SOFTLVL");
   // 3: the selection, a BOOTP reply per board, the set loaded and the pair formed; CardWatch's
-  // rows of the pair good.
+  // rows of the three boards good, each in the board's own state (CTRLB a frame of its own).
   expect("selectSetComplete (success = 1)");
   expect("Bootp reply sent to 10.10.1.20 00000A0A010B");
   expect("Bootp reply sent to 10.10.1.21 00000A0A010D");
@@ -62,6 +62,7 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   expect("front panel \"SLAVE, IDLE (partner active)\"");
   expect("CardWatch: CTRLA | status Active-Auto (good) | app CRC ");
   expect("CardWatch: CTRLA-R | status Standby-Auto (good) | app CRC ");
+  expect("CardWatch: CTRLB | status Active-Auto (good) | app CRC ");
   // 4: each take at its crosspoint (a logical number n is the physical n + 1), as the status
   // server's event (output, input, level 0, the requesting panel: 0 the PC, 7 SOFT1 (by ES, and
   // GridPanel on SOFT1's sets), 8 SERDESK, 9 TNPDESK, 10 SOFT2 on CTRLB, response 0) and as the
@@ -137,8 +138,8 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   EXPECT_NE(dump.out.find("STAGE2"), std::string::npos) << dump.out;
   EXPECT_EQ(dump.out.find("STAGE1"), std::string::npos) << dump.out;
 
-  // CardWatch's rows of the pair: after the second activation both good with the configuration
-  // CRC of the changed set's board files, which is not the first set's.
+  // CardWatch's rows of the three boards: after the second activation each good with the
+  // configuration CRC of the changed set's board files (CTRLA's not the first set's).
   const auto crc = [](const std::string& listing, const std::string& row) {
     const std::regex line(
         "(^|\n)CardWatch: " + row +
@@ -154,6 +155,8 @@ TEST(FacilityRoad, EditCompileActivateTakeFailoverRestartAndReactivate) {
   };
   EXPECT_EQ(crc(second, "CTRLA"), fileCrc("0A010B.cfg")) << second;
   EXPECT_EQ(crc(second, "CTRLA-R"), fileCrc("0A010D.cfg")) << second;
+  EXPECT_NE(crc(first, "CTRLB"), -1) << first;
+  EXPECT_EQ(crc(second, "CTRLB"), fileCrc("0A010C.cfg")) << second;
   EXPECT_NE(crc(first, "CTRLA"), -1) << first;
   EXPECT_NE(crc(first, "CTRLA"), crc(second, "CTRLA")) << first << second;
   // The soft panel's and CardWatch's windows drawn into the road's folder.

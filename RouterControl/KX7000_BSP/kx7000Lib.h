@@ -109,11 +109,19 @@ int kx7000RedundancyStatus();
 bool kx7000ShouldBeActive();
 bool kx7000IsMaster();
 bool kx7000IsRemoteActive();
-// True when the board started while its partner was the frame's last active board. Such a
-// board claims no control at start: it waits as the standby for its partner (its stored table
-// stands until it has the partner's whole), or takes the frame alone once the frame has
-// waited for the partner.
+// True when the board started while its partner was the frame's last active board: its stored
+// table stands until it has the partner's whole. Such a board, like the slave of a frame no
+// board has been active in yet, claims no control at start: it waits as the standby for its
+// partner, or takes the frame alone once the frame has waited for the partner.
 bool kx7000StatusFromPartner();
+// True when the board shares its router frame with a partner slot (not a frame of its own).
+bool kx7000InFrame();
+// Tells the frame that this board has engaged (it runs its routing on its loaded set). Until
+// then the board is still starting: should it end or give the frame up (rebooting onto
+// downloaded code, say), the frame is not handed to its partner but waits for the board a
+// start gives it to, so that the roles of a pair started together do not follow the order in
+// which the two reboot.
+void kx7000FrameEngaged();
 // The frame's generation: how many times a board has become active in the frame, across the
 // deaths of both boards. A status table stamped with a later generation holds later takes.
 std::uint32_t kx7000FrameGeneration();
@@ -137,7 +145,21 @@ int kx7000AbdicateControl();
 int kx7000Reboot();
 int kx7000SetAlarm();
 int kx7000ClearAlarm();
+// Asks the frame to make this board active (soft activate), for an operator (the shell's
+// command).
 int kx7000SoftActivate();
+// Why this board holds, or last took, control of the frame.
+enum class ControlCause {
+  kNone,         // it has not taken control since its start
+  kStart,        // the start of the pair gave it the frame (its claim at start)
+  kPartnerLost,  // its partner died or gave the frame up
+  kLaterTable,   // it asked for the frame: its table holds a later take than its partner's
+  kOperator,     // an operator asked for the frame at this board
+  kAlone,        // its partner stayed away for the frame's lone wait
+};
+// Soft activate asked for the given cause (the board's own later table, say).
+int kx7000SoftActivateFor(ControlCause cause);
+ControlCause kx7000ControlCause();
 int kx7000RedundancyEnable();
 int kx7000RedundancyDisable();
 // True while the board takes part in active/standby switching (redundancy enabled): not once

@@ -121,6 +121,8 @@ void RouterControlSystem::Engage() {
     FatalFailure(25, "RouterSwitcher");
   }
   FRAME_STEP("RouterControlSystem engaged", 0);
+  // From here a loss of this board hands the frame to its partner.
+  bsp::kx7000FrameEngaged();
   OsdUMD::Instance();
   FrameProcessor::Engage();
 }

@@ -673,3 +673,143 @@ INSTANTIATE_TEST_SUITE_P(Frame, DoubleFaults, ::testing::ValuesIn(AllDoubleFault
                            PrintTo(info.param, &name);
                            return name.str();
                          });
+
+// Both boards of the frame started together, in either order and a little apart (as their
+// start-up replies may come), from each state the frame may remember: no board active in it
+// yet, or either board active last (with or without a take it answered). The start gives the
+// frame once: to the board active last, or to the master of a frame no board has been active in,
+// and that board keeps it while the pair engages and the standby takes its table (equal stamps
+// or its own later one: no later table on the other side calls the frame over).
+struct StartTogether {
+  int lastActive;  // -1: no board has been active in the frame yet
+  bool took;       // the last active board answered a take before it stopped
+  int first;       // the board started first
+  int gap;         // ticks between the two starts
+};
+void PrintTo(const StartTogether& c, std::ostream* out) {
+  *out << (c.lastActive < 0    ? "Fresh"
+           : c.lastActive == 0 ? "MasterLast"
+                               : "SlaveLast")
+       << (c.took ? "Took" : "") << (c.first == 0 ? "MasterFirst" : "SlaveFirst") << "Gap" << c.gap;
+}
+
+class StartsTogether : public Steps, public ::testing::WithParamInterface<StartTogether> {};
+
+TEST_P(StartsTogether, GiveTheFrameOnceToTheSameBoard) {
+  const StartTogether c = GetParam();
+  if (c.lastActive >= 0) {
+    // The frame's memory: that board alone became active (after the frame's lone wait, for
+    // the slave of a frame no board has been active in) and stopped.
+    Start(c.lastActive);
+    Advance(700);
+    ASSERT_EQ(AwaitActive(), c.lastActive);
+    if (c.took)
+      Take(c.lastActive, 3, 1);
+    Stop(c.lastActive);
+  }
+  const int holder = c.lastActive == 1 ? 1 : 0;
+  Start(c.first);
+  if (c.gap > 0)
+    Advance(c.gap);
+  Start(c.first ^ 1);
+  // Thirty seconds of the frame, looked at every five ticks: both boards engage, the standby
+  // asks for and takes the active board's table.
+  std::vector<std::pair<int, int>> holders;  // (tick, active board) at each change
+  for (int tick = 0; tick <= 1800; tick += 5) {
+    const int active = Active();
+    if (active >= 0 && (holders.empty() || holders.back().second != active))
+      holders.emplace_back(tick, active);
+    Advance(5);
+  }
+  ASSERT_FALSE(holders.empty()) << "no board became active";
+  EXPECT_EQ(holders.front().second, holder) << "the start gave the frame to board " << Name(holders.front().second);
+  std::string changes;
+  for (const auto& [tick, board] : holders) changes += " " + std::string(Name(board)) + "@" + std::to_string(tick);
+  EXPECT_EQ(holders.size(), 1u) << "the active board changed:" << changes;
+  ASSERT_GE(AwaitInStep(), 0);
+  EXPECT_NE(Shell(holder ^ 1, "partnerTableShow").find("Frame asked for a later own table 0"), std::string::npos)
+      << Shell(holder ^ 1, "partnerTableShow");
+  Verify();
+  Stop(holder ^ 1);
+  Stop(holder);
+  EXPECT_NE(
+      lives_[holder].back().find("Reinitializing status because this board took control of the frame at its start"),
+      std::string::npos)
+      << lives_[holder].back();
+  EXPECT_EQ(lives_[holder ^ 1].back().find("took control of the frame"), std::string::npos)
+      << lives_[holder ^ 1].back();
+}
+
+std::vector<StartTogether> AllStartsTogether() {
+  std::vector<StartTogether> all;
+  for (const int last : {-1, 0, 1})
+    for (const bool took : {false, true})
+      for (const int first : {0, 1})
+        for (const int gap : {0, 300})  // at once, and five seconds apart
+          if (last >= 0 || !took)
+            all.push_back({last, took, first, gap});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, StartsTogether, ::testing::ValuesIn(AllStartsTogether()),
+                         [](const ::testing::TestParamInfo<StartTogether>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });
+
+// Every change of the active board is an event naming why the board took the frame: its
+// partner lost, an operator's ask at this board, its partner away for the lone wait, its own
+// later table.
+TEST_F(Steps, EachChangeOfTheActiveBoardSaysWhy) {
+  handBack_ = true;
+  StartBoth(0, 0);
+  ASSERT_EQ(Active(), 0);
+  Take(0, 3, 1);
+  ASSERT_GE(AwaitInStep(), 0);
+  // a stops: b takes the frame, its partner lost. (The boards are stopped in order here, not
+  // killed: a killed board's console output still in its buffers is lost.)
+  Stop(0);
+  for (int tick = 0; tick < test::kMaxRounds && Active() != 1; ++tick) Advance(1);
+  ASSERT_EQ(Active(), 1);
+  Advance(150);  // a board says why at its background's next period (two seconds)
+  // a returns as the standby; an operator asks for the frame at a.
+  Start(0);
+  Advance(600);
+  ASSERT_GE(AwaitInStep(), 0);
+  ASSERT_EQ(Active(), 1);
+  Shell(0, "kx7000SoftActivate");
+  for (int tick = 0; tick < test::kMaxRounds && Active() != 0; ++tick) Advance(1);
+  ASSERT_EQ(Active(), 0);
+  Advance(150);
+  ASSERT_GE(AwaitInStep(), 0);
+  // b stops, a answers a take alone and stops: b returns alone and after the lone wait takes
+  // the frame on its older table; a returns with the later take and asks for the frame.
+  Stop(1);
+  Take(0, 5, 2);
+  Stop(0);
+  Start(1);
+  Advance(900);
+  ASSERT_EQ(AwaitActive(), 1);
+  Start(0);
+  Advance(600);
+  for (int tick = 0; tick < test::kMaxRounds && Active() != 0; ++tick) Advance(1);
+  ASSERT_EQ(Active(), 0) << "the board with the later take has the frame";
+  Advance(150);
+  ASSERT_GE(AwaitInStep(), 0);
+  Verify();
+  Stop(1);
+  Stop(0);
+  const auto says = [](const std::string& console, const std::string& why) {
+    return console.find("Reinitializing status because this board took control of the frame" + why) !=
+           std::string::npos;
+  };
+  // a's lives: its start, the operator's ask, its later table; b's: its partner lost, alone.
+  ASSERT_EQ(lives_[0].size(), 3u);
+  ASSERT_EQ(lives_[1].size(), 2u);
+  EXPECT_TRUE(says(lives_[0][0], " at its start")) << lives_[0][0];
+  EXPECT_TRUE(says(lives_[0][1], ": an operator asked for it here")) << lives_[0][1];
+  EXPECT_TRUE(says(lives_[0][2], ": its table holds a later take than its partner's")) << lives_[0][2];
+  EXPECT_TRUE(says(lives_[1][0], ": its partner was lost")) << lives_[1][0];
+  EXPECT_TRUE(says(lives_[1][1], " alone: its partner stayed away")) << lives_[1][1];
+}

@@ -108,8 +108,10 @@ int kx7000Init() {
   cm.fpgaRevision = static_cast<std::uint8_t>((hw().In16(kPortBoard) >> 8) & 0x7F);
   std::uint16_t status = hw().In16(kPortControl);
   cm.ready = 1;
-  // A board whose partner was active last waits for it (or for the frame to be left to it).
-  if (!(status & 0x0030) && !hw().PartnerWasActiveLast()) {
+  // A board to which a start does not give the frame waits for its partner (or for the frame
+  // to be left to it).
+  if (!(status & 0x0030) && !hw().StartHolderIsPartner()) {
+    cm.claim = ControlCause::kStart;
     cm.control |= kCtlTake | kCtlEnable;
     writeControl();
   }
@@ -118,6 +120,14 @@ int kx7000Init() {
 
 bool kx7000StatusFromPartner() {
   return hw().PartnerWasActiveLast();
+}
+
+bool kx7000InFrame() {
+  return hw().InFrame();
+}
+
+void kx7000FrameEngaged() {
+  hw().MarkEngaged();
 }
 
 std::uint32_t kx7000FrameGeneration() {
@@ -137,8 +147,19 @@ int kx7000ClearAlarm() {
   return 0;
 }
 int kx7000SoftActivate() {
+  return kx7000SoftActivateFor(ControlCause::kOperator);
+}
+int kx7000SoftActivateFor(ControlCause cause) {
+  {
+    IntGuard lock;
+    cm.claim = cause;
+  }
   setControl(kCtlSoft, 0);
   return 0;
+}
+ControlCause kx7000ControlCause() {
+  IntGuard lock;
+  return cm.taken;
 }
 int kx7000RedundancyEnable() {
   return setControl(kCtlEnable, 0);
@@ -175,6 +196,7 @@ void kx7000LibReset() {
   cm.ready = 0;
   cm.redundancyReady = 0;
   cm.relinquishPending = 0;
+  cm.claim = cm.taken = ControlCause::kNone;
   cm.button = nullptr;
   for (int h = 0; h < kHooks; ++h) {
     cm.hooks[h].clear();

@@ -104,6 +104,8 @@ struct BoardState {
   std::uint16_t wdCount = 0;
   int wdRunning = 0, wdEnabled = 0;
   int redundancyReady = 0;
+  ControlCause claim = ControlCause::kNone;  // why this board last asked for the frame
+  ControlCause taken = ControlCause::kNone;  // why it last took control
   rtos::SEM_ID readySem = nullptr;
   int diag = 0;
   void* reenableTimer = nullptr;

@@ -49,6 +49,7 @@ void KxHardware::PowerOn(const Config& config) {
   arbiter_ = std::make_unique<FrameArbiter>(config.frameFile, config.slot);
   view_ = arbiter_->Poll();
   partnerWasActiveLast_ = arbiter_->LastActive() == (arbiter_->Slot() ^ 1);
+  startHolderIsPartner_ = InFrame() && FrameArbiter::StartHolder(arbiter_->LastActive()) != arbiter_->Slot();
   // The partner's death is seen at once, not at the next field's poll. Not on virtual time:
   // there the next field's poll sees it, at the same tick in every run.
   if (!hostClockIsVirtual()) {

@@ -104,9 +104,14 @@ class KxHardware {
   FrameArbiter::State RedundancyState() const { return view_.state; }
   bool RemoteActive() const { return view_.remoteActive; }
   int Slot() const;
-  // True when, at power-on, the frame's last active board was the partner: this board holds
-  // its control back for the partner.
+  // True when, at power-on, the frame's last active board was the partner: its table is the
+  // frame's.
   bool PartnerWasActiveLast() const { return partnerWasActiveLast_; }
+  // True when, at power-on, a start gives the frame to the partner (the last active board, or
+  // the master of a frame no board has been active in): this board holds its control back.
+  bool StartHolderIsPartner() const { return startHolderIsPartner_; }
+  // How the frame last came to this board.
+  FrameArbiter::Grant Grant() const { return view_.grant; }
   // The frame's generation (see FrameArbiter::Generation); 0 before power-on.
   std::uint32_t FrameGeneration() const { return arbiter_ ? arbiter_->Generation() : 0; }
   void RaiseFrameGeneration(std::uint32_t atLeast) {
@@ -114,6 +119,10 @@ class KxHardware {
       arbiter_->RaiseGeneration(atLeast);
   }
   bool InFrame() const { return !config_.frameFile.empty(); }  // shares a frame file with a partner
+  void MarkEngaged() {
+    if (arbiter_)
+      arbiter_->MarkEngaged();
+  }
   int WatchdogExpiries() const { return watchdogExpiries_; }
 
  private:
@@ -151,6 +160,7 @@ class KxHardware {
   std::unique_ptr<FrameArbiter> arbiter_;
   FrameArbiter::View view_;
   bool partnerWasActiveLast_ = false;
+  bool startHolderIsPartner_ = false;
   void* watchdog_ = nullptr;  // host watchdog timer of the hardware watchdog
   ResetPath resetPath_;
   int watchdogExpiries_ = 0;

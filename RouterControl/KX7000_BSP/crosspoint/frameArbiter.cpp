@@ -27,6 +27,10 @@ struct FrameArbiter::Shared {
   // How many times a board has become active in this frame (0 in a file of an older layout):
   // one generation of the frame per active board, in the order of time.
   std::uint32_t generation;
+  // How the frame last came to each slot (a Grant; 0, a claim, in a file of an older layout).
+  std::uint8_t grant[2];
+  // Whether the board in each slot has engaged (runs its routing) in its present life.
+  std::uint8_t engaged[2];
 };
 
 namespace {
@@ -44,7 +48,7 @@ std::filesystem::path slotFile(const std::filesystem::path& frame, int slot) {
 // record lock can be tested without being taken: a look at the partner's slot that took the
 // lock, however briefly, would turn away a partner starting in that instant.
 struct flock wholeFile() {
-  struct flock lock{};
+  struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   return lock;
@@ -82,7 +86,8 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   if (frameFile.empty()) {
     private_ = std::make_unique<Shared>();
     shared_ = private_.get();
-    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}, 0, 0};
+    *shared_ =
+        Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}, 0, 0, {0, 0}, {0, 0}};
     return;
   }
   frameFd_ = ::open(frameFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -106,12 +111,13 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   shared_ = static_cast<Shared*>(map);
   Lock();
   if (shared_->magic != Shared::kMagic) {
-    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}, 0, 0};
+    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}, 0, 0, {0, 0}, {0, 0}};
   }
   // A board that starts in a slot starts idle with nothing claimed.
   shared_->control[slot_] = 0;
   shared_->state[slot_] = kIdle;
   shared_->pid[slot_] = static_cast<std::int32_t>(::getpid());
+  shared_->engaged[slot_] = 0;
   // An owner that died with the frame in its hands holds it no more: the frame is free, and a
   // board joining it is not handed control as a standby would be at its partner's death.
   if (shared_->owner == slot_ || (shared_->owner >= 0 && !SlotAlive(shared_->owner))) {
@@ -261,6 +267,12 @@ void FrameArbiter::RaiseGeneration(std::uint32_t atLeast) {
   Unlock();
 }
 
+void FrameArbiter::MarkEngaged() {
+  Lock();
+  shared_->engaged[slot_] = 1;
+  Unlock();
+}
+
 FrameArbiter::View FrameArbiter::Poll() {
   Lock();
   View view = Arbitrate(false);
@@ -273,12 +285,16 @@ FrameArbiter::View FrameArbiter::Poll() {
 //   activate of a board that cleared it (a board stopping for its reboot) ask for nothing;
 // - the owner lets go when it dies, or when it clears take control once it has
 //   reached the active or relinquish state; control then passes to a live partner
-//   with redundancy enabled;
+//   with redundancy enabled, when the owner had engaged (or the partner asked for the frame);
+//   the frame of an owner still in its start (it never engaged) is left free;
 // - an owner in take-control state becomes active when it writes take control;
 // - an active owner is asked to relinquish when its partner sets soft activate;
 // - a free frame goes to the first live board that asks (take control or soft activate);
-// - a free frame whose last active board is gone goes, after kLoneWaitPolls polls, to a live
-//   board that only enabled redundancy (it held back for that board's table);
+// - a free frame whose start holder (the last active board, or the master of a frame no board
+//   has been active in) is gone goes, after kLoneWaitPolls polls, to a live board that only
+//   enabled redundancy (it held back for that board);
+// - each grant is kept with how it came: handed over (the owner died, or let go when its
+//   partner had not asked for the frame), taken alone, or claimed;
 // - the slot that becomes active is remembered as the last active one, and opens the frame's
 //   next generation.
 FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
@@ -297,10 +313,17 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
     int p = o ^ 1;
     bool letGo = !alive[o] || ((s.state[o] == kActive || s.state[o] == kRelinquish) && !(ctl[o] & kCtlTake));
     if (letGo) {
+      // A partner that asked for the frame (soft activate) and was given it claimed it; one
+      // that did not ask lost its partner (dead, or stopping for a reboot).
+      const bool asked = alive[o] && s.state[o] == kRelinquish && (ctl[p] & kCtlSoftActivate);
+      // An owner that never engaged in its life (one rebooting onto downloaded code at its
+      // start, say) hands nothing over: the frame is free, and goes as at any start.
+      const bool handsOver = asked || s.engaged[o] != 0;
       s.state[o] = kIdle;
       s.owner = -1;
-      if (alive[p] && takesPart[p]) {
+      if (alive[p] && takesPart[p] && handsOver) {
         handOff = p;
+        s.grant[p] = asked ? kGrantClaimed : kGrantPartnerGone;
       }
     } else if (s.state[o] == kTakeControl && wrote && o == slot_ && (ctl[o] & kCtlTake)) {
       s.state[o] = kActive;
@@ -315,14 +338,15 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
     for (int i = 0; grant < 0 && i < 2; ++i) {
       if (alive[i] && takesPart[i] && (ctl[i] & (kCtlTake | kCtlSoftActivate))) {
         grant = i;
+        s.grant[i] = kGrantClaimed;
       }
     }
-    const int last = s.lastActivePlusOne - 1;
-    const bool waiting = grant < 0 && alive[slot_] && (ctl[slot_] & kCtlEnable) && last >= 0 && last <= 1 &&
-                         last != slot_ && !alive[last];
+    const int holder = StartHolder(s.lastActivePlusOne - 1);
+    const bool waiting = grant < 0 && alive[slot_] && (ctl[slot_] & kCtlEnable) && holder != slot_ && !alive[holder];
     lonePolls_ = !waiting ? 0 : wrote ? lonePolls_ : lonePolls_ + 1;
     if (waiting && lonePolls_ >= kLoneWaitPolls) {
       grant = slot_;
+      s.grant[slot_] = kGrantAlone;
     }
     if (grant >= 0) {
       s.owner = grant;
@@ -333,7 +357,8 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
   }
   int partner = slot_ ^ 1;
   return View{static_cast<State>(s.state[slot_]),
-              s.owner == partner && (s.state[partner] == kActive || s.state[partner] == kRelinquish)};
+              s.owner == partner && (s.state[partner] == kActive || s.state[partner] == kRelinquish),
+              s.grant[slot_] <= kGrantAlone ? static_cast<Grant>(s.grant[slot_]) : kGrantClaimed};
 }
 
 }  // namespace bsp

@@ -12,10 +12,15 @@
 // handed the frame nor heard when it asks for it.
 //
 // The frame remembers, in its file and so across the death of both boards, which slot was
-// active last: that board's status table is the frame's (it answered the last takes). A board
-// that starts while its partner was the last active one holds its control back (it writes
-// redundancy enable alone); it becomes the standby of its partner, or, when the partner's slot
-// stays empty for `kLoneWaitPolls` polls of a free frame, gets the frame itself.
+// active last: that board's status table is the frame's (it answered the last takes). The board
+// a start gives the frame to is that one or, in a frame no board has been active in yet, the
+// master. The other holds its control back (it writes redundancy enable alone); it becomes the
+// standby of its partner, or, when the partner's slot stays empty for `kLoneWaitPolls` polls of
+// a free frame, gets the frame itself. So a pair started together comes up in the same roles
+// whichever board starts first.
+//
+// The frame also keeps, for each slot, how the frame last came to it: asked for (a claim),
+// handed over because the partner died or gave it up, or taken alone after the lone wait.
 //
 // Thread-safe; safe between processes (changes run under a lock on the frame file).
 
@@ -38,10 +43,18 @@ class FrameArbiter {
   // free frame is its own: ten seconds of 59.94 Hz fields.
   static constexpr int kLoneWaitPolls = 600;
 
+  // How the frame last came to a slot.
+  enum Grant : std::uint8_t { kGrantClaimed = 0, kGrantPartnerGone = 1, kGrantAlone = 2 };
+
   struct View {
     State state = kIdle;
     bool remoteActive = false;
+    Grant grant = kGrantClaimed;  // how the frame last came to this slot
   };
+
+  // The slot a start of the frame gives the frame to: the last active one, or the master (0)
+  // when no board has been active in the frame yet.
+  static int StartHolder(int lastActive) { return lastActive == 1 ? 1 : 0; }
 
   // Joins the frame whose file is `frameFile` (created when missing), in
   // `slot` (0 master, 1 slave) or, when that slot is taken by a live board,
@@ -58,6 +71,10 @@ class FrameArbiter {
   View WriteControl(std::uint16_t control);
   // Re-arbitrates (notices a partner that died or asks for control).
   View Poll();
+  // Marks this board engaged (it runs its routing) for the rest of its life. The frame of an
+  // owner that ends or lets go before it engaged (still starting: rebooting onto downloaded
+  // code, say) is not handed to its partner: it is free, and goes as at a start.
+  void MarkEngaged();
 
   // The state of either slot as the frame holds it (for show commands and tests).
   State StateOf(int slot) const;

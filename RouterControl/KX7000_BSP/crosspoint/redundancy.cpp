@@ -68,6 +68,13 @@ void redundancyInt() {
   cm.status = hw().In16(kPortControl);
   switch ((cm.status >> 8) & 3) {
     case 1:
+      // Why the frame came: handed over at the partner's loss, left alone after the lone
+      // wait, or asked for (at the start, for a later table, by an operator).
+      cm.taken = hw().Grant() == FrameArbiter::kGrantPartnerGone ? ControlCause::kPartnerLost
+                 : hw().Grant() == FrameArbiter::kGrantAlone     ? ControlCause::kAlone
+                 : cm.claim != ControlCause::kNone               ? cm.claim
+                                                                 : ControlCause::kStart;
+      cm.claim = ControlCause::kNone;
       runHook(kHookTakeControl);
       cm.control = static_cast<std::uint16_t>((cm.control & ~kCtlSoft) | kCtlTake);
       writeControl();
@@ -135,10 +142,15 @@ int redundancyInit() {
     }
   }
   cm.status = status;
-  // A board whose partner was active last claims nothing: the partner's table is the frame's.
-  // It enables redundancy only, and the frame comes to it when the partner dies or, should
-  // the partner stay away, once the frame has waited for it (the frame arbiter's rule).
-  if (!(status & 0x0020) && !hw().PartnerWasActiveLast()) {
+  // The roles of a pair are decided here, once, before either board acts as the active one: a
+  // start gives the frame to the board that was active in it last (its table is the frame's),
+  // and in a frame no board has been active in yet to the master, while the slave waits for it.
+  // The other board claims nothing: it enables redundancy only, and the frame comes to it when
+  // its partner dies or, should the partner stay away, once the frame has waited for it (the
+  // frame arbiter's rule). A board that finds its partner active claims nothing either: a
+  // running active board keeps the frame.
+  if (!(status & 0x0020) && !hw().StartHolderIsPartner()) {
+    cm.claim = ControlCause::kStart;
     cm.control |= (status & 0x0010) ? kCtlSoft : kCtlTake;
   }
   kx7000RedundancyEnable();

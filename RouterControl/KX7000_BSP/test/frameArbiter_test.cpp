@@ -20,6 +20,8 @@ TEST(FrameArbiter, BoardsShareTheFrameBySlot) {
   auto second = std::make_unique<FrameArbiter>(frame, 0);
   EXPECT_EQ(second->Slot(), 1) << "a taken slot sends the board to the other one";
   EXPECT_THROW(FrameArbiter(frame, 1), std::runtime_error);
+  master.MarkEngaged();  // both run their routing
+  second->MarkEngaged();
 
   EXPECT_EQ(master.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable).state, FrameArbiter::kTakeControl);
   EXPECT_EQ(master.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable).state, FrameArbiter::kActive);
@@ -33,11 +35,61 @@ TEST(FrameArbiter, BoardsShareTheFrameBySlot) {
   EXPECT_EQ(master.WriteControl(FrameArbiter::kCtlEnable).state, FrameArbiter::kIdle);
   EXPECT_EQ(second->Poll().state, FrameArbiter::kTakeControl);
   EXPECT_EQ(second->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake).state, FrameArbiter::kActive);
+  EXPECT_EQ(second->Poll().grant, FrameArbiter::kGrantClaimed) << "the slave asked for the frame";
   EXPECT_EQ(FrameArbiter::Peek(frame, 1), FrameArbiter::kActive);
 
   second.reset();  // the active board goes away
   EXPECT_EQ(FrameArbiter::Peek(frame, 1), FrameArbiter::kIdle);
-  EXPECT_EQ(master.Poll().state, FrameArbiter::kTakeControl);
+  const auto handed = master.Poll();
+  EXPECT_EQ(handed.state, FrameArbiter::kTakeControl);
+  EXPECT_EQ(handed.grant, FrameArbiter::kGrantPartnerGone) << "the master lost its partner";
+}
+
+// A board still in its start (it has not engaged: it reboots onto downloaded code, say) hands
+// the frame it holds to nobody when it ends or lets go: the frame waits for the board a start
+// gives it to (here that very board, active last), and its partner gets it only once the frame
+// has waited kLoneWaitPolls polls for it. The board coming back within the wait has it again.
+TEST(FrameArbiter, ABoardStillStartingHandsTheFrameToNobody) {
+  const auto frame = testDir() / "frame";
+  FrameArbiter slave(frame, 1);
+  EXPECT_EQ(slave.WriteControl(FrameArbiter::kCtlEnable).state, FrameArbiter::kIdle);
+  for (const bool returns : {true, false}) {
+    SCOPED_TRACE(returns ? "the master returns" : "the master stays away");
+    auto master = std::make_unique<FrameArbiter>(frame, 0);
+    master->WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable);
+    ASSERT_EQ(master->WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable).state, FrameArbiter::kActive);
+    // The master ends before it engaged: the slave, which only enabled redundancy, is not
+    // handed the frame.
+    master.reset();
+    EXPECT_EQ(slave.Poll().state, FrameArbiter::kIdle);
+    if (returns) {
+      for (int poll = 0; poll < FrameArbiter::kLoneWaitPolls / 2; ++poll) slave.Poll();
+      master = std::make_unique<FrameArbiter>(frame, 0);
+      EXPECT_EQ(master->WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable).state,
+                FrameArbiter::kTakeControl);
+      EXPECT_EQ(master->Poll().grant, FrameArbiter::kGrantClaimed);
+      for (int poll = 0; poll < FrameArbiter::kLoneWaitPolls; ++poll)
+        EXPECT_EQ(slave.Poll().state, FrameArbiter::kIdle);
+      // Engaged now, the master's end hands the frame over.
+      master->WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable);
+      master->MarkEngaged();
+      master.reset();
+      const auto handed = slave.Poll();
+      EXPECT_EQ(handed.state, FrameArbiter::kTakeControl);
+      EXPECT_EQ(handed.grant, FrameArbiter::kGrantPartnerGone);
+      // The slave, handed the frame, lets it go again for the next round (as a stop would).
+      slave.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+      slave.WriteControl(FrameArbiter::kCtlEnable);
+      EXPECT_EQ(slave.Poll().state, FrameArbiter::kIdle);
+    } else {
+      int polls = 0;
+      FrameArbiter::View view;
+      for (; polls <= FrameArbiter::kLoneWaitPolls && view.state == FrameArbiter::kIdle; ++polls) view = slave.Poll();
+      EXPECT_EQ(view.state, FrameArbiter::kTakeControl);
+      EXPECT_EQ(view.grant, FrameArbiter::kGrantAlone);
+      EXPECT_EQ(polls + 1, FrameArbiter::kLoneWaitPolls) << "with the look right after the master's end";
+    }
+  }
 }
 
 // The frame remembers its last active slot across the death of both boards. A board coming
@@ -91,6 +143,8 @@ TEST(FrameArbiter, ABoardThatLeftTheSwitchingAsksForNothingAndIsHandedNothing) {
   const auto frame = testDir() / "frame";
   auto master = std::make_unique<FrameArbiter>(frame, 0);
   FrameArbiter slave(frame, 1);
+  master->MarkEngaged();
+  slave.MarkEngaged();
   slave.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
   ASSERT_EQ(slave.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake).state, FrameArbiter::kActive);
   EXPECT_EQ(master->WriteControl(FrameArbiter::kCtlEnable).state, FrameArbiter::kIdle);
@@ -130,7 +184,8 @@ TEST(FrameArbiter, LookingAtAFreeSlotNeverTurnsAwayTheBoardStartingInIt) {
   for (int start = 0; start < 5000; ++start) {
     try {
       FrameArbiter board(frame, 0);
-      if (board.Slot() != 0) ++turnedAway;
+      if (board.Slot() != 0)
+        ++turnedAway;
     } catch (const std::runtime_error&) {
       ++turnedAway;
     }

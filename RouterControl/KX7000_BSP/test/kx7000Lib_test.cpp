@@ -386,6 +386,9 @@ class RedundancyTest : public BoardFixture {
     hookLog().clear();
     partner_ = std::make_unique<FrameArbiter>(dir_ / "frame", 1);
     partner_->WriteControl(FrameArbiter::kCtlEnable);
+    // Both boards run their routing: the loss of either hands the frame to the other.
+    kx7000FrameEngaged();
+    partner_->MarkEngaged();
   }
   void PartnerAsksForControl() { partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlSoftActivate); }
   std::unique_ptr<FrameArbiter> partner_;

@@ -8,6 +8,7 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/records/rcResponse.h"
@@ -58,6 +59,28 @@ void LegacyBkgd::Forget() {
   PartnerTable::Forget();
 }
 
+namespace {
+
+// The reason an event names for a board that took control of its frame.
+const char* TakenBecause(bsp::ControlCause cause) {
+  switch (cause) {
+    case bsp::ControlCause::kPartnerLost:
+      return "this board took control of the frame: its partner was lost";
+    case bsp::ControlCause::kLaterTable:
+      return "this board took control of the frame: its table holds a later take than its partner's";
+    case bsp::ControlCause::kOperator:
+      return "this board took control of the frame: an operator asked for it here";
+    case bsp::ControlCause::kAlone:
+      return "this board took control of the frame alone: its partner stayed away";
+    case bsp::ControlCause::kStart:
+    case bsp::ControlCause::kNone:
+      break;
+  }
+  return "this board took control of the frame at its start";
+}
+
+}  // namespace
+
 bool LegacyBkgd::Active() {
   return bsp::kx7000RedundancyState() == 3;
 }
@@ -90,7 +113,10 @@ int LegacyBkgd::PeriodicWork() {
   partner.Observe(active);
   if (active && !wasActive) {
     // A board that takes control sends its whole table again: the partner (once standby)
-    // and the status servers then hold what this board drives.
+    // and the status servers then hold what this board drives. A board of a pair says why it
+    // holds the frame now.
+    if (bsp::kx7000InFrame())
+      logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {TakenBecause(bsp::kx7000ControlCause())});
     SetFirstTime();
   }
   wasActive = active;

@@ -20,7 +20,6 @@
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
-#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
@@ -49,8 +48,6 @@ std::atomic<LegacyTask*> LegacyTask::thisInstance{nullptr};
 namespace {
 
 std::atomic<LegacyTask::RestartHook> restartHook{nullptr};
-// The frame's wait for an absent partner before a board holding back takes the frame alone.
-constexpr int kLoneWaitSeconds = 10;
 std::atomic<LegacyTask::ScheduleFunction> scheduleHook{nullptr};
 
 std::uint32_t FileActor(Actor* actor) {
@@ -478,17 +475,7 @@ void LegacyTask::PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16
   const auto end = InitStatusEnd::decode(body);
   if (!end)
     return;
-  // The partner's start, from its last hallo's ticks since start: within the frame's lone wait
-  // of this board's own start, the two started together.
-  bool together = false;
-  if (myBoard < numberOfBoards) {
-    const std::uint16_t other = boardState[myBoard].partner;
-    const std::uint32_t partnerUp = other < numberOfBoards ? boardInfo[other].upTime : 0;
-    const auto ownUp = static_cast<std::uint32_t>(rtos::tickGet());
-    const auto loneWait = static_cast<std::uint32_t>(kLoneWaitSeconds * rtos::sysClkRateGet());
-    together = partnerUp <= ownUp + loneWait;
-  }
-  partner.End(*end, *logicalStatus, together);
+  partner.End(*end, *logicalStatus);
 }
 
 void LegacyTask::ProcessLanResponseMsg(std::span<const std::uint8_t> body) {

@@ -73,8 +73,7 @@ void PartnerTable::Keep(const RCData& record) {
   kept_[{record.GetLevel(), record.GetOutput()}] = record;
 }
 
-PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status,
-                                        bool startedTogether) {
+PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status) {
   if (!receiving_ || !IsOwnRequest(end.request)) {
     // A sweep for another request (or the partner's own start) may have begun before this
     // board listened: the board asks for its own at the next period.
@@ -88,18 +87,15 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   records.reserve(kept_.size());
   for (const auto& [at, record] : kept_) records.push_back(record);
   kept_.clear();
-  // Equal stamps: neither table holds a later take than the other. When the two boards
-  // started together (the partner only holds the frame because this board restarted in the
-  // pair's start, onto downloaded code say), the frame is the master's, as at any start of a
-  // pair: the master claims control at start and the slave waits for it. Otherwise the board
-  // that holds the frame keeps it.
-  // A greater own stamp says only that this board answered the generation's takes while the
-  // partner followed them: a partner that followed them all (it took this board's whole table
-  // and every take after it) holds the same table, and the frame stays where it is.
+  // The active board keeps the frame unless this board's table holds a strictly later take:
+  // equal stamps say that neither table holds a take the other lacks, and the roles the pair's
+  // start gave stand. A greater own stamp says only that this board answered the generation's
+  // takes while the partner followed them: a partner that followed them all (it took this
+  // board's whole table and every take after it) holds the same table, and the frame stays
+  // where it is.
   const std::uint32_t own = status.TableStamp();
   const bool ownIsLater = end.stamp < own && !status.HoldsTable(records);
-  const bool masterOfPairStart = end.stamp == own && startedTogether && bsp::kx7000IsMaster();
-  if (!ownIsLater && !masterOfPairStart) {
+  if (!ownIsLater) {
     // The partner's table is the frame's: this board now holds it, stamped as followed.
     status.ReplaceTable(records, end.stamp & ~1u);
     ++taken_;
@@ -110,11 +106,10 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
     // and keeps its own table, which its next start compares again.
     return Outcome::kOwnKept;
   }
-  // This board's own table holds the later answered take (or the stamps are equal and this is
-  // the master of a pair started together): the frame is asked for, and the partner takes
-  // this table once it is the standby.
+  // This board's own table holds the later answered take: the frame is asked for, and the
+  // partner takes this table once it is the standby.
   ++claimed_;
-  bsp::kx7000SoftActivate();
+  bsp::kx7000SoftActivateFor(bsp::ControlCause::kLaterTable);
   return Outcome::kOwnIsLater;
 }
 

@@ -6,10 +6,9 @@
 // initial-status-end that names the request it began for and the partner's table stamp. When
 // that names this board's request, the records kept are the partner's whole table, and:
 // - this board's stamp is the greater and the kept records are not its own table (it holds
-//   a later answered take the partner lacks), or the stamps are equal, the two boards started
-//   within the frame's lone wait of each other and this board is the master: the board asks
-//   the frame for control (soft activate), and the partner, once standby, takes this table; a
-//   board that has left the switching (stopping for a reboot) asks nothing and keeps its own;
+//   a later answered take the partner lacks): the board asks the frame for control (soft
+//   activate), and the partner, once standby, takes this table; a board that has left the
+//   switching (stopping for a reboot) asks nothing and keeps its own;
 // - otherwise the kept records replace the table (when they are this board's own table, the
 //   partner followed its takes whole: the frame stays where it is).
 // A board that becomes active meanwhile runs on its own table and stops receiving.
@@ -56,8 +55,7 @@ class PartnerTable {
   // kOwnIsLater: the board's own table holds the later take and the frame is asked for;
   // kOwnKept: likewise, but the board has left the switching (it stops): its table is kept
   // and nothing asked.
-  // `startedTogether`: the partner started within the lone wait of this board's start.
-  Outcome End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status, bool startedTogether);
+  Outcome End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status);
 
   int Show() const;
   static void CommandsAdd();

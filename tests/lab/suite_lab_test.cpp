@@ -246,10 +246,11 @@ class SuiteLab : public ::testing::Test {
   }
   // STUDIO's CTRLA and its redundant CTRLA-R, started by the lab as the set says, are one
   // frame's pair: one board the active one, the other the idle standby, one in the frame's
-  // master slot and the other in its slave slot. Started together, the master is the active
-  // one, whichever order they rebooted in onto their downloaded code. Remembers the active
-  // board for the cases' takes and shows.
-  void ExpectPair() const {
+  // master slot and the other in its slave slot. Started together in a new frame, the master is
+  // the active one, whichever order they rebooted in onto their downloaded code (a board still
+  // starting hands the frame to nobody). With `master` false, either may be the active one.
+  // Remembers the active board for the cases' takes and shows.
+  void ExpectPair(bool master = true) const {
     std::string state[3];
     const auto role = [](const std::string& s) { return s.substr(0, s.find(',')); };
     EXPECT_TRUE(Eventually([&] {
@@ -257,7 +258,8 @@ class SuiteLab : public ::testing::Test {
       if (role(state[1]) == role(state[2]) || (role(state[1]) != "MASTER" && role(state[1]) != "SLAVE"))
         return false;
       for (int i = 1; i <= 2; ++i) {
-        if (state[i] == "MASTER, ACTIVE" && state[3 - i].ends_with(", IDLE (partner active)")) {
+        if ((master ? state[i] == "MASTER, ACTIVE" : state[i].ends_with(", ACTIVE")) &&
+            state[3 - i].ends_with(", IDLE (partner active)")) {
           active_ = i;
           return true;
         }
@@ -270,7 +272,7 @@ class SuiteLab : public ::testing::Test {
   // STUDIO's two routing boards started at the addresses the active set gives them (CTRLA
   // first, or with `standbyFirst` its redundant board first), until each has loaded its
   // configuration; they run as the frame's active/standby pair.
-  void StartBoards(bool standbyFirst = false) const {
+  void StartBoards(bool standbyFirst = false, bool master = true) const {
     for (int i : standbyFirst ? std::vector<int>{1, 0} : std::vector<int>{0, 1}) {
       const std::string address = AddressOf(kBoards[i].key);
       auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
@@ -282,7 +284,7 @@ class SuiteLab : public ::testing::Test {
       }
     }
     for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
-    ExpectPair();
+    ExpectPair(master);
   }
   // This thread (and the servers it starts) in the server namespace with the installation,
   // where the boards' datagrams arrive, with a headless user interface whose loop waits for
@@ -448,17 +450,116 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
 // router control reaches the active board's crosspoint and comes back as the router status
 // control's event; a refusal as its switch response; the board status control hears the
 // board's hallo and information.
-// A pair started together comes up with its master active whichever board starts first:
-// CTRLA-R, started first, has rebooted onto its code and holds the frame alone when CTRLA
-// starts; CTRLA starts behind it, reboots onto its own code, and on equal tables the master of
-// a pair started within the frame's lone wait claims the frame.
-TEST_F(SuiteLab, APairStartedTogetherComesUpWithItsMasterActive) {
+// A pair whose standby starts first keeps the roles its start gave: CTRLA-R, started first in
+// a new frame, waits for its master (rebooting onto its code, it hands nothing over); CTRLA
+// starts once CTRLA-R has loaded. Within the frame's lone wait CTRLA claims the frame at its
+// start; after it CTRLA-R has the frame alone and keeps it. Either way the frame changes hands
+// once: one board says it took control, the other never does, and the active board is the one
+// that said so.
+TEST_F(SuiteLab, APairStartedStandbyFirstKeepsTheRolesItsStartGave) {
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
   ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
   auto selected = RunCommand(Comtool(
       "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
   ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
-  StartBoards(true);
+  StartBoards(true, false);
+  if (HasFatalFailure())
+    return;
+  const auto took = [&](int board) {
+    const std::string console = Console(board);
+    int n = 0;
+    for (auto at = console.find("took control of the frame"); at != std::string::npos;
+         at = console.find("took control of the frame", at + 1))
+      ++n;
+    return n;
+  };
+  // The active board says why at its background's next period; the standby has the active
+  // board's table whole (the moment a later own table would ask for the frame).
+  const std::string why = active_ == 1 ? "took control of the frame at its start" : "took control of the frame alone";
+  EXPECT_TRUE(Eventually([&] { return Console(active_).find(why) != std::string::npos; })) << Console(active_);
+  std::string table;
+  EXPECT_TRUE(Eventually([&] {
+    table = Shell(3 - active_, "partnerTableShow");
+    return table.find("Partner table: idle") != std::string::npos &&
+           table.find("Tables taken whole from the partner 0") == std::string::npos;
+  })) << table;
+  EXPECT_NE(table.find("Frame asked for a later own table 0"), std::string::npos) << table;
+  EXPECT_TRUE(FrontPanelBoard(active_).ends_with(", ACTIVE")) << FrontPanelBoard(active_);
+  EXPECT_EQ(took(active_), 1) << Console(active_);
+  EXPECT_EQ(took(3 - active_), 0) << Console(3 - active_);
+}
+
+// The pair killed with either board active last, then both started together (in either order):
+// the start gives the frame to the board active last, once. It keeps it: the standby takes its
+// table whole and asks for nothing, and neither board takes control again.
+TEST_F(SuiteLab, APairStartedTogetherGivesTheFrameToTheBoardActiveLast) {
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  StartBoards();
+  if (HasFatalFailure())
+    return;
+  auto pid = [&](int b) {
+    const std::string lock = ReadFile(lab_ / ("b" + std::to_string(b)) / "board.lock");
+    return lock.substr(0, lock.find('\n'));
+  };
+  auto killed = [&](int b) {
+    const std::string p = pid(b);
+    RunCommand("kill -9 " + p);
+    return Eventually([&] { return RunCommand("kill -0 " + p + " 2>&1").code != 0; });
+  };
+  auto start = [&](int b) {
+    auto started =
+        RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
+                   std::to_string(b) + " --mac " + kBoards[b - 1].mac + " --ip " + AddressOf(kBoards[b - 1].key));
+    ASSERT_EQ(started.code, 0) << started.out;
+  };
+  const auto took = [&](const std::string& console) {
+    int n = 0;
+    for (auto at = console.find("took control of the frame"); at != std::string::npos;
+         at = console.find("took control of the frame", at + 1))
+      ++n;
+    return n;
+  };
+  struct Round {
+    int last;   // the board active when both die
+    int first;  // the board started first
+  };
+  for (const Round round : {Round{2, 1}, Round{2, 2}, Round{1, 2}, Round{1, 1}}) {
+    SCOPED_TRACE("board " + std::to_string(round.last) + " active last, board " + std::to_string(round.first) +
+                 " started first");
+    // The board to be active last holds the frame (its partner killed, it takes over), then dies.
+    if (active_ != round.last) {
+      ASSERT_TRUE(killed(active_));
+      ASSERT_TRUE(Eventually([&] { return FrontPanelBoard(round.last).ends_with(", ACTIVE"); }));
+      ASSERT_TRUE(killed(round.last));
+    } else {
+      ASSERT_TRUE(killed(3 - round.last));
+      ASSERT_TRUE(killed(round.last));
+    }
+    // Each start begins the board's console anew.
+    start(round.first);
+    start(3 - round.first);
+    for (int b = 1; b <= 2; ++b) ASSERT_TRUE(Loaded(b, 1)) << Console(b);
+    const int holder = round.last, standby = 3 - round.last;
+    EXPECT_TRUE(Eventually([&] {
+      return Console(holder).find("took control of the frame at its start") != std::string::npos;
+    })) << Console(holder);
+    std::string table;
+    EXPECT_TRUE(Eventually([&] {
+      table = Shell(standby, "partnerTableShow");
+      return table.find("Partner table: idle") != std::string::npos &&
+             table.find("Tables taken whole from the partner 0") == std::string::npos;
+    })) << table;
+    EXPECT_NE(table.find("Frame asked for a later own table 0"), std::string::npos) << table;
+    EXPECT_TRUE(FrontPanelBoard(holder).ends_with(", ACTIVE")) << FrontPanelBoard(holder);
+    EXPECT_TRUE(FrontPanelBoard(standby).ends_with(", IDLE (partner active)")) << FrontPanelBoard(standby);
+    EXPECT_EQ(took(Console(holder)), 1) << Console(holder);
+    EXPECT_EQ(took(Console(standby)), 0) << Console(standby);
+    active_ = holder;
+  }
 }
 
 // Both boards die one after the other, and the first to die comes back alone: it takes the

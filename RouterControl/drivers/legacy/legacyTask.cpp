@@ -813,6 +813,8 @@ int LegacyTask::BuildSwitches(const TakeListMessage& message, std::int32_t* debu
 }
 
 void LegacyTask::SendLegacySwitches(const TakeListMessage& message) {
+  if (!Active())
+    return;  // a standby asks no other board to switch (see SendPeerSwitches)
   LegacyServer* server = LegacyServer::Instance();
   const int built = BuildSwitches(message, &legacySwitchDebug, [&](Message* m, std::uint16_t n) {
     if (server->AddMessage(m) != 0)
@@ -824,6 +826,12 @@ void LegacyTask::SendLegacySwitches(const TakeListMessage& message) {
 }
 
 void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
+  // Every take for another board's levels leaves through here or SendLegacySwitches, from the
+  // router devices' accumulators and the peer and legacy drivers alike: a board that is not
+  // the active board of its frame sends none, so the standby of a pair that heard a take with
+  // its partner cannot switch another frame a second time.
+  if (!Active())
+    return;
   BuildSwitches(message, &peerSwitchDebug, [&](Message* m, std::uint16_t n) {
     SendMessage(m);
     counters.peerSwitchesSent += n;

@@ -1,5 +1,6 @@
 #include "RouterControl/protocols/panels/cellCp.h"
 
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
@@ -21,6 +22,7 @@ namespace {
 CellCp* theCellCp = nullptr;
 rtos::Mutex cellCpMutex;
 constexpr std::uint16_t kNoLevel = 0xFFFF;
+constexpr int kCellActiveState = 3;  // kx7000RedundancyState of the frame's active board
 }  // namespace
 
 CellCp& CellCp::Instance() {
@@ -73,6 +75,8 @@ int CellCp::Take(std::uint16_t input, std::uint16_t output) {
     return Refuse("Input outside the web configuration");
   if (output >= web.OutputCount())
     return Refuse("Output outside the web configuration");
+  if (bsp::kx7000RedundancyState() != kCellActiveState)
+    return Refuse("This board is the standby of its frame: it switches nothing");
   auto* actor = new LogicalSwitchActor(Actor::URGENT, nullptr);
   RCDataList& list = *actor->GetListPtr();
   list.cpid = kPanelId;

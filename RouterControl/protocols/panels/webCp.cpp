@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
@@ -22,6 +23,7 @@ namespace {
 WebCp* theWebCp = nullptr;
 rtos::Mutex webCpMutex;
 constexpr std::uint16_t kWebCpNoLevel = 0xFFFF;
+constexpr int kWebActiveState = 3;  // kx7000RedundancyState of the frame's active board
 
 void CopyName(char (&to)[9], const std::string& from) {
   std::snprintf(to, sizeof to, "%.8s", from.c_str());
@@ -231,6 +233,8 @@ int WebCp::Switch(const char* ipAddress) {
   const Slot& slot = slots_[k];
   if (config.Level() == kWebCpNoLevel)
     return Refuse("No web level in the configuration");
+  if (bsp::kx7000RedundancyState() != kWebActiveState)
+    return Refuse("This board is the standby of its frame: it switches nothing");
   auto* actor = new LogicalSwitchActor(Actor::URGENT, nullptr);
   RCDataList& list = *actor->GetListPtr();
   list.cpid = slot.cpid;

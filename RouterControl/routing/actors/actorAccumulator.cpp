@@ -90,7 +90,17 @@ void ActorAccumulator::SetSwitchLimitSize(bool paths, bool follow) {
   switchLimitSize = paths && follow ? 40 : (paths ? 50 : 200);
 }
 
+bool ActorAccumulator::HoldsBack() {
+  // Only the frame's active board acts on a take a panel asks of it: a standby's is added to no
+  // list, this board's or another board's, so it reaches no crosspoint and no table.
+  constexpr int kActiveState = 3;
+  switchesAdded = true;
+  return bsp::kx7000RedundancyState() != kActiveState;
+}
+
 int ActorAccumulator::AddLogicalSwitch(const SwitchList& request, std::uint8_t event) {
+  if (HoldsBack())
+    return 0;
   const std::uint16_t board = description->GetMBoardNo(request.level);
   if (board != boardNumber) {
     if (board < network->GetNumberOfBoards() && network->GetBoardType(board) == 'W') {
@@ -153,11 +163,15 @@ void ActorAccumulator::Send(LegacyTaskInt::TakeListMessage& message, bool peer) 
 }
 
 int ActorAccumulator::AddLegacyLogicalSwitch(const SwitchList& request) {
+  if (HoldsBack())
+    return 0;
   Append(legacyTakes, request, false);
   return 0;
 }
 
 int ActorAccumulator::AddPeerLogicalSwitch(const SwitchList& request) {
+  if (HoldsBack())
+    return 0;
   Append(peerTakes, request, true);
   return 0;
 }
@@ -259,6 +273,7 @@ std::uint32_t ActorAccumulator::ScheduleActors() {
 }
 
 void ActorAccumulator::ResetActors() {
+  switchesAdded = false;
   for (Pending& slot : slots) {
     if (slot.actor == nullptr)
       continue;

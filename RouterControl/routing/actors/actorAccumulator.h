@@ -10,6 +10,7 @@
 // either scheduled or destroyed, so every list goes home.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "RouterControl/core/records/rcDataList.h"
@@ -53,10 +54,15 @@ class ActorAccumulator {
 
   // A switch of this board goes into the logical list (scheduled once it holds the switch
   // limit); one of a peer board or a legacy board into that take list. 0, or the status word
-  // of ScheduleActors when the list was full.
+  // of ScheduleActors when the list was full. On a board that is not the active board of its
+  // frame no switch is added (0): the standby acts on no take.
   [[nodiscard]] int AddLogicalSwitch(const SwitchList& request, std::uint8_t event);
   int AddLegacyLogicalSwitch(const SwitchList& request);
   int AddPeerLogicalSwitch(const SwitchList& request);
+  // True once after a switch was asked since the last call (or ResetActors): the message the
+  // caller answers asked for a take, whether its list went out before the message ended or the
+  // take was held back on a standby.
+  bool TakeSwitchesAdded() { return std::exchange(switchesAdded, false); }
   int AddLock(const SwitchList& request, std::uint8_t event);
   int AddUnLock(const SwitchList& request, std::uint8_t event);
   int AddProtect(const SwitchList& request, std::uint8_t event);
@@ -124,6 +130,10 @@ class ActorAccumulator {
   SwitcherDescriptionImage* description = nullptr;
   NetworkDescriptionImage* network = nullptr;
   std::uint16_t boardNumber = 0;
+  // Notes a switch asked; true when this board is not the frame's active one.
+  bool HoldsBack();
+
+  bool switchesAdded = false;
   LegacyTaskInt::TakeListMessage legacyTakes{};
   LegacyTaskInt::TakeListMessage peerTakes{};
 };

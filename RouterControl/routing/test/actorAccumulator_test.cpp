@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/routing/test/engineFixture.h"
 #include "RouterControl/routing/test/recordingLegacyLink.h"
@@ -30,10 +31,16 @@ int TakeBack(Actor* actor) {
   return 0;
 }
 
+constexpr int kActiveBoard = 3;  // kx7000RedundancyState of the board that controls the frame
+
 class AccumulatorTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // The frame's active board, as the tests below take it to be (a standby adds no switch).
+    if (bsp::kx7000RedundancyState() != kActiveBoard)
+      bsp::kx7000SoftActivate();
+    ASSERT_EQ(bsp::kx7000RedundancyState(), kActiveBoard);
     filedActors.clear();
     answer = 0;
     ActorAccumulator::SetScheduler(&FileActor, &TakeBack);
@@ -100,6 +107,39 @@ TEST_F(AccumulatorTest, SwitchesAreSplitByTheBoardOfTheirLevel) {
   EXPECT_EQ(link.sent[1].kind, test::RecordingLegacyLink::PEER_SWITCHES);
   EXPECT_EQ(link.sent[1].message.count, 2);
   EXPECT_EQ(link.sent[1].message.cpid, 3);
+  test::ExpectAllListsHome();
+}
+
+// A board that is not the frame's active one adds no switch a panel asks of it, for its own
+// levels, a peer board's or a legacy board's: no actor is filed and nothing goes to another
+// board, but the caller learns that a take was asked (it acknowledges none). Once the board
+// holds the frame, the same takes go out.
+TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasAsked) {
+  std::string text = test::TwoRouterText();
+  text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
+  RestoreSet(text);
+  accumulator = std::make_unique<ActorAccumulator>();
+  const ActorAccumulator::SwitchList takes[] = {Take(0, 4, 5), Take(2, 4, 5), Take(40, 4, 5)};
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active ? "active" : "standby");
+    if (active)
+      bsp::kx7000SoftActivate();
+    else
+      bsp::kx7000Reboot();  // gives the frame up, as a board's stop does
+    ASSERT_EQ(bsp::kx7000RedundancyState() == kActiveBoard, active);
+    link.sent.clear();
+    EXPECT_FALSE(accumulator->TakeSwitchesAdded());
+    for (const auto& take : takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, 0), 0);
+    EXPECT_EQ(accumulator->AddPeerLogicalSwitch(Take(2, 4, 6)), 0);
+    EXPECT_EQ(accumulator->AddLegacyLogicalSwitch(Take(40, 4, 6)), 0);
+    EXPECT_TRUE(accumulator->TakeSwitchesAdded()) << "a take was asked";
+    EXPECT_FALSE(accumulator->TakeSwitchesAdded()) << "said once";
+    EXPECT_EQ(accumulator->ScheduleActors(), 0u);
+    EXPECT_EQ(filedActors.size(), active ? 1u : 0u) << "this board's take";
+    EXPECT_EQ(link.sent.size(), active ? 2u : 0u) << "the takes for a peer board and a legacy board";
+    RunFiled();
+    Drain();
+  }
   test::ExpectAllListsHome();
 }
 

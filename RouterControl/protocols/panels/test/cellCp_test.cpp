@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/core/storyboard/storyboard.h"
@@ -162,6 +163,25 @@ TEST_F(PanelsTest, TakesBeforeTheBoardEngagesAreRefusedSayingSo) {
   EXPECT_EQ(web.Switch(a), -1);
   const std::string webConsole = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(webConsole.find("WebCp: the board has not engaged yet\n"), std::string::npos) << webConsole;
+  EXPECT_TRUE(filed.empty());
+}
+
+// A board that is not the active board of its frame switches nothing: the cell and web
+// panels' takes are refused saying why, and nothing is filed.
+TEST_F(PanelsTest, TakesOnTheStandbyAreRefusedSayingSo) {
+  StartTwoRouter();
+  WebCp& web = WebCp::Instance();
+  const char* a = "198.51.100.7";
+  ASSERT_EQ(web.Login("CP01", Password(1).c_str(), a), 0);
+  bsp::kx7000Reboot();  // gives the frame up, as a board's stop does
+  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  const char* why = "This board is the standby of its frame: it switches nothing";
+  EXPECT_EQ(CellCp::Instance().Take(1, 2), -1);
+  EXPECT_EQ(CellCp::Instance().LastError(), why);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(web.Switch(a), -1);
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(console.find(std::string("WebCp: ") + why), std::string::npos) << console;
   EXPECT_TRUE(filed.empty());
 }
 

@@ -1,0 +1,386 @@
+// A pair and another frame: board 1 of the two-router set as the pair of frame F ("a" the
+// master, active; "b" started --standby) and board 2 alone in frame G ("c"), where board 2's
+// L2 follows board 1's L0, all under virtual time with their legacy link on loopback. A take
+// on L0 that board 1 carries out switches L0 and L1 in frame F and goes to board 2 as a peer
+// switch for L2. The standby carries out nothing: whatever protocol or panel asks it, it
+// switches no crosspoint in either frame, sends no peer switch and acknowledges nothing; a take
+// both boards of the pair hear switches the other frame once.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli/testing/ownNetwork.h"
+#include "cli/testing/programRun.h"
+#include "tests/programs/boardShell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kDevice = 3;  // DESK3, board 1's ES panel on the LAN
+
+// A number the board's show prints after `label` and its rule of dashes; -1 when absent.
+long Counter(const std::string& show, const std::string& label) {
+  std::smatch m;
+  return std::regex_search(show, m, std::regex(label + R"( -+ ([0-9]+))")) ? std::stol(m[1]) : -1;
+}
+
+// The rows of a board's record of switches (matrixLog), each "frame output level input".
+std::size_t Switches(const std::string& log) {
+  static const std::regex row(R"(\n[0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9A-F]{4}(?=\n| ))");
+  return static_cast<std::size_t>(std::distance(std::sregex_iterator(log.begin(), log.end(), row), {}));
+}
+
+// An ES body to board 1's device `device` in one LAN datagram.
+Bytes EsDatagram(const Bytes& body, std::uint8_t device = kDevice) {
+  Bytes d = {0x01, 0x00, device, 0x00, device, 0x00, 0x00, 0x00, 0x00, 0x07, static_cast<std::uint8_t>(body.size())};
+  d.insert(d.end(), body.begin(), body.end());
+  return d;
+}
+const Bytes kTake = {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03};  // L0: IN7 to OUT3
+const Bytes kAskMatrix = {0x22, 0x41};                           // read the matrix pointer
+const Bytes kMatrixIs = {0x23, 0x01, 0x41, 0x00, 0x02};          // its answer
+
+// A TNP frame: "N0", the body, the checksum digits, between SOH and EOT.
+std::string TnpFrame(const std::string& body) {
+  std::string f = "N0" + body;
+  unsigned sum = 0;
+  for (unsigned char c : f) sum += c;
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02X", (256 - sum % 256) % 256);
+  return "\x01" + f + digits + "\x04";
+}
+
+class StandbyTakes : public ::testing::Test {
+ public:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) / ("standby_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    // The two-router set with board 2's L2 following board 1's L0; board 2 needs a line of
+    // serial ports of its own to start.
+    const fs::path set = root_ / "set.txt";
+    {
+      std::ifstream in(std::string(SOURCE_ROOT) + "/examples/two-router/facility.txt");
+      std::ofstream out(set);
+      for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("level switcher=PEER name=VIDEO board=2 "))
+          line += " follow=0";
+        out << line << "\n";
+      }
+      out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n";
+    }
+    link_ = test::FreeLoopbackPort(SOCK_DGRAM);
+    // a and b are the pair of the router frame F; c's folder G is no frame: c runs alone.
+    ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + (root_ / "F").string()).c_str()), 0);
+    const fs::path dirs[3] = {root_ / "F" / "a", root_ / "F" / "b", root_ / "G" / "c"};
+    for (int i = 0; i < 3; ++i) {
+      dirs_[i] = dirs[i];
+      const std::string made =
+          std::string(SOURCE_ROOT) + "/scripts/two-router-board " + dirs_[i].string() + " " BUILD_ROOT " >/dev/null";
+      ASSERT_EQ(std::system(made.c_str()), 0);
+      const std::string built =
+          std::string(CFGBUILD) + " " + set.string() + " " + (dirs_[i] / "ata0/CONFIG.DAT").string() + " >/dev/null";
+      ASSERT_EQ(std::system(built.c_str()), 0);
+      const int board = i < 2 ? 1 : 2;
+      if (board == 2)
+        fs::remove(dirs_[i] / "serial-cards");  // the cards as the board's own defaults make them
+      es_[i] = test::FreeLoopbackPort(SOCK_DGRAM);
+      tnp_[i] = test::FreeLoopbackPort(SOCK_STREAM);
+      std::ofstream(dirs_[i] / "settings")
+          << "mac = 02:00:00:00:00:0" << board << "\nlegacy-interface = lo\nlegacy-address = 127.0.0." << board
+          << "\nlegacy-port = " << link_ << "\nes-lan-port = " << es_[i] << "\ntnp-port = " << tnp_[i] << "\n";
+      sockets_[i] = root_ / (std::string(1, static_cast<char>('a' + i)) + ".sock");
+    }
+    panel_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(panel_, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    Start(0);
+    Start(2);
+    Advance(600);  // a and c engage within ten seconds, a active
+    Start(1);
+    Advance(600);
+    for (int round = 0; round < 10; ++round) Advance(60);  // hallos, the start-up sweeps
+    ASSERT_NE(Shell(0, "frontPanelShow").find(", ACTIVE"), std::string::npos) << Shell(0, "frontPanelShow");
+    ASSERT_EQ(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << Shell(1, "frontPanelShow");
+  }
+  void TearDown() override {
+    if (panel_ >= 0)
+      ::close(panel_);
+    for (auto& board : boards_) board.reset();
+    if (!root_.empty() && !HasFailure())
+      fs::remove_all(root_);  // kept for the boards' logs when it failed
+  }
+
+  void Start(int i) {
+    std::vector<std::string> args{ROUTERCONTROL,    "--board",        dirs_[i].string(),
+                                  "--virtual-time", "--shell-socket", sockets_[i].string()};
+    if (i == 1)
+      args.push_back("--standby");
+    boards_[i] = std::make_unique<test::Program>(args);
+    ASSERT_TRUE(test::WaitShell(sockets_[i], boards_[i]->pid())) << "board " << i << " ended at start";
+  }
+  std::string Shell(int i, const std::string& line) const { return test::BoardShell(sockets_[i], line); }
+  // Both frames' time moves on (frame F's at a, which moves b too).
+  void Advance(int ticks) {
+    Shell(0, "tickAdvance " + std::to_string(ticks));
+    Shell(2, "tickAdvance " + std::to_string(ticks));
+  }
+
+  // What the frames hold now: every board's switches, the standby's peer switches and the
+  // other frame's switch requests.
+  struct Seen {
+    std::size_t switches[3];
+    long peerSwitchesByActive, peerSwitchesByStandby, requestsOfOtherFrame;
+  };
+  Seen Now() const {
+    Seen s{};
+    for (int i = 0; i < 3; ++i) s.switches[i] = Switches(Shell(i, "matrixLog 100000"));
+    s.peerSwitchesByActive = Counter(Shell(0, "legacyShow"), "Peer Switches Sent");
+    s.peerSwitchesByStandby = Counter(Shell(1, "legacyShow"), "Peer Switches Sent");
+    s.requestsOfOtherFrame = Counter(Shell(2, "legacyShow"), "Switch Requests Received");
+    return s;
+  }
+
+  // Sends an ES body to board `i`'s port.
+  void SendEs(int i, const Bytes& body) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(es_[i]);
+    const Bytes d = EsDatagram(body);
+    ASSERT_EQ(::sendto(panel_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(d.size()));
+    ASSERT_TRUE(test::WaitUdpQueued(es_[i]));
+  }
+  // The data of every ES datagram board `i` sent the panel until the answer to the matrix
+  // pointer query, the query's answer included (frame F's time moving on while it waits);
+  // the other boards' datagrams are passed over.
+  std::vector<Bytes> EsRepliesUntilMatrix(int i) {
+    std::vector<Bytes> replies;
+    for (int round = 0; round < test::kMaxRounds; ++round) {
+      Shell(i, "tickAdvance 1");
+      pollfd p{panel_, POLLIN, 0};
+      while (::poll(&p, 1, 50) == 1) {
+        std::uint8_t d[1500];
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        const ssize_t n = ::recvfrom(panel_, d, sizeof d, 0, reinterpret_cast<sockaddr*>(&from), &size);
+        if (n < 11 || ntohs(from.sin_port) != es_[i])
+          continue;  // another board's
+        replies.emplace_back(d + 11, d + n);
+        if (replies.back() == kMatrixIs)
+          return replies;
+      }
+    }
+    ADD_FAILURE() << "board " << i << " never answered the matrix pointer query";
+    return replies;
+  }
+
+  // After a take of `input` to `output` of L0 that both boards of the pair heard: frame F's
+  // active board switched it, board 2 its follower, and board 2 counts one request from the
+  // pair more than `before` (and `heardItself` of the asker's own); the standby sent it nothing
+  // and switched nothing.
+  void SwitchedOnceBy(const Seen& before, int output, int input, int heardItself = 0) {
+    const std::regex carries("\n +" + std::to_string(output) + " +" + std::to_string(input) + " [0-9]+\n");
+    std::string l2;
+    for (int round = 0; round < test::kMaxRounds && !std::regex_search(l2, carries); ++round) {
+      Advance(1);
+      l2 = Shell(2, "matrixShow 2," + std::to_string(output) + ",1");
+    }
+    EXPECT_TRUE(std::regex_search(l2, carries)) << "board 2 switched the follower:\n" << l2;
+    Advance(120);  // time for a second request, had one been sent
+    const Seen after = Now();
+    EXPECT_EQ(after.requestsOfOtherFrame, before.requestsOfOtherFrame + heardItself + 1)
+        << "board 2's requests for one take";
+    EXPECT_EQ(after.peerSwitchesByActive, before.peerSwitchesByActive + 1) << "the active board's peer switches";
+    EXPECT_EQ(after.peerSwitchesByStandby, 0) << "the standby sent peer switches";
+    EXPECT_EQ(after.switches[1], before.switches[1]) << "the standby switched";
+    const std::string l0 = Shell(0, "matrixShow 0," + std::to_string(output) + ",1");
+    EXPECT_TRUE(std::regex_search(l0, carries)) << "the active board switched L0:\n" << l0;
+  }
+
+  fs::path root_, dirs_[3], sockets_[3];
+  std::uint16_t link_ = 0, es_[3] = {}, tnp_[3] = {};
+  int panel_ = -1;
+  std::unique_ptr<test::Program> boards_[3];
+};
+
+// The same inside a network namespace of the test's own, where the legacy link's groups reach
+// the boards from another program; skipped where none can be made.
+class StandbyTakesOwnNetwork : public StandbyTakes {
+ public:
+  void SetUp() override {
+    if (const std::string why = test::OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
+    StandbyTakes::SetUp();
+  }
+};
+
+// How the standby is asked for the take, and what it answers.
+struct Way {
+  const char* name;
+  std::function<void(StandbyTakes&)> ask;
+};
+
+const Way kWays[] = {
+    {"an ES panel on the LAN: no acknowledgement, the query after it answered",
+     [](StandbyTakes& t) {
+       t.SendEs(1, kTake);
+       t.SendEs(1, kAskMatrix);
+       const std::vector<Bytes> replies = t.EsRepliesUntilMatrix(1);
+       ASSERT_FALSE(replies.empty());
+       EXPECT_EQ(replies.size(), 1u) << "the standby answered the take (an acknowledgement is a datagram with no data)";
+     }},
+    {"a TNP panel on the LAN: the connection is closed unanswered",
+     [](StandbyTakes& t) {
+       const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+       sockaddr_in from{}, to{};
+       from.sin_family = to.sin_family = AF_INET;
+       from.sin_addr.s_addr = htonl(0x7F000006);  // TNPDESK
+       to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+       to.sin_port = htons(t.tnp_[1]);
+       ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+       if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+         const std::string salvo = TnpFrame("TS\tEVE");
+         (void)!::write(fd, salvo.data(), salvo.size());
+         EXPECT_EQ(test::ReadUntil(t.sockets_[1], fd, "closed"), "closed");
+       }
+       ::close(fd);
+     }},
+    {"an ES control panel on the serial line of port 2: no acknowledgement, the query after it answered",
+     [](StandbyTakes& t) {
+       // DESK4 at address 4: its take of IN7 to OUT3 of L0, and its queries of the matrix and
+       // the level pointer, with their answers.
+       const Bytes take = {0x02, 0x04, 0x09, 0x01, 0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03, 0x02, 0xA4};
+       const Bytes ask = {0x02, 0x04, 0x02, 0x22, 0x41, 0x97};
+       const Bytes answer = {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94};
+       const Bytes askLevel = {0x02, 0x04, 0x02, 0x22, 0x42, 0x96};
+       const Bytes level = {0x02, 0x05, 0x23, 0x01, 0x42, 0x00, 0x02, 0x93};
+       int line = -1;
+       for (int round = 0; round < test::kMaxRounds && line < 0; ++round) {
+         line = ::open((t.dirs_[1] / "port2").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+         if (line < 0)
+           t.Shell(1, "tickAdvance 1");
+       }
+       ASSERT_GE(line, 0) << "the standby's port 2 never opened";
+       termios mode{};
+       ::tcgetattr(line, &mode);
+       ::cfmakeraw(&mode);
+       ::tcsetattr(line, TCSANOW, &mode);
+       // What the line brings back once `bytes` are written, read until it ends with `until` or
+       // `ticks` of the frame's time passed.
+       const auto exchange = [&](const Bytes& bytes, const Bytes& until, int ticks) {
+         Bytes heard;
+         if (::write(line, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+           return heard;
+         const auto done = [&] {
+           return heard.size() >= until.size() && std::equal(until.begin(), until.end(), heard.end() - until.size());
+         };
+         for (int round = 0; round < ticks && !done(); ++round) {
+           t.Shell(1, "tickAdvance 1");
+           pollfd p{line, POLLIN, 0};
+           while (::poll(&p, 1, 50) == 1) {
+             std::uint8_t chunk[64];
+             const ssize_t n = ::read(line, chunk, sizeof chunk);
+             if (n <= 0)
+               break;
+             heard.insert(heard.end(), chunk, chunk + n);
+           }
+         }
+         return heard;
+       };
+       // The card's port serves the line once it runs: the matrix query alone, asked again until
+       // then. Then the take and the level query: what comes before the level's answer, but for
+       // late answers of the matrix query, would be the take's.
+       bool serving = false;
+       for (int round = 0; round < test::kMaxRounds / 30 && !serving; ++round)
+         serving = exchange(ask, answer, 30) == answer;
+       ASSERT_TRUE(serving) << "the standby's port 2 never answered the query";
+       Bytes both = take;
+       both.insert(both.end(), askLevel.begin(), askLevel.end());
+       Bytes heard = exchange(both, level, test::kMaxRounds);
+       ::close(line);
+       while (heard.size() > level.size() && std::equal(answer.begin(), answer.end(), heard.begin()))
+         heard.erase(heard.begin(), heard.begin() + static_cast<long>(answer.size()));
+       EXPECT_EQ(heard, level) << "the query's answer alone (an acknowledgement is 02 00 00)";
+     }},
+    {"the cell panel: refused",
+     [](StandbyTakes& t) {
+       const std::string answer = t.Shell(1, "cellTake 7,3");
+       EXPECT_NE(answer.find("value = -1 "), std::string::npos) << answer;
+     }},
+};
+
+}  // namespace
+
+// The standby asked for a take on L0, whose follower L2 lives on board 2, by each way in turn:
+// no crosspoint of either frame moves, the standby sends no peer switch and board 2 hears no
+// request. Then the same take by ES both boards of the pair hear: frame F switches it, and
+// board 2 counts exactly one request for its follower.
+TEST_F(StandbyTakes, TheStandbySwitchesNothingAnywhereAndATakeThePairHearsTwiceSwitchesOnce) {
+  const Seen before = Now();
+  ASSERT_EQ(before.peerSwitchesByStandby, 0);
+  ASSERT_GE(before.requestsOfOtherFrame, 0);
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
+    way.ask(*this);
+    if (HasFatalFailure())
+      return;
+    Advance(60);
+    const Seen after = Now();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(after.switches[i], before.switches[i]) << "board "
+                                                       << "abc"[i] << " switched";
+    EXPECT_EQ(after.peerSwitchesByStandby, 0) << "the standby sent peer switches";
+    EXPECT_EQ(after.requestsOfOtherFrame, before.requestsOfOtherFrame) << "board 2 was asked to switch";
+  }
+
+  // Both boards of the pair hear the take; the active one answers it.
+  SendEs(0, kTake);
+  SendEs(1, kTake);
+  SendEs(1, kAskMatrix);
+  EXPECT_EQ(EsRepliesUntilMatrix(1).size(), 1u) << "the standby answered the take";
+  SwitchedOnceBy(before, 3, 7);
+}
+
+// The control center's list of one take (panel 5, a switch request of the legacy link to the
+// request group, which both boards of the pair hear): the active board switches it and the
+// standby follows it into its table, and board 2 counts exactly one request from the pair for
+// its follower.
+// Only inside a network namespace of the test's own, where the group reaches the boards.
+TEST_F(StandbyTakesOwnNetwork, AListOfTakesThePairHearsSwitchesTheOtherFrameOnce) {
+  const Seen before = Now();
+  ASSERT_EQ(before.peerSwitchesByStandby, 0);
+  char hex[8];
+  std::string body;
+  const auto word = [&](int w) {
+    std::snprintf(hex, sizeof hex, "%04X", w & 0xFFFF);
+    body += hex;
+  };
+  for (int w : {1 * 14 + 8, 13, 25, 0x8051, 0x8020}) word(w);
+  body += "00003101";
+  for (int w : {0, 1, /* the entry: */ 0, 1, 0, 8, 4, 5, 0}) word(w);
+  test::Program probe({NETPROBE, "--port", std::to_string(link_), "send", "0x8020", body});
+  ASSERT_EQ(probe.Finish().code, 0);
+  SwitchedOnceBy(before, 4, 8, 1);  // board 2 hears the group's request too (none of its levels)
+}

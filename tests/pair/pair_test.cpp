@@ -330,8 +330,9 @@ int StandbyLines(const std::string& console) {
 
 }  // namespace
 
-// The standby says it synchronizes with the master; a board that comes back alone, its partner
-// the frame's last active board but gone, runs the frame itself and says nothing of the kind.
+// The standby says it synchronizes with the master, once it has the active board's table; a
+// board that comes back alone, its partner the frame's last active board but gone, runs the
+// frame itself and says nothing of the kind.
 TEST_F(Pair, OnlyTheStandbySaysItSynchronizesWithTheMaster) {
   Start(0);
   Advance(600);
@@ -339,6 +340,7 @@ TEST_F(Pair, OnlyTheStandbySaysItSynchronizesWithTheMaster) {
   Start(1);
   Advance(600);
   ASSERT_EQ(Active(), 0);
+  ASSERT_GE(AwaitInStep(), 0);  // the standby has taken the active board's table
   // Board 1 takes over, then goes too; board 0 comes back alone while board 1 was active last.
   // (Stopped in order: a killed board's console output still in its buffers is lost.)
   Stop(0);
@@ -352,6 +354,51 @@ TEST_F(Pair, OnlyTheStandbySaysItSynchronizesWithTheMaster) {
   EXPECT_EQ(StandbyLines(lives_[0][0]), 0) << "the active board:\n" << lives_[0][0];
   EXPECT_EQ(StandbyLines(lives_[1][0]), 1) << "the standby:\n" << lives_[1][0];
   EXPECT_EQ(StandbyLines(lives_[0][1]), 0) << "the board that ran the frame alone:\n" << lives_[0][1];
+}
+
+// A board that comes back alone, its partner the frame's last active board and gone with a
+// later take, runs the frame on its own older table; when the partner returns it takes the
+// frame back and the board takes the partner's table. Neither change is a take of a panel: each
+// is said in the board's log as a reinitialisation of the status, naming why; and the board
+// that claims the frame back never says it is a standby.
+TEST_F(Pair, ALoneBoardsOlderTableAndItsLaterCorrectionAreLoggedAsWhatTheyAre) {
+  Start(0);
+  Advance(600);
+  ASSERT_EQ(AwaitActive(), 0);
+  Take(0, 1, 1);
+  Start(1);
+  Advance(600);
+  ASSERT_GE(AwaitInStep(), 0);
+  Stop(0);
+  ASSERT_EQ(AwaitActive(), 1);
+  Take(1, 2, 1);  // the later take, which board 0 never heard
+  Stop(1);
+  Start(0);
+  Advance(1200);
+  ASSERT_EQ(AwaitActive(), 0) << "the board alone takes the frame once it has waited for its partner";
+  Start(1);
+  Advance(600);
+  // The returning board claims the frame once it has compared the tables.
+  for (int round = 0; round < test::kMaxRounds && Active() != 1; ++round) Advance(1);
+  ASSERT_EQ(Active(), 1) << "the partner with the later take claims the frame back";
+  ASSERT_GE(AwaitInStep(), 0);
+  Stop(0);
+  const std::string& alone = lives_[0].back();
+  for (const char* why : {"the frame came to this board before its partner's table, and it runs on the table it saved",
+                          "the partner's table, the frame's, replaced this board's"}) {
+    EXPECT_NE(alone.find(std::string("Reinitializing status because ") + why), std::string::npos)
+        << "the board that ran the frame alone:\n"
+        << alone;
+  }
+  // The board's first life began the frame: its own table was the frame's.
+  EXPECT_EQ(lives_[0].front().find("Reinitializing status because the frame came"), std::string::npos)
+      << "the board that began the frame:\n"
+      << lives_[0].front();
+  // Only a standby that takes its partner's table says it synchronizes with the master: board
+  // 1, which returned with the later take and claimed the frame, never does.
+  EXPECT_EQ(StandbyLines(alone), 1) << "the board that took its partner's table:\n" << alone;
+  Stop(1);
+  EXPECT_EQ(StandbyLines(lives_[1].back()), 0) << "the board that claimed the frame:\n" << lives_[1].back();
 }
 
 class PairCases;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/status/persistentStatus.h"
@@ -13,6 +14,8 @@ namespace rc {
 namespace {
 
 PartnerTable* thePartnerTable = nullptr;
+constexpr std::uint16_t kReinitializing = 21;       // "Reinitializing status because %s."
+constexpr std::uint16_t kStandbySynchronizes = 22;  // "Standby board, status will synchronize with the master."
 
 }  // namespace
 
@@ -36,7 +39,14 @@ void PartnerTable::Begin() {
 
 void PartnerTable::Observe(bool active) {
   if (active && receiving_) {
-    // The frame came to this board before the partner's table did: it runs on its own.
+    // The frame came to this board before the partner's table did: it runs on its own. Where
+    // the partner was the frame's last active board, its table was the frame's, and the
+    // crosspoints and status reports now go back to this board's older one. No panel asked for
+    // that: the log says what it is. (A board of a frame of its own, or one that was active
+    // last, runs on the frame's own table.)
+    if (bsp::kx7000StatusFromPartner())
+      logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
+               {"the frame came to this board before its partner's table, and it runs on the table it saved"});
     receiving_ = false;
     requestDue_ = false;
     kept_.clear();
@@ -96,7 +106,15 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   const std::uint32_t own = status.TableStamp();
   const bool ownIsLater = end.stamp < own && !status.HoldsTable(records);
   if (!ownIsLater) {
-    // The partner's table is the frame's: this board now holds it, stamped as followed.
+    // The partner's table is the frame's: this board now holds it, stamped as followed, and
+    // follows the active board's status from here on. Said here, once the tables are compared
+    // and the board is the standby, and not at its start: a board that sees its partner active
+    // then may still take the frame (its own table the later) or be handed it. Where the
+    // partner's table differs from the board's own, the change is no panel's take either.
+    logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kStandbySynchronizes);
+    if (!status.HoldsTable(records))
+      logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
+               {"the partner's table, the frame's, replaced this board's"});
     status.ReplaceTable(records, end.stamp & ~1u);
     ++taken_;
     return Outcome::kTaken;

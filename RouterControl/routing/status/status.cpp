@@ -76,13 +76,6 @@ int Status::Initialize() {
   const int result = RouterControlBase::Initialize();
   // The levels and the table may both be new: the carrier index is built again when asked.
   DropIndex();
-  // Said by the standby alone: a board whose partner was active last but is not active now
-  // runs the frame alone once it has waited for it, and synchronizes with no master.
-  if (result == 0 && bsp::kx7000StatusFromPartner() && bsp::kx7000IsRemoteActive()) {
-    // The partner was the frame's last active board. This board keeps its stored table, the
-    // freshest it has, until it has the partner's whole (or runs the frame alone on it).
-    logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 22);
-  }
   if (result == 0) {
     // The levels are known now: what the status files brought in is checked against them.
     (void)PersistentStatus::Instance()->ClearUnsoundRecords(

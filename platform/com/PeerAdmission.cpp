@@ -49,4 +49,27 @@ void PeerAdmission::ended(const std::string& peer) {
   --it->second.open;
 }
 
+std::optional<std::uint64_t> connectionToDisplace(const std::vector<HeldConnection>& held) {
+  struct Silent {
+    std::size_t count = 0;
+    std::size_t oldest = 0;  // index in `held` of the peer's oldest silent connection
+  };
+  std::map<std::string_view, Silent> peers;
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (!held[i].silent)
+      continue;
+    auto [it, first] = peers.try_emplace(held[i].peer);
+    if (first)
+      it->second.oldest = i;
+    ++it->second.count;
+  }
+  const Silent* chosen = nullptr;
+  for (const auto& [peer, silent] : peers)
+    if (!chosen || silent.count > chosen->count || (silent.count == chosen->count && silent.oldest < chosen->oldest))
+      chosen = &silent;
+  if (!chosen)
+    return std::nullopt;
+  return held[chosen->oldest].id;
+}
+
 }  // namespace platform::com

@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform::com {
 
@@ -46,5 +48,19 @@ class PeerAdmission {
   std::uint32_t perMinuteLimit_;
   std::map<std::string, Peer> peers_;
 };
+
+// One connection a server holds: its peer, and whether its client has called nothing yet.
+struct HeldConnection {
+  std::uint64_t id;
+  std::string_view peer;
+  bool silent;
+};
+
+// The connection that a new client's connection displaces when the server is full, so that
+// connections that call nothing never keep other clients out: the oldest silent connection of
+// the peer that holds the most silent ones (of peers holding as many, the one whose oldest is
+// the oldest). `held` is in the order of admission, oldest first. Nothing when none is silent:
+// the new connection is refused then.
+std::optional<std::uint64_t> connectionToDisplace(const std::vector<HeldConnection>& held);
 
 }  // namespace platform::com

@@ -102,9 +102,10 @@ class Factory final : public schema::ClassFactory::Server {
 };
 
 struct Connection {
-  Connection(std::uint64_t id, std::string peer, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options,
+  Connection(std::uint64_t id, int pid, std::string peer, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options,
              kj::Own<Factory> factory)
       : id(id),
+        pid(pid),
         peer(peer),
         stream(guardPeerMessages(
             kj::mv(s), options,
@@ -112,6 +113,7 @@ struct Connection {
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
   std::uint64_t id;
+  int pid;  // the client's process, as the system named it at the connect
   // What the admission counts it against: "process N", or "PC ADDRESS" once the activator
   // named the client PC it creates for over it.
   std::string peer;
@@ -123,6 +125,7 @@ struct Connection {
   // Closes the connection when its client has called nothing within the first call's time-out;
   // dropped at the first call.
   kj::Promise<void> silence = nullptr;
+  bool silent = true;                 // its client has called nothing yet
   kj::Promise<void> ended = nullptr;  // the connection's end, seen from its network
 };
 
@@ -201,8 +204,10 @@ class ComServer {
   // A call of the connection's client: it has spoken, and stays.
   void called(std::uint64_t connection) {
     auto it = connections_.find(connection);
-    if (it != connections_.end())
+    if (it != connections_.end()) {
       it->second->silence = nullptr;
+      it->second->silent = false;
+    }
   }
 
   // The activator creates for a client on another PC over a connection of its own: from its
@@ -285,20 +290,34 @@ class ComServer {
               "): not this server's user nor of its group");
       return;
     }
-    if (connections_.size() >= loop_.settings().connectionLimit) {
-      logLine("refused a connection of process " + std::to_string(pid) + ": already " +
-              std::to_string(connections_.size()) + " connections");
-      return;
-    }
     const std::string peer = "process " + std::to_string(pid);
+    // A full server makes room by closing a connection that has called nothing yet: connections
+    // that never call, however often they are opened again, never keep another client out.
+    std::optional<std::uint64_t> displaced;
+    if (connections_.size() >= loop_.settings().connectionLimit) {
+      std::vector<HeldConnection> held;
+      for (const auto& [id, c] : connections_) held.push_back({id, c->peer, c->silent});
+      displaced = connectionToDisplace(held);
+      if (!displaced) {
+        logLine("refused a connection of " + peer + ": already " + std::to_string(connections_.size()) +
+                " connections");
+        return;
+      }
+    }
     if (auto refusal = admission_.admit(peer, loop_.steadyNow())) {
       logLine("refused a connection of " + peer + ": " + *refusal);
       return;
     }
+    if (displaced) {
+      logLine("ended the connection of " + connections_.at(*displaced)->peer +
+              ": the server is full and it had called nothing; its place goes to " + peer);
+      loop_.disconnected(*displaced);
+      drop(*displaced);
+    }
     auto id = nextId_++;
     capnp::ReaderOptions options;
     options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
-    auto c = kj::heap<Connection>(id, peer, ownStream(kj::mv(s.stream)), options, kj::heap<Factory>(*this, id));
+    auto c = kj::heap<Connection>(id, pid, peer, ownStream(kj::mv(s.stream)), options, kj::heap<Factory>(*this, id));
     c->ended = c->network.onDisconnect()
                    .then([this, id]() {
                      loop_.disconnected(id);
@@ -325,12 +344,15 @@ class ComServer {
 
   // The connection is gone: its slot and its peer's count are free.
   void end(std::uint64_t id) {
+    drop(id);
+    checkIdle();
+  }
+  void drop(std::uint64_t id) {
     auto it = connections_.find(id);
     if (it != connections_.end()) {
       admission_.ended(it->second->peer);
       connections_.erase(it);
     }
-    checkIdle();
   }
 
   // The accepted socket under a stream of our own (see SocketStream.h); kj's goes.

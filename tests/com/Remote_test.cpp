@@ -1,4 +1,6 @@
+#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <fstream>
@@ -199,6 +201,46 @@ TEST_F(Remote, PeersWithoutAProductCertificateAreRefused) {
   ::close(fd);
   // None of them reached a server on the other PC.
   EXPECT_FALSE(std::filesystem::exists(serverRoot_ / "run" / (appId() + ".sock")));
+}
+
+// Handshakes that never finish count against the activator's limit as connections do, whatever
+// addresses they come from; a client that finds it full takes the place of one of them.
+TEST_F(Remote, HandshakesThatNeverFinishAreBoundedInTotalAndGiveWayToAClient) {
+  asPc2([&] {
+    platform::registry::SettingsStore store;
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Connection Limit", 4);
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Peer Connection Limit", 2);
+  });
+  startActivator();
+  configure(root(), "pc", true);
+  // Two connections from each of four addresses that never begin their handshake.
+  std::vector<int> silent;
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+    for (int i = 0; i < 2; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      ASSERT_EQ(::inet_pton(AF_INET, from, &local.sin_addr), 1);
+      ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << from;
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_port = htons(port_);
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << from;
+      silent.push_back(fd);
+    }
+  }
+  // The activator takes connections in the order they came: the silent ones before this one.
+  EXPECT_EQ(createRemotely(), S_OK);
+  // The activator closed every silent connection but the three that share its four places
+  // with the client's.
+  int open = 0;
+  for (int fd : silent) {
+    pollfd p{fd, POLLIN, 0};
+    open += ::poll(&p, 1, 0) == 0;
+    ::close(fd);
+  }
+  EXPECT_EQ(open, 3);
 }
 
 TEST_F(Remote, RemoteAccessIsOffUnlessSetAndAKeyReadableByOthersIsRefused) {

@@ -434,6 +434,43 @@ TEST_F(Limits, AConnectionThatCallsNothingInTimeIsClosedAndItsSlotServesTheNextC
   EXPECT_EQ(processIdOf(a), server);
 }
 
+// Two processes that hold silent connections and open a new one for each the server closes keep
+// no client out: a client that finds the server full takes the place of the oldest silent
+// connection of the process holding the most; a client that called is never displaced.
+TEST_F(Limits, SilentConnectionsOpenedAgainAndAgainNeverKeepAClientOut) {
+  setting("Connection Limit", 9);
+  setting("Peer Connection Limit", 4);
+  // No connection is closed for its silence while the case runs.
+  setting("First Call Timeout", static_cast<std::uint32_t>(std::chrono::milliseconds(kHangGuard).count()));
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  const int server = processIdOf(a);
+  std::vector<std::unique_ptr<Child>> holders;
+  for (int i = 0; i < 2; ++i) {
+    holders.push_back(std::make_unique<Child>(binary("platform/com/test/comtestclient"),
+                                              std::vector<std::string>{"silent", run::socketPath(appId()), "4"}));
+    ASSERT_EQ(holders.back()->readLine(), "held 4");
+  }
+  // The server takes connections in the order they came: the holders' eight fill it before the
+  // first of these creations comes, and each takes a silent one's place; they stay, and the
+  // holders take each other's places meanwhile.
+  std::vector<ComPtr<ITest>> served;
+  for (int round = 0; round < 3; ++round) {
+    served.push_back(CreateInstance<ITest>(test::kTestProgId));
+    EXPECT_EQ(processIdOf(served.back()), server) << "round " << round;
+  }
+  EXPECT_EQ(processIdOf(a), server);
+  const auto log = readFile(logFile());
+  int displaced = 0;
+  for (const auto& holder : holders)
+    displaced +=
+        log.find("ended the connection of process " + std::to_string(holder->pid()) +
+                 ": the server is full and it had called nothing; its place goes to process ") != std::string::npos;
+  EXPECT_GT(displaced, 0) << log;
+  EXPECT_EQ(log.find("ended the connection of process " + std::to_string(::getpid()) + ": the server is full"),
+            std::string::npos)
+      << log;
+}
+
 // The activator creates for clients on other PCs over connections of its own: each counts
 // against the PC it creates for, so that one PC at its limit leaves the other PCs and the
 // activator's own process served.

@@ -63,23 +63,27 @@ struct RemoteConnection {
   // Closes the connection when its client has called nothing within the first call's time-out
   // of its handshake's end; dropped at the first call.
   kj::Promise<void> silence = nullptr;
+  bool called = false;                // its client has called since the handshake
   kj::Promise<void> ended = nullptr;  // the connection's end, seen from its network
 };
 
 kj::Promise<void> RemoteFactory::lockServer(LockServerContext context) {
   owner_.silence = nullptr;
+  owner_.called = true;
   setStatus(context.getResults().initStatus(), E_ACCESSDENIED, "servers are not locked over the network");
   return kj::READY_NOW;
 }
 
 kj::Promise<void> RemoteFactory::serverInfo(ServerInfoContext context) {
   owner_.silence = nullptr;
+  owner_.called = true;
   setStatus(context.getResults().initStatus(), E_ACCESSDENIED, "not over the network");
   return kj::READY_NOW;
 }
 
 kj::Promise<void> RemoteFactory::createInstance(CreateInstanceContext context) {
   owner_.silence = nullptr;
+  owner_.called = true;
   auto params = context.getParams();
   std::string name = params.getClsid();
   auto iid = params.getIid();
@@ -134,60 +138,102 @@ class Activator {
   }
 
  private:
+  // One client PC's place: its handshake, then its connection once the handshake is done.
+  struct Slot {
+    std::string address;  // the PC's, without the port
+    std::string peer;     // as kj names it, with the port
+    kj::Promise<void> handshake = nullptr;
+    kj::Own<RemoteConnection> connection;
+    // Nothing called yet: its handshake is under way, or its client has not called since.
+    bool silent() const { return !connection || !connection->called; }
+  };
+
   void admit(kj::AuthenticatedStream s) {
     auto peer = std::string(s.peerIdentity->toString().cStr());
-    if (connections_.size() >= loop_.settings().connectionLimit) {
-      logLine("refused a connection from " + peer + ": already " + std::to_string(connections_.size()) +
-              " connections");
-      return;
-    }
     // A peer is its PC, whatever port it came from; its handshake counts as one of its connections.
     const std::string address = peerAddress(*s.stream);
+    // Handshakes under way count against the limit as connections do; a full activator makes
+    // room by closing a place that has called nothing yet, so that connections that never
+    // finish their handshake or never call keep no client out, however often they come again.
+    std::optional<std::uint64_t> displaced;
+    if (slots_.size() >= loop_.settings().connectionLimit) {
+      std::vector<HeldConnection> held;
+      for (const auto& [id, slot] : slots_) held.push_back({id, slot.address, slot.silent()});
+      displaced = connectionToDisplace(held);
+      if (!displaced) {
+        logLine("refused a connection from " + peer + ": already " + std::to_string(slots_.size()) + " connections");
+        return;
+      }
+    }
     if (auto refusal = admission_.admit(address, loop_.steadyNow())) {
       logLine("refused a connection from " + peer + ": " + *refusal);
       return;
     }
+    if (displaced) {
+      const auto& victim = slots_.at(*displaced);
+      logLine("ended the connection of " + victim.peer + ": " +
+              (victim.connection ? "it had called nothing" : "its handshake was not done") +
+              " and the activator is full; its place goes to " + peer);
+      end(*displaced);
+    }
+    const auto id = nextId_++;
+    auto& slot = slots_[id];
+    slot.address = address;
+    slot.peer = peer;
     // The handshake of one peer never holds up the others; a silent one is given up.
-    auto handshake = loop_.timer().timeoutAfter(30 * kj::SECONDS, tls_.context().wrapServer(kj::mv(s)));
-    loop_.tasks().add(handshake.then(
-        [this, peer, address](kj::AuthenticatedStream secured) {
-          auto id = nextId_++;
-          capnp::ReaderOptions options;
-          options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
-          auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options, address);
-          c->ended = c->network.onDisconnect()
-                         .then([this, id] { loop_.tasks().add(kj::evalLater([this, id] { end(id); })); })
-                         .eagerlyEvaluate([](kj::Exception&&) {});
-          const auto wait = loop_.settings().firstCallTimeout;
-          c->silence = loop_.timer()
-                           .afterDelay(wait.count() * kj::MILLISECONDS)
-                           .then([this, id, peer, wait] {
-                             logLine("ended the connection of " + peer + ": nothing called within " +
-                                     std::to_string(wait.count()) + " ms");
-                             loop_.tasks().add(kj::evalLater([this, id] { end(id); }));
-                           })
-                           .eagerlyEvaluate(nullptr);
-          connections_.emplace(id, kj::mv(c));
-        },
-        [this, peer, address](kj::Exception&& e) {
-          admission_.ended(address);
-          logLine("refused " + peer + ": " + e.getDescription().cStr());
-        }));
+    slot.handshake = loop_.timer()
+                         .timeoutAfter(30 * kj::SECONDS, tls_.context().wrapServer(kj::mv(s)))
+                         .then([this, id](kj::AuthenticatedStream secured) { connected(id, kj::mv(secured)); },
+                               [this, id](kj::Exception&& e) {
+                                 auto it = slots_.find(id);
+                                 if (it != slots_.end())
+                                   logLine("refused " + it->second.peer + ": " + e.getDescription().cStr());
+                                 // Not from inside the handshake's own promise.
+                                 loop_.tasks().add(kj::evalLater([this, id] { end(id); }));
+                               })
+                         .eagerlyEvaluate([this, id](kj::Exception&& e) {
+                           logLine(std::string("a connection failed: ") + e.getDescription().cStr());
+                           loop_.tasks().add(kj::evalLater([this, id] { end(id); }));
+                         });
   }
 
-  // The connection is gone: its slot and its PC's count are free.
-  void end(std::uint64_t id) {
-    auto it = connections_.find(id);
-    if (it == connections_.end())
+  void connected(std::uint64_t id, kj::AuthenticatedStream secured) {
+    auto it = slots_.find(id);
+    if (it == slots_.end())
       return;
-    admission_.ended(it->second->peer);
-    connections_.erase(it);
+    auto& slot = it->second;
+    capnp::ReaderOptions options;
+    options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
+    auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options, slot.address);
+    c->ended = c->network.onDisconnect()
+                   .then([this, id] { loop_.tasks().add(kj::evalLater([this, id] { end(id); })); })
+                   .eagerlyEvaluate([](kj::Exception&&) {});
+    const auto wait = loop_.settings().firstCallTimeout;
+    c->silence = loop_.timer()
+                     .afterDelay(wait.count() * kj::MILLISECONDS)
+                     .then([this, id, peer = slot.peer, wait] {
+                       logLine("ended the connection of " + peer + ": nothing called within " +
+                               std::to_string(wait.count()) + " ms");
+                       loop_.tasks().add(kj::evalLater([this, id] { end(id); }));
+                     })
+                     .eagerlyEvaluate(nullptr);
+    slot.connection = kj::mv(c);
+  }
+
+  // The place is gone (its handshake failed or was given up, its connection ended): it and its
+  // PC's count are free.
+  void end(std::uint64_t id) {
+    auto it = slots_.find(id);
+    if (it == slots_.end())
+      return;
+    admission_.ended(it->second.address);
+    slots_.erase(it);
   }
 
   ServerLoop& loop_;
   detail::TlsSetup& tls_;
   std::uint64_t nextId_ = 1;
-  std::map<std::uint64_t, kj::Own<RemoteConnection>> connections_;
+  std::map<std::uint64_t, Slot> slots_;  // in the order of admission
   PeerAdmission admission_;
 };
 

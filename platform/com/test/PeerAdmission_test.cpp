@@ -67,5 +67,38 @@ TEST(PeerAdmissionTest, PeersWithNothingLeftToCountAreForgotten) {
   EXPECT_LE(admission.peersRemembered(), 300u);
 }
 
+// A full server makes room for a new client by closing a connection that called nothing: which.
+TEST(PeerAdmissionTest, TheConnectionToDisplaceIsTheOldestSilentOneOfThePeerHoldingTheMost) {
+  struct Held {
+    const char* peer;
+    bool silent;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Held> held;  // ids 1, 2, ... in this order
+    std::optional<std::uint64_t> displaced;
+  };
+  const Case cases[] = {
+      {"none is silent", {{"a", false}, {"b", false}}, std::nullopt},
+      {"nothing is held", {}, std::nullopt},
+      {"the only silent one", {{"a", false}, {"b", true}, {"a", false}}, 2},
+      {"the peer with the most silent ones, not the oldest silent connection",
+       {{"c", true}, {"a", true}, {"b", false}, {"a", true}, {"b", true}},
+       2},
+      {"of peers holding as many, the one whose oldest is the oldest",
+       {{"a", false}, {"b", true}, {"a", true}, {"b", true}, {"a", true}},
+       2},
+      {"connections that called count for nothing",
+       {{"a", false}, {"a", false}, {"a", true}, {"b", true}, {"b", true}},
+       4},
+  };
+  for (const auto& c : cases) {
+    std::vector<HeldConnection> held;
+    std::uint64_t id = 1;
+    for (const auto& h : c.held) held.push_back({id++, h.peer, h.silent});
+    EXPECT_EQ(connectionToDisplace(held), c.displaced) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace platform::com

@@ -3,14 +3,21 @@
 //   comtestclient create CLASS               "pid N" (the server's process id)
 //   comtestclient subscribe CLASS [--hang]   "ready", then "n" for each notification;
 //                                             with --hang it never answers one
+//   comtestclient silent SOCKET N            holds N connections to the server's socket on which
+//                                             it sends nothing, connecting again (after a pause of
+//                                             10 ms) to replace each one the server closes;
+//                                             "held N" once the first N have connected
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/Delivery.h"
+#include "platform/com/RunDirectory.h"
 #include "platform/com/Sink.h"
 #include "platform/com/test/test.capnp.h"
 
@@ -60,12 +67,46 @@ int fail(const std::string& text, HRESULT hr) {
   return 1;
 }
 
+int holdSilentConnections(const std::string& socket, int n) {
+  // The standard input first: its end ends the run.
+  std::vector<pollfd> held{{0, POLLIN, 0}};
+  while (static_cast<int>(held.size()) <= n) {
+    const int fd = platform::com::run::connectUnix(socket);
+    if (fd < 0) {
+      std::perror("connect");
+      return 1;
+    }
+    held.push_back({fd, POLLIN, 0});
+  }
+  std::printf("held %d\n", n);
+  std::fflush(stdout);
+  while (::poll(held.data(), held.size(), -1) >= 0) {
+    if (held[0].revents)
+      return 0;
+    for (std::size_t i = 1; i < held.size(); ++i) {
+      if (!held[i].revents)
+        continue;
+      ::close(held[i].fd);
+      // Paced, so that two of these taking each other's places do not flood the server's log.
+      ::usleep(10000);
+      held[i].fd = platform::com::run::connectUnix(socket);
+      if (held[i].fd < 0) {
+        std::perror("connect");
+        return 1;
+      }
+    }
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "silent" && argc == 4)
+    return holdSilentConnections(argv[2], std::stoi(argv[3]));
   if (argc < 3 || (mode != "create" && mode != "subscribe")) {
-    std::fprintf(stderr, "usage: comtestclient create|subscribe CLASS [--hang]\n");
+    std::fprintf(stderr, "usage: comtestclient create|subscribe CLASS [--hang] | silent SOCKET N\n");
     return 2;
   }
   bool hang = argc > 3 && std::string(argv[3]) == "--hang";

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "cli/program.h"
+#include "platform/com/ActivatorRecord.h"
 #include "platform/com/Lane.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
@@ -212,21 +213,31 @@ class ComServer {
 
   // The activator creates for a client on another PC over a connection of its own: from its
   // first creation on, the connection counts against that PC, no longer against the activator,
-  // so that one PC cannot take the slots every PC shares. The refusal's text when that PC is
-  // over its limits (the connection stays counted as it was).
-  std::optional<std::string> createFor(std::uint64_t connection, const std::string& address) {
+  // so that one PC cannot take the slots every PC shares. Only the activator's word is taken:
+  // the process holding its record, as the system names it. The refusal's text when the
+  // connection is not the activator's or that PC is over its limits (the connection stays
+  // counted as it was).
+  struct Refusal {
+    HRESULT code;
+    std::string text;
+  };
+  std::optional<Refusal> createFor(std::uint64_t connection, const std::string& address) {
     auto it = connections_.find(connection);
     if (it == connections_.end())
-      return std::string("the connection has ended");
+      return Refusal{RPC_S_SERVER_UNAVAILABLE, "the connection has ended"};
     auto& c = *it->second;
     const std::string peer = "PC " + address;
     if (c.peer == peer)
       return std::nullopt;
     if (c.remote)
-      return "this connection creates for " + c.peer;
+      return Refusal{RPC_S_SERVER_UNAVAILABLE, "this connection creates for " + c.peer};
+    if (run::ActivatorRecord::holder() != std::optional<pid_t>(c.pid)) {
+      logLine("refused a creation for " + peer + " by " + c.peer + ": only the activator creates for another PC");
+      return Refusal{E_ACCESSDENIED, "refused a creation for " + peer + ": only the activator creates for another PC"};
+    }
     if (auto refusal = admission_.transfer(c.peer, peer, loop_.steadyNow())) {
       logLine("refused a creation for " + peer + " (through " + c.peer + "): " + *refusal);
-      return "refused a connection of " + peer + ": " + *refusal;
+      return Refusal{RPC_S_SERVER_UNAVAILABLE, "refused a connection of " + peer + ": " + *refusal};
     }
     c.peer = peer;
     c.remote = true;
@@ -436,7 +447,7 @@ kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
   auto params = context.getParams();
   if (params.hasRemotePeer() && params.getRemotePeer().size() > 0) {
     if (auto refusal = server_.createFor(connection_, params.getRemotePeer().cStr())) {
-      setStatus(context.getResults().initStatus(), RPC_S_SERVER_UNAVAILABLE, *refusal);
+      setStatus(context.getResults().initStatus(), refusal->code, refusal->text);
       return kj::READY_NOW;
     }
   }

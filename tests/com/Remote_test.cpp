@@ -243,6 +243,22 @@ TEST_F(Remote, HandshakesThatNeverFinishAreBoundedInTotalAndGiveWayToAClient) {
   EXPECT_EQ(open, 3);
 }
 
+// The servers take the word of one process that a creation is for another PC: the activator
+// holding the installation's record. A second one does not start.
+TEST_F(Remote, ASecondActivatorOfOneInstallationDoesNotStart) {
+  startActivator();
+  asPc2([&] {
+    auto file = serverRoot_ / "activator.out";
+    auto p = platform::sys::Process::start(binary("platform/com/activator/corvane-activator"),
+                                           {"--listen", "127.0.0.2"}, {.outputFile = file});
+    EXPECT_EQ(p.wait().code, 1);
+    EXPECT_EQ(readFile(file), "corvane-activator: another activator (process " + std::to_string(activator_->pid()) +
+                                  ") creates this PC's classes for other PCs\n");
+  });
+  configure(root(), "pc", true);
+  EXPECT_EQ(createRemotely(), S_OK);
+}
+
 TEST_F(Remote, RemoteAccessIsOffUnlessSetAndAKeyReadableByOthersIsRefused) {
   configure(root(), "pc", false);
   EXPECT_EQ(createRemotely(), RPC_S_SERVER_UNAVAILABLE);

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include "platform/com/ActivatorRecord.h"
 #include "platform/com/AsyncInstance.h"
+#include "platform/com/ClientConnection.h"
 #include "platform/com/ServerLoop.h"
 #include "tests/com/ComFixture.h"
 
@@ -473,9 +475,12 @@ TEST_F(Limits, SilentConnectionsOpenedAgainAndAgainNeverKeepAClientOut) {
 
 // The activator creates for clients on other PCs over connections of its own: each counts
 // against the PC it creates for, so that one PC at its limit leaves the other PCs and the
-// activator's own process served.
+// activator's own process served. (This process holds the activator's record.)
 TEST_F(Limits, CreationsForARemotePcCountAgainstThatPcAlone) {
   setting("Peer Connection Limit", 2);
+  run::prepare(ComSettings::read());
+  auto record = run::ActivatorRecord::take();
+  ASSERT_TRUE(record.has_value());
   auto io = kj::setupAsyncIo();
   ServerLoop loop(io, ComSettings::read());
   struct Case {
@@ -498,6 +503,73 @@ TEST_F(Limits, CreationsForARemotePcCountAgainstThatPcAlone) {
   }
   EXPECT_NE(readFile(logFile()).find("refused a creation for PC 192.0.2.7 (through process " +
                                      std::to_string(::getpid()) + "): already 2 connections of this peer"),
+            std::string::npos);
+}
+
+// The PC a creation names is taken from the activator alone, the process holding its record as
+// the system names it: any other client that names a PC is refused and keeps its own count,
+// so that it gains no connection beyond its own limit.
+TEST_F(Limits, AClientThatNamesAnotherPcGainsNoConnection) {
+  setting("Peer Connection Limit", 2);
+  run::prepare(ComSettings::read());
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop(io, ComSettings::read());
+  // The connections the server holds, counting the one that asks (0: no server runs).
+  auto serverConnections = [&]() -> std::uint32_t {
+    const int fd = run::connectUnix(run::socketPath(appId()));
+    if (fd < 0)
+      return 0;
+    try {
+      detail::ClientConnection asking(
+          io.lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP), {});
+      return asking.factory().serverInfoRequest().send().wait(io.waitScope).getConnections();
+    } catch (const kj::Exception&) {
+      return ~0u;  // refused: this process's places are still taken
+    }
+  };
+  struct Case {
+    const char* holder;  // of the activator's record: "", "another process", "this process"
+    HRESULT code;
+  };
+  const Case cases[] = {{"", E_ACCESSDENIED}, {"another process", E_ACCESSDENIED}, {"this process", S_OK}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("record held by ") + (*c.holder ? c.holder : "none"));
+    std::unique_ptr<Child> other;
+    std::optional<run::ActivatorRecord> mine;
+    if (std::string(c.holder) == "another process") {
+      other = std::make_unique<Child>(binary("platform/com/test/comtestclient"),
+                                      std::vector<std::string>{"activator-record"});
+      ASSERT_EQ(other->readLine(), "held");
+    } else if (std::string(c.holder) == "this process") {
+      mine = run::ActivatorRecord::take();
+      ASSERT_TRUE(mine.has_value());
+    }
+    std::vector<detail::LoopInstance> held;
+    // Creations that each name a PC of their own, more than this process may hold.
+    for (int i = 0; i < 3; ++i) {
+      const std::string pc = "192.0.2." + std::to_string(10 + i);
+      auto made = detail::createOnLoop(test::kTestProgId, capnp::typeId<test::ITest>(), pc).wait(io.waitScope);
+      EXPECT_EQ(made.code, c.code) << pc << ": " << made.errorText;
+      if (FAILED(made.code)) {
+        EXPECT_EQ(made.errorText, "refused a creation for PC " + pc + ": only the activator creates for another PC");
+        continue;
+      }
+      held.push_back(kj::mv(made));
+    }
+    // This process's own creations: the refused ones took nothing of its limit, and the named
+    // PCs' took none of its places either.
+    for (int i = 0; i < 3; ++i) {
+      auto made = detail::createOnLoop(test::kTestProgId, capnp::typeId<test::ITest>()).wait(io.waitScope);
+      EXPECT_EQ(made.code, i < 2 ? S_OK : RPC_S_SERVER_UNAVAILABLE) << i << ": " << made.errorText;
+      if (SUCCEEDED(made.code))
+        held.push_back(kj::mv(made));
+    }
+    held.clear();
+    // The next case begins with none of this process's connections left on the server.
+    EXPECT_TRUE(eventually([&] { return serverConnections() <= 1; }));
+  }
+  EXPECT_NE(readFile(logFile()).find("refused a creation for PC 192.0.2.10 by process " + std::to_string(::getpid()) +
+                                     ": only the activator creates for another PC"),
             std::string::npos);
 }
 

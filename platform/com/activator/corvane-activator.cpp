@@ -13,11 +13,13 @@
 
 #include "cli/program.h"
 #include "platform/com/Activation.h"
+#include "platform/com/ActivatorRecord.h"
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/Log.h"
 #include "platform/com/PeerAdmission.h"
 #include "platform/com/RpcGuard.h"
+#include "platform/com/RunDirectory.h"
 #include "platform/com/Server.h"
 #include "platform/com/Tls.h"
 #include "platform/registry/SettingsStore.h"
@@ -281,6 +283,16 @@ int activatorMain(int argc, char** argv) {
       return 1;
     }
     detail::TlsSetup tls(settings, true);
+    // The servers take the word of this process alone that a creation is for another PC.
+    run::prepare(settings);
+    auto record = run::ActivatorRecord::take();
+    if (!record) {
+      const auto holder = run::ActivatorRecord::holder();
+      std::cerr << "corvane-activator: another activator"
+                << (holder ? " (process " + std::to_string(*holder) + ")" : std::string())
+                << " creates this PC's classes for other PCs\n";
+      return 1;
+    }
     kj::UnixEventPort::captureSignal(SIGTERM);
     kj::UnixEventPort::captureSignal(SIGINT);
     auto io = kj::setupAsyncIo();

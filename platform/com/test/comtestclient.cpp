@@ -7,6 +7,8 @@
 //                                             it sends nothing, connecting again (after a pause of
 //                                             10 ms) to replace each one the server closes;
 //                                             "held N" once the first N have connected
+//   comtestclient activator-record           holds the activator's record: "held", or "taken"
+//                                             when another process holds it
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/ActivatorRecord.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Delivery.h"
 #include "platform/com/RunDirectory.h"
@@ -105,8 +108,15 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "silent" && argc == 4)
     return holdSilentConnections(argv[2], std::stoi(argv[3]));
+  if (mode == "activator-record") {
+    auto record = platform::com::run::ActivatorRecord::take();
+    std::printf(record ? "held\n" : "taken\n");
+    std::fflush(stdout);
+    waitForEndOfInput();
+    return 0;
+  }
   if (argc < 3 || (mode != "create" && mode != "subscribe")) {
-    std::fprintf(stderr, "usage: comtestclient create|subscribe CLASS [--hang] | silent SOCKET N\n");
+    std::fprintf(stderr, "usage: comtestclient create|subscribe CLASS [--hang] | silent SOCKET N | activator-record\n");
     return 2;
   }
   bool hang = argc > 3 && std::string(argv[3]) == "--hang";

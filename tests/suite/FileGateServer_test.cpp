@@ -4,7 +4,10 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -212,6 +215,41 @@ TEST_F(FileGate, HandlesSharingReadsAndRelease) {
   EXPECT_EQ(read(b, h2, 4, &got), S_OK);
 }
 
+// An open of a name that is something other than a file is refused as access, and the refusal
+// says what the name is.
+TEST_F(FileGate, AnOpenOfANameThatIsNoFileSaysWhatItIs) {
+  auto g = CreateInstance<IFileAccess>(kGate);
+  // The active set's folder, made by a first open.
+  ASSERT_EQ(open(g, "first.txt", 0x13, kAppDataActive), S_OK) << text(g);
+  fs::create_directory(active() / "FOLDER");
+  ASSERT_EQ(::mkfifo((active() / "PIPE").c_str(), 0666), 0);
+  const bool device = ::mknod((active() / "NULL").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const int unixSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const auto socketPath = (active() / "SOCKET").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(unixSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* name;
+    std::uint16_t mode;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"folder", 0x01, "The name is a folder, not a file."}, {"folder", 0x12, "The name is a folder, not a file."},
+      {"pipe", 0x01, "The name is a pipe, not a file."},     {"pipe", 0x02, "The name is a pipe, not a file."},
+      {"null", 0x03, "The name is a device, not a file."},   {"socket", 0x01, "The name is a socket, not a file."},
+  };
+  for (const auto& c : cases) {
+    if (!device && std::string(c.name) == "null")
+      continue;  // no device can be made here
+    EXPECT_EQ(open(g, c.name, c.mode, kAppDataActive), Code(519)) << c.name << " " << c.mode;
+    EXPECT_EQ(text(g), c.said) << c.name << " " << c.mode;
+  }
+  ::close(unixSocket);
+}
+
 TEST_F(FileGate, SearchesCopiesAndDeletes) {
   auto g = CreateInstance<IFileAccess>(kGate);
   fs::create_directories(active());
@@ -260,11 +298,11 @@ TEST_F(FileGate, OneClientsFloodLeavesTheOtherClientsServed) {
     std::ofstream calls(root_ / "flood.txt");
     for (int i = 0; i < kFlood; ++i) calls << "IFileAccess.findFirst 2 * 6\n";
   }
-  auto flood = platform::sys::Process::start(
-      "/bin/sh",
-      {"-c", "exec \"$0\" session Corvane.File.Access.Server < \"$1\"", binary("platform/com/tool/comtool").string(),
-       (root_ / "flood.txt").string()},
-      {.outputFile = root_ / "flood.log"});
+  auto flood =
+      platform::sys::Process::start("/bin/sh",
+                                    {"-c", "exec \"$0\" session Corvane.File.Access.Server < \"$1\"",
+                                     binary("platform/com/tool/comtool").string(), (root_ / "flood.txt").string()},
+                                    {.outputFile = root_ / "flood.log"});
   auto other = CreateInstance<IFileAccess>(kGate);
   // While the flood runs and after it: 700 opens of another client (with the flood's calls,
   // well past what the configuration server admits of one peer within a minute).
@@ -277,10 +315,8 @@ TEST_F(FileGate, OneClientsFloodLeavesTheOtherClientsServed) {
   const auto answers = readFile(root_ / "flood.log");
   std::size_t good = 0;
   for (std::size_t at = 0; (at = answers.find("status = 0", at)) != std::string::npos; ++at) ++good;
-  EXPECT_EQ(good, static_cast<std::size_t>(kFlood)) << answers.substr(answers.find("comtool:") == std::string::npos
-                                                                          ? 0
-                                                                          : answers.find("comtool:"),
-                                                                      600);
+  EXPECT_EQ(good, static_cast<std::size_t>(kFlood))
+      << answers.substr(answers.find("comtool:") == std::string::npos ? 0 : answers.find("comtool:"), 600);
   std::int32_t h = -1;
   EXPECT_EQ(open(other, "LOG.TXT", 0x01, kAppDataActive, &h), S_OK) << text(other);
 }

@@ -284,6 +284,23 @@ FileAccessInfo& FileAccessComponent::Lookup(std::int32_t handle) {
 }
 
 namespace {
+// What the name is when it is something other than a file (its open was refused as access),
+// for the refusal to say so; nothing for a file or a name that is not there.
+const char* NotAFile(Beneath& root, const std::string& file) {
+  struct stat st {};
+  if (root.Stat(file, &st) != 0 || S_ISREG(st.st_mode))
+    return nullptr;
+  if (S_ISDIR(st.st_mode))
+    return "The name is a folder, not a file.";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    return "The name is a device, not a file.";
+  if (S_ISFIFO(st.st_mode))
+    return "The name is a pipe, not a file.";
+  if (S_ISSOCK(st.st_mode))
+    return "The name is a socket, not a file.";
+  return "The name is not a file.";
+}
+
 // Refuses an open that the table's entries of the same name and location do not share.
 void CheckSharing(const std::string& name, std::uint16_t mode, std::uint16_t location) {
   for (const auto& f : GateServer::Get().table)
@@ -351,6 +368,8 @@ kj::Promise<void> FileAccessComponent::open(OpenContext context) {
               case EPERM:
               case EISDIR:
               case EROFS:
+                if (const char* what = NotAFile(*place.root, file))
+                  throw GateError{kAccessDenied, what};
                 throw GateError{kAccessDenied,
                                 "Given path is a directory, or file is read-only, but an open-for-writing "
                                 "operation was attempted."};

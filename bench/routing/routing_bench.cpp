@@ -518,6 +518,7 @@ struct TakeRoad {
     }
   };
   explicit TakeRoad(const std::string& text) : board(text) {
+    (void)rc::SwitchProcessor::Initialize();  // as the board's engagement does
     pass.DependInit();
     pass.PrePeriodWork();
     status->Attach(&counter);
@@ -798,6 +799,40 @@ void BM_LoneTakeByWidth(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoneTakeByWidth)->Arg(64)->Arg(1024)->Arg(4096)->ArgName("width")->Unit(benchmark::kMicrosecond);
+
+// The first take of a fresh board of the two-router set, and the take after it: a plain take on
+// L0 (input 1 to output 8, which L1 follows), then input 2 to output 9. The first question about a
+// level builds that level's carrier index, so the first take pays for the index of its level.
+// Each round starts a board of its own (not timed, not collected). Under callgrind
+// (--collect-atstart=no) the first takes and the second ones are dumped apart ("take=first",
+// "take=second", with their takes): bench/routing/instructions-by-width prints both.
+void BM_FirstTakeOnAFreshBoard(benchmark::State& state) {
+  double first = 0, second = 0;
+  long rounds = 0;
+  bool answered = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      auto road = std::make_unique<TakeRoad>(bench::TwoRouterText());
+      state.ResumeTiming();
+      first += OneTake(*road, 0, 1, 8);
+      CALLGRIND_DUMP_STATS_AT("take=first takes=1");
+      second += OneTake(*road, 0, 2, 9);
+      CALLGRIND_DUMP_STATS_AT("take=second takes=1");
+      state.PauseTiming();
+      answered = answered && road->counter.answered >= 2;
+    }
+    ++rounds;
+    state.ResumeTiming();
+  }
+  if (!answered)
+    state.SkipWithError("a take was not answered");
+  state.counters["firstUsPerTake"] = first / static_cast<double>(rounds) * 1e6;
+  state.counters["secondUsPerTake"] = second / static_cast<double>(rounds) * 1e6;
+  state.counters["vsSecondTake"] = first / second;
+}
+
+BENCHMARK(BM_FirstTakeOnAFreshBoard)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 // The baseline of the flood's cost: the same crosspoints (outputs 0 to 15 of levels 0 and 1)
 // loaded and executed directly on the board library, one bank a frame, read back by xptStatus.

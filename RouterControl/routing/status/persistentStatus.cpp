@@ -243,13 +243,13 @@ bool PersistentStatus::CreateStatusDirectory(const std::uint8_t* version) {
                  static_cast<unsigned>(error.value()), error.message().c_str());
   }
   for (int slot = 0; slot < kSlots; ++slot) {
-    const int fd = CreateContiguousFile(fileList_[slot].name, kLevelBytes);
+    fileList_[slot].host.clear();
+    const int fd = CreateContiguousFile(fileList_[slot].name, kLevelBytes, &fileList_[slot].host);
     if (fd < 0) {
       Fatal(23, fileList_[slot].name, errno);
       return false;
     }
     fileList_[slot].fd = fd;
-    fileList_[slot].host.clear();
     ::close(fd);
   }
   const int fd = CreateContiguousFile(versionPath_, kVersionBytes);
@@ -264,9 +264,9 @@ bool PersistentStatus::CreateStatusDirectory(const std::uint8_t* version) {
   return true;
 }
 
-int PersistentStatus::CreateContiguousFile(const std::string& name, std::size_t size) {
+int PersistentStatus::CreateContiguousFile(const std::string& name, std::size_t size, std::string* host) {
   errno = 0;
-  return RecordFile::CreateContiguous(name, size);
+  return RecordFile::CreateContiguous(name, size, host);
 }
 
 bool PersistentStatus::SaveStatusToFile(int slot) {
@@ -281,7 +281,7 @@ bool PersistentStatus::SaveStatusToFile(int slot) {
     saved = false;
     error = errno;
   }
-  if (saved && !RecordFile::Rename(temporary, name)) {
+  if (saved && !RecordFile::Rename(temporary, name, &fileList_[slot].host)) {
     saved = false;
     error = errno;
   }
@@ -295,7 +295,7 @@ bool PersistentStatus::SaveStatusToFile(int slot) {
 bool PersistentStatus::LoadStatusFromFile(int slot) {
   fileList_[slot].host.clear();
   const std::string& name = fileList_[slot].name;
-  const int fd = RecordFile::Open(name, O_RDWR);
+  const int fd = RecordFile::Open(name, O_RDWR, &fileList_[slot].host);
   fileList_[slot].fd = fd;
   const bool loaded = fd >= 0 && ReadWhole(fd, SlotBytes(slot), kLevelBytes);
   const int error = errno;
@@ -412,17 +412,19 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
 }
 
 // Every answered take writes through, so a take opens its level file by the host path found
-// at the last write-through instead of walking the board's disk folders again, ignoring case,
-// which cost more than the rest of the take. A whole save or load of the file finds it anew, as
-// does a failed open.
-int PersistentStatus::OpenForWriteThrough(FileRecord& file) {
+// when the file was last made, loaded or written through, instead of walking the board's disk
+// folders again, ignoring case, which cost more than the rest of the take (the first take after
+// a start too). A whole save of the file finds it anew, as does a failed open. The stamp file,
+// written at the first take of each time this board holds the frame, is opened the same way.
+int PersistentStatus::OpenForWriteThrough(FileRecord& file, bool create) {
+  const int flags = create ? O_RDWR | O_CREAT : O_RDWR;
   if (!file.host.empty()) {
-    const int fd = ::open(file.host.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(file.host.c_str(), flags | O_CLOEXEC, 0644);
     if (fd >= 0)
       return fd;
     file.host.clear();
   }
-  return RecordFile::Open(file.name, O_RDWR, &file.host);
+  return RecordFile::Open(file.name, flags, &file.host);
 }
 
 std::uint32_t PersistentStatus::ReadStamp() {
@@ -440,7 +442,11 @@ void PersistentStatus::SetStamp(std::uint32_t stamp) {
     return;
   std::uint8_t bytes[4];
   RecordFile::PutWord(bytes, stamp);
-  const int fd = RecordFile::Open(stampPath_, O_RDWR | O_CREAT);
+  if (stampFile_.name != stampPath_) {
+    stampFile_.name = stampPath_;
+    stampFile_.host.clear();
+  }
+  const int fd = OpenForWriteThrough(stampFile_, true);
   const bool written = fd >= 0 && WriteWhole(fd, bytes, sizeof bytes);
   const int error = errno;
   if (fd >= 0)

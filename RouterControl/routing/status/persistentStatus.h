@@ -126,7 +126,8 @@ class PersistentStatus {
   std::uint32_t ReadStamp();
   std::uint32_t ReadCRC();
   // Creates `name` reserved at `size` bytes; the open descriptor, or -1 (errno set).
-  [[nodiscard]] static int CreateContiguousFile(const std::string& name, std::size_t size);
+  // With `host`, a file made and opened leaves there the host path it was made at.
+  [[nodiscard]] static int CreateContiguousFile(const std::string& name, std::size_t size, std::string* host = nullptr);
   // The fatal path: code, control given up, event `event` with the path and errno, the console
   // line (once) and no further saves.
   void Fatal(int event, const std::string& path, int error, bool writing = true);
@@ -136,11 +137,12 @@ class PersistentStatus {
   struct FileRecord {
     int fd = 0;
     std::string name;
-    std::string host;  // the host path a write-through last opened; empty until then
+    std::string host;  // the host path it was last found at; empty until then
   };
-  // Opens a level file for a take's write-through (-1, errno set, on failure).
-  int OpenForWriteThrough(FileRecord& file);
+  // Opens a level file (or the stamp) for a take's write-through (-1, errno set, on failure).
+  int OpenForWriteThrough(FileRecord& file, bool create = false);
   FileRecord fileList_[kSlots];
+  FileRecord stampFile_;
   int nextSlot_ = 0;
   bool dirty_ = false;
   bool failed_ = false;  // a fatal failure: the table is not saved over the files

@@ -354,19 +354,19 @@ void Status::DropIndex() {
   carrierLevels.clear();
   indexedSlots = 0;
   touched.clear();
-  std::fill(touchedBits.begin(), touchedBits.end(), 0);
+  for (std::vector<std::uint64_t>& bits : touchedBits) bits.clear();
 }
 
 void Status::ReadTouched() {
   for (const std::uint32_t key : touched) {
     const auto slot = static_cast<std::uint16_t>(key >> 16);
     const auto physical = static_cast<std::uint16_t>(key & 0xFFFF);
-    touchedBits[slot * (kOutputs / 64) + physical / 64] &= ~(std::uint64_t{1} << (physical % 64));
+    touchedBits[slot][physical / 64] &= ~(std::uint64_t{1} << (physical % 64));
     const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
     const std::uint16_t now =
         entries != nullptr && (entries[physical].status & TAKE) != 0 ? entries[physical].logicalInput : kNoInput;
     for (CarrierLevel& index : carrierLevels) {
-      if (index.slot != slot)
+      if (index.slot != slot || physical >= index.firstLogical.size())
         continue;
       for (std::uint16_t output = index.firstLogical[physical]; output != kStatusNone;
            output = index.nextLogical[output])
@@ -405,17 +405,22 @@ Status::CarrierLevel* Status::IndexOf(std::uint16_t level) {
   if (physicalLevel != kStatusNone && RangeIsValid(physicalLevel, 0) &&
       physicalOutputStatus[LevelTranslate(physicalLevel)] != nullptr) {
     index.slot = LevelTranslate(physicalLevel);
-    index.firstLogical.assign(kOutputs, kStatusNone);
     index.nextLogical.assign(count, kStatusNone);
+    // Sized by the level: past the widest physical output a logical output of it is on.
+    std::uint32_t width = 0;
     for (std::uint16_t output = count; output-- > 0;) {
       const std::uint16_t physical = outputImage->GetPhysicalOutput(output, level);
       if (physical < kOutputs) {
+        if (physical >= index.firstLogical.size())
+          index.firstLogical.resize(physical + 1u, kStatusNone);
+        width = std::max<std::uint32_t>(width, physical + 1u);
         index.nextLogical[output] = index.firstLogical[physical];
         index.firstLogical[physical] = output;
       }
     }
-    if (touchedBits.empty())
-      touchedBits.assign(MAX_LEVELS * (kOutputs / 64), 0);
+    std::vector<std::uint64_t>& bits = touchedBits[index.slot];
+    if (bits.size() < (width + 63) / 64)
+      bits.resize((width + 63) / 64, 0);
     indexedSlots |= 1u << index.slot;
   }
   carrierLevels.push_back(std::move(index));

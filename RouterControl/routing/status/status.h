@@ -180,13 +180,16 @@ class Status : public RouterControlBase, public LogicalStatus {
     std::uint16_t slot = 0xFFFF;                       // its slot; 0xFFFF: none of this board's
     std::vector<std::uint16_t> carried;                // by logical output: its input or kNoInput
     std::vector<std::vector<std::uint16_t>> carriers;  // by logical input: outputs, ascending
-    std::vector<std::uint16_t> firstLogical;           // by physical output: a logical output on it
+    std::vector<std::uint16_t> firstLogical;           // by physical output up to the widest one used
     std::vector<std::uint16_t> nextLogical;            // by logical output: the next on its physical one
     void Carry(std::uint16_t output, std::uint16_t input);
   };
   CarrierLevel* IndexOf(std::uint16_t level);
   void NoteTouched(std::uint16_t slot, std::uint16_t output) {
-    std::uint64_t& word = touchedBits[slot * (kOutputs / 64) + output / 64];
+    std::vector<std::uint64_t>& bits = touchedBits[slot];
+    if (output / 64u >= bits.size())
+      return;  // no logical output of an indexed level is on it
+    std::uint64_t& word = bits[output / 64u];
     const std::uint64_t bit = std::uint64_t{1} << (output % 64);
     if ((word & bit) != 0)
       return;
@@ -200,9 +203,11 @@ class Status : public RouterControlBase, public LogicalStatus {
   static_assert(MAX_LEVELS <= 32);
   std::uint32_t indexedSlots = 0;  // bit n: slot n holds a level of the index
   std::vector<CarrierLevel> carrierLevels;
-  std::vector<std::uint64_t> touchedBits;  // by slot and physical output
-  std::vector<std::uint32_t> touched;      // slot << 16 | physical output
-  std::uint32_t indexCrcs[3] = {};         // the description, input and output images it was built on
+  // By slot, a bit a physical output, as wide as the widest indexed level on the slot reaches:
+  // a first question costs its level's width, not the table's.
+  std::vector<std::uint64_t> touchedBits[MAX_LEVELS];
+  std::vector<std::uint32_t> touched;  // slot << 16 | physical output
+  std::uint32_t indexCrcs[3] = {};     // the description, input and output images it was built on
   // For NextTakenOutput: the physical output of every logical output of a level, in a row, as
   // the output image gives them (its rows are wide: one physical output a level), taken when
   // a level is first asked for and again once the output image is another (its CRC).

@@ -34,7 +34,10 @@ void SwitchProcessor::Forget() {
   PathManager::Forget();
 }
 
+// The engagement makes the processor with the set's resolvers, so that the first take after a
+// start or a new set does not pay for them.
 int SwitchProcessor::Initialize() {
+  (void)Instance();
   return 0;
 }
 

@@ -25,7 +25,7 @@ class SwitchProcessor {
   static SwitchProcessor* Instance();
   // Deletes the processor (a board restarted within one process).
   static void Forget();
-  // Nothing to prepare at engage; 0.
+  // Makes the processor at engage, with the set's resolvers; 0.
   [[nodiscard]] static int Initialize();
 
   void LoadSwitchList(RouterSwitchList& list);

@@ -151,9 +151,9 @@ TEST_F(ResolutionTest, EveryEnforceTakeOfAListFindsItsInputsOutput) {
 
 // The status table's carrier index, which the enforce and advise rules ask for the output an
 // input is on, answers as a walk over the level's outputs does, whoever changed the table: a
-// driver writing its entry, a logical status record, the partner's whole table. Several outputs
-// carry one input at times (the first, ascending, is the answer), and the index is asked of
-// both levels after every change.
+// driver writing its entry (or one no output of the level is on), a logical status record, the
+// partner's whole table. Several outputs carry one input at times (the first, ascending, is the
+// answer), and the index is asked of both levels after every change.
 TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesTheTable) {
   Status* status = StatusFactory::GetStatus();
   SwitcherOutputImage* outputs = BoardConfig::Instance().GetSwitcherOutputImage();
@@ -197,6 +197,14 @@ TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesT
            entry->input = static_cast<std::int16_t>(input), entry->logicalInput = input;
          }
        }},
+      {"a driver writes an entry past every output of the level",
+       [](Status& table, std::uint16_t level, std::uint16_t output, std::uint16_t input, bool take) {
+         if (PSS* entry = table.GetStatus(level, static_cast<std::uint16_t>(output + 100))) {
+           entry->status = take ? static_cast<std::uint16_t>(entry->status | Status::TAKE)
+                                : static_cast<std::uint16_t>(entry->status & ~Status::TAKE);
+           entry->input = static_cast<std::int16_t>(input), entry->logicalInput = input;
+         }
+       }},
       {"a logical status record",
        [](Status& table, std::uint16_t level, std::uint16_t output, std::uint16_t input, bool take) {
          RCData record;
@@ -207,7 +215,7 @@ TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesT
   };
   expectAsAWalk(-1);
   for (int step = 0; step < 3000; ++step) {
-    const Row& writer = writers[next(2)];
+    const Row& writer = writers[next(static_cast<std::uint32_t>(std::size(writers)))];
     SCOPED_TRACE(writer.name);
     // Few inputs, so that one is often on several outputs.
     writer.write(*status, next(2) == 0 ? 0 : 6, static_cast<std::uint16_t>(next(outputCount)),

@@ -51,12 +51,12 @@ int RecordFile::Open(const std::string& boardPath, int flags, std::string* hostP
   return fd;
 }
 
-int RecordFile::CreateContiguous(const std::string& boardPath, std::uint64_t bytes) {
+int RecordFile::CreateContiguous(const std::string& boardPath, std::uint64_t bytes, std::string* hostPath) {
   if (!rtos::Disks::createContiguous(boardPath, bytes)) {
     if (errno == 0) errno = ENOSPC;
     return -1;
   }
-  return Open(boardPath, O_RDWR);
+  return Open(boardPath, O_RDWR, hostPath);
 }
 
 bool RecordFile::Remove(const std::string& boardPath) {
@@ -69,14 +69,16 @@ bool RecordFile::Remove(const std::string& boardPath) {
   return true;
 }
 
-bool RecordFile::Rename(const std::string& from, const std::string& to) {
+bool RecordFile::Rename(const std::string& from, const std::string& to, std::string* hostTo) {
   auto hostFrom = rtos::Disks::resolve(from);
-  auto hostTo = rtos::Disks::resolve(to);
-  if (!hostFrom || !hostTo) {
+  auto host = rtos::Disks::resolve(to);
+  if (!hostFrom || !host) {
     errno = ENOENT;
     return false;
   }
-  return ::rename(hostFrom->c_str(), hostTo->c_str()) == 0;
+  if (::rename(hostFrom->c_str(), host->c_str()) != 0) return false;
+  if (hostTo) *hostTo = host->native();
+  return true;
 }
 
 bool RecordFile::WriteAt(int fd, std::span<const std::uint8_t> bytes, std::uint64_t offset) {

@@ -30,9 +30,10 @@ class RecordFile {
   // successful open leaves there the host path it opened.
   static int Open(const std::string& boardPath, int flags, std::string* hostPath = nullptr);
   // Creates (or empties) the file with `bytes` reserved and opens it read-write; -1 on failure.
-  static int CreateContiguous(const std::string& boardPath, std::uint64_t bytes);
+  static int CreateContiguous(const std::string& boardPath, std::uint64_t bytes, std::string* hostPath = nullptr);
   static bool Remove(const std::string& boardPath);
-  static bool Rename(const std::string& from, const std::string& to);
+  // With `hostTo`, a successful rename leaves there the host path of `to`.
+  static bool Rename(const std::string& from, const std::string& to, std::string* hostTo = nullptr);
   // Writes all of `bytes` at `offset`; false on a failed or short write.
   static bool WriteAt(int fd, std::span<const std::uint8_t> bytes, std::uint64_t offset);
 

@@ -7,7 +7,8 @@
 // `vsEmpty` is the configured board's ticks a second as a ratio of the empty board's (wall time),
 // `cpu_vsEmpty` the empty board's processor time (all its threads, user and system) over those
 // ticks as a ratio of the configured board's: a busy machine inflates wall time, much less
-// processor time. The boards: board 1 of the two-router set made by scripts/two-router-board,
+// processor time. `min_ticks_per_s` is the configured board's slowest chunk. The boards: board 1
+// of the two-router set made by scripts/two-router-board,
 // with its serial card and pseudo-terminal, as shipped (twoRouter: its TNP router TNPRTR and its
 // modular frame MODFRAME at the set's addresses and ports, where on one machine the board reaches
 // its own TNP server, which resets the connection, and nothing listens for the frame) and with
@@ -292,6 +293,7 @@ void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
              "modularFramePort = " + std::to_string(frame->Port())};
   }
   double emptySeconds = 0, configuredSeconds = 0, emptyCpu = 0, configuredCpu = 0;
+  double slowestChunk = 0;  // the configured board's longest chunk of ticks, in seconds
   const auto ticks = state.range(0);
   {
     ShellBoard empty({ROUTERCONTROL, "--board", (root / "empty").string(), "--virtual-time", "--exit-on-eof"});
@@ -314,10 +316,14 @@ void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
       }
       emptySeconds += a;
       configuredSeconds += b;
+      slowestChunk = std::max(slowestChunk, b);
     }
   }
   const double moved = static_cast<double>(ticks) * static_cast<double>(state.iterations());
   state.counters["ticks_per_s"] = configuredSeconds > 0 ? moved / configuredSeconds : 0;
+  // The slowest chunk's rate: a chunk the board spent waiting outside its clock stands out here
+  // where the mean hides it.
+  state.counters["min_ticks_per_s"] = slowestChunk > 0 ? static_cast<double>(ticks) / slowestChunk : 0;
   state.counters["empty_ticks_per_s"] = emptySeconds > 0 ? moved / emptySeconds : 0;
   state.counters["vsEmpty"] = configuredSeconds > 0 ? emptySeconds / configuredSeconds : 0;
   // Processor microseconds a second of board time (60 ticks, the board's clock rate).

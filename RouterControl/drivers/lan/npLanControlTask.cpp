@@ -191,7 +191,12 @@ int NpLanControlTask::NpRHandler(NpLanControlTask* self, int index) {
       rtos::taskDelay(60);
       continue;
     }
-    if (connection->Connect() != 0 || connection->Receive(60, frames) != 0) {
+    const int connected = connection->Connect();
+    if (connected == NpRLanCtrl::kConnecting) {
+      rtos::taskDelay(1);
+      continue;
+    }
+    if (connected != 0 || connection->Receive(60, frames) != 0) {
       bsp::kx7000WatchDogRestart();
       rtos::taskDelay(60);
       continue;

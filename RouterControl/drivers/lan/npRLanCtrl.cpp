@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
@@ -32,6 +34,8 @@ NpRLanCtrl::NpRLanCtrl(int c, std::uint32_t m, std::uint32_t s, std::uint16_t p)
 NpRLanCtrl::~NpRLanCtrl() {
   rtos::LockGuard guard(lock);
   CloseLocked();
+  if (connecting >= 0)
+    ::close(connecting);
 }
 
 void NpRLanCtrl::CloseLocked() {
@@ -53,24 +57,36 @@ int NpRLanCtrl::Connect() {
     if (reconnect) {
       CloseLocked();
       reconnect = false;
+      if (connecting >= 0)
+        ::close(connecting);  // to the address asked for now
+      connecting = -1;
     }
     if (socket >= 0)
       return 0;
     address = useMaster || standby == 0 ? master : standby;
   }
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(address);
-  to.sin_port = htons(port);
-  bool ok = fd >= 0;
-  if (ok && ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    // At most one second for the connection to complete. Writable with no error or hang-up
-    // reported beside it: connected (a refused or failed connect reports both).
-    pollfd p{fd, POLLOUT, 0};
-    ok = errno == EINPROGRESS && ::poll(&p, 1, 1000) == 1 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0 &&
-         (p.revents & POLLOUT) != 0;
+  bool ok = true;
+  if (connecting < 0) {
+    connecting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    connectLooks = 0;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(address);
+    to.sin_port = htons(port);
+    ok = connecting >= 0 &&
+         (::connect(connecting, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 || errno == EINPROGRESS);
   }
+  if (ok) {
+    // Writable with no error or hang-up reported beside it: connected (a refused or failed
+    // connect reports both). A connect to a loopback listener with room has its answer here.
+    pollfd p{connecting, POLLOUT, 0};
+    const int n = ::poll(&p, 1, 0);
+    if (n == 0 && ++connectLooks < std::max(rtos::sysClkRateGet(), 1))
+      return kConnecting;
+    ok = n == 1 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0 && (p.revents & POLLOUT) != 0;
+  }
+  const int fd = connecting;
+  connecting = -1;
   if (!ok) {
     if (fd >= 0)
       ::close(fd);

@@ -29,7 +29,13 @@ class NpRLanCtrl {
   NpRLanCtrl(const NpRLanCtrl&) = delete;
   NpRLanCtrl& operator=(const NpRLanCtrl&) = delete;
 
-  // Connects to the current address when not connected; 0, or -1 (counted as a wait error).
+  static constexpr int kConnecting = 1;
+
+  // Connects to the current address when not connected, without waiting: 0 connected,
+  // kConnecting while the connect is under way (the connection task looks again a tick later),
+  // or -1 when it was refused, failed or was still under way at the look a second after it
+  // began (counted as a wait error). A connect that waited here for its peer would hold the
+  // board's processor, and every other task with it, for as long.
   [[nodiscard]] int Connect();
   // Waits at most `ticks` for the controller's bytes and reads up to kReceiveBytes; the
   // whole frames they complete, back to back, go to `frames`. 0 when something was read,
@@ -62,6 +68,9 @@ class NpRLanCtrl {
   bool noDelay GUARDED_BY(lock) = false;    // the socket sends each frame at once (TCP_NODELAY)
   NpFrameReader reader;
   std::uint32_t received = 0, sent = 0, sendErrors = 0, waitErrors = 0, badFrames = 0;
+  // A connect under way and the looks made at it (the connection task's alone).
+  int connecting = -1;
+  int connectLooks = 0;
 };
 
 }  // namespace rc

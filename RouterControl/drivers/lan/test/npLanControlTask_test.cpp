@@ -8,12 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/testing/boardTest.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "formats/tnp/npProtocol.h"
 
@@ -205,6 +207,15 @@ int BoundLoopbackSocket(std::uint16_t& port) {
   return fd;
 }
 
+// Connect's answer once the connect is no longer under way, looked at as the connection task
+// does, a tick apart.
+int ConnectAnswer(NpRLanCtrl& connection) {
+  int answer;
+  while ((answer = connection.Connect()) == NpRLanCtrl::kConnecting)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 60));
+  return answer;
+}
+
 // The connection to a controller: a frame written in two pieces comes out whole once.
 TEST(NpRLanCtrl, FramesSplitOverReadsAreReassembled) {
   std::uint16_t port = 0;
@@ -213,7 +224,7 @@ TEST(NpRLanCtrl, FramesSplitOverReadsAreReassembled) {
   ASSERT_EQ(::listen(server, 1), 0);
   NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, port);
   EXPECT_EQ(connection.SendMessage("x"), -1) << "not connected";
-  ASSERT_EQ(connection.Connect(), 0);
+  ASSERT_EQ(ConnectAnswer(connection), 0);
   const int peer = ::accept(server, nullptr, nullptr);
   ASSERT_GE(peer, 0);
   const std::string kb = Frame("KB\tF\t0000"), bad = "\x01N0KB\tF00\x04"s;
@@ -270,7 +281,7 @@ TEST(NpRLanCtrl, EachOutcomeOfAConnectionIsCountedAsTheControllerLeftIt) {
       ASSERT_EQ(::listen(server, 1), 0);
     }
     NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, port);
-    EXPECT_EQ(connection.Connect(), c.connect) << c.what;
+    EXPECT_EQ(ConnectAnswer(connection), c.connect) << c.what;
     if (c.connect == 0) {
       const int peer = ::accept(server, nullptr, nullptr);
       ASSERT_GE(peer, 0) << c.what;
@@ -300,4 +311,43 @@ TEST(NpRLanCtrl, EachOutcomeOfAConnectionIsCountedAsTheControllerLeftIt) {
 }
 
 }  // namespace
+// A controller whose listener takes no more connections (another program holding the port and
+// accepting nothing): the connect is under way at every look, each look answers at once, and the
+// look a second of ticks after it began gives it up as a wait error. A connect that waited for
+// its answer held the board, and its clock, for the whole second.
+TEST(NpRLanCtrl, AConnectLeftUnansweredIsGivenUpAfterASecondOfLooksWithoutWaiting) {
+  std::uint16_t port = 0;
+  const int server = BoundLoopbackSocket(port);
+  ASSERT_GE(server, 0);
+  ASSERT_EQ(::listen(server, 0), 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  // Clients of its own until one is left unanswered: the listener's queue is full.
+  std::vector<int> fillers;
+  bool full = false;
+  while (!full && fillers.size() < 8) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    fillers.push_back(fd);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
+      continue;
+    ASSERT_EQ(errno, EINPROGRESS);
+    pollfd p{fd, POLLOUT, 0};
+    full = ::poll(&p, 1, 200) == 0;
+  }
+  ASSERT_TRUE(full) << "the listener kept taking connections";
+  NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, port);
+  int looks = 1;
+  int answer;
+  while ((answer = connection.Connect()) == NpRLanCtrl::kConnecting && looks < 1000) ++looks;
+  EXPECT_EQ(answer, -1);
+  EXPECT_EQ(looks, rtos::sysClkRateGet()) << "a second of looks, a tick apart";
+  EXPECT_FALSE(connection.Connected());
+  EXPECT_EQ(connection.WaitErrors(), 1u);
+  for (int fd : fillers) ::close(fd);
+  ::close(server);
+}
+
 }  // namespace rc::test

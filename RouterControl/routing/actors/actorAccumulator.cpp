@@ -274,6 +274,9 @@ std::uint32_t ActorAccumulator::ScheduleActors() {
 
 void ActorAccumulator::ResetActors() {
   switchesAdded = false;
+  // The takes the message collected for other boards are the message's too.
+  legacyTakes.count = 0;
+  peerTakes.count = 0;
   for (Pending& slot : slots) {
     if (slot.actor == nullptr)
       continue;

@@ -72,7 +72,7 @@ class ActorAccumulator {
   // the last actor scheduled, 0 when none, 0x800 when a deferred list cannot be watched.
   [[nodiscard]] std::uint32_t ScheduleActors();
   // Abandons the message: the unscheduled actors are destroyed, so their lists go home as
-  // never run.
+  // never run, and the takes collected for other boards are dropped.
   void ResetActors();
   void CancelActors() { ResetActors(); }
 

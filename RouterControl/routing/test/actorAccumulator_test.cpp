@@ -155,13 +155,28 @@ TEST_F(AccumulatorTest, AFullSecurityListClosesAndTheNextRequestOpensAnother) {
   test::ExpectAllListsHome();
 }
 
-TEST_F(AccumulatorTest, AnAbandonedMessageSendsItsListsHome) {
+// An abandoned message's lists go home, and the takes it collected for other boards are dropped
+// with them: they do not go out with the next message.
+TEST_F(AccumulatorTest, AnAbandonedMessageSendsItsListsHomeAndItsOtherBoardsTakesNowhere) {
+  std::string text = test::TwoRouterText();
+  text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
+  RestoreSet(text);
+  accumulator = std::make_unique<ActorAccumulator>();
   EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 1), 0), 0);
   accumulator->AddProtect(Take(0, 0, 2), 0);
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(2, 4, 5), 0), 0);   // a peer board's
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(40, 4, 5), 0), 0);  // a legacy board's
   EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Available(), 298);
   accumulator->ResetActors();
   Drain();
   test::ExpectAllListsHome();
+  // The next message asks for one peer take: that take alone goes out.
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(2, 7, 6), 0), 0);
+  EXPECT_EQ(accumulator->ScheduleActors(), 0u);
+  ASSERT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(link.sent[0].kind, test::RecordingLegacyLink::PEER_SWITCHES);
+  ASSERT_EQ(link.sent[0].message.count, 1);
+  EXPECT_EQ(link.sent[0].message.entries[0].input, 7);
 }
 
 TEST_F(AccumulatorTest, RefusedActorsAnswerTheirRequesters) {

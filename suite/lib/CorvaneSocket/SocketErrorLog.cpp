@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -39,8 +40,12 @@ void LogSocketError(std::string_view message) {
   ::close(fd);
 }
 
-void ShowSocketError(std::string_view caption, std::string_view message) {
-  std::cerr << caption << ": " << message << '\n';
+void ShowSocketError(std::string_view caption, std::string_view message, std::string_view cause) {
+  std::string line =
+      std::string(program_invocation_short_name) + ": " + std::string(caption) + ": " + std::string(message);
+  if (!cause.empty())
+    line += " (" + std::string(cause) + ")";
+  std::cerr << line + "\n";
 }
 
 }  // namespace suite::socket

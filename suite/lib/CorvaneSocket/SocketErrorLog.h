@@ -11,8 +11,9 @@ namespace suite::socket {
 
 void LogSocketError(std::string_view message);
 
-// Shows a report to the person at the console (standard error), with its caption.
-void ShowSocketError(std::string_view caption, std::string_view message);
+// Shows a report to the person at the console: "PROGRAM: CAPTION: message" on standard error,
+// followed by what went wrong underneath (the text written to the log) when `cause` is given.
+void ShowSocketError(std::string_view caption, std::string_view message, std::string_view cause = {});
 
 // The log file of this process.
 std::filesystem::path SocketErrorLogPath();

@@ -343,10 +343,16 @@ void SocketThread::SendQueued() {
       return;
     }
     if (sent < 0) {
-      // The packet is dropped; the ones behind it are still sent.
-      const std::string report = SocketErrorText(NetworkErrorCode(errno), "Error sending a packet");
+      // The packet is dropped; the ones behind it are still sent. The console is told where
+      // the packet was going and why it could not leave, in plain words.
+      const int error = errno;
+      const std::string report = SocketErrorText(NetworkErrorCode(error), "Error sending a packet");
       LogSocketError(report);
-      ShowSocketError("ERROR", kNetworkError);
+      char address[INET_ADDRSTRLEN] = "?";
+      ::inet_ntop(AF_INET, &to.sin_addr, address, sizeof address);
+      ShowSocketError("ERROR", kNetworkError,
+                      "a packet to " + std::string(address) + " port " + std::to_string(ntohs(to.sin_port)) +
+                          " could not be sent: " + std::strerror(error));
     }
     packet->MarkDone(sent >= 0);
   }

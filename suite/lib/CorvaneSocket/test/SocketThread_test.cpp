@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -194,10 +195,19 @@ TEST_F(SocketThreadTest, KeptPacketThatCannotBeSentIsDoneButNotSent) {
   SocketThread sender, receiver;
   const std::size_t logStart = testing::logSize();
   auto packet = std::make_shared<RawPacket>(kLoopbackAddress, receiver.GetPort(), counting(65535));
+  ::testing::internal::CaptureStderr();
   sender.Send(packet);
-  ASSERT_TRUE(packet->WaitDone(testing::kBound));
+  const bool done = packet->WaitDone(testing::kBound);
+  const std::string shown = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(done);
   EXPECT_FALSE(packet->WasSent());
   EXPECT_NE(testing::logSince(logStart).find("Error sending a packet"), std::string::npos);
+  // The console line names the program, as every error line does, and says in plain words
+  // where the packet was going and why it did not leave; no source file or line.
+  EXPECT_EQ(shown, std::string(program_invocation_short_name) +
+                       ": ERROR: Network Error.  Check your network connection and click OK to attempt to resume. "
+                       "(a packet to 127.0.0.1 port " +
+                       std::to_string(receiver.GetPort()) + " could not be sent: Message too long)\n");
 
   // The socket goes on sending what it can.
   auto next = std::make_shared<RawPacket>(kLoopbackAddress, receiver.GetPort(), counting(8));

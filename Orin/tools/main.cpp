@@ -76,7 +76,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     const std::string a = argv[i];
     if (a == "--events") {
       o.events = true;
-    } else if (a == "--fixture" || a == "--set" || a == "--table" || a == "--rows" || a == "--id" || a == "--in" || a == "--out") {
+    } else if (a == "--fixture" || a == "--set" || a == "--table" || a == "--rows" || a == "--id" || a == "--in" ||
+               a == "--out") {
       if (i + 1 >= argc) {
         error = a + " needs a value";
         return std::nullopt;
@@ -176,7 +177,8 @@ int ShowOrValidateSet(const Options& o, const std::string& folder, bool validate
       std::cout << (type == Message_Error ? "import error: " : "import warning: ") << text << "\n";
   });
   bool cancel = false;
-  const bool imported = orin::translator::TranslationManager::Create()->Import(built.document, folder, listener, cancel);
+  const bool imported =
+      orin::translator::TranslationManager::Create()->Import(built.document, folder, listener, cancel);
   if (!validate) {
     for (const auto& table : TablesOf(*built.document, only)) std::cout << tools::ShowTable(table);
     return imported ? 0 : 1;
@@ -339,9 +341,7 @@ int BoardsScenario() {
     boards->AddRow(row, EVENTSOURCE_APPLICATION, before);
     return row;
   };
-  auto step = [&](const std::string& what) {
-    std::printf("%s\n", what.c_str());
-  };
+  auto step = [&](const std::string& what) { std::printf("%s\n", what.c_str()); };
   step("add RV1 (RV)");
   add("RV1", NETDESC_TYPE_RV, "00a0b1c2d301");
   PrintSerialTable(doc);
@@ -580,15 +580,19 @@ int Scenario(const Options& o) {
 int main(int argc, char** argv) {
   if (argc < 2)
     return Usage("a command is required");
+  // Help and the version are answered wherever they stand ("orin-model validate --help").
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--help" || word == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (word == "--version") {
+      std::cout << kProgram << " " << cli::buildIdentity() << "\n";
+      return 0;
+    }
+  }
   const std::string command = argv[1];
-  if (command == "--help" || command == "-h") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (command == "--version") {
-    std::cout << kProgram << " " << cli::buildIdentity() << "\n";
-    return 0;
-  }
   std::string error;
   auto options = Parse(argc, argv, error);
   if (!options)

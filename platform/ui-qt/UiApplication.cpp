@@ -156,15 +156,12 @@ std::string dumpWidgets(const QWidget& root) {
 
 UiApplication::UiApplication(int& argc, char** argv, std::string usage, std::vector<std::string> valueOptions) {
   program_ = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
+  usage_ = usage;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << usage;
-    std::exit(0);
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << program_ << " " << cli::buildIdentity() << "\n";
-    std::exit(0);
-  }
+  // Asked for help or the version beside other arguments, the program answers that, as every
+  // program of the system does, rather than refusing the word as an unknown option.
+  if (int code = 0; cli::Program(program_, usage).answerStandardOption(argc, argv, &code))
+    std::exit(code);
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--dump") {
       dump_ = true;
@@ -221,6 +218,11 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage, std::vec
     QCoreApplication::exit(0);
   });
   stopWatch_->start(100);
+}
+
+int UiApplication::usageError(const std::string& message) const {
+  std::cerr << program_ << ": " << message << "\n" << usage_;
+  return cli::kUsage;
 }
 
 UiApplication::~UiApplication() {

@@ -26,7 +26,7 @@ class QtServices;
 // are taken off the command line before the program sees it:
 //   --screenshot FILE.png  render the start form after its Load, write the picture, exit
 //   --dump                 print the start form's widget tree (class, name, pixels, text), exit
-// --help / -h and --version (as the only argument) print the usage or the
+// --help / -h and --version, wherever they stand among the arguments, print the usage or the
 // version on standard output and end the process with 0. While it runs, the program
 // publishes its top-level forms to other programs, which may raise or close them.
 // From its construction, SIGINT and SIGTERM end the program in every state: a message box
@@ -45,6 +45,9 @@ class UiApplication {
   // True with --screenshot or --dump: the program renders its start form and ends, so it hands
   // nothing over to another program on the way.
   bool unattended() const { return dump_ || !screenshot_.empty(); }
+  // "PROGRAM: message" and the usage on standard error; returns the usage exit code (2), for
+  // the program's own refusal of its arguments (a stray word, a file too many).
+  int usageError(const std::string& message) const;
   // The program's application title: published to other programs as a window of its own
   // for as long as the program runs (beside its visible forms), as a program's hidden
   // application window carries its title; a raise or close of it acts on the start form.
@@ -56,6 +59,7 @@ class UiApplication {
 
  private:
   std::string program_;
+  std::string usage_;
   std::vector<std::string> arguments_;
   std::string screenshot_;
   bool dump_ = false;

@@ -801,6 +801,81 @@ TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
   for (const auto& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+// The window programs as a user meets them beside their options: a word they do not take is
+// named with the usage after it (2), and help or the version asked for among other arguments
+// is answered (0) instead of being refused as an unknown option. Nothing is drawn or written.
+TEST_F(Programs, WindowProgramsRefuseAStrayArgumentWithTheirUsageAndAnswerHelpAnywhere) {
+  struct Window {
+    std::string program;
+    std::vector<std::string> before = {};  // the arguments the program takes, ahead of the stray one
+    std::string refusal = "unexpected argument DIR/no-such-file";
+  };
+  const std::string trace = (source() / "Orin/Logger/test/golden/small-run.nci").string();
+  const Window windows[] = {
+      {"CardWatch"},
+      {"CommandDeck"},
+      {"CopyPanel"},
+      {"DeckPanel"},
+      {"DeckSelPanel"},
+      {"DestPanel"},
+      {"DirectControl"},
+      {"ExpertSetup"},
+      {"GridPanel"},
+      {"JournalViewer"},
+      {"KeyPanel"},
+      {"LineLoader"},
+      {"LinkProbe", {"DIR/saved.lpu"}},
+      {"LockBreaker"},
+      {"RemoteConfig"},
+      {"RouterTool"},
+      {"RouterVault"},
+      {"SetInfo"},
+      {"TKS_Console"},
+      {"TwinPanel"},
+      {"WidePanel"},
+      {"traceviewer", {trace}, "one trace file at a time, not 2 (a name with blanks is quoted)"},
+      {"uigallery"},
+  };
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  for (const Window& w : windows) {
+    std::vector<std::string> stray = w.before;
+    stray.push_back("DIR/no-such-file");
+    std::string named = w.program + ": " + w.refusal + "\n";
+    if (const auto at = named.find("DIR"); at != std::string::npos)
+      named.replace(at, 3, dir.string());
+    std::vector<std::string> dump = w.before;
+    dump.insert(dump.end(), {"--dump", "--help"});
+    std::vector<std::string> shot = {"--screenshot", "DIR/shot.png", "--version"};
+    expectCases(w.program,
+                {
+                    {stray, 2, "", named + "usage: " + w.program},
+                    {dump, 0, "usage: " + w.program, ""},
+                    {{"-h", "DIR/no-such-file"}, 0, "usage: " + w.program, ""},
+                    {shot, 0, w.program + " ", ""},
+                },
+                dir);
+  }
+  expectCases("traceviewer", {{{}, 2, "", "traceviewer: no trace file given\nusage: traceviewer"}}, dir);
+  expectCases("consoleforms",
+              {
+                  {{}, 2, "", "consoleforms: name one form (frmIPAddress or frmAbout)\nusage: consoleforms"},
+                  {{"frmNone"}, 2, "", "no form named \"frmNone\" (frmIPAddress or frmAbout)\nusage: consoleforms"},
+                  {{"frmAbout", "--help"}, 0, "usage: consoleforms", ""},
+              },
+              dir);
+  // The editor's command-line tool answers help after its command as well.
+  expectCases("orin-model",
+              {
+                  {{"validate", "--help"}, 0, "usage: orin-model", ""},
+                  {{"validate", "--set", "DIR/none", "--version"}, 0, "orin-model ", ""},
+              },
+              dir);
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("CORVANE_ROOT");
+  EXPECT_EQ(entries(), std::vector<std::string>{}) << "nothing drawn or written";
+}
+
 // A board folder the board cannot use is a board that cannot start (1), not a usage fault (2).
 TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
   write(dir / "file", "x");

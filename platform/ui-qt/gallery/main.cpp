@@ -8,10 +8,8 @@ int main(int argc, char** argv) {
       "usage: uigallery [--screenshot FILE.png] [--dump]\n"
       "Shows one window with every kind of control of the user interface.\n";
   platform::ui::qt::UiApplication app(argc, argv, usage);
-  if (!app.arguments().empty()) {
-    std::cerr << "uigallery: unexpected argument " << app.arguments().front() << "\n" << usage;
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   platform::ui::GalleryForm form;
   return app.run(form);
 }

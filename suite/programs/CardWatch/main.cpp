@@ -17,10 +17,8 @@ int main(int argc, char** argv) {
       "installation root CORVANE_ROOT. Ends when the active set starts to change.\n"
       "Exit code: 0 when the window was closed or the program ended at its start, 1 a failure,\n"
       "2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "CardWatch: takes no arguments (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   using namespace suite::cardwatch;
   app.setApplicationTitle(kCaption);
   ServerControls controls;

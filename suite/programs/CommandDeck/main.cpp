@@ -16,10 +16,8 @@ int main(int argc, char** argv) {
       "transfers; set activation, board commands, BOOTP replies and time sync, through the suite's\n"
       "servers of the installation root CORVANE_ROOT. A second start brings the running window to\n"
       "the front. Exit code: 0 when the window was closed, 1 a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "CommandDeck: takes no arguments (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   using namespace suite::commanddeck;
   if (!CommandDeckModule::FirstInstance())
     return 0;

@@ -13,10 +13,8 @@ int main(int argc, char** argv) {
       "Asks for the physical input routed to a physical output of a switcher level, and takes a physical\n"
       "input to it. Runs only while an active set exists.\n"
       "Exit code: 0 success, 1 no active set or a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "DirectControl: unexpected argument " << app.arguments().front() << " (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   app.setApplicationTitle("DirectControl");
   if (!suite::routerutils::ActiveSetExists({"DirectControl",
                                             "You must have an active set before you can run DirectControl", "",

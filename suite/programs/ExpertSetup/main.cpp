@@ -11,10 +11,8 @@ int main(int argc, char** argv) {
       "Advanced TKS Configuration: shows where each suite server of this PC runs and moves the\n"
       "selected servers to a remote PC's address or back to this PC.\n"
       "Exit code: 0 success, 1 a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "ExpertSetup: unexpected argument " << app.arguments().front() << " (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   suite::remotesetup::CRemoteSetupCtlCtrl control;
   suite::expertsetup::ExpertSetupForm form(control);
   return app.run(form);

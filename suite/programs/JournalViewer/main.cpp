@@ -11,10 +11,8 @@ int main(int argc, char** argv) {
                                       "usage: JournalViewer [--screenshot FILE.png | --dump]\n"
                                       "Shows the event-log databases of the log server (File > Open) in display "
                                       "windows.\nThe installation root is $CORVANE_ROOT.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "JournalViewer: unexpected argument " << app.arguments().front() << "\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   using namespace suite::journalviewer;
   Viewer::Options options;
   options.links = ControlLinks();

@@ -16,10 +16,8 @@ int main(int argc, char** argv) {
       "server send the board the request naming the file. Ends when the active set starts to\n"
       "change. Exit code: 0 when the window was closed or the program ended at its start,\n"
       "1 a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "LineLoader: takes no arguments (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   using namespace suite::lineloader;
   app.setApplicationTitle(kApplicationTitle);
   ServerControls controls;

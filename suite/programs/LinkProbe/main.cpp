@@ -19,10 +19,8 @@ int main(int argc, char** argv) {
       "the panel's sets, hop by hop over tie lines, as the router reports it. LOGFILE plays a saved\n"
       "report back. Runs only while an active set exists and no set change is under way.\n"
       "Exit code: 0 success, 1 no active set or a server failure, 2 usage.\n");
-  if (app.arguments().size() > 1) {
-    std::cerr << "LinkProbe: unexpected argument " << app.arguments()[1] << " (see --help)\n";
-    return 2;
-  }
+  if (app.arguments().size() > 1)
+    return app.usageError("unexpected argument " + app.arguments()[1]);
   app.setApplicationTitle("LinkProbe");
   linkprobe::ReplySlot slot;
   linkprobe::ComServers servers(slot);

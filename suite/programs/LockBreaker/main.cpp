@@ -15,10 +15,8 @@ int main(int argc, char** argv) {
       "Shows every router output that a panel holds locked or protected, and releases the locks and\n"
       "protects of the selected area. Runs only while an active set exists.\n"
       "Exit code: 0 success, 1 no active set or a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "LockBreaker: unexpected argument " << app.arguments().front() << " (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   app.setApplicationTitle("LockBreaker");
   if (!suite::routerutils::ActiveSetExists({"LockBreaker", "You must have an active set before you can run LockBreaker",
                                             "", "Unable to load the CommandDeckServer: "}))

@@ -38,10 +38,8 @@ int main(int argc, char** argv) {
       "file server) or on a remote file server, picks the network card for the control network's\n"
       "multicast traffic and tests the configuration server. A second start raises the first.\n"
       "Exit code: 0 success, 1 a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "RemoteConfig: unexpected argument " << app.arguments().front() << " (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   if (!FirstInstance())
     return 0;
   // The component layer needs no process-wide security call: its transport checks its peers.

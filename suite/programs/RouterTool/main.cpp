@@ -14,10 +14,8 @@ int main(int argc, char** argv) {
       "Takes an input to an output on chosen levels, in the terms of the control panels' output, input\n"
       "and level sets, and shows the output's status. Runs only while an active set exists.\n"
       "Exit code: 0 success, 1 no active set or a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "RouterTool: unexpected argument " << app.arguments().front() << " (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   app.setApplicationTitle("RouterTool");
   if (!suite::routerutils::ActiveSetExists({suite::routertool::kProgramName,
                                             "Select an Active Set with the\r\nCommandDeck and then run RouterTool.",

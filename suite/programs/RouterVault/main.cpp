@@ -20,10 +20,8 @@ int main(int argc, char** argv) {
                             "restores a saved file to the router (File > Restore). Runs only while an active set\n"
                             "exists and ends when the set starts to change.\n"
                             "Exit code: 0 success, 1 no active set or a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "RouterVault: unexpected argument " << app.arguments().front() << " (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   app.setApplicationTitle("Router Save and Restore");
   if (!suite::routerutils::ActiveSetExists(
           {suite::routervault::kProgramName, "You can't run RouterVault until you have an active set.", "", ""}))

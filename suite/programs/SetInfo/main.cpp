@@ -18,10 +18,8 @@ int main(int argc, char** argv) {
       "active and previous set archives into logdata/ of the installation root CORVANE_ROOT.\n"
       "A window \"KX-7000 Configuration Information\" already open is brought to the front instead.\n"
       "Exit code: 0 when the window was closed, 1 a failure, 2 usage.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "SetInfo: takes no arguments (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   using namespace suite::setinfo;
   if (Startup::IsAlreadyRunning())
     return 0;

@@ -12,10 +12,8 @@ int main(int argc, char** argv) {
                                       "usage: consoleforms [--screenshot FILE.png] [--dump] FORM\n"
                                       "Shows one form of the suite console: frmIPAddress (the network settings\n"
                                       "of this PC, from the installation root CORVANE_ROOT) or frmAbout.\n");
-  if (app.arguments().size() != 1) {
-    std::cerr << "consoleforms: name one form (frmIPAddress or frmAbout)\n";
-    return 2;
-  }
+  if (app.arguments().size() != 1)
+    return app.usageError("name one form (frmIPAddress or frmAbout)");
   const std::string name = app.arguments().front();
   std::unique_ptr<platform::ui::Form> form;
   if (name == "frmIPAddress")
@@ -23,9 +21,7 @@ int main(int argc, char** argv) {
   else if (name == "frmAbout")
     form = std::make_unique<suite::clientkit::frmAbout>(
         suite::clientkit::ProgramIdentity{"TKS Console", "TKS Control Console", "", "6.0.0"});
-  if (!form) {
-    std::cerr << "consoleforms: no form named \"" << name << "\" (frmIPAddress or frmAbout)\n";
-    return 2;
-  }
+  if (!form)
+    return app.usageError("no form named \"" + name + "\" (frmIPAddress or frmAbout)");
   return app.run(*form);
 }

@@ -16,10 +16,8 @@ int main(int argc, char** argv) {
       "The console of the network suite, on the installation root CORVANE_ROOT: the suite's servers\n"
       "and client programs with their states; connects to the suite server of this PC or of the\n"
       "file server, starts and stops servers and launches the client programs.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "TKS_Console: unexpected argument \"" << app.arguments().front() << "\" (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   // The suite server's events run on the window's loop from the first connection on.
   suite::clientkit::LoopDelivery delivery(platform::ui::services().loop());
   platform::com::setDelivery(&delivery);

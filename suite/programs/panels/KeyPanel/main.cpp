@@ -20,10 +20,8 @@ int main(int argc, char** argv) {
       "which writes SETS.DAT there. The current folder must be writable by the panel operators only.\n"
       "Exit code: 0 ended (Quit, a panel started, a set change, no active set), 1 a failure,\n"
       "2 bad arguments.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "KeyPanel: no arguments are taken (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   app.setApplicationTitle(suite::panels::MainForm::kApplicationTitle);
   try {
     suite::panels::MainForm launcher({}, suite::panels::ProgramFolder(), [] { std::exit(0); });

@@ -23,11 +23,9 @@ int RunDeckPanel(int argc, char** argv, const std::string& name, const std::stri
           "It lists the machines of the active set's machine-control table and polls the linked machines'\n"
           "time codes every 3 seconds. Back starts the panel launcher KeyPanel from its own folder.\n"
           "It ends when the active set starts to change, and at once when the set has no machines.\n"
-          "Exit code: 0 ended (Back, a set change, no machines), 1 a failure.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << name << ": no arguments are taken (see --help)\n";
-    return 2;
-  }
+          "Exit code: 0 ended (Back, a set change, no machines), 1 a failure, 2 bad arguments.\n");
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   std::unique_ptr<DeckProgram<Panel>> program;
   try {
     program = std::make_unique<DeckProgram<Panel>>(ProgramFolder(), [] { std::exit(0); });

@@ -25,10 +25,8 @@ int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t disp
           "and ends. Back starts the launcher the same way. It ends when the active set changes.\n"
           "Exit code: 0 ended (Back, a set change, or handed to the launcher), 1 a failure,\n"
           "2 bad arguments.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << W::kTitle << ": no arguments are taken (see --help)\n";
-    return 2;
-  }
+  if (!app.arguments().empty())
+    return app.usageError("unexpected argument " + app.arguments().front());
   std::unique_ptr<PanelProgram<W>> program;
   try {
     program = std::make_unique<PanelProgram<W>>(

@@ -142,6 +142,7 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
     std::vector<std::string> arguments;
     int code;
     bool onOut;
+    std::string firstLine = {};  // when given, the whole first line of the stream
   };
   const Script cases[] = {
       {source() / "run", {}, 2, false},
@@ -164,6 +165,10 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       {source() / "scripts/virtual-pair", {}, 2, false},
       {source() / "scripts/virtual-pair", {"--bogus"}, 2, false},
       {source() / "scripts/virtual-pair", {"kill", "c", "DIR"}, 2, false},
+      {source() / "scripts/test-leftovers", {"--help"}, 0, true},
+      {source() / "scripts/test-leftovers", {}, 2, false, "test-leftovers: no command"},
+      {source() / "scripts/test-leftovers", {"--bogus"}, 2, false, "test-leftovers: unknown command --bogus"},
+      {source() / "scripts/test-leftovers", {"check", "DIR"}, 2, false, "test-leftovers: check takes FOLDER and LIST"},
   };
   // The scripts that make folders and boards, and the benchmark and fuzz runners: help on
   // standard output, a bad option or a missing argument named on standard error with the usage.
@@ -182,18 +187,26 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
     const auto outcome = test::Run(argv, {}, dir);
     EXPECT_EQ(outcome.code, s.code) << s.path << " " << (s.arguments.empty() ? "" : s.arguments[0]) << "\n"
                                     << outcome.err;
-    EXPECT_NE((s.onOut ? outcome.out : outcome.err).find("usage: "), std::string::npos) << s.path;
+    const std::string& shown = s.onOut ? outcome.out : outcome.err;
+    EXPECT_NE(shown.find("usage: "), std::string::npos) << s.path;
+    if (!s.firstLine.empty()) {
+      EXPECT_EQ(shown.substr(0, shown.find('\n')), s.firstLine) << s.path;
+    }
     if (s.code != 0 && name != "run") {
       EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
     }
   }
   for (const char* script : {"bench-smoke", "board-supervisor", "broken-set", "demo", "facility-road", "fuzz",
                              "install-deps", "lab", "orin-root", "router-frame", "serial-cards", "studio-board",
-                             "suite-install", "two-router-board", "virtual-pair"}) {
+                             "suite-install", "test-leftovers", "two-router-board", "virtual-pair"}) {
     const auto version = test::Run({(source() / "scripts" / script).string(), "--version"}, {}, dir);
     EXPECT_EQ(version.code, 0) << script;
     EXPECT_EQ(version.out.rfind(std::string(script) + " (commit ", 0), 0u) << version.out;
   }
+  // The project's entry point names itself and its build identity as the scripts do.
+  const auto version = test::Run({(source() / "run").string(), "--version"}, {}, dir);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("run (commit ", 0), 0u) << version.out;
   EXPECT_EQ(entries(), std::vector<std::string>{}) << "no script writes anything when asked for help or refused";
 }
 

@@ -238,14 +238,8 @@ int Cards(platform::ui::qt::QtServices& services, const std::string& file, const
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "road-windows " << cli::buildIdentity() << "\n";
-    return 0;
-  }
+  if (int code = 0; cli::Program("road-windows", kUsage).answerStandardOption(argc, argv, &code))
+    return code;
   const bool grid = !args.empty() && args[0] == "grid" && args.size() == 8;
   const bool cards = !args.empty() && args[0] == "cardwatch" && args.size() >= 3;
   if (!grid && !cards) {

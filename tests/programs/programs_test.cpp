@@ -877,7 +877,13 @@ TEST_F(Programs, WindowProgramsRefuseAStrayArgumentWithTheirUsageAndAnswerHelpAn
                   {{"frmAbout", "--help"}, 0, "usage: consoleforms", ""},
               },
               dir);
-  // The editor's command-line tool answers help after its command as well.
+  // The editor's command-line tool and the road's window drawer answer help after a command too.
+  expectCases("road-windows",
+              {
+                  {{"grid", "--help"}, 0, "usage: road-windows", ""},
+                  {{"cardwatch", "DIR/shot.png", "--version"}, 0, "road-windows ", ""},
+              },
+              dir);
   expectCases("orin-model",
               {
                   {{"validate", "--help"}, 0, "usage: orin-model", ""},

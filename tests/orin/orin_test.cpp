@@ -127,6 +127,15 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
   EXPECT_NE(output.find("line 1: no such menu item"), std::string::npos) << output;
   EXPECT_EQ(orin({"--run", script("unanswered.txt", "menu File Open\n")}, output), 1);
   EXPECT_NE(output.find("unexpected form: frmChooseSet"), std::string::npos) << output;
+  // An unknown line or command is refused naming the ones the script may give.
+  EXPECT_EQ(orin({"--run", script("verb.txt", "frobnicate 3\n")}, output), 1);
+  EXPECT_NE(output.find("line 1: unknown input frobnicate (a line starts with advance, press, menu, form-click, "
+                        "form-select, form-shot, file, shot, window-text, window-shot, quit, select, type, key, "
+                        "click, pick, command, answer or dump)"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(orin({"--run", script("command.txt", "command FROBNICATE\n")}, output), 1);
+  EXPECT_NE(output.find("line 1: unknown command (a script names PRINT, UNDO, REDO"), std::string::npos) << output;
 }
 
 // A picture named without a folder goes into a new folder of the run's own in the temporary

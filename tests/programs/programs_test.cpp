@@ -418,7 +418,10 @@ TEST_F(Programs, OrinViewsEditScript) {
                   {with("DIR/edit.txt"), 0, "undo 1:     GridEdit\n  RowStatusChg @ (1,1) Change: 4 -> 2\n", ""},
                   {with("DIR/edit.txt"), 0, "redo 1:     GridEdit\n", ""},
                   {with("DIR/none.txt"), 1, "", "cannot read the script"},
-                  {with("DIR/verb.txt"), 1, "", "line 2: unknown input frobnicate: frobnicate 3"},
+                  {with("DIR/verb.txt"), 1, "",
+                   "line 2: unknown input frobnicate (a line starts with select, type, key, click, pick, command, "
+                   "answer or dump): "
+                   "frobnicate 3"},
                   {with("DIR/key.txt"), 1, "", "line 1: unknown key"},
                   {with("DIR/answer.txt"), 1, "", "message boxes did not come as written"},
                   {dump, 2, "", "--script wants a value"},

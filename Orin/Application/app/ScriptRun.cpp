@@ -382,7 +382,7 @@ int RunScript(const std::string& programName, const std::string& file, const std
           ui.files.push_back(shell->args[0]);
           break;
         case ShellStep::View: {
-          auto step = fixtures::ParseScriptLine(lines[n], why);
+          auto step = fixtures::ParseScriptLine(lines[n], why, kShellVerbs);
           if (!step || step->verb != fixtures::ScriptStep::Answer)
             return;
           ui.expectMessageBox(step->text, step->answer);
@@ -482,7 +482,7 @@ int RunScript(const std::string& programName, const std::string& file, const std
       case ShellStep::File:
         return failLine(number, "no command before it shows a form or a dialog");
       case ShellStep::View: {
-        auto step = fixtures::ParseScriptLine(lines[number - 1], why);
+        auto step = fixtures::ParseScriptLine(lines[number - 1], why, kShellVerbs);
         if (!step)
           return failLine(number, why);
         if (step->verb != fixtures::ScriptStep::Answer)

@@ -28,6 +28,9 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+const char* const kShellVerbs =
+    "advance, press, menu, form-click, form-select, form-shot, file, shot, window-text, window-shot, quit";
+
 std::optional<ShellStep> ParseShellLine(const std::string& line, std::string& error) {
   ShellStep step;
   auto words = Words(line);

@@ -49,6 +49,8 @@ struct ShellStep {
 
 // The words of a line; a double-quoted word may hold blanks (an unclosed quote runs to the end).
 std::vector<std::string> Words(const std::string& line);
+// The shell's own line words, "advance, press, menu, ...", as an unknown line is refused with.
+extern const char* const kShellVerbs;
 // The step of one line; none, with the reason in error, for a shell verb with wrong arguments.
 std::optional<ShellStep> ParseShellLine(const std::string& line, std::string& error);
 

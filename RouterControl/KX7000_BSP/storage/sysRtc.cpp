@@ -6,8 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "RouterControl/KX7000_BSP/bcd.h"
@@ -119,11 +123,17 @@ int sntpTimeGet(const char* server, int timeoutTicks) {
     rtos::shellPrintf("sntpTimeGet: unknown server %s\n", server);
     return -1;
   }
+  // The request carries a stamp of its own, which the server's reply echoes as its originate
+  // stamp, and the socket is connected to the server: a datagram of anyone else, or a reply to
+  // another request, is not taken for the server's answer and the wait goes on.
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   std::uint8_t packet[48] = {0x23};  // version 4, client
+  std::random_device random;
+  const std::uint64_t stamp = (static_cast<std::uint64_t>(random()) << 32) | random();
+  for (int i = 0; i < 8; ++i) packet[40 + i] = static_cast<std::uint8_t>(stamp >> (56 - 8 * i));
   int result = -1;
-  if (fd >= 0 && sendto(fd, packet, sizeof packet, 0, found->ai_addr, found->ai_addrlen) == sizeof packet) {
-    pollfd p{fd, POLLIN, 0};
+  if (fd >= 0 && connect(fd, found->ai_addr, found->ai_addrlen) == 0 &&
+      send(fd, packet, sizeof packet, 0) == sizeof packet) {
     // The wait is in real time, under virtual time too (nothing else would end it), and
     // outside the host: the virtual clock does not wait for the server.
     const int ms = timeoutTicks > 0 ? timeoutTicks * 1000 / hostClkRate() : 1000;
@@ -131,12 +141,42 @@ int sntpTimeGet(const char* server, int timeoutTicks) {
       rtos::shellPrintf("waiting for %s (at most %d s)...\n", server, ms / 1000);
       std::fflush(rtos::shellOutput());
     }
-    int ready;
-    {
-      rtos::ExternalWait outside;
-      ready = poll(&p, 1, ms);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    bool answered = false;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() < 0)
+        break;
+      pollfd p{fd, POLLIN, 0};
+      int ready;
+      {
+        rtos::ExternalWait outside;
+        ready = poll(&p, 1, static_cast<int>(left.count()));
+      }
+      if (ready < 0 && errno == EINTR)
+        continue;
+      if (ready != 1)
+        break;
+      std::uint8_t reply[sizeof packet + 1];
+      const ssize_t got = recv(fd, reply, sizeof reply, 0);
+      if (got < 0 && errno != EINTR && errno != EAGAIN && errno != ECONNREFUSED)
+        break;
+      if (got != sizeof packet)
+        continue;
+      std::uint64_t originate = 0;
+      for (int i = 0; i < 8; ++i) originate = (originate << 8) | reply[24 + i];
+      const bool server_reply = (reply[0] & 7) == 4;
+      // Leap indicator 3 (not synchronised), stratum 0 (a refusal) or no transmit stamp: no time.
+      const bool has_time = (reply[0] >> 6) != 3 && reply[1] != 0 &&
+                            std::any_of(reply + 40, reply + 48, [](std::uint8_t b) { return b != 0; });
+      if (!server_reply || originate != stamp || !has_time)
+        continue;
+      std::memcpy(packet, reply, sizeof packet);
+      answered = true;
+      break;
     }
-    if (ready == 1 && recv(fd, packet, sizeof packet, 0) == sizeof packet && (packet[0] & 7) == 4) {
+    if (answered) {
       std::uint32_t seconds = 0, fraction = 0;
       for (int i = 0; i < 4; ++i) {
         seconds = (seconds << 8) | packet[40 + i];

@@ -8,11 +8,16 @@
 
 #include <thread>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/storage/rtcChip.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
@@ -136,41 +141,119 @@ TEST_F(SysLibTest, SntpClockHookGivesSecondsSince1900) {
   EXPECT_EQ(buffer[0], static_cast<std::uint32_t>(kEpochSeconds + 2208988800LL));
 }
 
-// A one-shot SNTP server on loopback that answers with a fixed time.
+// A server's reply to `request` (what a server sends back: its mode, a stratum, the request's
+// transmit stamp as the originate stamp) with `seconds` since 1900 and half a second.
+std::array<std::uint8_t, 48> sntpReply(const std::uint8_t* request, std::uint32_t seconds) {
+  std::array<std::uint8_t, 48> packet{};
+  packet[0] = 0x24;  // version 4, server
+  packet[1] = 2;     // stratum
+  std::memcpy(packet.data() + 24, request + 40, 8);
+  for (int i = 0; i < 4; ++i) packet[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
+  packet[44] = 0x80;  // half a second
+  return packet;
+}
+
+// A one-shot SNTP server on loopback: it takes one request and sends what `answer` makes of it,
+// each datagram from the socket its `stranger` flag picks (the server's own, or another).
+class SntpServer {
+ public:
+  using Datagram = std::pair<bool, std::vector<std::uint8_t>>;  // {from a stranger, bytes}
+  explicit SntpServer(std::function<std::vector<Datagram>(const std::uint8_t* request)> answer) {
+    fd_ = bound();
+    stranger_ = bound();
+    thread_ = std::thread([this, answer] {
+      std::uint8_t request[48];
+      sockaddr_in from{};
+      socklen_t fromLength = sizeof from;
+      if (recvfrom(fd_, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &fromLength) != 48)
+        return;
+      for (const auto& [stranger, bytes] : answer(request))
+        sendto(stranger ? stranger_ : fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from),
+               fromLength);
+    });
+  }
+  ~SntpServer() {
+    thread_.join();
+    close(fd_);
+    close(stranger_);
+  }
+  std::string name() const {
+    sockaddr_in addr{};
+    socklen_t length = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length);
+    return "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  }
+
+ private:
+  static int bound() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+  }
+  int fd_ = -1;
+  int stranger_ = -1;
+  std::thread thread_;
+};
+
 TEST_F(SysLibTest, SntpTimeGetSetsTheBoardClock) {
-  int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t length = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
   const std::uint32_t serverSeconds = 3'900'000'000u;  // 2023-08-02, counted from 1900
-  std::thread server([fd, serverSeconds] {
-    std::uint8_t packet[48];
-    sockaddr_in from{};
-    socklen_t fromLength = sizeof from;
-    if (recvfrom(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&from), &fromLength) != 48) {
-      return;
-    }
-    std::memset(packet, 0, sizeof packet);
-    packet[0] = 0x24;  // version 4, server
-    for (int i = 0; i < 4; ++i) {
-      packet[40 + i] = static_cast<std::uint8_t>(serverSeconds >> (24 - 8 * i));
-    }
-    packet[44] = 0x80;  // half a second
-    sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
-  });
-  std::string server_name = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
-  int result = sntpTimeGet(server_name.c_str(), 60 * 10);
-  server.join();
-  close(fd);
+  int result = -1;
+  {
+    SntpServer server([&](const std::uint8_t* request) {
+      const auto reply = sntpReply(request, serverSeconds);
+      return std::vector<SntpServer::Datagram>{{false, {reply.begin(), reply.end()}}};
+    });
+    result = sntpTimeGet(server.name().c_str(), 60 * 10);
+  }
   ASSERT_EQ(result, 0);
   std::uint32_t now[2] = {};
   sntpsClockHook(3, now);
   EXPECT_EQ(now[0], serverSeconds);
   EXPECT_EQ(now[1], 500'000'000u);
+}
+
+// Only the server's answer to this very request sets the clock: a datagram from another socket,
+// a reply that echoes another stamp, one without time (not synchronised, a refusal of stratum
+// 0, no transmit stamp), one of another mode or size is passed over, and the wait goes on.
+TEST_F(SysLibTest, SntpTimeGetTakesOnlyTheServersAnswerToItsRequest) {
+  const std::uint32_t wrongSeconds = 3'000'000'000u, serverSeconds = 3'900'000'000u;
+  struct Case {
+    const char* what;
+    bool stranger;
+    std::function<void(std::vector<std::uint8_t>&)> spoil;
+  };
+  const Case cases[] = {
+      {"a stranger's datagram", true, [](std::vector<std::uint8_t>&) {}},
+      {"another request's stamp", false, [](std::vector<std::uint8_t>& p) { p[31] ^= 1; }},
+      {"no stamp echoed", false, [](std::vector<std::uint8_t>& p) { std::fill(p.begin() + 24, p.begin() + 32, 0); }},
+      {"not synchronised", false, [](std::vector<std::uint8_t>& p) { p[0] |= 0xC0; }},
+      {"stratum 0", false, [](std::vector<std::uint8_t>& p) { p[1] = 0; }},
+      {"no transmit stamp", false, [](std::vector<std::uint8_t>& p) { std::fill(p.begin() + 40, p.end(), 0); }},
+      {"a client's mode", false, [](std::vector<std::uint8_t>& p) { p[0] = 0x23; }},
+      {"one byte short", false, [](std::vector<std::uint8_t>& p) { p.pop_back(); }},
+      {"one byte long", false, [](std::vector<std::uint8_t>& p) { p.push_back(0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int result = -1;
+    {
+      SntpServer server([&](const std::uint8_t* request) {
+        const auto wrong = sntpReply(request, wrongSeconds);
+        const auto right = sntpReply(request, serverSeconds);
+        std::vector<std::uint8_t> spoilt(wrong.begin(), wrong.end());
+        c.spoil(spoilt);
+        return std::vector<SntpServer::Datagram>{{c.stranger, spoilt}, {false, {right.begin(), right.end()}}};
+      });
+      result = sntpTimeGet(server.name().c_str(), 60 * 10);
+    }
+    ASSERT_EQ(result, 0);
+    std::uint32_t now[2] = {};
+    sntpsClockHook(3, now);
+    EXPECT_EQ(now[0], serverSeconds);
+  }
 }
 
 TEST_F(SysLibTest, EthernetAddressOfUnitZero) {

@@ -56,7 +56,12 @@ kj::Promise<void> acceptFrom(ServerLoop& loop, kj::ConnectionReceiver& receiver,
           [&loop, &receiver, admit, failing](kj::AuthenticatedStream s) {
             if (failing)
               logLine("accepting connections again");
-            (*admit)(kj::mv(s));
+            // A connection that cannot be admitted (its peer gone before it was looked at, say)
+            // is dropped alone: the connections after it are still accepted.
+            KJ_IF_MAYBE (e, kj::runCatchingExceptions([&] { (*admit)(kj::mv(s)); })) {
+              logLine(std::string("dropped a connection that could not be admitted (") + e->getDescription().cStr() +
+                      ")");
+            }
             return acceptFrom(loop, receiver, admit, false);
           },
           [&loop, &receiver, admit, failing](kj::Exception&& e) -> kj::Promise<void> {

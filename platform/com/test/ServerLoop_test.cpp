@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,8 @@ TEST_F(IdleTasksTest, AStepWaitsForEveryQueuedEventCallAndDatagram) {
   // Nothing further runs it.
   kj::evalLast([] {}).then([] { return kj::evalLast([] {}); }).wait(io.waitScope);
   ::close(pair[1]);
-  std::vector<std::string> expected{"queued", "step 1", "call 1", "call 2", "call 3", "datagram hello", "step 2",
-                                    "step 3"};
+  std::vector<std::string> expected{"queued", "step 1",         "call 1", "call 2",
+                                    "call 3", "datagram hello", "step 2", "step 3"};
   EXPECT_EQ(log, expected);
 }
 
@@ -142,6 +143,32 @@ TEST(PostedWork, AStreamOfPostsLetsTheLoopReadItsConnections) {
   EXPECT_GE(readAfter, 1) << "the connection was not read while " << posted << " posts ran";
   EXPECT_LE(readAfter, 3) << "the connection was read only after " << readAfter << " posts";
   ::close(pair[1]);
+}
+
+// A connection whose admission fails (its peer reset it before it was looked at, as a client
+// may) is dropped alone: the server still accepts the next one.
+TEST(AcceptEach, AConnectionThatCannotBeAdmittedLeavesTheNextAccepted) {
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop{io, ComSettings{}};
+  auto address = io.provider->getNetwork().parseAddress("127.0.0.1", 0).wait(io.waitScope);
+  auto receiver = address->listen();
+  std::vector<std::string> admitted;
+  auto next = kj::newPromiseAndFulfiller<void>();
+  kj::Own<kj::PromiseFulfiller<void>> fulfiller = kj::mv(next.fulfiller);
+  int calls = 0;
+  loop.tasks().add(loop.acceptEach(*receiver, [&](kj::AuthenticatedStream s) {
+    if (++calls == 1)
+      throw std::runtime_error("the peer is gone");
+    admitted.push_back(std::string(s.peerIdentity->toString().cStr()));
+    fulfiller->fulfill();
+  }));
+  std::vector<kj::Own<kj::AsyncIoStream>> clients;
+  auto server = io.provider->getNetwork().parseAddress("127.0.0.1", receiver->getPort()).wait(io.waitScope);
+  for (int i = 0; i < 2; ++i) clients.push_back(server->connect().wait(io.waitScope));
+  // The second admission ends the wait; the bound only ends one that never would (the fault).
+  next.promise.exclusiveJoin(io.provider->getTimer().afterDelay(10 * kj::MINUTES)).wait(io.waitScope);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(admitted.size(), 1u);
 }
 
 }  // namespace

@@ -263,8 +263,16 @@ Status Table::parse(std::string_view bytes)
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (ignoreBlankLines_ && txt::isBlank(line)) continue;
+        std::vector<std::string> values;
+        values.reserve(arrays_.size());
+        for (auto& array : arrays_) values.push_back(array.field()->readValue(line));
+        // A line whose text lies only between the columns holds no field: it is written back as
+        // a blank line, so it is one already.
+        if (ignoreBlankLines_ && !values.empty() &&
+            std::all_of(values.begin(), values.end(), [](const std::string& v) { return txt::isBlank(v); }))
+            continue;
         const Record r = createRecord(0);
-        for (auto& array : arrays_) array.setValue(r.index(), array.field()->readValue(line));
+        for (std::size_t f = 0; f < arrays_.size(); ++f) arrays_[f].setValue(r.index(), std::move(values[f]));
     }
     return Status::success();
 }

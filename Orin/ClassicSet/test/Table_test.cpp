@@ -50,6 +50,8 @@ TEST(Table, NormalisesWhatItReadsWhenWritten)
         {"an empty file stays empty", LegacyTable::SwitcherDescription, "", ""},
         {"columns of no field are not kept", LegacyTable::SwitcherDescription,
          std::string(87, ' ') + "OXXXXXXXXA\r\n", std::string(87, ' ') + "O        A   \r\n"},
+        {"a line whose text lies only in columns of no field is a blank line, as it is written",
+         LegacyTable::SwitcherDescription, std::string(88, ' ') + "XXXXXXXX\r\nSW1\r\n", padded("SW1", 100)},
         {"leading blanks of a header line stay", LegacyTable::StatusDisplayHeader, "   Studio A   \r\n",
          "   Studio A" + std::string(49, ' ') + "\r\n"},
     };

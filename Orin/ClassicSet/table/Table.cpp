@@ -263,14 +263,16 @@ Status Table::parse(std::string_view bytes)
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (ignoreBlankLines_ && txt::isBlank(line)) continue;
-        std::vector<std::string> values;
+        std::vector<Value> values;
         values.reserve(arrays_.size());
-        for (auto& array : arrays_) values.push_back(array.field()->readValue(line));
-        // A line whose text lies only between the columns holds no field: it is written back as
-        // a blank line, so it is one already.
-        if (ignoreBlankLines_ && !values.empty() &&
-            std::all_of(values.begin(), values.end(), [](const std::string& v) { return txt::isBlank(v); }))
-            continue;
+        for (auto& array : arrays_) values.push_back(array.field()->convert(Value(array.field()->readValue(line))));
+        // A line whose fields hold nothing that is written back (its text lies between the
+        // columns, or no field's kind takes it) is written as a blank line: it is one already.
+        if (ignoreBlankLines_ && !values.empty()) {
+            std::string written;
+            for (std::size_t f = 0; f < arrays_.size(); ++f) arrays_[f].field()->writeValue(written, values[f]);
+            if (txt::isBlank(written)) continue;
+        }
         const Record r = createRecord(0);
         for (std::size_t f = 0; f < arrays_.size(); ++f) arrays_[f].setValue(r.index(), std::move(values[f]));
     }

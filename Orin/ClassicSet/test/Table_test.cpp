@@ -52,6 +52,9 @@ TEST(Table, NormalisesWhatItReadsWhenWritten)
          std::string(87, ' ') + "OXXXXXXXXA\r\n", std::string(87, ' ') + "O        A   \r\n"},
         {"a line whose text lies only in columns of no field is a blank line, as it is written",
          LegacyTable::SwitcherDescription, std::string(88, ' ') + "XXXXXXXX\r\nSW1\r\n", padded("SW1", 100)},
+        {"a line whose only text no field's kind takes is a blank line, as it is written",
+         LegacyTable::NetworkDescription, "          x\r\nBOARD1    r  SB  10.0.0.1\r\n",
+         padded("BOARD1    R  SB  10.0.0.1", 32)},
         {"leading blanks of a header line stay", LegacyTable::StatusDisplayHeader, "   Studio A   \r\n",
          "   Studio A" + std::string(49, ' ') + "\r\n"},
     };

@@ -2,8 +2,8 @@
 
 #include <capnp/capability.h>
 #include <capnp/schema.h>
-#include <kj/function.h>
 #include <kj/async.h>
+#include <kj/function.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +16,7 @@
 
 #include "platform/com/Lane.h"
 #include "platform/com/Log.h"
+#include "platform/com/SharedLaneCall.h"
 
 namespace platform::com {
 
@@ -327,8 +328,7 @@ class NotificationList : public NotificationListBase {
   }
   // The call's answer, or its failure, reaches the entry. The entry is there: its calls go with it.
   void track(Entry& e, kj::Promise<void> call) {
-    e.calls->add(
-        call.then([this, &e]() { answered(e, false); }, [this, &e](kj::Exception&&) { answered(e, true); }));
+    e.calls->add(call.then([this, &e]() { answered(e, false); }, [this, &e](kj::Exception&&) { answered(e, true); }));
   }
   bool markDead(Entry& e) {
     e.dead = true;

@@ -1,0 +1,192 @@
+#pragma once
+// The frames of a connection's lane as bytes (LaneFrame in com.capnp): where this layer's
+// builders lay out what the lane reads and writes without a message reader, read from the
+// schemas so that it follows them; the reading of a whole frame as it came, and the writing of
+// the frames the lane makes by hand (a call of plain parameters, an empty answer).
+
+#include <capnp/common.h>
+#include <kj/common.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace platform::com {
+
+// Marks a frame of the lane in its first word (the RPC system's frames start with their segment
+// count less one, at most 511).
+constexpr std::uint32_t kLaneMark = 0x80000000u;
+
+// What the lane reads of a whole frame (its segment table first, marked or not) where this
+// layer's builders laid it out (one segment, each struct right after its pointer), without a
+// message reader: a call's question, object, interface and method; an answer's question and
+// whether it failed. kOther for any other frame or layout, which a message reader reads.
+struct CanonicalLaneFrame {
+  enum Kind { kOther, kCall, kAnswer } kind = kOther;
+  std::uint32_t question = 0;
+  std::uint32_t object = 0;
+  std::uint64_t interfaceId = 0;
+  std::uint16_t methodId = 0;
+  bool failed = false;
+};
+CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> framed);
+// Whether a call so laid out (a kCall of readCanonicalLaneFrame) has parameters of plain data
+// within its segment: a struct whose pointers are null or lists of data elements (text, data,
+// numbers), none far. The lane reads those without a message reader, by the library's reader
+// without bounds, which reads them as a reader would; false for any other frame.
+bool plainLaneCallParams(kj::ArrayPtr<const kj::byte> framed);
+
+namespace laneframes {
+
+// The first segment of a frame whose size is not known beforehand: most calls and answers fit,
+// and a larger one grows by further segments. (The library's own default, 8 KiB, is allocated
+// and cleared for every call and answer.)
+constexpr capnp::uint kFrameWords = 64;
+
+// Where this layer's builders put what the lane reads of a frame first: one segment, the
+// frame's struct right after the root pointer and the union's struct (a call, an answer) right
+// after the frame's pointer. Taken from the schemas, so that it follows them.
+struct Layout {
+  std::uint16_t frameData, framePointers, callData, callPointers, answerData, answerPointers;
+  std::uint32_t frameWhich;  // the union's tag: byte offset in the frame's data
+  std::uint16_t callTag, answerTag;
+  std::uint32_t callQuestion, callObject, callInterface, callMethod;  // byte offsets in the call's data
+  std::uint32_t answerQuestion, answerWhich;                          // byte offsets in the answer's data
+  std::uint16_t failureTag;
+  // A run of calls (LaneCalls), laid out as SharedLaneRun makes it.
+  std::uint16_t callsTag, callsData, callsPointers;
+  std::uint32_t callsFirst, callsObject, callsInterface, callsMethod;  // byte offsets in its data
+};
+Layout layoutOfSchemas();
+inline const Layout& layout() {
+  static const Layout l = layoutOfSchemas();
+  return l;
+}
+
+// Little-endian words, as the frames hold them, at any alignment.
+template <typename T>
+T little(const kj::byte* p) {
+  T v;
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    v = 0;
+    for (int i = sizeof(T) - 1; i >= 0; --i) v = static_cast<T>(v << 8 | p[i]);
+  }
+  return v;
+}
+template <typename T>
+void putLittle(kj::byte* p, T v) {
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<kj::byte>(v >> (8 * i));
+  }
+}
+inline std::uint64_t little64(const kj::byte* p) {
+  return little<std::uint64_t>(p);
+}
+inline std::uint32_t little32(const kj::byte* p) {
+  return little<std::uint32_t>(p);
+}
+inline std::uint16_t little16(const kj::byte* p) {
+  return little<std::uint16_t>(p);
+}
+inline void putLittle32(kj::byte* p, std::uint32_t v) {
+  putLittle(p, v);
+}
+
+// A pointer to the struct right after it (offset 0) of `data` words and `pointers` pointers.
+constexpr std::uint64_t structRightAfter(std::uint16_t data, std::uint16_t pointers) {
+  return static_cast<std::uint64_t>(data) << 32 | static_cast<std::uint64_t>(pointers) << 48;
+}
+
+// A call's frame of plain parameters as this layer lays it out (readCanonicalLaneFrame reads
+// it, plainCallParams finds its parameters plain): the root pointer, the frame, the call and its
+// pointers, the parameters' data right after them. Where its parts lie, in bytes from its start.
+struct PlainCallFrame {
+  std::size_t size, questionAt, objectAt, paramsAt, paramsBytes;
+};
+inline PlainCallFrame plainCallFrameOf(std::size_t dataBytes) {
+  const auto& l = layout();
+  const std::size_t callAt = 1 + l.frameData + l.framePointers;
+  const std::size_t paramsAt = callAt + l.callData + l.callPointers;
+  const std::size_t dataWords = (dataBytes + 7) / 8;
+  return {8 + 8 * (paramsAt + dataWords), 8 + 8 * callAt + l.callQuestion, 8 + 8 * callAt + l.callObject,
+          8 + 8 * paramsAt, 8 * dataWords};
+}
+// Writes that frame, marked, at `f` (its size, cleared), its question and object 0.
+PlainCallFrame writePlainCallFrame(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
+                                   kj::ArrayPtr<const kj::byte> data);
+
+// Whether the struct pointer at word `at` of a segment of `words` words (read whole, little-endian)
+// leads to parameters of plain data lying in the segment: a struct whose pointers are each null
+// or a list of data elements (bits up to words: text, data, numbers), none far, none further.
+// Such parameters read the same by a reader without bounds (the library's unchecked pointer),
+// which then costs no message reader and no bounds checks. False for anything else (valid or
+// not), which a message reader reads.
+inline bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_t at) {
+  auto word = [&](std::size_t i) { return little64(segment + 8 * i); };
+  // The word a near pointer at word `i` points to (perhaps outside the segment).
+  auto target = [&](std::size_t i, std::uint64_t pointer) {
+    return static_cast<std::int64_t>(i) + 1 +
+           (static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer))) >> 2);
+  };
+  // Whether that target and the `size` words from it lie within the segment.
+  auto within = [&](std::size_t i, std::uint64_t pointer, std::uint64_t size) {
+    const std::int64_t to = target(i, pointer);
+    return to >= 0 && static_cast<std::uint64_t>(to) + size <= words;
+  };
+  if (at >= words)
+    return false;
+  const std::uint64_t params = word(at);
+  if (params == 0)
+    return true;  // the parameters' defaults
+  if ((params & 3) != 0)
+    return false;  // not a struct pointer
+  const std::uint64_t data = (params >> 32) & 0xffff, pointers = params >> 48;
+  if (!within(at, params, data + pointers))
+    return false;
+  const std::size_t first = static_cast<std::size_t>(target(at, params)) + data;
+  for (std::size_t i = first; i < first + pointers; ++i) {
+    const std::uint64_t pointer = word(i);
+    if (pointer == 0)
+      continue;
+    if ((pointer & 3) != 1)
+      return false;  // not a list
+    const std::uint64_t size = (pointer >> 32) & 7, count = pointer >> 35;
+    static constexpr std::uint64_t kBits[] = {0, 1, 8, 16, 32, 64};
+    if (size > 5 || !within(i, pointer, (count * kBits[size] + 63) / 64))
+      return false;  // of pointers or structs, or beyond the segment
+  }
+  return true;
+}
+
+// The word of a lane call's segment (after the segment table) that holds its parameters'
+// pointer, where the frame and the call are laid out with it; none otherwise.
+inline std::optional<std::size_t> callParamsWord() {
+  const auto& l = layout();
+  if (l.framePointers != 1 || l.callPointers < 1)
+    return std::nullopt;
+  return 2 + l.frameData + l.callData;  // the root pointer, the frame's data and its pointer, the call's data
+}
+
+// Whether the call framed whole in `framed` (its first word the segment table) has plain
+// parameters, at the segment's word `*paramsWord`.
+inline bool plainCallParams(const kj::byte* framed, std::size_t words, std::optional<std::size_t> paramsWord) {
+  return paramsWord && words > 1 && plainParamsAt(framed + 8, words - 1, *paramsWord);
+}
+
+// The frame of an answer with empty results (a notification's acknowledgement) as this layer
+// builds it, framed and marked, and where its question lies in it: made once, its question set
+// for each answer.
+struct EmptyAnswer {
+  std::vector<kj::byte> framed;
+  std::size_t questionAt;
+};
+const EmptyAnswer& emptyAnswer();
+
+}  // namespace laneframes
+
+}  // namespace platform::com

@@ -1,0 +1,118 @@
+#pragma once
+// One call sent alike to many sinks by their lanes (Lane.h): a notification list's fan-out
+// makes its frame once and sends a copy of its bytes to each sink, or the frame of a run of
+// such calls to a sink whose peer reads runs.
+// Lives on the loop of the sinks' connections.
+
+#include <capnp/any.h>
+#include <capnp/capability.h>
+#include <capnp/message.h>
+#include <capnp/schema.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/com/schema/com.capnp.h"
+
+namespace platform::com {
+
+class Lane;
+class LaneAnswered;
+
+namespace detail {
+
+struct SharedFrame;  // what a shared call's frame takes (SharedLaneCall.cpp)
+
+// A sink's object on its lane, for a shared call (SharedLaneCall): the lane and the object's id
+// there; no lane for a sink that is not a lane's. Valid while the sink's client is held.
+struct LaneTarget {
+  Lane* lane = nullptr;
+  std::uint32_t object = 0;
+};
+LaneTarget laneTargetOf(capnp::Capability::Client& sink);
+// For a target's lane: the frames written to it so far leave now.
+void sendWritten(const LaneTarget& target);
+
+// One call sent alike to many sinks by their lanes (a notification list's fan-out): its frame,
+// with the interface, the method and the parameters, is made once, framed as it goes; each
+// sink's object and question, and the parameters' field that is each sink's own (a cookie),
+// are set in it just before it is written to that sink's lane, so that a sink costs a copy of
+// the frame's bytes, not a request built for it.
+class SharedLaneCall {
+ public:
+  // The parameters built in params(). `paramsWords`, when given, is what the parameters take
+  // (as a request's size hint): the frame takes that and its own, not the usual first segment.
+  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, std::optional<capnp::uint> paramsWords = {});
+  // Plain parameters (a struct without pointers): the frame is made from their data as they
+  // stand, without a message of its own.
+  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, capnp::AnyStruct::Reader plainParams);
+  SharedLaneCall(const SharedLaneCall&) = delete;
+  SharedLaneCall& operator=(const SharedLaneCall&) = delete;
+  // The parameters of the first form, until the first tell().
+  capnp::AnyPointer::Builder params() { return call_.getParams(); }
+  // A field of the parameters (32 bits wide) that is each sink's own: made once for a method.
+  struct OwnField {
+    explicit OwnField(capnp::StructSchema::Field field);
+    std::uint32_t offset;  // in the parameters' data, in bytes
+  };
+  // The parameters' field `field` is each sink's own: tell() sets it.
+  void ownField(const OwnField& field);
+  // Sends the frame as it stands to `sink` by its lane, the own field set to `own`, the answer
+  // told to `told`; false, and nothing sent, where a request made of the sink would not go by a
+  // lane (the sink is no lane's, its lane has closed, or the lane does not carry the method).
+  bool tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own = 0);
+
+ private:
+  friend class SharedLaneRun;
+  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame);
+  bool seal();
+  kj::byte* framed() { return framed_.empty() ? few_ : framed_.data(); }
+  bool carried_;
+  bool sealed_ = false;
+  bool plain_ = false;  // made of plain parameters (the second form)
+  std::uint64_t interfaceId_;
+  std::uint16_t methodId_;
+  // The first form's message; a small one is built in few_, after the room for its segment
+  // table, so that it is framed where it lies. (Kept to the end: it clears its segment then.)
+  kj::Own<capnp::MallocMessageBuilder> frame_;
+  schema::LaneCall::Builder call_ = nullptr;
+  // The frame as it goes: in few_ where it fits, or framed_.
+  alignas(capnp::word) kj::byte few_[256];
+  std::vector<kj::byte> framed_;
+  std::size_t size_ = 0;
+  std::size_t questionAt_ = 0, objectAt_ = 0, paramsAt_ = 0, paramsBytes_ = 0;
+  std::optional<std::size_t> ownAt_;
+  std::optional<std::uint32_t> ownOffset_;  // asked for before the frame was sealed
+};
+
+// Shared calls of one method of plain parameters, each alike for many sinks, sent to a sink
+// whose lane's peer reads runs of calls as one frame of them all (LaneCalls) in place of a
+// frame each: the frame is made once for the calls, and each sink's object, first question
+// and own field are set in it just before it is written to that sink's lane.
+class SharedLaneRun {
+ public:
+  // Nothing is made where the calls are fewer than two or more than a run holds, or where they
+  // differ in their interface, method, parameters' size or own field, or one has parameters
+  // that are not plain (SharedLaneCall's second form) or is not carried.
+  explicit SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls);
+  SharedLaneRun(const SharedLaneRun&) = delete;
+  SharedLaneRun& operator=(const SharedLaneRun&) = delete;
+  // Whether the calls go to `sink` as a run: one was made, and the sink's lane is open and its
+  // peer reads runs.
+  bool takes(const LaneTarget& sink) const;
+  // Sends the first `count` calls (at most all) to `sink` as one frame, the own field set to
+  // `own` in each, the answers told to `told`; only where takes(sink).
+  void tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count);
+
+ private:
+  bool made_ = false;
+  std::vector<kj::byte> framed_;
+  std::size_t calls_ = 0;
+  std::size_t firstAt_ = 0, objectAt_ = 0, listAt_ = 0, elementsAt_ = 0, elementBytes_ = 0;
+  std::optional<std::size_t> ownAt_;  // in the first element
+};
+
+}  // namespace detail
+
+}  // namespace platform::com

@@ -1,0 +1,205 @@
+#include "platform/com/LaneServing.h"
+
+#include <capnp/serialize.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/com/test/LaneFixture.h"
+
+namespace platform::com {
+namespace {
+
+using test::ITest;
+using test::ITestEvents;
+
+// A sink the lane calls straight answers each notification once its work is done, later
+// than the call when it waits for something; one that fails has its subscriber dropped, as a
+// broken connection would.
+TEST_F(LaneTest, ASinkMadeForTheLaneAnswersWhenItsWorkIsDoneAndItsFailureDropsIt) {
+  struct Slow final : ITestEvents::Server {
+    explicit Slow(std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting) : waiting(waiting) {}
+    kj::Promise<void> notify(NotifyContext context) override {
+      KJ_REQUIRE(context.getParams().getN() < 100, "too far");
+      auto paf = kj::newPromiseAndFulfiller<void>();
+      waiting.push_back(kj::mv(paf.fulfiller));
+      return kj::mv(paf.promise);
+    }
+    std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting;
+  };
+  auto object = laneObject(rpcObject());
+  std::vector<kj::Own<kj::PromiseFulfiller<void>>> waiting;
+  advise(object, kj::heap<Slow>(waiting));
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);  // by the RPC system: the list switches once it is answered
+  ASSERT_TRUE(turnUntil([&] { return waiting.size() == 1; }));
+  waiting.front()->fulfill();
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  notify(2, 4);
+  ASSERT_TRUE(turnUntil([&] { return waiting.size() == 4; }));
+  EXPECT_TRUE(subscriberOnLane());
+  for (int turn = 0; turn < 20; ++turn) io.waitScope.poll();
+  EXPECT_FALSE(allAnswered());
+  for (auto& w : waiting) w->fulfill();
+  EXPECT_TRUE(turnUntil([&] { return allAnswered(); }));
+  EXPECT_EQ(subscribers.liveCount(), 1u);
+
+  notify(100, 100);
+  EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
+}
+
+// A sink whose work is done when it returns is answered then, one that fails at once (a broken
+// promise) drops its subscriber as one that throws does; bursts of both kinds meet every answer.
+TEST_F(LaneTest, ASinkDoneAtOnceIsAnsweredAndOneFailedAtOnceDropsItsSubscriber) {
+  struct AtOnce final : ITestEvents::Server {
+    explicit AtOnce(std::vector<std::uint32_t>& heard) : heard(heard) {}
+    kj::Promise<void> notify(NotifyContext context) override {
+      const auto n = context.getParams().getN();
+      if (n >= 100)
+        return KJ_EXCEPTION(FAILED, "refused at once");
+      heard.push_back(n);
+      return kj::READY_NOW;
+    }
+    std::vector<std::uint32_t>& heard;
+  };
+  auto object = laneObject(rpcObject());
+  std::vector<std::uint32_t> heard;
+  advise(object, kj::heap<AtOnce>(heard));
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  notify(2, 60);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 60 && allAnswered(); }));
+  EXPECT_TRUE(subscriberOnLane());
+  for (std::uint32_t n = 1; n <= 60; ++n) EXPECT_EQ(heard[n - 1], n);
+  EXPECT_EQ(subscribers.liveCount(), 1u);
+  notify(100, 100);
+  EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
+}
+
+// A sink that throws at one call of a burst served in one turn still makes the calls after it,
+// each once; its failure drops its subscriber.
+TEST_F(LaneTest, ASinkThatThrowsInABurstMakesTheCallsAfterIt) {
+  auto object = laneObject(rpcObject());
+  std::vector<std::uint32_t> heard;
+  advise(object, kj::heap<RefusingSink>(heard, 5));
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  ASSERT_TRUE(subscriberOnLane());
+  notify(2, 10);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 9 && subscribers.liveCount() == 0; }));
+  EXPECT_EQ(heard, (std::vector<std::uint32_t>{1, 2, 3, 4, 6, 7, 8, 9, 10}));
+}
+
+// A sink that keeps a call past its return (its work waits) reads that call's parameters when it
+// resumes, after the calls behind it were served and answered at once, each with its own.
+TEST_F(LaneTest, ASinkKeepingACallReadsItsOwnParametersAfterTheCallsBehindIt) {
+  struct Keeping final : ITestEvents::Server {
+    Keeping(std::vector<std::uint32_t>& heard, std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting)
+        : heard(heard), waiting(waiting) {}
+    kj::Promise<void> notify(NotifyContext context) override {
+      if (context.getParams().getN() % 3 != 0) {
+        heard.push_back(context.getParams().getN());
+        return kj::READY_NOW;
+      }
+      auto paf = kj::newPromiseAndFulfiller<void>();
+      waiting.push_back(kj::mv(paf.fulfiller));
+      return paf.promise.then([this, context]() mutable { heard.push_back(context.getParams().getN()); });
+    }
+    std::vector<std::uint32_t>& heard;
+    std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting;
+  };
+  auto object = laneObject(rpcObject());
+  std::vector<std::uint32_t> heard;
+  std::vector<kj::Own<kj::PromiseFulfiller<void>>> waiting;
+  advise(object, kj::heap<Keeping>(heard, waiting));
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);  // by the RPC system: the list switches once it is answered
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  ASSERT_TRUE(subscriberOnLane());
+  notify(2, 40);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 27 && waiting.size() == 13; }));
+  for (auto& w : waiting) w->fulfill();
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 40 && allAnswered(); }));
+  std::vector<std::uint32_t> kept(heard.begin() + 27, heard.end());
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], 3 * (i + 1));
+  EXPECT_EQ(std::set<std::uint32_t>(heard.begin(), heard.end()).size(), 40u);
+}
+
+// A sink's acknowledgements as they leave: one frame each to a peer that did not ask for runs
+// (a peer of an earlier build), one frame a run of questions in turn to one that did.
+TEST(LaneAnswers, ASinksAcknowledgementsGoInRunsOnlyToAPeerThatAskedForThem) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  // What left, frame by frame: an answer's question, or a run's first question and count.
+  struct Wire final : LaneWire {
+    void record(kj::ArrayPtr<const capnp::word> words) {
+      capnp::FlatArrayMessageReader reader(words);
+      auto root = reader.getRoot<schema::LaneFrame>();
+      if (root.isAnswer())
+        sent.push_back({root.getAnswer().getQuestion(), 0});
+      else if (root.isAnswers())
+        sent.push_back({root.getAnswers().getFirst(), root.getAnswers().getCount()});
+    }
+    void sendLane(capnp::MessageBuilder& frame) override { record(capnp::messageToFlatArray(frame)); }
+    void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) override {
+      while (framed.size() >= 8) {
+        const std::uint32_t segments = (framed[0] | framed[1] << 8 | framed[2] << 16 | (framed[3] & 0x7f) << 24) + 1;
+        ASSERT_EQ(segments, 1u);
+        const std::size_t size = 8 + 8 * static_cast<std::size_t>(framed[4] | framed[5] << 8 | framed[6] << 16);
+        auto words = kj::heapArray<capnp::word>(size / 8);
+        std::memcpy(words.begin(), framed.begin(), size);
+        words.asBytes()[3] &= 0x7f;
+        record(words);
+        framed = framed.slice(size, framed.size());
+      }
+    }
+    void sendWritten() override {}
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+  };
+  struct Case {
+    const char* what;
+    bool runs;
+    std::vector<std::uint32_t> questions;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+  };
+  const Case cases[] = {
+      {"no runs asked", false, {1, 2, 3}, {{1, 0}, {2, 0}, {3, 0}}},  {"one run", true, {1, 2, 3, 4, 5}, {{1, 5}}},
+      {"two runs about a gap", true, {1, 2, 4, 5}, {{1, 2}, {4, 2}}}, {"one alone", true, {7}, {{7, 0}}},
+      {"a run and one alone", true, {3, 4, 9}, {{3, 2}, {9, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Wire wire;
+    auto lane = kj::refcounted<Lane>(wire);
+    if (c.runs)
+      lane->peerTakesRuns();
+    std::vector<std::uint32_t> heard;
+    auto server = kj::heap<LaneSink>(heard);
+    auto* served = server.get();
+    const auto id = lane->offer(capnp::Capability::Client(kj::mv(server)), served, true);
+    for (auto q : c.questions) {
+      capnp::MallocMessageBuilder frame;
+      auto call = frame.initRoot<schema::LaneFrame>().initCall();
+      call.setQuestion(q);
+      call.setObject(id);
+      call.setInterfaceId(capnp::typeId<ITestEvents>());
+      call.setMethodId(0);
+      call.getParams().initAs<ITestEvents::NotifyParams>().setN(q);
+      auto words = capnp::messageToFlatArray(frame);
+      std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
+      framed[3] |= 0x80;
+      ASSERT_TRUE(lane->tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
+    }
+    for (int turn = 0; turn < 10 && wire.sent.empty(); ++turn) waitScope.poll();
+    EXPECT_EQ(heard, c.questions);
+    EXPECT_EQ(wire.sent, c.sent);
+    lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+}
+
+}  // namespace
+}  // namespace platform::com

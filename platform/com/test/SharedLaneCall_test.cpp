@@ -1,0 +1,312 @@
+#include "platform/com/SharedLaneCall.h"
+
+#include <capnp/serialize.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/com/test/LaneFixture.h"
+
+namespace platform::com {
+namespace {
+
+using test::ITest;
+using test::ITestEvents;
+
+// The same bursts as one call shared by all the sinks on the lane: each still hears every
+// notification once, in order, with its own part and not another's.
+TEST_F(LaneTest, SinksOfASharedCallHearItWithTheirOwnPartAcrossTheSwitchToTheLane) {
+  shared = true;
+  burstsAcrossTheSwitch(*this);
+}
+
+// The same with the shared call made of plain parameters built apart, and with one told its
+// parameters' size (built where it is framed).
+TEST_F(LaneTest, SinksOfASharedCallOfPlainParametersHearItWithTheirOwnPart) {
+  shared = plain = true;
+  burstsAcrossTheSwitch(*this);
+}
+TEST_F(LaneTest, SinksOfASharedCallToldItsSizeHearItWithTheirOwnPart) {
+  shared = sized = true;
+  burstsAcrossTheSwitch(*this);
+}
+
+// Items fanned out each to every sink in turn by shared calls, a fan-out's calls to a sink in
+// one frame: those told to wait for the calls after them go with the next fan-out's, or at the
+// end of the turn when none follows; every sink, made by SinkClient or not, hears every item
+// once, in order.
+TEST_F(LaneTest, SharedCallsLeftToGoWithTheNextAreHeardInOrderByEverySink) {
+  constexpr int kSinks = 3;
+  std::vector<std::uint32_t> heard[kSinks];
+  for (int i = 0; i < kSinks; ++i) {
+    auto object = laneObject(rpcObject());
+    advise(object, heard[i], i != 1);
+  }
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);  // by the RPC system: the list switches once it is answered
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  ASSERT_TRUE(subscriberOnLane());
+  auto fanOut = [&](std::vector<std::uint32_t> items, bool sendEach) {
+    capnp::MallocMessageBuilder scratch;
+    auto params = scratch.initRoot<ITestEvents::NotifyParams>();
+    auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(items.size());
+    for (auto item : items) {
+      params.setN(item);
+      shared.add(capnp::typeId<ITestEvents>(), 0, capnp::AnyStruct::Reader(params.asReader()));
+    }
+    subscribers.fanOutEachShared(
+        items, shared, [](const auto&) { return 0u; },
+        [](ITestEvents::Client& sink, const auto&, std::uint32_t item) {
+          auto req = sink.notifyRequest();
+          req.setN(item);
+          return req.send();
+        },
+        sendEach);
+  };
+  fanOut({2, 3}, false);
+  fanOut({4}, true);
+  fanOut({5, 6}, false);  // none after: at the end of the turn
+  ASSERT_TRUE(turnUntil([&] {
+    for (auto& h : heard)
+      if (h.size() < 6)
+        return false;
+    return allAnswered();
+  }));
+  for (auto& h : heard) EXPECT_EQ(h, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+}
+
+// A wire that keeps each frame that left, whole, as it went (its segment table first, marked).
+struct FramesWire final : LaneWire {
+  void sendLane(capnp::MessageBuilder& frame) override {
+    auto words = capnp::messageToFlatArray(frame);
+    frames.emplace_back(words.asBytes().begin(), words.asBytes().end());
+    frames.back()[3] |= 0x80;
+  }
+  // Frames written together are kept apart (each of one segment, as the lane frames them).
+  void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) override {
+    while (framed.size() >= 8) {
+      const std::size_t size = 8 + 8 * static_cast<std::size_t>(framed[4] | framed[5] << 8 | framed[6] << 16);
+      frames.emplace_back(framed.begin(), framed.begin() + size);
+      framed = framed.slice(size, framed.size());
+    }
+  }
+  void sendWritten() override {}
+  std::vector<std::vector<kj::byte>> frames;
+};
+
+// A frame that left, read by a reader as the socket's stream reads one it does not take in place.
+kj::Own<capnp::MessageReader> ReaderOf(const std::vector<kj::byte>& framed) {
+  auto words = kj::heapArray<capnp::word>(framed.size() / sizeof(capnp::word));
+  std::memcpy(words.begin(), framed.data(), framed.size());
+  words.asBytes()[3] &= 0x7f;
+  auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+  return kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words));
+}
+
+// Shared calls sent to a sink as one frame of them all, to a peer that said it reads such runs:
+// the peer makes each call in turn, with its question and the sink's own field, whether the sink
+// is served in its process or through the RPC library, a prefix of the run as told; a call that
+// throws is answered with its failure and the calls after it are made. A peer that did not say
+// so is never sent a run; calls that differ in their parameters' size, or a lone call, make no
+// run; a run that cannot be read makes no call.
+// A frame of a run of calls of ITestEvents.notify to `object`, from question 1 on, its
+// parameters as `params` lays them out.
+kj::Own<capnp::MessageReader> RunOfCalls(std::uint32_t object,
+                                         const std::function<void(capnp::AnyPointer::Builder)>& params) {
+  capnp::MallocMessageBuilder frame;
+  auto calls = frame.initRoot<schema::LaneFrame>().initCalls();
+  calls.setFirst(1);
+  calls.setObject(object);
+  calls.setInterfaceId(capnp::typeId<ITestEvents>());
+  params(calls.getParams());
+  auto words = capnp::messageToFlatArray(frame);
+  auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+  return kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words));
+}
+
+TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  detail::knowInterface(capnp::Schema::from<ITestEvents>());
+  // What the peer answered: each question, failed or not, in the order answered.
+  auto answersOf = [](const FramesWire& wire) {
+    std::vector<std::pair<std::uint32_t, bool>> out;
+    for (const auto& f : wire.frames) {
+      auto reader = ReaderOf(f);
+      auto root = reader->getRoot<schema::LaneFrame>();
+      if (root.isAnswer())
+        out.emplace_back(root.getAnswer().getQuestion(), root.getAnswer().isFailure());
+      else if (root.isAnswers())
+        for (std::uint32_t i = 0; i < root.getAnswers().getCount(); ++i)
+          out.emplace_back(root.getAnswers().getFirst() + i, false);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    bool servedHere;  // the sink's server is in the peer's process, called straight
+    std::optional<std::uint32_t> own;
+    std::vector<std::uint32_t> items;
+    std::size_t told;  // of the run's calls
+    std::vector<std::uint32_t> heard;
+  };
+  const Case cases[] = {
+      {"served here", true, std::nullopt, {11, 12, 14, 15}, 4, {11, 12, 14, 15}},
+      {"through the RPC library", false, std::nullopt, {11, 12, 14, 15}, 4, {11, 12, 14, 15}},
+      {"its own field set", true, 7, {11, 12, 14}, 3, {7, 7, 7}},
+      {"a prefix", true, std::nullopt, {11, 12, 14, 15}, 2, {11, 12}},
+      {"one that throws, served here", true, std::nullopt, {11, 13, 14}, 3, {11, 14}},
+      {"one that throws, through the RPC library", false, std::nullopt, {11, 13, 14}, 3, {11, 14}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FramesWire toPeer, fromPeer;
+    auto sender = kj::refcounted<Lane>(toPeer);
+    auto peer = kj::refcounted<Lane>(fromPeer);
+    std::vector<std::uint32_t> heard;
+    auto server = kj::heap<RefusingSink>(heard, 13);
+    auto* served = server.get();
+    const auto id = c.servedHere ? peer->offer(capnp::Capability::Client(kj::mv(server)), served, true)
+                                 : peer->offer(capnp::Capability::Client(kj::mv(server)), nullptr, true);
+    capnp::MallocMessageBuilder scratch;
+    auto params = scratch.initRoot<ITestEvents::NotifyParams>();
+    auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(c.items.size());
+    for (auto n : c.items) {
+      params.setN(n);
+      shared.add(capnp::typeId<ITestEvents>(), 0, capnp::AnyStruct::Reader(params.asReader()));
+      if (c.own)
+        shared.back().ownField(
+            detail::SharedLaneCall::OwnField(capnp::Schema::from<ITestEvents::NotifyParams>().getFieldByName("n")));
+    }
+    detail::SharedLaneRun run(kj::arrayPtr(shared.begin(), shared.size()));
+    const detail::LaneTarget target{sender.get(), id};
+    EXPECT_FALSE(run.takes(target));  // the peer has not said it reads runs
+    // The peer's offer of an object, as it tells which one it offered for a token.
+    peer->sendOffered(1, id);
+    sender->received(ReaderOf(fromPeer.frames.back()));
+    fromPeer.frames.clear();
+    ASSERT_TRUE(run.takes(target));
+    struct Count final : LaneAnswered {
+      void answered(bool) override {}
+    };
+    auto told = kj::refcounted<Count>();
+    toPeer.frames.clear();  // the sender let the offer go: asked for by nobody
+    run.tell(target, *told, c.own.value_or(0), c.told);
+    ASSERT_EQ(toPeer.frames.size(), 1u);
+    peer->received(ReaderOf(toPeer.frames[0]));
+    for (int turn = 0; turn < 10 && answersOf(fromPeer).size() < c.told; ++turn) waitScope.poll();
+    EXPECT_EQ(heard, c.heard);
+    std::vector<std::pair<std::uint32_t, bool>> expected;
+    for (std::uint32_t q = 1; q <= c.told; ++q) expected.emplace_back(q, c.items[q - 1] == 13);
+    EXPECT_EQ(answersOf(fromPeer), expected);
+    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+
+  // Calls that differ in their parameters' size, and a lone call, are not made a run.
+  {
+    FramesWire toPeer, fromPeer;
+    auto sender = kj::refcounted<Lane>(toPeer);
+    auto peer = kj::refcounted<Lane>(fromPeer);
+    std::vector<std::uint32_t> heard;
+    const auto id = peer->offer(capnp::Capability::Client(kj::heap<RefusingSink>(heard, 13)), nullptr, true);
+    peer->sendOffered(1, id);
+    sender->received(ReaderOf(fromPeer.frames.back()));
+    capnp::MallocMessageBuilder scratch, wider;
+    auto narrow = capnp::AnyStruct::Reader(scratch.initRoot<ITestEvents::NotifyParams>().asReader());
+    auto wide = capnp::AnyStruct::Reader(wider.initRoot<schema::LaneOffered>().asReader());
+    auto mixed = kj::heapArrayBuilder<detail::SharedLaneCall>(2);
+    mixed.add(capnp::typeId<ITestEvents>(), 0, narrow);
+    mixed.add(capnp::typeId<ITestEvents>(), 0, wide);
+    auto alone = kj::heapArrayBuilder<detail::SharedLaneCall>(1);
+    alone.add(capnp::typeId<ITestEvents>(), 0, narrow);
+    const detail::LaneTarget target{sender.get(), id};
+    EXPECT_FALSE(detail::SharedLaneRun(kj::arrayPtr(mixed.begin(), mixed.size())).takes(target));
+    EXPECT_FALSE(detail::SharedLaneRun(kj::arrayPtr(alone.begin(), alone.size())).takes(target));
+    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+
+  // Runs that cannot be read: the connection ends there (the frame throws), and no call is made.
+  struct Bad {
+    const char* what;
+    std::function<void(capnp::AnyPointer::Builder)> params;
+  };
+  const Bad bad[] = {
+      {"parameters with pointers", [](capnp::AnyPointer::Builder p) { p.initAsListOfAnyStruct(1, 1, 2); }},
+      {"longer than a run",
+       [](capnp::AnyPointer::Builder p) { p.initAsListOfAnyStruct(1, 0, Lane::kMostCallsInRun + 1); }},
+      {"no list", [](capnp::AnyPointer::Builder p) { p.initAs<ITestEvents::NotifyParams>(); }},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.what);
+    FramesWire wire;
+    auto peer = kj::refcounted<Lane>(wire);
+    std::vector<std::uint32_t> heard;
+    auto server = kj::heap<RefusingSink>(heard, 13);
+    auto* served = server.get();
+    const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), served, true);
+    EXPECT_ANY_THROW(peer->received(RunOfCalls(id, b.params)));
+    for (int turn = 0; turn < 10; ++turn) waitScope.poll();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(wire.frames.empty());
+    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+}
+
+// A run's calls hear their parameters whatever the run's list lays them out as: a list of
+// structs small or large (a large one is made in a frame of its own), or a list of plain values
+// read as structs; to a sink served in the peer's process and to one the RPC library serves.
+TEST(LaneRuns, EachCallOfARunHearsItsParametersHoweverTheRunLaysThemOut) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  const std::vector<std::uint32_t> values{11, 12, 4000000000u};
+  struct Layout {
+    const char* what;
+    std::function<void(capnp::AnyPointer::Builder)> params;
+  };
+  auto structs = [&values](capnp::uint dataWords) {
+    return [&values, dataWords](capnp::AnyPointer::Builder p) {
+      auto list =
+          p.initAsListOfAnyStruct(static_cast<std::uint16_t>(dataWords), 0, static_cast<capnp::uint>(values.size()));
+      for (capnp::uint i = 0; i < values.size(); ++i) {
+        auto data = list[i].getDataSection();
+        for (int b = 0; b < 4; ++b) data[b] = static_cast<kj::byte>(values[i] >> (8 * b));
+        data[data.size() - 1] = 0xff;  // past the field: not heard
+      }
+    };
+  };
+  const Layout layouts[] = {{"structs of one word", structs(1)},
+                            {"structs of 23 words", structs(23)},
+                            {"structs of 24 words", structs(24)},
+                            {"plain values", [&values](capnp::AnyPointer::Builder p) {
+                               auto list =
+                                   p.initAs<capnp::List<std::uint32_t>>(static_cast<capnp::uint>(values.size()));
+                               for (capnp::uint i = 0; i < values.size(); ++i) list.set(i, values[i]);
+                             }}};
+  for (const auto& layout : layouts) {
+    for (const bool servedHere : {true, false}) {
+      SCOPED_TRACE(std::string(layout.what) + (servedHere ? ", served here" : ", through the RPC library"));
+      FramesWire wire;
+      auto peer = kj::refcounted<Lane>(wire);
+      std::vector<std::uint32_t> heard;
+      auto server = kj::heap<RefusingSink>(heard, 13);
+      auto* served = server.get();
+      const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), servedHere ? served : nullptr, true);
+      peer->received(RunOfCalls(id, layout.params));
+      for (int turn = 0; turn < 10 && heard.size() < values.size(); ++turn) waitScope.poll();
+      EXPECT_EQ(heard, values);
+      peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+      waitScope.poll();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::com

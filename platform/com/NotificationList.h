@@ -9,8 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <list>
+#include <ranges>
 #include <string>
 #include <type_traits>
 
@@ -35,6 +37,107 @@ class NotificationListBase {
   // it there, once offered.
   static kj::Promise<void> askForLane(capnp::Capability::Client sink, capnp::InterfaceSchema schema,
                                       kj::Function<void(capnp::Capability::Client)> found);
+};
+
+// A notification of interface `Sink` alike for every subscriber but its cookie: the method
+// (named as in the schema) and the field of its parameters `Params` that holds the cookie, found
+// once (a server keeps one for each notification it sends).
+template <typename Sink, typename Params>
+class Notification {
+ public:
+  explicit Notification(kj::StringPtr method, kj::StringPtr cookie = "cookie")
+      : methodId_(capnp::Schema::from<Sink>().getMethodByName(method).getOrdinal()),
+        cookie_(capnp::Schema::from<Params>().getFieldByName(cookie)) {
+    KJ_REQUIRE(capnp::Schema::from<Sink>().getMethodByName(method).getParamType() == capnp::Schema::from<Params>(),
+               "a notification's parameters are its method's", method);
+  }
+  std::uint16_t methodId() const { return methodId_; }
+  const detail::SharedLaneCall::OwnField& cookie() const { return cookie_; }
+  // Parameters without pointers are built apart and taken by each call's frame as they stand.
+  static constexpr bool kPlain = Params::_capnpPrivate::pointerCount == 0;
+  // The words of the parameters' struct (their lists and texts come on top).
+  static constexpr capnp::uint kStructWords = Params::_capnpPrivate::dataWordSize + Params::_capnpPrivate::pointerCount;
+
+ private:
+  std::uint16_t methodId_;
+  detail::SharedLaneCall::OwnField cookie_;
+};
+
+// The notifications of one event (a datagram's changes, a report), each one's parameters built
+// once for every list and every subscriber it goes to: by a subscriber's lane as one shared call
+// (SharedLaneCall), its cookie set as it goes; through the RPC system as a request given a copy
+// of the parameters, its cookie set. Lives on the server's loop, for the fan-outs of the event.
+template <typename Sink, typename Params>
+class Notifications {
+ public:
+  Notifications(const Notification<Sink, Params>& notification, std::size_t count)
+      : notification_(notification), shared_(kj::heapArrayBuilder<detail::SharedLaneCall>(count)) {
+    if constexpr (!Notification<Sink, Params>::kPlain)
+      built_.reserve(count);
+  }
+  Notifications(const Notifications&) = delete;
+  Notifications& operator=(const Notifications&) = delete;
+
+  // Adds one (at most `count` in all): `fill(typename Params::Builder)` sets every parameter but
+  // the cookie. `listWords`: what the parameters' lists and texts take, in words (their frame's
+  // size; none for plain parameters).
+  template <typename Fill>
+  void add(Fill&& fill, capnp::uint listWords = 0) {
+    if constexpr (Notification<Sink, Params>::kPlain) {
+      // Each one's parameters in one struct in turn, whose data its call's frame takes.
+      if (!started_) {
+        plain_ = scratch_.initRoot<Params>();
+        started_ = true;
+      } else {
+        auto data = dataOf(plain_);
+        std::memset(data.begin(), 0, data.size());
+      }
+      fill(plain_);
+      shared_.add(capnp::typeId<Sink>(), notification_.methodId(), capnp::AnyStruct::Reader(plain_.asReader()));
+    } else {
+      shared_.add(capnp::typeId<Sink>(), notification_.methodId(),
+                  capnp::uint{Notification<Sink, Params>::kStructWords + listWords});
+      auto params = shared_.back().params().template initAs<Params>();
+      fill(params);
+      built_.push_back(params.asReader());
+    }
+    shared_.back().ownField(notification_.cookie());
+  }
+  std::size_t size() const { return shared_.size(); }
+  detail::SharedLaneCall& shared(std::size_t i) { return shared_[i]; }
+  kj::ArrayPtr<detail::SharedLaneCall> allShared() { return kj::arrayPtr(shared_.begin(), shared_.size()); }
+
+  // Notification `i` sent to `sink` as a request of its own (through the RPC system, or a lane
+  // that does not take the shared call), its cookie `cookie`; the request's answer.
+  capnp::RemotePromise<capnp::AnyPointer> send(typename Sink::Client& sink, std::size_t i, std::uint32_t cookie) {
+    auto request = sink.typelessRequest(capnp::typeId<Sink>(), notification_.methodId(), nullptr);
+    auto params = request.template initAs<Params>();
+    if constexpr (Notification<Sink, Params>::kPlain) {
+      auto from = shared_[i].plainData();
+      auto to = dataOf(params);
+      std::memcpy(to.begin(), from.begin(), std::min(from.size(), to.size()));
+    } else {
+      request.template setAs<Params>(built_[i]);
+      params = request.template getAs<Params>();
+    }
+    auto data = dataOf(params);
+    const std::uint32_t offset = notification_.cookie().offset;
+    KJ_ASSERT(offset + 4 <= data.size());
+    for (std::uint32_t b = 0; b < 4; ++b) data[offset + b] = static_cast<kj::byte>(cookie >> (8 * b));
+    return request.send();
+  }
+
+ private:
+  static kj::ArrayPtr<kj::byte> dataOf(typename Params::Builder params) {
+    return capnp::AnyStruct::Builder(kj::mv(params)).getDataSection();
+  }
+  const Notification<Sink, Params>& notification_;
+  capnp::MallocMessageBuilder scratch_{16};  // plain parameters, built in turn
+  typename Params::Builder plain_ = nullptr;
+  bool started_ = false;
+  kj::ArrayBuilder<detail::SharedLaneCall> shared_;
+  // Parameters with pointers: each one's, in its shared call's own message.
+  std::vector<typename Params::Reader> built_;
 };
 
 // What a subscription keeps besides its sink when the list has nothing to select by.
@@ -220,6 +323,38 @@ class NotificationList : public NotificationListBase {
     }
     --walking_;
     sweep();
+  }
+
+  // Sends notification `i` of `built` to every live entry that `select(entry)` accepts, in
+  // list order: by the entry's lane as the shared call, its cookie set there, or as a request of
+  // its own with the same parameters.
+  template <typename Params>
+  void notify(Notifications<Sink, Params>& built, std::size_t i) {
+    notify(built, i, [](const auto&) { return true; });
+  }
+  template <typename Params, typename Select>
+  void notify(Notifications<Sink, Params>& built, std::size_t i, Select&& select) {
+    ++walking_;
+    auto& shared = built.shared(i);
+    auto send = [&](typename Sink::Client& sink, const Entry& entry) { return built.send(sink, i, entry.cookie); };
+    for (auto& e : entries_)
+      if (!e.dead && select(static_cast<const Entry&>(e)))
+        callVia(e, send, [&](Entry& entry) { return shared.tell(entry.laneTarget, *entry.told, entry.cookie); });
+    --walking_;
+    sweep();
+  }
+  // Sends every notification of `built` (in its order) to each live entry in turn, as
+  // fanOutEachShared: an entry whose lane's peer reads runs takes them as one frame. Without
+  // `sendEach`, the calls by the lane wait to go with those made after them.
+  template <typename Params>
+  void notifyEach(Notifications<Sink, Params>& built, bool sendEach = true) {
+    auto shared = built.allShared();
+    fanOutEachShared(
+        std::views::iota(std::size_t{0}, built.size()), shared, [](const Entry& entry) { return entry.cookie; },
+        [&](typename Sink::Client& sink, const Entry& entry, std::size_t i) {
+          return built.send(sink, i, entry.cookie);
+        },
+        sendEach);
   }
 
   struct Told;

@@ -51,6 +51,9 @@ class SharedLaneCall {
   SharedLaneCall& operator=(const SharedLaneCall&) = delete;
   // The parameters of the first form, until the first tell().
   capnp::AnyPointer::Builder params() { return call_.getParams(); }
+  // The data of the second form's parameters as its frame holds them (their own field as last
+  // set), padded to whole words.
+  kj::ArrayPtr<const kj::byte> plainData() { return kj::arrayPtr(framed() + paramsAt_, paramsBytes_); }
   // A field of the parameters (32 bits wide) that is each sink's own: made once for a method.
   struct OwnField {
     explicit OwnField(capnp::StructSchema::Field field);

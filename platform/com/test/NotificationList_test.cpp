@@ -8,7 +8,7 @@
 #include <kj/debug.h>
 
 #include <memory>
-
+#include <string>
 #include <vector>
 
 #include "platform/com/test/test.capnp.h"
@@ -260,10 +260,8 @@ TEST_F(NotificationListTest, ABurstOfItemsIsCountedAgainstTheLimitAsCallsOneByOn
     std::uint32_t burst;
   };
   const Case cases[] = {
-      {"within the limit", 0, false, 3},
-      {"past the limit, answering of late", 0, false, 10},
-      {"past the ceiling", 0, false, 20},
-      {"past the limit, silent", 2, true, 5},
+      {"within the limit", 0, false, 3},    {"past the limit, answering of late", 0, false, 10},
+      {"past the ceiling", 0, false, 20},   {"past the limit, silent", 2, true, 5},
       {"at the limit, silent", 4, true, 3},
   };
   for (const auto& c : cases) {
@@ -288,7 +286,8 @@ TEST_F(NotificationListTest, ABurstOfItemsIsCountedAgainstTheLimitAsCallsOneByOn
         std::vector<std::uint32_t> part(all.begin() + from, together ? all.end() : all.begin() + from + 1);
         auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(part.size());
         for (std::size_t i = 0; i < part.size(); ++i) shared.add(capnp::typeId<ITestEvents>(), 0);
-        l.fanOutEachShared(part, shared, [](const auto&) { return 0u; }, send);
+        l.fanOutEachShared(
+            part, shared, [](const auto&) { return 0u; }, send);
       }
     };
     fanOut(atOnce, items, false);
@@ -305,6 +304,70 @@ TEST_F(NotificationListTest, ABurstOfItemsIsCountedAgainstTheLimitAsCallsOneByOn
     for (auto& [id, n] : heard) (id == 1 ? first : second)++;
     EXPECT_EQ(first, second);
     EXPECT_EQ(atOnce.liveCount(), oneByOne.liveCount());
+  }
+}
+
+// A report sink in this process: what it hears, as text.
+class ReportSink final : public test::ITestReports::Server {
+ public:
+  explicit ReportSink(std::vector<std::string>& heard) : heard_(heard) {}
+  kj::Promise<void> plain(PlainContext context) override {
+    auto p = context.getParams();
+    heard_.push_back("plain " + std::to_string(p.getCookie()) + " " + std::to_string(p.getValue()) + " " +
+                     std::to_string(p.getFlags()));
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> withText(WithTextContext context) override {
+    auto p = context.getParams();
+    heard_.push_back("text " + std::to_string(p.getCookie()) + " " + std::to_string(p.getValue()) + " " +
+                     p.getText().cStr());
+    return kj::READY_NOW;
+  }
+
+ private:
+  std::vector<std::string>& heard_;
+};
+
+// Notifications built once reach each subscriber (here through a request of its own, the
+// parameters copied) with every parameter as built and its own cookie in the cookie's field,
+// whichever the field's place; parameters with a text as well as plain ones; one notification
+// to a list (and to those `select` takes), or all of them to each subscriber in turn.
+TEST(Notifications, EachSubscriberHearsTheParametersAsBuiltWithItsOwnCookie) {
+  using test::ITestReports;
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  NotificationList<ITestReports> reports(16);
+  std::vector<std::string> heard[3];
+  std::uint32_t cookies[3];
+  for (int i = 0; i < 3; ++i) cookies[i] = reports.add(kj::heap<ReportSink>(heard[i]), nullptr);
+  static const Notification<ITestReports, ITestReports::PlainParams> kPlain("plain");
+  static const Notification<ITestReports, ITestReports::WithTextParams> kWithText("withText");
+  Notifications<ITestReports, ITestReports::PlainParams> plain(kPlain, 2);
+  for (std::uint64_t value : {7ull, 1ull << 40})
+    plain.add([&](ITestReports::PlainParams::Builder p) {
+      p.setValue(value);
+      p.setFlags(static_cast<std::uint16_t>(value % 1000 + 3));
+    });
+  Notifications<ITestReports, ITestReports::WithTextParams> texts(kWithText, 1);
+  texts.add(
+      [](ITestReports::WithTextParams::Builder p) {
+        p.setValue(99);
+        p.setText("a report's text, longer than a word or two");
+      },
+      8);
+  reports.notify(texts, 0);
+  reports.notify(plain, 1, [&](const auto& entry) { return entry.cookie != cookies[1]; });
+  reports.notifyEach(plain);
+  for (int turn = 0; turn < 20; ++turn) waitScope.poll();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto c = std::to_string(cookies[i]);
+    std::vector<std::string> expected{"text " + c + " 99 a report's text, longer than a word or two"};
+    if (i != 1)
+      expected.push_back("plain " + c + " 1099511627776 779");
+    expected.push_back("plain " + c + " 7 10");
+    expected.push_back("plain " + c + " 1099511627776 779");
+    EXPECT_EQ(heard[i], expected);
   }
 }
 

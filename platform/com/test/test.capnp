@@ -9,6 +9,12 @@ interface ITestEvents {
   notify @0 (n :UInt32) -> ();
 }
 
+# Reports alike for every subscriber but its cookie.
+interface ITestReports {
+  plain @0 (value :UInt64, cookie :UInt32, flags :UInt16) -> ();
+  withText @1 (value :UInt64, text :Text, cookie :Int32) -> ();
+}
+
 interface ITest extends(Com.Unknown) {
   echo @0 (text :Text) -> (status :Com.Status, text :Text);
   fail @1 (text :Text) -> (status :Com.Status);

@@ -98,32 +98,20 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
   const auto time = packet->GetTime();
   auto message = kj::heapArray<kj::byte>(status->message.size());
   std::copy(status->message.begin(), status->message.end(), message.begin());
-  // The report is the same for every subscriber but its cookie: built once for those on a lane.
-  static const auto method = capnp::Schema::from<IErrNotify>().getMethodByName("onErrorStatus").getOrdinal();
-  // Its frame is of the parameters' size: their struct and the message's words.
+  // The report is the same for every subscriber but its cookie: built once for all of them.
   using Params = IErrNotify::OnErrorStatusParams;
-  detail::SharedLaneCall shared(capnp::typeId<IErrNotify>(), method,
-                                Params::_capnpPrivate::dataWordSize + Params::_capnpPrivate::pointerCount +
-                                    static_cast<capnp::uint>((message.size() + 7) / 8));
-  auto fill = [&](IErrNotify::OnErrorStatusParams::Builder request) {
-    request.setBoardNumber(status->boardNumber);
-    request.setErrorMask(status->errorMask);
-    request.setMessageSize(status->messageSize);
-    request.setMessage(message);
-    request.setTimeOfReceipt(time);
-  };
-  fill(shared.params().initAs<IErrNotify::OnErrorStatusParams>());
-  static const detail::SharedLaneCall::OwnField cookie(
-      capnp::Schema::from<IErrNotify::OnErrorStatusParams>().getFieldByName("cookie"));
-  shared.ownField(cookie);
-  s.list->fanOutShared(
-      shared, [](const auto& entry) { return entry.cookie; },
-      [&](IErrNotify::Client& sink, const auto& entry) {
-        auto request = sink.onErrorStatusRequest();
-        request.setCookie(static_cast<std::int32_t>(entry.cookie));
-        fill(request);
-        return request.send();
-      });
+  static const Notification<IErrNotify, Params> kOnErrorStatus("onErrorStatus");
+  Notifications<IErrNotify, Params> report(kOnErrorStatus, 1);
+  report.add(
+      [&](Params::Builder params) {
+        params.setBoardNumber(status->boardNumber);
+        params.setErrorMask(status->errorMask);
+        params.setMessageSize(status->messageSize);
+        params.setMessage(message);
+        params.setTimeOfReceipt(time);
+      },
+      static_cast<capnp::uint>((message.size() + 7) / 8));
+  s.list->notify(report, 0);
 }
 
 }  // namespace suite::faultstat

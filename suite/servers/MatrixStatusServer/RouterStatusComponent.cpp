@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 
+#include <list>
 #include <map>
 #include <memory>
 
@@ -39,6 +40,30 @@ Key KeyOf(std::uint16_t output, std::uint16_t level) {
 }
 constexpr const char* kRangeCheck = "( logoutput < numoutputs ) && ( loglevel < numlevels )";
 
+// The notifications the server sends.
+const Notification<IRouterNotify, IRouterNotify::OnStatusChangeParams>& OnStatusChange() {
+  static const Notification<IRouterNotify, IRouterNotify::OnStatusChangeParams> n("onStatusChange");
+  return n;
+}
+const Notification<IRouterNotify3, IRouterNotify3::OnSwitchResponseParams>& OnSwitchResponse() {
+  static const Notification<IRouterNotify3, IRouterNotify3::OnSwitchResponseParams> n("onSwitchResponse");
+  return n;
+}
+
+// A physical status asked for and not answered yet: answered once, by the first answer of its
+// output and level.
+struct Asked {
+  IRouterNotify::Client sink;
+  Key key;
+  const void* owner;
+  std::uint32_t cookie;
+};
+
+class IgnoreFailures final : public kj::TaskSet::ErrorHandler {
+ public:
+  void taskFailed(kj::Exception&&) override {}
+};
+
 // A failure of the first component's build: its text ends the creation.
 using common::Fail;
 using common::Require;
@@ -59,7 +84,9 @@ struct RouterServer {
   std::map<Key, std::unique_ptr<ResponseList>> responses;
   std::unique_ptr<StatusList> allStatus;
   std::unique_ptr<ResponseList> allResponses;
-  std::unique_ptr<NotificationList<IRouterNotify, Key>> physical;
+  std::list<Asked> asked;
+  IgnoreFailures ignore;
+  kj::TaskSet answers{ignore};  // the answers of physical status sent
   std::uint64_t dropped = 0;
 
   static RouterServer& Get() {
@@ -67,7 +94,6 @@ struct RouterServer {
     if (!server->allStatus) {
       server->allStatus = makeList<IRouterNotify>();
       server->allResponses = makeList<IRouterNotify3>();
-      server->physical = makeList<IRouterNotify, Key>();
     }
     return *server;
   }
@@ -94,14 +120,14 @@ struct RouterServer {
     for (auto& [k, l] : responses) l->MarkAllDead();
     allStatus->MarkAllDead();
     allResponses->MarkAllDead();
-    physical->MarkAllDead();
+    asked.clear();
   }
   void markOwnerDead(const void* owner) {
     for (auto& [k, l] : status) l->MarkOwnerDead(owner);
     for (auto& [k, l] : responses) l->MarkOwnerDead(owner);
     allStatus->MarkOwnerDead(owner);
     allResponses->MarkOwnerDead(owner);
-    physical->MarkOwnerDead(owner);
+    asked.remove_if([owner](const Asked& a) { return a.owner == owner; });
   }
 
   kj::Promise<std::string> open();
@@ -242,14 +268,15 @@ kj::Promise<std::string> RouterServer::open() {
         auto failed = std::make_shared<bool>(false);
         kj::Vector<kj::Promise<void>> asked;
         for (std::uint16_t i = 0; i < c->levels; ++i) {
-          asked.add(c->switchdesc.BoardNum(static_cast<std::int16_t>(i)).then(
-              [c, failed, i](auto&& r) {
-                if (Succeeded(r))
-                  c->levelToBoard[i] = static_cast<std::uint16_t>(r.getBoardNum());
-                else
-                  *failed = true;
-              },
-              [failed](kj::Exception&&) { *failed = true; }));
+          asked.add(c->switchdesc.BoardNum(static_cast<std::int16_t>(i))
+                        .then(
+                            [c, failed, i](auto&& r) {
+                              if (Succeeded(r))
+                                c->levelToBoard[i] = static_cast<std::uint16_t>(r.getBoardNum());
+                              else
+                                *failed = true;
+                            },
+                            [failed](kj::Exception&&) { *failed = true; }));
         }
         return kj::joinPromises(asked.releaseAsArray()).then([failed] {
           Require(!*failed, "SUCCEEDED(switchdesc->GetBoardNum(i,levelToBoard+i))",
@@ -291,88 +318,72 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
       logLine("dropped a router status datagram of " + std::to_string(packet->GetLength()) + " bytes: " + reading.why +
               "; " + std::to_string(++dropped) + " dropped so far");
       return;
-    case StatusTable::Reading::kResponses:
-      for (const auto& s : reading.responses) {
-        auto send = [&](IRouterNotify3::Client& sink, const auto& entry) {
-          auto req = sink.onSwitchResponseRequest();
-          req.setCookie(static_cast<std::int32_t>(entry.cookie));
-          req.setOutput(s.output);
-          req.setInput(s.input);
-          req.setLevel(s.level);
-          req.setWord2(s.word2);
-          req.setPanel(s.panel);
-          req.setRsp(s.rsp);
-          req.setWord7(s.word7);
-          req.setTimeStamp(time);
-          return req.send();
-        };
-        if (auto it = responses.find(KeyOf(s.output, s.level)); it != responses.end())
-          it->second->fanOut(send);
-        allResponses->fanOut(send);
+    case StatusTable::Reading::kResponses: {
+      Notifications<IRouterNotify3, IRouterNotify3::OnSwitchResponseParams> built(OnSwitchResponse(),
+                                                                                  reading.responses.size());
+      for (const auto& r : reading.responses)
+        built.add([&](IRouterNotify3::OnSwitchResponseParams::Builder params) {
+          params.setOutput(r.output);
+          params.setInput(r.input);
+          params.setLevel(r.level);
+          params.setWord2(r.word2);
+          params.setPanel(r.panel);
+          params.setRsp(r.rsp);
+          params.setWord7(r.word7);
+          params.setTimeStamp(time);
+        });
+      for (std::size_t i = 0; i < built.size(); ++i) {
+        const auto& r = reading.responses[i];
+        if (auto it = responses.find(KeyOf(r.output, r.level)); it != responses.end())
+          it->second->notify(built, i);
+        allResponses->notify(built, i);
       }
       return;
+    }
     case StatusTable::Reading::kStatus:
     case StatusTable::Reading::kPhysical: {
-      auto notify = [time](IRouterNotify::Client& sink, const auto& entry, const auto& c) {
-        auto req = sink.onStatusChangeRequest();
-        req.setCookie(static_cast<std::int32_t>(entry.cookie));
-        req.setOutput(c.output);
-        req.setInput(c.input);
-        req.setLevel(c.level);
-        req.setFlags(c.flags);
-        req.setPanel(c.panel);
-        req.setRsp(c.rsp);
-        req.setTimeStamp(time);
-        return req.send();
-      };
-      for (const auto& c : reading.changes) {
-        auto send = [&](IRouterNotify::Client& sink, const auto& entry) { return notify(sink, entry, c); };
-        const auto key = KeyOf(c.output, c.level);
-        if (reading.kind == StatusTable::Reading::kPhysical) {
-          // A physical status request is answered once.
-          std::vector<std::pair<std::uint32_t, const void*>> answered;
-          physical->fanOut(send, [&](const auto& entry) {
-            if (entry.fields != key)
-              return false;
-            answered.emplace_back(entry.cookie, entry.owner);
-            return true;
-          });
-          for (auto [cookie, owner] : answered) physical->MarkDead(cookie, owner);
-          continue;
+      if (reading.kind == StatusTable::Reading::kPhysical ? asked.empty()
+                                                          : status.empty() && allStatus->liveCount() == 0)
+        return;
+      // Each change's notification is the same for every subscriber but its cookie: built once
+      // for all of them, whichever list and whichever way they are reached.
+      Notifications<IRouterNotify, IRouterNotify::OnStatusChangeParams> built(OnStatusChange(), reading.changes.size());
+      for (const auto& c : reading.changes)
+        built.add([&](IRouterNotify::OnStatusChangeParams::Builder params) {
+          params.setOutput(c.output);
+          params.setInput(c.input);
+          params.setLevel(c.level);
+          params.setFlags(c.flags);
+          params.setPanel(c.panel);
+          params.setRsp(c.rsp);
+          params.setTimeStamp(time);
+        });
+      if (reading.kind == StatusTable::Reading::kPhysical) {
+        // A physical status is asked for one answer: each request of the change's output and
+        // level is sent it, and is then done.
+        for (std::size_t i = 0; i < built.size(); ++i) {
+          const auto key = KeyOf(reading.changes[i].output, reading.changes[i].level);
+          for (auto it = asked.begin(); it != asked.end();) {
+            if (it->key != key) {
+              ++it;
+              continue;
+            }
+            answers.add(built.send(it->sink, i, it->cookie).ignoreResult());
+            it = asked.erase(it);
+          }
         }
-        if (auto it = status.find(key); it != status.end())
-          it->second->fanOut(send);
+        return;
+      }
+      for (std::size_t i = 0; i < built.size(); ++i) {
+        const auto& c = reading.changes[i];
+        if (auto it = status.find(KeyOf(c.output, c.level)); it != status.end())
+          it->second->notify(built, i);
       }
       // Every change of the datagram to one subscriber of all, then the next: each one's calls
-      // leave as soon as they are made. A change's call is the same for every subscriber but its
-      // cookie: built once for those on a lane.
-      if (reading.kind == StatusTable::Reading::kStatus && allStatus->liveCount() > 0) {
-        static const auto method =
-            capnp::Schema::from<IRouterNotify>().getMethodByName("onStatusChange").getOrdinal();
-        static const detail::SharedLaneCall::OwnField cookie(
-            capnp::Schema::from<IRouterNotify::OnStatusChangeParams>().getFieldByName("cookie"));
-        // The parameters hold no pointer: each change's are filled in one struct, whose data each
-        // call's frame takes (one allocation for the report's calls).
-        capnp::MallocMessageBuilder scratch(16);
-        auto req = scratch.initRoot<IRouterNotify::OnStatusChangeParams>();
-        auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(reading.changes.size());
-        for (const auto& c : reading.changes) {
-          req.setOutput(c.output);
-          req.setInput(c.input);
-          req.setLevel(c.level);
-          req.setFlags(c.flags);
-          req.setPanel(c.panel);
-          req.setRsp(c.rsp);
-          req.setTimeStamp(time);
-          shared.add(capnp::typeId<IRouterNotify>(), method, capnp::AnyStruct::Reader(req.asReader()));
-          shared.back().ownField(cookie);
-        }
-        // Where more datagrams came with this one, its calls go with the next's: a subscriber
-        // takes both reports in one read, not one a report.
-        allStatus->fanOutEachShared(
-            reading.changes, shared, [](const auto& entry) { return entry.cookie; }, notify,
-            suite::common::LoopTarget::Behind() == 0);
-      }
+      // leave as soon as they are made. Where more datagrams came with this one, its calls go with
+      // the next's: a subscriber takes both reports in one read, not one a report.
+      if (allStatus->liveCount() > 0)
+        allStatus->notifyEach(built, suite::common::LoopTarget::Behind() == 0);
       return;
     }
   }
@@ -529,7 +540,9 @@ kj::Promise<void> RouterStatusComponent::requestPhysicalStatus(RequestPhysicalSt
             // sent leaves nothing waiting for an answer.
             const auto board = server.levelToBoard[level];
             Check(board < server.numBoards, "boardnum < numBoards");
-            results.setCookie(static_cast<std::int32_t>(server.physical->add(kj::mv(*s), this, KeyOf(output, level))));
+            const auto cookie = NotificationListBase::nextCookie();
+            server.asked.push_back(Asked{kj::mv(*s), KeyOf(output, level), this, cookie});
+            results.setCookie(static_cast<std::int32_t>(cookie));
             const auto request = PhysicalStatusRequestDatagram(level, output);
             server.socket->SendTo(ntohl(server.boards[board].ipAddress), request);
             const auto partner = server.boards[board].partner;

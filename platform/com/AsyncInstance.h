@@ -40,6 +40,10 @@ kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t 
 
 }  // namespace detail
 
+// The same for code that creates a class by its interface's id, not its type.
+using LoopInstance = detail::LoopInstance;
+using detail::createOnLoop;
+
 // The asynchronous form of CreateInstance, for server code on its loop.
 template <typename I>
 kj::Promise<AsyncInstance<I>> CreateInstanceAsync(std::string_view clsidOrProgId) {

@@ -35,3 +35,8 @@ struct ClientConnection {
 };
 
 }  // namespace platform::com::detail
+
+namespace platform::com {
+// A client's connection to a server, as a link that keeps one holds it.
+using ClientConnection = detail::ClientConnection;
+}  // namespace platform::com

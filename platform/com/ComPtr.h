@@ -54,6 +54,11 @@ void knowInterface(capnp::InterfaceSchema schema);
 
 }  // namespace detail
 
+// What the proxies of one component share, kept apart from a ComPtr by code that holds a
+// component by its interface's id (a link, a failure's text); and its creation so.
+using ProxyCore = detail::ProxyCore;
+using detail::createInstance;
+
 // A synchronous proxy of a component interface I. Copies share the component and its
 // error text. Calls may be made from any thread except the RPC thread; each waits for
 // its answer. Releasing the last copy releases the component.

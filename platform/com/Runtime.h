@@ -41,3 +41,8 @@ class Runtime {
 };
 
 }  // namespace platform::com::detail
+
+namespace platform::com {
+// The process's client-side loop, for code that runs work on it.
+using Runtime = detail::Runtime;
+}  // namespace platform::com

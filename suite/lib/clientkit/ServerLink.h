@@ -32,7 +32,7 @@ struct CallFailure {
   std::string_view server;  // the link's server name
   std::string reason;       // Create: the component layer's text
   // Call: the proxy whose call failed.
-  std::shared_ptr<platform::com::detail::ProxyCore> proxy;
+  std::shared_ptr<platform::com::ProxyCore> proxy;
 
   // The server's text of the failed call, handed out once; nothing for a creation.
   std::optional<std::string> serverText() const;

@@ -5,7 +5,7 @@
 
 namespace suite::clientkit {
 
-using platform::com::detail::Runtime;
+using platform::com::Runtime;
 
 SinkCapability::SinkCapability(std::function<kj::Own<capnp::Capability::Server>()> make)
     : client_(new std::optional<capnp::Capability::Client>()) {

@@ -4,7 +4,7 @@
 
 namespace suite::common {
 
-std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::detail::ProxyCore>& proxy) {
+std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::ProxyCore>& proxy) {
   using namespace platform::com;
   if (!proxy)
     return std::nullopt;

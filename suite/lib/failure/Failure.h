@@ -18,7 +18,7 @@ inline constexpr std::size_t kServerTextLimit = clientkit::kServerTextLimit;
 // The pending failure text of a proxy: its last failed call's text, else the component's
 // kept text (ICvErrorInfo::GetErrorInfo); nothing when neither has one. Each is handed
 // out once.
-std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::detail::ProxyCore>& proxy);
+std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::ProxyCore>& proxy);
 template <typename I>
 std::optional<std::string> LastErrorText(platform::com::ComPtr<I>& proxy) {
   return proxy ? LastErrorText(proxy.core()) : std::nullopt;

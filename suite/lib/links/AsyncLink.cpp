@@ -10,8 +10,8 @@ void FailWith(const ServerCheck& check) {
   common::Fail(FailureTextOf(check));
 }
 
-kj::Promise<platform::com::detail::LoopInstance> CreateForInterface(std::string clsid, std::uint64_t iid) {
-  return platform::com::detail::createOnLoop(kj::mv(clsid), iid);
+kj::Promise<platform::com::LoopInstance> CreateForInterface(std::string clsid, std::uint64_t iid) {
+  return platform::com::createOnLoop(kj::mv(clsid), iid);
 }
 
 }  // namespace suite::links

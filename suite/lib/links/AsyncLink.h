@@ -71,10 +71,10 @@ class AsyncLink {
     return *client_;
   }
   // The connection that carries the component (none while the link holds none).
-  platform::com::detail::ClientConnection* Connection() { return connection_.get(); }
+  platform::com::ClientConnection* Connection() { return connection_.get(); }
   // Hands the connection over: the component lives while the client does, the connection
   // while its new owner keeps it.
-  kj::Own<platform::com::detail::ClientConnection> TakeConnection() { return kj::mv(connection_); }
+  kj::Own<platform::com::ClientConnection> TakeConnection() { return kj::mv(connection_); }
   // Drops the component and its connection.
   void Reset() {
     client_.reset();
@@ -85,7 +85,7 @@ class AsyncLink {
  private:
   std::string clsid_;
   std::optional<Client> client_;
-  kj::Own<platform::com::detail::ClientConnection> connection_;
+  kj::Own<platform::com::ClientConnection> connection_;
 };
 
 // The reply of a call once the server answered with success (a status that is not
@@ -101,6 +101,6 @@ kj::Promise<capnp::Response<R>> Require(capnp::RemotePromise<R>&& sent, ServerCh
 
 // A component of another server created by its class id for the interface of schema id
 // `iid`, for a server that hands it on without calling it; never rejects.
-kj::Promise<platform::com::detail::LoopInstance> CreateForInterface(std::string clsid, std::uint64_t iid);
+kj::Promise<platform::com::LoopInstance> CreateForInterface(std::string clsid, std::uint64_t iid);
 
 }  // namespace suite::links

@@ -87,7 +87,7 @@ class KeptLink {
   const char* clsid_;
   const char* failure_;
   kj::Maybe<typename I::Client> client_;
-  kj::Own<platform::com::detail::ClientConnection> connection_;
+  kj::Own<platform::com::ClientConnection> connection_;
   kj::Maybe<kj::ForkedPromise<void>> making_;
   std::uint64_t made_ = 0;
   kj::Promise<void> watching_ = nullptr;  // the connection's end

@@ -304,7 +304,7 @@ kj::Promise<kj::Own<LogDatabase>> LogDatabase::Open(fs::path file, bool errorsOn
 
   // Full mode: the active set must be reachable; the component is held until the name
   // tables are written.
-  auto held = std::make_shared<kj::Own<platform::com::detail::ClientConnection>>();
+  auto held = std::make_shared<kj::Own<platform::com::ClientConnection>>();
   kj::Promise<void> check = kj::READY_NOW;
   if (!errorsOnly) {
     auto netdesc = std::make_shared<links::NetDescTableClient>(ids::kNetworkDescriptionTable.capitals());

@@ -241,7 +241,7 @@ struct SubscriptionTexts {
 template <typename Link, typename SinkT, typename Advise, typename Unadvise>
 kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, const SubscriptionTexts& texts,
                                 Advise advise, Unadvise unadvise,
-                                std::function<void(kj::Own<platform::com::detail::ClientConnection>, detail::TableSink*,
+                                std::function<void(kj::Own<platform::com::ClientConnection>, detail::TableSink*,
                                                    std::int32_t, std::function<kj::Promise<void>(std::int32_t)>)>
                                     keep) {
   auto link = std::make_shared<Link>(texts.clsid);
@@ -283,7 +283,7 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
 kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
   using namespace suite::schema;
   boardKindMask_ = boardKindMask;
-  auto keep = [this](kj::Own<platform::com::detail::ClientConnection> connection, detail::TableSink* sink,
+  auto keep = [this](kj::Own<platform::com::ClientConnection> connection, detail::TableSink* sink,
                      std::int32_t cookie, std::function<kj::Promise<void>(std::int32_t)> unadvise) {
     connection_ = kj::mv(connection);
     sink_ = sink;

@@ -80,7 +80,7 @@ class LogTable {
   std::uint16_t boardKindMask_ = 0;
   detail::TableSink* sink_ = nullptr;
   std::int32_t cookie_ = -1;
-  kj::Own<platform::com::detail::ClientConnection> connection_;
+  kj::Own<platform::com::ClientConnection> connection_;
   std::function<kj::Promise<void>(std::int32_t cookie)> unadvise_;
   // Whether the table still lives, for work the loop runs later.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -27,16 +27,16 @@ bool mainInTable(int idx) {
 
 // A class registered with a remote server name is created on that PC through the process's
 // RPC thread, which blocks: a worker thread waits for it and hands the result to the loop.
-kj::Promise<std::shared_ptr<platform::com::detail::ProxyCore>> createRemote(std::string clsid, std::uint64_t iid) {
+kj::Promise<std::shared_ptr<platform::com::ProxyCore>> createRemote(std::string clsid, std::uint64_t iid) {
   auto& loop = platform::com::ServerLoop::current();
-  auto paf = kj::newPromiseAndFulfiller<std::shared_ptr<platform::com::detail::ProxyCore>>();
+  auto paf = kj::newPromiseAndFulfiller<std::shared_ptr<platform::com::ProxyCore>>();
   auto fulfiller = std::make_shared<decltype(paf.fulfiller)>(kj::mv(paf.fulfiller));
   // The thread hands its only reference to the fulfiller over with the work it posts: the
   // fulfiller is a kj object of the loop's thread and is dropped there.
   platform::sys::StartDetached([&loop, clsid, iid, fulfiller = std::move(fulfiller)]() mutable {
-    std::shared_ptr<platform::com::detail::ProxyCore> core;
+    std::shared_ptr<platform::com::ProxyCore> core;
     try {
-      core = platform::com::detail::createInstance(clsid, std::nullopt, iid);
+      core = platform::com::createInstance(clsid, std::nullopt, iid);
     } catch (const std::exception& e) {
       platform::com::logLine("TKS_Server: " + clsid + " not created: " + e.what());
     }
@@ -82,7 +82,7 @@ kj::Promise<void> ModMain::ConnectServer(int idxServer) {
     });
   } else {
     creation = links::CreateForInterface(entry->clsid, server.iid)
-                   .then([this, idxServer](platform::com::detail::LoopInstance made) {
+                   .then([this, idxServer](platform::com::LoopInstance made) {
                      Row& r = rows_[idxServer];
                      KJ_IF_MAYBE (object, made.object) {
                        r.object = kj::mv(*object);

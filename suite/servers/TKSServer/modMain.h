@@ -66,8 +66,8 @@ class ModMain {
   };
   struct Row {
     kj::Maybe<capnp::Capability::Client> object;
-    kj::Own<platform::com::detail::ClientConnection> connection;
-    std::shared_ptr<platform::com::detail::ProxyCore> remote;  // a class created on another PC
+    kj::Own<platform::com::ClientConnection> connection;
+    std::shared_ptr<platform::com::ProxyCore> remote;  // a class created on another PC
     kj::Maybe<kj::ForkedPromise<void>> pending;
     bool held() const { return object != nullptr || remote != nullptr; }
   };

@@ -20,8 +20,16 @@ std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::Pr
   return kept;
 }
 
+std::string FailureTextOf(const ServerCheck& check) {
+  return ConditionText(check.condition, check.message, check.where);
+}
+
+void FailWith(const ServerCheck& check) {
+  Fail(FailureTextOf(check));
+}
+
 void RaiseWithServerText::operator()(const clientkit::CallFailure& failure, const ServerCheck& check) const {
-  std::string all = ConditionText(check.condition, check.message, check.where);
+  std::string all = FailureTextOf(check);
   if (failure.step == clientkit::CallFailure::Step::Create)
     all += failure.reason;
   else if (auto own = LastErrorText(failure.proxy))

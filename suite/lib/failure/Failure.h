@@ -24,8 +24,10 @@ std::optional<std::string> LastErrorText(platform::com::ComPtr<I>& proxy) {
   return proxy ? LastErrorText(proxy.core()) : std::nullopt;
 }
 
-// The check that a call of another server, or the creation of its component, succeeds: the
-// condition and message its failure text names, and where the check is.
+// A server's check: the condition and message its failure text names, and where the check is
+// (made where it is written: a constant's place, or the call's for one written in place). The
+// one shape of a server's failure texts: the check that a call of another server, or the
+// creation of its component, succeeds, and every check of the server's own.
 struct ServerCheck {
   ServerCheck(const char* condition, const char* message, std::source_location where = std::source_location::current())
       : condition(condition), message(message), where(where) {}
@@ -45,11 +47,14 @@ struct RaiseWithServerText {
 // Ends a component's call with `text` as its failure, which the component layer answers.
 [[noreturn]] void Fail(const std::string& text);
 
-// Fails the call with a check's failure text when `ok` is false.
-inline void Require(bool ok, const char* condition, const char* message,
-                    std::source_location where = std::source_location::current()) {
+// The failure text of a check: its message and condition, at its place (ConditionText).
+std::string FailureTextOf(const ServerCheck& check);
+// Ends the component's call with the check's failure text (see Fail).
+[[noreturn]] void FailWith(const ServerCheck& check);
+// Fails the call with the check's failure text when `ok` is false.
+inline void Require(bool ok, const ServerCheck& check) {
   if (!ok)
-    Fail(ConditionText(condition, message, where));
+    FailWith(check);
 }
 
 // Whether another server's reply reports success: its status code is not negative.

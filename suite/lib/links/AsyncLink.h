@@ -27,10 +27,8 @@ struct Creation {
   bool Succeeded() const { return platform::com::SUCCEEDED(code); }
 };
 
-// The failure text of a check: its message and condition, at its place.
-std::string FailureTextOf(const ServerCheck& check);
-// Ends the step with the check's failure text (see common::Fail).
-[[noreturn]] void FailWith(const ServerCheck& check);
+using common::FailureTextOf;
+using common::FailWith;
 
 template <typename I>
 class AsyncLink {

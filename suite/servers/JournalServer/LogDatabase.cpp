@@ -63,8 +63,8 @@ template <typename Link, typename Count, typename Name>
 kj::Promise<std::vector<std::string>> ReadNames(const NameTable& t, Count count, Name name) {
   auto link = std::make_shared<Link>(t.clsid);
   return link->Create().then([&t, link, count, name](links::Creation made) mutable {
-    Require(made.Succeeded(), "SUCCEEDED(CoCreateInstance(clsid, NULL, CLSCTX_LOCAL_SERVER, iid, (void**)&pI))",
-            t.retrieveFailure);
+    Require(made.Succeeded(),
+            {"SUCCEEDED(CoCreateInstance(clsid, NULL, CLSCTX_LOCAL_SERVER, iid, (void**)&pI))", t.retrieveFailure});
     return count(*link)
         .then([link, name](int n) mutable {
           kj::Vector<kj::Promise<std::string>> names;
@@ -86,7 +86,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
           return Require(c.NumBoards(),
                          {"SUCCEEDED(pNetDesc->GetNumBoards(&count))", "Could not get the number of boards"})
               .then([](auto&& r) {
-                common::Require(r.getNumBoards() > 0, "count > 0", "There are no boards");
+                common::Require(r.getNumBoards() > 0, {"count > 0", "There are no boards"});
                 return static_cast<int>(r.getNumBoards());
               });
         },
@@ -95,7 +95,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
           return Require(c.BoardName(board),
                          {"SUCCEEDED(pNetDesc->GetBoardName(index, &len, &boardname))", "Could not get a board name"})
               .then([](auto&& r) {
-                common::Require(r.hasBoardName(), "boardname", nullptr);
+                common::Require(r.hasBoardName(), {"boardname", nullptr});
                 return std::string(r.getBoardName().cStr());
               })
               .then([&c, board](std::string text) {
@@ -113,7 +113,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
           return Require(c.NumOutputs(),
                          {"SUCCEEDED(pOutput->GetOutputCount(&count))", "Could not get the number of logical outputs"})
               .then([](auto&& r) {
-                common::Require(r.getNumOut() > 0, "count > 0", "There are no logical outputs");
+                common::Require(r.getNumOut() > 0, {"count > 0", "There are no logical outputs"});
                 return static_cast<int>(r.getNumOut());
               });
         },
@@ -122,7 +122,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
                          {"SUCCEEDED(pOutput->GetOutputName(index, &len, &outputname))",
                           "Could not get a logical output name"})
               .then([](auto&& r) {
-                common::Require(r.hasOutName(), "outputname", nullptr);
+                common::Require(r.hasOutName(), {"outputname", nullptr});
                 return std::string(r.getOutName().cStr());
               });
         });
@@ -135,7 +135,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
           return Require(c.NumInputs(),
                          {"SUCCEEDED(pInput->GetInputCount(&count))", "Could not get the number of logical inputs"})
               .then([](auto&& r) {
-                common::Require(r.getNumIn() > 0, "count > 0", "There are no inputs");
+                common::Require(r.getNumIn() > 0, {"count > 0", "There are no inputs"});
                 return static_cast<int>(r.getNumIn());
               });
         },
@@ -144,7 +144,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
                      c.InputName(static_cast<std::int16_t>(i)),
                      {"SUCCEEDED(pInput->GetInputName(index, &len, &inputname))", "Could not get a logical input name"})
               .then([](auto&& r) {
-                common::Require(r.hasInName(), "inputname", nullptr);
+                common::Require(r.hasInName(), {"inputname", nullptr});
                 return std::string(r.getInName().cStr());
               });
         });
@@ -157,7 +157,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
           return Require(c.TotalLevels(),
                          {"SUCCEEDED(pDesc->GetLevelCount(&count))", "Could not get the number of logical levels"})
               .then([](auto&& r) {
-                common::Require(r.getLevelCnt() > 0, "count > 0", "There are no logical levels");
+                common::Require(r.getLevelCnt() > 0, {"count > 0", "There are no logical levels"});
                 return static_cast<int>(r.getLevelCnt());
               });
         },
@@ -166,14 +166,14 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
           return Require(c.SwitcherName(level),
                          {"SUCCEEDED(pDesc->GetSwitcherName(index, &len, &name))", "Could not get a switcher name"})
               .then([](auto&& r) {
-                common::Require(r.hasSwitcherName(), "name", nullptr);
+                common::Require(r.hasSwitcherName(), {"name", nullptr});
                 return std::string(r.getSwitcherName().cStr());
               })
               .then([&c, level](std::string text) {
                 return Require(c.LevelName(level), {"SUCCEEDED(pDesc->GetLevelName(index, &len, &name))",
                                                     "Could not get a logical level name"})
                     .then([text](auto&& r) {
-                      common::Require(r.hasLevelName(), "name", nullptr);
+                      common::Require(r.hasLevelName(), {"name", nullptr});
                       return text + "/" + r.getLevelName().cStr();
                     });
               });
@@ -192,7 +192,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
           return Require(c.PanelName(static_cast<std::uint16_t>(i)),
                          {"SUCCEEDED(pPanels->GetPanelName(index, &len, &panelname))", "Could not get a panel name"})
               .then([](auto&& r) {
-                common::Require(r.hasPanelName(), "panelname", nullptr);
+                common::Require(r.hasPanelName(), {"panelname", nullptr});
                 return std::string(r.getPanelName().cStr());
               });
         });
@@ -210,7 +210,7 @@ kj::Promise<std::vector<std::string>> ReadTable(const NameTable& t) {
                    c.DeviceName(static_cast<std::uint16_t>(i)),
                    {"SUCCEEDED(pMachines->GetDeviceName(index, &len, &machinename))", "Could not get a machine name"})
             .then([](auto&& r) {
-              common::Require(r.hasName(), "machinename", nullptr);
+              common::Require(r.hasName(), {"machinename", nullptr});
               return std::string(r.getName().cStr());
             });
       });
@@ -309,10 +309,9 @@ kj::Promise<kj::Own<LogDatabase>> LogDatabase::Open(fs::path file, bool errorsOn
   if (!errorsOnly) {
     auto netdesc = std::make_shared<links::NetDescTableClient>(ids::kNetworkDescriptionTable.capitals());
     check = netdesc->Create().then([held, netdesc](links::Creation made) {
-      Require(made.Succeeded(),
-              "SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "
-              "IID_INetDescTable, (void**)&pNetDesc))",
-              "Couldn't access the active set.");
+      Require(made.Succeeded(), {"SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "
+                                 "IID_INetDescTable, (void**)&pNetDesc))",
+                                 "Couldn't access the active set."});
       *held = netdesc->TakeConnection();
       netdesc->Reset();
     });

@@ -230,10 +230,8 @@ namespace {
 // What one kind of subscription names.
 struct SubscriptionTexts {
   const char* clsid;
-  const char* createCondition;
-  const char* createMessage;
-  const char* adviseCondition;
-  const char* adviseMessage;
+  common::ServerCheck create;
+  common::ServerCheck advise;
 };
 
 // Creates the status server's component (the link's), hands it the sink and keeps the
@@ -249,7 +247,7 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
     if (!*alive)
       Fail("the log table is closed");
     if (!made.Succeeded())
-      Fail(suite::common::ConditionText(texts.createCondition, texts.createMessage));
+      common::FailWith(texts.create);
     auto sinkOwn = kj::heap<SinkT>(table);
     auto* sink = sinkOwn.get();
     // Shared, since a capability client copies only from a non-const reference.
@@ -265,7 +263,7 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
           if (!*alive || response.getStatus().getCode() < 0) {
             if (*alive)
               sink->Detach();
-            Fail(suite::common::ConditionText(texts.adviseCondition, texts.adviseMessage));
+            common::FailWith(texts.advise);
           }
           keep(kj::mv(connection), sink, response.getCookie(),
                [client, unadvise](std::int32_t cookie) mutable { return unadvise(*client, cookie); });
@@ -273,7 +271,7 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
         [=](kj::Exception&&) {
           if (*alive)
             sink->Detach();
-          Fail(suite::common::ConditionText(texts.adviseCondition, texts.adviseMessage));
+          common::FailWith(texts.advise);
         });
   });
 }
@@ -283,8 +281,8 @@ kj::Promise<void> SubscribeWith(LogTable* table, std::shared_ptr<bool> alive, co
 kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
   using namespace suite::schema;
   boardKindMask_ = boardKindMask;
-  auto keep = [this](kj::Own<platform::com::ClientConnection> connection, detail::TableSink* sink,
-                     std::int32_t cookie, std::function<kj::Promise<void>(std::int32_t)> unadvise) {
+  auto keep = [this](kj::Own<platform::com::ClientConnection> connection, detail::TableSink* sink, std::int32_t cookie,
+                     std::function<kj::Promise<void>(std::int32_t)> unadvise) {
     connection_ = kj::mv(connection);
     sink_ = sink;
     cookie_ = cookie;
@@ -293,12 +291,12 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
   auto ignore = [](auto&& sent) { return sent.ignoreResult(); };
   switch (kind_) {
     case TableKind::Router: {
-      static const SubscriptionTexts t{ids::kRouterStatusServer.capitals(),
-                                       "SUCCEEDED(CoCreateInstance(CLSID_RouterStatusComponent, NULL, "
-                                       "CLSCTX_LOCAL_SERVER, IID_IRouterStatus, (void**)&m_pRouterStatus))",
-                                       "Failed to create a Router Status Component",
-                                       "SUCCEEDED(m_pRouterStatus->AdviseAll(m_pNotify, &m_cookie))",
-                                       "Failed to start router notification"};
+      static const SubscriptionTexts t{
+          ids::kRouterStatusServer.capitals(),
+          {"SUCCEEDED(CoCreateInstance(CLSID_RouterStatusComponent, NULL, "
+           "CLSCTX_LOCAL_SERVER, IID_IRouterStatus, (void**)&m_pRouterStatus))",
+           "Failed to create a Router Status Component"},
+          {"SUCCEEDED(m_pRouterStatus->AdviseAll(m_pNotify, &m_cookie))", "Failed to start router notification"}};
       using links::RouterStatusClient;
       return SubscribeWith<RouterStatusClient, detail::RouterSink>(
           this, alive_, t,
@@ -311,12 +309,12 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
           keep);
     }
     case TableKind::Machine: {
-      static const SubscriptionTexts t{ids::kMachineStatusServer.capitals(),
-                                       "SUCCEEDED(CoCreateInstance(CLSID_MachStatComponent, NULL, "
-                                       "CLSCTX_LOCAL_SERVER, IID_IMachStat, (void**)&m_pMachStat))",
-                                       "Failed to create a Machine Status Component",
-                                       "SUCCEEDED(m_pMachStat->Advise(m_pNotify, -1, &m_cookie))",
-                                       "Failed to start machine status notification"};
+      static const SubscriptionTexts t{
+          ids::kMachineStatusServer.capitals(),
+          {"SUCCEEDED(CoCreateInstance(CLSID_MachStatComponent, NULL, "
+           "CLSCTX_LOCAL_SERVER, IID_IMachStat, (void**)&m_pMachStat))",
+           "Failed to create a Machine Status Component"},
+          {"SUCCEEDED(m_pMachStat->Advise(m_pNotify, -1, &m_cookie))", "Failed to start machine status notification"}};
       using links::MachStatClient;
       return SubscribeWith<MachStatClient, detail::MachineSink>(
           this, alive_, t,
@@ -328,11 +326,11 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
     }
     case TableKind::Board: {
       static const SubscriptionTexts t{ids::kBoardStatusServer.capitals(),
-                                       "SUCCEEDED(CoCreateInstance(CLSID_BoardStatComponent, NULL, "
-                                       "CLSCTX_LOCAL_SERVER, IID_IBoardStat, (void**)&m_pBoardStat))",
-                                       "Failed to create a CardWatch Component",
-                                       "SUCCEEDED(m_pBoardStat->Advise(m_pNotify, -1, mask, &m_cookie))",
-                                       "Failed to start board status notification"};
+                                       {"SUCCEEDED(CoCreateInstance(CLSID_BoardStatComponent, NULL, "
+                                        "CLSCTX_LOCAL_SERVER, IID_IBoardStat, (void**)&m_pBoardStat))",
+                                        "Failed to create a CardWatch Component"},
+                                       {"SUCCEEDED(m_pBoardStat->Advise(m_pNotify, -1, mask, &m_cookie))",
+                                        "Failed to start board status notification"}};
       using links::BoardStatClient;
       return SubscribeWith<BoardStatClient, detail::BoardSink>(
           this, alive_, t,
@@ -345,12 +343,12 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
           keep);
     }
     case TableKind::Error: {
-      static const SubscriptionTexts t{ids::kErrorStatusServer.capitals(),
-                                       "SUCCEEDED(CoCreateInstance(CLSID_ErrStatComponent, NULL, "
-                                       "CLSCTX_LOCAL_SERVER, IID_IErrStat, (void**)&m_pErrStat))",
-                                       "Failed to create a Error Status Component",
-                                       "SUCCEEDED(m_pErrStat->Advise(m_pNotify, &m_cookie))",
-                                       "Failed to start error status notification"};
+      static const SubscriptionTexts t{
+          ids::kErrorStatusServer.capitals(),
+          {"SUCCEEDED(CoCreateInstance(CLSID_ErrStatComponent, NULL, "
+           "CLSCTX_LOCAL_SERVER, IID_IErrStat, (void**)&m_pErrStat))",
+           "Failed to create a Error Status Component"},
+          {"SUCCEEDED(m_pErrStat->Advise(m_pNotify, &m_cookie))", "Failed to start error status notification"}};
       using links::ErrStatClient;
       return SubscribeWith<ErrStatClient, detail::ErrorSink>(
           this, alive_, t,

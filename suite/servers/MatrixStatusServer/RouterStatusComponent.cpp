@@ -250,13 +250,13 @@ kj::Promise<std::string> RouterServer::open() {
         }
         return kj::joinPromises(asked.releaseAsArray()).then([a, c] {
           for (std::uint16_t i = 0; i < c->boards; ++i) {
-            Require(a->names[i].has_value(), "SUCCEEDED(netdesc->GetBoardName(index,&namelen,&boardname))",
-                    "Couldn't get a board name from the network description table");
-            Require(!a->names[i]->empty(), "namelen", "Got an empty board name from the network description table");
-            Require(a->redundant[i], "SUCCEEDED(netdesc->IsRedundant(index,&redundant))",
-                    "Couldn't determine if a board was redundant");
-            Require(a->address[i], "SUCCEEDED(activeini->GetIPAddress(index,&ipAddress))",
-                    "Couldn't get the IP address for a board.");
+            Require(a->names[i].has_value(), {"SUCCEEDED(netdesc->GetBoardName(index,&namelen,&boardname))",
+                                              "Couldn't get a board name from the network description table"});
+            Require(!a->names[i]->empty(), {"namelen", "Got an empty board name from the network description table"});
+            Require(a->redundant[i], {"SUCCEEDED(netdesc->IsRedundant(index,&redundant))",
+                                      "Couldn't determine if a board was redundant"});
+            Require(a->address[i], {"SUCCEEDED(activeini->GetIPAddress(index,&ipAddress))",
+                                    "Couldn't get the IP address for a board."});
             c->records[i].name = BoardName(*a->names[i]);
             c->records[i].index = i;
           }
@@ -279,8 +279,8 @@ kj::Promise<std::string> RouterServer::open() {
                             [failed](kj::Exception&&) { *failed = true; }));
         }
         return kj::joinPromises(asked.releaseAsArray()).then([failed] {
-          Require(!*failed, "SUCCEEDED(switchdesc->GetBoardNum(i,levelToBoard+i))",
-                  "Couldn't get the board number for a logical level from the switcher description table.");
+          Require(!*failed, {"SUCCEEDED(switchdesc->GetBoardNum(i,levelToBoard+i))",
+                             "Couldn't get the board number for a logical level from the switcher description table."});
         });
       })
       .then(

@@ -19,7 +19,7 @@
 #include <kj/vector.h>
 
 #include "platform/com/Lane.h"
-#include "platform/com/RpcGuard.h"
+#include "platform/com/PeerFrames.h"
 
 namespace platform::com {
 

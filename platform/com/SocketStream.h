@@ -12,7 +12,7 @@
 // A send that fails fails the later writes and the reads, so the RPC system above hears of it.
 //
 // An RPC network may read the same stream as whole messages (socketMessages): each is framed in
-// the read buffer, checked (RpcGuard.h), copied out once and handed on at once when the buffer
+// the read buffer, checked (PeerFrames.h), copied out once and handed on at once when the buffer
 // holds it, and the messages a turn writes join the same send.
 
 #include <capnp/message.h>

@@ -99,24 +99,6 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
   return true;
 }
 
-bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
-  const auto frame = readCanonicalLaneFrame(framed);
-  if (frame.kind == CanonicalLaneFrame::kAnswer) {
-    auto told = questions_.takeTold(frame.question);
-    if (told.get() == nullptr)
-      return false;
-    told->answered(frame.failed);
-    return true;
-  }
-  if (frame.kind != CanonicalLaneFrame::kCall)
-    return false;
-  auto it = objects_.find(frame.object);
-  if (it == objects_.end() || !it->second.servedHere())
-    return false;
-  serving_.queueFramed(it->second, frame, framed, options);
-  return true;
-}
-
 void Lane::ended(const kj::Exception& why) {
   if (!wire_)
     return;

@@ -102,49 +102,6 @@ const EmptyAnswer& emptyAnswer() {
 
 using namespace laneframes;
 
-// What the lane reads of a whole frame (its segment table first, the mark set or not) laid out
-// as Layout says, without a message reader: a call's question, object, interface and method,
-// an answer's question and whether it failed. `kOther` for any other frame, or one laid out
-// otherwise (valid or not): that one is read by a message reader, as before.
-CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> framed) {
-  CanonicalLaneFrame out;
-  const auto& l = layout();
-  if (framed.size() < 16 || (little32(framed.begin()) & ~kLaneMark) != 0)
-    return out;  // more than one segment
-  const std::size_t words = little32(framed.begin() + 4);
-  if (framed.size() != 8 + words * 8)
-    return out;
-  const kj::byte* segment = framed.begin() + 8;
-  auto word = [&](std::size_t i) { return little64(segment + 8 * i); };
-  const std::size_t unionPointer = 1 + l.frameData;
-  if (words < unionPointer + 1 || word(0) != structRightAfter(l.frameData, l.framePointers) || l.framePointers < 1)
-    return out;
-  const std::uint16_t which = little16(segment + 8 + l.frameWhich);
-  const kj::byte* inner = segment + 8 * (unionPointer + 1);
-  // The union's struct lies right after its pointer, of the size its kind is laid out with.
-  auto innerLaidOut = [&](std::uint16_t data, std::uint16_t pointers) {
-    return words >= unionPointer + 1 + data + pointers && word(unionPointer) == structRightAfter(data, pointers);
-  };
-  if (which == l.callTag) {
-    if (!innerLaidOut(l.callData, l.callPointers))
-      return out;
-    out.kind = CanonicalLaneFrame::kCall;
-    out.question = little32(inner + l.callQuestion);
-    out.object = little32(inner + l.callObject);
-    out.interfaceId = little64(inner + l.callInterface);
-    out.methodId = little16(inner + l.callMethod);
-    return out;
-  }
-  if (which == l.answerTag) {
-    if (!innerLaidOut(l.answerData, l.answerPointers))
-      return out;
-    out.kind = CanonicalLaneFrame::kAnswer;
-    out.question = little32(inner + l.answerQuestion);
-    out.failed = little16(inner + l.answerWhich) == l.failureTag;
-  }
-  return out;
-}
-
 bool plainLaneCallParams(kj::ArrayPtr<const kj::byte> framed) {
   return readCanonicalLaneFrame(framed).kind == CanonicalLaneFrame::kCall &&
          plainCallParams(framed.begin(), framed.size() / 8, callParamsWord());

@@ -188,6 +188,26 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
   running.add(lane_.answerWhenDone(kj::mv(done), kj::mv(q.context), q.hook->addRef(), true));
 }
 
+// A frame read in place: an answer told to its sender, or a call of a sink served here, queued
+// (defined beside the queue, which takes most frames a sink's connection reads).
+bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+  const auto frame = readCanonicalLaneFrame(framed);
+  if (frame.kind == CanonicalLaneFrame::kAnswer) {
+    auto told = questions_.takeTold(frame.question);
+    if (told.get() == nullptr)
+      return false;
+    told->answered(frame.failed);
+    return true;
+  }
+  if (frame.kind != CanonicalLaneFrame::kCall)
+    return false;
+  auto it = objects_.find(frame.object);
+  if (it == objects_.end() || !it->second.servedHere())
+    return false;
+  serving_.queueFramed(it->second, frame, framed, options);
+  return true;
+}
+
 void Lane::answered(LaneCallContext& context, bool hold) {
   if (hold && held_.holding())
     held_.keep(context);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <type_traits>
@@ -69,12 +70,15 @@ class Notification {
 // of the parameters, its cookie set. Lives on the server's loop, for the fan-outs of the event.
 template <typename Sink, typename Params>
 class Notifications {
+  using Of = Notification<Sink, Params>;
+
  public:
-  Notifications(const Notification<Sink, Params>& notification, std::size_t count)
-      : notification_(notification), shared_(kj::heapArrayBuilder<detail::SharedLaneCall>(count)) {
-    if constexpr (!Notification<Sink, Params>::kPlain)
-      built_.reserve(count);
-  }
+  // Room for `count` of them; one alone is kept within (no array made for it).
+  Notifications(const Of& notification, std::size_t count)
+      : notification_(notification),
+        count_(count),
+        many_(count > 1 ? kj::heapArrayBuilder<detail::SharedLaneCall>(count)
+                        : kj::ArrayBuilder<detail::SharedLaneCall>()) {}
   Notifications(const Notifications&) = delete;
   Notifications& operator=(const Notifications&) = delete;
 
@@ -83,41 +87,39 @@ class Notifications {
   // size; none for plain parameters).
   template <typename Fill>
   void add(Fill&& fill, capnp::uint listWords = 0) {
-    if constexpr (Notification<Sink, Params>::kPlain) {
+    if constexpr (Of::kPlain) {
       // Each one's parameters in one struct in turn, whose data its call's frame takes.
-      if (!started_) {
-        plain_ = scratch_.initRoot<Params>();
-        started_ = true;
+      if (!scratch_) {
+        plain_ = scratch_.emplace(16).template initRoot<Params>();
       } else {
         auto data = dataOf(plain_);
         std::memset(data.begin(), 0, data.size());
       }
       fill(plain_);
-      shared_.add(capnp::typeId<Sink>(), notification_.methodId(), capnp::AnyStruct::Reader(plain_.asReader()));
+      make(capnp::AnyStruct::Reader(plain_.asReader()));
     } else {
-      shared_.add(capnp::typeId<Sink>(), notification_.methodId(),
-                  capnp::uint{Notification<Sink, Params>::kStructWords + listWords});
-      auto params = shared_.back().params().template initAs<Params>();
-      fill(params);
-      built_.push_back(params.asReader());
+      make(capnp::uint{Of::kStructWords + listWords});
+      fill(shared(size_ - 1).params().template initAs<Params>());
     }
-    shared_.back().ownField(notification_.cookie());
+    shared(size_ - 1).ownField(notification_.cookie());
   }
-  std::size_t size() const { return shared_.size(); }
-  detail::SharedLaneCall& shared(std::size_t i) { return shared_[i]; }
-  kj::ArrayPtr<detail::SharedLaneCall> allShared() { return kj::arrayPtr(shared_.begin(), shared_.size()); }
+  std::size_t size() const { return size_; }
+  detail::SharedLaneCall& shared(std::size_t i) { return count_ > 1 ? many_[i] : *one_; }
+  kj::ArrayPtr<detail::SharedLaneCall> allShared() {
+    return count_ > 1 ? kj::arrayPtr(many_.begin(), many_.size()) : kj::arrayPtr(&*one_, size_);
+  }
 
   // Notification `i` sent to `sink` as a request of its own (through the RPC system, or a lane
   // that does not take the shared call), its cookie `cookie`; the request's answer.
   capnp::RemotePromise<capnp::AnyPointer> send(typename Sink::Client& sink, std::size_t i, std::uint32_t cookie) {
     auto request = sink.typelessRequest(capnp::typeId<Sink>(), notification_.methodId(), nullptr);
     auto params = request.template initAs<Params>();
-    if constexpr (Notification<Sink, Params>::kPlain) {
-      auto from = shared_[i].plainData();
+    if constexpr (Of::kPlain) {
+      auto from = shared(i).plainData();
       auto to = dataOf(params);
       std::memcpy(to.begin(), from.begin(), std::min(from.size(), to.size()));
     } else {
-      request.template setAs<Params>(built_[i]);
+      request.template setAs<Params>(shared(i).builtParams().template getAs<Params>());
       params = request.template getAs<Params>();
     }
     auto data = dataOf(params);
@@ -131,13 +133,22 @@ class Notifications {
   static kj::ArrayPtr<kj::byte> dataOf(typename Params::Builder params) {
     return capnp::AnyStruct::Builder(kj::mv(params)).getDataSection();
   }
-  const Notification<Sink, Params>& notification_;
-  capnp::MallocMessageBuilder scratch_{16};  // plain parameters, built in turn
+  template <typename... Args>
+  void make(Args&&... args) {
+    KJ_REQUIRE(size_ < count_, "more notifications than room was made for");
+    if (count_ > 1)
+      many_.add(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
+    else
+      one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
+    ++size_;
+  }
+  const Of& notification_;
+  std::size_t count_;
+  std::size_t size_ = 0;
+  std::optional<capnp::MallocMessageBuilder> scratch_;  // plain parameters, built in turn
   typename Params::Builder plain_ = nullptr;
-  bool started_ = false;
-  kj::ArrayBuilder<detail::SharedLaneCall> shared_;
-  // Parameters with pointers: each one's, in its shared call's own message.
-  std::vector<typename Params::Reader> built_;
+  std::optional<detail::SharedLaneCall> one_;
+  kj::ArrayBuilder<detail::SharedLaneCall> many_;
 };
 
 // What a subscription keeps besides its sink when the list has nothing to select by.

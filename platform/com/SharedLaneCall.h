@@ -51,6 +51,10 @@ class SharedLaneCall {
   SharedLaneCall& operator=(const SharedLaneCall&) = delete;
   // The parameters of the first form, until the first tell().
   capnp::AnyPointer::Builder params() { return call_.getParams(); }
+  // The first form's parameters as built (their own field as last set), after tell() too.
+  capnp::AnyPointer::Reader builtParams() {
+    return frame_->getRoot<schema::LaneFrame>().asReader().getCall().getParams();
+  }
   // The data of the second form's parameters as its frame holds them (their own field as last
   // set), padded to whole words.
   kj::ArrayPtr<const kj::byte> plainData() { return kj::arrayPtr(framed() + paramsAt_, paramsBytes_); }

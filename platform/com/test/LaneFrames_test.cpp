@@ -168,6 +168,14 @@ TEST(LaneFrames, PlainParametersAreReadWithoutAReaderAsAReaderReadsThem) {
   }
 }
 
+// A frame as the lane writes it, in words a message reader reads (the lane's mark cleared).
+kj::Array<capnp::word> UnmarkedWordsOf(const std::vector<kj::byte>& framed) {
+  auto words = kj::heapArray<capnp::word>(framed.size() / sizeof(capnp::word));
+  std::memcpy(words.begin(), framed.data(), framed.size());
+  words.asBytes()[3] &= 0x7f;
+  return words;
+}
+
 // The frames the lane writes by hand read as a message reader reads them: a call of plain
 // parameters (of no data, a word, several, more than a small frame holds) as the call with its
 // interface, method, question, object and data, canonically laid out with plain parameters;
@@ -191,9 +199,7 @@ TEST(LaneFrames, FramesWrittenByHandReadAsAMessageReaderReadsThem) {
     EXPECT_EQ(read.interfaceId, 0x1234567890abcdefull);
     EXPECT_EQ(read.methodId, 3u);
     EXPECT_TRUE(plainLaneCallParams(kj::arrayPtr(framed.data(), framed.size())));
-    auto words = kj::heapArray<capnp::word>(framed.size() / sizeof(capnp::word));
-    std::memcpy(words.begin(), framed.data(), framed.size());
-    words.asBytes()[3] &= 0x7f;
+    auto words = UnmarkedWordsOf(framed);
     capnp::FlatArrayMessageReader reader(words);
     auto call = reader.getRoot<schema::LaneFrame>().getCall();
     EXPECT_EQ(call.getQuestion(), 77u);
@@ -213,9 +219,7 @@ TEST(LaneFrames, FramesWrittenByHandReadAsAMessageReaderReadsThem) {
   ASSERT_EQ(read.kind, CanonicalLaneFrame::kAnswer);
   EXPECT_EQ(read.question, 9u);
   EXPECT_FALSE(read.failed);
-  auto words = kj::heapArray<capnp::word>(empty.size() / sizeof(capnp::word));
-  std::memcpy(words.begin(), empty.data(), empty.size());
-  words.asBytes()[3] &= 0x7f;
+  auto words = UnmarkedWordsOf(empty);
   capnp::FlatArrayMessageReader reader(words);
   auto answer = reader.getRoot<schema::LaneFrame>().getAnswer();
   EXPECT_EQ(answer.getQuestion(), 9u);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/ComSettings.h"
+#include "platform/com/common/ComSettings.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "tests/com/Child.h"

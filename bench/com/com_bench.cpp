@@ -28,8 +28,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/com/ComPtr.h"
-#include "platform/com/ComSettings.h"
+#include "platform/com/activation/ComPtr.h"
+#include "platform/com/common/ComSettings.h"
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/registry/SettingsStore.h"

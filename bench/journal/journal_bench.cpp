@@ -25,7 +25,7 @@
 
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/registry/SettingsStore.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/com/Server.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/server/Server.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/registry/InstallationRoot.h"
 #include "suite/lib/ids/IdTable.h"
 #include "suite/schema/routerstat.capnp.h"

@@ -15,7 +15,7 @@
 
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"

@@ -20,7 +20,7 @@
 #include "Orin/crvtabs32/tables/SwitcherOutput.h"
 #include "bench/smoke.h"
 #include "formats/listContainer.h"
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/sys/Process.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/com/ComPtr.h"
-#include "platform/com/Server.h"
-#include "platform/com/Sink.h"
+#include "platform/com/activation/ComPtr.h"
+#include "platform/com/server/Server.h"
+#include "platform/com/lane/Sink.h"
 #include "suite/schema/errstat.capnp.h"
 #include "suite/schema/routerstat.capnp.h"
 

@@ -69,8 +69,8 @@
 
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
-#include "platform/com/ClassTable.h"
-#include "platform/com/ComSettings.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/common/ComSettings.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "suite/servers/MatrixStatusServer/StatusTable.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
-#include "platform/com/PeerAdmission.h"
+#include "platform/com/server/PeerAdmission.h"
 
 // A namespace of its own: the corpus replays compile several harnesses as one source.
 namespace com_admission_fuzz {

@@ -19,10 +19,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/com/ClientConnection.h"
-#include "platform/com/Lane.h"
-#include "platform/com/RpcGuard.h"
-#include "platform/com/SocketStream.h"
+#include "platform/com/activation/ClientConnection.h"
+#include "platform/com/lane/Lane.h"
+#include "platform/com/transport/RpcGuard.h"
+#include "platform/com/transport/SocketStream.h"
 #include "platform/com/schema/com.capnp.h"
 #include "fuzz/fuzzCheck.h"
 

@@ -27,9 +27,9 @@
 
 #include "fuzz/fuzzCheck.h"
 #include "fuzz/processCounts.h"
-#include "platform/com/ClassTable.h"
-#include "platform/com/RunDirectory.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/common/RunDirectory.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/com/schema/com.capnp.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/ErrorRecord.h"

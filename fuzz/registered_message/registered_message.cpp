@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/fuzzCheck.h"
-#include "platform/com/RegisteredMessage.h"
+#include "platform/com/activation/RegisteredMessage.h"
 
 namespace {
 

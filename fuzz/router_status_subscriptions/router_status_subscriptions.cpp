@@ -29,10 +29,10 @@
 #include <kj/async-io.h>
 
 #include "fuzz/fuzzCheck.h"
-#include "platform/com/ClassTable.h"
-#include "platform/com/NotificationList.h"
-#include "platform/com/RunDirectory.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/server/NotificationList.h"
+#include "platform/com/common/RunDirectory.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/com/schema/com.capnp.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/CorvaneSocket/CorvaneRegistry.h"

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "fuzz/fuzzCheck.h"
-#include "platform/com/Tls.h"
+#include "platform/com/transport/Tls.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "fuzz/folderInput.h"
 #include "fuzz/fuzzCheck.h"
-#include "platform/com/HResult.h"
-#include "platform/com/Tls.h"
+#include "platform/com/common/HResult.h"
+#include "platform/com/transport/Tls.h"
 
 namespace {
 

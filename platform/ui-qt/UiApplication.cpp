@@ -20,8 +20,8 @@
 
 #include "cli/outputFile.h"
 #include "cli/program.h"
-#include "platform/com/Delivery.h"
-#include "platform/com/Presence.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui/forms/Form.h"

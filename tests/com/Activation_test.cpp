@@ -1,8 +1,8 @@
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 
-#include "platform/com/AsyncInstance.h"
-#include "platform/com/Runtime.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/activation/AsyncInstance.h"
+#include "platform/com/activation/Runtime.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/sys/LockFile.h"
 
 #include <atomic>

@@ -22,11 +22,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/com/Activation.h"
-#include "platform/com/ComPtr.h"
-#include "platform/com/ComSettings.h"
-#include "platform/com/Delivery.h"
-#include "platform/com/RunDirectory.h"
+#include "platform/com/activation/Activation.h"
+#include "platform/com/activation/ComPtr.h"
+#include "platform/com/common/ComSettings.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/common/RunDirectory.h"
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/registry/SettingsStore.h"

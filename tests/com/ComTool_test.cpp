@@ -1,4 +1,4 @@
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

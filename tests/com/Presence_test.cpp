@@ -1,4 +1,4 @@
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 
 #include <pwd.h>
 #include <sys/socket.h>

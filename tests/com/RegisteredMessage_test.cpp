@@ -1,4 +1,4 @@
-#include "platform/com/RegisteredMessage.h"
+#include "platform/com/activation/RegisteredMessage.h"
 
 #include <pwd.h>
 #include <sys/socket.h>

@@ -1,5 +1,5 @@
-#include "platform/com/Log.h"
-#include "platform/com/Server.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/Server.h"
 
 #include <capnp/rpc.capnp.h>
 #include <capnp/serialize.h>
@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
-#include "platform/com/ActivatorRecord.h"
-#include "platform/com/AsyncInstance.h"
-#include "platform/com/ClientConnection.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/ActivatorRecord.h"
+#include "platform/com/activation/AsyncInstance.h"
+#include "platform/com/activation/ClientConnection.h"
+#include "platform/com/server/ServerLoop.h"
 #include "tests/com/ComFixture.h"
 
 namespace platform::com::testing {

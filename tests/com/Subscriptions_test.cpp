@@ -1,4 +1,4 @@
-#include "platform/com/NotificationList.h"
+#include "platform/com/server/NotificationList.h"
 
 #include "tests/com/ComFixture.h"
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "cli/program.h"
-#include "platform/com/Delivery.h"
+#include "platform/com/common/Delivery.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "suite/lib/common/BlankTrim.h"

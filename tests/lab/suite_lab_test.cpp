@@ -25,7 +25,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/com/Delivery.h"
+#include "platform/com/common/Delivery.h"
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/clients/controls/setinfo/SetInfoServer.h"

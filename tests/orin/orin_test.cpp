@@ -14,7 +14,7 @@
 
 #include "Orin/ClassicSet/folder/FolderCompare.h"
 #include "Orin/ClassicSet/folder/LegacyConfiguration.h"
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/sys/Process.h"

@@ -5,7 +5,7 @@
 // the caller's checks, and a kept component is made once for the calls that wait for it.
 #include "suite/lib/links/AsyncLink.h"
 
-#include "platform/com/ServerLoop.h"
+#include "platform/com/server/ServerLoop.h"
 #include "suite/lib/links/KeptLink.h"
 #include "tests/com/ComFixture.h"
 

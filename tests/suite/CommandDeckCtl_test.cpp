@@ -5,7 +5,7 @@
 
 #include "suite/clients/CommandDeckCtl/SetChangeWatch.h"
 
-#include "platform/com/ClassTable.h"
+#include "platform/com/common/ClassTable.h"
 #include "platform/sys/FolderArchive.h"
 #include "suite/lib/ids/IdTable.h"
 #include "tests/suite/ControlFixture.h"

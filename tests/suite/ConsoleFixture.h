@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/InstallationFolders.h"
 #include "suite/programs/TKSConsole/SuiteServerLink.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/com/ServerLoop.h"
+#include "platform/com/server/ServerLoop.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/clients/controls/cardwatch/CardWatchCtl.h"

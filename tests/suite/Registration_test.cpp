@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/com/ClassTable.h"
+#include "platform/com/common/ClassTable.h"
 #include "suite/lib/ids/IdTable.h"
 #include "tests/suite/SuiteFixture.h"
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Orin/crvtabs32/test/TableSet.h"
-#include "platform/com/ClassTable.h"
-#include "platform/com/ComSettings.h"
-#include "platform/com/Presence.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/common/ComSettings.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/sys/LockFile.h"
 #include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"

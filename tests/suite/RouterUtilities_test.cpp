@@ -8,7 +8,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/clients/controls/matrixstatus/MatrixStatusCtl.h"
 #include "suite/programs/DirectControl/CCForm.h"

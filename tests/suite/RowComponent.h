@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/schema/errorinfo.capnp.h"
 
 namespace suite::testing {

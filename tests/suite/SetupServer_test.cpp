@@ -12,8 +12,8 @@
 
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "formats/listContainer.h"
-#include "platform/com/ClassTable.h"
-#include "platform/com/RegisteredMessage.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/activation/RegisteredMessage.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/lib/ids/IdTable.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "Orin/crvtabs32/test/TableSet.h"
-#include "platform/com/Runtime.h"
+#include "platform/com/activation/Runtime.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/schema/setup.capnp.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/com/ClassTable.h"
+#include "platform/com/common/ClassTable.h"
 #include "platform/registry/RegFile.h"
 #include "suite/lib/ids/IdTable.h"
 #include "suite/schema/boardstat.capnp.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "platform/db/Database.h"
 #include "platform/registry/RegFile.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/com/Delivery.h"
+#include "platform/com/common/Delivery.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <regex>
 
-#include "platform/com/Delivery.h"
-#include "platform/com/Presence.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/lib/clientkit/ControlHost.h"

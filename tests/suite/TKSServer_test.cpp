@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "platform/com/Activation.h"
-#include "platform/com/ComPtr.h"
-#include "platform/com/RunDirectory.h"
+#include "platform/com/activation/Activation.h"
+#include "platform/com/activation/ComPtr.h"
+#include "platform/com/common/RunDirectory.h"
 #include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/common/LineLoadNames.h"
 #include "suite/lib/common/VantorInfoNames.h"

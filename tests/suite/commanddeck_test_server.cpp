@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/ids/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/ids/IdTable.h"
 #include "suite/schema/boardstat.capnp.h"
 #include "suite/schema/commanddeck.capnp.h"

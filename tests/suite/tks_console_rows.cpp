@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/programs/TKSConsole/ConsoleTables.h"
 #include "suite/servers/TKSServer/ServerTable.h"

@@ -1,7 +1,7 @@
 // tks-row-server: a small server standing in for the suite's servers outside the system
 // (rows 0, 4 and 8 of the suite server's table). Each console-component object it makes or
 // releases appends a line "create|release <row> <pid>" to $CORVANE_ROOT/rowserver.log.
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/ids/IdTable.h"
 #include "tests/suite/RowComponent.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Orin/Common/LogFilter.h"
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 
 namespace orin::editor {
 

@@ -12,16 +12,16 @@
 #include <map>
 
 #include "cli/program.h"
-#include "platform/com/Activation.h"
-#include "platform/com/ActivatorRecord.h"
-#include "platform/com/AsyncInstance.h"
-#include "platform/com/ClientConnection.h"
-#include "platform/com/Log.h"
-#include "platform/com/PeerAdmission.h"
-#include "platform/com/RpcGuard.h"
-#include "platform/com/RunDirectory.h"
-#include "platform/com/Server.h"
-#include "platform/com/Tls.h"
+#include "platform/com/activation/Activation.h"
+#include "platform/com/common/ActivatorRecord.h"
+#include "platform/com/activation/AsyncInstance.h"
+#include "platform/com/activation/ClientConnection.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/PeerAdmission.h"
+#include "platform/com/transport/RpcGuard.h"
+#include "platform/com/common/RunDirectory.h"
+#include "platform/com/server/Server.h"
+#include "platform/com/transport/Tls.h"
 #include "platform/registry/SettingsStore.h"
 
 namespace platform::com {

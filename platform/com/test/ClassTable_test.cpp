@@ -1,4 +1,4 @@
-#include "platform/com/ClassTable.h"
+#include "platform/com/common/ClassTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "platform/com/ComSettings.h"
+#include "platform/com/common/ComSettings.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/com/ComPtr.h"
-#include "platform/com/HResult.h"
+#include "platform/com/activation/ComPtr.h"
+#include "platform/com/common/HResult.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/test/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/com/EpollPort.h"
+#include "platform/com/transport/EpollPort.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/com/HResult.h"
-#include "platform/com/Runtime.h"
+#include "platform/com/common/HResult.h"
+#include "platform/com/activation/Runtime.h"
 
 namespace platform::com {
 namespace {

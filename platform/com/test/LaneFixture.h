@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/com/Lane.h"
-#include "platform/com/NotificationList.h"
-#include "platform/com/RpcGuard.h"
-#include "platform/com/SharedLaneCall.h"
-#include "platform/com/Sink.h"
-#include "platform/com/SocketStream.h"
+#include "platform/com/lane/Lane.h"
+#include "platform/com/server/NotificationList.h"
+#include "platform/com/transport/RpcGuard.h"
+#include "platform/com/lane/SharedLaneCall.h"
+#include "platform/com/lane/Sink.h"
+#include "platform/com/transport/SocketStream.h"
 #include "platform/com/test/test.capnp.h"
 
 namespace platform::com {

@@ -1,4 +1,4 @@
-#include "platform/com/LaneFrames.h"
+#include "platform/com/lane/LaneFrames.h"
 
 #include <capnp/serialize.h>
 #include <gtest/gtest.h>

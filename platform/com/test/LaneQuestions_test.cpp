@@ -1,4 +1,4 @@
-#include "platform/com/LaneQuestions.h"
+#include "platform/com/lane/LaneQuestions.h"
 
 #include <capnp/serialize.h>
 #include <gtest/gtest.h>

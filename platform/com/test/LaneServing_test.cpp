@@ -1,4 +1,4 @@
-#include "platform/com/LaneServing.h"
+#include "platform/com/lane/LaneServing.h"
 
 #include <capnp/serialize.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/com/Lane.h"
+#include "platform/com/lane/Lane.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // GCC 12 reports kj's moves of a capability inside a kj::Maybe as maybe-uninitialized.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-#include "platform/com/NotificationList.h"
+#include "platform/com/server/NotificationList.h"
 
 #include <gtest/gtest.h>
 #include <kj/async.h>

@@ -1,4 +1,4 @@
-#include "platform/com/PeerAdmission.h"
+#include "platform/com/server/PeerAdmission.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/com/RpcGuard.h"
+#include "platform/com/transport/RpcGuard.h"
 
 #include <capnp/rpc-twoparty.h>
 #include <capnp/rpc.capnp.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/SocketStream.h"
+#include "platform/com/transport/SocketStream.h"
 #include "platform/com/test/test.capnp.h"
 
 namespace platform::com {

@@ -1,6 +1,6 @@
-#include "platform/com/ServerLoop.h"
+#include "platform/com/server/ServerLoop.h"
 
-#include "platform/com/SocketStream.h"
+#include "platform/com/transport/SocketStream.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -1,4 +1,4 @@
-#include "platform/com/SharedLaneCall.h"
+#include "platform/com/lane/SharedLaneCall.h"
 
 #include <capnp/serialize.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/com/SocketStream.h"
+#include "platform/com/transport/SocketStream.h"
 
 #include <capnp/message.h>
 #include <capnp/rpc.capnp.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/com/EpollPort.h"
+#include "platform/com/transport/EpollPort.h"
 
 namespace platform::com {
 namespace {

@@ -2,7 +2,7 @@
 // "remove", "serve" (or -Embedding, as a client starts it); anything else is a usage error.
 #include <iostream>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "platform/com/test/test.capnp.h"
 
 namespace platform::com::test {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/ComSettings.h"
-#include "platform/com/Delivery.h"
-#include "platform/com/RegisteredMessage.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/ComSettings.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/activation/RegisteredMessage.h"
+#include "platform/com/server/ServerLoop.h"
 
 using namespace platform::com;
 

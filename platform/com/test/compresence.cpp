@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/Delivery.h"
-#include "platform/com/Presence.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/activation/Presence.h"
 
 using namespace platform::com;
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/ActivatorRecord.h"
-#include "platform/com/ComPtr.h"
-#include "platform/com/Delivery.h"
-#include "platform/com/RunDirectory.h"
-#include "platform/com/Sink.h"
+#include "platform/com/common/ActivatorRecord.h"
+#include "platform/com/activation/ComPtr.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/common/RunDirectory.h"
+#include "platform/com/lane/Sink.h"
 #include "platform/com/test/test.capnp.h"
 
 namespace {

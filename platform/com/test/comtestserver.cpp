@@ -9,8 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/com/NotificationList.h"
-#include "platform/com/Server.h"
+#include "platform/com/server/NotificationList.h"
+#include "platform/com/server/Server.h"
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "platform/ui/Event.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"

@@ -2,8 +2,8 @@
 
 #include <kj/debug.h>
 
-#include "platform/com/Delivery.h"
-#include "platform/com/Server.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/server/Server.h"
 
 namespace suite::commanddeckctl {
 

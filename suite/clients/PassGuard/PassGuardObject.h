@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Orin/Common/LogFilter.h"
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/ServerLink.h"
 #include "suite/lib/ids/IdTable.h"

@@ -13,8 +13,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/com/ClassTable.h"
-#include "platform/com/RunDirectory.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/common/RunDirectory.h"
 #include "platform/registry/IniFile.h"
 #include "platform/sys/DesktopEntry.h"
 #include "platform/sys/LockFile.h"

@@ -1,6 +1,6 @@
 #include "suite/clients/RemoteSetupCtl/RemoteAddressForm.h"
 
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
 

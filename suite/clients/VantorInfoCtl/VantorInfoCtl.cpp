@@ -5,8 +5,8 @@
 
 #include <kj/debug.h>
 
-#include "platform/com/Delivery.h"
-#include "platform/com/Server.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/clientkit/SinkCapability.h"
 #include "suite/lib/common/VantorInfoNames.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/com/Delivery.h"
+#include "platform/com/common/Delivery.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/forms/Form.h"
 #include "suite/lib/clientkit/Dispatch.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::clientkit {

@@ -1,7 +1,7 @@
 #include "suite/lib/clientkit/SinkCapability.h"
 
-#include "platform/com/Runtime.h"
-#include "platform/com/Sink.h"
+#include "platform/com/activation/Runtime.h"
+#include "platform/com/lane/Sink.h"
 
 namespace suite::clientkit {
 

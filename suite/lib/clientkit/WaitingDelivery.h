@@ -8,7 +8,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/com/Delivery.h"
+#include "platform/com/common/Delivery.h"
 #include "platform/ui/EventLoop.h"
 
 namespace suite::clientkit {

@@ -2,7 +2,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "suite/lib/common/CFactory.h"
 
-#include "platform/com/ClassTable.h"
+#include "platform/com/common/ClassTable.h"
 #include "platform/registry/SettingsStore.h"
 
 namespace suite::common {

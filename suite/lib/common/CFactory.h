@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/common/CUnknown.h"
 
 namespace suite::common {

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/com/Log.h"
-#include "platform/com/Server.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/common/ErrorRecord.h"
 #include "suite/lib/failure/Failure.h"
 #include "suite/schema/errorinfo.capnp.h"

@@ -5,8 +5,8 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/com/RunDirectory.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/RunDirectory.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/DetachedThread.h"
 #include "suite/lib/common/ErrorRecord.h"

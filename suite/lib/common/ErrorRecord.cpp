@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/com/Log.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/ServerLoop.h"
 #include "suite/lib/links/TKSDaoClasses.h"
 
 namespace suite::common {

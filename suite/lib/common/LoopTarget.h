@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/com/ServerLoop.h"
+#include "platform/com/server/ServerLoop.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/lib/CorvaneSocket/notify/NotificationTarget.h"
 

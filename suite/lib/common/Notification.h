@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "platform/com/schema/com.capnp.h"
 #include "suite/lib/common/ErrorRecord.h"
 

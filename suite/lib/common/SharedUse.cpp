@@ -1,6 +1,6 @@
 #include "suite/lib/common/SharedUse.h"
 
-#include "platform/com/ServerLoop.h"
+#include "platform/com/server/ServerLoop.h"
 #include "suite/lib/common/ConfigurationLock.h"
 
 namespace suite::common {

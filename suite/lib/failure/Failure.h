@@ -6,7 +6,7 @@
 #include <source_location>
 #include <string>
 
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "suite/lib/clientkit/ServerLink.h"
 #include "suite/lib/failure/Check.h"
 

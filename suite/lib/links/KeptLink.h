@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/com/AsyncInstance.h"
+#include "platform/com/activation/AsyncInstance.h"
 #include "suite/lib/failure/Failure.h"
 
 namespace suite::links {

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 
 namespace suite::commanddeck::CommandDeckModule {
 

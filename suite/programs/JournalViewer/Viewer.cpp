@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/registry/InstallationRoot.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/common/InstallationFolders.h"

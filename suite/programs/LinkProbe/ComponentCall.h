@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/LinkProbe/Servers.h"
 

@@ -2,7 +2,7 @@
 // servers run and which network card carries the control network's multicast traffic.
 #include <iostream>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/programs/RemoteConfig/RemoteConfigForm.h"
 

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "suite/programs/SetInfo/frmSetInfo.h"
 
 namespace suite::setinfo::Startup {

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "platform/com/ComPtr.h"
-#include "platform/com/Presence.h"
+#include "platform/com/activation/ComPtr.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/DesktopEntry.h"

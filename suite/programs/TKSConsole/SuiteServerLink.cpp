@@ -1,6 +1,6 @@
 #include "suite/programs/TKSConsole/SuiteServerLink.h"
 
-#include "platform/com/HResult.h"
+#include "platform/com/common/HResult.h"
 
 namespace suite::console {
 

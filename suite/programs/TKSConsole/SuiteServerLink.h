@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "suite/clients/controls/tks/TKSServerCtl.h"
 
 namespace suite::console {

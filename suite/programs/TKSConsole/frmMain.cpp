@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/com/HResult.h"
+#include "platform/com/common/HResult.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"

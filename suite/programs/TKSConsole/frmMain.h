@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/controls/CommandButton.h"

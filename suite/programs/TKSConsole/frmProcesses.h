@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Frame.h"
 #include "platform/ui/controls/Label.h"

@@ -3,7 +3,7 @@
 // server, starts and stops servers and launches the client programs.
 #include <iostream>
 
-#include "platform/com/Delivery.h"
+#include "platform/com/common/Delivery.h"
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/ControlHost.h"

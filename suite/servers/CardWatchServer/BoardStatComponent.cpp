@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/com/Log.h"
-#include "platform/com/NotificationList.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/NotificationList.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/com/Log.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/CorvaneSocket/CorvaneRegistry.h"
 #include "suite/lib/CorvaneSocket/SocketThread.h"

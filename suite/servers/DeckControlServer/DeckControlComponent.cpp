@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/com/NotificationList.h"
+#include "platform/com/server/NotificationList.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
 #include "suite/lib/ids/IdTable.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/com/Log.h"
-#include "platform/com/NotificationList.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/NotificationList.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"

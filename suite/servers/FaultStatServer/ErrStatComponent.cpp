@@ -1,6 +1,6 @@
 #include "suite/servers/FaultStatServer/ErrStatComponent.h"
 
-#include "platform/com/Log.h"
+#include "platform/com/common/Log.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/servers/FaultStatServer/ErrorStatus.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/com/NotificationList.h"
+#include "platform/com/server/NotificationList.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/lib/common/CUnknown.h"
 #include "suite/lib/common/LoopTarget.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/com/ServerLoop.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/failure/Check.h"
 #include "suite/lib/failure/Failure.h"

@@ -9,7 +9,7 @@
 
 #include <sstream>
 
-#include "platform/com/Log.h"
+#include "platform/com/common/Log.h"
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/NameLookup.h"

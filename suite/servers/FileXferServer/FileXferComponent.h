@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/NotificationList.h"
+#include "platform/com/server/NotificationList.h"
 #include "suite/lib/common/CUnknown.h"
 #include "suite/schema/filexfer.capnp.h"
 #include "suite/servers/FileXferServer/tftp/TftpServer.h"

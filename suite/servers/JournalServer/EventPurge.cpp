@@ -1,6 +1,6 @@
 #include "suite/servers/JournalServer/EventPurge.h"
 
-#include "platform/com/Log.h"
+#include "platform/com/common/Log.h"
 
 namespace suite::journal {
 

@@ -5,8 +5,8 @@
 
 #include <system_error>
 
-#include "platform/com/Log.h"
-#include "platform/com/Server.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/Server.h"
 #include "platform/db/Transaction.h"
 #include "suite/lib/failure/Check.h"
 #include "suite/lib/failure/Failure.h"

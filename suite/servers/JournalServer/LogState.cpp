@@ -4,8 +4,8 @@
 
 #include <system_error>
 
-#include "platform/com/Log.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/ServerLoop.h"
 #include "suite/lib/common/ErrorRecord.h"
 #include "suite/lib/common/InstallationFolders.h"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/com/AsyncInstance.h"
+#include "platform/com/activation/AsyncInstance.h"
 #include "platform/db/Database.h"
 #include "suite/servers/JournalServer/LogSettings.h"
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "platform/com/Log.h"
-#include "platform/com/Server.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/Server.h"
+#include "platform/com/server/ServerLoop.h"
 #include "suite/lib/ids/IdTable.h"
 #include "suite/lib/links/CommandDeckClient.h"
 #include "suite/servers/JournalServer/LogState.h"

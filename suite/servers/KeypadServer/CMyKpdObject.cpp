@@ -1,6 +1,6 @@
 #include "suite/servers/KeypadServer/CMyKpdObject.h"
 
-#include "platform/com/Log.h"
+#include "platform/com/common/Log.h"
 #include "suite/lib/common/ErrorRecord.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/failure/Failure.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/com/NotificationList.h"
-#include "platform/com/Server.h"
+#include "platform/com/server/NotificationList.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/schema/keypad.capnp.h"

@@ -4,7 +4,7 @@
 // program ends. Otherwise "Embedding" or "Automation" serves for a client; anything
 // else serves as started by hand.
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 
 namespace suite::keypad {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/com/Log.h"
+#include "platform/com/common/Log.h"
 #include "suite/lib/CorvaneSocket/CorvaneRegistry.h"
 #include "suite/lib/CorvaneSocket/SocketThread.h"
 #include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "formats/lanAddress.h"
-#include "platform/com/Log.h"
+#include "platform/com/common/Log.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/CorvaneSocket/SocketError.h"
 #include "suite/lib/CorvaneSocket/messages/LockProtectRequest.h"

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/com/Log.h"
-#include "platform/com/NotificationList.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/NotificationList.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com/ClassTable.h"
+#include "platform/com/common/ClassTable.h"
 #include "platform/registry/Key.h"
 #include "platform/registry/SettingsStore.h"
 

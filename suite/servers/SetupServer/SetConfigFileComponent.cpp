@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/com/Log.h"
+#include "platform/com/common/Log.h"
 #include "platform/registry/InstallationRoot.h"
 #include "suite/lib/common/CFactory.h"
 #include "suite/servers/SetupServer/SetupClasses.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/com/Log.h"
-#include "platform/com/RegisteredMessage.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/activation/RegisteredMessage.h"
+#include "platform/com/server/ServerLoop.h"
 
 namespace suite::setup {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "cli/program.h"
-#include "platform/com/RegisteredMessage.h"
+#include "platform/com/activation/RegisteredMessage.h"
 #include "suite/lib/ids/IdTable.h"
 #include "suite/servers/SetupServer/ActiveIniComponent.h"
 #include "suite/servers/SetupServer/CompositeFileComponent.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/common/CFactory.h"
 
 namespace suite::setup {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/schema/tksserver.capnp.h"
 
 namespace suite::tksserver {

@@ -3,7 +3,7 @@
 #include <kj/time.h>
 #include <kj/vector.h>
 
-#include "platform/com/ServerLoop.h"
+#include "platform/com/server/ServerLoop.h"
 #include "suite/lib/clientkit/ReleaseText.h"
 #include "suite/servers/TKSServer/ServerInfo.h"
 #include "suite/servers/TKSServer/ServerTable.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/schema/tksserver.capnp.h"
 
 namespace suite::tksserver {

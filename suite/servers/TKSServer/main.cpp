@@ -1,6 +1,6 @@
 // TKS_Server: the suite server. Started by the component layer when a client first creates
 // clsTKS_Server; every instance is served on one loop and shares the process-wide state.
-#include "platform/com/Server.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/ids/IdTable.h"
 #include "suite/servers/TKSServer/clsTKS_ClientInfo.h"
 #include "suite/servers/TKSServer/clsTKS_Server.h"

@@ -8,9 +8,9 @@
 
 #include <thread>
 
-#include "platform/com/ClassTable.h"
-#include "platform/com/Log.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/common/Log.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/DetachedThread.h"
 #include "suite/lib/links/AsyncLink.h"

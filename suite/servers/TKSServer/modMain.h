@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/com/AsyncInstance.h"
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/AsyncInstance.h"
+#include "platform/com/activation/ComPtr.h"
 #include "suite/schema/tksserver.capnp.h"
 #include "suite/servers/TKSServer/ServerTable.h"
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/com/NotificationList.h"
+#include "platform/com/server/NotificationList.h"
 #include "suite/lib/common/CUnknown.h"
 #include "suite/schema/vantorinfo.capnp.h"
 

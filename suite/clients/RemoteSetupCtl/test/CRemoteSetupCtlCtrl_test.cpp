@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/com/ClassTable.h"
-#include "platform/com/RunDirectory.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/common/RunDirectory.h"
 #include "platform/registry/IniFile.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/NameLookup.h"

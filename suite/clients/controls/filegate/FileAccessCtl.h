@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/com/ComPtr.h"
+#include "platform/com/activation/ComPtr.h"
 #include "suite/clients/controls/shared/ServerLink.h"
 #include "suite/schema/fileaccess.capnp.h"
 

@@ -4,8 +4,8 @@
 
 #include <kj/debug.h>
 
-#include "platform/com/Delivery.h"
-#include "platform/com/Server.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/server/Server.h"
 #include "suite/schema/boardstat.capnp.h"
 #include "suite/schema/controlsinks.capnp.h"
 #include "suite/schema/deckcontrol.capnp.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <type_traits>
 
-#include "platform/com/Delivery.h"
-#include "platform/com/Server.h"
+#include "platform/com/common/Delivery.h"
+#include "platform/com/server/Server.h"
 
 namespace suite::controls {
 

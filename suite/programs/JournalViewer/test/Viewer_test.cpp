@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/registry/InstallationRoot.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/services/ScriptedUi.h"

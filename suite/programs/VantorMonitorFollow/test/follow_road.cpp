@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "cli/program.h"
-#include "platform/com/Delivery.h"
+#include "platform/com/common/Delivery.h"
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"

@@ -4,7 +4,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include "platform/com/RunDirectory.h"
+#include "platform/com/common/RunDirectory.h"
 #include "suite/lib/installation/Installation.h"
 
 namespace suite::commanddeck {

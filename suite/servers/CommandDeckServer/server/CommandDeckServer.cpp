@@ -1,6 +1,6 @@
 #include "suite/servers/CommandDeckServer/server/CommandDeckServer.h"
 
-#include "platform/com/Log.h"
+#include "platform/com/common/Log.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/lib/common/ErrorRecord.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/com/NotificationList.h"
-#include "platform/com/Server.h"
+#include "platform/com/server/NotificationList.h"
+#include "platform/com/server/Server.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/lib/installation/BoardTable.h"
 #include "suite/lib/installation/Installation.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/com/Presence.h"
+#include "platform/com/activation/Presence.h"
 
 #include "suite/programs/panels/KeyPanel/MainForm.h"
 #include "suite/programs/panels/testing/PanelFixture.h"

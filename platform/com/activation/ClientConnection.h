@@ -1,0 +1,42 @@
+#pragma once
+
+#include <capnp/rpc-twoparty.h>
+
+#include "platform/com/common/Log.h"
+#include "platform/com/transport/RpcGuard.h"
+#include "platform/com/transport/Tls.h"
+#include "platform/com/schema/com.capnp.h"
+
+namespace platform::com::detail {
+
+// One connection to a server, on the RPC thread.
+struct ClientConnection {
+  // Over a connected stream; messages larger than the options allow are refused, and so is a
+  // server that resolves a promise to itself (see RpcGuard.h).
+  ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
+      : stream(guardPeerMessages(kj::mv(s), options,
+                                 [](kj::StringPtr why) {
+                                   logLine(std::string("ended the connection to a component server: ") + why.cStr());
+                                 })),
+        network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
+        rpc(capnp::makeRpcClient(network)) {}
+
+  schema::ClassFactory::Client factory() {
+    capnp::MallocMessageBuilder message(8);
+    auto vatId = message.initRoot<capnp::rpc::twoparty::VatId>();
+    vatId.setSide(capnp::rpc::twoparty::Side::SERVER);
+    return rpc.bootstrap(vatId).castAs<schema::ClassFactory>();
+  }
+
+  kj::Own<TlsSetup> tls;  // for a connection to another PC; outlives its stream
+  kj::Own<capnp::MessageStream> stream;
+  capnp::TwoPartyVatNetwork network;
+  capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
+};
+
+}  // namespace platform::com::detail
+
+namespace platform::com {
+// A client's connection to a server, as a link that keeps one holds it.
+using ClientConnection = detail::ClientConnection;
+}  // namespace platform::com

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <capnp/capability.h>
+#include <capnp/schema.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/com/common/HResult.h"
+#include "platform/com/activation/Runtime.h"
+#include "platform/com/schema/com.capnp.h"
+
+namespace platform::com {
+
+namespace detail {
+
+struct ClientConnection;
+
+// What every proxy of one created component shares: the capability and its connection
+// (both living on the RPC thread), and the proxy's last error text.
+class ProxyCore {
+ public:
+  ProxyCore(std::shared_ptr<ClientConnection> connection, capnp::Capability::Client object, std::string what);
+  ~ProxyCore();
+  ProxyCore(const ProxyCore&) = delete;
+  ProxyCore& operator=(const ProxyCore&) = delete;
+
+  // Only on the RPC thread.
+  capnp::Capability::Client& object() { return *object_; }
+  const std::string& what() const { return what_; }
+  // The connection that carries the component; a component that one of its calls answered
+  // (a capability result) shares it: ProxyCore(connection(), capability, what) on the RPC thread.
+  const std::shared_ptr<ClientConnection>& connection() const { return connection_; }
+
+  void keepError(std::string text);
+  std::optional<std::string> takeError();
+
+ private:
+  std::shared_ptr<ClientConnection> connection_;
+  capnp::Capability::Client* object_;
+  std::string what_;  // "class {clsid} at <endpoint>", for texts
+  std::mutex mutex_;
+  std::optional<std::string> lastError_;  // guarded by mutex_
+};
+
+std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const std::optional<std::string>& host,
+                                          std::uint64_t iid);
+
+// Makes the interface known to a local connection's lane (Lane.h).
+void knowInterface(capnp::InterfaceSchema schema);
+
+}  // namespace detail
+
+// What the proxies of one component share, kept apart from a ComPtr by code that holds a
+// component by its interface's id (a link, a failure's text); and its creation so.
+using ProxyCore = detail::ProxyCore;
+using detail::createInstance;
+
+// A synchronous proxy of a component interface I. Copies share the component and its
+// error text. Calls may be made from any thread except the RPC thread; each waits for
+// its answer. Releasing the last copy releases the component.
+template <typename I>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  explicit ComPtr(std::shared_ptr<detail::ProxyCore> core) : core_(std::move(core)) {
+    // Its methods may go by a local connection's lane (see Lane.h).
+    static const bool known = (detail::knowInterface(capnp::Schema::from<I>().asInterface()), true);
+    (void)known;
+  }
+
+  explicit operator bool() const { return core_ != nullptr; }
+  void Release() { core_.reset(); }
+
+  // Calls one method: `send(typename I::Client&)` builds and sends the request (on the RPC
+  // thread) and `read(response)` copies what the caller needs out of the results, which
+  // carry `status`. Returns the status code; a failure's text is kept for GetErrorInfo (a
+  // failure without a text keeps the text before).
+  // A broken connection gives RPC_E_DISCONNECTED.
+  template <typename Send, typename Read>
+  HRESULT call(Send&& send, Read&& read) {
+    HRESULT hr = E_FAIL;
+    std::string text;
+    // A failure that carries no text leaves the text kept before.
+    bool withText = true;
+    try {
+      detail::Runtime::instance().run(
+          [&]() -> kj::Promise<void> {
+            auto client = core_->object().template castAs<I>();
+            return send(client).then([&](auto&& response) {
+              auto status = response.getStatus();
+              hr = status.getCode();
+              if (FAILED(hr)) {
+                withText = status.hasErrorText();
+                text = status.getErrorText();
+              } else {
+                read(response);
+              }
+            });
+          },
+          core_->what());
+    } catch (const ComError& e) {
+      hr = e.code();
+      text = e.what();
+      withText = true;
+    }
+    if (FAILED(hr) && withText)
+      core_->keepError(text);
+    return hr;
+  }
+  template <typename Send>
+  HRESULT call(Send&& send) {
+    return call(std::forward<Send>(send), [](auto&) {});
+  }
+
+  // The text of this proxy's last failed call, handed out once; then nothing until the
+  // next failure.
+  std::optional<std::string> GetErrorInfo() { return core_->takeError(); }
+
+  // Asks the component for interface J: a proxy of the same component (sharing its
+  // error text), or an empty one with the code (E_NOINTERFACE when it has no J).
+  template <typename J>
+  ComPtr<J> QueryInterface(HRESULT* result = nullptr) {
+    HRESULT hr = call([](auto& client) {
+      auto req = client.template castAs<schema::Unknown>().queryInterfaceRequest();
+      req.setIid(capnp::typeId<J>());
+      return req.send();
+    });
+    if (result)
+      *result = hr;
+    if (FAILED(hr))
+      return {};
+    return ComPtr<J>(core_);
+  }
+
+  const std::shared_ptr<detail::ProxyCore>& core() const { return core_; }
+
+ private:
+  std::shared_ptr<detail::ProxyCore> core_;
+};
+
+// A PC's name as a component may be created on: a host name (labels of letters, digits and
+// inner hyphens, at most 63 characters each and 253 in all) or an IPv4 or IPv6 address.
+// Throws ComError(E_INVALIDARG) for anything else; a remote creation checks it first.
+void CheckHostName(const std::string& host);
+
+// Creates a component of the class named by a braced class id or a ProgID and gives its
+// interface I. The class's server is found through the class table and started when
+// none runs; `host` (or the class's RemoteServerName) creates it on that PC.
+// Throws ComError: REGDB_E_CLASSNOTREG, CO_E_SERVER_EXEC_FAILURE, E_NOINTERFACE,
+// E_ACCESSDENIED, RPC_S_SERVER_UNAVAILABLE or the server's own code.
+template <typename I>
+ComPtr<I> CreateInstance(std::string_view clsidOrProgId, const std::optional<std::string>& host = std::nullopt) {
+  return ComPtr<I>(detail::createInstance(clsidOrProgId, host, capnp::typeId<I>()));
+}
+
+}  // namespace platform::com

@@ -1,0 +1,329 @@
+#include "platform/com/lane/Lane.h"
+
+#include <capnp/serialize.h>
+#include <kj/debug.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/com/lane/LaneCallContext.h"
+#include "platform/com/lane/LaneOffers.h"
+
+namespace platform::com {
+
+using namespace laneframes;
+using schema::LaneFrame;
+
+Lane::Lane(LaneWire& wire) : wire_(&wire) {}
+
+Lane::~Lane() noexcept(false) {
+  detail::forgetOffersOf(this);
+}
+
+void Lane::received(kj::Own<capnp::MessageReader> frame) {
+  auto root = frame->getRoot<LaneFrame>();
+  switch (root.which()) {
+    case LaneFrame::CALL:
+      serve(kj::mv(frame));
+      break;
+    case LaneFrame::ANSWER: {
+      // An answer to no waiting question (given up, or never asked) is dropped.
+      auto answer = root.getAnswer();
+      KJ_IF_MAYBE (waiting, questions_.take(answer.getQuestion())) {
+        if (waiting->told)
+          waiting->told->answered(answer.isFailure());
+        else
+          waiting->fulfiller->fulfill(kj::mv(frame));
+      }
+      break;
+    }
+    case LaneFrame::ANSWERS: {
+      auto answers = root.getAnswers();
+      answeredRun(answers.getFirst(), answers.getCount());
+      break;
+    }
+    case LaneFrame::CALLS:
+      takeCalls(root.getCalls(), frame->getOptions());
+      break;
+    case LaneFrame::DROP:
+      objects_.erase(root.getDrop());
+      break;
+    case LaneFrame::OFFERED: {
+      auto offered = root.getOffered();
+      if (offered.getCallsInRuns())
+        peerTakesCallRuns_ = true;
+      // Asked for by nobody here (or offered twice): the peer may let it go.
+      if (!detail::takeOffered(offered.getToken(), *this, offered.getObject()))
+        drop(offered.getObject());
+      break;
+    }
+    default:
+      KJ_FAIL_REQUIRE("a frame of the lane of no known kind");
+  }
+}
+
+bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::word> words) {
+  auto root = frame.getRoot<LaneFrame>();
+  if (root.which() == LaneFrame::CALL) {
+    // A call of a sink served in this process: its frame is copied for the call, which is made
+    // with the others of the read in a later turn (queueServed).
+    auto call = root.getCall();
+    auto it = objects_.find(call.getObject());
+    if (it == objects_.end() || !it->second.servedHere())
+      return false;
+    // Copied bytewise: a word cannot be copied as a value, which some compilers' form of
+    // heapArray over a const range asks.
+    auto copy = kj::heapArray<capnp::word>(words.size());
+    std::memcpy(copy.begin(), words.begin(), words.size() * sizeof(capnp::word));
+    serving_.queueCopied(it->second, call.getQuestion(), call.getInterfaceId(), call.getMethodId(), kj::mv(copy),
+                         frame.getOptions());
+    return true;
+  }
+  if (root.which() == LaneFrame::ANSWERS) {
+    auto answers = root.getAnswers();
+    answeredRun(answers.getFirst(), answers.getCount());
+    return true;
+  }
+  if (root.which() == LaneFrame::CALLS) {
+    // Each call of the run is copied out as a frame of its own.
+    takeCalls(root.getCalls(), frame.getOptions());
+    return true;
+  }
+  if (root.which() != LaneFrame::ANSWER)
+    return false;
+  auto answer = root.getAnswer();
+  auto told = questions_.takeTold(answer.getQuestion());
+  if (told.get() == nullptr)
+    return false;
+  told->answered(answer.isFailure());
+  return true;
+}
+
+void Lane::ended(const kj::Exception& why) {
+  if (!wire_)
+    return;
+  wire_ = nullptr;
+  detail::forgetOffersOf(this);
+  for (auto& [w, count] : questions_.takeAll()) {
+    if (w.told) {
+      for (std::uint32_t i = 0; i < count; ++i) w.told->answered(true);
+    } else {
+      w.fulfiller->reject(kj::cp(why));
+    }
+  }
+  // The objects go after this turn, not inside the read that saw the end.
+  auto objects = std::make_shared<std::map<std::uint32_t, LaneOffered>>(kj::mv(objects_));
+  calls_.add(kj::evalLater([objects] { objects->clear(); }));
+}
+
+std::uint32_t Lane::offer(capnp::Capability::Client object, capnp::Capability::Server* server, bool sink) {
+  auto id = nextObject_++;
+  if (nextObject_ == 0)
+    nextObject_ = 1;
+  objects_.insert_or_assign(id, LaneOffered{kj::mv(object), server, sink});
+  return id;
+}
+
+kj::Promise<kj::Own<capnp::MessageReader>> Lane::ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call) {
+  if (!wire_)
+    return KJ_EXCEPTION(DISCONNECTED, "the connection to the component server has ended");
+  auto paf = kj::newPromiseAndFulfiller<kj::Own<capnp::MessageReader>>();
+  call.setQuestion(questions_.add(LaneWaiting{kj::mv(paf.fulfiller), {}}));
+  wire_->sendLane(frame);
+  return kj::mv(paf.promise);
+}
+
+void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told) {
+  if (!wire_) {
+    told.answered(true);
+    return;
+  }
+  putLittle32(framed.begin() + questionAt, questions_.addTold(told));
+  wire_->sendLaneFramed(framed);
+}
+
+void Lane::tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told) {
+  if (!wire_) {
+    for (std::uint32_t i = 0; i < count; ++i) told.answered(true);
+    return;
+  }
+  putLittle32(framed.begin() + firstAt, questions_.addToldRun(told, count));
+  wire_->sendLaneFramed(framed);
+}
+
+void Lane::tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told) {
+  if (!wire_) {
+    told->answered(true);
+    return;
+  }
+  call.setQuestion(questions_.addTold(*told));
+  wire_->sendLane(frame);
+}
+
+void Lane::drop(std::uint32_t id) {
+  if (!wire_)
+    return;
+  capnp::MallocMessageBuilder frame(8);
+  frame.initRoot<LaneFrame>().setDrop(id);
+  wire_->sendLane(frame);
+}
+
+kj::Own<capnp::PipelineHook> Lane::noPipeline() {
+  if (!noPipeline_)
+    noPipeline_ =
+        capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"));
+  return noPipeline_->addRef();
+}
+
+void Lane::sendOffered(std::uint64_t token, std::uint32_t id) {
+  if (!wire_)
+    return;
+  capnp::MallocMessageBuilder frame(8);
+  auto offered = frame.initRoot<LaneFrame>().initOffered();
+  offered.setToken(token);
+  offered.setObject(id);
+  offered.setCallsInRuns(true);
+  wire_->sendLane(frame);
+}
+
+// A run's calls, each made as if it had come in a frame of its own: queued with the calls of the
+// read for a sink served in this process, served as any other call otherwise. The run is looked
+// at whole before any call is taken: a run that cannot be read takes none.
+void Lane::takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions& options) {
+  const auto params = calls.getParams().getAs<capnp::AnyList>().as<capnp::List<capnp::AnyStruct>>();
+  KJ_REQUIRE(params.size() <= kMostCallsInRun, "a run of calls longer than a run may be", params.size());
+  if (params.size() == 0)
+    return;
+  // A list's elements are all laid out alike.
+  KJ_REQUIRE(params[0].getPointerSection().size() == 0, "a run of calls whose parameters hold pointers");
+  const std::uint32_t first = calls.getFirst();
+  const std::uint32_t object = calls.getObject();
+  const std::uint64_t interfaceId = calls.getInterfaceId();
+  const std::uint16_t methodId = calls.getMethodId();
+  auto it = objects_.find(object);
+  if (it != objects_.end() && it->second.servedHere()) {
+    serving_.queueRun(it->second, first, object, interfaceId, methodId, params, options);
+    return;
+  }
+  const auto at = plainCallFrameOf(params[0].getDataSection().size());
+  for (capnp::uint i = 0; i < params.size(); ++i) {
+    auto words = kj::heapArray<capnp::word>(at.size / sizeof(capnp::word));
+    auto bytes = words.asBytes();
+    std::memset(bytes.begin(), 0, bytes.size());
+    writePlainCallFrame(bytes.begin(), interfaceId, methodId, params[i].getDataSection());
+    putLittle32(bytes.begin() + at.questionAt, first + i);
+    putLittle32(bytes.begin() + at.objectAt, object);
+    bytes[3] &= 0x7f;  // read as the message it is: the mark is the top bit of the first word
+    auto reader = kj::heap<capnp::FlatArrayMessageReader>(words, options);
+    serve(reader.attach(kj::mv(words)));
+  }
+}
+
+void Lane::serve(kj::Own<capnp::MessageReader> frame) {
+  auto call = frame->getRoot<LaneFrame>().getCall();
+  const auto question = call.getQuestion();
+  auto it = objects_.find(call.getObject());
+  if (it == objects_.end()) {
+    answerFailure(question, KJ_EXCEPTION(FAILED, "no such object on this connection"));
+    return;
+  }
+  auto object = capnp::ClientHook::from(it->second.client);
+  const auto interfaceId = call.getInterfaceId();
+  const auto methodId = call.getMethodId();
+  auto context = kj::refcounted<LaneCallContext>(question, kj::mv(frame));
+  kj::Promise<void> done = nullptr;
+  if (auto* server = it->second.server) {
+    // Served in this process: its server is called straight, in a turn of its own as the RPC
+    // system would (never inside the read that brought the call), without the RPC system's
+    // promise of the results to pipeline on: the results hold no capability.
+    done = kj::evalLater([server, interfaceId, methodId, context = context.get()] {
+      return server
+          ->dispatchCall(interfaceId, methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*context))
+          .promise;
+    });
+  } else {
+    KJ_IF_MAYBE (problem, kj::runCatchingExceptions(
+                              [&] { done = object->call(interfaceId, methodId, kj::addRef(*context)).promise; })) {
+      answerFailure(question, *problem);
+      return;
+    }
+  }
+  const bool hold = it->second.sink;
+  if (hold)
+    held_.hold();
+  calls_.add(answerWhenDone(kj::mv(done), kj::mv(context), kj::mv(object), hold));
+}
+
+// Answers the call of `context` once `done`: a sink's answer is held for the end of the turn.
+// The object stays until then (a drop of it meanwhile lets the call end).
+kj::Promise<void> Lane::answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallContext> context,
+                                       kj::Own<capnp::ClientHook> object, bool hold) {
+  const auto question = context->question();
+  return done.then(
+      [this, hold, context = kj::mv(context), object = kj::mv(object)]() mutable {
+        answered(*context, hold);
+        // Let go now, not when the batch the call was served in ends.
+        context = nullptr;
+        object = nullptr;
+      },
+      [this, question](kj::Exception&& e) { answerFailure(question, e); });
+}
+
+// The questions of a run answered with empty results. A run longer than the questions that can
+// wait is refused: its frame cannot be read, and the connection ends.
+void Lane::answeredRun(std::uint32_t first, std::uint32_t count) {
+  KJ_REQUIRE(count <= 2 * kQuestionRing, "a run of answers longer than the questions that can wait");
+  // Mostly the oldest questions, each told: taken at once, then told (a sink told may send
+  // again, asking questions after them).
+  if (questions_.takeToldRun(first, count, toldRuns_)) {
+    auto runs = kj::mv(toldRuns_);
+    for (auto& [told, many] : runs) told->answeredMany(many);
+    runs.clear();
+    toldRuns_ = kj::mv(runs);
+    return;
+  }
+  // Told in turn: the questions of one sink, one after another, are told together.
+  kj::Own<LaneAnswered> told;
+  std::uint32_t toTell = 0;
+  auto tell = [&] {
+    if (toTell > 0)
+      told->answeredMany(toTell);
+    toTell = 0;
+  };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto next = questions_.takeTold(first + i);
+    if (next.get() != nullptr) {
+      if (next.get() != told.get()) {
+        tell();
+        told = kj::mv(next);
+      }
+      ++toTell;
+      continue;
+    }
+    KJ_IF_MAYBE (waiting, questions_.take(first + i)) {
+      // A promise of the answer gets the answer's frame, as if it had come alone.
+      const auto& empty = emptyAnswer();
+      auto words = kj::heapArray<capnp::word>(empty.framed.size() / sizeof(capnp::word));
+      std::memcpy(words.begin(), empty.framed.data(), empty.framed.size());
+      putLittle32(words.asBytes().begin() + empty.questionAt, first + i);
+      words.asBytes()[3] &= 0x7f;
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words);
+      waiting->fulfiller->fulfill(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words)));
+    }
+  }
+  tell();
+}
+
+void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {
+  if (!wire_)
+    return;
+  capnp::MallocMessageBuilder frame(kFrameWords);
+  auto answer = frame.initRoot<LaneFrame>().initAnswer();
+  answer.setQuestion(question);
+  auto failure = answer.initFailure();
+  failure.setType(static_cast<std::uint8_t>(e.getType()));
+  failure.setDescription(e.getDescription());
+  wire_->sendLane(frame);
+}
+
+}  // namespace platform::com

@@ -1,0 +1,162 @@
+#pragma once
+// A call a connection's lane serves (Lane.h): its parameters read in place from the frame that
+// brought them, its results built in place in the frame of its answer.
+
+#include <capnp/capability.h>
+#include <capnp/serialize.h>
+#include <kj/debug.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/com/lane/LaneFrames.h"
+#include "platform/com/schema/com.capnp.h"
+
+namespace platform::com {
+
+// A call the lane serves: the parameters read in place from the frame that brought them, the
+// results built in place in the frame of the answer.
+class LaneCallContext final : public capnp::CallContextHook, public kj::Refcounted {
+  static constexpr std::size_t kInlineWords = 24;  // a small frame's words, kept within the context
+
+ public:
+  LaneCallContext(std::uint32_t question, kj::Own<capnp::MessageReader> frame)
+      : frame_(kj::mv(frame)),
+        params_(frame_->getRoot<schema::LaneFrame>().getCall().getParams()),
+        question_(question) {}
+  // The frame copied into `words`, read by a reader of the context's own (no reader on the heap).
+  LaneCallContext(std::uint32_t question, kj::Array<capnp::word> words, const capnp::ReaderOptions& options)
+      : words_(kj::mv(words)), question_(question) {
+    params_ = reader_.emplace(words_, options).getRoot<schema::LaneFrame>().getCall().getParams();
+  }
+  // A whole frame as it came (marked), a call laid out as readCanonicalLaneFrame reads it,
+  // copied into the context (a small one within it) and read there as the message it is.
+  // `plain`: it is known to be laid out so with plain parameters (the lane wrote it).
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
+                  bool plain = false) {
+    take(question, framed, options, plain);
+  }
+  // The same for a context no one else holds, whose call was answered: made the next call's.
+  void reuse(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
+             bool plain = false) {
+    clear();
+    take(question, framed, options, plain);
+  }
+  // A call of plain parameters that came with others in a run: their data alone (at most
+  // kMostParamsWords words), kept in the context behind a pointer to them, as a frame would hold them.
+  static constexpr std::size_t kMostParamsWords = kInlineWords - 1;
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) { takeParams(question, data); }
+  void reuseForParams(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) {
+    clear();
+    takeParams(question, data);
+  }
+
+  capnp::AnyPointer::Reader getParams() override {
+    KJ_REQUIRE(frame_.get() != nullptr || reader_ != nullptr || plain_, "the parameters were released");
+    return params_;
+  }
+  void releaseParams() override {
+    plain_ = false;
+    frame_ = nullptr;
+    reader_ = nullptr;
+    words_ = nullptr;
+  }
+  capnp::AnyPointer::Builder getResults(kj::Maybe<capnp::MessageSize> sizeHint) override {
+    if (!answer_) {
+      answer_ = kj::heap<capnp::MallocMessageBuilder>(
+          sizeHint.map([](capnp::MessageSize s) { return static_cast<capnp::uint>(s.wordCount + 16); })
+              .orDefault(laneframes::kFrameWords));
+      auto answer = answer_->initRoot<schema::LaneFrame>().initAnswer();
+      answer.setQuestion(question_);
+      results_ = answer.initResults();
+    }
+    return results_;
+  }
+  kj::Promise<void> tailCall(kj::Own<capnp::RequestHook>&& request) override {
+    // The other call's results become this one's.
+    return request->send().then(
+        [this](capnp::Response<capnp::AnyPointer>&& response) { getResults(nullptr).set(response); });
+  }
+  void allowCancellation() override {}
+  void setPipeline(kj::Own<capnp::PipelineHook>&&) override {}
+  kj::Promise<capnp::AnyPointer::Pipeline> onTailCall() override { return kj::NEVER_DONE; }
+  capnp::ClientHook::VoidPromiseAndPipeline directTailCall(kj::Own<capnp::RequestHook>&& request) override {
+    return {tailCall(kj::mv(request)),
+            capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"))};
+  }
+  kj::Own<capnp::CallContextHook> addRef() override { return kj::addRef(*this); }
+
+  // A sink takes thousands of calls a second, each a context made and let go in turn: the
+  // thread keeps a few let go for the next.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
+
+  // The answer's frame, results and all (results the server never asked for are empty: the
+  // frame is no larger than the answer).
+  capnp::MessageBuilder& answer() {
+    getResults(capnp::MessageSize{0, 0});
+    return *answer_;
+  }
+  kj::Own<capnp::MallocMessageBuilder> takeAnswer() {
+    answer();
+    return kj::mv(answer_);
+  }
+  // Whether the server asked for its results: an answer not asked for has empty results.
+  bool resultsAsked() const { return answer_.get() != nullptr; }
+  std::uint32_t question() const { return question_; }
+
+ private:
+  void take(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
+            bool plain) {
+    question_ = question;
+    const std::size_t count = framed.size() / sizeof(capnp::word);
+    kj::ArrayPtr<capnp::word> words;
+    if (count <= kInlineWords) {
+      words = kj::arrayPtr(inline_, count);
+    } else {
+      words_ = kj::heapArray<capnp::word>(count);
+      words = words_;
+    }
+    std::memcpy(words.begin(), framed.begin(), count * sizeof(capnp::word));
+    words.asBytes()[3] &= 0x7f;  // the lane's mark is the top bit of the first word
+    // A canonical call's parameters of plain data are read where they lie, without a reader.
+    const auto paramsWord = laneframes::callParamsWord();
+    if ((plain && paramsWord) || laneframes::plainCallParams(words.asBytes().begin(), count, paramsWord)) {
+      params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(&words[1 + *paramsWord]));
+      plain_ = true;
+      return;
+    }
+    params_ = reader_.emplace(words, options).getRoot<schema::LaneFrame>().getCall().getParams();
+  }
+
+  // Let go of the last call's parameters and answer, for the next call.
+  void clear() {
+    releaseParams();
+    answer_ = nullptr;
+    results_ = nullptr;
+  }
+
+  void takeParams(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) {
+    question_ = question;
+    const std::size_t words = (data.size() + 7) / 8;
+    KJ_REQUIRE(words <= kMostParamsWords, "parameters too large to be kept alone", data.size());
+    auto bytes = kj::arrayPtr(inline_, 1 + words).asBytes();
+    laneframes::putLittle(bytes.begin(), laneframes::structRightAfter(static_cast<std::uint16_t>(words), 0));
+    std::memcpy(bytes.begin() + 8, data.begin(), data.size());
+    std::memset(bytes.begin() + 8 + data.size(), 0, bytes.size() - 8 - data.size());
+    params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(inline_));
+    plain_ = true;
+  }
+
+  kj::Own<capnp::MessageReader> frame_;
+  kj::Array<capnp::word> words_;      // or the frame's words, read by reader_
+  capnp::word inline_[kInlineWords];  // or there, for a small frame
+  kj::Maybe<capnp::FlatArrayMessageReader> reader_;
+  bool plain_ = false;  // params_ read in inline_ or words_ without a reader (plainParamsAt)
+  capnp::AnyPointer::Reader params_;
+  std::uint32_t question_ = 0;
+  kj::Own<capnp::MallocMessageBuilder> answer_;
+  capnp::AnyPointer::Builder results_ = nullptr;
+};
+
+}  // namespace platform::com

@@ -1,0 +1,110 @@
+#include "platform/com/lane/LaneFrames.h"
+
+#include <capnp/message.h>
+#include <capnp/schema.h>
+#include <kj/debug.h>
+
+#include "platform/com/schema/com.capnp.h"
+
+namespace platform::com {
+
+namespace laneframes {
+
+Layout layoutOfSchemas() {
+  auto frame = capnp::Schema::from<schema::LaneFrame>();
+  auto call = capnp::Schema::from<schema::LaneCall>();
+  auto answer = capnp::Schema::from<schema::LaneAnswer>();
+  auto slot = [](capnp::StructSchema s, const char* name, std::uint32_t bytes) {
+    return static_cast<std::uint32_t>(s.getFieldByName(name).getProto().getSlot().getOffset() * bytes);
+  };
+  auto tag = [](capnp::StructSchema s, const char* name) {
+    return s.getFieldByName(name).getProto().getDiscriminantValue();
+  };
+  Layout out{};
+  out.frameData = frame.getProto().getStruct().getDataWordCount();
+  out.framePointers = frame.getProto().getStruct().getPointerCount();
+  out.callData = call.getProto().getStruct().getDataWordCount();
+  out.callPointers = call.getProto().getStruct().getPointerCount();
+  out.answerData = answer.getProto().getStruct().getDataWordCount();
+  out.answerPointers = answer.getProto().getStruct().getPointerCount();
+  out.frameWhich = frame.getProto().getStruct().getDiscriminantOffset() * 2;
+  out.callTag = tag(frame, "call");
+  out.answerTag = tag(frame, "answer");
+  out.callQuestion = slot(call, "question", 4);
+  out.callObject = slot(call, "object", 4);
+  out.callInterface = slot(call, "interfaceId", 8);
+  out.callMethod = slot(call, "methodId", 2);
+  out.answerQuestion = slot(answer, "question", 4);
+  out.answerWhich = answer.getProto().getStruct().getDiscriminantOffset() * 2;
+  out.failureTag = tag(answer, "failure");
+  auto calls = capnp::Schema::from<schema::LaneCalls>();
+  out.callsTag = tag(frame, "calls");
+  out.callsData = calls.getProto().getStruct().getDataWordCount();
+  out.callsPointers = calls.getProto().getStruct().getPointerCount();
+  out.callsFirst = slot(calls, "first", 4);
+  out.callsObject = slot(calls, "object", 4);
+  out.callsInterface = slot(calls, "interfaceId", 8);
+  out.callsMethod = slot(calls, "methodId", 2);
+  KJ_ASSERT(calls.getFieldByName("params").getProto().getSlot().getOffset() == 0);
+  // A plain call's frame (SharedLaneCall) has its parameters as the call's first pointer.
+  KJ_ASSERT(call.getFieldByName("params").getProto().getSlot().getOffset() == 0);
+  return out;
+}
+
+PlainCallFrame writePlainCallFrame(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
+                                   kj::ArrayPtr<const kj::byte> data) {
+  const auto& l = layout();
+  const auto at = plainCallFrameOf(data.size());
+  const std::size_t words = (at.size - 8) / 8;
+  putLittle32(f, kLaneMark);
+  putLittle32(f + 4, static_cast<std::uint32_t>(words));
+  kj::byte* segment = f + 8;
+  auto putWord = [&](std::size_t i, std::uint64_t v) { putLittle(segment + 8 * i, v); };
+  putWord(0, structRightAfter(l.frameData, l.framePointers));
+  putLittle(segment + 8 + l.frameWhich, l.callTag);
+  putWord(1 + l.frameData, structRightAfter(l.callData, l.callPointers));
+  const std::size_t callAt = 1 + l.frameData + l.framePointers;
+  kj::byte* call = segment + 8 * callAt;
+  putLittle(call + l.callInterface, interfaceId);
+  putLittle(call + l.callMethod, methodId);
+  // The parameters, the call's only pointer, lie after its pointers (none of them before).
+  putWord(callAt + l.callData, static_cast<std::uint64_t>(l.callPointers - 1) << 2 |
+                                   structRightAfter(static_cast<std::uint16_t>(at.paramsBytes / 8), 0));
+  std::memcpy(f + at.paramsAt, data.begin(), data.size());
+  return at;
+}
+
+// Never destroyed: the runtime's thread may still answer while the process exits.
+const EmptyAnswer& emptyAnswer() {
+  static const EmptyAnswer& e = *new EmptyAnswer([] {
+    capnp::MallocMessageBuilder frame(16);
+    auto answer = frame.initRoot<schema::LaneFrame>().initAnswer();
+    answer.initResults();
+    auto segments = frame.getSegmentsForOutput();
+    KJ_ASSERT(segments.size() == 1);
+    EmptyAnswer out;
+    const auto bytes = segments[0].asBytes();
+    out.framed.resize(8 + bytes.size());
+    putLittle32(out.framed.data(), kLaneMark);
+    putLittle32(out.framed.data() + 4, static_cast<std::uint32_t>(segments[0].size()));
+    std::memcpy(out.framed.data() + 8, bytes.begin(), bytes.size());
+    const auto& l = layout();
+    out.questionAt = 8 + 8 * (2 + l.frameData) + l.answerQuestion;
+    // The layout is as the reader of the lane's frames expects it.
+    KJ_ASSERT(readCanonicalLaneFrame(kj::arrayPtr(out.framed.data(), out.framed.size())).kind ==
+              CanonicalLaneFrame::kAnswer);
+    return out;
+  }());
+  return e;
+}
+
+}  // namespace laneframes
+
+using namespace laneframes;
+
+bool plainLaneCallParams(kj::ArrayPtr<const kj::byte> framed) {
+  return readCanonicalLaneFrame(framed).kind == CanonicalLaneFrame::kCall &&
+         plainCallParams(framed.begin(), framed.size() / 8, callParamsWord());
+}
+
+}  // namespace platform::com

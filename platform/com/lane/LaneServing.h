@@ -1,0 +1,129 @@
+#pragma once
+// How a connection's lane (Lane.h) serves the calls of sinks of this process and answers them:
+// the calls read since the last turn are queued and made together in the next, and the
+// answers of sinks' calls are held for the end of the turn, those with empty results (a
+// notification's acknowledgement) written as one frame made once, or as runs of them to a peer
+// that reads runs. Lives on the connection's loop, within its lane.
+
+#include <capnp/any.h>
+#include <capnp/capability.h>
+#include <capnp/message.h>
+#include <kj/async.h>
+#include <kj/vector.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/com/lane/LaneFrames.h"
+#include "platform/com/lane/LaneQuestions.h"
+
+namespace platform::com {
+
+class Lane;
+class LaneCallContext;
+
+// An object a lane offers to its peer's calls.
+struct LaneOffered {
+  capnp::Capability::Client client;
+  capnp::Capability::Server* server;  // the client's server when it is known, or null
+  bool sink;
+  // A sink served in this process: its calls are queued (LaneServingQueue), its server called straight.
+  bool servedHere() const { return server != nullptr && sink; }
+};
+
+// The calls of sinks served in this process read since the last turn, made together in the
+// next; each keeps its object until it is answered.
+class LaneServingQueue {
+ public:
+  explicit LaneServingQueue(Lane& lane);
+  ~LaneServingQueue();
+  LaneServingQueue(const LaneServingQueue&) = delete;
+  LaneServingQueue& operator=(const LaneServingQueue&) = delete;
+
+  // A call of `offered` whose frame was copied for it (`words`, read by a reader of its own).
+  void queueCopied(LaneOffered& offered, std::uint32_t question, std::uint64_t interfaceId, std::uint16_t methodId,
+                   kj::Array<capnp::word> words, const capnp::ReaderOptions& options);
+  // A call of `offered` read in place (`frame` of readCanonicalLaneFrame): its whole frame as it
+  // came waits beside the others of the read, its context made as it is served.
+  void queueFramed(LaneOffered& offered, const CanonicalLaneFrame& frame, kj::ArrayPtr<const kj::byte> framed,
+                   const capnp::ReaderOptions& options);
+  // The calls of a run to `offered`, of questions from `first` on, each of the plain parameters
+  // `params` holds (a list looked at already: no longer than a run may be, none with pointers).
+  void queueRun(LaneOffered& offered, std::uint32_t first, std::uint32_t object, std::uint64_t interfaceId,
+                std::uint16_t methodId, capnp::List<capnp::AnyStruct>::Reader params,
+                const capnp::ReaderOptions& options);
+
+ private:
+  // A call read in place has no context yet: its frame's bytes are in queuedFrames_ at frameAt.
+  struct Queued {
+    kj::Own<LaneCallContext> context;
+    // Its object's hold, or none where it shares the hold of the call queued before it (holdObject).
+    kj::Own<capnp::ClientHook> object;
+    capnp::ClientHook* hook;  // its object, held so
+    capnp::Capability::Server* server;
+    std::uint64_t interfaceId;
+    std::uint16_t methodId;
+    std::uint32_t question;
+    std::size_t frameAt = 0, frameSize = 0;
+    capnp::ReaderOptions options = {};
+    bool plain = false;        // a frame this lane wrote, laid out canonically with plain parameters
+    bool paramsAlone = false;  // not a frame: the data of plain parameters, of a call of a run
+  };
+  void holdObject(Queued& q, LaneOffered& offered);
+  void serveLater();
+  void serveQueued();
+  void serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running);
+
+  Lane& lane_;
+  std::vector<Queued> queued_;
+  std::vector<Queued> servingBatch_;                    // the batch being made (its room kept for the next)
+  std::vector<kj::byte> queuedFrames_, servingFrames_;  // the frames of queued_ and servingBatch_
+  // The context of the last call read in place, made again for the next where no one else holds it.
+  kj::Own<LaneCallContext> spare_;
+  bool serving_ = false;
+  kj::Promise<void> servingQueued_ = nullptr;
+};
+
+// The answers of sinks' calls held for the end of the turn.
+class LaneHeldAnswers {
+ public:
+  explicit LaneHeldAnswers(Lane& lane) : lane_(lane) {}
+  LaneHeldAnswers(const LaneHeldAnswers&) = delete;
+  LaneHeldAnswers& operator=(const LaneHeldAnswers&) = delete;
+
+  // The answers of sinks' calls wait for the end of this turn (see Lane::serve).
+  void hold();
+  bool holding() const { return holding_; }
+  // The answer of a sink's call, held while holding().
+  void keep(LaneCallContext& context);
+  // The peer reads the answers of runs of questions in one frame (LaneAnswers).
+  void peerTakesRuns() { peerTakesRuns_ = true; }
+
+  // The most empty answers held as one run (at most the questions that can wait).
+  static constexpr std::uint32_t kMostInRun = LaneQuestions::kQuestionRing;
+
+ private:
+  void sendHeld();
+  void sendRunHeld();
+  void sendEmptyAnswers();
+
+  Lane& lane_;
+  bool peerTakesRuns_ = false;
+  bool holding_ = false;
+  // Each a question and its answer's frame; none where the results are empty (a notification's
+  // acknowledgement): one frame is made for those at the end of the turn, its question set for each.
+  // Empty answers to questions in turn are held as one, a run of `count` from `question`.
+  struct Held {
+    std::uint32_t question;
+    kj::Own<capnp::MallocMessageBuilder> answer;
+    std::uint32_t count = 1;
+  };
+  std::vector<Held> held_;
+  std::vector<kj::byte> emptyAnswers_;  // the frames of held empty answers, framed, being written
+  // The run of held empty answers being gathered (sendRunHeld), at most kMostInRun long.
+  std::uint32_t runFirst_ = 0;
+  std::uint32_t runCount_ = 0;
+  kj::Promise<void> answerHeld_ = nullptr;
+};
+
+}  // namespace platform::com

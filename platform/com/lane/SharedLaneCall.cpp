@@ -1,0 +1,242 @@
+#include "platform/com/lane/SharedLaneCall.h"
+
+#include <kj/debug.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/com/lane/Lane.h"
+#include "platform/com/lane/LaneFrames.h"
+#include "platform/com/lane/LaneMethods.h"
+
+namespace platform::com {
+
+namespace detail {
+
+using namespace laneframes;
+
+// Whether the lane carries the method, and the words its frame takes first: its parameters'
+// size and the frame's own where the parameters hold no pointer, the usual first segment else.
+struct SharedFrame {
+  bool carried;
+  capnp::uint words;
+};
+
+namespace {
+
+SharedFrame sharedFrameOf(std::uint64_t interfaceId, std::uint16_t methodId) {
+  // A list makes one of these a report (or a change of one), by the same method each time: the
+  // last method found carried is kept (what the lane may carry stays so), as a lane's client
+  // keeps it.
+  thread_local std::uint64_t carriedInterface = 0;
+  thread_local int carriedMethod = -1;
+  thread_local capnp::uint carriedWords = kFrameWords;
+  if (interfaceId == carriedInterface && methodId == carriedMethod)
+    return {true, carriedWords};
+  std::optional<capnp::uint> paramsWords;
+  if (!laneMayCarry(interfaceId, methodId, &paramsWords))
+    return {false, kFrameWords};
+  carriedInterface = interfaceId;
+  carriedMethod = methodId;
+  carriedWords = paramsWords ? *paramsWords + 16 : kFrameWords;
+  return {true, carriedWords};
+}
+
+}  // namespace
+
+SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId,
+                               std::optional<capnp::uint> paramsWords)
+    : SharedLaneCall(interfaceId, methodId, [&] {
+        auto frame = sharedFrameOf(interfaceId, methodId);
+        if (paramsWords)
+          frame.words = *paramsWords + 16;
+        return frame;
+      }()) {}
+
+SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame)
+    : carried_(frame.carried), interfaceId_(interfaceId), methodId_(methodId) {
+  constexpr std::size_t kRoom = (sizeof few_ - 8) / sizeof(capnp::word);
+  if (frame.words <= kRoom) {
+    std::memset(few_ + 8, 0, kRoom * sizeof(capnp::word));
+    frame_ = kj::heap<capnp::MallocMessageBuilder>(kj::arrayPtr(reinterpret_cast<capnp::word*>(few_ + 8), kRoom),
+                                                   capnp::AllocationStrategy::GROW_HEURISTICALLY);
+  } else {
+    frame_ = kj::heap<capnp::MallocMessageBuilder>(frame.words);
+  }
+  call_ = frame_->initRoot<schema::LaneFrame>().initCall();
+  call_.setInterfaceId(interfaceId);
+  call_.setMethodId(methodId);
+}
+
+SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, capnp::AnyStruct::Reader plainParams)
+    : carried_(sharedFrameOf(interfaceId, methodId).carried),
+      sealed_(true),
+      plain_(true),
+      interfaceId_(interfaceId),
+      methodId_(methodId) {
+  KJ_REQUIRE(plainParams.getPointerSection().size() == 0, "plain parameters hold no pointer");
+  const auto data = plainParams.getDataSection();
+  size_ = plainCallFrameOf(data.size()).size;
+  if (size_ > sizeof few_)
+    framed_.resize(size_);
+  kj::byte* f = framed();
+  std::memset(f, 0, size_);
+  const auto at = writePlainCallFrame(f, interfaceId, methodId, data);
+  questionAt_ = at.questionAt;
+  objectAt_ = at.objectAt;
+  paramsAt_ = at.paramsAt;
+  paramsBytes_ = at.paramsBytes;
+}
+
+SharedLaneCall::OwnField::OwnField(capnp::StructSchema::Field field)
+    : offset(static_cast<std::uint32_t>(field.getProto().getSlot().getOffset() * 4)) {
+  auto type = field.getType();
+  KJ_REQUIRE(type.isInt32() || type.isUInt32(), "a sink's own field is of 32 bits");
+}
+
+void SharedLaneCall::ownField(const OwnField& field) {
+  const auto offset = field.offset;
+  if (!sealed_) {
+    ownOffset_ = offset;
+    return;
+  }
+  if (offset + 4 <= paramsBytes_)
+    ownAt_ = paramsAt_ + offset;
+  else
+    carried_ = false;  // not where the frame has it: each sink is sent a request of its own
+}
+
+// The first form's frame, framed as it goes once its parameters are built; a frame that is not
+// laid out as the lane's frames are read (readCanonicalLaneFrame) is not carried.
+bool SharedLaneCall::seal() {
+  sealed_ = true;
+  auto segments = frame_->getSegmentsForOutput();
+  if (segments.size() != 1) {
+    carried_ = false;
+    return false;
+  }
+  const auto bytes = segments[0].asBytes();
+  size_ = 8 + bytes.size();
+  // Built in few_ after the table's room: framed where it lies.
+  const bool inPlace = bytes.begin() == few_ + 8;
+  if (!inPlace && size_ > sizeof few_)
+    framed_.resize(size_);
+  kj::byte* f = framed();
+  putLittle32(f, kLaneMark);
+  putLittle32(f + 4, static_cast<std::uint32_t>(segments[0].size()));
+  if (!inPlace)
+    std::memcpy(f + 8, bytes.begin(), bytes.size());
+  call_ = nullptr;
+  const auto& l = layout();
+  const std::size_t callAt = 1 + l.frameData + l.framePointers;
+  questionAt_ = 8 + 8 * callAt + l.callQuestion;
+  objectAt_ = 8 + 8 * callAt + l.callObject;
+  if (readCanonicalLaneFrame(kj::arrayPtr(f, size_)).kind != CanonicalLaneFrame::kCall) {
+    carried_ = false;
+    return false;
+  }
+  if (ownOffset_) {
+    // The parameters' struct, where the call's pointer says it lies.
+    const std::size_t pointerAt = callAt + l.callData;
+    const std::uint64_t pointer = little64(f + 8 + 8 * pointerAt);
+    const auto offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer)) >> 2;
+    const std::size_t dataBytes = 8 * static_cast<std::size_t>((pointer >> 32) & 0xffff);
+    const std::int64_t at = static_cast<std::int64_t>(pointerAt) + 1 + offset;
+    const std::size_t words = segments[0].size();
+    if ((pointer & 3) != 0 || at < 0 || static_cast<std::size_t>(at) * 8 + dataBytes > words * 8 ||
+        *ownOffset_ + 4 > dataBytes) {
+      carried_ = false;
+      return false;
+    }
+    ownAt_ = 8 + 8 * static_cast<std::size_t>(at) + *ownOffset_;
+  }
+  return true;
+}
+
+bool SharedLaneCall::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own) {
+  if (!carried_ || sink.lane == nullptr || !sink.lane->open())
+    return false;
+  if (!sealed_ && !seal())
+    return false;
+  kj::byte* f = framed();
+  putLittle32(f + objectAt_, sink.object);
+  if (ownAt_)
+    putLittle32(f + *ownAt_, own);
+  sink.lane->tellFramed(kj::arrayPtr(f, size_), questionAt_, told);
+  return true;
+}
+
+SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.size()) {
+  if (calls.size() < 2 || calls.size() > Lane::kMostCallsInRun)
+    return;
+  auto& one = calls[0];
+  auto ownIn = [](const SharedLaneCall& c) -> std::optional<std::size_t> {
+    if (!c.ownAt_)
+      return std::nullopt;
+    return *c.ownAt_ - c.paramsAt_;
+  };
+  for (auto& c : calls)
+    if (!c.carried_ || !c.plain_ || c.interfaceId_ != one.interfaceId_ || c.methodId_ != one.methodId_ ||
+        c.paramsBytes_ != one.paramsBytes_ || ownIn(c) != ownIn(one))
+      return;
+  const auto& l = layout();
+  // The root pointer, the frame, the run and its pointers, the list's tag, its elements.
+  const std::size_t callsAt = 1 + l.frameData + l.framePointers;
+  const std::size_t listPointerAt = callsAt + l.callsData;
+  const std::size_t tagAt = listPointerAt + l.callsPointers;
+  const std::size_t elementWords = one.paramsBytes_ / 8;
+  const std::size_t words = tagAt + 1 + calls.size() * elementWords;
+  framed_.assign(8 + 8 * words, 0);
+  kj::byte* f = framed_.data();
+  putLittle32(f, kLaneMark);
+  kj::byte* segment = f + 8;
+  auto putWord = [&](std::size_t at, std::uint64_t v) { putLittle(segment + 8 * at, v); };
+  putWord(0, structRightAfter(l.frameData, l.framePointers));
+  putLittle(segment + 8 + l.frameWhich, l.callsTag);
+  putWord(1 + l.frameData, structRightAfter(l.callsData, l.callsPointers));
+  kj::byte* run = segment + 8 * callsAt;
+  putLittle(run + l.callsInterface, one.interfaceId_);
+  putLittle(run + l.callsMethod, one.methodId_);
+  firstAt_ = 8 + 8 * callsAt + l.callsFirst;
+  objectAt_ = 8 + 8 * callsAt + l.callsObject;
+  listAt_ = 8 + 8 * listPointerAt;
+  elementsAt_ = 8 + 8 * (tagAt + 1);
+  elementBytes_ = one.paramsBytes_;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    std::memcpy(f + elementsAt_ + i * elementBytes_, calls[i].framed() + calls[i].paramsAt_, elementBytes_);
+  if (auto own = ownIn(one))
+    ownAt_ = elementsAt_ + *own;
+  made_ = true;
+}
+
+bool SharedLaneRun::takes(const LaneTarget& sink) const {
+  return made_ && sink.lane != nullptr && sink.lane->open() && sink.lane->peerTakesCallRuns();
+}
+
+void SharedLaneRun::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count) {
+  count = std::min(count, calls_);
+  const auto& l = layout();
+  const std::size_t elementWords = elementBytes_ / 8;
+  const std::size_t words = (elementsAt_ - 8) / 8 + count * elementWords;
+  kj::byte* f = framed_.data();
+  putLittle32(f + 4, static_cast<std::uint32_t>(words));
+  // The list right after its pointer (the run's last), of `count` structs laid out after a tag.
+  const std::uint64_t listWords = count * elementWords;
+  putLittle(f + listAt_,
+            static_cast<std::uint64_t>(l.callsPointers - 1) << 2 | 1u | std::uint64_t{7} << 32 | listWords << 35);
+  putLittle(f + elementsAt_ - 8, static_cast<std::uint64_t>(count) << 2 | static_cast<std::uint64_t>(elementWords)
+                                                                              << 32);
+  putLittle32(f + objectAt_, sink.object);
+  if (ownAt_)
+    for (std::size_t i = 0; i < count; ++i) putLittle32(f + *ownAt_ + i * elementBytes_, own);
+  sink.lane->tellRun(kj::arrayPtr(f, 8 + 8 * words), firstAt_, static_cast<std::uint32_t>(count), told);
+}
+
+void sendWritten(const LaneTarget& target) {
+  if (target.lane)
+    target.lane->sendWritten();
+}
+
+}  // namespace detail
+
+}  // namespace platform::com

@@ -371,5 +371,41 @@ TEST(Notifications, EachSubscriberHearsTheParametersAsBuiltWithItsOwnCookie) {
   }
 }
 
+// Requests answered once: each by the first answer of its key, in the order they came, then done
+// (a later answer of the key finds none); those of an owner gone, or all, are dropped unanswered;
+// those waiting count with the process's subscriptions.
+TEST(OneShotList, EachRequestIsAnsweredOnceByTheFirstAnswerOfItsKey) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  std::vector<std::pair<int, std::uint32_t>> log;
+  const int ownerA = 0, ownerB = 0;
+  const auto before = NotificationListBase::liveSubscriptions();
+  OneShotList<ITestEvents, int> asked;
+  auto sink = [&](int id) { return ITestEvents::Client(kj::heap<Sink>(log, id, Behaviour::Answer)); };
+  const auto first = asked.add(sink(1), &ownerA, 7);
+  asked.add(sink(2), &ownerB, 8);
+  const auto third = asked.add(sink(3), &ownerA, 7);
+  asked.add(sink(4), &ownerB, 9);
+  EXPECT_EQ(NotificationListBase::liveSubscriptions(), before + 4);
+  std::vector<std::pair<std::uint32_t, int>> answered;  // cookie, key
+  auto answer = [&](int key) {
+    asked.answer(key, [&](ITestEvents::Client&, std::uint32_t cookie) { answered.emplace_back(cookie, key); });
+  };
+  answer(7);
+  answer(7);
+  EXPECT_EQ(answered, (std::vector<std::pair<std::uint32_t, int>>{{first, 7}, {third, 7}}));
+  EXPECT_EQ(asked.liveCount(), 2u);
+  asked.MarkOwnerDead(&ownerB);
+  answer(8);
+  answer(9);
+  EXPECT_EQ(answered.size(), 2u);
+  EXPECT_EQ(NotificationListBase::liveSubscriptions(), before);
+  asked.add(sink(5), &ownerA, 7);
+  asked.MarkAllDead();
+  answer(7);
+  EXPECT_EQ(answered.size(), 2u);
+  EXPECT_EQ(asked.liveCount(), 0u);
+}
+
 }  // namespace
 }  // namespace platform::com

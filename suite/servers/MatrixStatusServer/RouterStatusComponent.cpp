@@ -4,7 +4,6 @@
 
 #include <arpa/inet.h>
 
-#include <list>
 #include <map>
 #include <memory>
 
@@ -50,15 +49,6 @@ const Notification<IRouterNotify3, IRouterNotify3::OnSwitchResponseParams>& OnSw
   return n;
 }
 
-// A physical status asked for and not answered yet: answered once, by the first answer of its
-// output and level.
-struct Asked {
-  IRouterNotify::Client sink;
-  Key key;
-  const void* owner;
-  std::uint32_t cookie;
-};
-
 class IgnoreFailures final : public kj::TaskSet::ErrorHandler {
  public:
   void taskFailed(kj::Exception&&) override {}
@@ -84,7 +74,8 @@ struct RouterServer {
   std::map<Key, std::unique_ptr<ResponseList>> responses;
   std::unique_ptr<StatusList> allStatus;
   std::unique_ptr<ResponseList> allResponses;
-  std::list<Asked> asked;
+  // The physical status asked for, each answered once by the first answer of its output and level.
+  OneShotList<IRouterNotify, Key> physical;
   IgnoreFailures ignore;
   kj::TaskSet answers{ignore};  // the answers of physical status sent
   std::uint64_t dropped = 0;
@@ -120,14 +111,14 @@ struct RouterServer {
     for (auto& [k, l] : responses) l->MarkAllDead();
     allStatus->MarkAllDead();
     allResponses->MarkAllDead();
-    asked.clear();
+    physical.MarkAllDead();
   }
   void markOwnerDead(const void* owner) {
     for (auto& [k, l] : status) l->MarkOwnerDead(owner);
     for (auto& [k, l] : responses) l->MarkOwnerDead(owner);
     allStatus->MarkOwnerDead(owner);
     allResponses->MarkOwnerDead(owner);
-    asked.remove_if([owner](const Asked& a) { return a.owner == owner; });
+    physical.MarkOwnerDead(owner);
   }
 
   kj::Promise<std::string> open();
@@ -342,7 +333,7 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
     }
     case StatusTable::Reading::kStatus:
     case StatusTable::Reading::kPhysical: {
-      if (reading.kind == StatusTable::Reading::kPhysical ? asked.empty()
+      if (reading.kind == StatusTable::Reading::kPhysical ? physical.liveCount() == 0
                                                           : status.empty() && allStatus->liveCount() == 0)
         return;
       // Each change's notification is the same for every subscriber but its cookie: built once
@@ -361,17 +352,11 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
       if (reading.kind == StatusTable::Reading::kPhysical) {
         // A physical status is asked for one answer: each request of the change's output and
         // level is sent it, and is then done.
-        for (std::size_t i = 0; i < built.size(); ++i) {
-          const auto key = KeyOf(reading.changes[i].output, reading.changes[i].level);
-          for (auto it = asked.begin(); it != asked.end();) {
-            if (it->key != key) {
-              ++it;
-              continue;
-            }
-            answers.add(built.send(it->sink, i, it->cookie).ignoreResult());
-            it = asked.erase(it);
-          }
-        }
+        for (std::size_t i = 0; i < built.size(); ++i)
+          physical.answer(KeyOf(reading.changes[i].output, reading.changes[i].level),
+                          [&](IRouterNotify::Client& sink, std::uint32_t cookie) {
+                            answers.add(built.send(sink, i, cookie).ignoreResult());
+                          });
         return;
       }
       for (std::size_t i = 0; i < built.size(); ++i) {
@@ -540,9 +525,7 @@ kj::Promise<void> RouterStatusComponent::requestPhysicalStatus(RequestPhysicalSt
             // sent leaves nothing waiting for an answer.
             const auto board = server.levelToBoard[level];
             Check(board < server.numBoards, "boardnum < numBoards");
-            const auto cookie = NotificationListBase::nextCookie();
-            server.asked.push_back(Asked{kj::mv(*s), KeyOf(output, level), this, cookie});
-            results.setCookie(static_cast<std::int32_t>(cookie));
+            results.setCookie(static_cast<std::int32_t>(server.physical.add(kj::mv(*s), this, KeyOf(output, level))));
             const auto request = PhysicalStatusRequestDatagram(level, output);
             server.socket->SendTo(ntohl(server.boards[board].ipAddress), request);
             const auto partner = server.boards[board].partner;

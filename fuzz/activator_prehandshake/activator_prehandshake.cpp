@@ -32,7 +32,7 @@
 
 #include "fuzz/byteReader.h"
 #include "fuzz/fuzzCheck.h"
-#include "platform/com/ComSettings.h"
+#include "platform/com/common/ComSettings.h"
 #include "platform/registry/SettingsStore.h"
 
 extern char** environ;

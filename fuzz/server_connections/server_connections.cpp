@@ -36,12 +36,12 @@
 
 #include "fuzz/byteReader.h"
 #include "fuzz/fuzzCheck.h"
-#include "platform/com/AsyncInstance.h"
-#include "platform/com/ClassTable.h"
-#include "platform/com/ComSettings.h"
-#include "platform/com/RunDirectory.h"
-#include "platform/com/Server.h"
-#include "platform/com/ServerLoop.h"
+#include "platform/com/activation/AsyncInstance.h"
+#include "platform/com/common/ClassTable.h"
+#include "platform/com/common/ComSettings.h"
+#include "platform/com/common/RunDirectory.h"
+#include "platform/com/server/Server.h"
+#include "platform/com/server/ServerLoop.h"
 #include "platform/com/schema/com.capnp.h"
 #include "platform/registry/SettingsStore.h"
 

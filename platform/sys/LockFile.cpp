@@ -55,27 +55,9 @@ std::optional<LockFile> LockFile::acquireFor(const std::filesystem::path& path, 
   }
 }
 
-LockFile::LockFile(LockFile&& other) noexcept : fd_(other.fd_) {
-  other.fd_ = -1;
-}
-
-LockFile& LockFile::operator=(LockFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-LockFile::~LockFile() {
-  if (fd_ >= 0)
-    ::close(fd_);
-}
-
 void LockFile::write(const std::string& text) {
-  if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+  if (::ftruncate(fd_.get(), 0) != 0 ||
+      ::pwrite(fd_.get(), text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
     throw std::system_error(errno, std::generic_category(), "cannot write lock file");
 }
 

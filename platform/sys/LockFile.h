@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sys/OwnedFd.h"
+
 namespace platform::sys {
 
 // An exclusive advisory lock (flock) on a file, held while the object lives.
@@ -22,21 +24,15 @@ class LockFile {
   // time-out (and a few milliseconds); 0 or less is tryAcquire.
   static std::optional<LockFile> acquireFor(const std::filesystem::path& path, std::chrono::milliseconds timeout);
 
-  LockFile(LockFile&& other) noexcept;
-  LockFile& operator=(LockFile&& other) noexcept;
-  LockFile(const LockFile&) = delete;
-  LockFile& operator=(const LockFile&) = delete;
-  ~LockFile();
-
   // The open descriptor of the locked file (to write the holder's id into it).
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   // Replaces the file's content with `text`; the lock holder's note for others to read.
   void write(const std::string& text);
 
  private:
   explicit LockFile(int fd) : fd_(fd) {}
   static std::optional<LockFile> take(const std::filesystem::path& path, bool wait);
-  int fd_ = -1;
+  OwnedFd fd_;
 };
 
 }  // namespace platform::sys

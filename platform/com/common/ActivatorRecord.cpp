@@ -56,23 +56,4 @@ std::optional<pid_t> ActivatorRecord::holder() {
   return lock.l_pid;
 }
 
-ActivatorRecord::ActivatorRecord(ActivatorRecord&& other) noexcept : fd_(other.fd_) {
-  other.fd_ = -1;
-}
-
-ActivatorRecord& ActivatorRecord::operator=(ActivatorRecord&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-ActivatorRecord::~ActivatorRecord() {
-  if (fd_ >= 0)
-    ::close(fd_);
-}
-
 }  // namespace platform::com::run

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/sys/OwnedFd.h"
+
 namespace platform::com::run {
 
 std::filesystem::path activatorRecordPath();
@@ -24,15 +26,9 @@ class ActivatorRecord {
   // the file, and this call opens one.
   static std::optional<pid_t> holder();
 
-  ActivatorRecord(ActivatorRecord&& other) noexcept;
-  ActivatorRecord& operator=(ActivatorRecord&& other) noexcept;
-  ActivatorRecord(const ActivatorRecord&) = delete;
-  ActivatorRecord& operator=(const ActivatorRecord&) = delete;
-  ~ActivatorRecord();
-
  private:
   explicit ActivatorRecord(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  platform::sys::OwnedFd fd_;
 };
 
 }  // namespace platform::com::run

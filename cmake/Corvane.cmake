@@ -339,6 +339,13 @@ function(cv_program name)
   cv_batch_warnings(${name} "${sources}")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cv_options ${P_DEPS})
+  # The precompiled standard headers, as the libraries take them: a program compiles as
+  # position-independent code, as its libraries do, since GCC takes the header only under the
+  # code model it was made with.
+  if(TARGET cv_std_pch)
+    target_compile_options(${name} PRIVATE -fPIC)
+    target_precompile_headers(${name} REUSE_FROM cv_std_pch)
+  endif()
   # The list of the system's programs, for the test that tries each as a user would.
   set_property(GLOBAL APPEND PROPERTY CV_PROGRAMS ${name})
 endfunction()

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/testing/programRun.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "tests/board/boardFolderTest.h"
 
 namespace {
@@ -103,6 +104,11 @@ TEST_F(BoardShell, StartNoticesAreSaidOnceWithTheirReasons) {
   const auto built = test::Run(
       {CFGBUILD, fs::path(SOURCE_ROOT) / "examples/sample-facility/facility.txt", board / "ata0" / "CONFIG.DAT"});
   ASSERT_EQ(built.code, 0) << built.err;
+  // The board and the holder below in a network namespace of the test's own (as root), where
+  // no board of a test running alongside holds the legacy server's port: each board binds it
+  // for as long as it runs, and on a machine of few cores the boards of the tests beside this
+  // one held it for most of a minute. Without root the port is the machine's, as below.
+  suite::socket::testing::NetNamespace ownNetwork;
   // The legacy server's port, held here as another board on this machine would hold it. A
   // board of a test running alongside may hold it for a while and let it go before this board
   // starts: the test holds it itself, once that board has let it go, so that this board meets

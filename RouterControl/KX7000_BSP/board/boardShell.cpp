@@ -4,6 +4,7 @@
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/board/etherMonitor.h"
+#include "RouterControl/KX7000_BSP/board/hostSeam.h"
 #include "RouterControl/KX7000_BSP/board/kx7000State.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
@@ -63,7 +64,12 @@ int watchDogSetCommand(int count) {
 }
 
 int watchDogRestartCommand() {
-  if (detail::cm.wdEnabled && detail::cm.wdCount == 0) {
+  bool noTimeOut;
+  {
+    IntGuard lock;
+    noTimeOut = detail::cm.wdEnabled && detail::cm.wdCount == 0;
+  }
+  if (noTimeOut) {
     rtos::shellPrintf("the watchdog has no time-out yet: set one with kx7000WatchDogSet.\n");
     return -1;
   }
@@ -112,7 +118,7 @@ int matrixLog(int n) {
                       s.flags,
                       s.fault == CrosspointMatrix::Fault::kNone          ? ""
                       : s.fault == CrosspointMatrix::Fault::kUnconfirmed ? " unconfirmed"
-                                                                          : " not asserted");
+                                                                         : " not asserted");
   }
   rtos::shellPrintf("%llu switches executed\n", static_cast<unsigned long long>(matrix.Executed()));
   return 0;

@@ -21,8 +21,11 @@ int kx7000WatchDogSet(int count) {
   return 0;
 }
 
+// The watchdog's state is shared by the tasks that drive it (the serial cards' channel enables
+// it while the refresher sets and restarts it): it is read and written under the interrupt lock.
 int kx7000WatchDogEnable() {
   KX_ASSERT(cm.ready);
+  IntGuard lock;
   cm.wdEnabled = 1;
   return 0;
 }
@@ -31,10 +34,10 @@ int kx7000WatchDogRestart() {
   KX_ASSERT(cm.ready);
   // Not enabled, or enabled before any count was set (the serial cards' channel enables it
   // at its start, the refresher sets the count at its own): nothing to restart yet.
+  IntGuard lock;
   if (!cm.wdEnabled || cm.wdCount == 0) {
     return -1;
   }
-  IntGuard lock;
   hw().Out16(kPortSyncCfg,
              static_cast<std::uint16_t>((hw().In16(kPortSyncCfg) & 0x00FF) | 0x8000 | ((cm.wdCount & 0x7F) << 8)));
   cm.wdRunning = 1;

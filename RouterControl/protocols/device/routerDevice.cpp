@@ -162,6 +162,18 @@ void RouterDevice::InitParser() {
 }
 
 int RouterDevice::InitializeConfiguration() {
+  // The serial and the LAN tasks build and renew their devices at once, and the router
+  // observer's tables are shared by them all: the configuration is taken in under the
+  // observer's mutex and then the device's own, in the order of a command.
+  observer->StartResponse();
+  rtos::semTake(mutex, rtos::WAIT_FOREVER);
+  ConfigureLocked();
+  rtos::semGive(mutex);
+  observer->StopResponse();
+  return 0;
+}
+
+void RouterDevice::ConfigureLocked() {
   BoardConfig& config = BoardConfig::Instance();
   SwitcherCpSpecImage* spec = config.GetSwitcherCpSpecImage();
   description = config.GetSwitcherDescriptionImage();
@@ -195,7 +207,6 @@ int RouterDevice::InitializeConfiguration() {
   if (translator != nullptr) {
     translator->Restart();
   }
-  return 0;
 }
 
 ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage*) {

@@ -77,6 +77,8 @@ class RouterDevice : public ProtocolDevice {
   void SetAllDestChanged();
 
  private:
+  // InitializeConfiguration's work, with the observer's mutex and the device's held.
+  void ConfigureLocked();
   using Operation = int (RouterDevice::*)();
 
   void InitParser();

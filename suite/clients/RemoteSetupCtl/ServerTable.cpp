@@ -5,16 +5,30 @@
 
 namespace suite::remotesetup {
 
-// Each row and each title of the control is one server's of the catalogue.
+// Each row and each title of the control is one server's of the catalogue. (Rows are found by
+// their index: a sanitizer build does not fold the comparison of an entry's address with null.)
+namespace {
+constexpr int CatalogueIndex(std::int8_t ids::ServerEntry::*field, int value) {
+  for (int i = 0; i < ids::kCatalogueRows; ++i)
+    if (ids::kServerCatalogue[static_cast<std::size_t>(i)].*field == value)
+      return i;
+  return -1;
+}
+}  // namespace
 static_assert(
     [] {
-      for (int i = 0; i < kServerRows; ++i)
-        if (ids::RemoteRow(i) == nullptr || ids::RemoteRow(i)->remoteName == nullptr)
+      for (int i = 0; i < kServerRows; ++i) {
+        const int at = CatalogueIndex(&ids::ServerEntry::remoteRow, i);
+        if (at < 0 || ids::kServerCatalogue[static_cast<std::size_t>(at)].remoteName == nullptr)
           return false;
-      for (int i = 0; i < kRunningTitles; ++i)
-        if (ids::TitleRow(i) == nullptr || ids::TitleRow(i)->title == nullptr)
+      }
+      for (int i = 0; i < kRunningTitles; ++i) {
+        const int at = CatalogueIndex(&ids::ServerEntry::titleBit, i);
+        if (at < 0 || ids::kServerCatalogue[static_cast<std::size_t>(at)].title == nullptr)
           return false;
-      return ids::RemoteRow(kServerRows) == nullptr && ids::TitleRow(kRunningTitles) == nullptr;
+      }
+      return CatalogueIndex(&ids::ServerEntry::remoteRow, kServerRows) < 0 &&
+             CatalogueIndex(&ids::ServerEntry::titleBit, kRunningTitles) < 0;
     }(),
     "the remote-configuration lists and the server catalogue disagree");
 

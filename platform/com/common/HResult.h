@@ -36,13 +36,17 @@ std::string hresultHex(HRESULT hr);
 
 // A failure of the layer itself (activation, transport), with its code and a text
 // naming the class, the endpoint and the cause.
+// Its text is a string of its own, copied with it: the standard exception's text is shared
+// between copies, which the runtime's thread and the caller's destroy and read apart.
 class ComError : public std::runtime_error {
  public:
-  ComError(HRESULT code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  ComError(HRESULT code, const std::string& text) : std::runtime_error(std::string()), code_(code), text_(text) {}
   HRESULT code() const { return code_; }
+  const char* what() const noexcept override { return text_.c_str(); }
 
  private:
   HRESULT code_;
+  std::string text_;
 };
 
 }  // namespace platform::com

@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string_view>
 
@@ -137,13 +140,37 @@ void dump(const QWidget& w, int depth, std::ostringstream& out) {
       dump(*cw, depth, out);
 }
 
-// Work from the RPC thread runs on Qt's event loop.
+// Work from the RPC thread runs on Qt's event loop. The work waits in a queue of this delivery's
+// own, taken and ended on the UI thread: Qt's queued call, which the posting thread may be the
+// last to let go, carries only the queue.
 class QtDelivery final : public platform::com::Delivery {
  public:
   void post(std::function<void()> work) override {
+    {
+      std::lock_guard lock(queue_->mutex);
+      queue_->work.push_back(std::move(work));
+    }
     QMetaObject::invokeMethod(
-        qApp, [work = std::move(work)] { work(); }, Qt::QueuedConnection);
+        qApp, [queue = queue_] { queue->runOne(); }, Qt::QueuedConnection);
   }
+
+ private:
+  struct Queue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> work;  // guarded by mutex
+    void runOne() {
+      std::function<void()> next;
+      {
+        std::lock_guard lock(mutex);
+        if (work.empty())
+          return;
+        next = std::move(work.front());
+        work.pop_front();
+      }
+      next();
+    }
+  };
+  std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
 };
 
 }  // namespace

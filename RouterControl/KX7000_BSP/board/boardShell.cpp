@@ -22,17 +22,32 @@ const char* kStateNames[] = {"IDLE", "TAKE CONTROL", "RELINQUISH", "ACTIVE"};
 
 int frontPanelShow() {
   auto& hw = KxHardware::Instance();
-  if (hw.DisplayBlank()) {
+  // The panel's state, as the board's interrupt code and the frame's arbiter change it under
+  // the interrupt lock, is read under it at one moment, then shown.
+  bool blank, alarm, ds1, master, remoteActive;
+  std::uint8_t code;
+  FrameArbiter::State state;
+  {
+    IntGuard lock;
+    blank = hw.DisplayBlank();
+    code = hw.DisplayCode();
+    alarm = hw.Alarm();
+    ds1 = hw.LedDs1();
+    master = hw.Slot() == 0;
+    state = hw.RedundancyState();
+    remoteActive = hw.RemoteActive();
+  }
+  if (blank) {
     rtos::shellPrintf("Display  : (blank)\n");
   } else {
-    rtos::shellPrintf("Display  : %02X (%d)\n", hw.DisplayCode(), hw.DisplayCode());
+    rtos::shellPrintf("Display  : %02X (%d)\n", code, code);
   }
   unsigned buttons = kx7000FrontPanelStateGet();
   rtos::shellPrintf("Buttons  : %d %d %d %d\n", buttons & 1, (buttons >> 1) & 1, (buttons >> 2) & 1,
                     (buttons >> 3) & 1);
-  rtos::shellPrintf("Alarm    : %s   DS1: %s\n", hw.Alarm() ? "ON" : "off", hw.LedDs1() ? "ON" : "off");
-  rtos::shellPrintf("Board    : %s, %s%s\n", hw.Slot() == 0 ? "MASTER" : "SLAVE", kStateNames[hw.RedundancyState()],
-                    hw.RemoteActive() ? " (partner active)" : "");
+  rtos::shellPrintf("Alarm    : %s   DS1: %s\n", alarm ? "ON" : "off", ds1 ? "ON" : "off");
+  rtos::shellPrintf("Board    : %s, %s%s\n", master ? "MASTER" : "SLAVE", kStateNames[state],
+                    remoteActive ? " (partner active)" : "");
   return 0;
 }
 

@@ -20,11 +20,13 @@ Cast::~Cast() {
 }
 
 int Cast::AddToCast(Actor* actor) {
+  // Checked under the lock the director's task dequeues under: a queue found not full is not
+  // full when the actor goes in.
+  SemGuard guard(lock);
   if (actionQ.IsFull()) {
     assertionFailed("!actionQ.IsFull()");
     return 0;
   }
-  SemGuard guard(lock);
   const std::uint32_t cost = actor->ExecutionCost();
   budgetBalance += cost;
   if (actor->bookedCost == 0)

@@ -67,6 +67,7 @@ TcpServer::~TcpServer() {
 std::uint16_t TcpServer::Port() const {
   sockaddr_in bound{};
   socklen_t size = sizeof bound;
+  std::lock_guard lock(listenMutex_);
   if (listenSocket_ < 0 || getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&bound), &size) != 0) {
     return 0;
   }
@@ -74,6 +75,9 @@ std::uint16_t TcpServer::Port() const {
 }
 
 void TcpServer::Shutdown() {
+  // Under the lock the accepting task closes the socket under: never a descriptor that was
+  // closed meanwhile and may be another's now.
+  std::lock_guard lock(listenMutex_);
   if (listenSocket_ >= 0) {
     ::shutdown(listenSocket_, SHUT_RDWR);
   }
@@ -94,6 +98,7 @@ int TcpServer::Accept() {
       errno = EBADF;
     }
     printError("accept");
+    std::lock_guard lock(listenMutex_);
     if (listenSocket_ >= 0) {
       ::close(listenSocket_);
     }

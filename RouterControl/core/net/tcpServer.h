@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "RouterControl/host/kernel/rtosTypes.h"
 
@@ -64,7 +65,10 @@ class TcpServer {
  private:
   int ownerValue_;
   sockaddr_in peerAddress_{};
+  // Written by the accepting task when it closes the socket, read by Shutdown and Port from
+  // other tasks: under listenMutex_ there.
   int listenSocket_ = -1;
+  mutable std::mutex listenMutex_;
   int startError_ = 0;
   int connectionSocket_ = -1;
   int workCounter_ = 0;

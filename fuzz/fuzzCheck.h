@@ -1,8 +1,14 @@
 #pragma once
 // What every fuzz target may share: a check that aborts so the fuzzer reports a property that
-// does not hold, a temporary folder of the process's own, and writing a file.
+// does not hold, a connect the fuzzer's timer cannot cut short, a temporary folder of the
+// process's own, and writing a file.
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +25,22 @@ inline void Require(bool holds, const char* what) {
     std::fprintf(stderr, "property does not hold: %s\n", what);
     std::abort();
   }
+}
+
+// connect(2) of `fd` to `to`, 0 or -1: when the fuzzer's timer interrupts the wait for the
+// handshake, which goes on, its outcome is waited for.
+inline int ConnectThroughInterrupts(int fd, const sockaddr_in& to) {
+  int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  if (result != 0 && errno == EINTR) {
+    pollfd p{fd, POLLOUT, 0};
+    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    result = error == 0 ? 0 : -1;
+  }
+  return result;
 }
 
 // A folder of this process's own under the system's temporary folder, removed at exit.

@@ -69,17 +69,7 @@ inline int Connect(int from, std::uint16_t port) {
   to.sin_family = AF_INET;
   to.sin_port = htons(port);
   to.sin_addr.s_addr = inet_addr("127.0.0.1");
-  int result = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  if (result != 0 && errno == EINTR) {
-    // The fuzzer's timer interrupted the wait for the handshake, which goes on: its outcome.
-    pollfd p{fd, POLLOUT, 0};
-    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
-    int error = 0;
-    socklen_t length = sizeof error;
-    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-    result = error == 0 ? 0 : -1;
-  }
+  const int result = fuzz::ConnectThroughInterrupts(fd, to);
   fuzz::Require(result == 0, "the board takes connections");
   ::fcntl(fd, F_SETFL, O_NONBLOCK);
   return fd;

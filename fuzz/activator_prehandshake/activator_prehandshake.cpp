@@ -159,17 +159,7 @@ int Connect(int host) {
   to.sin_family = AF_INET;
   to.sin_port = htons(Lab::LabOf().port);
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int result = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  if (result != 0 && errno == EINTR) {
-    // The fuzzer's timer interrupted the wait for the handshake, which goes on: its outcome.
-    pollfd p{fd, POLLOUT, 0};
-    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
-    int error = 0;
-    socklen_t length = sizeof error;
-    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-    result = error == 0 ? 0 : -1;
-  }
+  const int result = fuzz::ConnectThroughInterrupts(fd, to);
   fuzz::Require(result == 0, "the activator takes connections");
   return fd;
 }

@@ -5,10 +5,10 @@
 //       OUTPUTS and LEVELS chosen in its set chooser (kept in FOLDER/SETS.DAT), then the
 //       destination and the source chosen by their names, Take pressed, and a wait until the
 //       destination's tile shows the source (the router's status came back)
-//   road-windows cardwatch FILE.png BOARD...
+//   road-windows cardwatch FILE.png BOARD[=STATE]...
 //       CardWatch: waits until the rows of the boards named (as the grid labels them, e.g.
 //       CTRLA-R for a redundant board) show a version and good hello, code and configuration
-//       checks; prints every row of the grid
+//       checks, and the state given (e.g. CTRLA=Active-Auto); prints every row of the grid
 // Every wait is on the window's own state, bounded only against a hang (three minutes).
 // Exit code: 0 done, 1 a failure (said on standard error), 2 usage.
 #include <QApplication>
@@ -42,12 +42,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: road-windows grid FOLDER INPUTS OUTPUTS LEVELS DESTINATION SOURCE FILE.png\n"
-    "       road-windows cardwatch FILE.png BOARD...\n"
+    "       road-windows cardwatch FILE.png BOARD[=STATE]...\n"
     "The facility road's soft windows over the suite's servers of the installation CORVANE_ROOT,\n"
     "drawn offscreen: the X-Y soft panel, working in FOLDER on the panel sets named, takes SOURCE\n"
     "to DESTINATION and waits until the destination's tile shows it; CardWatch waits until\n"
-    "the rows of the boards named show a version and good checks, and prints its grid. Each writes\n"
-    "its window to FILE.png.\n"
+    "the rows of the boards named show a version, good checks and the state given (CTRLA=Active-Auto),\n"
+    "and prints its grid. Each writes its window to FILE.png.\n"
     "Exit code: 0 done, 1 a failure, 2 usage.\n";
 
 // Notify calls of the servers run on the Qt loop, as in the programs.
@@ -206,11 +206,18 @@ int Cards(platform::ui::qt::QtServices& services, const std::string& file, const
         return false;
     return true;
   };
+  // A board named NAME=STATE is waited for until its row shows that state too.
+  const auto shows = [&](const std::string& board) {
+    const auto at = board.find('=');
+    const int row = rowOf(board.substr(0, at));
+    return good(row) &&
+           (at == std::string::npos || suite::common::TrimBlanks(grid.TextMatrix(row, 4)) == board.substr(at + 1));
+  };
   const bool up = RunUntil([&] {
     if (ended)
       return true;
     for (const auto& board : boards)
-      if (!good(rowOf(board)))
+      if (!shows(board))
         return false;
     return true;
   });
@@ -227,6 +234,18 @@ int Cards(platform::ui::qt::QtServices& services, const std::string& file, const
   }
   if (ended || !up) {
     std::cerr << "road-windows: CardWatch " << (ended ? "ended" : "does not show every board named as good") << "\n";
+    // What the server holds now, beside what the window shows: a row the window missed while
+    // the server has it, or a board whose information never reached the server.
+    if (!ended) {
+      const auto status = controls.MakeBoardStatus();
+      for (std::int16_t b = 0; b < status->BoardCount(); ++b) {
+        const auto g = status->GetGeneralInfo(b);
+        const auto c = status->GetCRCInfo(b);
+        std::cerr << "road-windows: the server holds for board " << b << ": appName \"" << g.appName
+                  << "\", address " << g.address << ", version \"" << g.version << "\", CRCs " << c.code << "/"
+                  << c.config << "\n";
+      }
+    }
     return 1;
   }
   const bool written = WritePicture(services, form, file);

@@ -218,6 +218,16 @@ bool Form1::Start() {
     return false;
   }
   Step([this] { StartBoardNotification(); });
+  // What the server heard between the first reading and the subscriptions (its first answers
+  // to its own requests arrive then, while the control center's form loads) is told to no one:
+  // the rows are read once more, now that every later change is notified. A reading that
+  // fails was asked about at the first one (and the poll asks again): it is not asked twice.
+  if (!closed_) {
+    try {
+      GetAllBoardInfo();
+    } catch (const std::exception&) {
+    }
+  }
   return !closed_;
 }
 

@@ -4,6 +4,7 @@
 // control center's state, and a record of the subscriptions. The live controls raise
 // their events when the test calls them.
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@ struct Facility {
   int centerNotifies = 0, centerStops = 0, refreshes = 0;
   BoardStatus* status = nullptr;
   ControlCenter* center = nullptr;
+  std::function<void()> whileCenterLoads;  // what changes between the first reading and the subscriptions
 };
 
 class FakeStatus final : public BoardStatus {
@@ -83,6 +85,8 @@ class FakeCenter final : public ControlCenter {
     if (f_.centerFails)
       throw std::runtime_error("Server execution failed");
     f_.center = this;
+    if (f_.whileCenterLoads)
+      f_.whileCenterLoads();
   }
   ~FakeCenter() override {
     if (f_.center == this)

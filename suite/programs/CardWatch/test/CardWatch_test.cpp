@@ -156,6 +156,23 @@ TEST_F(CardWatchTest, TheCodeAndConfigurationChecks) {
   EXPECT_EQ(Back(1, 5), colour::Bad);
 }
 
+TEST_F(CardWatchTest, WhatTheServerHeardBeforeTheSubscriptionsShowsOnceTheWindowIsUp) {
+  // The server's first answers from a board arrive after the window read it and before it
+  // subscribed: they are notified to nobody, and the row shows them all the same.
+  facility.boards[0].general = {};
+  facility.boards[0].crc = {};
+  facility.whileCenterLoads = [this] {
+    facility.boards[0].general = NamedBoard("RC1").general;
+    facility.boards[0].crc = NamedBoard("RC1").crc;
+  };
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Text(1, 11), "6.1.1");
+  EXPECT_EQ(form->ImageIndex(0), 0);
+  EXPECT_EQ(Back(1, 5), colour::Good);
+  EXPECT_EQ(Back(1, 6), colour::Good);
+  EXPECT_EQ(facility.subscribed, (std::vector<std::int16_t>{0, 1}));
+}
+
 TEST_F(CardWatchTest, ARepeatedBadCrcColoursOnceAndStartsTheAlarmOnce) {
   ASSERT_TRUE(Open());
   form->SetCRCInfo(0, 0x1234, 0x0BBB);

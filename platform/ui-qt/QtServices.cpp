@@ -156,8 +156,8 @@ QtServices::~QtServices() {
 
 Answer QtServices::messageBox(const MessageBox& box) {
   if (unattended_) {
-    // On standard error as the program's own error line: its name first, not the box's title.
-    std::cerr << QCoreApplication::applicationName().toStdString() << ": " << box.oneLine() << '\n';
+    // On standard error as the program's own error lines: its name first, not the box's title.
+    std::cerr << box.errorLines(QCoreApplication::applicationName().toStdString());
     return box.defaultAnswer();
   }
   // The programs break a box's lines with carriage returns, as their platform drew them; a Qt

@@ -164,7 +164,7 @@ TEST_F(OrinTest, AMissingOrReadOnlyInstallationIsToldPlainly) {
   EXPECT_EQ(orin({"--run", quit}, output), 1) << output;
   ::setenv("CORVANE_ROOT", root_.path().c_str(), 1);
   EXPECT_NE(output.find("no installation at " + missing.string() + ": lay one out with scripts/orin-root " +
-                        missing.string() + "\r\nThe Corvane Path was not found in the registry."),
+                        missing.string() + "\nThe Corvane Path was not found in the registry."),
             std::string::npos)
       << output;
   EXPECT_FALSE(fs::exists(missing));

@@ -247,32 +247,22 @@ bool isAddress(const std::string& text) {
 }
 
 int activatorMain(int argc, char** argv) {
+  const cli::Program program("corvane-activator", kUsage);
+  // --help, -h and --version are answered wherever they stand, before any other word is read.
+  if (int code = 0; program.answerStandardOption(argc, argv, &code))
+    return code;
   std::string listen = "*";
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (a == "--version") {
-      std::cout << "corvane-activator " << cli::buildIdentity() << "\n";
-      return 0;
-    }
     if (a == "--listen") {
-      if (i + 1 >= argc) {
-        std::cerr << "corvane-activator: --listen needs an address\n" << kUsage;
-        return 2;
-      }
+      if (i + 1 >= argc)
+        return program.usageError("--listen needs an address");
       listen = argv[++i];
-      if (!isAddress(listen)) {
-        std::cerr << "corvane-activator: --listen " << listen
-                  << ": not an address (give one such as 192.0.2.7, ::1 or *)\n";
-        return 2;
-      }
+      if (!isAddress(listen))
+        return program.usageError("--listen " + listen + ": not an address (give one such as 192.0.2.7, ::1 or *)");
       continue;
     }
-    std::cerr << "corvane-activator: unknown argument " << a << "\n" << kUsage;
-    return 2;
+    return program.usageError((a.starts_with("-") ? "unknown option " : "unexpected argument ") + std::string(a));
   }
   ::signal(SIGPIPE, SIG_IGN);
   try {

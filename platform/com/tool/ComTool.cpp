@@ -916,27 +916,62 @@ std::optional<std::string> SessionLines::check(const std::string& line) const {
   return checked.call ? std::string() : checked.error;
 }
 
+// What is wrong with a command line that no command took: the word it does not know, the
+// word too many, or what a command is missing.
+std::string refusalOf(const std::vector<std::string>& args) {
+  if (args.empty())
+    return "a command is missing";
+  const std::string& cmd = args[0];
+  struct Arity {
+    const char* command;
+    std::size_t words;  // the arguments it takes
+    const char* needs;  // said when they are missing
+  };
+  static constexpr Arity kFixed[] = {
+      {"list", 0, ""},          {"ps", 0, ""},
+      {"register", 1, "PROGRAM"}, {"unregister", 1, "PROGRAM"},
+      {"stop", 1, "APPID|CLASS"}, {"broadcast", 1, "NAME"},
+  };
+  auto extra = [](const std::string& word) {
+    return (word.starts_with("-") ? "unknown option " : "unexpected argument ") + word;
+  };
+  for (const Arity& a : kFixed) {
+    if (cmd != a.command)
+      continue;
+    if (args.size() - 1 < a.words)
+      return cmd + " needs " + a.needs;
+    return extra(args[1 + a.words]);
+  }
+  if (cmd == "call" || cmd == "subscribe" || cmd == "session") {
+    Options o;
+    std::string error;
+    if (!takeOptions(args, o, error))
+      return error;
+    if (o.words.empty())
+      return cmd + (cmd == "call" ? " needs CLASS and a method" : " needs CLASS");
+    if (cmd == "call")
+      return "call needs a method after " + o.words[0];
+    return "unexpected argument " + o.words[1];
+  }
+  return (cmd.starts_with("-") ? "unknown option " : "unknown command ") + cmd;
+}
+
 int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto usage = [&] {
-    err << "comtool: "
-        << (args.empty()               ? std::string("a command is missing")
-            : args[0].starts_with("-") ? "unknown option " + args[0]
-                                       : "unknown command or arguments")
-        << "\n"
-        << kUsage;
+    err << "comtool: " << refusalOf(args) << "\n" << kUsage;
     return 2;
   };
   if (args.empty())
     return usage();
+  // --help, -h and --version wherever they stand (up to a "--"), as every program answers them.
+  {
+    std::vector<char*> words;
+    for (const std::string& a : args) words.push_back(const_cast<char*>(a.c_str()));
+    out.flush();
+    if (int code = 0; cli::Program("comtool", kUsage).answerStandardOption(words, &code))
+      return code;
+  }
   const std::string& cmd = args[0];
-  if (cmd == "--help" || cmd == "-h") {
-    out << kUsage;
-    return 0;
-  }
-  if (cmd == "--version") {
-    out << "comtool " << cli::buildIdentity() << "\n";
-    return 0;
-  }
   try {
     if (cmd == "list" && args.size() == 1) {
       platform::registry::SettingsStore store;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -19,9 +20,12 @@ struct MessageBox {
 
   // The answer of the default button.
   Answer defaultAnswer() const;
-  // The text on one line, as an error line shows it: each run of line breaks (carriage
-  // returns or line feeds, which break the box's lines) becomes one space.
-  std::string oneLine() const;
+  // The box's lines: the text broken at carriage returns and line feeds (which break a box's
+  // lines), without blank lines and without the blanks that end a line.
+  std::vector<std::string> lines() const;
+  // The box as error lines on standard error: each of its lines on a line of its own after
+  // "LEAD: " (the program's name), so that no line runs into the next.
+  std::string errorLines(const std::string& lead) const;
 };
 
 }  // namespace platform::ui

@@ -50,7 +50,7 @@ bool endedWithin(pid_t pid, std::chrono::milliseconds limit, int& status) {
 }  // namespace
 
 Answer HeadlessUi::messageBox(const MessageBox& box) {
-  std::cerr << box.title << ": " << box.text << '\n';
+  std::cerr << box.errorLines(box.title);
   return box.defaultAnswer();
 }
 

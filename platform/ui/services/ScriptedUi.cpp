@@ -106,9 +106,13 @@ std::optional<ScriptedUi::Expectation> ScriptedUi::take(Kind kind,
 Answer ScriptedUi::messageBox(const MessageBox& box) {
   std::lock_guard lock(mutex_);
   shown_.push_back(box);
+  // Reported with the box's lines on lines of their own (a lone carriage return would let
+  // the next line overwrite the first on a terminal).
+  std::string shown;
+  for (const std::string& line : box.lines()) shown += (shown.empty() ? "" : "\n") + line;
   auto e = take(
       Kind::Box, [&](const Expectation& x) { return box.text.find(x.match) != std::string::npos; },
-      "message box: " + box.text);
+      "message box: " + shown);
   return e ? e->answer : box.defaultAnswer();
 }
 

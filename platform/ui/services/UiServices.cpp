@@ -29,20 +29,29 @@ Answer MessageBox::defaultAnswer() const {
   return kButtons[static_cast<int>(buttons)][index];
 }
 
-std::string MessageBox::oneLine() const {
+std::vector<std::string> MessageBox::lines() const {
+  std::vector<std::string> lines;
   std::string line;
-  bool broken = false;
+  auto end = [&] {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (!line.empty())
+      lines.push_back(std::move(line));
+    line.clear();
+  };
   for (char c : text) {
-    if (c == '\r' || c == '\n') {
-      broken = true;
-      continue;
-    }
-    if (broken && !line.empty() && line.back() != ' ' && c != ' ')
-      line += ' ';
-    broken = false;
-    line += c;
+    if (c == '\r' || c == '\n')
+      end();
+    else
+      line += c;
   }
-  return line;
+  end();
+  return lines;
+}
+
+std::string MessageBox::errorLines(const std::string& lead) const {
+  std::string out;
+  for (const std::string& line : lines()) out += lead + ": " + line + '\n';
+  return out.empty() ? lead + ": \n" : out;
 }
 
 int answerNumber(Answer answer) {

@@ -48,23 +48,27 @@ TEST(ScriptedUiTest, AnswersInOrderAndRecordsWhatWasNotExpected) {
   EXPECT_EQ(ui.unexpected(), (std::vector<std::string>{"message box: Delete the row?", "form: frmName"}));
 }
 
-// A box's lines, broken as the programs break them, make one error line.
-TEST(MessageBoxText, LineBreaksBecomeOneSpaceOnTheErrorLine) {
+// A box's lines, broken as the programs break them, stay lines of their own on standard error:
+// a name that ends one line never runs into the sentence of the next.
+TEST(MessageBoxText, EachLineOfABoxIsAnErrorLineOfItsOwn) {
   struct Case {
-    std::string text, line;
+    std::string text, lines;
   };
   const Case cases[] = {
       {"The File 'TKS Console.ini' needs to be created.\r\rCreate one now?",
-       "The File 'TKS Console.ini' needs to be created. Create one now?"},
-      {"first\r\nsecond\nthird", "first second third"},
-      {"ends with a space \r\rnext", "ends with a space next"},
-      {"\r\rleading and trailing\r\n", "leading and trailing"},
-      {"one line", "one line"},
+       "P: The File 'TKS Console.ini' needs to be created.\nP: Create one now?\n"},
+      {"no installation at /x: lay one out with scripts/orin-root /x\r\nThe Corvane Path was not found",
+       "P: no installation at /x: lay one out with scripts/orin-root /x\nP: The Corvane Path was not found\n"},
+      {"first\r\nsecond\nthird", "P: first\nP: second\nP: third\n"},
+      {"ends with a space \r\rnext", "P: ends with a space\nP: next\n"},
+      {"\r\rleading and trailing\r\n", "P: leading and trailing\n"},
+      {"one line", "P: one line\n"},
+      {"", "P: \n"},
   };
   for (const Case& c : cases) {
     MessageBox box;
     box.text = c.text;
-    EXPECT_EQ(box.oneLine(), c.line) << c.text;
+    EXPECT_EQ(box.errorLines("P"), c.lines) << c.text;
   }
 }
 

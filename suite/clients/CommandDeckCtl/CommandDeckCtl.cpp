@@ -76,7 +76,7 @@ void CommandDeckCtl::startGuard() {
 
 void CommandDeckCtl::Raise::operator()(const clientkit::CallFailure& failure, const std::string& text) const {
   if (failure.step == clientkit::CallFailure::Step::Create)
-    throw AutomationError(failure.result, text);
+    throw AutomationError(failure.result, text).because({std::string(failure.server), failure.reason});
   control->raiseFailure(text);
 }
 

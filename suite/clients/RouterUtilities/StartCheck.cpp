@@ -6,6 +6,7 @@
 #include "platform/ui/services/UiServices.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 
 namespace suite::routerutils {
 
@@ -19,8 +20,10 @@ bool ActiveSetExists(const StartTexts& texts) {
   try {
     control = std::make_unique<commanddeckctl::CommandDeckCtl>();
   } catch (const clientkit::AutomationError& e) {
-    say(texts.loadFailurePrefix.empty() ? "Can't get information about the active set.  Aborting..."
+    say(clientkit::WithServerRemedy(texts.loadFailurePrefix.empty()
+                                        ? "Can't get information about the active set.  Aborting..."
                                         : texts.loadFailurePrefix + e.description(),
+                                    e, texts.program),
         {});
     return false;
   }
@@ -29,7 +32,7 @@ bool ActiveSetExists(const StartTexts& texts) {
       return true;
   } catch (const clientkit::AutomationError& e) {
     std::cerr << texts.program << ": " << e.description() << '\n';
-    say("Can't get information about the active set.  Aborting...", {});
+    say(clientkit::WithServerRemedy("Can't get information about the active set.  Aborting...", e, texts.program), {});
     return false;
   }
   say(texts.noActiveSet, texts.noActiveSetTitle);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace suite::clientkit {
 
@@ -25,6 +26,13 @@ struct ServerAnswer {
   std::optional<std::string> text;
 };
 
+// The server whose component could not be made: its link's name ("CommandDeckServer") and
+// the component layer's reason ("class ... is not in the class table").
+struct UnreachedServer {
+  std::string server;
+  std::string reason;
+};
+
 class AutomationError : public std::runtime_error {
  public:
   AutomationError(std::int32_t code, const std::string& description) : std::runtime_error(description), code_(code) {}
@@ -35,10 +43,17 @@ class AutomationError : public std::runtime_error {
   std::int32_t helpContext() const { return 0; }
   // The server's answer, when this error stands for a failed call or creation.
   const std::optional<ServerAnswer>& server() const { return answer_; }
+  // Which server could not be reached, when this error stands for a failed creation.
+  const std::optional<UnreachedServer>& unreached() const { return unreached_; }
+  AutomationError&& because(UnreachedServer unreached) && {
+    unreached_ = std::move(unreached);
+    return std::move(*this);
+  }
 
  private:
   std::int32_t code_;
   std::optional<ServerAnswer> answer_;
+  std::optional<UnreachedServer> unreached_;
 };
 
 // "0x800A017C"

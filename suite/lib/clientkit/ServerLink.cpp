@@ -15,7 +15,8 @@ void RaiseAutomationError::operator()(const CallFailure& failure, const std::str
     throw AutomationError(kInvalidPropertyValue,
                           "Error creating a " + std::string(failure.server) + " object (" + codeText(failure.result) +
                               "): " + failure.reason,
-                          ServerAnswer{failure.result, std::nullopt});
+                          ServerAnswer{failure.result, std::nullopt})
+        .because({std::string(failure.server), failure.reason});
   ServerAnswer answer = failure.answer();
   const std::string text = answer.text && !answer.text->empty() ? answer.text->substr(0, kServerTextLimit) : ownText;
   throw AutomationError(kInvalidPropertyValue, text, std::move(answer));

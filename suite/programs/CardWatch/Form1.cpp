@@ -6,6 +6,7 @@
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/common/BlankTrim.h"
 #include "suite/lib/common/BoardStateText.h"
 
@@ -235,11 +236,12 @@ void Form1::LoadCCForm() {
   try {
     ccForm_ = std::make_unique<CCForm>(*this, controls_.MakeControlCenter());
     ccForm_->Load();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ccForm_.reset();
     CCFormLoaded = false;
-    if (services().messageBox({"Unable to load CommandDeckCtl ActiveX Control.  Resume?", "", Buttons::YesNo}) ==
-        Answer::No)
+    if (services().messageBox({clientkit::WithServerRemedy("Unable to load CommandDeckCtl ActiveX Control.  Resume?", e,
+                                                           "CardWatch"),
+                               "", Buttons::YesNo}) == Answer::No)
       EndProgram();
   }
 }
@@ -515,8 +517,9 @@ bool Main(CardWatchControls& controls) {
   try {
     auto cc2 = controls.MakeControlCenter();
     exists = cc2->ActiveSetExists();
-  } catch (const std::exception&) {
-    services().messageBox({"Unable to load the CommandDeckServer", "", Buttons::Ok});
+  } catch (const std::exception& e) {
+    services().messageBox(
+        {clientkit::WithServerRemedy("Unable to load the CommandDeckServer", e, "CardWatch"), "", Buttons::Ok});
     return false;
   }
   if (!exists) {

@@ -31,6 +31,7 @@ void ErrorBox(const std::string& before, const std::string& errorText, const std
 }  // namespace suite::commanddeck
 
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 
 namespace suite::commanddeck {
 
@@ -43,7 +44,8 @@ bool StartupStep(const std::function<void()>& end, const std::function<void()>& 
     if (auto* a = dynamic_cast<const clientkit::AutomationError*>(&e))
       number = a->code();
     const auto answer = services().messageBox(
-        {"Error " + std::to_string(number) + ":" + e.what() + ". Resume?", "CommandDeck", Buttons::YesNo});
+        {clientkit::WithServerRemedy("Error " + std::to_string(number) + ":" + e.what() + ". Resume?", e, "CommandDeck"),
+         "CommandDeck", Buttons::YesNo});
     if (answer == Answer::No && end)
       end();
     return false;

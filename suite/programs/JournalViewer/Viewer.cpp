@@ -5,6 +5,7 @@
 #include "platform/com/activation/Presence.h"
 #include "platform/registry/InstallationRoot.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/common/InstallationFolders.h"
 #include "suite/programs/JournalViewer/FilterForms.h"
 
@@ -309,11 +310,9 @@ bool Viewer::LoadCommandDeckForm() {
     // box says why the server could not be reached and what brings it back.
     ActiveSetAvailable = false;
     commandDeck.reset();
-    ShowMessage(std::string("Unable to load the CommandDeckCtl ActiveX Control: the control-center server "
-                            "(commanddeckserver) could not be reached (") +
-                e.what() + "). Register the suite's servers in the installation " +
-                platform::registry::installationRoot().string() +
-                " with scripts/suite-install, then start JournalViewer again.");
+    const std::string text = "Unable to load the CommandDeckCtl ActiveX Control";
+    const std::string remedy = suite::clientkit::ServerRemedy(e, "JournalViewer");
+    ShowMessage(remedy.empty() ? text + " (" + e.what() + ")" : text + kViewerCrLf + remedy);
     return false;
   }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/ui/services/UiServices.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/common/BlankTrim.h"
 #include "suite/lib/common/BoardStateText.h"
 
@@ -256,8 +257,10 @@ bool Main(LineLoadControls& controls) {
     auto cc2 = controls.MakeSetChangeLink();
     if (cc2->ActiveSetExists())
       return true;
-  } catch (const std::exception&) {
-    services().messageBox({"Could not get information about the active set.", "", Buttons::Ok});
+  } catch (const std::exception& e) {
+    services().messageBox(
+        {clientkit::WithServerRemedy("Could not get information about the active set.", e, "LineLoader"), "",
+         Buttons::Ok});
     return false;
   }
   services().messageBox(

@@ -4,6 +4,7 @@
 #include "suite/clients/controls/setup/PanelSetKinds.h"
 #include "suite/clients/controls/setup/SetupCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/programs/LinkProbe/ComponentCall.h"
 
 namespace linkprobe {
@@ -48,7 +49,9 @@ void ComServers::ConnectServers(bool& crcFailed) {
     deck_->InitializeCtrl();
   } catch (const suite::clientkit::AutomationError& e) {
     deck_.reset();
-    throw ServerError(7505, e.code(), e.what());
+    ServerError failure(7505, e.code(), e.what());
+    failure.remedy = suite::clientkit::ServerRemedy(e, "LinkProbe");
+    throw failure;
   }
   bool exists = false;
   try {

@@ -23,6 +23,8 @@ class ServerError : public std::runtime_error {
   int component;  // string number: 7000 switcher description, 7002 router status, ...
   std::int32_t result;
   std::optional<std::string> componentText;
+  // For a server that could not be reached: which one, why, and what brings it back.
+  std::string remedy;
 };
 
 // The last physical-status report of the router sink; one slot, a new report overwrites it.

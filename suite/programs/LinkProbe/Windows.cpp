@@ -1081,13 +1081,13 @@ void CLinkProbeApp::ReportError(const ServerError& e, const char* file, int line
       Message(report.message, ui::MessageIcon::Exclamation);
     return;
   }
-  std::string line1 = report.message + "; " + report.detail;
-  for (char& c : line1)
-    if (c == '\n' || c == '\r')
-      c = ' ';
-  std::cerr << "LinkProbe: " << line1 << '\n';
+  const std::string detail = e.remedy.empty() ? report.detail : report.detail + "\r\n" + e.remedy;
+  // Each line of the report on a line of its own, as the box breaks them.
+  ui::MessageBox lines;
+  lines.text = report.message + "\r\n" + detail;
+  std::cerr << lines.errorLines("LinkProbe");
   if (showErrorBoxes) {
-    CErrorDlg box(report.message, report.detail);
+    CErrorDlg box(report.message, detail);
     box.Show(true);
   }
 }

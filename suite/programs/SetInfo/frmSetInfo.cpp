@@ -6,6 +6,7 @@
 
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 
 namespace suite::setinfo {
 
@@ -119,7 +120,7 @@ void frmSetInfo::Guarded(const std::function<void()>& step) {
   } catch (const std::exception& e) {
     // The window traps nothing of its components: the text is shown and the program ends.
     failed_ = true;
-    services().messageBox({e.what(), kCaption, platform::ui::Buttons::Ok});
+    services().messageBox({clientkit::WithServerRemedy(e.what(), e, "SetInfo"), kCaption, platform::ui::Buttons::Ok});
     if (EndProgram)
       EndProgram();
   }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 
 namespace monitor_follow {
 
@@ -35,8 +36,9 @@ bool Main(ProgramState& state, const std::vector<std::string>& arguments) {
     // TestCDForm: the control-center control, for this one question.
     try {
       exists = state.controls.MakeCommandDeck()->ActiveSetExists();
-    } catch (const suite::clientkit::AutomationError&) {
-      Tell("Couldn't get information about the active set.  Aborting...");
+    } catch (const suite::clientkit::AutomationError& e) {
+      Tell(suite::clientkit::WithServerRemedy("Couldn't get information about the active set.  Aborting...", e,
+                                              "VantorMonitorFollow"));
       return false;
     }
   }

@@ -17,6 +17,7 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/JournalViewer/FilterForms.h"
 #include "suite/programs/JournalViewer/test/LogFixture.h"
 
@@ -237,7 +238,11 @@ TEST_F(ViewerTest, AControlCenterThatCannotBeAskedOffersNoLiveDisplays) {
   ui_.expectMessageBox("Unable to load the CommandDeckCtl ActiveX Control", Answer::Ok);
   Viewer::Options o;
   o.programName = "JournalViewerTest";
-  o.links.setLink = []() -> std::unique_ptr<SetLink> { throw std::runtime_error("class not registered"); };
+  o.links.setLink = []() -> std::unique_ptr<SetLink> {
+    throw suite::clientkit::AutomationError(static_cast<std::int32_t>(0x80040154),
+                                            "Error creating a CommandDeckServer component")
+        .because({"CommandDeckServer", "class not registered"});
+  };
   viewer_ = std::make_unique<Viewer>(std::move(o));
   viewer_->main().Show();
   EXPECT_FALSE(viewer_->ActiveSetAvailable);
@@ -246,8 +251,8 @@ TEST_F(ViewerTest, AControlCenterThatCannotBeAskedOffersNoLiveDisplays) {
   // The box says which server could not be reached, why, and how to bring it in.
   ASSERT_EQ(ui_.shownBoxes().size(), 1u);
   const std::string text = ui_.shownBoxes()[0].text;
-  for (const std::string& part : {std::string("Unable to load the CommandDeckCtl ActiveX Control: "),
-                                  std::string("control-center server (commanddeckserver) could not be reached"),
+  for (const std::string& part : {std::string("Unable to load the CommandDeckCtl ActiveX Control\r\n"),
+                                  std::string("CommandDeck server (commanddeckserver) could not be reached"),
                                   std::string("(class not registered)"), std::string("scripts/suite-install"),
                                   platform::registry::installationRoot().string()})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;

@@ -8,6 +8,7 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/programs/panels/KeyPanel/MainForm.h"
 #include "suite/programs/panels/core/Launcher.h"
+#include "suite/programs/panels/core/StartFailure.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(
@@ -29,7 +30,6 @@ int main(int argc, char** argv) {
       return 0;
     return app.run(launcher);
   } catch (const std::exception& e) {
-    std::cerr << "KeyPanel: " << e.what() << "\n";
-    return 1;
+    return suite::panels::ReportStartFailure("KeyPanel", e, nullptr);
   }
 }

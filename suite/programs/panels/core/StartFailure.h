@@ -1,6 +1,7 @@
 #pragma once
 // What a panel program says when its start fails: without an active set, the plain sentence
-// the other suite programs give; otherwise the failure's own text, the program named once.
+// the other suite programs give; otherwise the failure's own text, the program named once, and
+// for a server that could not be reached its cause and remedy on lines of their own.
 
 #include <exception>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 
 namespace suite::panels {
 
@@ -28,6 +30,10 @@ inline int ReportStartFailure(const std::string& name, const std::exception& e, 
   std::string text = e.what();
   while (text.starts_with(name + ": ")) text.erase(0, name.size() + 2);
   std::cerr << name << ": " << text << "\n";
+  platform::ui::MessageBox remedy;
+  remedy.text = clientkit::ServerRemedy(e, name);
+  if (!remedy.text.empty())
+    std::cerr << remedy.errorLines(name);
   return 1;
 }
 

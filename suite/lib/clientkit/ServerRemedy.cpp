@@ -1,0 +1,55 @@
+#include "suite/lib/clientkit/ServerRemedy.h"
+
+#include <strings.h>
+
+#include "platform/com/common/HResult.h"
+#include "platform/registry/InstallationRoot.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/ids/ServerCatalogue.h"
+
+namespace suite::clientkit {
+
+namespace {
+
+// "CommandDeck server (commanddeckserver)" for a link named as the server's folder; a link
+// named after one of a server's tables keeps its own name ("server of the Switcher Input Table").
+// The program is what a user starts by hand ("it" when the link names no server of the catalogue).
+struct Named {
+  std::string phrase;
+  std::string program = "it";
+};
+
+Named ServerNamed(const std::string& link) {
+  for (const auto& e : ids::kServerCatalogue)
+    if (::strcasecmp(e.folder, link.c_str()) == 0)
+      return {std::string(e.name ? e.name : e.folder) + " server (" + e.program + ")", e.program};
+  return {"server of the " + link};
+}
+
+}  // namespace
+
+std::string ServerRemedy(const std::exception& error, const std::string& program) {
+  const auto* automation = dynamic_cast<const AutomationError*>(&error);
+  if (!automation || !automation->unreached())
+    return {};
+  const UnreachedServer& unreached = *automation->unreached();
+  const std::string root = platform::registry::installationRoot().string();
+  const Named named = ServerNamed(unreached.server);
+  std::string text = "The " + named.phrase + " could not be reached";
+  if (!unreached.reason.empty())
+    text += " (" + unreached.reason + ")";
+  text += ".\r\n";
+  if (automation->code() == platform::com::REGDB_E_CLASSNOTREG ||
+      (automation->server() && automation->server()->result == platform::com::REGDB_E_CLASSNOTREG))
+    return text + "Register the suite's servers in the installation " + root +
+           " with scripts/suite-install, then start " + program + " again.";
+  return text + "It is registered in the installation " + root +
+         " but did not serve: start " + named.program + " by hand to see why, then start " + program + " again.";
+}
+
+std::string WithServerRemedy(const std::string& text, const std::exception& error, const std::string& program) {
+  const std::string remedy = ServerRemedy(error, program);
+  return remedy.empty() ? text : text + "\r\n" + remedy;
+}
+
+}  // namespace suite::clientkit

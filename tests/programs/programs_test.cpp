@@ -898,6 +898,104 @@ TEST_F(Programs, WindowProgramsRefuseAStrayArgumentWithTheirUsageAndAnswerHelpAn
   EXPECT_EQ(entries(), std::vector<std::string>{}) << "nothing drawn or written";
 }
 
+// The component tool and the activator as every program: help and the version answered
+// wherever they stand, and a word they do not take named with the usage after it (2).
+TEST_F(Programs, ComToolAndTheActivatorAnswerHelpAnywhereAndNameTheWordTheyRefuse) {
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  expectCases("comtool",
+              {
+                  {{"ps", "--help"}, 0, "usage: comtool", ""},
+                  {{"call", "Corvane.X", "ITest.echo", "-h"}, 0, "usage: comtool", ""},
+                  {{"stop", "Corvane.X", "--version"}, 0, "comtool ", ""},
+                  {{"call", "Corvane.X", "ITest.echo", "--", "--help"}, 2, "", "comtool: the schema folder "},
+                  {{"stray-word"}, 2, "", "comtool: unknown command stray-word\nusage: comtool"},
+                  {{"--bogus"}, 2, "", "comtool: unknown option --bogus\nusage: comtool"},
+                  {{"list", "extra"}, 2, "", "comtool: unexpected argument extra\nusage: comtool"},
+                  {{"ps", "--bogus"}, 2, "", "comtool: unknown option --bogus\nusage: comtool"},
+                  {{"stop"}, 2, "", "comtool: stop needs APPID|CLASS\nusage: comtool"},
+                  {{"stop", "a", "b"}, 2, "", "comtool: unexpected argument b\nusage: comtool"},
+                  {{"session", "Corvane.X", "more"}, 2, "", "comtool: unexpected argument more\nusage: comtool"},
+                  {{"subscribe"}, 2, "", "comtool: subscribe needs CLASS\nusage: comtool"},
+                  {{"call", "Corvane.X"}, 2, "", "comtool: call needs a method after Corvane.X\nusage: comtool"},
+                  {{"call", "--keep"}, 2, "", "comtool: call needs CLASS and a method\nusage: comtool"},
+                  {{"call", "Corvane.X", "m", "--bogus"}, 2, "", "comtool: unknown option --bogus\nusage: comtool"},
+                  {{}, 2, "", "comtool: a command is missing\nusage: comtool"},
+              },
+              dir);
+  expectCases("corvane-activator",
+              {
+                  {{"--listen", "::1", "--help"}, 0, "usage: corvane-activator", ""},
+                  {{"stray", "-h"}, 0, "usage: corvane-activator", ""},
+                  {{"--listen", "*", "--version"}, 0, "corvane-activator ", ""},
+                  {{"stray"}, 2, "", "corvane-activator: unexpected argument stray\nusage: corvane-activator"},
+                  {{"--listen", "::1", "--bogus"}, 2, "", "unknown option --bogus\nusage: corvane-activator"},
+                  {{"--listen"}, 2, "", "corvane-activator: --listen needs an address\nusage: corvane-activator"},
+                  {{"--listen", "pc7"}, 2, "", "--listen pc7: not an address (give one such as 192.0.2.7, ::1 or *)\nusage:"},
+              },
+              dir);
+  unsetenv("CORVANE_ROOT");
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
+// Over an installation where no suite server is registered, every program that needs one says
+// its own text first, then which server could not be reached and why, and what brings it
+// back, each on an error line of its own.
+TEST_F(Programs, ProgramsThatCannotReachTheirServerNameItAndTheRemedy) {
+  struct Reach {
+    std::string program;
+    int code;
+    std::string own;  // the program's own text
+    std::string server = "The CommandDeck server (commanddeckserver) could not be reached (class ";
+  };
+  const Reach programs[] = {
+      {"CardWatch", 0, "Unable to load the CommandDeckServer"},
+      {"CommandDeck", 0, "Error -2147221164:Error creating a CommandDeckServer component. Resume?"},
+      {"DirectControl", 1, "Can't get information about the active set.  Aborting..."},
+      {"JournalViewer", 0, "Unable to load the CommandDeckCtl ActiveX Control"},
+      {"LineLoader", 0, "Could not get information about the active set."},
+      {"LinkProbe", 1, "DCOM Error Msg: Error creating a CommandDeckServer component"},
+      {"LockBreaker", 1, "Can't get information about the active set.  Aborting..."},
+      {"RouterTool", 1, "Can't get information about the active set.  Aborting..."},
+      {"RouterVault", 1, "Can't get information about the active set.  Aborting..."},
+      {"SetInfo", 0, "Error creating a CardWatchServer object (0x80040154): class Corvane.Board.Status.Server",
+       "The CardWatch server (cardwatchserver) could not be reached (class Corvane.Board.Status.Server"},
+      {"VantorMonitorFollow", 1, "Couldn't get information about the active set.  Aborting..."},
+      {"CopyPanel", 1, "Error creating a CommandDeckServer component"},
+      {"DeckPanel", 1, "Error creating a CommandDeckServer component"},
+      {"DeckSelPanel", 1, "Error creating a CommandDeckServer component"},
+      {"DestPanel", 1, "Error creating a CommandDeckServer component"},
+      {"GridPanel", 1, "Error creating a CommandDeckServer component"},
+      {"KeyPanel", 1, "Error creating a CommandDeckServer component"},
+      {"TwinPanel", 1, "Error creating a CommandDeckServer component"},
+      {"WidePanel", 1, "Error creating a CommandDeckServer component"},
+  };
+  const fs::path root = dir / "root";
+  fs::create_directories(root);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("CORVANE_ROOT", root.c_str(), 1);
+  for (const Reach& r : programs) {
+    const std::string lead = "\n" + r.program + ": ";
+    const auto run = test::Run({program(r.program), "--screenshot", (dir / "shot.png").string()}, {}, dir);
+    const std::string err = "\n" + run.err;
+    EXPECT_EQ(run.code, r.code) << r.program << "\n" << run.err;
+    const auto own = err.find(lead + r.own);
+    const auto server = err.find(lead + r.server);
+    const auto remedy = err.find(lead + "Register the suite's servers in the installation " + root.string() +
+                                 " with scripts/suite-install, then start " + r.program + " again.\n");
+    EXPECT_NE(own, std::string::npos) << r.program << "\n" << run.err;
+    EXPECT_NE(server, std::string::npos) << r.program << "\n" << run.err;
+    EXPECT_NE(remedy, std::string::npos) << r.program << "\n" << run.err;
+    if (own != std::string::npos && server != std::string::npos && remedy != std::string::npos) {
+      EXPECT_LT(own, server) << r.program << ": the program's own text comes first\n" << run.err;
+      EXPECT_LT(server, remedy) << r.program << "\n" << run.err;
+    }
+    fs::remove(dir / "shot.png");
+  }
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("CORVANE_ROOT");
+  fs::remove_all(root);
+}
+
 // A board folder the board cannot use is a board that cannot start (1), not a usage fault (2).
 TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
   write(dir / "file", "x");

@@ -102,6 +102,24 @@ TEST_F(LinkProbeWindows, TheNewLogAndSelectionDialogs) {
     EXPECT_FALSE(start.detailShown());
     start.Unload();
   }
+  {
+    // A server that could not be reached: the detail ends with which one and the remedy.
+    const auto report = FormatError(7505, static_cast<std::int32_t>(0x80040154),
+                                    "Error creating a CommandDeckServer component", nullptr, 0);
+    CErrorDlg unreached(report.message,
+                        report.detail +
+                            "\r\nThe CommandDeck server (commanddeckserver) could not be reached (class "
+                            "{DA956622-9E61-11D1-BF71-0060083188E7} is not in the class table).\r\nRegister the "
+                            "suite's servers in the installation /opt/corvane with scripts/suite-install, then start "
+                            "LinkProbe again.");
+    unreached.Show();
+    unreached.detailButton.click();
+    QApplication::processEvents();
+    screenshot(services_.windowOf(unreached), unreached, "linkprobe-server-unreached");
+    EXPECT_LE(unreached.ok.Top() + unreached.ok.Height(), unreached.ScaleHeight()) << "OK is cut off";
+    EXPECT_LE(unreached.detail.Top() + unreached.detail.Height(), unreached.ScaleHeight()) << "the detail is cut off";
+    unreached.Unload();
+  }
   CErrorDlg error("Error occurred when reading the Router Status Server.",
                   "Error Code: (0x80004005)\r\nDCOM Error Msg: loglevel < numlevels");
   error.Show();

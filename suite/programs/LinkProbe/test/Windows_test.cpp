@@ -286,6 +286,39 @@ TEST(ErrorBox, OpensShortAndDetailShowsTheDetail) {
   EXPECT_EQ(p.scripted.verify(), "");
 }
 
+// A server that could not be reached: the detail ends with which one and the remedy, and the
+// copy on standard error keeps every line of the report on a line of its own.
+TEST(ErrorBox, AnUnreachedServerGivesItsRemedyAndEachLineOnItsOwnErrorLine) {
+  Probe p;
+  ServerError failure(7505, static_cast<std::int32_t>(0x80040154),
+                      std::string("Error creating a CommandDeckServer component"));
+  failure.remedy = "The CommandDeck server (commanddeckserver) could not be reached (why).\r\nRegister them.";
+  p.scripted.expectForm("CErrorDlg", [](ui::ModalForm& f) {
+    auto& e = dynamic_cast<CErrorDlg&>(f);
+    EXPECT_EQ(e.message.Caption(), "Error occurred when creating CommandDeck Component");
+    const std::string detail = e.detail.Text();
+    EXPECT_NE(detail.find("DCOM Error Msg: Error creating a CommandDeckServer component\r\n"), std::string::npos)
+        << detail;
+    EXPECT_TRUE(detail.ends_with("\r\nThe CommandDeck server (commanddeckserver) could not be reached (why).\r\n"
+                                 "Register them."))
+        << detail;
+    e.ok.click();
+  });
+  ::testing::internal::CaptureStderr();
+  p.app.ReportError(failure, "Walk.cpp", 12);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(p.scripted.verify(), "");
+  EXPECT_EQ(err,
+            "LinkProbe: Error occurred when creating CommandDeck Component\n"
+            "LinkProbe: Error Code: (0x80040154)\n"
+            "LinkProbe: System Erro Msg:\n"
+            "LinkProbe: DCOM Error Msg: Error creating a CommandDeckServer component\n"
+            "LinkProbe: File: Walk.cpp\n"
+            "LinkProbe: Line# 12\n"
+            "LinkProbe: The CommandDeck server (commanddeckserver) could not be reached (why).\n"
+            "LinkProbe: Register them.\n");
+}
+
 // No active set: nothing failed, so the message is one plain sentence without an error code.
 TEST(ErrorBox, NoActiveSetIsOnePlainSentence) {
   Probe p;

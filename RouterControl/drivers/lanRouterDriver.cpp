@@ -62,6 +62,7 @@ bool LanRouterDriver::OwnLanLevel(std::uint16_t level) const {
 
 void LanRouterDriver::InitLanDrivers() {
   levelControls.assign(numberOfLevels, nullptr);
+  marked.assign(numberOfLevels, false);
   for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
     if (OwnLanLevel(level) && levelControls[level] == nullptr)
       levelControls[level] = LanRouterDriverInt::ForLetter(description->GetDriverType(level));
@@ -76,7 +77,6 @@ void LanRouterDriver::RegisterOutputs() {
 }
 
 void LanRouterDriver::DoSwitch(RCDataList& list) {
-  std::vector<bool> marked(numberOfLevels, false);
   std::lock_guard lock(mutex);
   list.lanWaitCount = 0;
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
@@ -112,8 +112,9 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
     }
   }
   bool any = false;
-  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+  for (std::size_t level = 0; level < marked.size(); ++level) {
     if (marked[level]) {
+      marked[level] = false;
       levelControls[level]->SendTakes();
       any = true;
     }
@@ -143,7 +144,6 @@ bool LanRouterDriver::TranslateSecurity(LanRouterDriverInt::SecurityElement& ele
 
 void LanRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchModes mode) {
   auto& list = static_cast<RCDataList&>(switches);
-  std::vector<bool> marked(numberOfLevels, false);
   std::lock_guard lock(mutex);
   bool any = false;
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
@@ -163,9 +163,11 @@ void LanRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchModes m
     marked[level] = true;
     any = true;
   }
-  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
-    if (marked[level])
+  for (std::size_t level = 0; level < marked.size(); ++level) {
+    if (marked[level]) {
+      marked[level] = false;
       levelControls[level]->SendSecurity();
+    }
   }
   if (any)
     pathRefreshCountdown = kPathRefreshPolls;

@@ -80,6 +80,9 @@ class LanRouterDriver : public RemoteRouterDriver {
   static LanRouterDriver* thisInstance;
 
   std::vector<LanRouterDriverInt*> levelControls;
+  // By level: a take or security request was added to its router in the call under way (DoSwitch,
+  // DoSecurity, under the mutex); every flag is clear between calls. Kept so that no call allocates.
+  std::vector<bool> marked;
   std::uint16_t pathEntries = 0;
   std::uint16_t pollLevel = 0;
   std::int32_t pollCountdown = kPollPeriods;

@@ -74,8 +74,10 @@ int Status::Initialize() {
     return -1;
   }
   const int result = RouterControlBase::Initialize();
-  // The levels and the table may both be new: the carrier index is built again when asked.
+  // The levels and the table may both be new: the carrier index is built again when asked,
+  // in room for a level a slot, made here rather than at a first take.
   DropIndex();
+  carrierLevels.reserve(MAX_LEVELS);
   if (result == 0) {
     // The levels are known now: what the status files brought in is checked against them.
     (void)PersistentStatus::Instance()->ClearUnsoundRecords(
@@ -334,19 +336,27 @@ void Status::GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::
 }
 
 void Status::CarrierLevel::Carry(std::uint16_t output, std::uint16_t input) {
+  std::uint16_t* carried = Carried();
   const std::uint16_t old = carried[output];
   if (old == input)
     return;
-  if (old < carriers.size()) {
-    std::vector<std::uint16_t>& outputs = carriers[old];
-    const auto at = std::lower_bound(outputs.begin(), outputs.end(), output);
-    if (at != outputs.end() && *at == output)
-      outputs.erase(at);
+  std::uint16_t* next = NextCarrier();
+  std::uint16_t* first = FirstCarrier();
+  if (old < inputs) {
+    // Out of the old input's chain.
+    std::uint16_t* link = &first[old];
+    while (*link != kStatusNone && *link != output) link = &next[*link];
+    if (*link == output)
+      *link = next[output];
   }
   carried[output] = input;
-  if (input < carriers.size()) {
-    std::vector<std::uint16_t>& outputs = carriers[input];
-    outputs.insert(std::lower_bound(outputs.begin(), outputs.end(), output), output);
+  next[output] = kStatusNone;
+  if (input < inputs) {
+    // Into the new input's chain, in ascending order.
+    std::uint16_t* link = &first[input];
+    while (*link != kStatusNone && *link < output) link = &next[*link];
+    next[output] = *link;
+    *link = output;
   }
 }
 
@@ -369,7 +379,7 @@ void Status::ReadTouched() {
       if (index.slot != slot || physical >= index.firstLogical.size())
         continue;
       for (std::uint16_t output = index.firstLogical[physical]; output != kStatusNone;
-           output = index.nextLogical[output])
+           output = index.NextLogical()[output])
         index.Carry(output, now);
     }
   }
@@ -382,7 +392,8 @@ Status::CarrierLevel* Status::IndexOf(std::uint16_t level) {
   const std::uint32_t crcs[3] = {descriptionImage->GetCurrentCrc(), inputImage->GetCurrentCrc(),
                                  outputImage->GetCurrentCrc()};
   if (!std::equal(std::begin(crcs), std::end(crcs), std::begin(indexCrcs))) {
-    DropIndex();
+    if (!carrierLevels.empty())
+      DropIndex();  // an index never built, or dropped, holds nothing to drop
     std::copy(std::begin(crcs), std::end(crcs), std::begin(indexCrcs));
   }
   ReadTouched();
@@ -390,34 +401,50 @@ Status::CarrierLevel* Status::IndexOf(std::uint16_t level) {
     if (index.level == level)
       return &index;
   }
-  // The level's first question: one pass over its outputs.
+  // The level's first question: one pass over its outputs, one link pass back.
   CarrierLevel index;
   index.level = level;
-  const auto count = static_cast<std::uint16_t>(outputImage->GetLogicalOutputCount());
-  index.carried.resize(count);
-  GetCarriedInputs(level, index.carried.data(), count);
-  index.carriers.resize(inputImage->GetLogicalInputCount());
-  for (std::uint16_t output = 0; output < count; ++output) {
-    if (index.carried[output] < index.carriers.size())
-      index.carriers[index.carried[output]].push_back(output);
-  }
+  index.outputs = static_cast<std::uint16_t>(outputImage->GetLogicalOutputCount());
+  index.inputs = static_cast<std::uint16_t>(inputImage->GetLogicalInputCount());
+  const std::uint16_t count = index.outputs;
+  index.words.assign(3u * count + index.inputs, kStatusNone);
+  std::uint16_t* carried = index.Carried();
+  std::uint16_t* nextCarrier = index.NextCarrier();
+  std::uint16_t* nextLogical = index.NextLogical();
+  std::uint16_t* firstCarrier = index.FirstCarrier();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
-  if (physicalLevel != kStatusNone && RangeIsValid(physicalLevel, 0) &&
-      physicalOutputStatus[LevelTranslate(physicalLevel)] != nullptr) {
+  const bool onTable = physicalLevel != kStatusNone && RangeIsValid(physicalLevel, 0);
+  const PhysicalStatusStruct* entries = onTable ? physicalOutputStatus[LevelTranslate(physicalLevel)] : nullptr;
+  // Each output's physical one, held in its next-logical word until the links are made.
+  std::uint32_t width = 0;
+  for (std::uint16_t output = 0; output < count; ++output) {
+    const std::uint16_t physical = outputImage->GetPhysicalOutput(output, level);
+    nextLogical[output] = physical;
+    carried[output] = entries != nullptr && physical < kNumbers && (entries[physical].status & TAKE) != 0
+                          ? entries[physical].logicalInput
+                          : kNoInput;
+    if (physical < kOutputs)
+      width = std::max<std::uint32_t>(width, physical + 1u);
+  }
+  if (entries != nullptr) {
     index.slot = LevelTranslate(physicalLevel);
-    index.nextLogical.assign(count, kStatusNone);
     // Sized by the level: past the widest physical output a logical output of it is on.
-    std::uint32_t width = 0;
-    for (std::uint16_t output = count; output-- > 0;) {
-      const std::uint16_t physical = outputImage->GetPhysicalOutput(output, level);
-      if (physical < kOutputs) {
-        if (physical >= index.firstLogical.size())
-          index.firstLogical.resize(physical + 1u, kStatusNone);
-        width = std::max<std::uint32_t>(width, physical + 1u);
-        index.nextLogical[output] = index.firstLogical[physical];
-        index.firstLogical[physical] = output;
-      }
+    index.firstLogical.assign(width, kStatusNone);
+  }
+  for (std::uint16_t output = count; output-- > 0;) {
+    const std::uint16_t input = carried[output];
+    if (input < index.inputs) {
+      nextCarrier[output] = firstCarrier[input];
+      firstCarrier[input] = output;
     }
+    const std::uint16_t physical = nextLogical[output];
+    nextLogical[output] = kStatusNone;
+    if (entries != nullptr && physical < kOutputs) {
+      nextLogical[output] = index.firstLogical[physical];
+      index.firstLogical[physical] = output;
+    }
+  }
+  if (entries != nullptr) {
     std::vector<std::uint64_t>& bits = touchedBits[index.slot];
     if (bits.size() < (width + 63) / 64)
       bits.resize((width + 63) / 64, 0);
@@ -428,10 +455,10 @@ Status::CarrierLevel* Status::IndexOf(std::uint16_t level) {
 }
 
 int Status::FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) {
-  const CarrierLevel* index = IndexOf(level);
-  if (index == nullptr || input >= index->carriers.size() || index->carriers[input].empty())
+  CarrierLevel* index = IndexOf(level);
+  if (index == nullptr || input >= index->inputs || index->FirstCarrier()[input] == kStatusNone)
     return -1;
-  output = index->carriers[input].front();
+  output = index->FirstCarrier()[input];
   return 0;
 }
 

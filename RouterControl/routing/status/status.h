@@ -177,11 +177,19 @@ class Status : public RouterControlBase, public LogicalStatus {
   // replaced whole, drops it.
   struct CarrierLevel {
     std::uint16_t level = 0;
-    std::uint16_t slot = 0xFFFF;                       // its slot; 0xFFFF: none of this board's
-    std::vector<std::uint16_t> carried;                // by logical output: its input or kNoInput
-    std::vector<std::vector<std::uint16_t>> carriers;  // by logical input: outputs, ascending
-    std::vector<std::uint16_t> firstLogical;           // by physical output up to the widest one used
-    std::vector<std::uint16_t> nextLogical;            // by logical output: the next on its physical one
+    std::uint16_t slot = 0xFFFF;  // its slot; 0xFFFF: none of this board's
+    std::uint16_t outputs = 0;    // logical outputs
+    std::uint16_t inputs = 0;     // logical inputs
+    // One block, so that a first question allocates little: by logical output its input (or
+    // kNoInput), the next output (ascending) that carries the same input, and the next logical
+    // output on its physical one; then by logical input the first (lowest) output that carries it.
+    // kStatusNone ends a chain.
+    std::vector<std::uint16_t> words;
+    std::vector<std::uint16_t> firstLogical;  // by physical output up to the widest one used
+    std::uint16_t* Carried() { return words.data(); }
+    std::uint16_t* NextCarrier() { return words.data() + outputs; }
+    std::uint16_t* NextLogical() { return words.data() + 2 * outputs; }
+    std::uint16_t* FirstCarrier() { return words.data() + 3 * outputs; }
     void Carry(std::uint16_t output, std::uint16_t input);
   };
   CarrierLevel* IndexOf(std::uint16_t level);

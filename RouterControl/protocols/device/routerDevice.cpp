@@ -41,7 +41,6 @@ namespace {
 constexpr int kDiagScheduling = 0x50;
 constexpr std::uint16_t kEventScheduling = 80;  // "Error 0x %x scheduling actors for the router control device."
 constexpr std::uint32_t kScheduleFailed = 0x800;
-constexpr int kDeviceActiveState = 3;  // kx7000RedundancyState of the frame's active board
 constexpr std::uint16_t kNoFollow = 0xFFFF;
 constexpr std::uint16_t kRouterDeviceNone = 0xFFFF;
 constexpr std::uint16_t kLocked = 0x02;
@@ -270,9 +269,10 @@ void RouterDevice::FinishResponse(const BoundaryInt::BoundaryMessage* message, A
     rtos::logMsg("\nFinishResponse(1)");
   eventId = 0;
   // A board that is not the active board of its frame acts on no take a panel asks of it (the
-  // accumulator adds none there), so none is acknowledged: the panel hears nothing of it, as
-  // the standby's other links answer no request. Its queries are answered as ever.
-  const bool heldBack = accumulator.TakeSwitchesAdded() && bsp::kx7000RedundancyState() != kDeviceActiveState;
+  // accumulator holds every one back and says so), so none is acknowledged: the panel hears
+  // nothing of it, as the standby's other links answer no request. Its queries are answered as
+  // ever.
+  const bool heldBack = accumulator.TakeSwitchesHeldBack();
   const std::uint32_t result = accumulator.ScheduleActors();
   const bool acknowledge =
       !heldBack && asked == Acknowledge::kAsAsked && message != nullptr && message->acknowledge == 1;

@@ -93,9 +93,14 @@ void ActorAccumulator::SetSwitchLimitSize(bool paths, bool follow) {
 bool ActorAccumulator::HoldsBack() {
   // Only the frame's active board acts on a take a panel asks of it: a standby's is added to no
   // list, this board's or another board's, so it reaches no crosspoint and no table.
+  // The role is read once a message: the read is the board's, not a switch's.
   constexpr int kActiveState = 3;
-  switchesAdded = true;
-  return bsp::kx7000RedundancyState() != kActiveState;
+  if (role == Role::UNREAD)
+    role = bsp::kx7000RedundancyState() == kActiveState ? Role::ACTIVE : Role::STANDBY;
+  if (role == Role::ACTIVE)
+    return false;
+  switchesHeldBack = true;
+  return true;
 }
 
 int ActorAccumulator::AddLogicalSwitch(const SwitchList& request, std::uint8_t event) {
@@ -243,6 +248,7 @@ std::uint32_t ActorAccumulator::Schedule(Slot which) {
 
 std::uint32_t ActorAccumulator::ScheduleActors() {
   Debug("ScheduleActors");
+  role = Role::UNREAD;  // the message (or its full list) ends: the next switch reads it again
   std::uint32_t last = 0;
   Pending& logical = slots[LOGICAL];
   if (logical.actor != nullptr) {
@@ -273,7 +279,8 @@ std::uint32_t ActorAccumulator::ScheduleActors() {
 }
 
 void ActorAccumulator::ResetActors() {
-  switchesAdded = false;
+  role = Role::UNREAD;
+  switchesHeldBack = false;
   // The takes the message collected for other boards are the message's too.
   legacyTakes.count = 0;
   peerTakes.count = 0;

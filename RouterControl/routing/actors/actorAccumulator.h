@@ -55,14 +55,17 @@ class ActorAccumulator {
   // A switch of this board goes into the logical list (scheduled once it holds the switch
   // limit); one of a peer board or a legacy board into that take list. 0, or the status word
   // of ScheduleActors when the list was full. On a board that is not the active board of its
-  // frame no switch is added (0): the standby acts on no take.
+  // frame no switch is added (0): the standby acts on no take. The board's role is read at the
+  // first switch of a message and holds until the message ends (ScheduleActors or
+  // ResetActors): whoever adds switches ends each message so, and a board that has become the
+  // active one acts on the next.
   [[nodiscard]] int AddLogicalSwitch(const SwitchList& request, std::uint8_t event);
   int AddLegacyLogicalSwitch(const SwitchList& request);
   int AddPeerLogicalSwitch(const SwitchList& request);
-  // True once after a switch was asked since the last call (or ResetActors): the message the
-  // caller answers asked for a take, whether its list went out before the message ended or the
-  // take was held back on a standby.
-  bool TakeSwitchesAdded() { return std::exchange(switchesAdded, false); }
+  // True once after a switch asked since the last call (or ResetActors) was held back because
+  // this board is not the active board of its frame: the message the caller answers asked for
+  // a take the board did not act on, so it acknowledges none.
+  bool TakeSwitchesHeldBack() { return std::exchange(switchesHeldBack, false); }
   int AddLock(const SwitchList& request, std::uint8_t event);
   int AddUnLock(const SwitchList& request, std::uint8_t event);
   int AddProtect(const SwitchList& request, std::uint8_t event);
@@ -130,10 +133,13 @@ class ActorAccumulator {
   SwitcherDescriptionImage* description = nullptr;
   NetworkDescriptionImage* network = nullptr;
   std::uint16_t boardNumber = 0;
-  // Notes a switch asked; true when this board is not the frame's active one.
+  // True when this board is not the frame's active one (noted for TakeSwitchesHeldBack).
   bool HoldsBack();
 
-  bool switchesAdded = false;
+  // The board's role as the message's first switch found it; unread between messages.
+  enum class Role : std::uint8_t { UNREAD, ACTIVE, STANDBY };
+  Role role = Role::UNREAD;
+  bool switchesHeldBack = false;
   LegacyTaskInt::TakeListMessage legacyTakes{};
   LegacyTaskInt::TakeListMessage peerTakes{};
 };

@@ -112,33 +112,43 @@ TEST_F(AccumulatorTest, SwitchesAreSplitByTheBoardOfTheirLevel) {
 
 // A board that is not the frame's active one adds no switch a panel asks of it, for its own
 // levels, a peer board's or a legacy board's: no actor is filed and nothing goes to another
-// board, but the caller learns that a take was asked (it acknowledges none). Once the board
-// holds the frame, the same takes go out.
-TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasAsked) {
+// board, but the caller learns that a take was held back (it acknowledges none). The role is
+// read once a message: once the board holds the frame, the next message's takes go out,
+// whether the standby's message was ended by scheduling or abandoned.
+TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasHeldBack) {
   std::string text = test::TwoRouterText();
   text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
   RestoreSet(text);
   accumulator = std::make_unique<ActorAccumulator>();
   const ActorAccumulator::SwitchList takes[] = {Take(0, 4, 5), Take(2, 4, 5), Take(40, 4, 5)};
-  for (const bool active : {false, true}) {
-    SCOPED_TRACE(active ? "active" : "standby");
-    if (active)
-      bsp::kx7000SoftActivate();
-    else
-      bsp::kx7000Reboot();  // gives the frame up, as a board's stop does
-    ASSERT_EQ(bsp::kx7000RedundancyState() == kActiveBoard, active);
-    link.sent.clear();
-    EXPECT_FALSE(accumulator->TakeSwitchesAdded());
-    for (const auto& take : takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, 0), 0);
-    EXPECT_EQ(accumulator->AddPeerLogicalSwitch(Take(2, 4, 6)), 0);
-    EXPECT_EQ(accumulator->AddLegacyLogicalSwitch(Take(40, 4, 6)), 0);
-    EXPECT_TRUE(accumulator->TakeSwitchesAdded()) << "a take was asked";
-    EXPECT_FALSE(accumulator->TakeSwitchesAdded()) << "said once";
-    EXPECT_EQ(accumulator->ScheduleActors(), 0u);
-    EXPECT_EQ(filedActors.size(), active ? 1u : 0u) << "this board's take";
-    EXPECT_EQ(link.sent.size(), active ? 2u : 0u) << "the takes for a peer board and a legacy board";
-    RunFiled();
-    Drain();
+  for (const bool abandoned : {false, true}) {
+    for (const bool active : {false, true}) {
+      SCOPED_TRACE(std::string(active ? "active" : "standby") + (abandoned ? ", abandoned" : ", scheduled"));
+      if (active)
+        bsp::kx7000SoftActivate();
+      else
+        bsp::kx7000Reboot();  // gives the frame up, as a board's stop does
+      ASSERT_EQ(bsp::kx7000RedundancyState() == kActiveBoard, active);
+      link.sent.clear();
+      EXPECT_FALSE(accumulator->TakeSwitchesHeldBack());
+      for (const auto& take : takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, 0), 0);
+      EXPECT_EQ(accumulator->AddPeerLogicalSwitch(Take(2, 4, 6)), 0);
+      EXPECT_EQ(accumulator->AddLegacyLogicalSwitch(Take(40, 4, 6)), 0);
+      EXPECT_EQ(accumulator->TakeSwitchesHeldBack(), !active) << "the takes were held back";
+      EXPECT_FALSE(accumulator->TakeSwitchesHeldBack()) << "said once";
+      if (abandoned && !active) {
+        // Held back again, then the message is abandoned: nothing of it is left to say.
+        EXPECT_EQ(accumulator->AddLogicalSwitch(takes[0], 0), 0);
+        accumulator->ResetActors();
+        EXPECT_FALSE(accumulator->TakeSwitchesHeldBack());
+      } else {
+        EXPECT_EQ(accumulator->ScheduleActors(), 0u);
+      }
+      EXPECT_EQ(filedActors.size(), active ? 1u : 0u) << "this board's take";
+      EXPECT_EQ(link.sent.size(), active ? 2u : 0u) << "the takes for a peer board and a legacy board";
+      RunFiled();
+      Drain();
+    }
   }
   test::ExpectAllListsHome();
 }

@@ -20,6 +20,7 @@ void FollowResolver::BuildFollowTable() {
   const auto levels =
       static_cast<std::uint16_t>(BoardConfig::Instance().GetSwitcherDescriptionImage()->GetNoSystemLevels());
   table.assign(levels, {});
+  asked.assign(levels, false);  // its room made here, not at the first take
   for (std::uint16_t level = 0; level < levels; ++level) {
     const std::uint16_t follows = routerImage->GetFollowLevel(level);
     if (follows < levels) {

@@ -75,9 +75,11 @@ int Status::Initialize() {
   }
   const int result = RouterControlBase::Initialize();
   // The levels and the table may both be new: the carrier index is built again when asked,
-  // in room for a level a slot, made here rather than at a first take.
+  // in room made here rather than at a first take: a level a slot, and the entries a full
+  // list and its companions touch.
   DropIndex();
   carrierLevels.reserve(MAX_LEVELS);
+  touched.reserve(256);
   if (result == 0) {
     // The levels are known now: what the status files brought in is checked against them.
     (void)PersistentStatus::Instance()->ClearUnsoundRecords(

@@ -519,16 +519,6 @@ int Status::ProcessAllNotify(RCDataList& list) {
                      record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());
     }
   }
-  for (StatusObserver* observer : allObservers) {
-    if (observer->ObserveSpecific() && observer->RemoveFromWatch(list) != 0)
-      continue;
-    if (observer->AddToNotify(list) == 0) {
-      list.IncrementObserverCount();
-      list.switchStatus |= RCDataList::SW_NFA;
-    } else if (observer->RequiredQoS() != Actor::ROUTINE) {
-      ReportNotScheduled(observer);
-    }
-  }
   lock.unlock();
   // The list's entries are written through before any requester hears of the list: a take
   // answered is on the disk, so a restart cannot refresh an older input over it.
@@ -552,6 +542,20 @@ int Status::ProcessAllNotify(RCDataList& list) {
   // the frame since answered nothing in the new one.
   if (answered && !IsRefreshList(&list))
     PersistentStatus::Instance()->StampAnsweredRequest(list.activeGeneration);
+  // Only now is the list handed to the observers: they run on tasks of their own, and one
+  // still draining its lists takes a list the moment it is queued, so a list queued before it
+  // was written could be answered to its requester before it was on the disk.
+  lock.lock();
+  for (StatusObserver* observer : allObservers) {
+    if (observer->ObserveSpecific() && observer->RemoveFromWatch(list) != 0)
+      continue;
+    if (observer->AddToNotify(list) == 0) {
+      list.IncrementObserverCount();
+      list.switchStatus |= RCDataList::SW_NFA;
+    } else if (observer->RequiredQoS() != Actor::ROUTINE) {
+      ReportNotScheduled(observer);
+    }
+  }
   return 0;
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/records/rcResponse.h"
@@ -140,6 +143,41 @@ TEST_F(PersistentStatusStamp, ARequestCarriedOutAsTheActiveBoardStampsTheGenerat
   }
   if (bsp::kx7000RedundancyState() != kActive)
     TakeFrame();
+}
+
+// The observers run on tasks of their own, and one still draining its lists while the feedback
+// pass runs takes a list the moment it is queued: by then the take is on the disk, its stamp
+// included, or a requester hears of a take that a board stopped at once would not come back with.
+TEST_F(PersistentStatusStamp, AnObserverDrainingItsListsMeanwhileGetsATakeOnlyOnceItIsStamped) {
+  PersistentStatus* persistent = PersistentStatus::Instance();
+  Status::SetScheduler([](Actor*) -> std::uint32_t { return 0; });  // only the thread below runs the observer
+  if (bsp::kx7000RedundancyState() != kActive)
+    TakeFrame();
+  persistent->SetStamp(0);
+  const std::uint32_t generation = bsp::kx7000FrameGeneration();
+  RCDataList* take = Take(false);
+  std::atomic<bool> stop{false};
+  std::optional<std::uint32_t> stampWhenHeard;
+  std::thread drainer([&] {
+    while (!stampWhenHeard) {
+      const bool last = stop.load();
+      while (RouterStatusList* list = observer.GetList()) {
+        if (list == take)
+          stampWhenHeard = persistent->Stamp();
+        list->DoneWithList();
+      }
+      if (last)
+        return;
+    }
+  });
+  Drain();
+  stop = true;
+  drainer.join();
+  Drain();  // the list the thread let go of last goes home
+  Status::SetScheduler(&test::RunNow);
+  ASSERT_TRUE(stampWhenHeard) << "the observer never got the take's list";
+  EXPECT_EQ(*stampWhenHeard, 2 * generation + 1);
+  test::ExpectAllListsHome();
 }
 
 }  // namespace

@@ -59,4 +59,8 @@ int Program::usageError(std::string_view message) const {
   return kUsage;
 }
 
+int Program::unknownWord(std::string_view word) const {
+  return usageError((word.starts_with('-') ? "unknown option " : "unknown command ") + std::string(word));
+}
+
 }  // namespace cli

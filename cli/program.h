@@ -38,6 +38,9 @@ class Program {
   int fail(std::string_view message) const;
   // error(message), then the usage, both on standard error; returns kUsage.
   int usageError(std::string_view message) const;
+  // usageError for a word no command takes: "unknown option --x" for a word that begins with
+  // "-", "unknown command x" for any other.
+  int unknownWord(std::string_view word) const;
 
  private:
   std::string name_;

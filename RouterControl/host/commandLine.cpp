@@ -230,7 +230,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     const std::string& arg = args[i];
     auto at = arg.rfind("--", 0) == 0 ? options().find(arg.substr(2)) : options().end();
     if (at == options().end()) {
-      fail(why, "unknown option \"" + arg + "\"");
+      fail(why, (arg.rfind("-", 0) == 0 ? "unknown option \"" : "unexpected argument \"") + arg + "\"");
       return std::nullopt;
     }
     std::string value;

@@ -1015,6 +1015,27 @@ TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
               dir);
 }
 
+// A word no command takes is named as what it is: an option when it begins with "-", else a
+// command (or, for the board, which takes no words but options, an unexpected argument).
+TEST_F(Programs, ARefusedWordIsNamedAsTheOptionOrTheCommandItIs) {
+  for (const char* tool : {"classicset", "orin-model", "orin-translate", "orin-views", "orin-globals"}) {
+    SCOPED_TRACE(tool);
+    expectCases(tool,
+                {
+                    {{"--frobnicate"}, 2, "", "unknown option --frobnicate\nusage: "},
+                    {{"frobnicate"}, 2, "", "unknown command frobnicate\nusage: "},
+                },
+                dir);
+  }
+  expectCases("routercontrol",
+              {
+                  {{"--frobnicate"}, 2, "", "unknown option \"--frobnicate\""},
+                  {{"frobnicate"}, 2, "", "unexpected argument \"frobnicate\""},
+              },
+              dir);
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
 // A window program whose display is named but cannot be reached says which, and fails (1), as it
 // does without any display; no toolkit message or abort.
 TEST_F(Programs, WindowProgramsNameTheDisplayTheyCannotOpen) {

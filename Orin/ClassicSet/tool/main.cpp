@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     int code = 0;
     if (program.answerStandardOption(argc, argv, &code)) return code;
     if (argc < 2 || std::string(argv[1]) != "roundtrip")
-        return program.usageError(argc < 2 ? "no command" : "unknown command " + std::string(argv[1]));
+        return argc < 2 ? program.usageError("no command") : program.unknownWord(argv[1]);
     if (argc != 3) return program.usageError("roundtrip needs one SET");
     startTracing();
     std::string arg = argv[2];

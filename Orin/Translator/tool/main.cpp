@@ -291,7 +291,7 @@ int main(int argc, char** argv) {
         return Roundtrip(args[0]);
       return Passwords(args[0]);
     }
-    return kProgram.usageError("unknown command " + command);
+    return kProgram.unknownWord(command);
   } catch (const std::exception& e) {
     return kProgram.fail(e.what());
   }

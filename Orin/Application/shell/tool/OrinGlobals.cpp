@@ -101,5 +101,5 @@ int main(int argc, char** argv) {
     std::cout << first << "\n" << second << "\n";
     return cli::kSuccess;
   }
-  return program.usageError("unknown command " + command);
+  return program.unknownWord(command);
 }

@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
     return DescribeCommand(program, argc, argv);
   if (command == "scenario")
     return ScenarioCommand(program, argc, argv);
-  return program.usageError("unknown command " + command);
+  return program.unknownWord(command);
 }

@@ -159,6 +159,8 @@ class SuiteLab : public ::testing::Test {
       GTEST_SKIP() << "network namespaces need root";
     dir_ = fs::temp_directory_path() / ("rcsuitelab-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
+    bootp_ = dir_ / "bootp.txt";
+    transfers_ = dir_ / "transfers.txt";
     root_ = dir_ / "root";
     lab_ = dir_ / "lab";
     // STUDIO edited for the boards and compiled.
@@ -208,13 +210,22 @@ class SuiteLab : public ::testing::Test {
   }
 
   // Clients that hold the control-center server (its BOOTP messages) and the transfer
-  // server (its transfers) in the server namespace, printing into the files; whether both
-  // subscribed.
-  bool SubscribeToBootpAndTransfers(const fs::path& bootp, const fs::path& transfers) const {
-    Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
-    Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
-    return Eventually(
-        [&] { return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1; });
+  // server (its transfers) in the server namespace, printing into bootp_ and transfers_, until
+  // both have subscribed.
+  void SubscribeToBootpAndTransfers() const {
+    Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp_);
+    Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers_);
+    ASSERT_TRUE(Eventually([&] {
+      return Count(ReadFile(bootp_), "cookie") == 1 && Count(ReadFile(transfers_), "cookie") == 1;
+    })) << ReadFile(bootp_)
+        << ReadFile(transfers_);
+  }
+  // STUDIO selected through the control center, which says so once it is the active set.
+  void SelectStudio() const {
+    auto selected = RunCommand(Comtool(
+        "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+    ASSERT_EQ(selected.code, 0) << selected.out;
+    ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
   }
 
   std::string Console(int board) const { return ReadFile(lab_ / ("b" + std::to_string(board)) / "console.log"); }
@@ -285,6 +296,20 @@ class SuiteLab : public ::testing::Test {
     }
     for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
     ExpectPair(master);
+  }
+  // The control-center and transfer servers held by subscribed clients, then STUDIO selected.
+  void HoldServersAndSelectStudio() const {
+    SubscribeToBootpAndTransfers();
+    if (HasFatalFailure())
+      return;
+    SelectStudio();
+  }
+  // STUDIO selected with the servers held, then its two routing boards started (see StartBoards).
+  void BootStudio(bool standbyFirst = false, bool master = true) const {
+    HoldServersAndSelectStudio();
+    if (HasFatalFailure())
+      return;
+    StartBoards(standbyFirst, master);
   }
   // This thread (and the servers it starts) in the server namespace with the installation,
   // where the boards' datagrams arrive, with a headless user interface whose loop waits for
@@ -359,18 +384,17 @@ class SuiteLab : public ::testing::Test {
   }
 
   fs::path dir_, root_, lab_;
+  // What the clients holding the control-center and transfer servers print.
+  fs::path bootp_, transfers_;
   std::string server_;
   bool up_ = false;
 };
 
 TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt", boards = dir_ / "boards.txt";
-  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
-
-  auto selected = RunCommand(Comtool(
-      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
-  ASSERT_EQ(selected.code, 0) << selected.out;
-  EXPECT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  const auto boards = dir_ / "boards.txt";
+  HoldServersAndSelectStudio();
+  if (HasFatalFailure())
+    return;
   EXPECT_NE(RunCommand(Comtool("call Corvane.Control.Center.Server ICommandDeck.activeSetName")).out.find("STUDIO"),
             std::string::npos);
 
@@ -391,12 +415,12 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   // What the subscribed clients saw: a BOOTP reply per board, each board's list file sent whole.
   for (int i = 0; i < 2; ++i) {
     std::string key = kBoards[i].key;
-    EXPECT_NE(ReadFile(bootp).find("Bootp reply sent to " + address[i] + " " + key), std::string::npos)
-        << ReadFile(bootp);
-    EXPECT_NE(ReadFile(transfers).find("path = \"active/" + key.substr(6) + ".cfg\""), std::string::npos)
-        << ReadFile(transfers);
+    EXPECT_NE(ReadFile(bootp_).find("Bootp reply sent to " + address[i] + " " + key), std::string::npos)
+        << ReadFile(bootp_);
+    EXPECT_NE(ReadFile(transfers_).find("path = \"active/" + key.substr(6) + ".cfg\""), std::string::npos)
+        << ReadFile(transfers_);
   }
-  EXPECT_NE(ReadFile(transfers).find("status = 2"), std::string::npos);
+  EXPECT_NE(ReadFile(transfers_).find("status = 2"), std::string::npos);
 
   // The board status server hears both boards' hallos: it knows boards 0 and 1 by the set's
   // addresses, and a board not heard from has no hallo (all zero).
@@ -432,13 +456,13 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   })) << matrix;
 
   // REBOOT naming board 0 reboots that board only; it comes back with STUDIO.
-  const auto replies = Count(ReadFile(bootp), "Bootp reply sent to " + address[0]);
+  const auto replies = Count(ReadFile(bootp_), "Bootp reply sent to " + address[0]);
   auto reboot = RunCommand(Comtool("call Corvane.Control.Center.Server ICommandDeck.sendCommand 1 1 0"));
   EXPECT_NE(reboot.out.find("status = 0"), std::string::npos) << reboot.out;
   ASSERT_TRUE(Loaded(1, 2)) << Console(1);
   EXPECT_NE(Shell(1, "configShow").find("Version: STUDIO"), std::string::npos);
   EXPECT_EQ(Count(Console(2), "Configuration successfully loaded"), 1u) << Console(2);
-  EXPECT_GT(Count(ReadFile(bootp), "Bootp reply sent to " + address[0]), replies) << ReadFile(bootp);
+  EXPECT_GT(Count(ReadFile(bootp_), "Bootp reply sent to " + address[0]), replies) << ReadFile(bootp_);
 
   // A name that is no set name starts nothing.
   auto refused =
@@ -457,12 +481,7 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
 // once: one board says it took control, the other never does, and the active board is the one
 // that said so.
 TEST_F(SuiteLab, APairStartedStandbyFirstKeepsTheRolesItsStartGave) {
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
-  auto selected = RunCommand(Comtool(
-      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
-  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
-  StartBoards(true, false);
+  BootStudio(true, false);
   if (HasFatalFailure())
     return;
   const auto took = [&](int board) {
@@ -493,12 +512,7 @@ TEST_F(SuiteLab, APairStartedStandbyFirstKeepsTheRolesItsStartGave) {
 // the start gives the frame to the board active last, once. It keeps it: the standby takes its
 // table whole and asks for nothing, and neither board takes control again.
 TEST_F(SuiteLab, APairStartedTogetherGivesTheFrameToTheBoardActiveLast) {
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
-  auto selected = RunCommand(Comtool(
-      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
-  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
-  StartBoards();
+  BootStudio();
   if (HasFatalFailure())
     return;
   auto pid = [&](int b) {
@@ -567,12 +581,7 @@ TEST_F(SuiteLab, APairStartedTogetherGivesTheFrameToTheBoardActiveLast) {
 // later take) returns, the frame is the partner's again; both boards and the suite's matrix
 // status carry the later take.
 TEST_F(SuiteLab, TheLatestTakeOutlivesBothBoardsWhicheverReturnsFirst) {
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
-  auto selected = RunCommand(Comtool(
-      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
-  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
-  StartBoards();
+  BootStudio();
   if (HasFatalFailure())
     return;
   const std::string suitectl = Build("suite/tools/suitectl/suitectl");
@@ -641,12 +650,7 @@ TEST_F(SuiteLab, TheLatestTakeOutlivesBothBoardsWhicheverReturnsFirst) {
 TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   // The control-center server (BOOTP) and the transfer server (TFTP) serve the boards while
   // a client holds them.
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
-  auto selected = RunCommand(Comtool(
-      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
-  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
-  StartBoards();
+  BootStudio();
   if (HasFatalFailure())
     return;
 
@@ -756,16 +760,9 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
 // video level STUDIO VIDEO) to its output MON3 through the router control server, and the
 // active board's crosspoint carries it.
 TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
-  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
-  ASSERT_TRUE(Eventually([&] {
-    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
-  })) << ReadFile(bootp)
-      << ReadFile(transfers);
-  auto selected = RunCommand(Comtool(
-      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
-  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  HoldServersAndSelectStudio();
+  if (HasFatalFailure())
+    return;
   const std::string address = AddressOf(kBoards[0].key);
   auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " 1 --mac " +
                             kBoards[0].mac + " --ip " + address);
@@ -803,8 +800,9 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
 // on the Bootp tab; then the first board rebooted from the Board Info/Control tab shows
 // LOADING... and comes back.
 TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
+  SubscribeToBootpAndTransfers();
+  if (HasFatalFailure())
+    return;
   // This thread (and the servers it starts, the board status server among them) joins the
   // server namespace, where the boards' hallos arrive; it goes back at the end.
   ServerSide side(server_, root_);
@@ -913,11 +911,9 @@ namespace {
 // record each; CardWatch shows both boards with matching state, code and configuration
 // checks, and the board whose configuration file changed turns red and starts the alarm.
 TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
-  auto selected = RunCommand(Comtool(
-      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
-  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  HoldServersAndSelectStudio();
+  if (HasFatalFailure())
+    return;
   // The set's archive, which the boards fetch with their configuration; the first board also
   // keeps the archive of an earlier set beside it.
   std::ofstream(root_ / "active" / "_active.zip") << std::string(1000, 'a');
@@ -987,7 +983,7 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     })) << log();
     EXPECT_NE(log().find("The selected board's Active and Previous Configuration Sets have been uploaded."),
               std::string::npos)
-        << log() << ReadFile(transfers) << Console(1);
+        << log() << ReadFile(transfers_) << Console(1);
     // The second board's two writes were refused as writes no upload armed for its address,
     // and none of its transfers started; the archives in logdata/ are the first board's.
     const std::string xfer = TransferServerLog();
@@ -1157,9 +1153,9 @@ int DatagramSocketIn(const std::string& ns, const std::string& address, std::uin
 // software is no party-line board: a lab namespace holds PLBOARD's address and hears its
 // communication port.
 TEST_F(SuiteLab, LineLoadersDownloadReachesThePartyLineBoard) {
-  auto selected = RunCommand(Comtool(
-      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
-  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  SelectStudio();
+  if (HasFatalFailure())
+    return;
   std::ofstream(root_ / "active" / "PARTY.PL") << "party-line data\n";
   std::ofstream(root_ / "OUTSIDE.PL") << "not served to the boards\n";
 

@@ -6,10 +6,12 @@
 #include <grp.h>
 #include <pwd.h>
 #include <string.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
 #include "platform/com/common/ActivatorRecord.h"
 #include "platform/com/activation/AsyncInstance.h"
@@ -40,6 +42,107 @@ TEST_F(ServerLifetime, AServerStartedByHandStaysUntilACloseRequestWithoutClients
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 0);
   EXPECT_FALSE(exit->signalled);
+}
+
+// A close request that comes while a connection still counts keeps the server until that
+// connection ends, and then ends it: whether the connection holds a component or has called
+// nothing. The request is heard (the log says so) before the connection ends.
+TEST_F(ServerLifetime, ACloseRequestHeardWhileAConnectionCountsEndsTheServerWithThatConnection) {
+  enum class Held { kComponent, kSilentConnection };
+  for (const Held held : {Held::kComponent, Held::kSilentConnection}) {
+    SCOPED_TRACE(held == Held::kComponent ? "a client's component" : "a connection that called nothing");
+    const auto log = root() / "server.out";
+    std::filesystem::remove(log);
+    auto server = platform::sys::Process::start(testServer(), {}, {.outputFile = log});
+    ASSERT_TRUE(eventually([&] { return readFile(log).find("serving") != std::string::npos; }));
+    ComPtr<ITest> client;
+    int silent = -1;
+    if (held == Held::kComponent) {
+      client = CreateInstance<ITest>(test::kTestProgId);
+      ASSERT_EQ(processIdOf(client), server.pid());
+    } else {
+      silent = run::connectUnix(run::socketPath(appId()));
+      ASSERT_GE(silent, 0) << std::strerror(errno);
+    }
+    server.signal(SIGTERM);
+    ASSERT_TRUE(eventually([&] { return readFile(log).find("close request") != std::string::npos; }));
+    if (held == Held::kComponent) {
+      EXPECT_EQ(processIdOf(client), server.pid());
+      client.Release();
+    } else {
+      ::close(silent);
+    }
+    auto exit = server.wait(kHangGuard);
+    ASSERT_TRUE(exit.has_value()) << readFile(log);
+    EXPECT_FALSE(exit->signalled);
+    EXPECT_EQ(exit->code, 0);
+  }
+}
+
+// A client that finds a server's socket file reaches that server, at whatever step of its start
+// it finds it: the server is stopped at each of its system calls until its socket is there, and
+// at each stop a client that finds the file connects. (A client refused by a file whose socket
+// did not listen yet took the server for gone, started another, and waited for it for its whole
+// start time-out.)
+TEST_F(ServerLifetime, AClientThatFindsTheSocketFileConnectsAtEveryStepOfTheServersStart) {
+  const std::string program = testServer().string();
+  const auto socket = run::socketPath(appId());
+  const auto log = root() / "server.out";
+  const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(output, 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::dup2(output, 1) < 0 || ::dup2(output, 2) < 0 || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+      ::_exit(126);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(output);
+  ASSERT_GT(pid, 0);
+  // A case that fails leaves no server behind, stopped or not.
+  struct Reap {
+    pid_t pid;
+    bool reaped = false;
+    ~Reap() {
+      if (!reaped) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    }
+  } reap{pid};
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 126) {
+    reap.reaped = true;
+    GTEST_SKIP() << "processes cannot be traced here";
+  }
+  ASSERT_TRUE(WIFSTOPPED(status));  // at its exec
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int stops = 0;
+  int pass = 0;  // a signal that stopped the server, handed on as it goes on
+  for (;;) {
+    ASSERT_EQ(::ptrace(PTRACE_SYSCALL, pid, nullptr, pass), 0);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (!WIFSTOPPED(status))
+      reap.reaped = true;
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the server ended at its start, status " << status << "\n" << readFile(log);
+    pass = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+    ++stops;
+    if (!std::filesystem::exists(socket))
+      continue;
+    const int fd = run::connectUnix(socket);
+    ASSERT_GE(fd, 0) << "the socket's file was there before its socket listened (" << std::strerror(errno)
+                     << "), after " << stops << " system call stops";
+    ::close(fd);
+    break;
+  }
+  ASSERT_EQ(::ptrace(PTRACE_DETACH, pid, nullptr, pass), 0);
+  // Asked to close once it serves (its close requests are heard from then on).
+  ASSERT_TRUE(eventually([&] { return readFile(log).find("serving") != std::string::npos; })) << readFile(log);
+  ::kill(pid, SIGTERM);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  reap.reaped = true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << readFile(log);
 }
 
 // A second instance, by hand or for a client, names the installation and the process that

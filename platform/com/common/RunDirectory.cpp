@@ -8,7 +8,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -142,26 +144,47 @@ int sendDatagram(const std::filesystem::path& path, const void* data, std::size_
 }
 
 int listenUnix(const std::filesystem::path& path, mode_t mode, int type) {
+  const bool datagram = type == SOCK_DGRAM;
+  // A stream socket's file appears under its name only once the socket listens: bound there
+  // at once, it would refuse a client that finds the file before listen(), and that client
+  // would take the server for gone. So it is bound under a name of this process's own beside
+  // it, listens, and is then renamed into place (never over a file that is there).
+  static std::atomic<unsigned> binds{0};
+  const std::filesystem::path bound =
+      datagram ? path
+               : path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                       std::to_string(binds++) + ".binding");
   sockaddr_un addr;
   int dirFd;
-  if (!makeAddress(path, addr, dirFd))
+  if (!makeAddress(bound, addr, dirFd))
     throw std::system_error(errno, std::generic_category(), path.string());
-  const bool datagram = type == SOCK_DGRAM;
   int fd = ::socket(AF_UNIX, (datagram ? SOCK_DGRAM | SOCK_NONBLOCK : SOCK_STREAM) | SOCK_CLOEXEC, 0);
-  if (fd < 0)
-    throw std::system_error(errno, std::generic_category(), "socket");
+  if (fd < 0) {
+    const int e = errno;
+    if (dirFd >= 0)
+      ::close(dirFd);
+    throw std::system_error(e, std::generic_category(), "socket");
+  }
   // The socket file takes its mode from the umask at bind time.
   mode_t old = ::umask(0777 & ~mode);
   int rc = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   int e = errno;
   ::umask(old);
+  const bool madeFile = rc == 0 && !datagram;
   if (rc == 0 && !datagram && ::listen(fd, 64) != 0) {
     rc = -1;
     e = errno;
   }
+  if (rc == 0 && !datagram && ::renameat2(AT_FDCWD, bound.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    rc = -1;
+    // As bind() says of a name that is taken.
+    e = errno == EEXIST ? EADDRINUSE : errno;
+  }
   if (dirFd >= 0)
     ::close(dirFd);
   if (rc != 0) {
+    if (madeFile)
+      ::unlink(bound.c_str());
     ::close(fd);
     throw std::system_error(e, std::generic_category(), "cannot listen on " + path.string());
   }

@@ -40,8 +40,9 @@ std::filesystem::path prepareFolder(const ComSettings& settings, const std::stri
 // than a socket address allows is reached through its directory's descriptor.
 int connectUnix(const std::filesystem::path& path);
 // Binds and listens on a Unix socket with the given mode (set from the start, so that no
-// one connects before it applies). A datagram socket (`type` SOCK_DGRAM) is only bound.
-// Throws std::system_error.
+// one connects before it applies); its file appears at `path` only once it listens, so a
+// client that finds the file can connect. A file already at `path` is left and the call fails
+// (EADDRINUSE). A datagram socket (`type` SOCK_DGRAM) is only bound. Throws std::system_error.
 int listenUnix(const std::filesystem::path& path, mode_t mode, int type = 0);
 // Sends one datagram to the Unix datagram socket at `path` without waiting; 0, or the errno.
 int sendDatagram(const std::filesystem::path& path, const void* data, std::size_t size);

@@ -27,12 +27,14 @@
 
 #include "cli/testing/programRun.h"
 #include "tests/programs/boardShell.h"
+#include "tests/programs/tnpFrame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Bytes = std::vector<std::uint8_t>;
+using test::TnpFrame;
 
 // One board process: its folder made from the two-router set (or the set file given), the
 // settings lines added, started under virtual time with its shell on a socket, and engaged.
@@ -101,15 +103,6 @@ fs::path EditedTwoRouterSet(const fs::path& path, const std::function<void(std::
   return path;
 }
 
-std::string Frame(const std::string& body) {
-  std::string f = "N0" + body;
-  unsigned sum = 0;
-  for (unsigned char c : f) sum += c;
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02X", (256 - sum % 256) % 256);
-  return "\x01" + f + digits + "\x04";
-}
-
 using test::kMaxRounds;
 
 // The "all" row of npRejectShow: the counts of every kind.
@@ -163,10 +156,10 @@ TEST(Loopback, TnpLeavesWhatItRejectsUnansweredAndCountsIt) {
   const int panel = TnpConnect(tnp);
   ASSERT_GE(panel, 0) << std::strerror(errno);
 
-  const std::string bk = Frame("BK\tR"), kb = Frame("KB\tR\t1.0\t");
+  const std::string bk = TnpFrame("BK\tR"), kb = TnpFrame("KB\tR\t1.0\t");
   std::string badSum = bk;
   badSum[badSum.size() - 2] ^= 1;
-  const std::string sentinel = Frame("QE\t05"), answer = Frame("EQ\t0005\tCommand not implemented\t");
+  const std::string sentinel = TnpFrame("QE\t05"), answer = TnpFrame("EQ\t0005\tCommand not implemented\t");
   enum Kind { kNoStart, kIdentifier, kOverLength, kEmbeddedSoh, kChecksum, kUnknownWord };
   struct Case {
     const char* what;
@@ -176,9 +169,9 @@ TEST(Loopback, TnpLeavesWhatItRejectsUnansweredAndCountsIt) {
   } cases[] = {
       {"bad checksum", badSum, "", kChecksum},
       {"over-long frame", "\x01N0QE\t" + std::string(130, '1') + "\x04", "", kOverLength},
-      {"unknown word", Frame("qd"), "", kUnknownWord},
+      {"unknown word", TnpFrame("qd"), "", kUnknownWord},
       {"good, bad, good in one read", bk + badSum + bk, kb, kChecksum},
-      {"good, unknown word, good", bk + Frame("XX\t1") + bk, kb + kb, kUnknownWord},
+      {"good, unknown word, good", bk + TnpFrame("XX\t1") + bk, kb + kb, kUnknownWord},
   };
   std::vector<unsigned long> before = Rejected(board);
   ASSERT_EQ(before.size(), 6u) << board.Shell("npRejectShow");
@@ -265,7 +258,7 @@ TEST(Loopback, TnpStrangersAreResetAndLoggedOnceAMinuteAndThePanelIsServed) {
   EXPECT_EQ(lines(": connection from 127.0.0.10 closed: no TNP panel has this address"), 1);
   EXPECT_EQ(lines(stranger), 2);
 
-  const std::string ask = Frame("BK\tR"), answer = Frame("KB\tR\t1.0\t");
+  const std::string ask = TnpFrame("BK\tR"), answer = TnpFrame("KB\tR\t1.0\t");
   const int first = TnpConnect(tnp);
   ASSERT_GE(first, 0) << std::strerror(errno);
   ASSERT_EQ(::write(first, ask.data(), ask.size()), static_cast<ssize_t>(ask.size()));
@@ -308,18 +301,18 @@ TEST(Loopback, ATnpSalvoByNameSwitchesEveryTakeOfIt) {
                              std::regex("\n +" + std::to_string(output) + " +" + std::to_string(input) + " [0-9]+\n"));
   };
 
-  const std::string salvo = Frame("TS\tEVE");
+  const std::string salvo = TnpFrame("TS\tEVE");
   ASSERT_EQ(::write(panel, salvo.data(), salvo.size()), static_cast<ssize_t>(salvo.size()));
-  const std::string ok = Frame("ER\t00\tTS\t");
+  const std::string ok = TnpFrame("ER\t00\tTS\t");
   EXPECT_EQ(TnpReadUntil(board, panel, ok), ok);
   board.Shell("tickAdvance 8");
   EXPECT_TRUE(switched(3, 7)) << board.Shell("matrixShow 0,3,3") << board.Err();
   EXPECT_TRUE(switched(4, 8));
   EXPECT_TRUE(switched(5, 6));
 
-  const std::string unknown = Frame("TS\tNOON");
+  const std::string unknown = TnpFrame("TS\tNOON");
   ASSERT_EQ(::write(panel, unknown.data(), unknown.size()), static_cast<ssize_t>(unknown.size()));
-  const std::string sentinel = Frame("QE\t05"), answer = Frame("EQ\t0005\tCommand not implemented\t");
+  const std::string sentinel = TnpFrame("QE\t05"), answer = TnpFrame("EQ\t0005\tCommand not implemented\t");
   ASSERT_EQ(::write(panel, sentinel.data(), sentinel.size()), static_cast<ssize_t>(sentinel.size()));
   EXPECT_EQ(TnpReadUntil(board, panel, answer), ok + answer);
   board.Shell("tickAdvance 8");

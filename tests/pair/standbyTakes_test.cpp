@@ -28,11 +28,13 @@
 #include "cli/testing/ownNetwork.h"
 #include "cli/testing/programRun.h"
 #include "tests/programs/boardShell.h"
+#include "tests/programs/tnpFrame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using test::TnpFrame;
 
 constexpr std::uint8_t kDevice = 3;  // DESK3, board 1's ES panel on the LAN
 
@@ -57,16 +59,6 @@ Bytes EsDatagram(const Bytes& body, std::uint8_t device = kDevice) {
 const Bytes kTake = {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03};  // L0: IN7 to OUT3
 const Bytes kAskMatrix = {0x22, 0x41};                           // read the matrix pointer
 const Bytes kMatrixIs = {0x23, 0x01, 0x41, 0x00, 0x02};          // its answer
-
-// A TNP frame: "N0", the body, the checksum digits, between SOH and EOT.
-std::string TnpFrame(const std::string& body) {
-  std::string f = "N0" + body;
-  unsigned sum = 0;
-  for (unsigned char c : f) sum += c;
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02X", (256 - sum % 256) % 256);
-  return "\x01" + f + digits + "\x04";
-}
 
 class StandbyTakes : public ::testing::Test {
  public:

@@ -2,6 +2,7 @@
 
 #include "platform/com/transport/PeerFrames.h"
 #include "platform/com/transport/SocketStream.h"
+#include "platform/com/transport/StreamOver.h"
 
 #include <capnp/rpc.capnp.h>
 #include <capnp/serialize.h>
@@ -13,11 +14,11 @@ namespace platform::com {
 
 namespace {
 
-class GuardedStream final : public kj::AsyncIoStream {
+class GuardedStream final : public StreamOver {
  public:
   GuardedStream(kj::Own<kj::AsyncIoStream> inner, capnp::ReaderOptions options,
                 kj::Function<void(kj::StringPtr)> refused)
-      : inner_(kj::mv(inner)), options_(options), refused_(kj::mv(refused)) {}
+      : StreamOver(kj::mv(inner)), options_(options), refused_(kj::mv(refused)) {}
 
   kj::Promise<size_t> tryRead(void* buffer, size_t minBytes, size_t maxBytes) override {
     return readInto(static_cast<kj::byte*>(buffer), minBytes, maxBytes, 0);
@@ -26,17 +27,7 @@ class GuardedStream final : public kj::AsyncIoStream {
   kj::Promise<void> write(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> pieces) override {
     return inner_->write(pieces);
   }
-  kj::Promise<void> whenWriteDisconnected() override { return inner_->whenWriteDisconnected(); }
   void shutdownWrite() override { inner_->shutdownWrite(); }
-  void abortRead() override { inner_->abortRead(); }
-  void getsockopt(int level, int option, void* value, kj::uint* length) override {
-    inner_->getsockopt(level, option, value, length);
-  }
-  void setsockopt(int level, int option, const void* value, kj::uint length) override {
-    inner_->setsockopt(level, option, value, length);
-  }
-  void getsockname(struct sockaddr* addr, kj::uint* length) override { inner_->getsockname(addr, length); }
-  void getpeername(struct sockaddr* addr, kj::uint* length) override { inner_->getpeername(addr, length); }
 
  private:
   // Serves the bytes of the messages let through; `done` bytes are already in `to`. Whole
@@ -131,7 +122,6 @@ class GuardedStream final : public kj::AsyncIoStream {
   // that it reads straight into this buffer.
   static constexpr size_t kReadChunk = 16 * 1024;
 
-  kj::Own<kj::AsyncIoStream> inner_;
   capnp::ReaderOptions options_;
   kj::Function<void(kj::StringPtr)> refused_;
   // What was read from the peer: [0, filled_) in bytes. [begin_, passEnd_) is the rest of the

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/com/common/HResult.h"
+#include "platform/com/transport/StreamOver.h"
 
 namespace platform::com::detail {
 
@@ -70,10 +71,10 @@ kj::Exception broken(const std::string& text) {
 // OpenSSL run over another stream. OpenSSL reads and writes through a BIO of our own whose
 // calls answer "not yet" until the wrapped stream has bytes or room; the stream then waits
 // for that and calls OpenSSL again.
-class TlsStream final : public kj::AsyncIoStream {
+class TlsStream final : public StreamOver {
  public:
   TlsStream(kj::Own<kj::AsyncIoStream> inner, SSL* ssl)
-      : inner_(kj::mv(inner)), in_(*inner_), out_(*inner_), ssl_(ssl) {
+      : StreamOver(kj::mv(inner)), in_(*inner_), out_(*inner_), ssl_(ssl) {
     BIO* bio = BIO_new(bioMethod());
     if (bio == nullptr) {
       SSL_free(ssl_);
@@ -107,7 +108,6 @@ class TlsStream final : public kj::AsyncIoStream {
       return kj::READY_NOW;
     return writeAll(pieces[0]).then([this, rest = pieces.slice(1, pieces.size())] { return write(rest); });
   }
-  kj::Promise<void> whenWriteDisconnected() override { return inner_->whenWriteDisconnected(); }
   void shutdownWrite() override {
     if (shutdown_ != nullptr)
       return;
@@ -119,15 +119,6 @@ class TlsStream final : public kj::AsyncIoStream {
                     .ignoreResult()
                     .eagerlyEvaluate([](kj::Exception&&) {});
   }
-  void abortRead() override { inner_->abortRead(); }
-  void getsockopt(int level, int option, void* value, kj::uint* length) override {
-    inner_->getsockopt(level, option, value, length);
-  }
-  void setsockopt(int level, int option, const void* value, kj::uint length) override {
-    inner_->setsockopt(level, option, value, length);
-  }
-  void getsockname(struct sockaddr* addr, kj::uint* length) override { inner_->getsockname(addr, length); }
-  void getpeername(struct sockaddr* addr, kj::uint* length) override { inner_->getpeername(addr, length); }
 
  private:
   kj::Promise<std::size_t> read(kj::byte* at, std::size_t minBytes, std::size_t maxBytes, std::size_t done) {
@@ -225,7 +216,6 @@ class TlsStream final : public kj::AsyncIoStream {
     return method;
   }
 
-  kj::Own<kj::AsyncIoStream> inner_;
   kj::ReadyInputStreamWrapper in_;
   kj::ReadyOutputStreamWrapper out_;
   SSL* ssl_;  // owns the BIO

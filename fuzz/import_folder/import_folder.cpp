@@ -15,16 +15,11 @@
 #include "Orin/Translator/TranslationManager.h"
 #include "fuzz/fuzzCheck.h"
 #include "fuzz/folderInput.h"
+#include "fuzz/sampleSet.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Copy(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  fuzz::Require(!ec, "the sample set is copied");
-}
 
 }  // namespace
 
@@ -32,16 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fs::path sets = fuzz::ProcessFolder() / "sets";
   static const fs::path set = sets / "SET";
   // The folder is made once; after each input only what the input changed is put back.
-  static const fuzz::KeptFolder kept = [] {
-    const fs::path sample = fs::path(CORVANE_SOURCE_ROOT) / "examples" / "sets";
-    std::error_code ec;
-    fs::remove_all(sets, ec);
-    fs::create_directories(set);
-    fs::create_directories(sets / "common");
-    for (const char* name : {"networkd", "sb_portp", "sw_descr"}) Copy(sample / "STUDIO" / name, set / name);
-    for (const char* name : {"cp_info", "dev_type", "password"}) Copy(sample / "common" / name, sets / "common" / name);
-    return fuzz::KeptFolder(sets);
-  }();
+  static const fuzz::KeptFolder kept = fuzz::KeptSampleSet(sets, set, sets / "common");
 
   const auto before =
       kept.ListingAfter(fuzz::WriteFolderInput(std::string_view(reinterpret_cast<const char*>(data), size), set));

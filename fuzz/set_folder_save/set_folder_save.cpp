@@ -15,17 +15,12 @@
 #include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 #include "fuzz/folderInput.h"
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/sampleSet.h"
 
 // A namespace of its own: the corpus replays compile several harnesses as one source.
 namespace set_folder_save_fuzz {
 
 namespace fs = std::filesystem;
-
-void CopySample(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  fuzz::Require(!ec, "the sample set is copied");
-}
 
 // A fresh place to save into: `root` emptied, with the set's folder inside.
 fs::path FreshSet(const fs::path& root) {
@@ -45,17 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fs::path set = sets / "SET";
   static const fs::path saves = fuzz::ProcessFolder() / "saves";
   // The folder read is made once; after each input only what the input changed is put back.
-  static const fuzz::KeptFolder kept = [] {
-    const fs::path sample = fs::path(CORVANE_SOURCE_ROOT) / "examples" / "sets";
-    std::error_code ec;
-    fs::remove_all(sets, ec);
-    fs::create_directories(set);
-    fs::create_directories(sets / "common");
-    for (const char* name : {"networkd", "sb_portp", "sw_descr"}) CopySample(sample / "STUDIO" / name, set / name);
-    for (const char* name : {"cp_info", "dev_type", "password"})
-      CopySample(sample / "common" / name, sets / "common" / name);
-    return fuzz::KeptFolder(sets);
-  }();
+  static const fuzz::KeptFolder kept = fuzz::KeptSampleSet(sets, set, sets / "common");
 
   const auto before =
       kept.ListingAfter(fuzz::WriteFolderInput(std::string_view(reinterpret_cast<const char*>(data), size), set));

@@ -19,6 +19,7 @@
 #include "formats/listContainer.h"
 #include "fuzz/folderInput.h"
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/sampleSet.h"
 
 namespace set_mapping_target {
 
@@ -57,12 +58,6 @@ void CheckMark(const std::string& error) {
       "the span ends at the closing quote");
 }
 
-void CopySample(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  fuzz::Require(!ec, "the sample set is copied");
-}
-
 }  // namespace set_mapping_target
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,17 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fs::path config = root / "Config";
   static const fs::path set = config / "SET";
   static const fs::path compiled = root / "Comp" / "SET.cfg";
-  static const fuzz::KeptFolder kept = [] {
-    const fs::path sample = fs::path(CORVANE_SOURCE_ROOT) / "examples" / "sets";
-    std::error_code ec;
-    fs::remove_all(root, ec);
-    fs::create_directories(set);
-    fs::create_directories(config / "Common");
-    for (const char* name : {"networkd", "sb_portp", "sw_descr"}) CopySample(sample / "STUDIO" / name, set / name);
-    for (const char* name : {"cp_info", "dev_type", "password"})
-      CopySample(sample / "common" / name, config / "Common" / name);
-    return fuzz::KeptFolder(config);
-  }();
+  static const fuzz::KeptFolder kept = fuzz::KeptSampleSet(config, set, config / "Common");
 
   const auto before =
       kept.ListingAfter(fuzz::WriteFolderInput(std::string_view(reinterpret_cast<const char*>(data), size), set));

@@ -170,7 +170,7 @@ void SocketThread::Serve() {
           if (error != 0 && error != ECONNREFUSED)
             RaiseSocketError(error);
         }
-        if (what & EPOLLIN)
+        if ((what & EPOLLIN) && !receivingElsewhere_)
           Receive();
         if (what & EPOLLOUT)
           SendQueued();
@@ -180,7 +180,7 @@ void SocketThread::Serve() {
     }
     if (stopping_)
       return;
-    if (n > 0 && idleStarted_)
+    if (n > 0 && idleStarted_ && !receivingElsewhere_)
       idleWanted = true;
     for (int i = 0; idleWanted && i < kIdleCallsPerPass; ++i) idleWanted = OnIdle();
   }
@@ -245,6 +245,10 @@ void SocketThread::RunCommands() {
           break;
         case CommandKind::Idle:  // only wakes the thread
           break;
+        case CommandKind::ReceiveElsewhere:
+          receivingElsewhere_ = true;
+          WatchWritable(watchingWritable_, true);
+          break;
       }
     } catch (const SocketException& e) {
       ReportAndGoOn(e);  // the failed request is dropped; the ones behind it still run
@@ -252,7 +256,27 @@ void SocketThread::RunCommands() {
   }
 }
 
-void SocketThread::Receive() {
+void SocketThread::ReceiveOnCaller() {
+  Post(CommandKind::ReceiveElsewhere);
+  WaitForRequests();
+}
+
+bool SocketThread::ReceiveHere() {
+  bool drained = true;
+  try {
+    drained = Receive();
+  } catch (const SocketException& e) {
+    ReportAndGoOn(e);
+  }
+  if (!idleStarted_)
+    return drained;
+  for (int i = 0; i < kIdleCallsPerPass; ++i)
+    if (!OnIdle())
+      return drained;
+  return false;  // more may wait to be processed
+}
+
+bool SocketThread::Receive() {
   const std::uint64_t arrival = RawPacket::SystemTimeNow();
   // The packets a read did not fill wait for the next: a wake for one datagram makes one
   // packet, not a batch of them each cleared.
@@ -274,7 +298,7 @@ void SocketThread::Receive() {
     const int n = ::recvmmsg(socket_, headers.data(), kReceiveBatch, MSG_DONTWAIT, nullptr);
     if (n < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED || errno == EINTR)
-        return;
+        return true;
       char detail[80];
       std::snprintf(detail, sizeof detail, "Error reading a packet. packet_size = %dd. fromlen = %d.", n,
                     static_cast<int>(sizeof(sockaddr_in)));
@@ -292,8 +316,9 @@ void SocketThread::Receive() {
     }
     read += n;
     if (n < kReceiveBatch)
-      return;
+      return true;
   }
+  return false;
 }
 
 void SocketThread::Queue(std::unique_ptr<RawPacket> packet) {
@@ -370,12 +395,13 @@ void SocketThread::SendRemaining() {
   }
 }
 
-void SocketThread::WatchWritable(bool writable) {
-  if (watchingWritable_ == writable)
+void SocketThread::WatchWritable(bool writable, bool force) {
+  if (watchingWritable_ == writable && !force)
     return;
   watchingWritable_ = writable;
   epoll_event event{};
-  event.events = EPOLLIN | (writable ? EPOLLOUT : 0u);
+  // Once another thread reads the socket, this one watches it only for room to send.
+  event.events = (receivingElsewhere_ ? 0u : static_cast<std::uint32_t>(EPOLLIN)) | (writable ? EPOLLOUT : 0u);
   event.data.fd = socket_;
   ::epoll_ctl(epoll_, EPOLL_CTL_MOD, socket_, &event);
 }

@@ -103,6 +103,19 @@ class SocketThread {
   // Datagrams dropped because the receive queue was full.
   std::uint64_t GetReceiveDrops() const { return receiveDrops_.load(); }
 
+  // Hands the reading of the socket to the calling thread, for a caller whose own thread takes
+  // every datagram anyway (a server's loop): one thread is woken a burst, not the socket thread
+  // and then the caller's. Returns once the socket thread has stopped reading (and processing
+  // what arrived, OnIdle); from then on the caller calls ReceiveHere whenever
+  // ReceiveDescriptor() becomes readable. Sending, groups and requests stay the socket thread's.
+  void ReceiveOnCaller();
+  int ReceiveDescriptor() const { return socket_; }
+  // On the thread that took the reading: reads the datagrams waiting and processes them
+  // (OnIdle) as the socket thread would; true once the socket gave all it had, false where a
+  // pass's worth was read and more may wait (call again after other work had its turn). A
+  // failure to read is logged and shown, as on the socket thread.
+  bool ReceiveHere();
+
  protected:
   // Called on the socket thread when no request or datagram waits, once a subclass has
   // called StartIdleProcessing. Returns true to be called again before the thread
@@ -119,7 +132,7 @@ class SocketThread {
   void Shutdown();
 
  private:
-  enum class CommandKind { Send, Listen, Unlisten, Idle, Quit };
+  enum class CommandKind { Send, Listen, Unlisten, Idle, Quit, ReceiveElsewhere };
   struct Command {
     CommandKind kind;
     std::uint32_t group;
@@ -137,16 +150,18 @@ class SocketThread {
   void Serve();
   void RunCommands();
   static void ReportAndGoOn(const SocketException& e);
-  void Receive();
+  // Reads what waits (at most a pass's worth); true once the socket gave all it had.
+  bool Receive();
   void SendQueued();
   void SendRemaining();  // at Quit
   void Listen(std::uint32_t group, bool join);
-  void WatchWritable(bool writable);
+  void WatchWritable(bool writable, bool force = false);
   void Queue(std::unique_ptr<RawPacket> packet);
   void Finish();
 
   std::atomic<bool> stopping_{false};
   std::atomic<bool> idleStarted_{false};
+  std::atomic<bool> receivingElsewhere_{false};  // ReceiveOnCaller: set on the socket thread
   std::uint16_t port_;
   std::uint32_t address_ = 0;  // bound interface, host byte order; written before the thread is ready
   int socket_ = -1;            // used only by the socket thread once it is ready

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "suite/lib/CorvaneSocket/SocketErrorLog.h"
+
 namespace suite::common {
 
 namespace {
@@ -55,11 +57,36 @@ void LoopTarget::Post(unsigned, std::uintptr_t wParam, std::intptr_t lParam) noe
       first = waiting_->posted.empty();
       waiting_->posted.emplace_back(wParam, lParam);
     }
-    // Those behind the first are handled by its task, which takes the batch when it runs.
-    if (first)
-      loop_.post([waiting = waiting_] { waiting->Run(); });
+    // Those behind the first are handled by its task, which takes the batch when it runs: in a
+    // later turn where the loop itself read the datagram (LoopReceiver), without a wake.
+    if (first) {
+      if (loop_.onLoopThread())
+        loop_.tasks().add(kj::evalLater([waiting = waiting_] { waiting->Run(); }));
+      else
+        loop_.post([waiting = waiting_] { waiting->Run(); });
+    }
   } catch (...) {
   }
+}
+
+LoopReceiver::LoopReceiver(platform::com::ServerLoop& loop, suite::socket::SocketThread& socket)
+    : socket_(socket),
+      observer_(loop.io().unixEventPort, socket.ReceiveDescriptor(), kj::UnixEventPort::FdObserver::OBSERVE_READ) {
+  socket_.ReceiveOnCaller();
+  // What came before the watch began gives no edge: it is taken first.
+  reading_ = kj::evalLater([this] { return take(); }).eagerlyEvaluate([](kj::Exception&& e) {
+    suite::socket::LogSocketError("the loop stopped reading the socket: " + std::string(e.getDescription().cStr()));
+  });
+}
+
+LoopReceiver::~LoopReceiver() = default;
+
+// Takes all that waits, then waits for the socket's next datagram; a pass that left more
+// waiting lets the loop's other work have a turn first.
+kj::Promise<void> LoopReceiver::take() {
+  if (!socket_.ReceiveHere())
+    return kj::evalLater([this] { return take(); });
+  return observer_.whenBecomesReadable().then([this] { return take(); });
 }
 
 void LoopSocket::Open(const std::string& message, const suite::socket::FilterSpec& spec, std::uint16_t group,
@@ -73,6 +100,7 @@ void LoopSocket::Open(const std::string& message, const suite::socket::FilterSpe
     // The component is ready once its socket is in the group: a datagram sent for the group
     // just after it would be lost otherwise.
     socket->WaitForRequests();
+    receiver = std::make_unique<LoopReceiver>(platform::com::ServerLoop::current(), *socket);
   } catch (...) {
     Close();
     throw;
@@ -80,6 +108,7 @@ void LoopSocket::Open(const std::string& message, const suite::socket::FilterSpe
 }
 
 void LoopSocket::Close() {
+  receiver.reset();
   socket.reset();
   target.reset();
   filterId = -1;

@@ -4,6 +4,8 @@
 // together in one task), which takes each packet and calls the clients. Component calls, datagram handlers and timers thus never run at
 // the same time.
 
+#include <kj/async-unix.h>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -37,11 +39,31 @@ class LoopTarget final : public suite::socket::NotificationTarget {
   std::shared_ptr<Waiting> waiting_;  // shared with the task that handles them
 };
 
+// A socket's datagrams read on the loop itself (SocketThread::ReceiveOnCaller): the loop
+// watches the socket and takes what arrives, and its filters' notifications are handled in a
+// later turn by their LoopTarget; the socket's own thread only sends and joins groups. A burst
+// thus wakes one thread, not the socket's and then the loop's. Made once the socket's filters
+// are registered; goes before the socket.
+class LoopReceiver {
+ public:
+  LoopReceiver(platform::com::ServerLoop& loop, suite::socket::SocketThread& socket);
+  ~LoopReceiver();
+  LoopReceiver(const LoopReceiver&) = delete;
+  LoopReceiver& operator=(const LoopReceiver&) = delete;
+
+ private:
+  kj::Promise<void> take();
+  suite::socket::SocketThread& socket_;
+  kj::UnixEventPort::FdObserver observer_;
+  kj::Promise<void> reading_ = nullptr;
+};
+
 // The socket on the installation's communication port with one filter, joined to one
-// group. Lives on the server's loop.
+// group, read on the loop (LoopReceiver). Lives on the server's loop.
 struct LoopSocket {
   std::unique_ptr<LoopTarget> target;
   std::unique_ptr<suite::socket::CorvaneSocket> socket;
+  std::unique_ptr<LoopReceiver> receiver;
   int filterId = -1;
 
   // Opens the socket, registers the filter under `message` and joins `group`; `handle(id)`

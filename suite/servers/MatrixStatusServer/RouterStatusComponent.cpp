@@ -65,6 +65,7 @@ struct RouterServer {
   suite::common::SharedUse use;
   std::unique_ptr<suite::common::LoopTarget> target;
   std::unique_ptr<suite::socket::CorvaneSocket> socket;
+  std::unique_ptr<suite::common::LoopReceiver> receiver;  // the socket read on the loop
   int statusFilter = -1, responseFilter = -1;
   std::uint16_t numBoards = 0;
   std::vector<BoardRecord> boards;
@@ -102,6 +103,7 @@ struct RouterServer {
   }
 
   void close() {
+    receiver.reset();
     socket.reset();
     target.reset();
     statusFilter = responseFilter = -1;
@@ -186,6 +188,7 @@ kj::Promise<std::string> RouterServer::open() {
     // thread's work, and a board's report sent just after a client's subscription is
     // answered would find no member and be lost otherwise.
     socket->WaitForRequests();
+    receiver = std::make_unique<suite::common::LoopReceiver>(ServerLoop::current(), *socket);
   } catch (const std::exception& e) {
     close();
     return std::string(e.what());

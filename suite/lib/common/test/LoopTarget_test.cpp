@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <kj/async-io.h>
 
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/registry/test/TempRoot.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 
 namespace suite::common {
 namespace {
@@ -86,6 +90,51 @@ TEST_F(LoopTargetOnLoop, AHandlerThatEndsItsTargetStopsTheBatch) {
   loop.post([&] { after = true; });
   turnUntil([&] { return after; });
   EXPECT_EQ(handled, 1);
+}
+
+// A socket whose reading the loop took: every datagram reaches the target's handler on the
+// loop, in the order sent and with its own bytes, the one sent before the loop began to watch
+// and those of bursts after it alike (the loop reads until the socket is empty: its watch
+// tells of new datagrams only, and one left unread would wait for the next burst).
+TEST_F(LoopTargetOnLoop, ASocketReadOnTheLoopHandsEveryDatagramToItsTargetInOrder) {
+  platform::registry::testing::TempRoot root;
+  suite::socket::testing::NetNamespace net;
+  if (!net.available())
+    GTEST_SKIP() << net.reason();
+  constexpr int kBursts = 20, kBurst = 40;  // a burst stays well within the socket's buffer
+  suite::socket::CorvaneSocket sender(false, 0), listener(false, 0);
+  std::vector<std::string> handled;
+  bool offLoop = false;
+  const auto loopThread = std::this_thread::get_id();
+  int filter = -1;
+  LoopTarget target(loop, [&](std::uintptr_t, std::intptr_t id) {
+    offLoop = offLoop || std::this_thread::get_id() != loopThread;
+    if (id != filter)
+      return;
+    while (auto packet = listener.GetFilteredPacket(filter))
+      handled.emplace_back(packet->GetBytes().begin(), packet->GetBytes().end());
+  });
+  filter = listener.AddFilteredNotify(&target, "F", {});
+  auto text = [](int i) { return "datagram " + std::to_string(i); };
+  int sent = 0;
+  auto send = [&] {
+    const auto t = text(sent++);
+    sender.SendTo(0x7F000001, listener.GetPort(), std::span(reinterpret_cast<const std::uint8_t*>(t.data()), t.size()));
+  };
+  // Each burst is handled before the next is sent; the wait's bound is the last guard only.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  auto handledAll = [&] { return handled.size() >= static_cast<std::size_t>(sent) || std::chrono::steady_clock::now() > deadline; };
+  send();
+  sender.WaitForRequests();  // in the listener's socket before the loop takes the reading
+  LoopReceiver receiver(loop, listener);
+  turnUntil(handledAll);
+  for (int b = 0; b < kBursts; ++b) {
+    for (int i = 0; i < kBurst; ++i) send();
+    turnUntil(handledAll);
+  }
+  ASSERT_EQ(handled.size(), static_cast<std::size_t>(sent));
+  for (int i = 0; i < sent; ++i) EXPECT_EQ(handled[static_cast<std::size_t>(i)], text(i));
+  EXPECT_FALSE(offLoop);
 }
 
 }  // namespace

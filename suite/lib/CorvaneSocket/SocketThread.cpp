@@ -278,22 +278,21 @@ bool SocketThread::ReceiveHere() {
 
 bool SocketThread::Receive() {
   const std::uint64_t arrival = RawPacket::SystemTimeNow();
-  // The packets a read did not fill wait for the next: a wake for one datagram makes one
-  // packet, not a batch of them each cleared.
-  auto& packets = receiving_;
-  packets.resize(kReceiveBatch);
+  // One buffer of the largest datagram kept for each read of a batch; each datagram read is
+  // copied out into a packet of its own size.
+  receiving_.resize(static_cast<std::size_t>(kReceiveBatch) * kReceiveBufferSize);
+  receivedFrom_.resize(kReceiveBatch);
   std::array<mmsghdr, kReceiveBatch> headers{};
   std::array<iovec, kReceiveBatch> buffers{};
+  for (std::size_t i = 0; i < buffers.size(); ++i) {
+    buffers[i] = {receiving_.data() + i * kReceiveBufferSize, kReceiveBufferSize};
+    headers[i].msg_hdr.msg_iov = &buffers[i];
+    headers[i].msg_hdr.msg_iovlen = 1;
+  }
   for (int read = 0; read < kReceivePerPass;) {
-    for (std::size_t i = 0; i < packets.size(); ++i) {
-      if (!packets[i])
-        packets[i] = std::make_unique<RawPacket>(kReceiveBufferSize, socket_);
-      buffers[i] = {packets[i]->GetData(), kReceiveBufferSize};
-      headers[i].msg_hdr = {};
-      headers[i].msg_hdr.msg_name = &packets[i]->Address();
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      headers[i].msg_hdr.msg_name = &receivedFrom_[i];
       headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-      headers[i].msg_hdr.msg_iov = &buffers[i];
-      headers[i].msg_hdr.msg_iovlen = 1;
     }
     const int n = ::recvmmsg(socket_, headers.data(), kReceiveBatch, MSG_DONTWAIT, nullptr);
     if (n < 0) {
@@ -305,14 +304,14 @@ bool SocketThread::Receive() {
       RaiseSocketError(errno, detail);
     }
     for (int i = 0; i < n; ++i) {
-      auto& packet = packets[static_cast<std::size_t>(i)];
-      const auto received = headers[static_cast<std::size_t>(i)].msg_len;
+      const auto at = static_cast<std::size_t>(i);
+      const auto received = headers[at].msg_len;
       if (received == 0)
-        continue;  // an empty datagram carries nothing to deliver; the buffer is reused
+        continue;  // an empty datagram carries nothing to deliver
       // A longer datagram keeps its first 1500 bytes.
-      packet->SetLength(static_cast<std::uint16_t>(std::min<unsigned>(received, kReceiveBufferSize)));
-      packet->SetTime(arrival);
-      Queue(std::move(packet));
+      const std::span<const std::uint8_t> data(receiving_.data() + at * kReceiveBufferSize,
+                                               std::min<unsigned>(received, kReceiveBufferSize));
+      Queue(std::make_unique<RawPacket>(receivedFrom_[at], data, socket_, arrival));
     }
     read += n;
     if (n < kReceiveBatch)

@@ -177,7 +177,10 @@ class SocketThread {
   bool ended_ = false;            // the thread has finished, guarded by commandLock_
   std::condition_variable requestsDone_;
 
-  std::vector<std::unique_ptr<RawPacket>> receiving_;  // what recvmmsg reads into; the socket thread's
+  // What recvmmsg reads into, of the thread that reads the socket: each datagram is then copied
+  // into a packet of its own size (most are a few dozen bytes, not the buffer's 1500).
+  std::vector<std::uint8_t> receiving_;
+  std::vector<sockaddr_in> receivedFrom_;
   std::mutex receiveLock_;
   CvList<std::unique_ptr<RawPacket>> receiveQueue_;            // guarded by receiveLock_
   int pendingCount_ = 0;                                       // guarded by receiveLock_

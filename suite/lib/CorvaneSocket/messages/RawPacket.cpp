@@ -45,6 +45,17 @@ RawPacket::RawPacket(std::uint32_t ip, std::uint16_t port, std::span<const std::
     std::memcpy(data_.get(), data.data(), length_);
 }
 
+RawPacket::RawPacket(const sockaddr_in& address, std::span<const std::uint8_t> data, int socket, std::uint64_t time)
+    : address_(address),
+      length_(static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), std::numeric_limits<std::uint16_t>::max()))),
+      data_(new std::uint8_t[length_]),
+      socket_(socket),
+      time_(time) {
+  if (length_ > 0)
+    std::memcpy(data_.get(), data.data(), length_);
+  done_.Set();
+}
+
 RawPacket::RawPacket(const RawPacket& other)
     : length_(other.length_), data_(new std::uint8_t[other.length_]), socket_(other.socket_), time_(other.time_) {
   address_.sin_family = AF_INET;

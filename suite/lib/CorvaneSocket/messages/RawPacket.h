@@ -28,6 +28,8 @@ class RawPacket {
   RawPacket(std::uint32_t ip, std::uint16_t port, std::uint16_t length, int socket = kInvalidSocket);
   // A copy of `data` to send to `ip` and `port`; at most 65535 bytes are taken.
   RawPacket(std::uint32_t ip, std::uint16_t port, std::span<const std::uint8_t> data);
+  // A received datagram: a copy of its `data` (at most 65535 bytes), from `address`, arrived at `time`.
+  RawPacket(const sockaddr_in& address, std::span<const std::uint8_t> data, int socket, std::uint64_t time);
   // Peer, data, time and socket of the other; a fresh done state.
   RawPacket(const RawPacket& other);
   RawPacket& operator=(const RawPacket&) = delete;

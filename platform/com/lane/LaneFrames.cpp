@@ -53,8 +53,15 @@ Layout layoutOfSchemas() {
 
 PlainCallFrame writePlainCallFrame(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
                                    kj::ArrayPtr<const kj::byte> data) {
+  const auto at = writePlainCallHead(f, interfaceId, methodId, data.size());
+  std::memcpy(f + at.paramsAt, data.begin(), data.size());
+  return at;
+}
+
+PlainCallFrame writePlainCallHead(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
+                                  std::size_t dataBytes) {
   const auto& l = layout();
-  const auto at = plainCallFrameOf(data.size());
+  const auto at = plainCallFrameOf(dataBytes);
   const std::size_t words = (at.size - 8) / 8;
   putLittle32(f, kLaneMark);
   putLittle32(f + 4, static_cast<std::uint32_t>(words));
@@ -70,7 +77,6 @@ PlainCallFrame writePlainCallFrame(kj::byte* f, std::uint64_t interfaceId, std::
   // The parameters, the call's only pointer, lie after its pointers (none of them before).
   putWord(callAt + l.callData, static_cast<std::uint64_t>(l.callPointers - 1) << 2 |
                                    structRightAfter(static_cast<std::uint16_t>(at.paramsBytes / 8), 0));
-  std::memcpy(f + at.paramsAt, data.begin(), data.size());
   return at;
 }
 

@@ -119,6 +119,10 @@ inline PlainCallFrame plainCallFrameOf(std::size_t dataBytes) {
 // Writes that frame, marked, at `f` (its size, cleared), its question and object 0.
 PlainCallFrame writePlainCallFrame(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
                                    kj::ArrayPtr<const kj::byte> data);
+// The same but for the parameters' data (`dataBytes` of it), which lies at its place already:
+// writes all before it, at `f` cleared up to that place.
+PlainCallFrame writePlainCallHead(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
+                                  std::size_t dataBytes);
 
 // Whether the struct pointer at word `at` of a segment of `words` words (read whole, little-endian)
 // leads to parameters of plain data lying in the segment: a struct whose pointers are each null

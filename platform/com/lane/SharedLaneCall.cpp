@@ -76,12 +76,16 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
       methodId_(methodId) {
   KJ_REQUIRE(plainParams.getPointerSection().size() == 0, "plain parameters hold no pointer");
   const auto data = plainParams.getDataSection();
-  size_ = plainCallFrameOf(data.size()).size;
+  const auto at = plainCallFrameOf(data.size());
+  size_ = at.size;
   if (size_ > sizeof few_)
     framed_.resize(size_);
+  // The parameters alone, at their place in the frame: a call sent in runs only (SharedLaneRun)
+  // takes them from there, and the frame around them is written at the first tell().
   kj::byte* f = framed();
-  std::memset(f, 0, size_);
-  const auto at = writePlainCallFrame(f, interfaceId, methodId, data);
+  std::memcpy(f + at.paramsAt, data.begin(), data.size());
+  std::memset(f + at.paramsAt + data.size(), 0, at.paramsBytes - data.size());
+  headWritten_ = false;
   questionAt_ = at.questionAt;
   objectAt_ = at.objectAt;
   paramsAt_ = at.paramsAt;
@@ -159,6 +163,11 @@ bool SharedLaneCall::tell(const LaneTarget& sink, LaneAnswered& told, std::uint3
   if (!sealed_ && !seal())
     return false;
   kj::byte* f = framed();
+  if (!headWritten_) {
+    std::memset(f, 0, paramsAt_);
+    writePlainCallHead(f, interfaceId_, methodId_, paramsBytes_);
+    headWritten_ = true;
+  }
   putLittle32(f + objectAt_, sink.object);
   if (ownAt_)
     putLittle32(f + *ownAt_, own);

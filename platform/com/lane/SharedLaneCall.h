@@ -78,6 +78,7 @@ class SharedLaneCall {
   bool carried_;
   bool sealed_ = false;
   bool plain_ = false;  // made of plain parameters (the second form)
+  bool headWritten_ = true;  // the frame before the parameters (the second form writes it at its first tell)
   std::uint64_t interfaceId_;
   std::uint16_t methodId_;
   // The first form's message; a small one is built in few_, after the room for its segment

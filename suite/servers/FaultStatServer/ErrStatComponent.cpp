@@ -96,8 +96,8 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
     return;
   }
   const auto time = packet->GetTime();
-  auto message = kj::heapArray<kj::byte>(status->message.size());
-  std::copy(status->message.begin(), status->message.end(), message.begin());
+  // Read where the datagram holds it: the packet outlives the notification's building.
+  const capnp::Data::Reader message(status->message.data(), status->message.size());
   // The report is the same for every subscriber but its cookie: built once for all of them.
   using Params = IErrNotify::OnErrorStatusParams;
   static const Notification<IErrNotify, Params> kOnErrorStatus("onErrorStatus");

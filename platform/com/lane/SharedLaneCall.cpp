@@ -58,10 +58,10 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
   constexpr std::size_t kRoom = (sizeof few_ - 8) / sizeof(capnp::word);
   if (frame.words <= kRoom) {
     std::memset(few_ + 8, 0, kRoom * sizeof(capnp::word));
-    frame_ = kj::heap<capnp::MallocMessageBuilder>(kj::arrayPtr(reinterpret_cast<capnp::word*>(few_ + 8), kRoom),
-                                                   capnp::AllocationStrategy::GROW_HEURISTICALLY);
+    frame_.emplace(kj::arrayPtr(reinterpret_cast<capnp::word*>(few_ + 8), kRoom),
+                   capnp::AllocationStrategy::GROW_HEURISTICALLY);
   } else {
-    frame_ = kj::heap<capnp::MallocMessageBuilder>(frame.words);
+    frame_.emplace(frame.words);
   }
   call_ = frame_->initRoot<schema::LaneFrame>().initCall();
   call_.setInterfaceId(interfaceId);

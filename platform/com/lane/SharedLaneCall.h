@@ -77,17 +77,18 @@ class SharedLaneCall {
   kj::byte* framed() { return framed_.empty() ? few_ : framed_.data(); }
   bool carried_;
   bool sealed_ = false;
-  bool plain_ = false;  // made of plain parameters (the second form)
+  bool plain_ = false;       // made of plain parameters (the second form)
   bool headWritten_ = true;  // the frame before the parameters (the second form writes it at its first tell)
   std::uint64_t interfaceId_;
   std::uint16_t methodId_;
-  // The first form's message; a small one is built in few_, after the room for its segment
-  // table, so that it is framed where it lies. (Kept to the end: it clears its segment then.)
-  kj::Own<capnp::MallocMessageBuilder> frame_;
-  schema::LaneCall::Builder call_ = nullptr;
   // The frame as it goes: in few_ where it fits, or framed_.
   alignas(capnp::word) kj::byte few_[256];
   std::vector<kj::byte> framed_;
+  // The first form's message, within the call (no message of its own on the heap); a small one
+  // is built in few_, after the room for its segment table, so that it is framed where it lies.
+  // (Kept to the end, and let go before few_: it clears its segment then.)
+  std::optional<capnp::MallocMessageBuilder> frame_;
+  schema::LaneCall::Builder call_ = nullptr;
   std::size_t size_ = 0;
   std::size_t questionAt_ = 0, objectAt_ = 0, paramsAt_ = 0, paramsBytes_ = 0;
   std::optional<std::size_t> ownAt_;

@@ -47,7 +47,8 @@ RawPacket::RawPacket(std::uint32_t ip, std::uint16_t port, std::span<const std::
 
 RawPacket::RawPacket(const sockaddr_in& address, std::span<const std::uint8_t> data, int socket, std::uint64_t time)
     : address_(address),
-      length_(static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), std::numeric_limits<std::uint16_t>::max()))),
+      length_(
+          static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), std::numeric_limits<std::uint16_t>::max()))),
       data_(new std::uint8_t[length_]),
       socket_(socket),
       time_(time) {

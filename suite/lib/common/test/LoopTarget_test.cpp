@@ -123,7 +123,9 @@ TEST_F(LoopTargetOnLoop, ASocketReadOnTheLoopHandsEveryDatagramToItsTargetInOrde
   };
   // Each burst is handled before the next is sent; the wait's bound is the last guard only.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  auto handledAll = [&] { return handled.size() >= static_cast<std::size_t>(sent) || std::chrono::steady_clock::now() > deadline; };
+  auto handledAll = [&] {
+    return handled.size() >= static_cast<std::size_t>(sent) || std::chrono::steady_clock::now() > deadline;
+  };
   send();
   sender.WaitForRequests();  // in the listener's socket before the loop takes the reading
   LoopReceiver receiver(loop, listener);

@@ -6,11 +6,10 @@
 // chooses the guard's form: clear, the messages of a local socket's stream, framed in its read
 // buffer, with the connection's lane beside them (frames marked in their first word, the
 // server's factory offered there); set, the byte stream of any other connection (as over TLS). The peer
-// closes after its bytes, and the party must drop the connection. Each input runs ten times:
-// the last two connections together may leave the heap hardly fuller than the eight before them
-// left it (the allocator's own count of bytes in use), so a connection cannot cost its party
-// memory for good; a leak checker,
-// where there is one, holds each run to the same.
+// closes after its bytes, and the party must drop the connection. Each input runs again and
+// again: the last connections may leave the heap hardly fuller than the ones before them left it
+// (the allocator's own count of bytes in use), so a connection cannot cost its party memory for
+// good; a leak checker, where there is one, holds each run to the same.
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
 #include <malloc.h>
@@ -18,6 +17,17 @@
 
 #include <cstdint>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define COM_RPC_EXACT_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COM_RPC_EXACT_HEAP 1
+#endif
+#endif
+#ifdef COM_RPC_EXACT_HEAP
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "platform/com/activation/ClientConnection.h"
 #include "platform/com/lane/Lane.h"
@@ -53,6 +63,21 @@ kj::AsyncIoContext& Io() {
   static kj::AsyncIoContext* io = new kj::AsyncIoContext(kj::setupAsyncIo());
   return *io;
 }
+
+// The bytes the program holds in blocks it has not freed. Under AddressSanitizer glibc's count
+// sees none of them (its allocator takes every block), and the sanitizer's count is exact: a
+// freed block is counted free at once, with no per-thread cache of freed blocks counted in use.
+#ifdef COM_RPC_EXACT_HEAP
+constexpr bool kExactHeapCount = true;
+std::size_t ComRpcHeapInUse() {
+  return __sanitizer_get_current_allocated_bytes();
+}
+#else
+constexpr bool kExactHeapCount = false;
+std::size_t ComRpcHeapInUse() {
+  return ::mallinfo2().uordblks;
+}
+#endif
 
 capnp::ReaderOptions Options() {
   capnp::ReaderOptions options;
@@ -120,16 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first connections may leave what the library keeps for good (caches, pools grown once)
   // and what the allocator keeps at hand for reuse: glibc's per-thread cache holds up to 7 freed
   // blocks of each size, and counts them in use. Two more after them may leave no more than a
-  // small part of what one connection takes. A held acknowledgement leaves on a 20-ms timer of
-  // the real clock, so a pair the process was kept from running through may end with one timer
-  // and its message still held: a leak fills every pair, so three pairs are given the chance.
-  for (int i = 0; i < 8; ++i) Connection(data, size);
+  // small part of what one connection takes. Where the count is exact (the sanitizer's), one
+  // connection warms the caches and one after it is measured. A held acknowledgement leaves on
+  // a 20-ms timer of the real clock, so a round the process was kept from running through may
+  // end with one timer and its message still held: a leak fills every round, so three rounds
+  // are given the chance.
+  const int warming = kExactHeapCount ? 1 : 8, measured = kExactHeapCount ? 1 : 2;
+  for (int i = 0; i < warming; ++i) Connection(data, size);
   bool held = false;
-  for (int pair = 0; pair < 3 && !held; ++pair) {
-    const auto warm = ::mallinfo2().uordblks;
-    Connection(data, size);
-    Connection(data, size);
-    held = ::mallinfo2().uordblks <= warm + 1024;
+  for (int round = 0; round < 3 && !held; ++round) {
+    const auto warm = ComRpcHeapInUse();
+    for (int i = 0; i < measured; ++i) Connection(data, size);
+    held = ComRpcHeapInUse() <= warm + 1024;
   }
   fuzz::Require(held, "connections leave their party no fuller than the one before them");
   return 0;

@@ -217,7 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       default: {
-        std::this_thread::sleep_for(kFirstCall + milliseconds(2));
+        // Each silent connection's end is waited for, not a time: the server closes it once the
+        // first call's time-out has passed since it took it.
         for (int fd : silent) {
           fuzz::Require(ClosedByPeer(fd), "a connection that calls nothing in time is closed");
           ::close(fd);

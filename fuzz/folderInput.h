@@ -4,6 +4,10 @@
 // file's bytes up to the next line that starts with "@". A name that is not a plain relative
 // name of at most two parts is skipped with its bytes.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +72,26 @@ inline std::vector<std::filesystem::path> WriteFolderInput(std::string_view inpu
   return written;
 }
 
+// A file's bytes, read straight (a stream's set-up costs more than reading the small files of
+// a set); empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return bytes;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 // Every file and folder under `root` (relative names), a file with its bytes.
 inline std::map<std::string, std::string> Listing(const std::filesystem::path& root) {
   std::map<std::string, std::string> files;
@@ -75,8 +99,7 @@ inline std::map<std::string, std::string> Listing(const std::filesystem::path& r
   for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().lexically_relative(root).string();
     if (it->is_regular_file(ec)) {
-      std::ifstream in(it->path(), std::ios::binary);
-      files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      files[name] = FileBytes(it->path());
     } else {
       files[name] = "(folder)";
     }
@@ -100,8 +123,7 @@ class KeptFolder {
       for (std::filesystem::path at = path; at != root_ && at.has_parent_path(); at = at.parent_path()) {
         const std::string name = at.lexically_relative(root_).string();
         if (std::filesystem::is_regular_file(at, ec)) {
-          std::ifstream in(at, std::ios::binary);
-          files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+          files[name] = FileBytes(at);
         } else if (std::filesystem::is_directory(at, ec)) {
           files[name] = "(folder)";
         }

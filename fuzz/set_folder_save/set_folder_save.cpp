@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     orin::classic::LegacyConfiguration config;
     const auto loaded = config.load(set);
-    fuzz::Require(fuzz::Listing(sets) == before, "a read leaves the set folder and what lies beside it as they were");
     if (!loaded) {
       orin::classic::LegacyConfiguration again;
       const auto second = again.load(set);
@@ -57,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const fs::path first = FreshSet(saves / "first");
       const fs::path second = FreshSet(saves / "second");
       const auto saved = config.save(first);
-      fuzz::Require(fuzz::Listing(sets) == before, "a save elsewhere leaves the folder read as it was");
       if (saved) {
         orin::classic::LegacyConfiguration reread;
         const auto reloaded = reread.load(first);
@@ -82,6 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  kept.Restore(fuzz::Listing(sets));
+  // The folder read is listed once, after every read and save of the input: each listing reads
+  // every file, and none of the reads or saves may have changed what it shows.
+  const auto after = fuzz::Listing(sets);
+  fuzz::Require(after == before, "reads, and saves elsewhere, leave the set folder and what lies beside it as they were");
+  kept.Restore(after);
   return 0;
 }

@@ -11,7 +11,9 @@ namespace orin::classic {
 // by the record's 1-based index. Every value is stored already converted into the field's kind.
 class FieldArray {
 public:
-    explicit FieldArray(FieldPtr field) : field_(std::move(field)) { values_.reserve(kGrowth); }
+    // No storage until the first record: a configuration holds many tables whose fields stay
+    // empty, and the first add takes the first block as a reservation here would have.
+    explicit FieldArray(FieldPtr field) : field_(std::move(field)) {}
 
     const FieldPtr& field() const { return field_; }
     std::int32_t count() const { return static_cast<std::int32_t>(values_.size()); }

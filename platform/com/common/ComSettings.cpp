@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdio>
+#include <variant>
 
 #include "platform/com/common/HResult.h"
 #include "platform/registry/SettingsStore.h"
+#include "platform/registry/Value.h"
 
 namespace platform::com {
 
@@ -22,14 +24,20 @@ ComSettings ComSettings::read(const platform::registry::SettingsStore& store) {
   if (!key)
     return s;
   // A number stored as a number or as its decimal text; one that is neither, or out of
-  // [min, max], keeps the default and is noted with its name.
+  // [min, max], keeps the default and is noted with its name. The value is looked up once,
+  // whatever its kind: a creation reads these settings each time it begins.
   auto number = [&](const char* name, std::uint32_t min, std::uint32_t max) -> std::optional<std::uint32_t> {
     std::string shown;
-    if (auto v = key->number(name)) {
-      if (*v >= min && *v <= max)
-        return *v;
-      shown = std::to_string(*v);
-    } else if (auto t = key->text(name)) {
+    const auto value = key->value(name);
+    if (!value)
+      return std::nullopt;
+    if (platform::registry::isNumber(*value)) {
+      const auto v = std::get<std::uint32_t>(*value);
+      if (v >= min && v <= max)
+        return v;
+      shown = std::to_string(v);
+    } else if (platform::registry::isText(*value)) {
+      const auto* t = &std::get<std::string>(*value);
       std::uint32_t parsed = 0;
       auto [end, ec] = std::from_chars(t->data(), t->data() + t->size(), parsed);
       if (ec == std::errc() && end == t->data() + t->size() && !t->empty() && parsed >= min && parsed <= max)

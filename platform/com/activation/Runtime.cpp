@@ -80,14 +80,15 @@ struct Runtime::Impl {
       if (!take(true))
         continue;  // the taker takes in the events, and lets go with the set watched again
       {
-        // The set's events are taken in and what they bring is run, again while the set gave
-        // as many as it gives at once. Not polled once more when it is all done (as a wait
-        // scope's poll does): what came meanwhile woke the watch outside, which this thread goes
-        // back to.
+        // The set's events are taken in and what they bring is run, again while the set has
+        // more: what came while the last ran (a busy peer's next frames) costs one poll, not
+        // the wait outside and a poll after it. The wait outside then sleeps unless more came
+        // after the last, empty poll: the kernel passes over the set's wake-up of events that
+        // were taken in since.
         kj::WaitScope scope(loop);
         runningLoop = true;
         for (bool more = true; more;) {
-          more = port.pollFilled();
+          more = port.pollAny();
           loop.run();
         }
         runningLoop = false;

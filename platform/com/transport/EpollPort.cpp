@@ -109,11 +109,11 @@ kj::Own<FdWatch> EpollPort::watch(int fd, unsigned watching) {
   return kj::heap<EpollWatch>(set_, fd, watching);
 }
 
-bool EpollPort::takeIn(int timeoutMs, bool* filled) {
+bool EpollPort::takeIn(int timeoutMs, int* count) {
   epoll_event events[kEventsAtOnce];
   int n = ::epoll_wait(set_, events, kEventsAtOnce, timeoutMs);
-  if (filled != nullptr)
-    *filled = n == kEventsAtOnce;
+  if (count != nullptr)
+    *count = n;
   bool woken = false;
   for (int i = 0; i < n; ++i) {
     void* mark = events[i].data.ptr;
@@ -152,9 +152,15 @@ bool EpollPort::poll() {
 }
 
 bool EpollPort::pollFilled() {
-  bool filled = false;
-  takeIn(0, &filled);
-  return filled;
+  int n = 0;
+  takeIn(0, &n);
+  return n == kEventsAtOnce;
+}
+
+bool EpollPort::pollAny() {
+  int n = 0;
+  takeIn(0, &n);
+  return n > 0;
 }
 
 void EpollPort::wake() const {

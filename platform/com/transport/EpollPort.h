@@ -28,6 +28,8 @@ class EpollPort final : public kj::EventPort, public Reactor {
   // Takes in the events that wait, as poll() does; true when it took as many as it takes at once,
   // so that more may wait.
   bool pollFilled();
+  // Takes in the events that wait, as poll() does; true when there were any.
+  bool pollAny();
   void wake() const override;
 
   kj::Own<FdWatch> watch(int fd, unsigned watching) override;
@@ -45,8 +47,8 @@ class EpollPort final : public kj::EventPort, public Reactor {
 
  private:
   static constexpr int kEventsAtOnce = 64;
-  // `filled`, when given, is set to whether the wait gave as many events as it takes at once.
-  bool takeIn(int timeoutMs, bool* filled = nullptr);
+  // `count`, when given, is set to the number of events the wait gave.
+  bool takeIn(int timeoutMs, int* count = nullptr);
   void quietOutside();
   void setTimerDescriptor();
 

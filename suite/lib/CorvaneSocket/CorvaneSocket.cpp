@@ -82,6 +82,22 @@ bool CorvaneSocket::OnIdle() {
   std::unique_ptr<RawPacket> packet = TakeReceivedPacket();
   if (!packet)
     return false;
+  Sort(std::move(packet));
+  return true;
+}
+
+bool CorvaneSocket::HandOn(std::unique_ptr<RawPacket>& packet) {
+  if (IsStopping())
+    return false;
+  std::lock_guard lock(filterLock_);
+  // Without filters a packet waits in the receive queue for a reader of raw packets.
+  if (filterCount_ == 0)
+    return false;
+  Sort(std::move(packet));
+  return true;
+}
+
+void CorvaneSocket::Sort(std::unique_ptr<RawPacket> packet) {
   // Every matching filter but the last gets a copy; the last takes the packet itself.
   NotifyFilter* last = nullptr;
   for (int i = 0; filterCount_ != 0 && i < filterSlots_.GetSize(); ++i) {
@@ -94,7 +110,6 @@ bool CorvaneSocket::OnIdle() {
   }
   if (last)
     last->Deliver(std::move(packet));
-  return true;
 }
 
 }  // namespace suite::socket

@@ -47,8 +47,11 @@ class CorvaneSocket : public CorvaneRegistry, public SocketThread {
 
  protected:
   bool OnIdle() override;
+  bool HandOn(std::unique_ptr<RawPacket>& packet) override;
 
  private:
+  // Hands the packet to every filter it matches (filterLock_ held).
+  void Sort(std::unique_ptr<RawPacket> packet);
   static std::uint16_t ResolvePort(std::uint16_t port);
   NotifyFilter* FilterAt(int id);  // filterLock_ held
 

@@ -321,6 +321,17 @@ bool SocketThread::Receive() {
 }
 
 void SocketThread::Queue(std::unique_ptr<RawPacket> packet) {
+  // Read on the caller's thread, the only one that queues then: a datagram with nothing queued
+  // before it skips the queue when the subclass takes it at once.
+  if (receivingElsewhere_ && idleStarted_ && notifyEntryCount_.load() == 0) {
+    bool empty = false;
+    {
+      std::lock_guard lock(receiveLock_);
+      empty = receiveQueue_.IsEmpty();
+    }
+    if (empty && HandOn(packet))
+      return;
+  }
   int pending = 0;
   {
     std::lock_guard lock(receiveLock_);
@@ -458,6 +469,7 @@ void SocketThread::Finish() {
   {
     std::lock_guard lock(notifyLock_);
     while (!notifyEntries_.IsEmpty()) notifyEntries_.RemoveHead();
+    notifyEntryCount_ = 0;
   }
   if (epoll_ >= 0)
     ::close(epoll_);
@@ -577,6 +589,7 @@ std::shared_ptr<NotifyEvent> SocketThread::NotifyMe(NotificationTarget* target, 
       event->Reset();
   }
   notifyEntries_.AddTail(std::move(entry));
+  ++notifyEntryCount_;
   return event;
 }
 
@@ -585,6 +598,7 @@ void SocketThread::UnNotifyMe(NotificationTarget* /*target*/, const std::string&
   for (CvListIterator<NotifyEntry> it(notifyEntries_, NoLock); it.More(); it.Next()) {
     if (it.Current()->element.name == name) {
       it.Remove();
+      --notifyEntryCount_;
       return;
     }
   }

@@ -127,6 +127,11 @@ class SocketThread {
   bool IsStopping() const { return stopping_.load(); }
   // Takes the oldest received packet for the idle processing, leaving the pending count.
   std::unique_ptr<RawPacket> TakeReceivedPacket();
+  // On the thread that took the reading (ReceiveHere), for a datagram read when nothing waits
+  // queued before it and nobody is told of raw packets (NotifyMe): a subclass may process it
+  // at once, as its idle processing would once it had taken it from the queue, and take it;
+  // false leaves it to be queued.
+  virtual bool HandOn(std::unique_ptr<RawPacket>& /*packet*/) { return false; }
   // Ends the thread; a subclass calls it first in its destructor so that its idle
   // processing never runs on a half-destroyed object. Safe to call twice.
   void Shutdown();
@@ -196,6 +201,7 @@ class SocketThread {
 
   std::mutex notifyLock_;
   CvList<NotifyEntry> notifyEntries_;  // guarded by notifyLock_
+  std::atomic<int> notifyEntryCount_{0};  // notifyEntries_'s count, written under notifyLock_
 };
 
 }  // namespace suite::socket

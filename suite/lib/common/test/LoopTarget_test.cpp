@@ -139,5 +139,42 @@ TEST_F(LoopTargetOnLoop, ASocketReadOnTheLoopHandsEveryDatagramToItsTargetInOrde
   EXPECT_FALSE(offLoop);
 }
 
+// Read on the loop, each datagram is sorted into every filter it matches as it is read: two
+// filters of one target each get every datagram, in order, with its own bytes (the first a
+// copy, the last the packet itself).
+TEST_F(LoopTargetOnLoop, ADatagramReadOnTheLoopReachesEveryFilterItMatches) {
+  platform::registry::testing::TempRoot root;
+  suite::socket::testing::NetNamespace net;
+  if (!net.available())
+    GTEST_SKIP() << net.reason();
+  constexpr int kDatagrams = 40;
+  suite::socket::CorvaneSocket sender(false, 0), listener(false, 0);
+  std::vector<std::string> handled[2];
+  int filters[2] = {-1, -1};
+  LoopTarget target(loop, [&](std::uintptr_t, std::intptr_t id) {
+    for (int f = 0; f < 2; ++f)
+      if (id == filters[f])
+        while (auto packet = listener.GetFilteredPacket(filters[f]))
+          handled[f].emplace_back(packet->GetBytes().begin(), packet->GetBytes().end());
+  });
+  filters[0] = listener.AddFilteredNotify(&target, "F", {});
+  filters[1] = listener.AddFilteredNotify(&target, "G", {});
+  LoopReceiver receiver(loop, listener);
+  auto text = [](int i) { return "datagram " + std::to_string(i); };
+  for (int i = 0; i < kDatagrams; ++i) {
+    const auto t = text(i);
+    sender.SendTo(0x7F000001, listener.GetPort(), std::span(reinterpret_cast<const std::uint8_t*>(t.data()), t.size()));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // the last guard only
+  turnUntil([&] {
+    return (handled[0].size() >= kDatagrams && handled[1].size() >= kDatagrams) ||
+           std::chrono::steady_clock::now() > deadline;
+  });
+  for (const auto& got : handled) {
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(kDatagrams));
+    for (int i = 0; i < kDatagrams; ++i) EXPECT_EQ(got[static_cast<std::size_t>(i)], text(i));
+  }
+}
+
 }  // namespace
 }  // namespace suite::common

@@ -49,6 +49,12 @@ struct Runtime::Impl {
   kj::Own<kj::TaskSet> tasks;
   kj::Promise<void> running = nullptr;
 
+  // The RPC thread's polls after a turn (serve): whether the last found more, and the turns
+  // since the last was tried.
+  static constexpr int kDrainTryEvery = 8;
+  bool drainPays = true;
+  int sinceDrainTried = 0;
+
   // Who runs the loop: one thread at a time.
   std::mutex mutex;
   bool taken = false;  // guarded by mutex
@@ -80,16 +86,28 @@ struct Runtime::Impl {
       if (!take(true))
         continue;  // the taker takes in the events, and lets go with the set watched again
       {
-        // The set's events are taken in and what they bring is run, again while the set has
-        // more: what came while the last ran (a busy peer's next frames) costs one poll, not
-        // the wait outside and a poll after it. The wait outside then sleeps unless more came
-        // after the last, empty poll: the kernel passes over the set's wake-up of events that
-        // were taken in since.
+        // The set's events are taken in and what they bring is run, again while the set gave
+        // as many as it gives at once. After a turn that took fewer, the set is polled once
+        // more while such polls find more (a busy peer's next frames, which then cost one poll,
+        // not the wait outside and a poll after it); once one finds nothing, only every few
+        // turns, as a try. Otherwise the thread goes back to the wait outside, which wakes
+        // for what came since: the kernel passes over the set's wake-up of events that were
+        // taken in meanwhile.
         kj::WaitScope scope(loop);
         runningLoop = true;
-        for (bool more = true; more;) {
-          more = port.pollAny();
+        int took = port.pollCount();
+        for (;;) {
           loop.run();
+          const bool filled = took == EpollPort::kEventsAtOnce;
+          if (!filled && !drainPays && ++sinceDrainTried < kDrainTryEvery)
+            break;
+          if (!filled)
+            sinceDrainTried = 0;
+          took = port.pollCount();
+          if (!filled)
+            drainPays = took > 0 && loop.isRunnable();
+          if (took == 0)
+            break;
         }
         runningLoop = false;
       }

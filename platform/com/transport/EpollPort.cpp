@@ -157,10 +157,10 @@ bool EpollPort::pollFilled() {
   return n == kEventsAtOnce;
 }
 
-bool EpollPort::pollAny() {
+int EpollPort::pollCount() {
   int n = 0;
   takeIn(0, &n);
-  return n > 0;
+  return n < 0 ? 0 : n;
 }
 
 void EpollPort::wake() const {

@@ -28,8 +28,9 @@ class EpollPort final : public kj::EventPort, public Reactor {
   // Takes in the events that wait, as poll() does; true when it took as many as it takes at once,
   // so that more may wait.
   bool pollFilled();
-  // Takes in the events that wait, as poll() does; true when there were any.
-  bool pollAny();
+  // Takes in the events that wait, as poll() does; how many there were.
+  int pollCount();
+  static constexpr int kEventsAtOnce = 64;  // the most one poll takes in
   void wake() const override;
 
   kj::Own<FdWatch> watch(int fd, unsigned watching) override;
@@ -46,7 +47,6 @@ class EpollPort final : public kj::EventPort, public Reactor {
   void waitOutside();
 
  private:
-  static constexpr int kEventsAtOnce = 64;
   // `count`, when given, is set to the number of events the wait gave.
   bool takeIn(int timeoutMs, int* count = nullptr);
   void quietOutside();

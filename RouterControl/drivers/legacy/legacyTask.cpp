@@ -417,11 +417,17 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
         rtos::shellPrintf("\n saved ll %d lo %d li %d", e.level, e.output, e.input);
       LegacyStatus::SaveStatus(record, first);
       // While the partner's table comes, this board's own stands: the records of its levels
-      // are kept aside until the table is whole.
-      if (!active && partner.Receiving() && description->GetMBoardNo(e.level) == equivalentBoard) {
+      // are kept aside until the table is whole. They change its table only once it follows
+      // the partner's: not before its first request, nor while the frame it asked for its own
+      // later table has yet to come, nor once it has left the switching.
+      if (!active && description->GetMBoardNo(e.level) == equivalentBoard) {
         // Only a record the table can hold is kept (the outputs of the level).
-        if (e.output < description->GetNoOfOutp(e.level))
-          partner.Keep(record);
+        if (partner.Receiving()) {
+          if (e.output < description->GetNoOfOutp(e.level))
+            partner.Keep(record);
+        } else if (partner.Follows()) {
+          logicalStatus->SetLogicalOutputStatus(record);
+        }
       } else if (!active)
         logicalStatus->SetLogicalOutputStatus(record);
     } else {

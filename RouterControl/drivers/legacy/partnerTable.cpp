@@ -32,6 +32,8 @@ void PartnerTable::Forget() {
 
 void PartnerTable::Begin() {
   receiving_ = true;
+  following_ = false;
+  claiming_ = false;
   requestDue_ = true;
   periodsWaiting_ = 0;
   kept_.clear();
@@ -50,7 +52,11 @@ void PartnerTable::Observe(bool active) {
     receiving_ = false;
     requestDue_ = false;
     kept_.clear();
-  } else if (!active && wasActive_) {
+  }
+  if (active) {
+    following_ = false;
+    claiming_ = false;
+  } else if (wasActive_) {
     Begin();
   }
   wasActive_ = active;
@@ -59,6 +65,9 @@ void PartnerTable::Observe(bool active) {
 bool PartnerTable::RequestDue() {
   if (receiving_ && !requestDue_ && ++periodsWaiting_ >= kPatiencePeriods)
     requestDue_ = true;
+  // A claim the frame never granted (the partner kept it): the tables are compared again.
+  if (claiming_ && ++periodsWaiting_ >= kPatiencePeriods)
+    Begin();
   if (!requestDue_)
     return false;
   requestDue_ = false;
@@ -116,6 +125,7 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
       logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
                {"the partner's table, the frame's, replaced this board's"});
     status.ReplaceTable(records, end.stamp & ~1u);
+    following_ = true;
     ++taken_;
     return Outcome::kTaken;
   }
@@ -127,6 +137,8 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   // This board's own table holds the later answered take: the frame is asked for, and the
   // partner takes this table once it is the standby.
   ++claimed_;
+  claiming_ = true;
+  periodsWaiting_ = 0;
   bsp::kx7000SoftActivateFor(bsp::ControlCause::kLaterTable);
   return Outcome::kOwnIsLater;
 }

@@ -12,6 +12,10 @@
 // - otherwise the kept records replace the table (when they are this board's own table, the
 //   partner followed its takes whole: the frame stays where it is).
 // A board that becomes active meanwhile runs on its own table and stops receiving.
+// Only a board that took the partner's table follows the active board's status of its own
+// levels from then on: before its first request, while its claim for the frame is granted and
+// once it has left the switching, the partner's records of those levels change nothing (its own
+// table stands). A claim the frame has not granted within the patience begins receiving again.
 //
 // Thread-safety: the legacy task and the legacy background call it under the global work lock.
 
@@ -39,10 +43,13 @@ class PartnerTable {
   // the partner. The background sends an all-status request for it.
   void Begin();
   bool Receiving() const { return receiving_; }
+  // True once the board holds the partner's table and follows the active board's status.
+  bool Follows() const { return following_; }
   // Called with the board's redundancy state as the tasks see it: a board that became active
   // stops receiving (its own table stands); one that lost control begins again.
   void Observe(bool active);
-  // True once after Begin or when the patience ran out: an all-status request is due.
+  // True once after Begin or when the patience ran out (for the partner's table, or for the
+  // frame this board claimed): an all-status request is due.
   bool RequestDue();
   // The word of a new all-status request of this board (never 0).
   std::uint32_t NewRequest();
@@ -64,6 +71,8 @@ class PartnerTable {
   bool receiving_ = false;
   bool requestDue_ = false;
   bool wasActive_ = false;
+  bool following_ = false;
+  bool claiming_ = false;  // the frame asked for this board's later table, not yet granted
   int periodsWaiting_ = 0;
   std::uint32_t request_ = 0;
   std::uint32_t requests_ = 0;

@@ -54,7 +54,9 @@ Layout layoutOfSchemas() {
 PlainCallFrame writePlainCallFrame(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
                                    kj::ArrayPtr<const kj::byte> data) {
   const auto at = writePlainCallHead(f, interfaceId, methodId, data.size());
-  std::memcpy(f + at.paramsAt, data.begin(), data.size());
+  // A call of no data may come with no data pointer at all, which memcpy may not be given.
+  if (data.size() != 0)
+    std::memcpy(f + at.paramsAt, data.begin(), data.size());
   return at;
 }
 

@@ -84,7 +84,8 @@ void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::
     const std::size_t frameAt = runAt + i * each;
     kj::byte* f = queuedFrames_.data() + frameAt;
     if (alone) {
-      std::memcpy(f, data.begin(), data.size());
+      if (data.size() != 0)  // a run of calls of no data has no bytes to copy, nor a pointer to them
+        std::memcpy(f, data.begin(), data.size());
     } else {
       if (i == 0) {
         writePlainCallFrame(f, interfaceId, methodId, data);  // on the room resize() cleared

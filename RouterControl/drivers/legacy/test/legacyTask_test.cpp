@@ -500,7 +500,8 @@ TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
 // partner's whole table stamped as followed in that generation. The stamps alone say this board
 // holds the later take; it asks the frame back only when its table holds one the partner's
 // lacks, and never once it has left the switching (its stop for a reboot): a partner that
-// followed every take holds the same table, and the frame stays where it is.
+// followed every take holds the same table, and the frame stays where it is. The partner's later
+// status changes only a table the board took from it.
 TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWhileItStops) {
   struct Row {
     const char* name;
@@ -571,14 +572,18 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
     PartnerTable::Instance().Observe(false);
     ASSERT_TRUE(PartnerTable::Instance().Receiving());
     const std::uint32_t request = PartnerTable::Instance().NewRequest();
-    std::vector<std::uint8_t> update(10 + lg::statusBodyLength(sweep.size()));
-    formats::LanEnvelope{static_cast<std::uint16_t>(update.size() - 10), lg::kCodeStatusRefresh, lg::kCodeStatus, 2,
-                         0x8050}
-        .encode(std::span(update).first<10>());
-    BodyHeader{kResponseFlag, kKindStatus, kSubLogical, 0, static_cast<std::uint16_t>(sweep.size())}.encode(
-        &update[10]);
-    for (std::size_t i = 0; i < sweep.size(); ++i) sweep[i].encode(&update[10 + kHeaderSize + i * kStatusEntrySize]);
-    Receive(update);
+    const auto updateOf = [](const std::vector<lg::StatusEntry>& entries) {
+      std::vector<std::uint8_t> update(10 + lg::statusBodyLength(entries.size()));
+      formats::LanEnvelope{static_cast<std::uint16_t>(update.size() - 10), lg::kCodeStatusRefresh, lg::kCodeStatus, 2,
+                           0x8050}
+          .encode(std::span(update).first<10>());
+      BodyHeader{kResponseFlag, kKindStatus, kSubLogical, 0, static_cast<std::uint16_t>(entries.size())}.encode(
+          &update[10]);
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].encode(&update[10 + kHeaderSize + i * kStatusEntrySize]);
+      return update;
+    };
+    Receive(updateOf(sweep));
     auto end = WithSource(fx::initStatusEndOfBoard2(), static_cast<std::uint16_t>(getMyBoardNo()));
     formats::writeBigEndian32(end.data() + 18, request);
     formats::writeBigEndian32(end.data() + 22, stamp & ~1u);  // followed in the same generation
@@ -592,6 +597,12 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
     EXPECT_EQ((read(6).GetStatus() & Status::TAKE) != 0, kept || row.partnerDiffers != 1);
     EXPECT_EQ(read(4).GetInput(), 7);
     EXPECT_EQ(persistent->Stamp(), kept ? stamp : stamp & ~1u);
+
+    // The partner's next refresh, output 6 carrying input 2: a board that took the partner's
+    // table follows it; a board whose own table stands (the frame asked for it, or it stops
+    // and keeps it for its next start) changes nothing, however long the refresh took to come.
+    Receive(updateOf({{0, static_cast<std::uint16_t>(Status::TAKE), 0, 6, 2, 5}}));
+    EXPECT_EQ(read(6).GetInput(), kept ? 3 : 2) << "after the partner's refresh";
   }
 }
 

@@ -15,6 +15,7 @@
 #include <malloc.h>
 #include <sys/socket.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,7 +27,9 @@
 #endif
 #endif
 #ifdef COM_RPC_EXACT_HEAP
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count of the bytes allocated now (GCC's and clang's runtimes
+// both have it; only clang ships the header that declares it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "platform/com/activation/ClientConnection.h"

@@ -24,7 +24,7 @@ struct MessageBox {
   // lines), without blank lines and without the blanks that end a line.
   std::vector<std::string> lines() const;
   // The box as error lines on standard error: each of its lines on a line of its own after
-  // "LEAD: " (the program's name), so that no line runs into the next.
+  // "LEAD: " (the program's name; none for an empty lead), so that no line runs into the next.
   std::string errorLines(const std::string& lead) const;
 };
 

@@ -49,9 +49,11 @@ std::vector<std::string> MessageBox::lines() const {
 }
 
 std::string MessageBox::errorLines(const std::string& lead) const {
+  // A box without a title (the headless layer leads with it) has its lines alone.
+  const std::string prefix = lead.empty() ? std::string() : lead + ": ";
   std::string out;
-  for (const std::string& line : lines()) out += lead + ": " + line + '\n';
-  return out.empty() ? lead + ": \n" : out;
+  for (const std::string& line : lines()) out += prefix + line + '\n';
+  return out.empty() ? prefix + '\n' : out;
 }
 
 int answerNumber(Answer answer) {

@@ -70,6 +70,10 @@ TEST(MessageBoxText, EachLineOfABoxIsAnErrorLineOfItsOwn) {
     box.text = c.text;
     EXPECT_EQ(box.errorLines("P"), c.lines) << c.text;
   }
+  // No lead (a box without a title): the lines alone, no ": " before them.
+  MessageBox untitled;
+  untitled.text = "first\r\nsecond";
+  EXPECT_EQ(untitled.errorLines(""), "first\nsecond\n");
 }
 
 TEST(ScriptedUiTest, ScopeRestoresThePreviousServices) {

@@ -59,8 +59,12 @@ int Program::usageError(std::string_view message) const {
   return kUsage;
 }
 
+std::string unknownWordText(std::string_view word) {
+  return (word.starts_with('-') ? "unknown option " : "unknown command ") + std::string(word);
+}
+
 int Program::unknownWord(std::string_view word) const {
-  return usageError((word.starts_with('-') ? "unknown option " : "unknown command ") + std::string(word));
+  return usageError(unknownWordText(word));
 }
 
 }  // namespace cli

@@ -17,6 +17,10 @@ enum ExitCode : int { kSuccess = 0, kFailure = 1, kUsage = 2 };
 std::string_view buildIdentity();
 
 // One program's name and usage text. Thread-safe: it only writes to the standard streams.
+// What a word no command takes is: "unknown option --x" for a word that begins with "-",
+// "unknown command x" for any other.
+std::string unknownWordText(std::string_view word);
+
 class Program {
  public:
   // `usage` is the whole help text, ending in a newline.
@@ -38,8 +42,7 @@ class Program {
   int fail(std::string_view message) const;
   // error(message), then the usage, both on standard error; returns kUsage.
   int usageError(std::string_view message) const;
-  // usageError for a word no command takes: "unknown option --x" for a word that begins with
-  // "-", "unknown command x" for any other.
+  // usageError(unknownWordText(word)).
   int unknownWord(std::string_view word) const;
 
  private:

@@ -620,5 +620,5 @@ int main(int argc, char** argv) {
     std::cerr << kProgram << ": " << e.what() << "\n";
     return 1;
   }
-  return Usage((command.rfind("-", 0) == 0 ? "unknown option " : "unknown command ") + command);
+  return Usage(cli::unknownWordText(command));
 }

@@ -83,7 +83,8 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
   // The parameters alone, at their place in the frame: a call sent in runs only (SharedLaneRun)
   // takes them from there, and the frame around them is written at the first tell().
   kj::byte* f = framed();
-  std::memcpy(f + at.paramsAt, data.begin(), data.size());
+  if (data.size() != 0)  // no data may come with no pointer, which memcpy may not be given
+    std::memcpy(f + at.paramsAt, data.begin(), data.size());
   std::memset(f + at.paramsAt + data.size(), 0, at.paramsBytes - data.size());
   headWritten_ = false;
   questionAt_ = at.questionAt;

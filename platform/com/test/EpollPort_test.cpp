@@ -134,7 +134,7 @@ TEST_F(EpollPortTest, AnEventLeftWhileTheLoopWasHeldWakesTheThreadOutsideOnceLet
     {
       kj::WaitScope scope(loop);
       if (outsideTook) {
-        EXPECT_FALSE(port.pollFilled());  // takes the event in
+        EXPECT_LT(port.pollCount(), EpollPort::kEventsAtOnce);  // takes the event in
       } else {
         port.wake();
         EXPECT_TRUE(port.wait());  // quiets the watch outside, and returns for the wake

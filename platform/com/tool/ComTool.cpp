@@ -953,7 +953,7 @@ std::string refusalOf(const std::vector<std::string>& args) {
       return "call needs a method after " + o.words[0];
     return "unexpected argument " + o.words[1];
   }
-  return (cmd.starts_with("-") ? "unknown option " : "unknown command ") + cmd;
+  return cli::unknownWordText(cmd);
 }
 
 int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -151,12 +151,6 @@ bool EpollPort::poll() {
   return takeIn(0);
 }
 
-bool EpollPort::pollFilled() {
-  int n = 0;
-  takeIn(0, &n);
-  return n == kEventsAtOnce;
-}
-
 int EpollPort::pollCount() {
   int n = 0;
   takeIn(0, &n);

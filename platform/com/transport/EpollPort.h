@@ -25,9 +25,6 @@ class EpollPort final : public kj::EventPort, public Reactor {
 
   bool wait() override;
   bool poll() override;
-  // Takes in the events that wait, as poll() does; true when it took as many as it takes at once,
-  // so that more may wait.
-  bool pollFilled();
   // Takes in the events that wait, as poll() does; how many there were.
   int pollCount();
   static constexpr int kEventsAtOnce = 64;  // the most one poll takes in

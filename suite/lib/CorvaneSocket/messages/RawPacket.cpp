@@ -38,12 +38,7 @@ RawPacket::RawPacket(std::uint32_t ip, std::uint16_t port, std::uint16_t length,
     : RawPacket(inetAddress(ip, port), length, socket) {}
 
 RawPacket::RawPacket(std::uint32_t ip, std::uint16_t port, std::span<const std::uint8_t> data)
-    : RawPacket(
-          ip, port,
-          static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), std::numeric_limits<std::uint16_t>::max()))) {
-  if (length_ > 0)
-    std::memcpy(data_.get(), data.data(), length_);
-}
+    : RawPacket(inetAddress(ip, port), data, kInvalidSocket, SystemTimeNow()) {}
 
 RawPacket::RawPacket(const sockaddr_in& address, std::span<const std::uint8_t> data, int socket, std::uint64_t time)
     : address_(address),

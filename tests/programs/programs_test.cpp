@@ -300,6 +300,7 @@ TEST_F(Programs, TheReadmesVirtualPairKeepsItsTakesThroughTheFailover) {
   const fs::path build = fs::path(program("routercontrol")).parent_path().parent_path().parent_path();
   const bool otherBuild = fs::weakly_canonical(build) != fs::weakly_canonical(source() / "build");
   std::map<std::string, std::string> answers;  // the last answer of each board's commands
+  std::string said;                            // every command with its answers, for a failure
   for (std::string line : lines) {
     for (auto at = line.find("/tmp/vpair"); at != std::string::npos; at = line.find("/tmp/vpair", at))
       line.replace(at, 10, frame.string());
@@ -307,12 +308,14 @@ TEST_F(Programs, TheReadmesVirtualPairKeepsItsTakesThroughTheFailover) {
         (line.starts_with("scripts/two-router-board ") || line.starts_with("scripts/virtual-pair start ")))
       line += " " + build.string();
     const auto run = test::Run({"/bin/bash", "-c", line}, {}, source());
-    ASSERT_EQ(run.code, 0) << line << "\n" << run.out << run.err;
+    said += "$ " + line + "\n" + run.out + run.err;
+    ASSERT_EQ(run.code, 0) << said;
     if (line.starts_with("scripts/virtual-pair a ") || line.starts_with("scripts/virtual-pair b "))
       answers[line.substr(std::string("scripts/virtual-pair ").size(), 1)] = run.out;
   }
   const std::string& b = answers["b"];
-  EXPECT_NE(b.find("Board    : SLAVE, ACTIVE"), std::string::npos) << b;
+  EXPECT_NE(b.find("Board    : SLAVE, ACTIVE"), std::string::npos)
+      << said << "a's console:\n" << slurp(frame / "a.out") << "b's console:\n" << slurp(frame / "b.out");
   EXPECT_EQ(slurp(frame / "a.out").find("the legacy link sends nothing"), std::string::npos) << slurp(frame / "a.out");
   EXPECT_EQ(slurp(frame / "b.out").find("the legacy link sends nothing"), std::string::npos) << slurp(frame / "b.out");
   // Each take of board a (input to output, from its matrixLog) is at board b's crosspoint.

@@ -21,9 +21,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -240,9 +242,32 @@ int catchUpTicks(const fs::path& root) {
   for (int output = 0; output < kTaken; ++output)
     a.Ask("cellTake " + std::to_string(kInputs[output]) + "," + std::to_string(output));
   a.Ask("tickAdvance 600");
+  // The case starts from a standby that holds the active board's table, and the returning board
+  // from an active partner. A board's start is not on the virtual clock (its files are read in
+  // real time): a loaded machine can leave one starting while the clock goes on, so each state
+  // is waited for, a few ticks at a time, rather than assumed after a number of ticks.
+  const auto until = [](const Shell& mover, const std::function<bool()>& reached, const char* what) {
+    for (int ticks = 0; ticks <= 60 * 120; ticks += 6) {
+      if (reached())
+        return true;
+      mover.Ask("tickAdvance 6");
+    }
+    std::fprintf(stderr, "%s: not after 2 minutes of ticks\n", what);
+    return false;
+  };
+  const std::string taken = statusTable(a);
+  if (!until(a, [&] { return statusTable(b) == taken; }, "the standby's table the active board's")) {
+    b.board->ReadUntil("\n\x01", std::chrono::seconds(1));
+    std::fprintf(stderr, "standby:\n%s%s%s%s\nits console:\n%s%s\n", statusTable(b).c_str(), b.Ask("frontPanelShow").c_str(),
+                 b.Ask("partnerTableShow").c_str(), b.Ask("legacyServerShow").c_str(), b.board->out().c_str(),
+                 b.board->err().c_str());
+    return -1;
+  }
   ::kill(a.board->pid(), SIGKILL);
   a.board->WaitExit(std::chrono::seconds(30));
   b.Ask("tickAdvance 1");
+  if (!until(b, [&] { return b.Ask("frontPanelShow").find(", ACTIVE") != std::string::npos; }, "the standby active"))
+    return -1;
   for (int output = 0; output < kTaken; output += 2)  // half of them swapped with their neighbours
     b.Ask("cellTake " + std::to_string(kInputs[output + 1]) + "," + std::to_string(output));
   b.Ask("tickAdvance 60");
@@ -253,6 +278,10 @@ int catchUpTicks(const fs::path& root) {
       return ticks;
     a.Ask("tickAdvance 6");
   }
+  // Never: what each board shows, for whoever reads the case's error.
+  std::fprintf(stderr, "returning board a:\n%s%s%sactive board b:\n%s%s", statusTable(a).c_str(),
+               a.Ask("partnerTableShow").c_str(), a.Ask("frontPanelShow").c_str(), active.c_str(),
+               b.Ask("frontPanelShow").c_str());
   return -1;
 }
 

@@ -242,8 +242,8 @@ int catchUpTicks(const fs::path& root) {
   for (int output = 0; output < kTaken; ++output)
     a.Ask("cellTake " + std::to_string(kInputs[output]) + "," + std::to_string(output));
   a.Ask("tickAdvance 600");
-  // The case starts from a standby that holds the active board's table, and the returning board
-  // from an active partner. A board's start is not on the virtual clock (its files are read in
+  // The case starts from a standby that has taken the active board's table, and the returning
+  // board from an active partner. A board's start is not on the virtual clock (its files are read in
   // real time): a loaded machine can leave one starting while the clock goes on, so each state
   // is waited for, a few ticks at a time, rather than assumed after a number of ticks.
   const auto until = [](const Shell& mover, const std::function<bool()>& reached, const char* what) {
@@ -255,8 +255,10 @@ int catchUpTicks(const fs::path& root) {
     std::fprintf(stderr, "%s: not after 2 minutes of ticks\n", what);
     return false;
   };
-  const std::string taken = statusTable(a);
-  if (!until(a, [&] { return statusTable(b) == taken; }, "the standby's table the active board's")) {
+  const auto tookTable = [&] {
+    return b.Ask("partnerTableShow").find("\nTables taken whole from the partner 1\n") != std::string::npos;
+  };
+  if (!until(a, tookTable, "the active board's table taken whole by the standby")) {
     b.board->ReadUntil("\n\x01", std::chrono::seconds(1));
     std::fprintf(stderr, "standby:\n%s%s%s%s\nits console:\n%s%s\n", statusTable(b).c_str(), b.Ask("frontPanelShow").c_str(),
                  b.Ask("partnerTableShow").c_str(), b.Ask("legacyServerShow").c_str(), b.board->out().c_str(),

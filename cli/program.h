@@ -16,11 +16,11 @@ enum ExitCode : int { kSuccess = 0, kFailure = 1, kUsage = 2 };
 // "VERSION (commit HASH)", fixed when the build was configured ("unknown" without git).
 std::string_view buildIdentity();
 
-// One program's name and usage text. Thread-safe: it only writes to the standard streams.
 // What a word no command takes is: "unknown option --x" for a word that begins with "-",
 // "unknown command x" for any other.
 std::string unknownWordText(std::string_view word);
 
+// One program's name and usage text. Thread-safe: it only writes to the standard streams.
 class Program {
  public:
   // `usage` is the whole help text, ending in a newline.

@@ -259,16 +259,17 @@ int catchUpTicks(const fs::path& root) {
     return b.Ask("partnerTableShow").find("\nTables taken whole from the partner 1\n") != std::string::npos;
   };
   if (!until(a, tookTable, "the active board's table taken whole by the standby")) {
-    b.board->ReadUntil("\n\x01", std::chrono::seconds(1));
-    std::fprintf(stderr, "standby:\n%s%s%s%s\nits console:\n%s%s\n", statusTable(b).c_str(), b.Ask("frontPanelShow").c_str(),
-                 b.Ask("partnerTableShow").c_str(), b.Ask("legacyServerShow").c_str(), b.board->out().c_str(),
-                 b.board->err().c_str());
+    b.board->ReadUntil("\n\x01", std::chrono::seconds(1));  // a text it never prints: its console so far
+    std::fprintf(stderr, "standby:\n%s%s%s%s\nits console:\n%s%s\n", statusTable(b).c_str(),
+                 b.Ask("frontPanelShow").c_str(), b.Ask("partnerTableShow").c_str(), b.Ask("legacyServerShow").c_str(),
+                 b.board->out().c_str(), b.board->err().c_str());
     return -1;
   }
   ::kill(a.board->pid(), SIGKILL);
   a.board->WaitExit(std::chrono::seconds(30));
   b.Ask("tickAdvance 1");
-  if (!until(b, [&] { return b.Ask("frontPanelShow").find(", ACTIVE") != std::string::npos; }, "the standby active"))
+  const auto standbyActive = [&] { return b.Ask("frontPanelShow").find(", ACTIVE") != std::string::npos; };
+  if (!until(b, standbyActive, "the standby active"))
     return -1;
   for (int output = 0; output < kTaken; output += 2)  // half of them swapped with their neighbours
     b.Ask("cellTake " + std::to_string(kInputs[output + 1]) + "," + std::to_string(output));

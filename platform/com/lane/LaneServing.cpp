@@ -21,7 +21,9 @@ namespace {
 bool doneAlready(kj::Promise<void>& done, kj::Maybe<kj::Exception>& failed) {
   auto& node = kj::_::PromiseNode::from(done);
   const auto& kind = typeid(node);
-  if (kind != typeid(kj::_::ImmediatePromiseNode<kj::_::Void>) && kind != typeid(kj::_::ImmediateBrokenPromiseNode))
+  if (kind == typeid(kj::_::ImmediatePromiseNode<kj::_::Void>))
+    return true;  // a value alone, nothing to take from it
+  if (kind != typeid(kj::_::ImmediateBrokenPromiseNode))
     return false;
   kj::_::ExceptionOr<kj::_::Void> result;
   node.get(result);
@@ -66,7 +68,8 @@ void LaneServingQueue::queueFramed(LaneOffered& offered, const CanonicalLaneFram
 
 // The parameters' data of each call lie in turn beside the frames of the read, and each call is
 // made in a context that holds them alone; larger ones are laid in frames of their own, the
-// first written whole, each after it copied from the one before.
+// first written whole, each after it copied from the one before. The run is one entry of the
+// queue, its calls made in turn from it.
 void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::uint32_t object,
                                 std::uint64_t interfaceId, std::uint16_t methodId,
                                 capnp::List<capnp::AnyStruct>::Reader params, const capnp::ReaderOptions& options) {
@@ -78,28 +81,35 @@ void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::
   const std::size_t each = alone ? dataBytes : at.size;
   const std::size_t runAt = queuedFrames_.size();
   queuedFrames_.resize(runAt + params.size() * each);
-  for (capnp::uint i = 0; i < params.size(); ++i) {
-    const auto data = params[i].getDataSection();
-    const std::uint32_t question = first + i;
-    const std::size_t frameAt = runAt + i * each;
-    kj::byte* f = queuedFrames_.data() + frameAt;
-    if (alone) {
-      if (data.size() != 0)  // a run of calls of no data has no bytes to copy, nor a pointer to them
-        std::memcpy(f, data.begin(), data.size());
-    } else {
-      if (i == 0) {
-        writePlainCallFrame(f, interfaceId, methodId, data);  // on the room resize() cleared
-        putLittle32(f + at.objectAt, object);
+  kj::byte* run = queuedFrames_.data() + runAt;
+  // Elements without pointers whose data lie one after the other, as a list of structs of plain
+  // data (or of numbers) holds them: their data are copied at once.
+  const auto raw = capnp::AnyList::Reader(params).getRawBytes();
+  if (alone && dataBytes != 0 && raw.size() == params.size() * dataBytes) {
+    std::memcpy(run, raw.begin(), raw.size());
+  } else {
+    for (capnp::uint i = 0; i < params.size(); ++i) {
+      const auto data = params[i].getDataSection();
+      kj::byte* f = run + i * each;
+      if (alone) {
+        if (data.size() != 0)  // a run of calls of no data has no bytes to copy, nor a pointer to them
+          std::memcpy(f, data.begin(), data.size());
       } else {
-        std::memcpy(f, f - at.size, at.paramsAt);
-        std::memcpy(f + at.paramsAt, data.begin(), data.size());
+        if (i == 0) {
+          writePlainCallFrame(f, interfaceId, methodId, data);  // on the room resize() cleared
+          putLittle32(f + at.objectAt, object);
+        } else {
+          std::memcpy(f, f - at.size, at.paramsAt);
+          std::memcpy(f + at.paramsAt, data.begin(), data.size());
+        }
+        putLittle32(f + at.questionAt, first + i);
       }
-      putLittle32(f + at.questionAt, question);
     }
-    Queued q{{}, {}, nullptr, offered.server, interfaceId, methodId, question, frameAt, each, options, true, alone};
-    holdObject(q, offered);
-    queued_.push_back(kj::mv(q));
   }
+  Queued q{{}, {}, nullptr, offered.server, interfaceId, methodId, first, runAt, each, options, true, alone,
+           static_cast<std::uint32_t>(params.size())};
+  holdObject(q, offered);
+  queued_.push_back(kj::mv(q));
   serveLater();
 }
 
@@ -135,11 +145,16 @@ void LaneServingQueue::serveQueued() {
   std::size_t next = 0;
   while (next < servingBatch_.size()) {
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
-                   for (; next < servingBatch_.size(); ++next) serveQueuedOne(servingBatch_[next], running);
+                   for (; next < servingBatch_.size(); ++next) {
+                     auto& q = servingBatch_[next];
+                     for (; q.served < q.count; ++q.served) serveQueuedOne(q, running);
+                   }
                  })) {
-      auto& q = servingBatch_[next++];
-      lane_.answerFailure(q.question, *problem);
+      auto& q = servingBatch_[next];
+      lane_.answerFailure(q.question + q.served, *problem);
       q.context = nullptr;  // its object is let go with the batch (others may share its hold)
+      if (++q.served >= q.count)
+        ++next;
     }
   }
   servingBatch_.clear();
@@ -150,22 +165,24 @@ void LaneServingQueue::serveQueued() {
     lane_.calls_.add(kj::joinPromises(running.releaseAsArray()));
 }
 
-// Makes a queued call; throws where making it (its context or the server's dispatch) throws.
+// Makes a queued call (of a run, its next); throws where making it (its context or the
+// server's dispatch) throws.
 void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running) {
   if (!q.context) {
     // A call read in place: made in the context of the last call where no one holds that any
     // more (most are answered as they return), else in one of its own.
-    auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt, q.frameSize);
+    const std::uint32_t question = q.question + q.served;
+    auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt + q.served * q.frameSize, q.frameSize);
     const bool reusable = spare_.get() != nullptr && !spare_->isShared();
     if (q.paramsAlone) {
       if (reusable)
-        spare_->reuseForParams(q.question, framed);
+        spare_->reuseForParams(question, framed);
       else
-        spare_ = kj::refcounted<LaneCallContext>(q.question, framed);
+        spare_ = kj::refcounted<LaneCallContext>(question, framed);
     } else if (reusable) {
-      spare_->reuse(q.question, framed, q.options, q.plain);
+      spare_->reuse(question, framed, q.options, q.plain);
     } else {
-      spare_ = kj::refcounted<LaneCallContext>(q.question, framed, q.options, q.plain);
+      spare_ = kj::refcounted<LaneCallContext>(question, framed, q.options, q.plain);
     }
     q.context = kj::addRef(*spare_);
   }
@@ -178,7 +195,7 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
   kj::Maybe<kj::Exception> failed;
   if (doneAlready(done, failed)) {
     KJ_IF_MAYBE (e, failed) {
-      lane_.answerFailure(q.question, *e);
+      lane_.answerFailure(q.context->question(), *e);
     } else {
       lane_.answered(*q.context, true);
     }

@@ -55,6 +55,8 @@ class LaneServingQueue {
 
  private:
   // A call read in place has no context yet: its frame's bytes are in queuedFrames_ at frameAt.
+  // A run's calls are one entry: `count` calls of questions from `question` on, each one's bytes
+  // `frameSize` after the one before, `served` of them made so far.
   struct Queued {
     kj::Own<LaneCallContext> context;
     // Its object's hold, or none where it shares the hold of the call queued before it (holdObject).
@@ -68,6 +70,8 @@ class LaneServingQueue {
     capnp::ReaderOptions options = {};
     bool plain = false;        // a frame this lane wrote, laid out canonically with plain parameters
     bool paramsAlone = false;  // not a frame: the data of plain parameters, of a call of a run
+    std::uint32_t count = 1;
+    std::uint32_t served = 0;
   };
   void holdObject(Queued& q, LaneOffered& offered);
   void serveLater();

@@ -70,15 +70,20 @@ struct LaneSink final : ITestEvents::Server {
 
 // A sink that keeps what it hears, and throws at the notification `refused` instead.
 struct RefusingSink final : ITestEvents::Server {
-  RefusingSink(std::vector<std::uint32_t>& heard, std::uint32_t refused) : heard(heard), refused(refused) {}
+  // `later`: the item whose call is done a turn after it was made, not as it returns.
+  RefusingSink(std::vector<std::uint32_t>& heard, std::uint32_t refused, std::uint32_t later = 0)
+      : heard(heard), refused(refused), later(later) {}
   kj::Promise<void> notify(NotifyContext context) override {
     const auto n = context.getParams().getN();
     KJ_REQUIRE(n != refused, "refused");
     heard.push_back(n);
+    if (n == later)
+      return kj::evalLater([] {});
     return kj::READY_NOW;
   }
   std::vector<std::uint32_t>& heard;
   std::uint32_t refused;
+  std::uint32_t later;
 };
 
 // A server and its client on the two ends of a socket pair, on one loop: the server offers its

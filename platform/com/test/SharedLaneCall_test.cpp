@@ -152,6 +152,7 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     std::vector<std::uint32_t> items;
     std::size_t told;  // of the run's calls
     std::vector<std::uint32_t> heard;
+    std::uint32_t later = 0;  // the item whose call is done a turn after it returns
   };
   const Case cases[] = {
       {"served here", true, std::nullopt, {11, 12, 14, 15}, 4, {11, 12, 14, 15}},
@@ -160,6 +161,8 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
       {"a prefix", true, std::nullopt, {11, 12, 14, 15}, 2, {11, 12}},
       {"one that throws, served here", true, std::nullopt, {11, 13, 14}, 3, {11, 14}},
       {"one that throws, through the RPC library", false, std::nullopt, {11, 13, 14}, 3, {11, 14}},
+      {"one done a turn later, served here", true, std::nullopt, {11, 12, 14}, 3, {11, 12, 14}, 12},
+      {"one done a turn later and one that throws", true, std::nullopt, {12, 13, 14}, 3, {12, 14}, 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,7 +170,7 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     auto sender = kj::refcounted<Lane>(toPeer);
     auto peer = kj::refcounted<Lane>(fromPeer);
     std::vector<std::uint32_t> heard;
-    auto server = kj::heap<RefusingSink>(heard, 13);
+    auto server = kj::heap<RefusingSink>(heard, 13, c.later);
     auto* served = server.get();
     const auto id = c.servedHere ? peer->offer(capnp::Capability::Client(kj::mv(server)), served, true)
                                  : peer->offer(capnp::Capability::Client(kj::mv(server)), nullptr, true);

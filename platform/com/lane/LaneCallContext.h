@@ -142,7 +142,8 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     KJ_REQUIRE(words <= kMostParamsWords, "parameters too large to be kept alone", data.size());
     auto bytes = kj::arrayPtr(inline_, 1 + words).asBytes();
     laneframes::putLittle(bytes.begin(), laneframes::structRightAfter(static_cast<std::uint16_t>(words), 0));
-    std::memcpy(bytes.begin() + 8, data.begin(), data.size());
+    if (data.size() != 0)  // the calls of a run of no data have no bytes, nor a pointer to them
+      std::memcpy(bytes.begin() + 8, data.begin(), data.size());
     std::memset(bytes.begin() + 8 + data.size(), 0, bytes.size() - 8 - data.size());
     params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(inline_));
     plain_ = true;

@@ -43,19 +43,20 @@ kj::Promise<void> answerQuery(Context& c, std::uint64_t sink) {
 }
 
 // The lines of one turn of the loop leave together at the turn's end: one write a turn, as the
-// batched relay's readers make one a batch.
+// batched relay's readers make one a batch. A sink appends its line to the turn's (open()), as
+// a reader appends each datagram's lines to its batch's.
 class TurnLines {
  public:
-  void add(std::string line) {
-    lines_ += line;
-    if (writing_)
-      return;
-    writing_ = true;
-    write_ = kj::evalLast([this] {
-               writing_ = false;
-               writeLine(lines_);
-               lines_.clear();
-             }).eagerlyEvaluate(nullptr);
+  std::string& open() {
+    if (!writing_) {
+      writing_ = true;
+      write_ = kj::evalLast([this] {
+                 writing_ = false;
+                 writeLine(lines_);
+                 lines_.clear();
+               }).eagerlyEvaluate(nullptr);
+    }
+    return lines_;
   }
 
  private:
@@ -71,10 +72,10 @@ class ErrorSink final : public IErrNotify::Server {
   }
   kj::Promise<void> onErrorStatus(OnErrorStatusContext c) override {
     auto message = c.getParams().getMessage();
-    std::string line = "message = \"";
-    line.append(reinterpret_cast<const char*>(message.begin()), message.size());
-    line += "\"\n";
-    lines_.add(std::move(line));
+    auto& out = lines_.open();
+    out += "message = \"";
+    out.append(reinterpret_cast<const char*>(message.begin()), message.size());
+    out += "\"\n";
     return kj::READY_NOW;
   }
 
@@ -89,8 +90,8 @@ class RouterSink final : public IRouterNotify::Server {
   }
   kj::Promise<void> onStatusChange(OnStatusChangeContext c) override {
     auto p = c.getParams();
-    lines_.add("output " + std::to_string(p.getOutput()) + " level " + std::to_string(p.getLevel()) + " input " +
-               std::to_string(p.getInput()) + "\n");
+    lines_.open() += "output " + std::to_string(p.getOutput()) + " level " + std::to_string(p.getLevel()) +
+                     " input " + std::to_string(p.getInput()) + "\n";
     return kj::READY_NOW;
   }
 

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <memory>
-#include <utility>
 
 #include "platform/com/lane/LaneCallContext.h"
 #include "platform/com/lane/LaneOffers.h"
@@ -47,7 +46,7 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
       takeCalls(root.getCalls(), frame->getOptions());
       break;
     case LaneFrame::DROP:
-      forgetObject(root.getDrop());
+      objects_.erase(root.getDrop());
       break;
     case LaneFrame::OFFERED: {
       auto offered = root.getOffered();
@@ -69,14 +68,14 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
     // A call of a sink served in this process: its frame is copied for the call, which is made
     // with the others of the read in a later turn (queueServed).
     auto call = root.getCall();
-    auto* offered = this->offered(call.getObject());
-    if (offered == nullptr || !offered->servedHere())
+    auto it = objects_.find(call.getObject());
+    if (it == objects_.end() || !it->second.servedHere())
       return false;
     // Copied bytewise: a word cannot be copied as a value, which some compilers' form of
     // heapArray over a const range asks.
     auto copy = kj::heapArray<capnp::word>(words.size());
     std::memcpy(copy.begin(), words.begin(), words.size() * sizeof(capnp::word));
-    serving_.queueCopied(*offered, call.getQuestion(), call.getInterfaceId(), call.getMethodId(), kj::mv(copy),
+    serving_.queueCopied(it->second, call.getQuestion(), call.getInterfaceId(), call.getMethodId(), kj::mv(copy),
                          frame.getOptions());
     return true;
   }
@@ -100,28 +99,6 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
   return true;
 }
 
-LaneOffered* Lane::offered(std::uint32_t id) {
-  if (last_ != nullptr && lastId_ == id)
-    return last_;
-  auto it = objects_.find(id);
-  if (it == objects_.end())
-    return nullptr;
-  lastId_ = id;
-  last_ = &it->second;
-  return last_;
-}
-
-void Lane::forgetObject(std::uint32_t id) {
-  if (lastId_ == id)
-    last_ = nullptr;
-  objects_.erase(id);
-}
-
-std::map<std::uint32_t, LaneOffered> Lane::takeObjects() {
-  last_ = nullptr;
-  return std::exchange(objects_, {});
-}
-
 void Lane::ended(const kj::Exception& why) {
   if (!wire_)
     return;
@@ -135,7 +112,7 @@ void Lane::ended(const kj::Exception& why) {
     }
   }
   // The objects go after this turn, not inside the read that saw the end.
-  auto objects = std::make_shared<std::map<std::uint32_t, LaneOffered>>(takeObjects());
+  auto objects = std::make_shared<std::map<std::uint32_t, LaneOffered>>(kj::mv(objects_));
   calls_.add(kj::evalLater([objects] { objects->clear(); }));
 }
 
@@ -223,8 +200,9 @@ void Lane::takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions
   const std::uint32_t object = calls.getObject();
   const std::uint64_t interfaceId = calls.getInterfaceId();
   const std::uint16_t methodId = calls.getMethodId();
-  if (auto* offered = this->offered(object); offered != nullptr && offered->servedHere()) {
-    serving_.queueRun(*offered, first, object, interfaceId, methodId, params, options);
+  auto it = objects_.find(object);
+  if (it != objects_.end() && it->second.servedHere()) {
+    serving_.queueRun(it->second, first, object, interfaceId, methodId, params, options);
     return;
   }
   const auto at = plainCallFrameOf(params[0].getDataSection().size());

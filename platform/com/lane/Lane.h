@@ -134,16 +134,8 @@ class Lane final : public kj::Refcounted {
     void taskFailed(kj::Exception&&) override {}
   };
 
-  // The object offered as `id`, or null; the last one found is kept, as a sink's calls come
-  // one after another (an entry of objects_ goes only through forgetObject and takeObjects).
-  LaneOffered* offered(std::uint32_t id);
-  void forgetObject(std::uint32_t id);
-  std::map<std::uint32_t, LaneOffered> takeObjects();
-
   LaneWire* wire_;  // null once the connection ended
   std::map<std::uint32_t, LaneOffered> objects_;
-  std::uint32_t lastId_ = 0;
-  LaneOffered* last_ = nullptr;  // objects_'s entry for lastId_, while there is one
   std::uint32_t nextObject_ = 1;
   LaneQuestions questions_;
   std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>> toldRuns_;  // answeredRun's (room kept)

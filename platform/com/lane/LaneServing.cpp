@@ -219,10 +219,10 @@ bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOp
   }
   if (frame.kind != CanonicalLaneFrame::kCall)
     return false;
-  auto* offered = this->offered(frame.object);
-  if (offered == nullptr || !offered->servedHere())
+  auto it = objects_.find(frame.object);
+  if (it == objects_.end() || !it->second.servedHere())
     return false;
-  serving_.queueFramed(*offered, frame, framed, options);
+  serving_.queueFramed(it->second, frame, framed, options);
   return true;
 }
 

@@ -126,6 +126,20 @@ kj::Own<capnp::MessageReader> RunOfCalls(std::uint32_t object,
   return kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(words));
 }
 
+// A lane on a wire that keeps its frames, its object `id` a sink refusing item 13, served in the
+// lane's process (called straight) or through the RPC library.
+struct SinkOnLane {
+  explicit SinkOnLane(bool servedHere = true) : peer(kj::refcounted<Lane>(wire)) {
+    auto server = kj::heap<RefusingSink>(heard, 13);
+    auto* served = server.get();
+    id = peer->offer(capnp::Capability::Client(kj::mv(server)), servedHere ? served : nullptr, true);
+  }
+  FramesWire wire;
+  std::vector<std::uint32_t> heard;
+  kj::Own<Lane> peer;
+  std::uint32_t id = 0;
+};
+
 TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
@@ -248,17 +262,12 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.what);
-    FramesWire wire;
-    auto peer = kj::refcounted<Lane>(wire);
-    std::vector<std::uint32_t> heard;
-    auto server = kj::heap<RefusingSink>(heard, 13);
-    auto* served = server.get();
-    const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), served, true);
-    EXPECT_ANY_THROW(peer->received(RunOfCalls(id, b.params)));
+    SinkOnLane lane;
+    EXPECT_ANY_THROW(lane.peer->received(RunOfCalls(lane.id, b.params)));
     for (int turn = 0; turn < 10; ++turn) waitScope.poll();
-    EXPECT_TRUE(heard.empty());
-    EXPECT_TRUE(wire.frames.empty());
-    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    EXPECT_TRUE(lane.heard.empty());
+    EXPECT_TRUE(lane.wire.frames.empty());
+    lane.peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     waitScope.poll();
   }
 }
@@ -296,16 +305,11 @@ TEST(LaneRuns, EachCallOfARunHearsItsParametersHoweverTheRunLaysThemOut) {
   for (const auto& layout : layouts) {
     for (const bool servedHere : {true, false}) {
       SCOPED_TRACE(std::string(layout.what) + (servedHere ? ", served here" : ", through the RPC library"));
-      FramesWire wire;
-      auto peer = kj::refcounted<Lane>(wire);
-      std::vector<std::uint32_t> heard;
-      auto server = kj::heap<RefusingSink>(heard, 13);
-      auto* served = server.get();
-      const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), servedHere ? served : nullptr, true);
-      peer->received(RunOfCalls(id, layout.params));
-      for (int turn = 0; turn < 10 && heard.size() < values.size(); ++turn) waitScope.poll();
-      EXPECT_EQ(heard, values);
-      peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+      SinkOnLane lane(servedHere);
+      lane.peer->received(RunOfCalls(lane.id, layout.params));
+      for (int turn = 0; turn < 10 && lane.heard.size() < values.size(); ++turn) waitScope.poll();
+      EXPECT_EQ(lane.heard, values);
+      lane.peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
       waitScope.poll();
     }
   }
@@ -316,20 +320,18 @@ TEST(LaneRuns, EachCallOfARunHearsItsParametersHoweverTheRunLaysThemOut) {
 TEST(LaneRuns, ACallToAnObjectThePeerDroppedReachesNoSinkAndIsAnsweredWithAFailure) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
-  FramesWire wire;
-  auto peer = kj::refcounted<Lane>(wire);
-  std::vector<std::uint32_t> heard;
-  auto server = kj::heap<RefusingSink>(heard, 13);
-  auto* served = server.get();
-  const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), served, true);
-  auto runOf = [id](std::uint32_t n) {
+  SinkOnLane lane;
+  auto& wire = lane.wire;
+  auto& peer = lane.peer;
+  auto& heard = lane.heard;
+  auto runOf = [id = lane.id](std::uint32_t n) {
     return RunOfCalls(id, [n](capnp::AnyPointer::Builder p) { p.initAs<capnp::List<std::uint32_t>>(1).set(0, n); });
   };
   peer->received(runOf(11));
   for (int turn = 0; turn < 10 && heard.empty(); ++turn) waitScope.poll();
   ASSERT_EQ(heard, std::vector<std::uint32_t>{11});
   capnp::MallocMessageBuilder drop;
-  drop.initRoot<schema::LaneFrame>().setDrop(id);
+  drop.initRoot<schema::LaneFrame>().setDrop(lane.id);
   auto words = capnp::messageToFlatArray(drop);
   peer->received(kj::Own<capnp::MessageReader>(kj::heap<capnp::FlatArrayMessageReader>(words)).attach(kj::mv(words)));
   wire.frames.clear();

@@ -547,9 +547,16 @@ void LegacyTask::ScheduleActor(Actor* actor, RCDataList* list, bool isSwitch, in
     return;
   }
   attached[index] = {isSwitch ? kKindSwitch : kKindLock, record};
+  // The list is watched before the actor is filed: once filed it may be carried out and come
+  // back through the feedback pass before this task runs again (a busy machine), and a list
+  // nobody watched then is answered to nobody, its record kept for good.
+  const bool watched = observer.WatchList(*list) == 0;
   const std::uint32_t word = FileActor(actor);
   if ((word & Schedule::ACTOR_REJECTED) != 0) {
+    // A refused list is never notified: its watch and attachment end here.
     ++counters.actorsRejected;
+    if (watched)
+      (void)observer.RemoveFromWatch(*list);
     attached[index] = {};
     FreeRecord(isSwitch, record);
     delete actor;
@@ -557,7 +564,7 @@ void LegacyTask::ScheduleActor(Actor* actor, RCDataList* list, bool isSwitch, in
   }
   if (isSwitch)
     ++counters.switchRequestsScheduled;
-  if (observer.WatchList(*list) != 0) {
+  if (!watched) {
     // No answer will come for this list: its record is freed now rather than never.
     ++counters.watchListUnavailable;
     attached[index] = {};

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/testing/boardZone.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/host/clock/boardClock.h"
@@ -622,23 +624,69 @@ TEST_F(LegacyTaskTest, AHalloIsStoredForItsBoard) {
 namespace rc {
 namespace {
 
-LegacyTask* watchingTask = nullptr;
-// Files the actor after the task's observer already watches its list, so the task's own
-// watch fails.
-std::uint32_t FileWatched(Actor* actor) {
-  EXPECT_EQ(watchingTask->Observer().WatchList(*static_cast<LogicalSwitchActor*>(actor)->GetListPtr()), 0);
-  return TaskFile(actor);
-}
-
 TEST_F(LegacyTaskTest, ARequestWhoseListCannotBeWatchedFreesItsRecord) {
-  watchingTask = task;
-  LegacyTask::SetScheduler(&FileWatched);
+  // Every list of the pool is watched already, so the task's own watch of its list fails.
+  SwitchListStore* store = RouterControlBase::GetSwitchListStore();
+  for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i)
+    ASSERT_EQ(task->Observer().WatchList(*store->GetOriginalList(i)), 0);
   Receive(fx::pcTakeRequest());
   EXPECT_EQ(task->Count().watchListUnavailable, 1u);
   EXPECT_EQ(task->SwitchListsOutstanding(), 0) << "600 such requests would otherwise stop every request";
   RunFiled();
   EXPECT_EQ(Matrix().Input(0, 3), 7) << "the switch still runs";
   EXPECT_TRUE(taskWire.empty()) << "but no response follows";
+  for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i)
+    (void)task->Observer().RemoveFromWatch(*store->GetOriginalList(i));
+}
+
+// A request the storyboard refuses leaves no record and no list watched: the next request to
+// take that list is watched and answered.
+TEST_F(LegacyTaskTest, ARefusedRequestLeavesNoRecordAndNoListWatched) {
+  LegacyTask::SetScheduler([](Actor*) -> std::uint32_t { return Schedule::ACTOR_REJECTED; });
+  Receive(fx::pcTakeRequest());
+  Receive(fx::pcLockRequest());
+  LegacyTask::SetScheduler(&TaskFile);
+  EXPECT_EQ(task->Count().actorsRejected, 2u);
+  EXPECT_EQ(task->SwitchListsOutstanding(), 0);
+  EXPECT_EQ(task->SecurityListsOutstanding(), 0);
+  SwitchListStore* store = RouterControlBase::GetSwitchListStore();
+  for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i) {
+    EXPECT_EQ(task->Observer().WatchList(*store->GetOriginalList(i)), 0) << "list " << i << " is still watched";
+    (void)task->Observer().RemoveFromWatch(*store->GetOriginalList(i));
+  }
+}
+
+// What the storyboard does with a filed actor before the filing returns: a task that a busy
+// machine holds back between filing a request and its next step finds the list carried out.
+std::function<void()> carryOutFiled;
+std::uint32_t FileAndCarryOut(Actor* actor) {
+  TaskFile(actor);
+  carryOutFiled();
+  return 0;
+}
+
+// A take or a lock whose list is carried out and back through the feedback pass before the
+// task that filed it runs again is still answered, and its record freed.
+TEST_F(LegacyTaskTest, ARequestCarriedOutBeforeItsFilingReturnsIsAnswered) {
+  carryOutFiled = [this] { RunFiled(); };
+  LegacyTask::SetScheduler(&FileAndCarryOut);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> datagram;
+  } cases[] = {{"a take", fx::pcTakeRequest()}, {"a lock", fx::pcLockRequest()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    taskWire.clear();
+    Receive(c.datagram);
+    ASSERT_EQ(taskWire.size(), 1u) << "answered";
+    EXPECT_EQ(taskWire[0].body[0], kResponseFlag);
+    EXPECT_EQ(task->SwitchListsOutstanding(), 0);
+    EXPECT_EQ(task->SecurityListsOutstanding(), 0);
+  }
+  EXPECT_EQ(task->Count().switchResponsesSent, 1u);
+  EXPECT_EQ(task->Count().securityResponsesSent, 1u);
+  LegacyTask::SetScheduler(&TaskFile);
+  carryOutFiled = nullptr;
 }
 
 TEST_F(LegacyTaskTest, TheSwitchLogKeepsTheLast1999OldestFirst) {

@@ -87,15 +87,20 @@ int CellCp::Take(std::uint16_t input, std::uint16_t output) {
   entry.SetLevel(web.Level());
   entry.SetInput(input);
   entry.SetOutput(output);
+  // The list is watched before the take is filed: once filed it may be carried out and come
+  // back before this task runs again (a busy machine), and a list nobody watched then tells
+  // nobody. One that cannot be watched is never notified: the wait below then runs out and
+  // says so.
+  const bool watched = WatchList(list) == 0;
   // A refused actor is destroyed by the filing (its list goes home answered as rejected).
   if ((DeferredTake::FileActor(actor) & Schedule::ACTOR_REJECTED) != 0) {
+    if (watched)
+      (void)RemoveFromWatch(list);  // a refused list is never notified
     // Before the system engages the storyboard has no directors and refuses every take.
     const Storyboard* board = Storyboard::Current();
     return Refuse(board == nullptr || !board->Engaged() ? "the board has not engaged yet"
                                                         : "The take was refused by the storyboard");
   }
-  // A list that cannot be watched is never notified: the wait below then runs out and says so.
-  (void)WatchList(list);
   if (takeSem_ != nullptr && rtos::semTake(takeSem_, cellTakeTicks) != rtos::OK) {
     // The take stays scheduled; only the wait for its notification ends.
     rtos::logMsg("CellCp: no status notification within %d ticks of the take of input %d to output %d\n",

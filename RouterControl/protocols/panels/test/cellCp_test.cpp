@@ -116,6 +116,35 @@ TEST_F(PanelsTest, ACellTakeWithoutNotificationEndsItsWaitAtTheBound) {
   EXPECT_EQ(filed.size(), 1u);
 }
 
+// A cell take's list is watched before the take is filed, so that a take carried out and back
+// before the panel's task runs again still ends its wait; a refused take leaves no watch.
+RCDataList* fileWatchedList = nullptr;
+int fileWatchedAgain = 0;
+std::uint32_t FileWatchingAgain(Actor* actor, std::uint32_t answer) {
+  fileWatchedList = static_cast<LogicalSwitchActor*>(actor)->GetListPtr();
+  fileWatchedAgain = CellCp::Instance().WatchList(*fileWatchedList);
+  if (fileWatchedAgain == 0)
+    (void)CellCp::Instance().RemoveFromWatch(*fileWatchedList);
+  return answer == 0 ? File(actor) : answer;
+}
+
+TEST_F(PanelsTest, ACellTakesListIsWatchedBeforeTheTakeIsFiledAndARefusedOneLeavesNoWatch) {
+  StartTwoRouter();
+  cellTakeTicks = 30;
+  DeferredTake::SetScheduler([](Actor* actor) { return FileWatchingAgain(actor, 0); });
+  TakeInTask(7, 3);
+  EXPECT_EQ(fileWatchedAgain, -1) << "the list was watched already when the take was filed";
+  rtos::VirtualClock::advance(31);
+  rtos::VirtualClock::settle();
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(CellCp::Instance().RemoveFromWatch(*fileWatchedList), 0);
+
+  DeferredTake::SetScheduler([](Actor* actor) { return FileWatchingAgain(actor, Schedule::ACTOR_REJECTED); });
+  EXPECT_EQ(CellCp::Instance().Take(7, 4), -1);
+  EXPECT_EQ(CellCp::Instance().WatchList(*fileWatchedList), 0) << "a refused take's list is not left watched";
+  EXPECT_EQ(CellCp::Instance().RemoveFromWatch(*fileWatchedList), 0);
+}
+
 TEST_F(PanelsTest, CellAndWebCallsOutsideTheWebConfigurationAreRefused) {
   StartTwoRouter();
   CellCp& cell = CellCp::Instance();

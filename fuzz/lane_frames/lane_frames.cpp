@@ -101,30 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     left -= look.needed;
     if (!look.lane)
       continue;  // a message of the RPC system, which reads it itself
-    bool ended = false;
-    KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
-                   if (lane->tookFramed(framed, options))
-                     return;
-                   framed[3] &= 0x7f;  // read as the message it is
-                   auto frameWords =
-                       kj::arrayPtr(reinterpret_cast<const capnp::word*>(framed.begin()), framed.size() / 8);
-                   bool taken = false;
-                   try {
-                     capnp::FlatArrayMessageReader inPlace(frameWords, options);
-                     taken = lane->tookInPlace(inPlace, frameWords);
-                   } catch (const kj::Exception&) {
-                   }
-                   if (taken)
-                     return;
-                   auto copy = kj::heapArray<capnp::word>(frameWords.size());
-                   std::memcpy(copy.begin(), frameWords.begin(), framed.size());
-                   auto reader = kj::heap<capnp::FlatArrayMessageReader>(copy, options);
-                   lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(copy)));
-                 })) {
-      (void)problem;
-      ended = true;  // a frame the lane cannot read: the connection ends there
-    }
-    if (ended)
+    // Taken in as the socket's stream takes a frame of the lane: read where it lies when it can
+    // be, else copied out whole; a frame the lane cannot read ends the connection there.
+    const auto take = [&] {
+      if (lane->tookFramed(framed, options))
+        return;
+      framed[3] &= 0x7f;  // read as the message it is
+      auto frameWords = kj::arrayPtr(reinterpret_cast<const capnp::word*>(framed.begin()), framed.size() / 8);
+      bool taken = false;
+      try {
+        capnp::FlatArrayMessageReader inPlace(frameWords, options);
+        taken = lane->tookInPlace(inPlace, frameWords);
+      } catch (const kj::Exception&) {
+      }
+      if (taken)
+        return;
+      auto copy = kj::heapArray<capnp::word>(frameWords.size());
+      std::memcpy(copy.begin(), frameWords.begin(), framed.size());
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(copy, options);
+      lane->received(kj::Own<capnp::MessageReader>(kj::mv(reader)).attach(kj::mv(copy)));
+    };
+    if (kj::runCatchingExceptions(take) != nullptr)
       break;
   }
   for (int turn = 0; turn < 4; ++turn) waitScope.poll();

@@ -315,39 +315,37 @@ TEST(LaneRuns, EachCallOfARunHearsItsParametersHoweverTheRunLaysThemOut) {
   }
 }
 
-// A call to an object its peer let go reaches no sink, though the lane had just found that
-// object for the call before: it is answered with a failure.
+// A call to an object its peer let go, which the calls before it reached, reaches no sink: it
+// is answered with a failure.
 TEST(LaneRuns, ACallToAnObjectThePeerDroppedReachesNoSinkAndIsAnsweredWithAFailure) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
   SinkOnLane lane;
-  auto& wire = lane.wire;
-  auto& peer = lane.peer;
-  auto& heard = lane.heard;
   auto runOf = [id = lane.id](std::uint32_t n) {
     return RunOfCalls(id, [n](capnp::AnyPointer::Builder p) { p.initAs<capnp::List<std::uint32_t>>(1).set(0, n); });
   };
-  peer->received(runOf(11));
-  for (int turn = 0; turn < 10 && heard.empty(); ++turn) waitScope.poll();
-  ASSERT_EQ(heard, std::vector<std::uint32_t>{11});
+  lane.peer->received(runOf(11));
+  for (int turn = 0; turn < 10 && lane.heard.empty(); ++turn) waitScope.poll();
+  ASSERT_EQ(lane.heard, std::vector<std::uint32_t>{11});
   capnp::MallocMessageBuilder drop;
   drop.initRoot<schema::LaneFrame>().setDrop(lane.id);
   auto words = capnp::messageToFlatArray(drop);
-  peer->received(kj::Own<capnp::MessageReader>(kj::heap<capnp::FlatArrayMessageReader>(words)).attach(kj::mv(words)));
-  wire.frames.clear();
-  peer->received(runOf(12));
+  lane.peer->received(
+      kj::Own<capnp::MessageReader>(kj::heap<capnp::FlatArrayMessageReader>(words)).attach(kj::mv(words)));
+  lane.wire.frames.clear();
+  lane.peer->received(runOf(12));
   bool refused = false;
   for (int turn = 0; turn < 10 && !refused; ++turn) {
     waitScope.poll();
-    for (const auto& f : wire.frames) {
+    for (const auto& f : lane.wire.frames) {
       auto reader = ReaderOf(f);
       auto root = reader->getRoot<schema::LaneFrame>();
       refused = refused || (root.isAnswer() && root.getAnswer().isFailure());
     }
   }
   EXPECT_TRUE(refused);
-  EXPECT_EQ(heard, std::vector<std::uint32_t>{11});
-  peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+  EXPECT_EQ(lane.heard, std::vector<std::uint32_t>{11});
+  lane.peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
   waitScope.poll();
 }
 

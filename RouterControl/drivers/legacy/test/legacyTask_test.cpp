@@ -117,6 +117,21 @@ class LegacyTaskTest : public test::BusTest {
     return entries;
   }
 
+  // Has the task's observer watch every list of the pool; how many it could (those nobody
+  // watched). UnwatchEveryList ends those watches.
+  std::uint32_t WatchEveryList() {
+    SwitchListStore* store = RouterControlBase::GetSwitchListStore();
+    std::uint32_t watched = 0;
+    for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i)
+      watched += task->Observer().WatchList(*store->GetOriginalList(i)) == 0 ? 1 : 0;
+    return watched;
+  }
+  void UnwatchEveryList() {
+    SwitchListStore* store = RouterControlBase::GetSwitchListStore();
+    for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i)
+      (void)task->Observer().RemoveFromWatch(*store->GetOriginalList(i));
+  }
+
   LegacyServer* server = nullptr;
   LegacyTask* task = nullptr;
 };
@@ -626,17 +641,14 @@ namespace {
 
 TEST_F(LegacyTaskTest, ARequestWhoseListCannotBeWatchedFreesItsRecord) {
   // Every list of the pool is watched already, so the task's own watch of its list fails.
-  SwitchListStore* store = RouterControlBase::GetSwitchListStore();
-  for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i)
-    ASSERT_EQ(task->Observer().WatchList(*store->GetOriginalList(i)), 0);
+  ASSERT_EQ(WatchEveryList(), SwitchListQueue::kSlots);
   Receive(fx::pcTakeRequest());
   EXPECT_EQ(task->Count().watchListUnavailable, 1u);
   EXPECT_EQ(task->SwitchListsOutstanding(), 0) << "600 such requests would otherwise stop every request";
   RunFiled();
   EXPECT_EQ(Matrix().Input(0, 3), 7) << "the switch still runs";
   EXPECT_TRUE(taskWire.empty()) << "but no response follows";
-  for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i)
-    (void)task->Observer().RemoveFromWatch(*store->GetOriginalList(i));
+  UnwatchEveryList();
 }
 
 // A request the storyboard refuses leaves no record and no list watched: the next request to
@@ -649,11 +661,8 @@ TEST_F(LegacyTaskTest, ARefusedRequestLeavesNoRecordAndNoListWatched) {
   EXPECT_EQ(task->Count().actorsRejected, 2u);
   EXPECT_EQ(task->SwitchListsOutstanding(), 0);
   EXPECT_EQ(task->SecurityListsOutstanding(), 0);
-  SwitchListStore* store = RouterControlBase::GetSwitchListStore();
-  for (std::uint32_t i = 0; i < SwitchListQueue::kSlots; ++i) {
-    EXPECT_EQ(task->Observer().WatchList(*store->GetOriginalList(i)), 0) << "list " << i << " is still watched";
-    (void)task->Observer().RemoveFromWatch(*store->GetOriginalList(i));
-  }
+  EXPECT_EQ(WatchEveryList(), SwitchListQueue::kSlots) << "a refused request's list is still watched";
+  UnwatchEveryList();
 }
 
 // What the storyboard does with a filed actor before the filing returns: a task that a busy

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/turnLines.h"
 #include "platform/com/activation/ComPtr.h"
 #include "platform/com/common/ComSettings.h"
 #include "platform/com/test/TestIds.h"
@@ -365,35 +366,16 @@ class LibrarySubscriptions final : public ITest::Server {
 // of a loop turn in one write.
 class LibrarySink final : public ITestEvents::Server {
  public:
-  explicit LibrarySink(int out) : out_(out) {}
+  explicit LibrarySink(int out) : lines_(out) {}
 
  protected:
   kj::Promise<void> notify(NotifyContext context) override {
-    pending_ += std::to_string(context.getParams().getN()) + "\n";
-    if (!flushing_) {
-      flushing_ = true;
-      flush_ = kj::evalLast([this] {
-                 flushing_ = false;
-                 writeAll(pending_);
-                 pending_.clear();
-               }).eagerlyEvaluate(nullptr);
-    }
+    lines_.open() += std::to_string(context.getParams().getN()) + "\n";
     return kj::READY_NOW;
   }
 
  private:
-  void writeAll(const std::string& text) {
-    for (std::size_t at = 0; at < text.size();) {
-      auto n = ::write(out_, text.data() + at, text.size() - at);
-      if (n <= 0)
-        ::_exit(0);
-      at += static_cast<std::size_t>(n);
-    }
-  }
-  int out_;
-  std::string pending_;
-  bool flushing_ = false;
-  kj::Promise<void> flush_ = nullptr;
+  bench::TurnLines lines_;
 };
 
 void BM_LibraryNotificationsToSubscribers(benchmark::State& state) {

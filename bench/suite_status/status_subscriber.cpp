@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "bench/turnLines.h"
 #include "platform/com/activation/ComPtr.h"
 #include "platform/com/server/Server.h"
 #include "platform/com/lane/Sink.h"
@@ -25,15 +26,6 @@ using suite::schema::IErrStat;
 using suite::schema::IRouterNotify;
 using suite::schema::IRouterStatus;
 
-void writeLine(const std::string& line) {
-  for (std::size_t done = 0; done < line.size();) {
-    const auto n = ::write(1, line.data() + done, line.size() - done);
-    if (n <= 0)
-      ::_exit(0);
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 template <typename Context>
 kj::Promise<void> answerQuery(Context& c, std::uint64_t sink) {
   const auto iid = c.getParams().getIid();
@@ -41,29 +33,6 @@ kj::Promise<void> answerQuery(Context& c, std::uint64_t sink) {
   setStatus(c.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
   return kj::READY_NOW;
 }
-
-// The lines of one turn of the loop leave together at the turn's end: one write a turn, as the
-// batched relay's readers make one a batch. A sink appends its line to the turn's (open()), as
-// a reader appends each datagram's lines to its batch's.
-class TurnLines {
- public:
-  std::string& open() {
-    if (!writing_) {
-      writing_ = true;
-      write_ = kj::evalLast([this] {
-                 writing_ = false;
-                 writeLine(lines_);
-                 lines_.clear();
-               }).eagerlyEvaluate(nullptr);
-    }
-    return lines_;
-  }
-
- private:
-  std::string lines_;
-  bool writing_ = false;
-  kj::Promise<void> write_ = nullptr;
-};
 
 class ErrorSink final : public IErrNotify::Server {
  public:
@@ -80,7 +49,7 @@ class ErrorSink final : public IErrNotify::Server {
   }
 
  private:
-  TurnLines lines_;
+  bench::TurnLines lines_{1};
 };
 
 class RouterSink final : public IRouterNotify::Server {
@@ -96,7 +65,7 @@ class RouterSink final : public IRouterNotify::Server {
   }
 
  private:
-  TurnLines lines_;  // a report's changes come in one turn
+  bench::TurnLines lines_{1};  // a report's changes come in one turn
 };
 
 int fail(const std::string& text, HRESULT hr) {
@@ -119,7 +88,7 @@ int subscribe(const char* progId, Advise advise) {
       [&](auto& r) { cookie = r.getCookie(); });
   if (FAILED(hr))
     return fail(server.GetErrorInfo().value_or(""), hr);
-  writeLine("status = 0\ncookie = " + std::to_string(cookie) + "\n");
+  bench::WriteAll(1, "status = 0\ncookie = " + std::to_string(cookie) + "\n");
   char buffer[64];
   while (::read(0, buffer, sizeof buffer) > 0) {
   }

@@ -651,13 +651,12 @@ TEST_F(LegacyTaskTest, ARequestWhoseListCannotBeWatchedFreesItsRecord) {
   UnwatchEveryList();
 }
 
-// A request the storyboard refuses leaves no record and no list watched: the next request to
-// take that list is watched and answered.
+// A request the storyboard refuses leaves no record and no list watched: every list of the pool
+// can be watched again afterwards.
 TEST_F(LegacyTaskTest, ARefusedRequestLeavesNoRecordAndNoListWatched) {
   LegacyTask::SetScheduler([](Actor*) -> std::uint32_t { return Schedule::ACTOR_REJECTED; });
   Receive(fx::pcTakeRequest());
   Receive(fx::pcLockRequest());
-  LegacyTask::SetScheduler(&TaskFile);
   EXPECT_EQ(task->Count().actorsRejected, 2u);
   EXPECT_EQ(task->SwitchListsOutstanding(), 0);
   EXPECT_EQ(task->SecurityListsOutstanding(), 0);
@@ -694,7 +693,6 @@ TEST_F(LegacyTaskTest, ARequestCarriedOutBeforeItsFilingReturnsIsAnswered) {
   }
   EXPECT_EQ(task->Count().switchResponsesSent, 1u);
   EXPECT_EQ(task->Count().securityResponsesSent, 1u);
-  LegacyTask::SetScheduler(&TaskFile);
   carryOutFiled = nullptr;
 }
 

@@ -62,7 +62,14 @@ kj::Promise<void> acceptFrom(ServerLoop& loop, kj::ConnectionReceiver& receiver,
               logLine(std::string("dropped a connection that could not be admitted (") + e->getDescription().cStr() +
                       ")");
             }
-            return acceptFrom(loop, receiver, admit, false);
+            // The next accept waits for the loop's next look at its descriptors and timers, which
+            // comes once its queue has run dry, the work held for the end of a turn (the answers
+            // its connections send) included. Accept answers at once while clients wait: clients
+            // that connect again as soon as they are closed would otherwise keep every other
+            // connection of the loop unserved for as long as they went on.
+            return loop.timer().afterDelay(0 * kj::NANOSECONDS).then([&loop, &receiver, admit] {
+              return acceptFrom(loop, receiver, admit, false);
+            });
           },
           [&loop, &receiver, admit, failing](kj::Exception&& e) -> kj::Promise<void> {
             // Out of descriptors (EMFILE, ENFILE) or another failure of the moment: the listening

@@ -3,6 +3,7 @@
 #include "platform/com/transport/SocketStream.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -169,6 +170,69 @@ TEST(AcceptEach, AConnectionThatCannotBeAdmittedLeavesTheNextAccepted) {
   next.promise.exclusiveJoin(io.provider->getTimer().afterDelay(10 * kj::MINUTES)).wait(io.waitScope);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(admitted.size(), 1u);
+}
+
+
+// Clients that connect again as soon as they are closed keep the listening socket's queue from
+// ever being empty (a full server closing silent connections that are opened again at once):
+// the loop still serves its other connections between the accepts. An admitted client's call is
+// read, and its answer (sent at the end of the loop's turn) leaves, while the stream lasts.
+TEST(AcceptEach, AStreamOfConnectionsLetsTheLoopServeItsConnections) {
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop{io, ComSettings{}};
+  auto address = io.provider->getNetwork().parseAddress("127.0.0.1", 0).wait(io.waitScope);
+  auto receiver = address->listen();
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(receiver->getPort()));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto connect = [&to] {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    return fd;
+  };
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  auto stream = socketStream(io.unixEventPort, pair[0]);
+  constexpr int kStream = 1000;  // connections the stream would make if the answer never left
+  int accepted = 0;
+  int readAfter = -1;      // the connections accepted when the call was read
+  int answeredAfter = -1;  // and when its answer had come to the client
+  char buffer[16];
+  kj::Promise<void> answering = nullptr;
+  // The read finds the socket empty and waits for its watch; the call comes with the first client.
+  auto reading = stream->tryRead(buffer, 1, sizeof buffer)
+                     .then([&](std::size_t n) {
+                       EXPECT_EQ(std::string(buffer, n), "call");
+                       readAfter = accepted;
+                       answering = stream->write("answer", 6);
+                     })
+                     .eagerlyEvaluate(nullptr);
+  auto done = kj::newPromiseAndFulfiller<void>();
+  std::vector<int> clients{connect()};
+  loop.tasks().add(loop.acceptEach(*receiver, [&](kj::AuthenticatedStream) {
+    if (++accepted == 1) {
+      EXPECT_EQ(::write(pair[1], "call", 4), 4);
+    }
+    char answer[16];
+    if (readAfter >= 0 && ::recv(pair[1], answer, sizeof answer, MSG_DONTWAIT) == 6) {
+      answeredAfter = accepted;
+      done.fulfiller->fulfill();
+      return;
+    }
+    // Each accepted client is closed (the stream dropped here) and another connects at once.
+    if (accepted < kStream)
+      clients.push_back(connect());
+    else
+      done.fulfiller->fulfill();
+  }));
+  done.promise.wait(io.waitScope);
+  for (int fd : clients) ::close(fd);
+  ::close(pair[1]);
+  EXPECT_GE(readAfter, 1) << "the call was not read while " << accepted << " clients were accepted";
+  EXPECT_LE(readAfter, 3) << "the call was read only after " << readAfter << " accepts";
+  EXPECT_GE(answeredAfter, 1) << "the answer did not leave while " << accepted << " clients were accepted";
+  EXPECT_LE(answeredAfter - readAfter, 3) << "the answer left " << answeredAfter - readAfter << " accepts after the call";
 }
 
 }  // namespace

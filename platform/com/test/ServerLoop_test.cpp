@@ -172,7 +172,6 @@ TEST(AcceptEach, AConnectionThatCannotBeAdmittedLeavesTheNextAccepted) {
   EXPECT_EQ(admitted.size(), 1u);
 }
 
-
 // Clients that connect again as soon as they are closed keep the listening socket's queue from
 // ever being empty (a full server closing silent connections that are opened again at once):
 // the loop still serves its other connections between the accepts. An admitted client's call is

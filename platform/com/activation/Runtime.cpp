@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -58,11 +59,21 @@ struct Runtime::Impl {
   // Who runs the loop: one thread at a time.
   std::mutex mutex;
   bool taken = false;  // guarded by mutex
+  // Whether another thread asked for the loop (a synchronous call) since the RPC thread last
+  // looked; set under mutex, read by the RPC thread between its turns.
+  std::atomic<bool> othersAsked{false};
+  // The RPC thread's turns since another thread last asked for the loop. After a few, the thread
+  // keeps the loop and sleeps on the set itself (keep): a process whose calls come in as a sink's
+  // (a status subscriber's) then wakes once a turn, not on the wait outside and again on the set.
+  static constexpr int kQuietTurnsBeforeKeeping = 2;
+  int quietTurns = 0;
 
   // `outsideWaiter`: the RPC thread takes it, the only thread that waits outside: nobody is left
   // for the set's events to wake, so the port need not stop them.
   bool take(bool outsideWaiter = false) {
     std::lock_guard lock(mutex);
+    if (!outsideWaiter)
+      othersAsked.store(true, std::memory_order_relaxed);
     if (taken)
       return false;
     taken = true;
@@ -82,6 +93,10 @@ struct Runtime::Impl {
   // The RPC thread: sleeps while the loop has nothing to do or another thread runs it.
   void serve() {
     for (;;) {
+      if (quietTurns >= kQuietTurnsBeforeKeeping && take(true)) {
+        keep();
+        continue;
+      }
       port.waitOutside();
       if (!take(true))
         continue;  // the taker takes in the events, and lets go with the set watched again
@@ -112,7 +127,28 @@ struct Runtime::Impl {
         runningLoop = false;
       }
       release(true);
+      quietTurns = othersAsked.exchange(false, std::memory_order_relaxed) ? 0 : quietTurns + 1;
     }
+  }
+
+  // The RPC thread, having taken the loop, keeps it turn after turn, sleeping on the set, until
+  // another thread asks for it. That thread finds the loop taken and posts its call to the inbox,
+  // which wakes this one; so a process whose threads do make calls pays that hand-over on the
+  // first call after a quiet spell, and the RPC thread then waits outside again, where each
+  // call's thread can take the loop itself.
+  void keep() {
+    {
+      kj::WaitScope scope(loop);
+      runningLoop = true;
+      do {
+        port.wait();
+        loop.run();
+      } while (!othersAsked.load(std::memory_order_relaxed));
+      runningLoop = false;
+    }
+    othersAsked.store(false, std::memory_order_relaxed);
+    quietTurns = 0;
+    release(true);
   }
 };
 

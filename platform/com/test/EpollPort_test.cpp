@@ -185,6 +185,38 @@ TEST(ClientRuntime, ATimerSetDuringACallFiresWhenNoCallRuns) {
       "dropping the timer");
 }
 
+// After turns with no call (a sink's work, here work posted to it) the RPC thread keeps the
+// loop and sleeps on the descriptors itself. A timer set then fires, and calls made then are
+// handed to it and answered, as are the calls after them, whichever thread runs them.
+TEST(ClientRuntime, TimersAndCallsAfterTurnsWithNoCallAreAnswered) {
+  auto& runtime = detail::Runtime::instance();
+  for (int spell = 0; spell < 20; ++spell) {
+    for (int turn = 0; turn < 4; ++turn) {
+      std::promise<void> ran;
+      runtime.post([&] { ran.set_value(); });
+      ran.get_future().wait();
+    }
+    std::promise<void> fired;
+    std::optional<kj::Promise<void>> timer;
+    runtime.post([&] {
+      timer = runtime.timer().afterDelay(1 * kj::MILLISECONDS).then([&] { fired.set_value(); }).eagerlyEvaluate(nullptr);
+    });
+    fired.get_future().wait();
+    for (int call = 0; call < 3; ++call) {
+      bool ran = false;
+      runtime.run(
+          [&]() -> kj::Promise<void> {
+            ran = runtime.onRpcThread();
+            if (call == 2)
+              timer = std::nullopt;
+            return kj::READY_NOW;
+          },
+          "a call after a quiet spell");
+      EXPECT_TRUE(ran);
+    }
+  }
+}
+
 // A thread that runs a kj loop of its own cannot enter the runtime's: its calls are handed to
 // the RPC thread, and answered.
 TEST(ClientRuntime, ACallFromAThreadWithALoopOfItsOwnIsHandedOver) {

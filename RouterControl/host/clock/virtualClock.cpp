@@ -92,7 +92,11 @@ std::uint64_t VirtualClock::quietPassed(SourceId id) const {
 void VirtualClock::advanceBy(Duration span) {
   RTOS_ASSERT(!intContext());
   detail::CpuLent lent;  // a task advancing the clock lets the others run meanwhile
-  std::lock_guard advancing(state_->advancing);
+  std::unique_lock advancing(state_->advancing, std::defer_lock);
+  {
+    detail::ClockWait waiting;  // while another thread's advance ends
+    advancing.lock();
+  }
   settle();
   Duration target;
   {
@@ -128,11 +132,6 @@ void VirtualClock::runInterrupt(const std::function<void()>& routine) {
     throw;
   }
   kernel.endInterruptAndSettle();
-}
-
-void VirtualClock::advanceToTick(std::uint64_t target, bool again) {
-  std::lock_guard advancing(state_->advancing);
-  advanceHeld(target, again);
 }
 
 void VirtualClock::advanceHeld(std::uint64_t target, bool again) {
@@ -178,12 +177,18 @@ void VirtualClock::advance(int ticks) {
     return;
   }
   detail::CpuLent lent;
+  // A task waits here for any advance under way (the carrier's, or one another thread holds)
+  // without being waited for by it.
+  detail::ClockWait waiting;
   // On the carrier, where the tasks that share it take their turns without a thread hand-over.
   detail::Kernel::instance().runOnCarrier([&] {
+    std::unique_lock advancing(self->state_->advancing);
+    waiting.end();
     const std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
     if (tick64Get() < target) {
-      self->advanceToTick(target);
+      self->advanceHeld(target, false);
     } else {
+      advancing.unlock();
       settle();
     }
   });
@@ -201,8 +206,10 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
   // The operator's task lets the processor go for the whole advance, not once a tick: taking
   // it back after every tick cost a hand-over between threads each time.
   detail::CpuLent lent;
+  detail::ClockWait waiting;  // until the advance begins, see advance()
   std::uint64_t done = 0;
   if (FrameClock::joined()) {
+    waiting.end();
     done = FrameClock::advance(ticks, progress, &stopAdvance);
   }
   if (done < ticks && !FrameClock::joined()) {
@@ -213,6 +220,7 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
       // written for a task); the ticks after it settle again only when something changed.
       // One advance from the first tick to the last: the lock taken once, not once a tick.
       std::lock_guard advancing(self->state_->advancing);
+      waiting.end();
       for (bool again = false; done < ticks && !stopAdvance && !FrameClock::joined(); again = true) {
         self->advanceHeld(tick64Get() + 1, again);
         ++done;

@@ -74,11 +74,10 @@ class VirtualClock : public Clock {
   static bool tryAdvanceTick();
 
  private:
-  // Settles, then runs the interrupts due until the tick count reaches `target` (the caller
-  // has lent the processor). `again`: the caller advanced the clock just before, so when
-  // nothing has changed since (no task readied, nothing to look at) the settle is skipped.
-  void advanceToTick(std::uint64_t target, bool again = false);
-  // advanceToTick with the clock's advance lock already held.
+  // With the clock's advance lock held: settles, then runs the interrupts due until the tick
+  // count reaches `target` (the caller has lent the processor). `again`: the caller advanced
+  // the clock just before, so when nothing has changed since (no task readied, nothing to look
+  // at) the settle is skipped.
   void advanceHeld(std::uint64_t target, bool again);
   // One interrupt routine holding the processor, and the settle after it.
   static void runInterrupt(const std::function<void()>& routine);

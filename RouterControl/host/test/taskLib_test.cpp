@@ -177,6 +177,41 @@ TEST_F(TaskLib, ExternalWaitIsNotWaitedFor) {
   EXPECT_EQ(taskNameToId("tExtern"), ERROR);
 }
 
+// A task that moves the clock itself (a shell command that waits for board time) while another
+// thread's advance is settling is not waited for by it: it waits for that advance to end, then
+// takes its own ticks, in each way a task moves the clock. The board's stop moves the clock
+// beside such a command.
+TEST_F(TaskLib, ATaskMovingTheClockDuringAnotherThreadsAdvanceWaitsForIt) {
+  const struct {
+    const char* name;
+    void (*move)();
+  } ways[] = {
+      {"advance", [] { VirtualClock::advance(2); }},
+      {"advanceInterruptibly", [] { VirtualClock::advanceInterruptibly(2, nullptr); }},
+      // 40 ms from just after a tick of 60 Hz: past the next two.
+      {"advanceBy", [] { dynamic_cast<VirtualClock&>(clock()).advanceBy(std::chrono::milliseconds(40)); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::uint64_t start = tick64Get();
+    std::atomic<bool> moved{false};
+    taskSpawn("tMover", 100, 0, 0, [&] {
+      taskDelay(1);  // readied inside the test's tick below, whose settle is then under way
+      way.move();
+      moved = true;
+    });
+    advance(1);
+    // The task's own advance follows the test's: wait for its end, bounded.
+    auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // the hang guard
+    while (!moved && std::chrono::steady_clock::now() < bound) {
+      std::this_thread::yield();
+    }
+    ASSERT_TRUE(moved);
+    settle();
+    EXPECT_EQ(tick64Get(), start + 3);
+  }
+}
+
 // A task that holds the processor under virtual time while it sleeps outside the host (on a
 // lock that a task waiting in the host holds) would stop the board for good: a ready task runs
 // beside it. One that computes keeps the processor however long a loaded machine makes it take,

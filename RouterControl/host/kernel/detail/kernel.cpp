@@ -604,6 +604,33 @@ CpuLent::~CpuLent() {
   }
 }
 
+ClockWait::ClockWait() {
+  Kernel& kernel = Kernel::instance();
+  std::lock_guard lock(kernel.mutex);
+  const TaskContext& current = taskContext();
+  if (current.task && current.generation == kernel.generation()) {
+    task_ = current.task;
+    // Counted with the outside waits, which settles pass over too; the processor is not
+    // touched (the caller has lent it, or holds none).
+    ++task_->external;
+    kernel.changed();
+  }
+}
+
+ClockWait::~ClockWait() {
+  end();
+}
+
+void ClockWait::end() {
+  if (task_) {
+    Kernel& kernel = Kernel::instance();
+    std::lock_guard lock(kernel.mutex);
+    --task_->external;
+    task_ = nullptr;
+    kernel.changed();
+  }
+}
+
 void Kernel::settle() {
   // Lent only by a caller that holds the processor (its own task's hold changes only while it
   // waits to be dispatched, not while it settles): the carrier's advances hold none.

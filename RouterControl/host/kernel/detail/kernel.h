@@ -54,7 +54,7 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   WakeStatus wake = WakeStatus::None;
   bool suspended = false;
   bool deleteRequested = false;
-  int external = 0;            // ExternalWait depth
+  int external = 0;            // ExternalWait depth, and a ClockWait's
   std::uint64_t deadline = 0;  // tick at which the wait ends; 0 for none
   WaitQueue* queue = nullptr;
   int waitFd = -1;  // the descriptor a waitReadable waits on; -1 for none
@@ -462,6 +462,22 @@ class CpuLent {
   ~CpuLent();
   CpuLent(const CpuLent&) = delete;
   CpuLent& operator=(const CpuLent&) = delete;
+
+ private:
+  std::shared_ptr<Tcb> task_;
+};
+
+// While it lives, or until end(), the calling task (if it is one) is not waited for by a settle:
+// for a task that has lent the processor to move the virtual clock and waits for an advance
+// of another thread to end before its own begins. That advance's settle would otherwise wait
+// for it to block, and it would wait for the advance: neither would move again.
+class ClockWait {
+ public:
+  ClockWait();
+  ~ClockWait();
+  ClockWait(const ClockWait&) = delete;
+  ClockWait& operator=(const ClockWait&) = delete;
+  void end();  // the task's own advance begins: from here on it is the one that settles
 
  private:
   std::shared_ptr<Tcb> task_;

@@ -26,6 +26,16 @@ namespace {
 
 class TaskLib : public testing::VirtualHostTest {};
 
+// Waits for what a thread outside the board's time does, with a bound only against a hang.
+template <typename Done>
+bool awaitOutside(Done done) {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (!done() && std::chrono::steady_clock::now() < bound) {
+    std::this_thread::yield();
+  }
+  return done();
+}
+
 std::atomic<long> argumentSum{0};
 int sumArguments(Arg a1, Arg a2, Arg a3, Arg a4, Arg a5, Arg a6, Arg a7, Arg a8, Arg a9, Arg a10) {
   argumentSum = a1 + a2 + a3 + a4 + a5 + a6 + a7 + a8 + a9 + a10;
@@ -170,11 +180,7 @@ TEST_F(TaskLib, ExternalWaitIsNotWaitedFor) {
   EXPECT_EQ(tickGet(), 1u);
   release = true;
   // Leaving the outside wait is the outside world's timing: wait for its end, bounded.
-  auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // the hang guard
-  while (taskNameToId("tExtern") != ERROR && std::chrono::steady_clock::now() < bound) {
-    std::this_thread::yield();
-  }
-  EXPECT_EQ(taskNameToId("tExtern"), ERROR);
+  EXPECT_TRUE(awaitOutside([] { return taskNameToId("tExtern") == ERROR; }));
 }
 
 // A task that moves the clock itself (a shell command that waits for board time) while another
@@ -201,12 +207,8 @@ TEST_F(TaskLib, ATaskMovingTheClockDuringAnotherThreadsAdvanceWaitsForIt) {
       moved = true;
     });
     advance(1);
-    // The task's own advance follows the test's: wait for its end, bounded.
-    auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(5);  // the hang guard
-    while (!moved && std::chrono::steady_clock::now() < bound) {
-      std::this_thread::yield();
-    }
-    ASSERT_TRUE(moved);
+    // The task's own advance follows the test's, on its own thread: wait for its end, bounded.
+    ASSERT_TRUE(awaitOutside([&] { return moved.load(); }));
     settle();
     EXPECT_EQ(tick64Get(), start + 3);
   }

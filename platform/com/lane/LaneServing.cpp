@@ -128,7 +128,9 @@ void LaneServingQueue::serveLater() {
   if (serving_)
     return;
   serving_ = true;
-  servingQueued_ = kj::evalLater([this] { serveQueued(); }).eagerlyEvaluate(nullptr);
+  if (!servingQueued_)
+    servingQueued_.emplace([](void* q) { static_cast<LaneServingQueue*>(q)->serveQueued(); }, this);
+  servingQueued_->later();
 }
 
 // The calls queued since the last turn, made in the order they came, in one turn of their own
@@ -241,7 +243,9 @@ void LaneHeldAnswers::hold() {
   if (holding_)
     return;
   holding_ = true;
-  answerHeld_ = kj::evalLast([this] { sendHeld(); }).eagerlyEvaluate(nullptr);
+  if (!answerHeld_)
+    answerHeld_.emplace([](void* h) { static_cast<LaneHeldAnswers*>(h)->sendHeld(); }, this);
+  answerHeld_->last();
 }
 
 void LaneHeldAnswers::keep(LaneCallContext& context) {

@@ -12,10 +12,12 @@
 #include <kj/vector.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/com/lane/LaneFrames.h"
 #include "platform/com/lane/LaneQuestions.h"
+#include "platform/com/lane/TurnEvent.h"
 
 namespace platform::com {
 
@@ -85,7 +87,7 @@ class LaneServingQueue {
   // The context of the last call read in place, made again for the next where no one else holds it.
   kj::Own<LaneCallContext> spare_;
   bool serving_ = false;
-  kj::Promise<void> servingQueued_ = nullptr;
+  std::optional<TurnEvent> servingQueued_;  // made at the first call queued, on the loop
 };
 
 // The answers of sinks' calls held for the end of the turn.
@@ -127,7 +129,7 @@ class LaneHeldAnswers {
   // The run of held empty answers being gathered (sendRunHeld), at most kMostInRun long.
   std::uint32_t runFirst_ = 0;
   std::uint32_t runCount_ = 0;
-  kj::Promise<void> answerHeld_ = nullptr;
+  std::optional<TurnEvent> answerHeld_;  // made at the first answer held, on the loop
 };
 
 }  // namespace platform::com

@@ -12,6 +12,7 @@
 
 #include "platform/com/common/HResult.h"
 #include "platform/com/activation/Runtime.h"
+#include "platform/com/lane/TurnEvent.h"
 
 namespace platform::com {
 namespace {
@@ -70,6 +71,31 @@ TEST_F(EpollPortTest, AWatchTellsReadableWritableAndTheEndOfTheSocket) {
     ended.wait(scope);
     EXPECT_EQ(endHint(*reads), true);
     hungUp.wait(scope);
+  });
+}
+
+// A watch that arms an event at each read event arms it once an event, each time data come and at
+// the end, with no promise asked for.
+TEST_F(EpollPortTest, AWatchArmedAtEachReadArmsItsEventOnceForEachReadEvent) {
+  onLoop([&](kj::WaitScope& scope) {
+    int runs = 0;
+    TurnEvent counted{[](void* n) { ++*static_cast<int*>(n); }, &runs};
+    auto reads = port.watch(pair[0], Reactor::kRead);
+    ASSERT_TRUE(reads->armAtEachRead(counted));
+    char drain[8];
+    for (int k = 1; k <= 3; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_EQ(::write(pair[1], "xy", 2), 2);
+      scope.poll();
+      scope.poll();  // nothing new: not armed again
+      EXPECT_EQ(runs, k);
+      EXPECT_EQ(::recv(pair[0], drain, sizeof drain, MSG_DONTWAIT), 2);
+    }
+    ::close(pair[1]);
+    pair[1] = -1;
+    scope.poll();
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(endHint(*reads), true);
   });
 }
 

@@ -19,6 +19,10 @@ class FdWatch {
   virtual kj::Promise<void> whenWriteDisconnected() = 0;
   // Whether the last read event said the peer's end was reached; null when not known.
   virtual kj::Maybe<bool> atEndHint() = 0;
+  // From now on each read event (data, the end, a failure) arms `event` at once after the
+  // loop's current one, as the promise of whenReadable() would be fulfilled, but with no promise a
+  // time; `event` outlives the watch. False where the watch cannot: whenReadable() then.
+  virtual bool armAtEachRead(kj::_::Event&) { return false; }
 };
 
 class Reactor {

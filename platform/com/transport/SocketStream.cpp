@@ -19,6 +19,7 @@
 #include <kj/vector.h>
 
 #include "platform/com/lane/Lane.h"
+#include "platform/com/lane/TurnEvent.h"
 #include "platform/com/transport/PeerFrames.h"
 
 namespace platform::com {
@@ -164,7 +165,8 @@ class SocketStream final : public kj::AsyncIoStream {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
       kj::throwFatalException(socketFailure("fcntl", errno));
-    watching_ = watchReads().eagerlyEvaluate(nullptr);
+    if (!readWatch_->armAtEachRead(readEvent_))
+      watching_ = watchReads().eagerlyEvaluate(nullptr);
   }
 
   kj::Promise<size_t> tryRead(void* buffer, size_t minBytes, size_t maxBytes) override {
@@ -482,18 +484,22 @@ class SocketStream final : public kj::AsyncIoStream {
   }
 
   // Marks the socket readable at each of its events. Always waiting, so that an event that
-  // comes while no reader waits is not lost: the edge-triggered watch gives each only once.
+  // comes while no reader waits is not lost: the edge-triggered watch gives each only once. A
+  // watch that arms an event at each read runs readEvent_ instead, with no promise a turn.
   kj::Promise<void> watchReads() {
     return readWatch_->whenReadable().then([this]() {
-      readable_ = true;
-      KJ_IF_MAYBE (w, readWaiter_) {
-        (*w)->fulfill();
-        readWaiter_ = nullptr;
-      }
-      if (listener_)
-        listener_->readable();
+      tookReadEvent();
       return watchReads();
     });
+  }
+  void tookReadEvent() {
+    readable_ = true;
+    KJ_IF_MAYBE (w, readWaiter_) {
+      (*w)->fulfill();
+      readWaiter_ = nullptr;
+    }
+    if (listener_)
+      listener_->readable();
   }
 
   kj::Promise<void> whenReadable() {
@@ -512,8 +518,7 @@ class SocketStream final : public kj::AsyncIoStream {
       gathering_->add(*this);
       return;
     }
-    flushing_ =
-        kj::evalLast([this]() { return flush(); }).eagerlyEvaluate([this](kj::Exception&& e) { fail(kj::mv(e)); });
+    flushEvent_.last();  // sends as a gathering's pass would (flushGathered)
   }
 
   // Sends what the socket takes now; a full socket or a failure is left to the flush.
@@ -589,6 +594,8 @@ class SocketStream final : public kj::AsyncIoStream {
 
   kj::Own<Reactor> reactor_;
   kj::AutoCloseFd fd_;  // closed after every watch of it is gone
+  // Armed by the read watch at each of its events where it can (before it: it outlives it).
+  TurnEvent readEvent_{[](void* s) { static_cast<SocketStream*>(s)->tookReadEvent(); }, this};
   kj::Own<FdWatch> readWatch_;
 
   kj::Array<kj::byte> buffer_;  // read from the socket, not yet handed on: [begin_, end_)
@@ -619,6 +626,7 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Promise<void> flushing_ = nullptr;
   kj::Promise<void> failureTold_ = nullptr;
   kj::Promise<void> watching_ = nullptr;
+  TurnEvent flushEvent_{[](void* s) { static_cast<SocketStream*>(s)->flushGathered(); }, this};
 };
 
 void Gathering::add(SocketStream& stream) {

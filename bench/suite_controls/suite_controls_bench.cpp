@@ -22,6 +22,7 @@
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/com/activation/ComPtr.h"
+#include "platform/com/lane/Sink.h"
 #include "platform/com/server/Server.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
@@ -50,13 +51,13 @@ class CountingSink final : public suite::schema::IRouterNotify::Server {
     const bool ok =
         iid == capnp::typeId<platform::com::schema::Unknown>() || iid == capnp::typeId<suite::schema::IRouterNotify>();
     platform::com::setStatus(c.getResults().initStatus(), ok ? platform::com::S_OK : platform::com::E_NOINTERFACE);
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
   kj::Promise<void> onStatusChange(OnStatusChangeContext) override {
     std::lock_guard lock(mutex_);
     ++count_;
     changed_.notify_all();
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
 
  private:

@@ -31,7 +31,7 @@ kj::Promise<void> answerQuery(Context& c, std::uint64_t sink) {
   const auto iid = c.getParams().getIid();
   const bool ok = iid == sink || iid == capnp::typeId<schema::Unknown>();
   setStatus(c.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
-  return kj::READY_NOW;
+  return SinkDone();
 }
 
 class ErrorSink final : public IErrNotify::Server {
@@ -45,7 +45,7 @@ class ErrorSink final : public IErrNotify::Server {
     out += "message = \"";
     out.append(reinterpret_cast<const char*>(message.begin()), message.size());
     out += "\"\n";
-    return kj::READY_NOW;
+    return SinkDone();
   }
 
  private:
@@ -61,7 +61,7 @@ class RouterSink final : public IRouterNotify::Server {
     auto p = c.getParams();
     lines_.open() += "output " + std::to_string(p.getOutput()) + " level " + std::to_string(p.getLevel()) +
                      " input " + std::to_string(p.getInput()) + "\n";
-    return kj::READY_NOW;
+    return SinkDone();
   }
 
  private:

@@ -8,6 +8,7 @@
 
 #include "platform/com/lane/Lane.h"
 #include "platform/com/lane/LaneCallContext.h"
+#include "platform/com/lane/Sink.h"
 
 namespace platform::com {
 
@@ -15,10 +16,12 @@ using namespace laneframes;
 
 namespace {
 
-// Whether `done` was made resolved (kj::READY_NOW, or a failure made so): `failed` gets the
-// failure of one that failed. By the kind of the promise's node, which kj names in its own
-// namespace; a promise of any other kind is waited for, as before.
+// Whether `done` was made resolved (SinkDone, kj::READY_NOW, or a failure made so): `failed`
+// gets the failure of one that failed. By the kind of the promise's node, which kj names in its
+// own namespace; a promise of any other kind is waited for, as before.
 bool doneAlready(kj::Promise<void>& done, kj::Maybe<kj::Exception>& failed) {
+  if (detail::isSinkDone(done))
+    return true;
   auto& node = kj::_::PromiseNode::from(done);
   const auto& kind = typeid(node);
   if (kind == typeid(kj::_::ImmediatePromiseNode<kj::_::Void>))
@@ -170,9 +173,11 @@ void LaneServingQueue::serveQueued() {
 // Makes a queued call (of a run, its next); throws where making it (its context or the
 // server's dispatch) throws.
 void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running) {
-  if (!q.context) {
+  LaneCallContext* context = q.context.get();
+  if (context == nullptr) {
     // A call read in place: made in the context of the last call where no one holds that any
-    // more (most are answered as they return), else in one of its own.
+    // more (most are answered as they return), else in one of its own. It is held beyond
+    // spare_ only by a call that waits.
     const std::uint32_t question = q.question + q.served;
     auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt + q.served * q.frameSize, q.frameSize);
     const bool reusable = spare_.get() != nullptr && !spare_->isShared();
@@ -186,26 +191,27 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     } else {
       spare_ = kj::refcounted<LaneCallContext>(question, framed, q.options, q.plain);
     }
-    q.context = kj::addRef(*spare_);
+    context = spare_.get();
   }
-  kj::Promise<void> done = q.server
-                               ->dispatchCall(q.interfaceId, q.methodId,
-                                              capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*q.context))
-                               .promise;
+  kj::Promise<void> done =
+      q.server
+          ->dispatchCall(q.interfaceId, q.methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*context))
+          .promise;
   // A sink that was done once it returned (most: a notification's work is a line or two) is
   // answered now, without a promise and a join of its own.
   kj::Maybe<kj::Exception> failed;
   if (doneAlready(done, failed)) {
     KJ_IF_MAYBE (e, failed) {
-      lane_.answerFailure(q.context->question(), *e);
+      lane_.answerFailure(context->question(), *e);
     } else {
-      lane_.answered(*q.context, true);
+      lane_.answered(*context, true);
     }
     q.context = nullptr;  // its object is let go with the batch (others may share its hold)
     return;
   }
-  // Not done yet: the call holds its object until it is answered.
-  running.add(lane_.answerWhenDone(kj::mv(done), kj::mv(q.context), q.hook->addRef(), true));
+  // Not done yet: the call holds its context and its object until it is answered.
+  auto held = q.context ? kj::mv(q.context) : kj::addRef(*context);
+  running.add(lane_.answerWhenDone(kj::mv(done), kj::mv(held), q.hook->addRef(), true));
 }
 
 // A frame read in place: an answer told to its sender, or a call of a sink served here, queued

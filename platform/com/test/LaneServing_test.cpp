@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/com/lane/Sink.h"
 #include "platform/com/test/LaneFixture.h"
 
 namespace platform::com {
@@ -49,8 +50,9 @@ TEST_F(LaneTest, ASinkMadeForTheLaneAnswersWhenItsWorkIsDoneAndItsFailureDropsIt
   EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
 }
 
-// A sink whose work is done when it returns is answered then, one that fails at once (a broken
-// promise) drops its subscriber as one that throws does; bursts of both kinds meet every answer.
+// A sink whose work is done when it returns (SinkDone or kj::READY_NOW, in turn here) is
+// answered then, one that fails at once (a broken promise) drops its subscriber as one that
+// throws does; bursts of both kinds meet every answer.
 TEST_F(LaneTest, ASinkDoneAtOnceIsAnsweredAndOneFailedAtOnceDropsItsSubscriber) {
   struct AtOnce final : ITestEvents::Server {
     explicit AtOnce(std::vector<std::uint32_t>& heard) : heard(heard) {}
@@ -59,7 +61,7 @@ TEST_F(LaneTest, ASinkDoneAtOnceIsAnsweredAndOneFailedAtOnceDropsItsSubscriber) 
       if (n >= 100)
         return KJ_EXCEPTION(FAILED, "refused at once");
       heard.push_back(n);
-      return kj::READY_NOW;
+      return n % 2 == 0 ? SinkDone() : kj::Promise<void>(kj::READY_NOW);
     }
     std::vector<std::uint32_t>& heard;
   };

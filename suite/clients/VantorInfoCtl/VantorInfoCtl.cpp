@@ -6,6 +6,7 @@
 #include <kj/debug.h>
 
 #include "platform/com/common/Delivery.h"
+#include "platform/com/lane/Sink.h"
 #include "platform/com/server/Server.h"
 #include "suite/lib/clientkit/SinkCapability.h"
 #include "suite/lib/common/VantorInfoNames.h"
@@ -33,7 +34,7 @@ class InfoSink final : public schema::IVantorInfoNotify::Server {
         iid == capnp::typeId<platform::com::schema::Unknown>() || iid == capnp::typeId<schema::IVantorInfoNotify>();
     platform::com::setStatus(c.getResults().initStatus(), ok ? platform::com::S_OK : platform::com::E_NOINTERFACE,
                              ok ? "" : "no such interface");
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
   kj::Promise<void> onDelegationChanged(OnDelegationChangedContext c) override {
     auto p = c.getParams();
@@ -58,7 +59,7 @@ class InfoSink final : public schema::IVantorInfoNotify::Server {
       if (link->control)
         raise(*link->control);
     });
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
   std::shared_ptr<VantorInfoCtl::Link> link_;
 };

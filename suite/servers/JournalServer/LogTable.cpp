@@ -99,7 +99,7 @@ class Sink : public I::Server, public TableSink {
     auto iid = c.getParams().getIid();
     bool ok = iid == capnp::typeId<Unknown>() || iid == capnp::typeId<I>();
     setStatus(c.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
 };
 
@@ -112,7 +112,7 @@ class RouterSink final : public Sink<suite::schema::IRouterNotify> {
     Write(p.getTimeStamp(), {static_cast<std::int16_t>(p.getOutput()), static_cast<std::int16_t>(p.getLevel()),
                              static_cast<std::int16_t>(p.getInput()), static_cast<std::int16_t>(p.getFlags()),
                              static_cast<std::int16_t>(p.getPanel()), static_cast<std::int16_t>(p.getRsp())});
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
 };
 
@@ -122,7 +122,7 @@ class MachineSink final : public Sink<suite::schema::IMachNotify> {
   kj::Promise<void> onMachineStatus(OnMachineStatusContext c) override {
     auto p = c.getParams();
     Write(p.getTimeStamp(), {p.getMachineNum(), static_cast<std::int16_t>(p.getState())});
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
 };
 
@@ -133,7 +133,7 @@ class BoardSink final : public Sink<suite::schema::IBoardNotify> {
     auto p = c.getParams();
     Write(p.getTimeStamp(), {p.getBoardNum(), static_cast<std::int16_t>(p.getInfoType()), p.getLength()},
           Bytes(p.getInfo(), static_cast<std::uint16_t>(p.getLength())));
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
 };
 
@@ -144,7 +144,7 @@ class ErrorSink final : public Sink<suite::schema::IErrNotify> {
     auto p = c.getParams();
     Write(p.getTimeOfReceipt(), {p.getBoardNumber(), p.getErrorMask(), p.getMessageSize()},
           Bytes(p.getMessage(), p.getMessageSize()));
-    return kj::READY_NOW;
+    return platform::com::SinkDone();
   }
 };
 

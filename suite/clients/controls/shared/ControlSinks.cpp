@@ -5,6 +5,7 @@
 #include <kj/debug.h>
 
 #include "platform/com/common/Delivery.h"
+#include "platform/com/lane/Sink.h"
 #include "platform/com/server/Server.h"
 #include "suite/schema/boardstat.capnp.h"
 #include "suite/schema/controlsinks.capnp.h"
@@ -28,7 +29,7 @@ kj::Promise<void> deliver(const std::shared_ptr<SinkLink<Notice>>& link, Notice 
     if (link->handle)
       link->handle(notice);
   });
-  return kj::READY_NOW;
+  return platform::com::SinkDone();
 }
 
 template <typename Context>
@@ -37,7 +38,7 @@ kj::Promise<void> answerQuery(Context& c, std::initializer_list<std::uint64_t> i
   bool ok = iid == capnp::typeId<platform::com::schema::Unknown>();
   for (auto i : iids) ok = ok || iid == i;
   platform::com::setStatus(c.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
-  return kj::READY_NOW;
+  return platform::com::SinkDone();
 }
 
 class RouterSink final : public schema::RouterStatusSink::Server {

@@ -136,6 +136,7 @@ void SerialCardHardware::CardInterrupt(int slot, std::uint16_t reason) {
 }
 
 bool SerialCardHardware::HostInterruptPending(int slot) const {
+  IntGuard lock;  // the card looks from its own task while the host writes the register
   return cards_[slot].control & 0x0100;
 }
 

@@ -347,6 +347,8 @@ TEST_F(BootedTest, RouterPortsAnswerTakesAfterTheirFields) {
 class SerialTaskTest : public SerialCardTest {
  protected:
   void TearDown() override {
+    // The cards stop first: a card's interrupt, run from the emulator's task, looks up the task.
+    bsp::serialCardsStop();
     SerialChannelTask::Forget();
     SerialCardTest::TearDown();
     Rendezvous::Forget();

@@ -24,6 +24,8 @@ Bytes Message(std::uint8_t type, std::uint8_t port, std::size_t body, std::uint8
 class DataChannelTest : public SerialCardTest {
  protected:
   void TearDown() override {
+    // The cards stop first: a card's interrupt, run from the emulator's task, looks up the task.
+    bsp::serialCardsStop();
     SerialChannelTask::Forget();
     SerialChannelTask::SetHandlerFactory(nullptr);
     SerialCardTest::TearDown();

@@ -30,10 +30,52 @@ void markClosed(int fd) {
   }
 }
 
+// The next definition of one call, looked up as the program loads (lookUpEveryNext): a lookup
+// left to the first call can come inside a sanitizer's own work, as its symbolizer closing a
+// file while it reports, where dlsym frees what the sanitizer's allocator does not own and the
+// report never ends. A call before the program's constructors have run looks it up then.
 template <typename Function>
-Function next(const char* name) {
-  void* found = ::dlsym(RTLD_NEXT, name);
-  return reinterpret_cast<Function>(found);
+class Next {
+ public:
+  explicit constexpr Next(const char* name) : name_(name) {}
+  Function get() {
+    Function found = function_.load(std::memory_order_acquire);
+    if (found == nullptr) {
+      found = reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name_));
+      function_.store(found, std::memory_order_release);
+    }
+    return found;
+  }
+
+ private:
+  const char* name_;
+  std::atomic<Function> function_{nullptr};
+};
+
+constinit Next<ssize_t (*)(int, const void*, size_t)> nextWrite{"write"};
+constinit Next<ssize_t (*)(int, const struct iovec*, int)> nextWritev{"writev"};
+constinit Next<ssize_t (*)(int, const void*, size_t, int)> nextSend{"send"};
+constinit Next<ssize_t (*)(int, const void*, size_t, int, const struct sockaddr*, socklen_t)> nextSendto{"sendto"};
+constinit Next<ssize_t (*)(int, const struct msghdr*, int)> nextSendmsg{"sendmsg"};
+constinit Next<int (*)(int, struct mmsghdr*, unsigned int, int)> nextSendmmsg{"sendmmsg"};
+constinit Next<int (*)(int, const struct sockaddr*, socklen_t)> nextConnect{"connect"};
+constinit Next<int (*)(int, int)> nextShutdown{"shutdown"};
+constinit Next<int (*)(int)> nextClose{"close"};
+constinit Next<int (*)(int, int)> nextDup2{"dup2"};
+constinit Next<int (*)(int, int, int)> nextDup3{"dup3"};
+
+__attribute__((constructor)) void lookUpEveryNext() {
+  nextWrite.get();
+  nextWritev.get();
+  nextSend.get();
+  nextSendto.get();
+  nextSendmsg.get();
+  nextSendmmsg.get();
+  nextConnect.get();
+  nextShutdown.get();
+  nextClose.get();
+  nextDup2.get();
+  nextDup3.get();
 }
 
 std::atomic<void (*)()> loopbackConnectHook{nullptr};
@@ -83,42 +125,41 @@ bool takeClosed(int fd) {
 
 using rtos::detail::counted;
 using rtos::detail::markClosed;
-using rtos::detail::next;
 
 extern "C" {
 
 ssize_t write(int fd, const void* buffer, size_t count) {
-  static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+  const auto real = rtos::detail::nextWrite.get();
   return counted(real(fd, buffer, count));
 }
 
 ssize_t writev(int fd, const struct iovec* vector, int count) {
-  static const auto real = next<ssize_t (*)(int, const struct iovec*, int)>("writev");
+  const auto real = rtos::detail::nextWritev.get();
   return counted(real(fd, vector, count));
 }
 
 ssize_t send(int fd, const void* buffer, size_t length, int flags) {
-  static const auto real = next<ssize_t (*)(int, const void*, size_t, int)>("send");
+  const auto real = rtos::detail::nextSend.get();
   return counted(real(fd, buffer, length, flags));
 }
 
 ssize_t sendto(int fd, const void* buffer, size_t length, int flags, const struct sockaddr* to, socklen_t toLength) {
-  static const auto real = next<ssize_t (*)(int, const void*, size_t, int, const struct sockaddr*, socklen_t)>("sendto");
+  const auto real = rtos::detail::nextSendto.get();
   return counted(real(fd, buffer, length, flags, to, toLength));
 }
 
 ssize_t sendmsg(int fd, const struct msghdr* message, int flags) {
-  static const auto real = next<ssize_t (*)(int, const struct msghdr*, int)>("sendmsg");
+  const auto real = rtos::detail::nextSendmsg.get();
   return counted(real(fd, message, flags));
 }
 
 int sendmmsg(int fd, struct mmsghdr* messages, unsigned int count, int flags) {
-  static const auto real = next<int (*)(int, struct mmsghdr*, unsigned int, int)>("sendmmsg");
+  const auto real = rtos::detail::nextSendmmsg.get();
   return counted(real(fd, messages, count, flags));
 }
 
 int connect(int fd, const struct sockaddr* address, socklen_t length) {
-  static const auto real = next<int (*)(int, const struct sockaddr*, socklen_t)>("connect");
+  const auto real = rtos::detail::nextConnect.get();
   if (auto* hook = rtos::detail::loopbackConnectHook.load(std::memory_order_acquire);
       hook != nullptr && rtos::detail::loopback(address, length)) {
     hook();
@@ -127,26 +168,26 @@ int connect(int fd, const struct sockaddr* address, socklen_t length) {
 }
 
 int shutdown(int fd, int how) noexcept {
-  static const auto real = next<int (*)(int, int)>("shutdown");
+  const auto real = rtos::detail::nextShutdown.get();
   return counted(real(fd, how));
 }
 
 int close(int fd) {
-  static const auto real = next<int (*)(int)>("close");
+  const auto real = rtos::detail::nextClose.get();
   const int result = real(fd);
   markClosed(fd);
   return counted(result);
 }
 
 int dup2(int from, int to) noexcept {
-  static const auto real = next<int (*)(int, int)>("dup2");
+  const auto real = rtos::detail::nextDup2.get();
   const int result = real(from, to);
   markClosed(to);
   return counted(result);
 }
 
 int dup3(int from, int to, int flags) noexcept {
-  static const auto real = next<int (*)(int, int, int)>("dup3");
+  const auto real = rtos::detail::nextDup3.get();
   const int result = real(from, to, flags);
   markClosed(to);
   return counted(result);

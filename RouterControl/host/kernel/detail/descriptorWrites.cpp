@@ -32,8 +32,9 @@ void markClosed(int fd) {
 
 // The next definition of one call, looked up as the program loads (lookUpEveryNext): a lookup
 // left to the first call can come inside a sanitizer's own work, as its symbolizer closing a
-// file while it reports, where dlsym frees what the sanitizer's allocator does not own and the
-// report never ends. A call before the program's constructors have run looks it up then.
+// file while it reports, where dlsym fails a check of the sanitizer's allocator and the report
+// of that waits on a lock the sanitizer holds. A call before the program's constructors have run
+// looks it up then.
 template <typename Function>
 class Next {
  public:

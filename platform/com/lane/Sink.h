@@ -41,7 +41,7 @@ union SinkDoneKept {
   constexpr SinkDoneKept() : node() {}
   ~SinkDoneKept() {}
 };
-extern constinit SinkDoneKept sinkDoneKept;
+inline constinit SinkDoneKept sinkDoneKept;
 
 // Whether `promise` is one of SinkDone's.
 inline bool isSinkDone(kj::Promise<void>& promise) {

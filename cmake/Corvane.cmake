@@ -149,6 +149,11 @@ if(CORVANE_TESTS)
        "set(ENV{TMPDIR} \"${CV_TEST_TMPDIR}\")\n"
        "file(MAKE_DIRECTORY \"${CV_TEST_TMPDIR}\")\n"
        "execute_process(COMMAND chmod 1777 \"${CV_TEST_TMPDIR}\")\n"
+       # The installation root a test that names none reads: a folder of this build's, empty at
+       # the start of each run, never the user's own installation (whose settings, such as a
+       # multicast interface of another machine, would change what the tests see).
+       "set(ENV{CORVANE_ROOT} \"${CMAKE_BINARY_DIR}/Testing/installation\")\n"
+       "file(REMOVE_RECURSE \"${CMAKE_BINARY_DIR}/Testing/installation\")\n"
        # Without a runtime folder Qt makes one in the temporary folder and leaves it there.
        "if(NOT DEFINED ENV{XDG_RUNTIME_DIR})\n"
        "  set(ENV{XDG_RUNTIME_DIR} \"${CMAKE_BINARY_DIR}/Testing/runtime\")\n"

@@ -628,16 +628,16 @@ void escCommandsAdd() {
   shell.addFunction("escErrorDebugOff", "do not print the ES controllers' error items",
                     &lanclient::SetTrace<&Client, &EsLanControlTask::EscErrorDebugOff>);
   shell.addFunction("escAddTake", "queue a take: escAddTake logical level, physical level, input, output",
-                    &lanclient::AddTake<&Client>);
+                    &lanclient::AddTake<&Client>, 4, "escAddTake logical level, physical level, input, output");
   shell.addFunction("escSendTakes", "send the queued takes", &lanclient::SendTakes<&Client>);
   shell.addFunction("escAddOutput", "watch an output: escAddOutput logical level, output (65535 all)",
-                    &lanclient::AddOutput<&Client>);
+                    &lanclient::AddOutput<&Client>, 2, "escAddOutput logical level, output (65535 all)");
   shell.addFunction("escSendPoll", "one poll pass over the ES controllers", &lanclient::SendPoll<&Client>);
   shell.addFunction(
       "escReset", "send the mute body to a controller: escReset index", +[](int index) {
         EsLanControlTask* t = Client();
         return t ? t->EscReset(index) : -1;
-      });
+      }, 1, "escReset index");
   shell.addFunction(
       "escCheckTakesPending", "-1 while a take datagram is unacknowledged", +[] {
         EsLanControlTask* t = Client();

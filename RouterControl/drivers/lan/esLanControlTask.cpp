@@ -128,7 +128,13 @@ int EsLanControlTask::DependInit() {
   socklen_t size = sizeof local;
   if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
       ::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) {
-    rtos::logMsg("tEsCont: cannot bind UDP port %d: %s\n", static_cast<int>(esLanClientPort), std::strerror(errno));
+    const int error = errno;
+    rtos::logMsg("tEsCont: cannot bind UDP port %d: %s (%s the ES LAN router client with the board's "
+                 "es-client-port setting; 0 lets the system pick)\n",
+                 static_cast<int>(esLanClientPort), std::strerror(error),
+                 error == EADDRINUSE ? "another program holds it: end it, or move"
+                 : error == EACCES   ? "only root may bind it: run as root, or move"
+                                     : "move");
     if (socket >= 0)
       ::close(socket);
     socket = -1;

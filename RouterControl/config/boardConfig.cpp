@@ -367,10 +367,7 @@ int BoardConfig::Show(int level, int imageNumber, bool imageGiven,
     return -1;
   }
   if (current_.bytes.empty()) {
-    rtos::shellPrintf(
-        "configShow: the set has not loaded yet: no image holds anything to show\n"
-        "\n====================== BoardConfig ==\n");
-    return -1;
+    rtos::shellPrintf("configShow: the set has not loaded yet: the images hold the board's built-in defaults\n");
   }
   if (ask) {
     rtos::shellPrintf("Included Images:\n ## Name\n -- -----------------------------------\n");

@@ -46,9 +46,8 @@ TEST_F(BoardShell, AFailedCommandSaysWhyAndAnswersMinusOne) {
       // No image asked for and no terminal to ask on: the next line is the next command.
       {"configShow", "configShow: no image number, and no terminal to ask for one: configShow level, image"},
       {"configShow -1", "configShow: no image number, and no terminal to ask for one: configShow level, image"},
-      // Image 0 given, and any image, before a set has loaded.
-      {"configShow 0,0", "configShow: the set has not loaded yet: no image holds anything to show"},
-      {"configShow 1,23", "configShow: the set has not loaded yet: no image holds anything to show"},
+      // An image number that is no image, at level 0.
+      {"configShow 0,23", "Bad image number (23)"},
       {"more \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
       {"more \"/etc/passwd\"", "Input file /etc/passwd is not on the board's disks."},
       {"dump \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
@@ -82,6 +81,13 @@ TEST_F(BoardShell, AnswersThatAreNoFailureStayWhole) {
   EXPECT_NE(help.find("  date "), std::string::npos) << help;
   EXPECT_EQ(help.find("  dir "), std::string::npos) << "one line, not the list:\n" << help;
   EXPECT_NE(help.find("value = 0 = "), std::string::npos) << help;
+  // A show before the set has loaded says so, and shows the built-in defaults of image 0 given.
+  const std::string image0 = ask(board, "configShow 0,0");
+  EXPECT_NE(image0.find("configShow: the set has not loaded yet: the images hold the board's built-in defaults\n"),
+            std::string::npos)
+      << image0;
+  EXPECT_NE(image0.find("Show Image : 0\n"), std::string::npos) << image0;
+  EXPECT_NE(image0.find("value = 0 = "), std::string::npos) << image0;
   // Free space past what the 32-bit answer holds is held at its largest positive count, and said.
   const std::string space = ask(board, "fsSpaceAvailable \"/ata1\"");
   EXPECT_EQ(space.find("value = -"), std::string::npos) << space;
@@ -200,6 +206,7 @@ TEST_F(BoardShell, ACommandShortOfWordsOrWithWordsOverActsOnNothing) {
   // Image 0 given is shown; an image number that is none at level 0 is refused.
   const std::string image0 = ask(board, "configShow 0,0");
   EXPECT_NE(image0.find("Show Image : 0\n"), std::string::npos) << image0;
+  EXPECT_EQ(image0.find("has not loaded"), std::string::npos) << image0;
   EXPECT_NE(image0.find("value = 0 = "), std::string::npos) << image0;
   const std::string image23 = ask(board, "configShow 0,23");
   EXPECT_NE(image23.find("Bad image number (23)"), std::string::npos) << image23;

@@ -411,13 +411,13 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   for (int i = 1; i <= 2; ++i)
     EXPECT_NE(Shell(i, "configShow").find("Version: STUDIO"), std::string::npos) << Console(i);
   ExpectPair();
-  // The set's time server on the lab's network answers: each board sets its clock from it once
-  // engaged, and no board logs an SNTP request gone unanswered.
+  // The set's time servers on the lab's network (10.10.1.2 and .3) answer: each board sets its
+  // clock from one of them once engaged, and no board logs a request gone unanswered.
   for (int i = 1; i <= 2; ++i) {
     std::string time;
     EXPECT_TRUE(Eventually([&] {
       time = Shell(i, "timeShow");
-      return time.find("SNTP Server") != std::string::npos && time.find("10.10.1.2") != std::string::npos;
+      return time.find(" Server  10.10.1.") != std::string::npos;
     })) << time << Console(i);
     EXPECT_EQ(Console(i).find("SNTP client error"), std::string::npos) << Console(i);
   }

@@ -15,6 +15,14 @@ ListHeader decodeListHeader(std::span<const std::uint8_t, kListHeaderSize> bytes
   return header;
 }
 
+bool isListName(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
 std::array<std::uint8_t, kListHeaderSize> encodeListHeader(std::string_view name, std::uint32_t length) {
   std::array<std::uint8_t, kListHeaderSize> bytes{};
   const auto n = std::min(name.size(), kListNameSize - 1);

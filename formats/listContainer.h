@@ -39,6 +39,9 @@ struct ListHeader {
 };
 
 ListHeader decodeListHeader(std::span<const std::uint8_t, kListHeaderSize> bytes);
+// Whether a stored list name is one a set's writer makes: printable characters only. A file
+// whose first list has another is not a compiled set at all (its bytes are no list header).
+bool isListName(std::string_view name);
 // Names longer than 13 characters are cut so that the name stays NUL-terminated.
 std::array<std::uint8_t, kListHeaderSize> encodeListHeader(std::string_view name, std::uint32_t length);
 std::array<std::uint8_t, kListHeaderSize> encodeListEndMarker();

@@ -324,6 +324,11 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
       std::lock_guard lock(endMutex);
       endOfInputStop = true;
       endOfInput.notify_all();
+    } else {
+      // Ctrl-D on a terminal or the end of piped input leaves the board running; the operator
+      // is told so, and how to stop it.
+      std::fprintf(stderr, "shell: end of input; the board runs on — Ctrl-C stops it, --exit-on-eof ends it\n");
+      std::fflush(stderr);
     }
   });
 

@@ -342,7 +342,8 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
   return result;
 }
 
-int BoardConfig::Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine) {
+int BoardConfig::Show(int level, int imageNumber, bool imageGiven,
+                      const std::function<bool(std::string&)>& readLine) {
   rtos::shellPrintf("\n== BoardConfig ======================\n");
   const auto record = [this](const char* title, const SetFile& set, const std::string& version) {
     rtos::shellPrintf("%s    File Name: %s (%lu bytes)\n", title, set.name.c_str(),
@@ -358,18 +359,22 @@ int BoardConfig::Show(int level, int imageNumber, const std::function<bool(std::
   rtos::shellPrintf(" delayedRestoreFunction: %p\n", reinterpret_cast<void*>(delayedRestoreFunction_));
   rtos::shellPrintf(" Restore in progress: %s\n", restoreInProgress_.load() ? "Yes" : "No");
   int n = imageNumber;
-  if (n == 0) {
+  const bool ask = !imageGiven;
+  if (ask && !readLine) {
+    rtos::shellPrintf(
+        "configShow: no image number, and no terminal to ask for one: configShow level, image\n"
+        "\n====================== BoardConfig ==\n");
+    return -1;
+  }
+  if (current_.bytes.empty()) {
+    rtos::shellPrintf("configShow: the set has not loaded yet: the images hold the board's built-in defaults\n");
+  }
+  if (ask) {
     rtos::shellPrintf("Included Images:\n ## Name\n -- -----------------------------------\n");
     for (int i = 0; i < kImages; ++i) {
       if (images_[i]) {
         rtos::shellPrintf(" %2d %s\n", i, images_[i]->GetImageName());
       }
-    }
-    if (!readLine) {
-      rtos::shellPrintf(
-          "configShow: no image number, and no terminal to ask for one: configShow level, image\n"
-          "\n====================== BoardConfig ==\n");
-      return -1;
     }
     rtos::shellPrintf("Show Image : ");
     std::string answer;
@@ -388,6 +393,8 @@ int BoardConfig::Show(int level, int imageNumber, const std::function<bool(std::
     CorvaneConfigList::GetList(current_.bytes, "SHOW", 1, count, true);
   } else {
     rtos::shellPrintf("Bad image number (%d)\n", n);
+    rtos::shellPrintf("\n====================== BoardConfig ==\n");
+    return -1;
   }
   rtos::shellPrintf("\n====================== BoardConfig ==\n");
   return 0;
@@ -424,7 +431,7 @@ int configVerify(const char* fileName, int imageNumber) {
 }
 
 int configShow(int level, int imageNumber) {
-  return BoardConfig::Instance().Show(level, imageNumber, {});
+  return BoardConfig::Instance().Show(level, imageNumber, imageNumber != 0, {});
 }
 
 const char* getCurrentConfigVersion() {

@@ -94,9 +94,11 @@ class BoardConfig : public Observer {
   // Puts an image whose class is built elsewhere at its place in the order (not owned).
   void InstallImage(int number, ConfigData* image);
   int Verify(const std::string& fileName, int imageNumber);
-  // Image number 0 lists the images and asks for one through `readLine`; without one to ask
-  // through it says so and returns -1, else 0.
-  int Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine);
+  // Without an image asked for (`imageGiven` false, or image number 0 from a caller that cannot
+  // tell) it lists the images and asks for one through `readLine`; without one to ask through it
+  // says so and returns -1. A show before the set has loaded says so first; an image number that
+  // is no image at level 0 is refused with -1; otherwise 0.
+  int Show(int level, int imageNumber, bool imageGiven, const std::function<bool(std::string&)>& readLine);
 
   std::string GetCurrentConfigVersion() const;
   std::string GetConfigVersionFromFile(const std::string& fileName);

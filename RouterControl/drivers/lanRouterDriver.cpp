@@ -368,7 +368,7 @@ void LanRouterDriver::CommandsAdd() {
                     &drivercommands::SetTrace<&Driver::Instance, &Driver::LanDebugOff>);
   shell.addFunction(
       "lanRouterConfirmAll", "lanRouterConfirmAll on: LAN routers' takes count as confirmed (1) or not (0)",
-      +[](int on) { return drivercommands::SwitchConfirmAll(*Driver::Instance(), on, "Lan Routers"); });
+      +[](int on) { return drivercommands::SwitchConfirmAll(*Driver::Instance(), on, "Lan Routers"); }, 1, "lanRouterConfirmAll on (1 confirmed, 0 not)");
   shell.addVariable("lanRefreshBypass", &lanRefreshBypass);
   shell.addVariable("lanRefreshPathBypass", &lanRefreshPathBypass);
   shell.addVariable("lanGetStatusDebug", &lanGetStatusDebug);

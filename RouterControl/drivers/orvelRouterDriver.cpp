@@ -550,7 +550,7 @@ void OrvelRouterDriver::CommandsAdd() {
                     "the crosspoint-bus driver: throughput, confirm-all, last salvo and status",
                     &orvelRouterDriverShow);
   shell.addFunction("confirmAll", "confirmAll on: every bus level confirms its takes (1) or only 'c' levels (0)",
-                    &confirmAllCommand);
+                    &confirmAllCommand, 1, "confirmAll on (1 every bus level, 0 only 'c' levels)");
   shell.addFunction("logicalStatusShow", "logicalStatusShow level, first, last, follow: the logical status of outputs",
                     &logicalStatusShow);
   shell.addFunction("statusLevelTranslationShow", "status elements of levels or outputs not on this board",

@@ -503,7 +503,7 @@ void SerialRouterDriver::CommandsAdd() {
                     &drivercommands::SetTrace<&Driver::Instance, &Driver::SerialDebugOff>);
   shell.addFunction(
       "serialConfirmAll", "serialConfirmAll on: serial routers' takes count as confirmed (1) or not (0)",
-      +[](int on) { return drivercommands::SwitchConfirmAll(*Driver::Instance(), on, "Serial Routers"); });
+      +[](int on) { return drivercommands::SwitchConfirmAll(*Driver::Instance(), on, "Serial Routers"); }, 1, "serialConfirmAll on (1 confirmed, 0 not)");
   shell.addFunction(
       "serialDoRefresh", "one refresh period of the serial router driver", +[] {
         Driver::Instance()->DoRefresh();

@@ -298,8 +298,9 @@ const char* CommandLine::usage() {
          "port, so that boards on one machine (on loopback, 127.0.0.x each) reach each other without root.\n"
          "Under --virtual-time the clock moves only by the shell's tickAdvance; the two boards of a\n"
          "frame, both on --virtual-time, share one clock: tickAdvance at either moves both.\n"
-         "Exit code: 0 stopped by the shell or the end of input, 1 the board could not start,\n"
-         "2 usage, 128+N stopped by signal N (SIGINT 130, SIGTERM 143); reboot has its own code.\n";
+         "Exit code: 0 stopped by the shell (stopBoard) or, with --exit-on-eof, the end of input, 1 the\n"
+         "board could not start, 2 usage, 75 a reboot (scripts/board-supervisor starts the board again),\n"
+         "128+N stopped by signal N (SIGINT 130, SIGTERM 143).\n";
 }
 
 }  // namespace rtos

@@ -126,7 +126,7 @@ void addFrameworkCommands() {
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction("rendezvousShow", "tasks at the rendezvous and their run gates", &rendezvousShow);
   shell.addFunction("rendezvousSignal", "release a task held at the rendezvous: rendezvousSignal tid",
-                    &rendezvousSignal);
+                    &rendezvousSignal, 1, "rendezvousSignal tid");
   shell.addFunction("realtimeTaskShow", "periods, execution times and utilisation of the real-time tasks",
                     &realtimeTaskShow);
   shell.addFunction("realtimeTaskMetricsReset", "reset the real-time task metrics", &realtimeTaskMetricsReset);

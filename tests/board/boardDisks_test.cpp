@@ -41,6 +41,18 @@ bool HasRawByte(const std::string& text) {
   return false;
 }
 
+// `n` bytes of a fixed pseudo-random sequence whose first byte is no printable character.
+std::string RandomBytes(std::size_t n) {
+  std::string bytes(n, '\0');
+  std::uint32_t state = 0x2545F491;
+  for (char& b : bytes) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<char>(state >> 24);
+  }
+  bytes[0] = '\xAF';
+  return bytes;
+}
+
 using BoardDisks = test::BoardFolderTest;
 
 TEST_F(BoardDisks, AConfigurationSetThatCannotBeReadIsRefusedWithOneLineNamingWhy) {
@@ -59,7 +71,9 @@ TEST_F(BoardDisks, AConfigurationSetThatCannotBeReadIsRefusedWithOneLineNamingWh
       {"empty", "", false, "(the file is empty)"},
       {"cut", whole.substr(0, 100), false, "runs past the end of the file)"},
       {"cut in a header", whole.substr(0, 10), false, "is cut short)"},
-      {"garbage", std::string("\x01\x1b[2J\xff\x80garbage"), false, "\"\\x01\\x1B[2j\\xFF\\x80garbage\" is cut short"},
+      // Bytes that are no list header at the file's start: no compiled set, not a list named by them.
+      {"garbage", std::string("\x01\x1b[2J\xff\x80garbage"), false, "(not a compiled set (no valid header))"},
+      {"random", RandomBytes(4000), false, "(not a compiled set (no valid header))"},
       {"a folder", "", true, "(Is a directory)"},
   };
   for (const Case& c : cases) {

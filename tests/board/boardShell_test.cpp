@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +46,8 @@ TEST_F(BoardShell, AFailedCommandSaysWhyAndAnswersMinusOne) {
       // No image asked for and no terminal to ask on: the next line is the next command.
       {"configShow", "configShow: no image number, and no terminal to ask for one: configShow level, image"},
       {"configShow -1", "configShow: no image number, and no terminal to ask for one: configShow level, image"},
+      // An image number that is no image, at level 0.
+      {"configShow 0,23", "Bad image number (23)"},
       {"more \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
       {"more \"/etc/passwd\"", "Input file /etc/passwd is not on the board's disks."},
       {"dump \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
@@ -78,6 +81,13 @@ TEST_F(BoardShell, AnswersThatAreNoFailureStayWhole) {
   EXPECT_NE(help.find("  date "), std::string::npos) << help;
   EXPECT_EQ(help.find("  dir "), std::string::npos) << "one line, not the list:\n" << help;
   EXPECT_NE(help.find("value = 0 = "), std::string::npos) << help;
+  // A show before the set has loaded says so, and shows the built-in defaults of image 0 given.
+  const std::string image0 = ask(board, "configShow 0,0");
+  EXPECT_NE(image0.find("configShow: the set has not loaded yet: the images hold the board's built-in defaults\n"),
+            std::string::npos)
+      << image0;
+  EXPECT_NE(image0.find("Show Image : 0\n"), std::string::npos) << image0;
+  EXPECT_NE(image0.find("value = 0 = "), std::string::npos) << image0;
   // Free space past what the 32-bit answer holds is held at its largest positive count, and said.
   const std::string space = ask(board, "fsSpaceAvailable \"/ata1\"");
   EXPECT_EQ(space.find("value = -"), std::string::npos) << space;
@@ -144,6 +154,76 @@ TEST_F(BoardShell, StartNoticesAreSaidOnceWithTheirReasons) {
     for (auto at = said.find(c.text); at != std::string::npos; at = said.find(c.text, at + 1)) ++n;
     EXPECT_EQ(n, c.times) << c.text << "\n" << said;
   }
+}
+
+// A take, a write or a setting typed with fewer words than it needs, or with more than it
+// takes, is refused with its usage and acts on nothing: no crosspoint switches, no button is
+// pressed and the display stays lit. The same take with its two words switches.
+TEST_F(BoardShell, ACommandShortOfWordsOrWithWordsOverActsOnNothing) {
+  const fs::path folder = root / "b";
+  fs::create_directories(folder / "ata0");
+  const auto built =
+      test::Run({CFGBUILD, fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt", folder / "ata0" / "CONFIG.DAT"});
+  ASSERT_EQ(built.code, 0) << built.err;
+  test::Program board(command());
+  ASSERT_NE(ask(board, "tickAdvance 600").find("value = 600"), std::string::npos);
+  const std::string switchesBefore = ask(board, "matrixLog 16");
+  struct Case {
+    std::string line, said;
+  };
+  const Case cases[] = {
+      {"cellTake", "usage: cellTake input,output"},
+      {"cellTake 5", "usage: cellTake input,output"},
+      {"cellTake 5,1,2", "usage: cellTake input,output"},
+      {"cellStatus 1,2", "usage: cellStatus output"},
+      {"escAddTake 1,1,5", "usage: escAddTake logical level, physical level, input, output"},
+      {"npcAddTake 1,1,5,1,9", "usage: npcAddTake logical level, physical level, input, output"},
+      {"setvio 1,2", "usage: setvio level, main A output, main B output"},
+      {"setpio 1", "usage: setpio level, output"},
+      {"frontPanelPress", "usage: frontPanelPress button (0-3)"},
+      {"kx7000DisplayVisible", "usage: kx7000DisplayVisible on (1 shows, 0 blanks)"},
+      {"kx7000WatchDogSet", "usage: kx7000WatchDogSet count (1-127, in units of 18 ms)"},
+      {"switchFilterLevel 3", "usage: switchFilterLevel low, high"},
+      {"mdSetCaption 0,1", "usage: mdSetCaption device,output,\"text\""},
+      {"matrixShow 1", "usage: matrixShow level, first output, count"},
+      {"configShow 1,2,3", "usage: configShow level, image"},
+      {"tickAdvance 5,5", "usage: tickAdvance TICKS"},
+      {"reset 1", "reset takes no words, not 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = ask(board, c.line);
+    EXPECT_NE(answer.find(c.said), std::string::npos) << c.line << ":\n" << answer;
+    EXPECT_NE(answer.find("value = -1 = "), std::string::npos) << c.line << ":\n" << answer;
+  }
+  EXPECT_EQ(ask(board, "matrixLog 16"), switchesBefore);
+  const std::string panel = ask(board, "frontPanelShow");
+  EXPECT_NE(panel.find("Buttons  : 0 0 0 0"), std::string::npos) << panel;
+  EXPECT_EQ(panel.find("(blank)"), std::string::npos) << panel;
+  // The take with its words switches input 3 to output 1 of the web level.
+  EXPECT_NE(ask(board, "cellTake 3,1").find("value = 0 = "), std::string::npos);
+  EXPECT_NE(ask(board, "cellStatus 1").find("value = 3 = "), std::string::npos);
+  EXPECT_NE(ask(board, "matrixLog 16"), switchesBefore);
+  // Image 0 given is shown; an image number that is none at level 0 is refused.
+  const std::string image0 = ask(board, "configShow 0,0");
+  EXPECT_NE(image0.find("Show Image : 0\n"), std::string::npos) << image0;
+  EXPECT_EQ(image0.find("has not loaded"), std::string::npos) << image0;
+  EXPECT_NE(image0.find("value = 0 = "), std::string::npos) << image0;
+  const std::string image23 = ask(board, "configShow 0,23");
+  EXPECT_NE(image23.find("Bad image number (23)"), std::string::npos) << image23;
+  EXPECT_NE(image23.find("value = -1 = "), std::string::npos) << image23;
+  EXPECT_EQ(board.Finish().code, 0);
+}
+
+// The end of the shell's input without --exit-on-eof leaves the board running, and says so.
+TEST_F(BoardShell, TheEndOfInputSaysTheBoardRunsOn) {
+  test::Program board({ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time"});
+  ASSERT_NE(ask(board, "tickGet").find("value = "), std::string::npos);
+  board.CloseInput();
+  EXPECT_TRUE(board.ReadErrorUntil(
+      "shell: end of input; the board runs on — Ctrl-C stops it, --exit-on-eof ends it\n"))
+      << board.err();
+  board.Signal(SIGTERM);
+  EXPECT_EQ(board.WaitExit(), 128 + SIGTERM) << board.err();
 }
 
 TEST_F(BoardShell, StopBoardEndsTheBoardWithExitCodeZero) {

@@ -162,6 +162,10 @@ TEST_F(Board, EveryCommandAnswersBadArgumentsWithoutStopping) {
       const std::string answer = ask(board, line + "\n\n\n\n");
       ASSERT_NE(answer.find("value = "), std::string::npos) << "\"" << line << "\" gave no answer:\n" << answer;
       EXPECT_EQ(answer.find("Assertion failed"), std::string::npos) << line << ":\n" << answer;
+      // A watchdog a command has started resets the board once a later command lets time move:
+      // it is stopped again, so that the commands after it are tried on a running board.
+      if (name.starts_with("kx7000WatchDog"))
+        ask(board, "kx7000WatchDogDisable");
     }
   }
   const auto outcome = board.Finish();

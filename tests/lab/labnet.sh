@@ -19,7 +19,8 @@
 #   labnet.sh up LABDIR BUILD_DIR BOARDS --suite ROOT
 #                                                the namespaces and the bridge on the network of the
 #                                                installation ROOT's "Base IP Address" (the PC at .1 of
-#                                                its /24), without dnsmasq, file server or boards: the
+#                                                its /24), with chronyd serving the time servers its
+#                                                sets name there, without dnsmasq, file server or boards: the
 #                                                control-center server starts dnsmasq, the component
 #                                                layer filexferserver; the boards' folders are one
 #                                                router frame (unless LAB_FRAMES=separate), so that a
@@ -202,7 +203,33 @@ add_board() {
   mkdir -p "$board/ata0" "$board/ata1"
 }
 
-# The lab of an installation: the bridge on its network, the board namespaces, nothing started.
+# The time servers that the installation's sets name on the lab's network (the timestd tables
+# of ROOT/Config/*) get their addresses on the bridge and are served by chronyd in the server
+# namespace, from this machine's clock, which it leaves alone: the boards' SNTP requests are
+# answered instead of timing out. Without chronyd the lab says so and runs on without them.
+serve_time() {
+  local dir=$1 srv=$2 root=$3 pc=$4
+  local prefix=${pc%.*} addresses address
+  addresses=$(cat "$root"/Config/*/timestd 2>/dev/null | grep -oE '(^|[^0-9.])[0-9]{1,3}(\.[0-9]{1,3}){3}' |
+    grep -oE '[0-9.]+$' | awk -v prefix="$prefix." -v pc="$pc" 'index($0, prefix) == 1 && $0 != pc' | sort -u)
+  [[ -n "$addresses" ]] || return 0
+  if ! command -v chronyd >/dev/null; then
+    echo "labnet: no chronyd on this machine: the sets' time servers ($(echo $addresses)) go unanswered" >&2
+    return 0
+  fi
+  for address in $addresses; do ip -n "$srv" addr add "$address/24" dev br0; done
+  cat >"$dir/chrony.conf" <<CONF
+local stratum 10
+allow $prefix.0/24
+cmdport 0
+pidfile $dir/chronyd.pid
+CONF
+  ip netns exec "$srv" chronyd -x -d -u root -f "$dir/chrony.conf" >"$dir/chronyd.log" 2>&1 &
+  { echo "chronyd_pid=$!"; echo "time_servers=\"$(echo $addresses)\""; } >>"$dir/lab.env"
+}
+
+# The lab of an installation: the bridge on its network, the board namespaces, the sets' time
+# servers, no board started.
 up_suite() {
   local dir=$1 build=$2 boards=$3 root=$4
   local base
@@ -223,6 +250,7 @@ up_suite() {
   ip -n "$srv" link set br0 up
   # The PC's only network: board commands broadcast to 255.255.255.255 go out here.
   ip -n "$srv" route add default dev br0
+  serve_time "$dir" "$srv" "$root" "$pc"
   local i
   for ((i = 1; i <= boards; i++)); do add_board "$dir" "$id" "$srv" "$i"; done
   # The boards' folders share a parent: marked as a router frame, a board and the standby

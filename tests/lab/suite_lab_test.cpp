@@ -411,6 +411,16 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   for (int i = 1; i <= 2; ++i)
     EXPECT_NE(Shell(i, "configShow").find("Version: STUDIO"), std::string::npos) << Console(i);
   ExpectPair();
+  // The set's time servers on the lab's network (10.10.1.2 and .3) answer: each board sets its
+  // clock from one of them once engaged, and no board logs a request gone unanswered.
+  for (int i = 1; i <= 2; ++i) {
+    std::string time;
+    EXPECT_TRUE(Eventually([&] {
+      time = Shell(i, "timeShow");
+      return time.find(" Server  10.10.1.") != std::string::npos;
+    })) << time << Console(i);
+    EXPECT_EQ(Console(i).find("SNTP client error"), std::string::npos) << Console(i);
+  }
 
   // What the subscribed clients saw: a BOOTP reply per board, each board's list file sent whole.
   for (int i = 0; i < 2; ++i) {

@@ -571,6 +571,9 @@ TEST_F(Programs, Cfgdump) {
   for (const char c : noisy.out + noisy.err) {
     EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "raw byte " << int(static_cast<unsigned char>(c));
   }
+  // Bytes that are no list header at the start are no set: said so, not read as a list's name.
+  EXPECT_EQ(noisy.err, "cfgdump: " + (dir / "noise").string() + ": not a compiled set (no valid header)\n");
+  EXPECT_EQ(noisy.code, 1);
   const auto empty = test::Run({program("cfgdump"), (dir / "empty").string()});
   EXPECT_EQ(empty.err, "cfgdump: " + (dir / "empty").string() + ": the file is empty\n") << "a plain message";
   const auto early = test::Run({program("cfgdump"), (dir / "noise").string(), "--bogus"});

@@ -188,6 +188,18 @@ TEST_F(CommandDeckTools, SuitectlsSelectSetEndsWithTheSelectionAndTheBoardsAreTo
   const auto [only, onlyOut] = run({"call", "CommandDeckCtl", "SelectSet", "SAMPLE", "--select-only", "--events", "1"});
   ASSERT_EQ(only, 0) << onlyOut;
   EXPECT_NE(onlyOut.find("SelectSetComplete True"), std::string::npos) << onlyOut;
+  // More events asked for than a set change raises: the call ends with the change's end, not
+  // at its 120 s bound (the wait's bound here is only a last guard).
+  {
+    auto p = platform::sys::Process::start(
+        suitectl, {"call", "CommandDeckCtl", "SelectSet", "SAMPLE", "--select-only", "--events", "5"},
+        {.outputFile = root_ / "many.out"});
+    const auto ended = p.wait(std::chrono::seconds(100));
+    ASSERT_TRUE(ended.has_value()) << "still waiting after the set change's end:\n" << readFile(root_ / "many.out");
+    EXPECT_EQ(ended->code, 0);
+    EXPECT_EQ(readFile(root_ / "many.out"),
+              "CommandDeckCtl SelectSet: sent; it returns nothing\nAllClientsReady\nSelectSetComplete True \"\"\n");
+  }
   ASSERT_EQ(run({"call", "CommandDeckCtl", "SendCommand", "1", "1", "1"}).first, 0);
   EXPECT_EQ(boards.receive(), command("REBOOT", second));
   client.signal(SIGTERM);

@@ -107,6 +107,11 @@ void CompositeFile::indexLists(long fileSize) {
     if (entry.IsEndMarker()) {
       break;
     }
+    // Without a file header the file's first bytes are its first list's header: bytes that
+    // name no list there are no compiled set, whatever they would read as further on.
+    if (directory_.empty() && !hasHeader_ && !formats::isListName(entry.GetName())) {
+      throw NotACompiledSet("not a compiled set (no valid header)");
+    }
     directory_.push_back(entry);
     if (entry.GetLength() != 0) {
       // The body (its pad byte aside) must lie inside the file: a seek past the end

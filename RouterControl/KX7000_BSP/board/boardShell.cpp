@@ -144,9 +144,9 @@ int matrixLog(int n) {
 void boardShellCommandsAdd() {
   auto& shell = rtos::Shell::instance();
   shell.addFunction("serialCardExpire", "the watchdog of an emulated serial card expires: serialCardExpire card",
-                    &serialCardExpire);
+                    &serialCardExpire, 1, "serialCardExpire card");
   shell.addFunction("xptShow", "crosspoint bus state", &xptShow);
-  shell.addFunction("matrixShow", "matrixShow level, first, count: the simulated matrix's crosspoints", &matrixShow);
+  shell.addFunction("matrixShow", "matrixShow level, first, count: the simulated matrix's crosspoints", &matrixShow, 3, "matrixShow level, first output, count");
   shell.addFunction("matrixLog", "matrixLog n: the last n switches of the simulated matrix with their frames",
                     &matrixLog);
   shell.addFunction("syncShow", "video sync state", &syncShow);
@@ -154,14 +154,14 @@ void boardShellCommandsAdd() {
   shell.addFunction("kx7000Show", "board, watchdog and redundancy hooks", &kx7000Show);
   shell.addFunction("fpnlStatusShow", "redundancy state of the board status", &fpnlStatusShow);
   shell.addFunction("frontPanelShow", "front-panel display, buttons, alarm and board state", &frontPanelShow);
-  shell.addFunction("frontPanelPress", "press front-panel button 0-3", &frontPanelPress);
-  shell.addFunction("frontPanelRelease", "release front-panel button 0-3", &frontPanelRelease);
+  shell.addFunction("frontPanelPress", "press front-panel button 0-3", &frontPanelPress, 1, "frontPanelPress button (0-3)");
+  shell.addFunction("frontPanelRelease", "release front-panel button 0-3", &frontPanelRelease, 1, "frontPanelRelease button (0-3)");
   shell.addFunction("kx7000SoftActivate", "ask the frame to make this board active", &kx7000SoftActivate);
   shell.addFunction("kx7000AbdicateControl", "give up control of the frame", &kx7000AbdicateControl);
-  shell.addFunction("kx7000DiagDisplayPost", "post a diagnostic code", &kx7000DiagDisplayPost);
-  shell.addFunction("kx7000DiagDisplayRemove", "remove a diagnostic code", &kx7000DiagDisplayRemove);
-  shell.addFunction("kx7000DisplayVisible", "show (1) or blank (0) the display", &kx7000DisplayVisible);
-  shell.addFunction("kx7000WatchDogSet", "set the board watchdog time-out in 18 ms units (1-127)", &watchDogSetCommand);
+  shell.addFunction("kx7000DiagDisplayPost", "post a diagnostic code", &kx7000DiagDisplayPost, 1, "kx7000DiagDisplayPost code");
+  shell.addFunction("kx7000DiagDisplayRemove", "remove a diagnostic code", &kx7000DiagDisplayRemove, 1, "kx7000DiagDisplayRemove code");
+  shell.addFunction("kx7000DisplayVisible", "show (1) or blank (0) the display", &kx7000DisplayVisible, 1, "kx7000DisplayVisible on (1 shows, 0 blanks)");
+  shell.addFunction("kx7000WatchDogSet", "set the board watchdog time-out in 18 ms units (1-127)", &watchDogSetCommand, 1, "kx7000WatchDogSet count (1-127, in units of 18 ms)");
   shell.addFunction("kx7000WatchDogEnable", "arm the board watchdog", &kx7000WatchDogEnable);
   shell.addFunction("kx7000WatchDogRestart", "restart (kick) the board watchdog", &watchDogRestartCommand);
   shell.addFunction("kx7000WatchDogDisable", "stop the board watchdog", &kx7000WatchDogDisable);

@@ -457,7 +457,7 @@ void printChar(const std::uint8_t* buffer, int length) {
 void diskToolsShellAdd() {
   auto& shell = rtos::Shell::instance();
   shell.addFunction("diskPartShow", "print a disk's master boot record (ctrl, drive)", &diskPartShow);
-  shell.addFunction("diskPartSize", "set partition sizes for a disk of N GB", &diskPartSize);
+  shell.addFunction("diskPartSize", "set partition sizes for a disk of N GB", &diskPartSize, 1, "diskPartSize gigabytes");
   shell.addFunction("ataBootShow", "print boot code and partition table (ctrl, drive)", &ataBootShow);
   auto withAnswer = [](int (*tool)(int, int, const ConsoleAsk&)) {
     return [tool](rtos::ShellCall& call) {

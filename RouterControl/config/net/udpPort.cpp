@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
@@ -107,13 +108,16 @@ int UdpPort::OpenAbsolute(std::uint16_t port, bool reportInUse) {
     const int error = errno;
     if (reportInUse || error != EADDRINUSE) {
       // The event gives the port and the error as numbers; the console says it plainly first.
+      // The port of ES over the LAN is a board setting: the line names it as the other way out.
       if (error == EADDRINUSE)
         rtos::logMsg(
             "UDP port %u is held by another program on this machine; this board cannot use it until that "
-            "program ends\n",
-            static_cast<unsigned>(port));
+            "program ends%s\n",
+            static_cast<unsigned>(port),
+            static_cast<std::int32_t>(port) == esLanPort ? " (or the board's es-lan-port setting moves it)" : "");
       else
-        rtos::logMsg("cannot bind UDP port %u: %s\n", static_cast<unsigned>(port), std::strerror(error));
+        rtos::logMsg("cannot bind UDP port %u: %s%s\n", static_cast<unsigned>(port), std::strerror(error),
+                     static_cast<std::int32_t>(port) == esLanPort ? " (the board's es-lan-port setting moves it)" : "");
       Report(64, Effects::AIR, {port, error});
     }
     return -1;

@@ -11,6 +11,7 @@
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {
@@ -24,9 +25,15 @@ constexpr int kWorkStackBytes = 10000;
 constexpr int kWorkNames = 100;
 constexpr std::uint16_t kTaskNotCreated = 29;  // catalogue: "Could not create \"%s\" task"
 
-// The platform's error print on the console: "what: text".
+// The platform's error print on the console (standard error and the board log, under the
+// task's name), with the port it was for: "tNpLan: bind TCP port 12345: text". The server's
+// owner then says whose port it is and what to do.
+void printError(const char* what, int port) {
+  rtos::logMsg("%s TCP port %d: %s\n", what, port, std::strerror(errno));
+}
+// The same for a call on a connection: "what: text".
 void printError(const char* what) {
-  rtos::shellPrintf("%s: %s\n", what, std::strerror(errno));
+  rtos::logMsg("%s: %s\n", what, std::strerror(errno));
 }
 
 }  // namespace
@@ -35,7 +42,7 @@ TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerV
   listenSocket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listenSocket_ < 0) {
     startError_ = errno;
-    printError("tcpServer socket");
+    printError("tcpServer socket", port);
     return;
   }
   const int reuse = 1;
@@ -52,7 +59,7 @@ TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerV
   }
   if (failed) {
     startError_ = errno;
-    printError(failed);
+    printError(failed, port);
     ::close(listenSocket_);
     listenSocket_ = -1;
   }

@@ -128,7 +128,13 @@ int EsLanControlTask::DependInit() {
   socklen_t size = sizeof local;
   if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
       ::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) {
-    rtos::logMsg("tEsCont: cannot bind UDP port %d: %s\n", static_cast<int>(esLanClientPort), std::strerror(errno));
+    const int error = errno;
+    rtos::logMsg("tEsCont: cannot bind UDP port %d: %s (%s the ES LAN router client with the board's "
+                 "es-client-port setting; 0 lets the system pick)\n",
+                 static_cast<int>(esLanClientPort), std::strerror(error),
+                 error == EADDRINUSE ? "another program holds it: end it, or move"
+                 : error == EACCES   ? "only root may bind it: run as root, or move"
+                                     : "move");
     if (socket >= 0)
       ::close(socket);
     socket = -1;
@@ -628,16 +634,16 @@ void escCommandsAdd() {
   shell.addFunction("escErrorDebugOff", "do not print the ES controllers' error items",
                     &lanclient::SetTrace<&Client, &EsLanControlTask::EscErrorDebugOff>);
   shell.addFunction("escAddTake", "queue a take: escAddTake logical level, physical level, input, output",
-                    &lanclient::AddTake<&Client>);
+                    &lanclient::AddTake<&Client>, 4, "escAddTake logical level, physical level, input, output");
   shell.addFunction("escSendTakes", "send the queued takes", &lanclient::SendTakes<&Client>);
   shell.addFunction("escAddOutput", "watch an output: escAddOutput logical level, output (65535 all)",
-                    &lanclient::AddOutput<&Client>);
+                    &lanclient::AddOutput<&Client>, 2, "escAddOutput logical level, output (65535 all)");
   shell.addFunction("escSendPoll", "one poll pass over the ES controllers", &lanclient::SendPoll<&Client>);
   shell.addFunction(
       "escReset", "send the mute body to a controller: escReset index", +[](int index) {
         EsLanControlTask* t = Client();
         return t ? t->EscReset(index) : -1;
-      });
+      }, 1, "escReset index");
   shell.addFunction(
       "escCheckTakesPending", "-1 while a take datagram is unacknowledged", +[] {
         EsLanControlTask* t = Client();

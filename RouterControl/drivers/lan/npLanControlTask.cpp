@@ -592,17 +592,17 @@ void npcCommandsAdd() {
   shell.addFunction("npcDebugOff", "no TNP LAN router client traces",
                     &lanclient::SetTrace<&NpLanControlTaskClient, &NpLanControlTask::NpcDebugOff>);
   shell.addFunction("npcAddTake", "queue a take: npcAddTake logical level, physical level, input, output",
-                    &lanclient::AddTake<&NpLanControlTaskClient>);
+                    &lanclient::AddTake<&NpLanControlTaskClient>, 4, "npcAddTake logical level, physical level, input, output");
   shell.addFunction("npcSendTakes", "send the queued takes", &lanclient::SendTakes<&NpLanControlTaskClient>);
   shell.addFunction("npcAddOutput", "watch an output: npcAddOutput logical level, output",
-                    &lanclient::AddOutput<&NpLanControlTaskClient>);
+                    &lanclient::AddOutput<&NpLanControlTaskClient>, 2, "npcAddOutput logical level, output");
   shell.addFunction("npcSendPoll", "one poll pass over the TNP controllers",
                     &lanclient::SendPoll<&NpLanControlTaskClient>);
   shell.addFunction(
       "npcReset", "unsubscribe a controller: npcReset index", +[](int index) {
         NpLanControlTask* t = NpLanControlTaskClient();
         return t ? t->NpcReset(index) : -1;
-      });
+      }, 1, "npcReset index");
   for (const char* name : {"npcInit", "npcInitControllers"}) {
     shell.addFunction(
         name, "find the TNP controllers of the set again", +[] {
@@ -617,7 +617,7 @@ void npcCommandsAdd() {
       "npcSetRestartFlag", "initialise a controller at the next poll: npcSetRestartFlag index", +[](int index) {
         NpLanControlTask* t = NpLanControlTaskClient();
         return t ? t->SetRestartFlag(index) : -1;
-      });
+      }, 1, "npcSetRestartFlag index");
   shell.addVariable("startBypass", &startBypass);
   shell.addVariable("npcRouterPort", &npcRouterPort);
 }

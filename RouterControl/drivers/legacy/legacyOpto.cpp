@@ -183,23 +183,23 @@ void legacyOptoCommandsAdd() {
         if (level != 0)
           videopl = level, mainapo = a, mainbpo = b;
         return 0;
-      });
+      }, 3, "setvio level, main A output, main B output");
   shell.addFunction(
       "setpio", "setpio level, output: the pass-through output (level 0 changes nothing)", +[](int level, int output) {
         if (level != 0)
           passtpl = level, passtpo = output;
         return 0;
-      });
+      }, 2, "setpio level, output");
   shell.addFunction(
       "doOptoSwitch", "doOptoSwitch bus, panel: act on an opto message (bus 0 main A, other main B)",
       +[](int bus, int panel) {
         const auto body = OptoBody(bus, panel);
         LegacyTask::Instance()->DoOptoSwitch(body);
         return 0;
-      });
+      }, 2, "doOptoSwitch bus, panel");
   shell.addFunction(
       "sendOptoMsg", "sendOptoMsg bus, panel: send an opto message to the keypad group (bus 0 main A)",
-      +[](int bus, int panel) { return LegacyTask::Instance()->SendOptoMsg(bus, panel); });
+      +[](int bus, int panel) { return LegacyTask::Instance()->SendOptoMsg(bus, panel); }, 2, "sendOptoMsg bus, panel");
   shell.addVariable("videopl", &videopl);
   shell.addVariable("mainapo", &mainapo);
   shell.addVariable("mainbpo", &mainbpo);

@@ -571,7 +571,7 @@ int decodeStatus(int status) {
 
 void serialCardConfigCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("setCard", "select the serial card the card commands act on: setCard card", &setCard);
+  shell.addFunction("setCard", "select the serial card the card commands act on: setCard card", &setCard, 1, "setCard card");
   shell.addFunction("getCard", "the selected serial card", &getCard);
 #define RC_CARD_COMMAND(name, help, type)                                                               \
   shell.addFunction(#name, help, +[](type value) { return serialShellWait([=] { return name(value); }); })

@@ -56,7 +56,7 @@ void serialMsgCommandsAdd() {
       "dpmProtectChannel", "protect a card's channel: dpmProtectChannel window, channel, value",
       +[](int window, int channel, int value) {
         return dpmProtectChannel(static_cast<std::uint32_t>(window), channel, static_cast<std::uint32_t>(value));
-      });
+      }, 3, "dpmProtectChannel window, channel, value");
   shell.addFunction(
       "dpmWrite", "write a text into a card's area: dpmWrite window, channel, text, timeout",
       +[](int window, int channel, const char* text, int timeout) {
@@ -64,14 +64,14 @@ void serialMsgCommandsAdd() {
         const int result = serialShellWait(
             [&] { return dpmWrite(static_cast<std::uint32_t>(window), channel, bytes.data(), bytes.size(), timeout); });
         return dpmAnswer("dpmWrite", window, channel, timeout, result);
-      });
+      }, 4, "dpmWrite window, channel, \"text\", timeout");
   shell.addFunction(
       "dpmInfoWrite", "write a text into a card's information area: dpmInfoWrite window, text",
       +[](int window, const char* text) {
         const std::string bytes = text ? text : "";
         return serialShellWait(
             [&] { return dpmInfoWrite(static_cast<std::uint32_t>(window), bytes.data(), bytes.size()); });
-      });
+      }, 2, "dpmInfoWrite window, \"text\"");
   shell.addFunction(
       "dpmRead", "read and hand back a card's area, shown: dpmRead window, channel, timeout",
       +[](int window, int channel, int timeout) {
@@ -90,37 +90,37 @@ void serialMsgCommandsAdd() {
   shell.addFunction(
       "dpmFlush", "empty both areas of a channel: dpmFlush window, channel", +[](int window, int channel) {
         return dpmAnswer("dpmFlush", window, channel, 0, dpmFlush(static_cast<std::uint32_t>(window), channel));
-      });
+      }, 2, "dpmFlush window, channel");
   shell.addFunction(
       "serialMsgSend", "send an information message: serialMsgSend type, text, card",
       +[](int type, const char* text, int card) {
         return serialShellWait([&] { return serialMsgSend(static_cast<std::uint32_t>(type), text, card); });
-      });
+      }, 3, "serialMsgSend type, \"text\", card");
   shell.addFunction(
       "serialMsgResponseGet", "a card's response to a request: serialMsgResponseGet counter, card",
       +[](int counter, int card) { return serialShellWait([=] { return serialMsgResponseGet(counter, card); }); });
   shell.addFunction(
       "serialMsgResponseSet", "set a card's response record: serialMsgResponseSet card, id, value",
-      +[](int card, int id, int value) { serialMsgResponseSet(card, static_cast<std::uint32_t>(id), value); });
+      +[](int card, int id, int value) { serialMsgResponseSet(card, static_cast<std::uint32_t>(id), value); }, 3, "serialMsgResponseSet card, id, value");
   shell.addFunction("serialMsgResponseShow", "a card's response record", &serialMsgResponseShow);
   shell.addFunction(
       "msgTest", "a test message answered by the card: msgTest number, card",
-      +[](int number, int card) { return serialShellWait([=] { return msgTest(number, card); }); });
+      +[](int number, int card) { return serialShellWait([=] { return msgTest(number, card); }); }, 2, "msgTest number, card");
   shell.addFunction(
       "serialDebugSet", "set a card's debug flags: serialDebugSet value, card",
-      +[](int value, int card) { return serialShellWait([=] { return serialDebugSet(value, card); }); });
+      +[](int value, int card) { return serialShellWait([=] { return serialDebugSet(value, card); }); }, 2, "serialDebugSet value, card");
   shell.addFunction(
       "serialDebugGet", "a card's debug flags",
       +[](int card) { return serialShellWait([=] { return serialDebugGet(card); }); });
   shell.addFunction(
       "serialLevelSet", "set a card's level: serialLevelSet value, card",
-      +[](int value, int card) { return serialShellWait([=] { return serialLevelSet(value, card); }); });
+      +[](int value, int card) { return serialShellWait([=] { return serialLevelSet(value, card); }); }, 2, "serialLevelSet value, card");
   shell.addFunction(
       "serialLevelGet", "a card's level",
       +[](int card) { return serialShellWait([=] { return serialLevelGet(card); }); });
   shell.addFunction(
       "serialChannelSet", "set a card's channel: serialChannelSet value, card",
-      +[](int value, int card) { return serialShellWait([=] { return serialChannelSet(value, card); }); });
+      +[](int value, int card) { return serialShellWait([=] { return serialChannelSet(value, card); }); }, 2, "serialChannelSet value, card");
   shell.addFunction(
       "serialChannelGet", "a card's channel",
       +[](int card) { return serialShellWait([=] { return serialChannelGet(card); }); });

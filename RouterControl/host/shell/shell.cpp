@@ -74,6 +74,19 @@ Shell::Shell() : registry_(new Registry) {
   });
 }
 
+void Shell::refuseWords(const ShellCall& call, const std::string& name, const std::string& help,
+                        std::size_t takes) {
+  // A help line that begins with the command's name gives its words before the colon.
+  const std::size_t colon = help.find(':');
+  if (help.starts_with(name + " ") && colon != std::string::npos) {
+    std::fprintf(call.out(), "usage: %s\n", help.substr(0, colon).c_str());
+    return;
+  }
+  const std::string words = takes == 0 ? "no words" : takes == 1 ? "1 word" : std::to_string(takes) + " words";
+  std::fprintf(call.out(), "%s takes %s, not %zu (help \"%s\" says what it does)\n", name.c_str(), words.c_str(),
+               call.count(), name.c_str());
+}
+
 Shell& Shell::instance() {
   static auto* shell = new Shell;  // lives for the whole run
   return *shell;

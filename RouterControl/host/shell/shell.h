@@ -108,12 +108,34 @@ class Shell {
   void addCommand(const std::string& name, const std::string& help, ShellCommand command);
 
   // Registers a plain function of integer and const char* parameters (at most ten);
-  // missing arguments pass 0 / null, as the OS shell did.
+  // missing arguments pass 0 / null, as the OS shell did. More words than the function has
+  // parameters are refused (value -1) and the function does not run.
   template <typename R, typename... P>
   void addFunction(const std::string& name, const std::string& help, R (*function)(P...)) {
     static_assert(sizeof...(P) <= 10, "at most ten shell arguments");
-    addCommand(name, help,
-               [function](ShellCall& call) { return invoke(call, function, std::index_sequence_for<P...>{}); });
+    addCommand(name, help, [name, help, function](ShellCall& call) {
+      if (call.count() > sizeof...(P)) {
+        refuseWords(call, name, help, sizeof...(P));
+        return -1;
+      }
+      return invoke(call, function, std::index_sequence_for<P...>{});
+    });
+  }
+
+  // Registers a function that acts on every word it is given (a take, a write, a setting):
+  // a line with fewer than `required` words, or more than the function's parameters, prints
+  // "usage: <usage>", answers -1 and runs nothing, where a missing word would otherwise pass 0.
+  template <typename R, typename... P>
+  void addFunction(const std::string& name, const std::string& help, R (*function)(P...), std::size_t required,
+                   const std::string& usage) {
+    static_assert(sizeof...(P) <= 10, "at most ten shell arguments");
+    addCommand(name, help, [required, usage, function](ShellCall& call) {
+      if (call.count() < required || call.count() > sizeof...(P)) {
+        std::fprintf(call.out(), "usage: %s\n", usage.c_str());
+        return -1;
+      }
+      return invoke(call, function, std::index_sequence_for<P...>{});
+    });
   }
 
   // Registers a 32-bit integer variable; the variable must outlive the registry entry.
@@ -138,6 +160,9 @@ class Shell {
 
  private:
   Shell();
+  // Says that `call` gave more words than the command `name` (described by `help`) takes.
+  static void refuseWords(const ShellCall& call, const std::string& name, const std::string& help,
+                          std::size_t takes);
   template <typename R, typename... P, std::size_t... I>
   static int invoke(ShellCall& call, R (*function)(P...), std::index_sequence<I...>) {
     std::string why;

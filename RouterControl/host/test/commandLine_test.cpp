@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include "RouterControl/host/rebootLib.h"
 
 namespace rtos {
 namespace {
@@ -126,6 +130,16 @@ TEST_F(CommandLineTest, RefusesBadOptions) {
   EXPECT_FALSE(CommandLine::parse({"--board", dir.string()}, &error, &usage));
   EXPECT_EQ(error, (dir / "settings").string() +
                        ":2: legacy-port is the legacy link's UDP port, a number from 1 to 65535, not \"0\"");
+}
+
+// The usage gives every exit code a script may meet by its number, the reboot's among them.
+TEST(CommandLineUsage, GivesTheExitCodesByNumber) {
+  const std::string usage = CommandLine::usage();
+  for (const std::string& code : std::vector<std::string>{"0 stopped by the shell (stopBoard) or, with --exit-on-eof, the end of input",
+                                 "1 the\nboard could not start", "2 usage",
+                                 std::to_string(kRebootExitCode) + " a reboot (scripts/board-supervisor starts",
+                                 "SIGTERM 143"})
+    EXPECT_NE(usage.find(code), std::string::npos) << code << "\n" << usage;
 }
 
 }  // namespace

@@ -150,6 +150,48 @@ TEST_F(ShellRun, CommandsVariablesAndAnswers) {
   EXPECT_FALSE(shell.has("addThree"));
 }
 
+// A function that acts on its words runs only with the words it needs: fewer than it needs,
+// or more than it has parameters, print its usage and answer -1 without a call. A plain
+// function still takes missing words as 0, but refuses words it has no parameter for.
+TEST_F(ShellRun, WordsMissingOrExtraReachNoFunction) {
+  static int calls = 0;
+  Shell& shell = Shell::instance();
+  shell.addFunction(
+      "takeTwo", "takeTwo input,output: take", +[](int input, int output) { return ++calls * 100 + input + output; },
+      2, "takeTwo input,output");
+  shell.addFunction(
+      "sumTwo", "sumTwo a, b: their sum", +[](int a, int b) { return ++calls * 100 + a + b; });
+  shell.addFunction(
+      "sumOne", "the sum of one", +[](int a) { return ++calls * 100 + a; });
+  shell.addFunction(
+      "plain", "no words", +[] { return ++calls * 100; });
+  struct Case {
+    std::string line, said;
+    bool ran;
+  };
+  const Case cases[] = {
+      {"takeTwo", "usage: takeTwo input,output\nvalue = -1 = 0xffffffff\n", false},
+      {"takeTwo 5", "usage: takeTwo input,output\nvalue = -1 = 0xffffffff\n", false},
+      {"takeTwo 5,1,2", "usage: takeTwo input,output\nvalue = -1 = 0xffffffff\n", false},
+      {"takeTwo(5)", "usage: takeTwo input,output\nvalue = -1 = 0xffffffff\n", false},
+      {"takeTwo 5,\"x\"", "argument 2 must be a number, not \"x\"\nvalue = -1 = 0xffffffff\n", false},
+      {"takeTwo 5,1", "value = 106 = 0x6a\n", true},
+      {"sumTwo 4", "value = 204 = 0xcc\n", true},
+      {"sumTwo 4,1,1", "usage: sumTwo a, b\nvalue = -1 = 0xffffffff\n", false},
+      {"sumOne 1,2", "sumOne takes 1 word, not 2 (help \"sumOne\" says what it does)\nvalue = -1 = 0xffffffff\n",
+       false},
+      {"plain 7", "plain takes no words, not 1 (help \"plain\" says what it does)\nvalue = -1 = 0xffffffff\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    const int before = calls;
+    EXPECT_EQ(run(c.line + "\n"), c.said) << c.line;
+    EXPECT_EQ(calls != before, c.ran) << c.line;
+  }
+  for (const char* name : {"takeTwo", "sumTwo", "sumOne", "plain"})
+    shell.remove(name);
+}
+
 // A number past 64 bits reaches neither the command nor the variable: the shell answers as
 // for any refused argument.
 TEST_F(ShellRun, RefusesNumbersPastSixtyFourBits) {

@@ -528,12 +528,12 @@ void modularDeviceCommandsAdd() {
   shell.addFunction("mdCaptionShow", "mdCaptionShow device: the last caption set", &mdCaptionShow);
   shell.addFunction("mdLastTx", "mdLastTx device: the last text sent to a frame", &mdLastTx);
   shell.addFunction("mdLastRx", "mdLastRx device: the last reply of a frame", &mdLastRx);
-  shell.addFunction("mdSetCaption", "mdSetCaption device,output,\"text\"", &mdSetCaption);
-  shell.addFunction("mdSetTimeDate", "mdSetTimeDate device,output", &mdSetTimeDate);
+  shell.addFunction("mdSetCaption", "mdSetCaption device,output,\"text\"", &mdSetCaption, 3, "mdSetCaption device,output,\"text\"");
+  shell.addFunction("mdSetTimeDate", "mdSetTimeDate device,output", &mdSetTimeDate, 2, "mdSetTimeDate device,output");
   shell.addFunction("mdGetCaption", "mdGetCaption device,output", &mdGetCaption);
   shell.addFunction("mdGetTimeDate", "mdGetTimeDate device,output", &mdGetTimeDate);
-  shell.addFunction("mdEnableOsdText", "mdEnableOsdText device,output,flag", &mdEnableOsdText);
-  shell.addFunction("mdEnableOsdTime", "mdEnableOsdTime device,output,flag", &mdEnableOsdTime);
+  shell.addFunction("mdEnableOsdText", "mdEnableOsdText device,output,flag", &mdEnableOsdText, 3, "mdEnableOsdText device,output,flag");
+  shell.addFunction("mdEnableOsdTime", "mdEnableOsdTime device,output,flag", &mdEnableOsdTime, 3, "mdEnableOsdTime device,output,flag");
   shell.addFunction("mdTaskShow", "the poll lists of tModTask", &mdTaskShow);
 }
 

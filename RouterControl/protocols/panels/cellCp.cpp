@@ -145,7 +145,7 @@ int cellStatus(int output) {
 
 void cellCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("cellTake", "cellTake input,output: take on the web level and wait for the status", &cellTake);
+  shell.addFunction("cellTake", "cellTake input,output: take on the web level and wait for the status", &cellTake, 2, "cellTake input,output");
   shell.addFunction("cellStatus", "cellStatus output: the input on the output of the web level", &cellStatus);
   shell.addVariable("cellTakeTicks", &cellTakeTicks);
 }

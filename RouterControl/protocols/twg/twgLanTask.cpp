@@ -495,7 +495,7 @@ void TWGLanTask::CommandsAdd() {
           return -1;
         }
         return TwgLanTask(panel, static_cast<std::uint32_t>(address));
-      });
+      }, 2, "twgLanTask panel, address");
   shell.addFunction(
       "twgShow", "the TWG connections (0), or one connection's counters (1..)", +[](int n) {
         if (TWGLanTask* task = Instance())

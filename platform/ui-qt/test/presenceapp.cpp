@@ -10,7 +10,12 @@
 
 int main(int argc, char** argv) {
   using namespace platform::ui;
-  qt::UiApplication app(argc, argv, "usage: presenceapp CAPTION [min] [keep] [title=T]\n");
+  qt::UiApplication app(argc, argv,
+                        "usage: presenceapp CAPTION [min] [keep] [title=T]\n"
+                        "A test helper of the window-presence tests (tests/com), built with the tests and no\n"
+                        "program of the system: it shows one form captioned CAPTION (minimised with min; with\n"
+                        "keep it refuses to close; title=T sets the application title) and prints what happens\n"
+                        "to the form: \"front\", \"state N\", \"QueryUnload MODE\", \"Unload\".\n");
   const auto& args = app.arguments();
   if (args.empty()) {
     std::cerr << "presenceapp: a caption is missing\n";

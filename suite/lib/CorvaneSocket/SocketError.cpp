@@ -89,6 +89,16 @@ std::string ReportText(std::string_view message, const std::source_location& whe
   return head(where) + std::string(message) + std::to_string(where.line());
 }
 
+std::string ReportMessage(std::string_view report) {
+  const auto colon = report.find(':');
+  if (colon == std::string_view::npos || !report.substr(0, colon).ends_with(".cpp"))
+    return std::string(report);
+  std::string_view message = report.substr(colon + 1);
+  while (!message.empty() && message.back() >= '0' && message.back() <= '9')
+    message.remove_suffix(1);
+  return std::string(message);
+}
+
 std::string SocketErrorText(int code, std::string_view detail, const std::source_location& where) {
   std::string text = head(where);
   const std::string line = std::to_string(where.line());

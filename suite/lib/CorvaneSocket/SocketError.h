@@ -19,6 +19,11 @@ class SocketException : public std::runtime_error {
 // The text of a plain report.
 std::string ReportText(std::string_view message, const std::source_location& where = std::source_location::current());
 
+// The message of a report made by ReportText, without the source file before it and the line
+// after it ("Error binding the socket." of "SocketThread.cpp:Error binding the socket.112");
+// any other text as it is.
+std::string ReportMessage(std::string_view report);
+
 // The text of a socket error report for `code` (a network error code of 10001 to 11004,
 // 0 for none), with "(detail)" appended when a detail is given.
 std::string SocketErrorText(int code, std::string_view detail = {},

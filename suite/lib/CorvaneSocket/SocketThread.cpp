@@ -40,6 +40,18 @@ std::uint16_t checkedLength(std::span<const std::uint8_t> data) {
   return static_cast<std::uint16_t>(data.size());
 }
 
+// "UDP port 7936", or the port the system picks for port 0.
+std::string portText(std::uint16_t port) {
+  return port == 0 ? std::string("a UDP port the system picks") : "UDP port " + std::to_string(port);
+}
+
+std::string dotted(std::uint32_t address) {
+  in_addr a{htonl(address)};
+  char text[INET_ADDRSTRLEN] = "?";
+  ::inet_ntop(AF_INET, &a, text, sizeof text);
+  return text;
+}
+
 void requireGroup(std::uint16_t logicalGroup) {
   if (!formats::isGroupAddress(logicalGroup))
     Raise("That's not a Corvane multicast address!");
@@ -54,7 +66,7 @@ SocketThread::SocketThread(std::uint16_t port) : port_(port) {
     std::string failure;
     if (!Initialise(failure)) {
       LogSocketError(failure);
-      ShowSocketError("ERROR", kConnectFailed);
+      ShowSocketError("ERROR", kConnectFailed, ReportMessage(failure));
       Finish();
       started.set_value(failure.empty() ? "failed" : failure);
       return;
@@ -62,12 +74,14 @@ SocketThread::SocketThread(std::uint16_t port) : port_(port) {
     started.set_value({});
     Run();
   });
-  if (!result.get().empty()) {
+  if (const std::string failure = result.get(); !failure.empty()) {
     thread_.join();
     if (wake_ >= 0)
       ::close(wake_);
     LogSocketError("Socket creation failed");
-    Raise("Socket creation failed");
+    // The caller (and a client whose server this is) learns why in words: which socket, which
+    // address and the system's reason, as the thread's initialisation said it.
+    Raise("Socket creation failed: " + ReportMessage(failure));
   }
 }
 
@@ -109,11 +123,19 @@ bool SocketThread::Initialise(std::string& failure) {
     bound.sin_family = AF_INET;
     bound.sin_port = htons(port_);
     bound.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0)
-      Raise("Error binding the socket.");
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0) {
+      const int error = errno;
+      Raise("Error binding the socket. (" + portText(port_) + " on every address of this machine: " +
+            std::strerror(error) + (error == EADDRINUSE ? "; another program holds the port" : "") + ")");
+    }
     in_addr interface { htonl(address_) };
     if (::setsockopt(socket_, IPPROTO_IP, IP_MULTICAST_IF, &interface, sizeof interface) != 0) {
-      Raise("Error selecting a multicast interface");
+      const int error = errno;
+      Raise("Error selecting a multicast interface (" + dotted(address_) +
+            ", the installation's Multicast Interface setting, for the socket of " + portText(port_) + ": " +
+            std::strerror(error) +
+            (error == EADDRNOTAVAIL || error == EINVAL ? "; no interface of this machine has that address" : "") +
+            ")");
     }
     socklen_t length = sizeof bound;
     if (::getsockname(socket_, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {

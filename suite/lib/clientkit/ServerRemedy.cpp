@@ -26,6 +26,18 @@ Named ServerNamed(const std::string& link) {
   return {"server of the " + link};
 }
 
+// A server's own report as its user reads it: "SocketThread.cpp:Socket creation failed: ...84"
+// names the source file and line where the server noticed, which tell the user nothing.
+std::string Plain(const std::string& reason) {
+  const auto colon = reason.find(':');
+  if (colon == std::string::npos || !std::string_view(reason).substr(0, colon).ends_with(".cpp"))
+    return reason;
+  std::string text = reason.substr(colon + 1);
+  while (!text.empty() && text.back() >= '0' && text.back() <= '9')
+    text.pop_back();
+  return text;
+}
+
 }  // namespace
 
 std::string ServerRemedy(const std::exception& error, const std::string& program) {
@@ -35,10 +47,19 @@ std::string ServerRemedy(const std::exception& error, const std::string& program
   const UnreachedServer& unreached = *automation->unreached();
   const std::string root = platform::registry::installationRoot().string();
   const Named named = ServerNamed(unreached.server);
+  const std::string reason = Plain(unreached.reason);
   std::string text = "The " + named.phrase + " could not be reached";
-  if (!unreached.reason.empty())
-    text += " (" + unreached.reason + ")";
+  if (!reason.empty())
+    text += " (" + reason + ")";
   text += ".\r\n";
+  // A server that started but could not make its network socket says which socket, which
+  // address and why: the remedy is the installation's network setting, not a start by hand
+  // (which serves until a client asks, and then fails the same way).
+  if (reason.starts_with("Socket creation failed"))
+    return text + "Give the installation " + root +
+           " a Multicast Interface that is an address of this machine (scripts/suite-install "
+           "--multicast-interface ADDRESS, as a number), or free the port named, then start " +
+           program + " again.";
   if (automation->code() == platform::com::REGDB_E_CLASSNOTREG ||
       (automation->server() && automation->server()->result == platform::com::REGDB_E_CLASSNOTREG))
     return text + "Register the suite's servers in the installation " + root +

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
       "reports, its code checked against the known application images and its configuration\n"
       "against the active set, beeping while any board is bad, through the suite's servers of the\n"
       "installation root CORVANE_ROOT. Ends when the active set starts to change.\n"
+      "A board that falls silent (killed, or cut off the network) keeps its last state until the\n"
+      "board status server's watch, which looks for every board's hallos each 20 s, has missed them\n"
+      "for a whole round: after 20 to 40 s of silence it shows Inactive, in red, and the alarm beeps.\n"
       "Exit code: 0 when the window was closed or the program ended at its start, 1 a failure,\n"
       "2 usage.\n");
   if (!app.arguments().empty())

@@ -9,8 +9,8 @@
 // argument as "name = value" (out arguments are not typed); a failure prints the automation
 // error's code and text. With --events it then prints the control's next N events; a set
 // change that they report failed ends the call with its text and exit code 1; for a set change
-// (SelectSet, SelectAndReboot, RestoreBackup) they go on until the change has ended, so that
-// the control center takes the next request. SelectSet of a set the installation has not
+// (SelectSet, SelectAndReboot, RestoreBackup) they are printed up to the change's end, and
+// the call ends there (fewer than N or more), so that the control center takes the next request. SelectSet of a set the installation has not
 // compiled is refused before it is sent; SelectSet of CommandDeckCtl selects and reboots, as
 // CommandDeck's "Select and Reboot" (the server tells the new set's boards to take it up), and
 // with --select-only it only selects. events prints each event
@@ -79,8 +79,9 @@ const cli::Program program(
     "           out argument as \"name = value\" (out arguments are left out of ARGUMENT).\n"
     "           With --events N it then prints the control's next N events (at most 30 s);\n"
     "           a set change they report failed ends the call with its text (exit code 1).\n"
-    "           For a set change (SelectSet, SelectAndReboot, RestoreBackup) it goes on until the\n"
-    "           change has ended (at most 120 s), so that the control center takes what comes next.\n"
+    "           For a set change (SelectSet, SelectAndReboot, RestoreBackup) it prints the events\n"
+    "           up to the change's end (at most 120 s) and ends there, fewer than N or more, so that\n"
+    "           the control center takes what comes next.\n"
     "           SelectSet of a set that is not compiled in the installation is not sent.\n"
     "           CommandDeckCtl's SelectSet selects and reboots, as CommandDeck's \"Select and\n"
     "           Reboot\": the control center then tells the new set's boards to take it up (reboot,\n"
@@ -228,9 +229,10 @@ std::optional<std::string> failedChange(const EventInfo& e, const std::vector<Va
   return text.empty() ? e.name + " reported a failure" : text;
 }
 
-// Prints the control's events until `count` came (and, for a set change, `untilEnd`, until its
-// completion came too), SIGINT or SIGTERM, or `bound` passed; the text of a set change that
-// failed or had not ended by then, or nothing.
+// Prints the control's events until `count` came or, for a set change (`untilEnd`), until its
+// completion came, however many came before it (nothing follows a set change's end that the
+// change is waited for); SIGINT or SIGTERM, or `bound` passed, end it too. The text of a set
+// change that failed or had not ended by then, or nothing.
 std::optional<std::string> printEvents(Host& host, Dispatchable& object, const Dispatch& table, long count,
                                        std::chrono::steady_clock::duration bound, bool untilEnd) {
   long seen = 0;
@@ -247,7 +249,7 @@ std::optional<std::string> printEvents(Host& host, Dispatchable& object, const D
   });
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
-  host.delivery.runUntil([&] { return stopSignal != 0 || (count > 0 && seen >= count && ended); }, bound,
+  host.delivery.runUntil([&] { return stopSignal != 0 || (untilEnd ? ended : count > 0 && seen >= count); }, bound,
                          std::chrono::milliseconds(100));
   object.raised.disconnect(id);
   if (!failed && !ended && stopSignal == 0)

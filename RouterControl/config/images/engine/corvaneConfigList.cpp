@@ -149,6 +149,13 @@ int CorvaneConfigList::ByteSwap(Buffer buffer, std::string* why) {
     const std::size_t left = buffer.size() - offset;
     const std::string name = rtos::shownText(
         Normalised(reinterpret_cast<const char*>(&buffer[offset]), std::min<std::size_t>(left, kListNameSize)));
+    // The file's first bytes are its first list's header: bytes that name no list there are
+    // no compiled set, whatever they would read as further on.
+    if (offset == 0 && !formats::isListName(std::string_view(reinterpret_cast<const char*>(buffer.data()),
+                                                              strnlen(reinterpret_cast<const char*>(buffer.data()),
+                                                                      std::min(left, kListNameSize))))) {
+      return fail("not a compiled set (no valid header)");
+    }
     if (left < kListHeaderSize) {
       return fail("the header of list \"" + name + "\" is cut short");
     }

@@ -91,9 +91,9 @@ void SerialPortImage::ListShow(WHICH_IMAGE which, int level) {
   rtos::shellPrintf(" swCpSpecImgCrc: %u\n", set.specCrc);
   const SerialProgram* loader = protocols_->GetLoaderFile(ports);
   const SerialProgram* os = protocols_->GetOsFile(ports);
-  rtos::shellPrintf(" Loader File: %s, %lu bytes at 0x%8p\n", loader->name, loader->bytes,
-                    static_cast<const void*>(loader->data));
-  rtos::shellPrintf("     Os File: %s, %lu bytes at 0x%8p\n", os->name, os->bytes, static_cast<const void*>(os->data));
+  rtos::shellPrintf(" Loader File: %s, %lu bytes at 0x%8lx\n", loader->name, loader->bytes,
+                    programAddress(loader->data));
+  rtos::shellPrintf("     Os File: %s, %lu bytes at 0x%8lx\n", os->name, os->bytes, programAddress(os->data));
   rtos::shellPrintf("Brd PORT TYPE  BAUD  file     size   Address sb pr   option 1   option 2\n");
   rtos::shellPrintf("--- ---- ---- ------ -------- ----- -------- -- -- ---------- ----------\n");
   const unsigned long count = protocols_->GetPortCount(ports);

@@ -228,10 +228,10 @@ std::uint16_t SerialProtocolImage::GetPortNoDrvType(unsigned char protocol) cons
 
 void SerialProtocolImage::ListShow(WHICH_IMAGE which, int /*level*/) {
   const auto& set = Chosen(which);
-  rtos::shellPrintf(" Loader File: %s, %lu bytes at 0x%8p\n", set.loader.name, set.loader.bytes,
-                    static_cast<const void*>(set.loader.data));
-  rtos::shellPrintf("     Os File: %s, %lu bytes at 0x%8p\n", set.os.name, set.os.bytes,
-                    static_cast<const void*>(set.os.data));
+  rtos::shellPrintf(" Loader File: %s, %lu bytes at 0x%8lx\n", set.loader.name, set.loader.bytes,
+                    programAddress(set.loader.data));
+  rtos::shellPrintf("     Os File: %s, %lu bytes at 0x%8lx\n", set.os.name, set.os.bytes,
+                    programAddress(set.os.data));
   rtos::shellPrintf("Brd# PORT TYPE   BAUD file     size   address sb pr\n");
   rtos::shellPrintf("---- ---- ---- ------ -------- ----- -------- -- --\n");
   for (unsigned long k = 0; k < set.portCount; ++k) {

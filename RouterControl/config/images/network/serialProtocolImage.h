@@ -18,6 +18,12 @@ struct SerialProgram {
   char name[9] = {};
 };
 
+// A program's address as the lists print it after their own "0x" (the host's %p would add a
+// second one).
+inline unsigned long programAddress(const std::uint8_t* data) {
+  return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(data));
+}
+
 struct SerialProtocolCopy {
   static constexpr unsigned kMaxPorts = 16;
   bool valid = false;

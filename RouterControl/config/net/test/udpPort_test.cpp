@@ -12,6 +12,7 @@
 
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/net/bootpInfo.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/config/testing/netBoardFixture.h"
 #include "RouterControl/core/testing/loopbackPort.h"
 
@@ -86,6 +87,16 @@ TEST_F(UdpPortTest, APortHeldByAnotherProgramIsSaidPlainlyAndLogged) {
             std::string::npos)
       << console;
   EXPECT_EQ(Events(), std::vector<int>{64});
+  // The port of ES over the LAN held: the board's setting that moves it is named too.
+  const std::int32_t kept = esLanPort;
+  esLanPort = other.port;
+  ::testing::internal::CaptureStderr();
+  UdpPort esPort;
+  EXPECT_EQ(esPort.OpenAbsolute(other.port), -1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  esLanPort = kept;
+  EXPECT_NE(said.find("until that program ends (or the board's es-lan-port setting moves it)\n"), std::string::npos)
+      << said;
 }
 
 TEST_F(UdpPortTest, LegacyMessagesGoInTheLanEnvelopeToTheCommunicationPort) {

@@ -40,11 +40,12 @@ std::string ConsoleEventSink::EventLine(const LogEvent& event) {
         "Logger Error: bad message number (%d) in %s:%d\n",
         std::initializer_list<EventArg>{event.Word().Number(), sourceBaseName(here.file_name()), here.line()});
   }
-  return TimeText({event.Seconds(), event.Frame()}) + ": " + event.Text() + "\n";
+  return TimeText({event.Seconds(), event.Frame()}) + (event.Seconds() == 0 ? "" : " UTC") + ": " + event.Text() +
+         "\n";
 }
 
 std::string ConsoleEventSink::DebugLine(const DebugEvent& event) {
-  return "DBG:" + TimeText(event.stamp) + ": " + event.text.data() +
+  return "DBG:" + TimeText(event.stamp) + (event.stamp.seconds == 0 ? "" : " UTC") + ": " + event.text.data() +
          formatEventText("\n                       (%08x) %s:%d\n",
                          std::initializer_list<EventArg>{event.taskId, event.file.data(), event.line});
 }

@@ -39,10 +39,10 @@ void logCommandsAdd() {
   auto& shell = rtos::Shell::instance();
   shell.addFunction("logManagerShow", "state of the event log files", &logManagerShow);
   shell.addFunction("logPrint", "logPrint hhmmss, span, year, month, day: events of a time window", &logPrint);
-  shell.addFunction("logFilterOn", "logFilterOn bits: echo these event classes", &logFilterOn);
-  shell.addFunction("logFilterOff", "logFilterOff bits: stop echoing these event classes", &logFilterOff);
-  shell.addFunction("debugFilterOn", "debugFilterOn bits: let these debug messages through", &debugFilterOn);
-  shell.addFunction("debugFilterOff", "debugFilterOff bits: hold these debug messages back", &debugFilterOff);
+  shell.addFunction("logFilterOn", "logFilterOn bits: echo these event classes", &logFilterOn, 1, "logFilterOn bits");
+  shell.addFunction("logFilterOff", "logFilterOff bits: stop echoing these event classes", &logFilterOff, 1, "logFilterOff bits");
+  shell.addFunction("debugFilterOn", "debugFilterOn bits: let these debug messages through", &debugFilterOn, 1, "debugFilterOn bits");
+  shell.addFunction("debugFilterOff", "debugFilterOff bits: hold these debug messages back", &debugFilterOff, 1, "debugFilterOff bits");
   shell.addFunction("testGetLog", "print the newest 32 records of the current event log file", &testGetLog);
   shell.addFunction("clearLogManager", "rebuild every event log file at the next start", &clearLogManager);
   shell.addCommand("printError", "printError number: the catalogue text of an event message",

@@ -34,6 +34,14 @@ std::string StampText(std::uint32_t seconds, std::uint32_t frame) {
                       : LocalTime::Format(LogManager::videoTimeFormat, seconds) + formatEventText("%02u", {{frame}});
 }
 
+// The live console's stamp: the zone's name follows the time, since one console holds the
+// lines of a board's starts before and after its set gave it a zone (UTC until then).
+std::string ConsoleStampText(std::uint32_t seconds, std::uint32_t frame) {
+  if (seconds == 0) return StampText(seconds, frame);
+  const std::tm local = LocalTime::Broken(seconds);
+  return StampText(seconds, frame) + " " + (local.tm_zone != nullptr ? local.tm_zone : "UTC");
+}
+
 }  // namespace
 
 LogManager* LogManager::Instance() {
@@ -329,11 +337,10 @@ void LogManager::Echo(const std::string& line) {
 void LogManager::WriteToConsole(const LogEvent& event, std::FILE* out) {
   const std::uint32_t word = event.Word().Value();
   if ((filter_ & word) == 0 && (word & 0xffff0000) != 0) return;
-  const std::string line = EventLine(event) + "\n";
   if (out) {
-    std::fputs(line.c_str(), out);
+    std::fputs((EventLine(event) + "\n").c_str(), out);
   } else {
-    Echo(line);
+    Echo(ConsoleStampText(event.Seconds(), event.Frame()) + ": " + event.Text() + "\n");
   }
 }
 
@@ -342,7 +349,7 @@ std::string LogManager::EventLine(const LogEvent& event) {
 }
 
 int LogManager::WriteDebugLog(const DebugEvent& event) {
-  std::string line = "DBG:" + StampText(event.stamp.seconds, event.stamp.frame) + ": " + event.text.data();
+  std::string line = "DBG:" + ConsoleStampText(event.stamp.seconds, event.stamp.frame) + ": " + event.text.data();
   const char* name = rtos::taskIdVerify(static_cast<rtos::TASK_ID>(event.taskId)) == 0
                          ? rtos::taskName(static_cast<rtos::TASK_ID>(event.taskId))
                          : nullptr;

@@ -42,15 +42,15 @@ void switchLogCommandsAdd() {
   shell.addFunction("clearSwitchLogManager", "rebuild every switch log file at the next start",
                     &clearSwitchLogManager);
   shell.addFunction("switchFilterLevel", "switchFilterLevel low, high: echo switches of these levels",
-                    &switchFilterLevel);
+                    &switchFilterLevel, 2, "switchFilterLevel low, high");
   shell.addFunction("switchFilterOutput", "switchFilterOutput low, high: echo switches of these outputs",
-                    &switchFilterOutput);
+                    &switchFilterOutput, 2, "switchFilterOutput low, high");
   shell.addFunction("switchFilterInput", "switchFilterInput low, high: echo switches of these inputs",
-                    &switchFilterInput);
+                    &switchFilterInput, 2, "switchFilterInput low, high");
   shell.addFunction("switchFilterResponse", "switchFilterResponse low, high: echo switches with these responses",
-                    &switchFilterResponse);
+                    &switchFilterResponse, 2, "switchFilterResponse low, high");
   shell.addFunction("switchFilterCpid", "switchFilterCpid low, high: echo switches of these panels",
-                    &switchFilterCpid);
+                    &switchFilterCpid, 2, "switchFilterCpid low, high");
   shell.addFunction("switchFilterAll", "echo no switches", &switchFilterAll);
   shell.addFunction("switchFilterNone", "echo every switch", &switchFilterNone);
   shell.addFunction("switchFilterShow", "the switch echo filters", &switchFilterShow);

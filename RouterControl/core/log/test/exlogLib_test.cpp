@@ -117,7 +117,7 @@ TEST(ConsoleEventSink, WritesOneLinePerEventWithVideoTimeAndFrame) {
     std::string line;
   };
   const Case cases[] = {
-      {{1700000000, 7}, 8, {"syncTask.cc", 55}, "20231114.22132007: Timecode acquired. (syncTask.cc:55)\n"},
+      {{1700000000, 7}, 8, {"syncTask.cc", 55}, "20231114.22132007 UTC: Timecode acquired. (syncTask.cc:55)\n"},
       {{0, 0}, 3, {"sync.cc", 1}, "--------.--------: Video SYNC input lost. (sync.cc:1)\n"},
   };
   for (const Case& c : cases) {
@@ -137,7 +137,7 @@ TEST(ConsoleEventSink, DebugLineNamesTaskFileAndLine) {
   std::snprintf(event.file.data(), event.file.size(), "logManager.cc");
   std::snprintf(event.text.data(), event.text.size(), "Get message 5");
   EXPECT_EQ(rc::ConsoleEventSink::DebugLine(event),
-            "DBG:20231114.22132003: Get message 5\n                       (0000beef) logManager.cc:42\n");
+            "DBG:20231114.22132003 UTC: Get message 5\n                       (0000beef) logManager.cc:42\n");
 }
 
 }  // namespace

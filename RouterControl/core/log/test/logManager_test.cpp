@@ -207,6 +207,27 @@ TEST_F(LogManagerTest, TimeInitializeStampsTheFirstFileOfTheRun) {
   EXPECT_EQ(manager_->State().files[0].startTime, static_cast<std::uint32_t>(rtos::BoardClock::seconds()));
 }
 
+// One console holds a board's lines from before its set gave it a zone and after: each echoed
+// stamp names its zone, so that the hours of both read right. logPrint keeps the stamp alone.
+TEST_F(LogManagerTest, EchoedStampsNameTheirZone) {
+  ASSERT_EQ(manager_->WriteLog(Event(kStart, "before")), 0);
+  ASSERT_TRUE(LocalTime::SetZone("EST::300:000000:000000"));
+  ASSERT_EQ(manager_->WriteLog(Event(kStart, "after")), 0);
+  EXPECT_NE(console_.Text().find("20270115.08000003 UTC: Logging configuration version is before."),
+            std::string::npos)
+      << console_.Text();
+  EXPECT_NE(console_.Text().find("20270115.03000003 EST: Logging configuration version is after."),
+            std::string::npos)
+      << console_.Text();
+  CapturedOutput window;
+  manager_->SetOutput(window.File(), errors_.File());
+  ASSERT_EQ(manager_->ShowLog(30000, 10, 2027, 1, 15), 0) << errors_.Text();
+  for (const char* line : {"20270115.03000003: Logging configuration version is before.",
+                           "20270115.03000003: Logging configuration version is after."})
+    EXPECT_NE(window.Text().find(line), std::string::npos) << window.Text();
+  ASSERT_TRUE(LocalTime::SetZone("UTC::0:000000:000000"));
+}
+
 TEST_F(LogManagerTest, EventWithoutTimeIsStillStoredAndEchoed) {
   ASSERT_EQ(manager_->WriteLog(Event(0)), 0);
   EXPECT_NE(console_.Text().find("--------.--------: Logging configuration version is x."), std::string::npos);

@@ -182,8 +182,9 @@ TEST(TcpServerClosing, ARefusedConnectionIsResetAndAClosedOneEnded) {
   }
 }
 
-// A server on a port that another one listens on prints the failing call and keeps its error,
-// which its owner names with the port.
+// A server on a port that another one listens on prints the failing call with its port on the
+// console (standard error), never on the shell's output, and keeps its error, which its owner
+// names with the remedy.
 TEST(TcpServerStart, APortInUseLeavesTheServerWithoutASocketAndKeepsTheError) {
   TcpServer first(1, 0, 0);
   ASSERT_NE(first.Port(), 0);
@@ -191,10 +192,14 @@ TEST(TcpServerStart, APortInUseLeavesTheServerWithoutASocketAndKeepsTheError) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   TcpServer second(1, first.Port(), 0);
-  const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(second.Port(), 0);
   EXPECT_EQ(second.StartError(), EADDRINUSE);
-  EXPECT_NE(printed.find("bind: Address already in use"), std::string::npos) << printed;
+  EXPECT_NE(err.find("bind TCP port " + std::to_string(first.Port()) + ": Address already in use\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(out, "");
 }
 
 TEST(TcpServerLimit, NewServersTakeTheSettingWithASensibleDefault) {

@@ -292,8 +292,28 @@ TEST_F(SocketThreadTest, BindsTheMulticastInterfaceOfTheSettings) {
     SocketThread unbound;
     ADD_FAILURE() << "made a socket on a missing interface";
   } catch (const SocketException& e) {
-    EXPECT_NE(std::string(e.what()).find("Socket creation failed"), std::string::npos) << e.what();
+    // Why, in words: which socket, which address (and where it is set) and the system's reason.
+    EXPECT_NE(std::string(e.what()).find("Socket creation failed: Error selecting a multicast interface (10.9.9.9, "
+                                         "the installation's Multicast Interface setting, for the socket of a UDP "
+                                         "port the system picks: Cannot assign requested address; no interface of "
+                                         "this machine has that address)"),
+              std::string::npos)
+        << e.what();
   }
+}
+
+TEST(SocketError, AReportsMessageIsItsTextWithoutFileAndLine) {
+  struct Case {
+    std::string report, message;
+  };
+  const Case cases[] = {
+      {ReportText("Error binding the socket."), "Error binding the socket."},
+      {"SocketThread.cpp:Socket creation failed70", "Socket creation failed"},
+      {"Could not connect: 12", "Could not connect: 12"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReportMessage(c.report), c.message) << c.report;
 }
 
 TEST(SocketError, ReportsNameTheNetworkError) {

@@ -51,6 +51,19 @@ TEST(ServerRemedy, AServerThatCannotBeReachedIsNamedWithItsCauseAndRemedy) {
        "The Configuration server (setupserver) could not be reached (the server ended before it served).\r\n"
        "It is registered in the installation " +
            root.path().string() + " but did not serve: start setupserver by hand to see why, then start RouterTool again."},
+      {"a server without its network socket",
+       AutomationError(static_cast<std::int32_t>(0x80004005), "Error creating a CommandDeckServer component")
+           .because({"CommandDeckServer",
+                     "SocketThread.cpp:Socket creation failed: Error selecting a multicast interface (10.10.1.1, the "
+                     "installation's Multicast Interface setting, for the socket of UDP port 7680: Cannot assign "
+                     "requested address; no interface of this machine has that address)84"}),
+       "The CommandDeck server (commanddeckserver) could not be reached (Socket creation failed: Error selecting a "
+       "multicast interface (10.10.1.1, the installation's Multicast Interface setting, for the socket of UDP port "
+       "7680: Cannot assign requested address; no interface of this machine has that address)).\r\n"
+       "Give the installation " +
+           root.path().string() +
+           " a Multicast Interface that is an address of this machine (scripts/suite-install --multicast-interface "
+           "ADDRESS, as a number), or free the port named, then start RouterTool again."},
       {"a failed call", AutomationError(kInvalidPropertyValue, "No active set"), ""},
   };
   for (const Case& c : cases) {

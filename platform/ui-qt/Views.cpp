@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -180,11 +181,15 @@ double contrast(const QColor& a, const QColor& b) {
 
 // A command button whose caption colour stands out little from its face (yellow or green on a
 // light face, as the soft panels mark their selected buttons) draws the caption in that colour
-// inside a dark outline, so that it reads as clearly as a black one. A disabled button draws
-// its greyed caption as the style does.
+// on a dark plate fitted to its text, so that it reads as clearly as a black one: at the
+// panels' small font an outline round each letter would fill the letters' insides and gaps.
+// A disabled button draws its greyed caption as the style does.
 class CaptionButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
+
+  // The plate's colour: near black, as the panels' own displays behind their light texts.
+  static QColor plate() { return QColor(24, 24, 24); }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -192,7 +197,7 @@ class CaptionButton : public QPushButton {
     initStyleOption(&option);
     const QColor fore = option.palette.color(QPalette::ButtonText);
     const QColor face = option.palette.color(QPalette::Button);
-    if (option.text.isEmpty() || !isEnabled() || contrast(fore, face) >= 3.0) {
+    if (option.text.trimmed().isEmpty() || !isEnabled() || contrast(fore, face) >= 3.0) {
       QPushButton::paintEvent(e);
       return;
     }
@@ -203,11 +208,20 @@ class CaptionButton : public QPushButton {
     const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
     painter.setFont(font());
-    painter.setPen(QColor(0, 0, 0));
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0)
-          painter.drawText(area.translated(dx, dy), flags, caption);
+    const QFontMetrics metrics(font());
+    // The plate covers the caption's letters, not the blanks a name is padded with.
+    QRect text = metrics.boundingRect(area, flags, caption);
+    if (!caption.contains('\n')) {
+      const qsizetype first = caption.size() - QString(caption).remove(QRegularExpression("^\\s+")).size();
+      const qsizetype last = caption.size() - QString(caption).remove(QRegularExpression("\\s+$")).size();
+      text.adjust(metrics.horizontalAdvance(caption.left(first)), 0, -metrics.horizontalAdvance(caption.right(last)),
+                  0);
+    }
+    const int padding = std::max(2, metrics.averageCharWidth() / 2);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(plate());
+    painter.drawRoundedRect(QRectF(text.adjusted(-padding, -1, padding, 1).intersected(area)), 2, 2);
     painter.setPen(fore);
     painter.drawText(area, flags, caption);
   }

@@ -790,40 +790,67 @@ TEST(RendererFontTest, AButtonsColourChangeKeepsTheFontOfItsRow) {
 }
 
 // A caption in a colour that stands out little from the button's face (yellow, green) is
-// drawn in that colour inside a dark outline; a black one is drawn as it is.
-TEST(RendererFontTest, ALightCaptionOnALightFaceIsOutlinedInDark) {
+// drawn in that colour on a dark plate round its text, at the panels' small font as at a
+// larger one: between and inside its letters no pixel shows the light face. A black caption
+// is drawn as it is, on the face.
+TEST(RendererFontTest, ALightCaptionOnALightFaceStandsOnADarkPlate) {
   QtServices services;
   ServicesScope scope(services);
   struct Case {
     int fore;
-    bool outlined;
+    int points;  // 0: the form's font
+    bool plate;
+    const char* shot;
   };
-  for (const Case& c : {Case{0x00FFFF, true}, Case{0x00FF00, true}, Case{0x000000, false}}) {
+  for (const Case& c : {Case{0x00FFFF, 7, true, "caption-yellow-7pt"}, Case{0x00FF00, 7, true, "caption-green-7pt"},
+                        Case{0x00FFFF, 12, true, "caption-yellow-12pt"}, Case{0x00FFFF, 0, true, nullptr},
+                        Case{0x000000, 7, false, "caption-black-7pt"}}) {
+    SCOPED_TRACE(std::to_string(c.fore) + " at " + std::to_string(c.points));
     Form form("frmCaption");
     form.SetClientSize(3000, 1200);
     CommandButton button(form, "cmdCaption");
     button.Move(120, 120, 2400, 900);
-    button.SetCaption("CAMERAS");
+    button.SetCaption("Destination");
+    if (c.points > 0)
+      button.SetFontSize(c.points);
     button.SetForeColor(c.fore);
     form.Show();
     QApplication::processEvents();
     auto* view = services.windowOf(form).findChild<QWidget*>("cmdCaption");
     ASSERT_NE(view, nullptr);
     const QImage image = view->grab().toImage();
+    if (c.shot)
+      testing::screenshot(services.windowOf(form), form, c.shot);
     const QColor fore(c.fore & 0xFF, (c.fore >> 8) & 0xFF, (c.fore >> 16) & 0xFF);
-    int inColour = 0, dark = 0;
-    // The caption's band, inside the button's border.
-    for (int y = image.height() / 4; y < 3 * image.height() / 4; ++y)
-      for (int x = image.width() / 6; x < 5 * image.width() / 6; ++x) {
-        const QColor p = image.pixelColor(x, y);
-        inColour +=
-            std::abs(p.red() - fore.red()) + std::abs(p.green() - fore.green()) + std::abs(p.blue() - fore.blue()) <
-            120;
-        dark += p.lightness() < 40;
+    const QColor face = view->palette().color(QPalette::Button);
+    const auto distance = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const auto near = [&](const QColor& a, const QColor& b) { return distance(a, b) < 60; };
+    // A letter's pixel: nearer the caption's colour than the face and than black (its edges
+    // are blended into what stands behind it).
+    const auto letter = [&](const QColor& p) {
+      return distance(p, fore) < distance(p, face) && (c.fore == 0 || distance(p, fore) < distance(p, Qt::black));
+    };
+    // The caption's pixels and the box round them, inside the button's border.
+    QRect letters;
+    for (int y = 3; y < image.height() - 3; ++y)
+      for (int x = 3; x < image.width() - 3; ++x)
+        if (letter(image.pixelColor(x, y)))
+          letters |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(letters.isEmpty()) << "the caption keeps its colour";
+    EXPECT_GT(letters.width(), letters.height()) << "a caption, not a spot";
+    int faceInside = 0, darkInside = 0;
+    for (int y = letters.top(); y <= letters.bottom(); ++y)
+      for (int x = letters.left(); x <= letters.right(); ++x) {
+        faceInside += near(image.pixelColor(x, y), face);
+        darkInside += image.pixelColor(x, y).lightness() < 40;
       }
-    EXPECT_GT(inColour, 0) << std::hex << c.fore << ": the caption keeps its colour";
-    if (c.outlined) {
-      EXPECT_GT(dark, inColour / 2) << std::hex << c.fore << ": a dark outline";
+    if (c.plate) {
+      EXPECT_EQ(faceInside, 0) << "the face shows between the letters";
+      EXPECT_GT(darkInside, 0);
+    } else {
+      EXPECT_GT(faceInside, 0) << "a black caption stands on the face";
     }
     form.Unload();
   }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "Orin/ClassicSet/folder/FolderCompare.h"
@@ -112,6 +113,40 @@ TEST_F(OrinTest, TheDemonstrationOpensStudioSavesItAsDemo1AndTheNextRunReopensIt
   ASSERT_EQ(orin({"--run", script("quit.txt", "quit\n")}, output), 0) << output;
   EXPECT_NE(output.find("caption: Corvane Configurator ("), std::string::npos);
   EXPECT_NE(output.find("/Config/DEMO1\n"), std::string::npos) << output;
+}
+
+// A new installation's passwords are its own: six digits each, none twice, one of level 99,
+// readable by its owner only; the editor shows them without a refused value, and a second
+// layout keeps them.
+TEST_F(OrinTest, ANewInstallationsPasswordsAreItsOwnAndPassThePasswordTablesRules) {
+  const fs::path file = config() / "COMMON" / "password";
+  const std::string drawn = Read(file);
+  const std::regex row("([0-9]{6})    ([0-9 ]{2})\r\n");
+  std::vector<std::string> passwords, levels;
+  for (std::sregex_iterator it(drawn.begin(), drawn.end(), row), end; it != end; ++it) {
+    passwords.push_back((*it)[1]);
+    levels.push_back((*it)[2]);
+  }
+  ASSERT_EQ(passwords.size() * 14, drawn.size()) << drawn;
+  EXPECT_EQ(levels, (std::vector<std::string>{"1 ", "8 ", "99"}));
+  EXPECT_EQ(std::set<std::string>(passwords.begin(), passwords.end()).size(), passwords.size()) << drawn;
+  EXPECT_NE(drawn, Read(SOURCE_ROOT "/examples/sets/common/password")) << "the shipped sample's passwords";
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  std::string output;
+  ASSERT_EQ(orin({"--run", script("passwords.txt",
+                                  "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n"
+                                  "menu Corvane Password\ndump\nquit\n")},
+                 output),
+            0)
+      << output;
+  EXPECT_NE(output.find("view \"Password\": 3 table rows"), std::string::npos) << output;
+  EXPECT_NE(output.find("marks: none"), std::string::npos) << output;
+
+  const std::string command = std::string("'" SOURCE_ROOT "/scripts/orin-root' --build '" BUILD_ROOT "' '") +
+                              root_.path().string() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Read(file), drawn);
 }
 
 TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {

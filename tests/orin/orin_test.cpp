@@ -161,7 +161,11 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
   EXPECT_EQ(orin({"--run", script("bad.txt", "menu File Nonsense\n")}, output), 1);
   EXPECT_NE(output.find("line 1: no such menu item"), std::string::npos) << output;
   EXPECT_EQ(orin({"--run", script("unanswered.txt", "menu File Open\n")}, output), 1);
-  EXPECT_NE(output.find("unexpected form: frmChooseSet"), std::string::npos) << output;
+  // A window the script does not answer is named by its caption and the texts it shows.
+  EXPECT_NE(output.find("line 1: unexpected window \"Open Configuration Set\" (frmChooseSet): menu File Open\norin:   "),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\norin:   Configuration Sets:\n"), std::string::npos) << output;
   // An unknown line or command is refused naming the ones the script may give.
   EXPECT_EQ(orin({"--run", script("verb.txt", "frobnicate 3\n")}, output), 1);
   EXPECT_NE(output.find("line 1: unknown input frobnicate (a line starts with advance, press, menu, form-click, "
@@ -277,6 +281,42 @@ TEST_F(OrinTest, AnImpossibleStepOrAnUnansweredBoxStopsTheRunAtItsLineAndSavesNo
     EXPECT_NE(output.find(c.told), std::string::npos) << output;
     EXPECT_EQ(output.find("Save "), std::string::npos) << output;
     EXPECT_EQ(Read(config() / "STUDIO" / "networkd") + Read(config() / "STUDIO" / "MCR.inp"), before);
+  }
+}
+
+// A run that stops names the line and why: a key whose menu item is disabled, form lines no
+// form took, a window the script does not answer (its caption and texts, a line each), and
+// a list entry the column does not offer (with the ones it does).
+TEST_F(OrinTest, AStoppedRunNamesItsLineAndWhy) {
+  const std::string open = "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n";
+  struct Case {
+    std::string name, lines;
+    std::vector<std::string> told;
+    bool wordPasswords = false;
+  };
+  const Case cases[] = {
+      {"compile-unsaved",
+       "menu File New\npress F5\nform-click cmdValidateAllTables\nquit\n",
+       {": line 2: the key did nothing: its menu item Tools > Compile is disabled (it needs an open set that is "
+        "saved on disk); line 3 (form-click cmdValidateAllTables) had no form or dialog to act on: press F5\n"}},
+      {"no-form", "menu File New\nform-click cmdOk\nquit\n",
+       {": line 1: no form or dialog was open for line 2 (form-click cmdOk) after this line: menu File New\n"}},
+      {"refused-value", open + "menu Corvane Password\nquit\n",
+       {": line 4: unexpected window \"Warning: \" (frmInvalidOM): menu Corvane Password\n"
+        "orin:   An Object Model value was determined to be invalid by the TableViews:\n"
+        "orin:   Reason: Mismatches Edit Mask: \"999999\".\n",
+        "\norin:   Table: Password\norin:   Row: 1\n"},
+       true},
+      {"pick", open + "menu Corvane \"Network Description\"\npick 1 2 ZZ\nquit\n",
+       {": line 5: no list entry \"ZZ\" in row 1, column 2 (its entries: \"", "\"): pick 1 2 ZZ\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.wordPasswords)
+      std::ofstream(config() / "COMMON" / "password", std::ios::binary) << "OPER      1 \r\nSUPER     99\r\n";
+    std::string output;
+    EXPECT_EQ(orin({"--run", script(c.name + ".txt", c.lines)}, output), 1) << output;
+    for (const std::string& told : c.told) EXPECT_NE(output.find(told), std::string::npos) << told << "\n" << output;
   }
 }
 

@@ -95,7 +95,8 @@ class ScriptUi : public platform::ui::ScriptedUi {
   ScriptUi(std::ostream& out, OutputFolder& output) : out_(out), output_(output) {}
 
   std::deque<FormAction> formActions;
-  std::deque<std::string> files;
+  // The file lines, each with its line number.
+  std::deque<std::pair<int, std::string>> files;
   std::vector<std::string> failures;
 
   // A question the script does not answer fails the run at its line; until then it is
@@ -145,7 +146,7 @@ class ScriptUi : public platform::ui::ScriptedUi {
   std::optional<platform::ui::FileChoice> fileDialog(const platform::ui::FileDialog& dialog) override {
     if (files.empty())
       return ScriptedUi::fileDialog(dialog);
-    std::string path = files.front();
+    std::string path = files.front().second;
     files.pop_front();
     return platform::ui::FileChoice{path, dialog.FilterIndex};
   }
@@ -323,7 +324,16 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
           return first != std::string::npos && e.text.compare(first, std::string::npos, step.text) == 0;
         });
       if (it == entries.end()) {
-        why = "no list entry \"" + step.text + "\"";
+        why = "no list entry \"" + step.text + "\" in row " + std::to_string(cells[0]) + ", column " +
+              std::to_string(cells[1]);
+        if (entries.empty()) {
+          why += " (the column offers no list there)";
+        } else {
+          why += " (its entries:";
+          for (std::size_t i = 0; i < entries.size(); ++i)
+            why += (i == 0 ? " \"" : ", \"") + entries[i].text + "\"";
+          why += ")";
+        }
         return false;
       }
       g.pickListItem(static_cast<int>(it - entries.begin()));
@@ -336,6 +346,33 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
       break;
   }
   return true;
+}
+
+// What a key's menu item is when the key did nothing: ": its menu item Tools > Compile is
+// disabled" (the editor's Compile and Generate items wait for a set saved on disk), or
+// nothing when no menu item has the key.
+std::string KeyMenuState(frmMain& main, int key) {
+  std::vector<platform::ui::Menu*> pending(main.shownMenus().begin(), main.shownMenus().end());
+  while (!pending.empty()) {
+    platform::ui::Menu* m = pending.back();
+    pending.pop_back();
+    if (m->ShortcutKey() == key && m->ShortcutShift() == 0) {
+      std::string path;
+      bool shown = true;
+      for (platform::ui::Menu* up = m; up; up = up->ParentMenu()) {
+        std::string caption = up->Caption();
+        std::erase(caption, '&');
+        path = path.empty() ? caption : caption + " > " + path;
+        shown = shown && up->Visible();
+      }
+      std::string state = ": its menu item " + path + (shown ? " is disabled" : " is hidden");
+      if (m->Name() == "mnuToolsCompile" || m->Name() == "mnuToolsRuzAda")
+        state += " (it needs an open set that is saved on disk)";
+      return state;
+    }
+    pending.insert(pending.end(), m->items().begin(), m->items().end());
+  }
+  return {};
 }
 
 }  // namespace
@@ -379,7 +416,7 @@ int RunScript(const std::string& programName, const std::string& file, const std
           ui.formActions.push_back({false, {}, shell->args[0], static_cast<int>(n + 1), true});
           break;
         case ShellStep::File:
-          ui.files.push_back(shell->args[0]);
+          ui.files.push_back({static_cast<int>(n + 1), shell->args[0]});
           break;
         case ShellStep::View: {
           auto step = fixtures::ParseScriptLine(lines[n], why, kShellVerbs);
@@ -408,9 +445,24 @@ int RunScript(const std::string& programName, const std::string& file, const std
     return cli::kFailure;
   }
   out << "caption: " << main->Caption() << '\n';
+  // The line and why it failed; a why of several lines (a box's text) puts the script's line
+  // after its first one and each further line on an error line of its own.
   auto failLine = [&](std::size_t number, const std::string& why) {
-    err << programName << ": " << file << ": line " << number << ": " << why << ": " << lines[number - 1] << '\n';
+    std::istringstream whyLines(why);
+    std::string first;
+    std::getline(whyLines, first);
+    err << programName << ": " << file << ": line " << number << ": " << first << ": " << lines[number - 1] << '\n';
+    for (std::string more; std::getline(whyLines, more);) err << programName << ":   " << more << '\n';
     return cli::kFailure;
+  };
+  // The first of the form and file lines a command left unused, as "line 3 (form-click cmdOk)".
+  auto firstUnused = [&] {
+    int first = 0;
+    if (!ui.formActions.empty())
+      first = ui.formActions.front().line;
+    if (!ui.files.empty() && (first == 0 || ui.files.front().first < first))
+      first = ui.files.front().first;
+    return "line " + std::to_string(first) + " (" + lines[first - 1] + ")";
   };
   while (n < lines.size() && main->Loaded()) {
     const std::size_t number = ++n;
@@ -446,11 +498,14 @@ int RunScript(const std::string& programName, const std::string& file, const std
         output.wrote(*shot);
         break;
       }
-      case ShellStep::Press:
+      case ShellStep::Press: {
         queueAnswers();
-        if (!main->pressKey(shell->key, 0))
-          main->pressDialogKey(shell->key);
+        const bool waiting = !ui.formActions.empty() || !ui.files.empty();
+        if (!main->pressKey(shell->key, 0) && !main->pressDialogKey(shell->key) && waiting)
+          return failLine(number, "the key did nothing" + KeyMenuState(*main, shell->key) + "; " + firstUnused() +
+                                      " had no form or dialog to act on");
         break;
+      }
       case ShellStep::WindowText:
       case ShellStep::WindowShot: {
         RunWindow* window = OpenRunWindow(*main, shell->args[0]);
@@ -498,6 +553,10 @@ int RunScript(const std::string& programName, const std::string& file, const std
     // applies or saves what it left behind.
     if (const auto unexpected = ui.unexpected(); !unexpected.empty())
       return failLine(number, "unexpected " + unexpected.front());
+    // Form and file lines are the next form's or dialog's: when the command's own are left,
+    // it showed none for them (or closed it before them).
+    if (shell->verb != ShellStep::None && (!ui.formActions.empty() || !ui.files.empty()))
+      return failLine(number, "no form or dialog was open for " + firstUnused() + " after this line");
   }
   const std::string problems = ui.verify();
   if (!problems.empty()) {
@@ -505,7 +564,7 @@ int RunScript(const std::string& programName, const std::string& file, const std
     return cli::kFailure;
   }
   if (!ui.formActions.empty() || !ui.files.empty()) {
-    err << programName << ": form or file lines were never used\n";
+    err << programName << ": " << file << ": " << firstUnused() << ": no form or dialog was open for it\n";
     return cli::kFailure;
   }
   return cli::kSuccess;

@@ -567,21 +567,50 @@ TEST_F(OrinTest, AnInterfaceChosenInMachineControlIsSavedWithItsInAndPreroll) {
 TEST_F(OrinTest, AnInputSetMadeInTheVantorSetsDialogIsSavedWithItsLevelInputs) {
   std::string output;
   ASSERT_EQ(runExample("vantor-sets.txt", "vantor-sets.png", output), 0) << output;
-  EXPECT_EQ(Read(root_.path() / "in1.png").substr(0, 4), "\x89PNG");
-  // The saved set read back as set files: IN1 on LS1 with an external and an internal input on Video.
+  EXPECT_EQ(Read(root_.path() / "in2.png").substr(0, 4), "\x89PNG");
+  // The saved set read back as set files: IN2 on LS2 with an external and an internal input on Video.
   orin::classic::LegacyConfiguration set;
   ASSERT_TRUE(set.load(config() / "STUDIO").ok);
-  auto* in1 = set.tables(orin::classic::LegacyTables::VantorInputSets)->table("IN1");
-  ASSERT_NE(in1, nullptr);
-  EXPECT_EQ(in1->trait("Level set"), orin::classic::Value("LS1"));
-  ASSERT_EQ(in1->count(), 2);
+  auto* in2 = set.tables(orin::classic::LegacyTables::VantorInputSets)->table("IN2");
+  ASSERT_NE(in2, nullptr);
+  EXPECT_EQ(in2->trait("Level set"), orin::classic::Value("LS2"));
+  ASSERT_EQ(in2->count(), 2);
   std::vector<std::string> rows;
-  for (int i = 1; i <= in1->count(); ++i)
-    rows.push_back(in1->item(i)->field("Mnemonic").asText() + "/" + in1->item(i)->field("Video").asText());
+  for (int i = 1; i <= in2->count(); ++i)
+    rows.push_back(in2->item(i)->field("Mnemonic").asText() + "/" + in2->item(i)->field("Video").asText());
   // The internal input in its " i" form (the file holds it in ten characters; a text column reads back trimmed).
   EXPECT_EQ(rows, (std::vector<std::string>{"CAM/CAM1", "BLK/BLACK i"}));
-  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorFillKeySets)->table("IN1"), nullptr);
-  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorLevelSets)->table("LS1"), nullptr);
+  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorFillKeySets)->table("IN2"), nullptr);
+  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorLevelSets)->table("LS2"), nullptr);
+}
+
+// Every example runs on what the others leave in one root, the Vantor sets' last; that one
+// run again (its sets exist then) stops at the line whose box it does not answer, naming
+// that one line.
+TEST_F(OrinTest, EachExampleRunsOnWhatTheOthersLeave) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(SOURCE_ROOT "/examples/orin"))
+    if (entry.path().extension() == ".txt" && entry.path().filename() != "vantor-sets.txt")
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  names.push_back("vantor-sets.txt");
+  ASSERT_GT(names.size(), 2u);
+  for (const std::string& name : names) {
+    std::string output;
+    EXPECT_EQ(orin({"--run", SOURCE_ROOT "/examples/orin/" + name, "--output", (root_.path() / "out").string()},
+                   output),
+              0)
+        << name << "\n"
+        << output;
+  }
+  std::string output;
+  EXPECT_EQ(orin({"--run", SOURCE_ROOT "/examples/orin/vantor-sets.txt", "--output", (root_.path() / "out").string()},
+                 output),
+            1);
+  EXPECT_NE(output.find("vantor-sets.txt: line 16: unexpected message box: \"LS2\" already exists as a "
+                        "VantorLevelSet table.: form-click btnCmd(5)\norin:   Please specify another name.\n"),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(OrinTest, AChannelRenamedWithItsSlowTransitionClearedAndGivenAnInputSetIsSaved) {

@@ -97,7 +97,11 @@ class ScriptUi : public platform::ui::ScriptedUi {
   std::deque<FormAction> formActions;
   // The file lines, each with its line number.
   std::deque<std::pair<int, std::string>> files;
-  std::vector<std::string> failures;
+  // A form line that could not be carried out: its number and why.
+  std::vector<std::pair<int, std::string>> failures;
+  // The form line after which something unexpected came (a message box), 0 for none: the
+  // run names that line, and the form's later lines are not carried out.
+  int unexpectedAfter = 0;
 
   // A question the script does not answer fails the run at its line; until then it is
   // answered as leaving the set as it was: Cancel where the box offers it, else No
@@ -135,7 +139,17 @@ class ScriptUi : public platform::ui::ScriptedUi {
     while (!formActions.empty() && form->Loaded()) {
       FormAction action = formActions.front();
       formActions.pop_front();
+      const std::size_t before = unexpected().size();
       Act(*form, action);
+      // A line that failed, or a box it brought that the script does not answer, ends the
+      // form's lines there: the form is closed as its user would, the run stops at that line.
+      if (!failures.empty() || unexpected().size() != before) {
+        if (unexpected().size() != before && unexpectedAfter == 0)
+          unexpectedAfter = action.line;
+        if (form->Loaded())
+          form->closedByUser();
+        return;
+      }
       // A click ends the form's lines unless the form stays open after it (a dialog
       // of several steps): the lines after it are then still its own.
       if (action.click && !(form->Loaded() && keepsOpen(*form)))
@@ -169,7 +183,7 @@ class ScriptUi : public platform::ui::ScriptedUi {
 
   void Act(Form& form, const FormAction& action) {
     auto fail = [&](const std::string& why) {
-      failures.push_back("line " + std::to_string(action.line) + ": " + why + " on " + form.Name());
+      failures.push_back({action.line, why + " on " + form.Name()});
     };
     if (action.shot) {
       std::string error;
@@ -548,11 +562,11 @@ int RunScript(const std::string& programName, const std::string& file, const std
       }
     }
     if (!ui.failures.empty())
-      return failLine(number, ui.failures.front());
+      return failLine(ui.failures.front().first, ui.failures.front().second);
     // Something the script did not expect stops the run at once, before a later line
     // applies or saves what it left behind.
     if (const auto unexpected = ui.unexpected(); !unexpected.empty())
-      return failLine(number, "unexpected " + unexpected.front());
+      return failLine(ui.unexpectedAfter > 0 ? ui.unexpectedAfter : number, "unexpected " + unexpected.front());
     // Form and file lines are the next form's or dialog's: when the command's own are left,
     // it showed none for them (or closed it before them).
     if (shell->verb != ShellStep::None && (!ui.formActions.empty() || !ui.files.empty()))

@@ -284,6 +284,29 @@ TEST_F(OrinTest, AnImpossibleStepOrAnUnansweredBoxStopsTheRunAtItsLineAndSavesNo
   }
 }
 
+// A save counts the file run's errors and warnings; the values marked as refused in an open
+// table window are told beside them, the sample's nine board addresses and an address "zz".
+TEST_F(OrinTest, ASaveTellsTheCellsMarkedAsRefusedBesideTheFilesCounts) {
+  const std::string open = "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n"
+                           "menu Corvane \"Network Description\"\n";
+  const struct {
+    std::string edit, told;
+  } cases[] = {
+      {"", "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description - STUDIO: 9 cells "
+           "(not among the counts above, which are the files')\n"},
+      {"select 7 3\ntype zz\nkey ENTER\ncommand APPLY\n",
+       "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description - STUDIO: 10 cells "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    std::string output;
+    ASSERT_EQ(orin({"--run", script("save.txt", open + c.edit + "menu File Save\nquit\n")}, output), 0) << output;
+    const auto save = output.find("\nSave ");
+    ASSERT_NE(save, std::string::npos) << output;
+    EXPECT_NE(output.find(c.told, save), std::string::npos) << output;
+  }
+}
+
 // A run that stops names the line and why: a key whose menu item is disabled, form lines no
 // form took, a window the script does not answer (its caption and texts, a line each), and
 // a list entry the column does not offer (with the ones it does).

@@ -172,8 +172,25 @@ class ScriptUi : public platform::ui::ScriptedUi {
         out_ << "  " << progress->lstMessages.ItemAt(i).smallIcon << ": " << progress->lstMessages.ItemAt(i).text
              << '\n';
       out_ << "  Errors: " << progress->m_nErrors << ".  Warnings: " << progress->m_nWarnings << ".\n";
+      // The counts are the file run's own: a value marked as refused in an open table window
+      // is told beside them, so that a clean save does not hide it.
+      if (main)
+        for (const auto& [key, view] : main->TableManager().TableViews()) {
+          auto engine = view ? view->BaseView() : nullptr;
+          if (!engine || !engine->FlexGrid || !engine->Form)
+            continue;
+          int marked = 0;
+          for (int r = 0; r < engine->FlexGrid->Rows(); ++r)
+            for (int c = 0; c < engine->FlexGrid->Cols(); ++c) marked += engine->ErrorTip(r, c).empty() ? 0 : 1;
+          if (marked > 0)
+            out_ << "  Marked as refused in the window " << engine->Form->Caption() << ": " << marked
+                 << (marked == 1 ? " cell" : " cells") << " (not among the counts above, which are the files')\n";
+        }
     }
   }
+
+  // The editor's main window, once it has started.
+  frmMain* main = nullptr;
 
  private:
   // The dialogs that stay open across many clicks of their buttons.
@@ -458,6 +475,7 @@ int RunScript(const std::string& programName, const std::string& file, const std
     err << programName << ": the editor did not start" << (problems.empty() ? "" : ":\n" + problems) << '\n';
     return cli::kFailure;
   }
+  ui.main = main;
   out << "caption: " << main->Caption() << '\n';
   // The line and why it failed; a why of several lines (a box's text) puts the script's line
   // after its first one and each further line on an error line of its own.

@@ -610,7 +610,7 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
             w->addSeparator();
             continue;
           }
-          QAction* action = w->addAction(glyph(b.image), text(b.caption.empty() ? b.toolTipText : b.caption));
+          QAction* action = w->addAction(glyph(b.image, 2), text(b.caption.empty() ? b.toolTipText : b.caption));
           action->setToolTip(text(b.toolTipText));
           action->setCheckable(b.value != 0);
           action->setChecked(b.value != 0);
@@ -619,6 +619,15 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
           std::string key = b.key;
           QObject::connect(action, &QAction::triggered, [&m, key] { m.clickButton(key); });
         }
+        // Buttons whose texts beside their images do not fit the toolbar's width show their
+        // images alone (their texts stay their tool tips), as the system's toolbars of small
+        // image buttons do, rather than hiding the last buttons behind an overflow mark.
+        // Only buttons without captions of their own: a caption is not a tool tip to hide.
+        bool captioned = false;
+        for (const auto& b : m.buttons()) captioned = captioned || (b.visible && !b.caption.empty());
+        w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (!captioned && w->width() > 0 && w->sizeHint().width() > w->width())
+          w->setToolButtonStyle(Qt::ToolButtonIconOnly);
       },
       alive);
 }

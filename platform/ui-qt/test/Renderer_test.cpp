@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/GridView.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Frame.h"
 #include "platform/ui/controls/MouseArea.h"
+#include "platform/ui/controls/Toolbar.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 
@@ -787,6 +789,45 @@ TEST(RendererFontTest, AButtonsColourChangeKeepsTheFontOfItsRow) {
   EXPECT_EQ(sizes.front(), window.findChild<QWidget*>("cmdFirst")->parentWidget()->font().pointSizeF())
       << "the form's font";
   form.Unload();
+}
+
+// A toolbar of image buttons without captions shows their tool tips beside the images while
+// they fit its width and the images alone when they do not, every button on the bar (none
+// behind an overflow mark); a toolbar with captions keeps them.
+TEST(RendererToolbarTest, EveryButtonStaysOnTheBarWhateverItsWidth) {
+  QtServices services;
+  ServicesScope scope(services);
+  struct Case {
+    int width;  // twips
+    bool captions;
+    Qt::ToolButtonStyle style;
+  };
+  for (const Case& c : {Case{24000, false, Qt::ToolButtonTextBesideIcon}, Case{6000, false, Qt::ToolButtonIconOnly},
+                        Case{6000, true, Qt::ToolButtonTextBesideIcon}}) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.captions ? " with captions" : ""));
+    Form form("frmBar");
+    form.SetClientSize(c.width, 1500);
+    Toolbar bar(form, "tbBar");
+    bar.Move(0, 0, c.width, 840);
+    for (const char* key : {"New", "Open", "Save", "InputMapping", "InputRemap", "OutputRemap", "Print", "About"})
+      bar.AddButton(key, key, std::string(key) + " window");
+    if (c.captions)
+      bar.SetButtonCaption("New", "New");
+    form.Show();
+    QApplication::processEvents();
+    auto* view = services.windowOf(form).findChild<QToolBar*>("tbBar");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->toolButtonStyle(), c.style);
+    if (c.captions)
+      continue;
+    for (QAction* action : view->actions()) {
+      QWidget* button = view->widgetForAction(action);
+      ASSERT_NE(button, nullptr) << action->toolTip().toStdString();
+      EXPECT_TRUE(button->isVisible()) << action->toolTip().toStdString();
+      EXPECT_LE(button->geometry().right(), view->width()) << action->toolTip().toStdString();
+    }
+    form.Unload();
+  }
 }
 
 // A caption in a colour that stands out little from the button's face (yellow, green) is

@@ -513,7 +513,16 @@ class ClickableFrame : public QGroupBox {
     if (caption.isEmpty())
       return;
     const int inset = fontMetrics().averageCharWidth();
-    const QRect shifted = label.translated(std::min(inset, std::max(0, width() - label.right() - 1)), 0);
+    QRect shifted = label.translated(std::min(inset, std::max(0, width() - label.right() - 1)), 0);
+    // A caption colour that stands out from the frame's colour by less than 7:1 (a console's
+    // olive on navy) is drawn bold: the thin strokes of the small font are blended into the
+    // background and read fainter than their colour.
+    if (isEnabled() && contrast(palette().color(QPalette::WindowText), palette().color(QPalette::Window)) < 7.0) {
+      QFont bold = font();
+      bold.setBold(true);
+      painter.setFont(bold);
+      shifted.setWidth(QFontMetrics(bold).horizontalAdvance(QString(caption).remove('&')) + 2);
+    }
     painter.drawItemText(shifted, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
                          caption, QPalette::WindowText);
   }
@@ -610,7 +619,8 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
             w->addSeparator();
             continue;
           }
-          QAction* action = w->addAction(glyph(b.image, 2), text(b.caption.empty() ? b.toolTipText : b.caption));
+          QAction* action = w->addAction(glyph(b.image), text(b.caption.empty() ? b.toolTipText : b.caption));
+          action->setData(text(b.image));
           action->setToolTip(text(b.toolTipText));
           action->setCheckable(b.value != 0);
           action->setChecked(b.value != 0);
@@ -626,8 +636,13 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
         bool captioned = false;
         for (const auto& b : m.buttons()) captioned = captioned || (b.visible && !b.caption.empty());
         w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        if (!captioned && w->width() > 0 && w->sizeHint().width() > w->width())
+        if (!captioned && w->width() > 0 && w->sizeHint().width() > w->width()) {
           w->setToolButtonStyle(Qt::ToolButtonIconOnly);
+          // Alone, the images carry two initials: "IM" and "IR" where both read "I".
+          for (QAction* action : w->actions())
+            if (!action->isSeparator())
+              action->setIcon(glyph(action->data().toString().toStdString(), 2));
+        }
       },
       alive);
 }

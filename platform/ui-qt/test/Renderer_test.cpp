@@ -758,6 +758,62 @@ TEST(RendererFrameTest, AFramesCaptionIsDrawnOnceWhateverItsColours) {
   }
 }
 
+// A frame's caption in a colour that stands out from the frame's by less than 7:1 (olive on
+// navy, 6:1) is drawn bold, so that its strokes reach their colour; a black one on white (21:1,
+// readable even where its thin strokes blend) keeps the form's font. Both stay one caption, inside the border.
+TEST(RendererFrameTest, AFaintCaptionColourIsDrawnBoldAndAStrongOneAsItIs) {
+  QtServices services;
+  ServicesScope scope(services);
+  struct Case {
+    int back, fore;
+    bool bold;
+  };
+  for (const Case& c : {Case{0xC00000, 0x00C0C0, true}, Case{0xFFFFFF, 0x000000, false}}) {
+    SCOPED_TRACE(std::to_string(c.fore) + " on " + std::to_string(c.back));
+    Form form("frmFrame");
+    form.SetClientSize(6000, 3000);
+    Frame frame(form, "fraServers");
+    frame.Move(240, 240, 5000, 2000);
+    frame.SetCaption("TKS Servers");
+    frame.SetBackColor(c.back);
+    frame.SetForeColor(c.fore);
+    form.Show();
+    QApplication::processEvents();
+    auto* view = services.windowOf(form).findChild<QWidget*>("fraServers");
+    ASSERT_NE(view, nullptr);
+    const QImage image = view->grab().toImage();
+    const QColor fore(c.fore & 0xFF, (c.fore >> 8) & 0xFF, (c.fore >> 16) & 0xFF);
+    const QColor back(c.back & 0xFF, (c.back >> 8) & 0xFF, (c.back >> 16) & 0xFF);
+    QFont boldFont = view->font();
+    boldFont.setBold(true);
+    const int plain = QFontMetrics(view->font()).horizontalAdvance("TKS Servers");
+    const int bold = QFontMetrics(boldFont).horizontalAdvance("TKS Servers");
+    int first = image.width(), last = -1, full = 0;
+    for (int y = 0; y < std::min(image.height(), QFontMetrics(boldFont).height() + 2); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        const int toFore = std::abs(p.red() - fore.red()) + std::abs(p.green() - fore.green()) +
+                           std::abs(p.blue() - fore.blue());
+        const int toBack = std::abs(p.red() - back.red()) + std::abs(p.green() - back.green()) +
+                           std::abs(p.blue() - back.blue());
+        if (toFore < toBack) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+        full += toFore < 60;
+      }
+    ASSERT_GE(last, first) << "no caption drawn";
+    if (c.bold) {
+      EXPECT_GT(full, 20) << "strokes that reach the caption's colour";
+      EXPECT_GT(last - first + 1, plain) << "a bold caption";
+      EXPECT_LE(last - first + 1, bold + 1) << "the caption twice";
+    } else {
+      EXPECT_LE(last - first + 1, plain + 1) << "the form's font";
+    }
+    form.Unload();
+  }
+}
+
 // Buttons of one row keep one font when the caption of one changes colour while the form
 // shows (a style sheet set then would give it the application's font).
 TEST(RendererFontTest, AButtonsColourChangeKeepsTheFontOfItsRow) {

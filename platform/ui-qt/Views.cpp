@@ -169,12 +169,14 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
       alive);
 }
 
+// A colour's relative luminance (0 black to 1 white).
+double luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
 // The contrast ratio of two colours (1 to 21), from their relative luminance.
 double contrast(const QColor& a, const QColor& b) {
-  auto luminance = [](const QColor& c) {
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
@@ -514,10 +516,11 @@ class ClickableFrame : public QGroupBox {
       return;
     const int inset = fontMetrics().averageCharWidth();
     QRect shifted = label.translated(std::min(inset, std::max(0, width() - label.right() - 1)), 0);
-    // A caption colour that stands out from the frame's colour by less than 7:1 (a console's
-    // olive on navy) is drawn bold: the thin strokes of the small font are blended into the
-    // background and read fainter than their colour.
-    if (isEnabled() && contrast(palette().color(QPalette::WindowText), palette().color(QPalette::Window)) < 7.0) {
+    // A light caption on a darker frame colour that stands out from it by less than 7:1 (a
+    // console's olive on navy) is drawn bold: the thin strokes of the small font are blended
+    // into the dark background and read fainter than their colour.
+    const QColor fore = palette().color(QPalette::WindowText), back = palette().color(QPalette::Window);
+    if (isEnabled() && luminance(fore) > luminance(back) && contrast(fore, back) < 7.0) {
       QFont bold = font();
       bold.setBold(true);
       painter.setFont(bold);

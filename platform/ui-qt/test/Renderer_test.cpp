@@ -758,9 +758,9 @@ TEST(RendererFrameTest, AFramesCaptionIsDrawnOnceWhateverItsColours) {
   }
 }
 
-// A frame's caption in a colour that stands out from the frame's by less than 7:1 (olive on
-// navy, 6:1) is drawn bold, so that its strokes reach their colour; a black one on white (21:1,
-// readable even where its thin strokes blend) keeps the form's font. Both stay one caption, inside the border.
+// A light frame caption on a darker frame colour that stands out from it by less than 7:1
+// (olive on navy, 6:1) is drawn bold, so that its strokes reach their colour; a black one on
+// white or on a panel's grey (5:1: dark strokes blend towards black) keeps the form's font. Both stay one caption, inside the border.
 TEST(RendererFrameTest, AFaintCaptionColourIsDrawnBoldAndAStrongOneAsItIs) {
   QtServices services;
   ServicesScope scope(services);
@@ -768,7 +768,8 @@ TEST(RendererFrameTest, AFaintCaptionColourIsDrawnBoldAndAStrongOneAsItIs) {
     int back, fore;
     bool bold;
   };
-  for (const Case& c : {Case{0xC00000, 0x00C0C0, true}, Case{0xFFFFFF, 0x000000, false}}) {
+  for (const Case& c :
+       {Case{0xC00000, 0x00C0C0, true}, Case{0xFFFFFF, 0x000000, false}, Case{0x808080, 0x000000, false}}) {
     SCOPED_TRACE(std::to_string(c.fore) + " on " + std::to_string(c.back));
     Form form("frmFrame");
     form.SetClientSize(6000, 3000);

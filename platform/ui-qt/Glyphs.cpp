@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <cctype>
 
 namespace platform::ui::qt {
 
@@ -20,7 +21,7 @@ constexpr Entry kColors[] = {
 
 }  // namespace
 
-QIcon glyph(const std::string& key) {
+QIcon glyph(const std::string& key, int initials) {
   QRgb color = 0x909090;
   for (const Entry& e : kColors)
     if (key == e.key)
@@ -36,8 +37,14 @@ QIcon glyph(const std::string& key) {
   QFont font = painter.font();
   font.setPixelSize(10);
   font.setBold(true);
+  QString letters = key.empty() ? QString() : QString(QChar(key[0]));
+  for (std::size_t i = 1; i < key.size() && letters.size() < initials; ++i)
+    if (std::isupper(static_cast<unsigned char>(key[i])))
+      letters += QChar(key[i]);
+  if (letters.size() > 1)
+    font.setPixelSize(8);
   painter.setFont(font);
-  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, key.empty() ? QString() : QString(QChar(key[0])));
+  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letters);
   return QIcon(pixmap);
 }
 

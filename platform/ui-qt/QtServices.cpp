@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui/Keys.h"
@@ -124,6 +126,22 @@ void layOutPage(QTextDocument& text, const PrintPage& page, const QFont& font, d
   }
 }
 
+// The patterns of a filter's pattern text, split at blanks and semicolons, in order.
+std::vector<std::string> patternsOf(const std::string& text) {
+  std::vector<std::string> patterns;
+  std::string current;
+  for (char c : text + ' ') {
+    if (c == ' ' || c == ';') {
+      if (!current.empty())
+        patterns.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  return patterns;
+}
+
 }  // namespace
 
 std::string qtFilter(const std::string& filter) {
@@ -143,7 +161,12 @@ std::string qtFilter(const std::string& filter) {
     for (char& c : pattern)
       if (c == ';')
         c = ' ';
-    out += (out.empty() ? "" : ";;") + name + " (" + pattern + ")";
+    // A name that already ends in its patterns ("Log Database (*.mdb)") is shown as it is:
+    // Qt reads the patterns from the last parentheses, and shows the whole text.
+    const std::size_t open = name.rfind('(');
+    const bool shown = !name.empty() && name.back() == ')' && open != std::string::npos &&
+                       patternsOf(name.substr(open + 1, name.size() - open - 2)) == patternsOf(pattern);
+    out += (out.empty() ? "" : ";;") + (shown ? name : name + " (" + pattern + ")");
   }
   return out;
 }

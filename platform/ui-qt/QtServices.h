@@ -70,7 +70,8 @@ class QtServices : public UiServices {
   bool unattended_ = false;
 };
 
-// "Text files|*.txt|All|*.*" as Qt's "Text files (*.txt);;All (*.*)".
+// "Text files|*.txt|All|*.*" as Qt's "Text files (*.txt);;All (*.*)"; a name that already ends
+// in its own patterns ("Log Database (*.mdb)|*.mdb") keeps them once.
 std::string qtFilter(const std::string& filter);
 
 }  // namespace platform::ui::qt

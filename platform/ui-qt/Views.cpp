@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -168,23 +169,29 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
       alive);
 }
 
+// A colour's relative luminance (0 black to 1 white).
+double luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
 // The contrast ratio of two colours (1 to 21), from their relative luminance.
 double contrast(const QColor& a, const QColor& b) {
-  auto luminance = [](const QColor& c) {
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A command button whose caption colour stands out little from its face (yellow or green on a
 // light face, as the soft panels mark their selected buttons) draws the caption in that colour
-// inside a dark outline, so that it reads as clearly as a black one. A disabled button draws
-// its greyed caption as the style does.
+// on a dark plate fitted to its text, so that it reads as clearly as a black one: at the
+// panels' small font an outline round each letter would fill the letters' insides and gaps.
+// A disabled button draws its greyed caption as the style does.
 class CaptionButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
+
+  // The plate's colour: near black, as the panels' own displays behind their light texts.
+  static QColor plate() { return QColor(24, 24, 24); }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -192,7 +199,7 @@ class CaptionButton : public QPushButton {
     initStyleOption(&option);
     const QColor fore = option.palette.color(QPalette::ButtonText);
     const QColor face = option.palette.color(QPalette::Button);
-    if (option.text.isEmpty() || !isEnabled() || contrast(fore, face) >= 3.0) {
+    if (option.text.trimmed().isEmpty() || !isEnabled() || contrast(fore, face) >= 3.0) {
       QPushButton::paintEvent(e);
       return;
     }
@@ -203,11 +210,20 @@ class CaptionButton : public QPushButton {
     const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
     painter.setFont(font());
-    painter.setPen(QColor(0, 0, 0));
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0)
-          painter.drawText(area.translated(dx, dy), flags, caption);
+    const QFontMetrics metrics(font());
+    // The plate covers the caption's letters, not the blanks a name is padded with.
+    QRect text = metrics.boundingRect(area, flags, caption);
+    if (!caption.contains('\n')) {
+      const qsizetype first = caption.size() - QString(caption).remove(QRegularExpression("^\\s+")).size();
+      const qsizetype last = caption.size() - QString(caption).remove(QRegularExpression("\\s+$")).size();
+      text.adjust(metrics.horizontalAdvance(caption.left(first)), 0, -metrics.horizontalAdvance(caption.right(last)),
+                  0);
+    }
+    const int padding = std::max(2, metrics.averageCharWidth() / 2);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(plate());
+    painter.drawRoundedRect(QRectF(text.adjusted(-padding, -1, padding, 1).intersected(area)), 2, 2);
     painter.setPen(fore);
     painter.drawText(area, flags, caption);
   }
@@ -499,7 +515,17 @@ class ClickableFrame : public QGroupBox {
     if (caption.isEmpty())
       return;
     const int inset = fontMetrics().averageCharWidth();
-    const QRect shifted = label.translated(std::min(inset, std::max(0, width() - label.right() - 1)), 0);
+    QRect shifted = label.translated(std::min(inset, std::max(0, width() - label.right() - 1)), 0);
+    // A light caption on a darker frame colour that stands out from it by less than 7:1 (a
+    // console's olive on navy) is drawn bold: the thin strokes of the small font are blended
+    // into the dark background and read fainter than their colour.
+    const QColor fore = palette().color(QPalette::WindowText), back = palette().color(QPalette::Window);
+    if (isEnabled() && luminance(fore) > luminance(back) && contrast(fore, back) < 7.0) {
+      QFont bold = font();
+      bold.setBold(true);
+      painter.setFont(bold);
+      shifted.setWidth(QFontMetrics(bold).horizontalAdvance(QString(caption).remove('&')) + 2);
+    }
     painter.drawItemText(shifted, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
                          caption, QPalette::WindowText);
   }
@@ -597,6 +623,7 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
             continue;
           }
           QAction* action = w->addAction(glyph(b.image), text(b.caption.empty() ? b.toolTipText : b.caption));
+          action->setData(text(b.image));
           action->setToolTip(text(b.toolTipText));
           action->setCheckable(b.value != 0);
           action->setChecked(b.value != 0);
@@ -604,6 +631,20 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
           action->setVisible(b.visible);
           std::string key = b.key;
           QObject::connect(action, &QAction::triggered, [&m, key] { m.clickButton(key); });
+        }
+        // Buttons whose texts beside their images do not fit the toolbar's width show their
+        // images alone (their texts stay their tool tips), as the system's toolbars of small
+        // image buttons do, rather than hiding the last buttons behind an overflow mark.
+        // Only buttons without captions of their own: a caption is not a tool tip to hide.
+        bool captioned = false;
+        for (const auto& b : m.buttons()) captioned = captioned || (b.visible && !b.caption.empty());
+        w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (!captioned && w->width() > 0 && w->sizeHint().width() > w->width()) {
+          w->setToolButtonStyle(Qt::ToolButtonIconOnly);
+          // Alone, the images carry two initials: "IM" and "IR" where both read "I".
+          for (QAction* action : w->actions())
+            if (!action->isSeparator())
+              action->setIcon(glyph(action->data().toString().toStdString(), 2));
         }
       },
       alive);

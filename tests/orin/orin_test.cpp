@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "Orin/ClassicSet/folder/FolderCompare.h"
@@ -114,6 +115,40 @@ TEST_F(OrinTest, TheDemonstrationOpensStudioSavesItAsDemo1AndTheNextRunReopensIt
   EXPECT_NE(output.find("/Config/DEMO1\n"), std::string::npos) << output;
 }
 
+// A new installation's passwords are its own: six digits each, none twice, one of level 99,
+// readable by its owner only; the editor shows them without a refused value, and a second
+// layout keeps them.
+TEST_F(OrinTest, ANewInstallationsPasswordsAreItsOwnAndPassThePasswordTablesRules) {
+  const fs::path file = config() / "COMMON" / "password";
+  const std::string drawn = Read(file);
+  const std::regex row("([0-9]{6})    ([0-9 ]{2})\r\n");
+  std::vector<std::string> passwords, levels;
+  for (std::sregex_iterator it(drawn.begin(), drawn.end(), row), end; it != end; ++it) {
+    passwords.push_back((*it)[1]);
+    levels.push_back((*it)[2]);
+  }
+  ASSERT_EQ(passwords.size() * 14, drawn.size()) << drawn;
+  EXPECT_EQ(levels, (std::vector<std::string>{"1 ", "8 ", "99"}));
+  EXPECT_EQ(std::set<std::string>(passwords.begin(), passwords.end()).size(), passwords.size()) << drawn;
+  EXPECT_NE(drawn, Read(SOURCE_ROOT "/examples/sets/common/password")) << "the shipped sample's passwords";
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  std::string output;
+  ASSERT_EQ(orin({"--run", script("passwords.txt",
+                                  "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n"
+                                  "menu Corvane Password\ndump\nquit\n")},
+                 output),
+            0)
+      << output;
+  EXPECT_NE(output.find("view \"Password\": 3 table rows"), std::string::npos) << output;
+  EXPECT_NE(output.find("marks: none"), std::string::npos) << output;
+
+  const std::string command = std::string("'" SOURCE_ROOT "/scripts/orin-root' --build '" BUILD_ROOT "' '") +
+                              root_.path().string() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Read(file), drawn);
+}
+
 TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
   std::string output;
   EXPECT_EQ(orin({"--no-such-option"}, output), 2);
@@ -126,7 +161,11 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
   EXPECT_EQ(orin({"--run", script("bad.txt", "menu File Nonsense\n")}, output), 1);
   EXPECT_NE(output.find("line 1: no such menu item"), std::string::npos) << output;
   EXPECT_EQ(orin({"--run", script("unanswered.txt", "menu File Open\n")}, output), 1);
-  EXPECT_NE(output.find("unexpected form: frmChooseSet"), std::string::npos) << output;
+  // A window the script does not answer is named by its caption and the texts it shows.
+  EXPECT_NE(output.find("line 1: unexpected window \"Open Configuration Set\" (frmChooseSet): menu File Open\norin:   "),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\norin:   Configuration Sets:\n"), std::string::npos) << output;
   // An unknown line or command is refused naming the ones the script may give.
   EXPECT_EQ(orin({"--run", script("verb.txt", "frobnicate 3\n")}, output), 1);
   EXPECT_NE(output.find("line 1: unknown input frobnicate (a line starts with advance, press, menu, form-click, "
@@ -242,6 +281,65 @@ TEST_F(OrinTest, AnImpossibleStepOrAnUnansweredBoxStopsTheRunAtItsLineAndSavesNo
     EXPECT_NE(output.find(c.told), std::string::npos) << output;
     EXPECT_EQ(output.find("Save "), std::string::npos) << output;
     EXPECT_EQ(Read(config() / "STUDIO" / "networkd") + Read(config() / "STUDIO" / "MCR.inp"), before);
+  }
+}
+
+// A save counts the file run's errors and warnings; the values marked as refused in an open
+// table window are told beside them, the sample's nine board addresses and an address "zz".
+TEST_F(OrinTest, ASaveTellsTheCellsMarkedAsRefusedBesideTheFilesCounts) {
+  const std::string open = "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n"
+                           "menu Corvane \"Network Description\"\n";
+  const struct {
+    std::string edit, told;
+  } cases[] = {
+      {"", "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description - STUDIO: 9 cells "
+           "(not among the counts above, which are the files')\n"},
+      {"select 7 3\ntype zz\nkey ENTER\ncommand APPLY\n",
+       "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description - STUDIO: 10 cells "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    std::string output;
+    ASSERT_EQ(orin({"--run", script("save.txt", open + c.edit + "menu File Save\nquit\n")}, output), 0) << output;
+    const auto save = output.find("\nSave ");
+    ASSERT_NE(save, std::string::npos) << output;
+    EXPECT_NE(output.find(c.told, save), std::string::npos) << output;
+  }
+}
+
+// A run that stops names the line and why: a key whose menu item is disabled, form lines no
+// form took, a window the script does not answer (its caption and texts, a line each), and
+// a list entry the column does not offer (with the ones it does).
+TEST_F(OrinTest, AStoppedRunNamesItsLineAndWhy) {
+  const std::string open = "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n";
+  struct Case {
+    std::string name, lines;
+    std::vector<std::string> told;
+    bool wordPasswords = false;
+  };
+  const Case cases[] = {
+      {"compile-unsaved",
+       "menu File New\npress F5\nform-click cmdValidateAllTables\nquit\n",
+       {": line 2: the key did nothing: its menu item Tools > Compile is disabled (it needs an open set that is "
+        "saved on disk); line 3 (form-click cmdValidateAllTables) had no form or dialog to act on: press F5\n"}},
+      {"no-form", "menu File New\nform-click cmdOk\nquit\n",
+       {": line 1: no form or dialog was open for line 2 (form-click cmdOk) after this line: menu File New\n"}},
+      {"refused-value", open + "menu Corvane Password\nquit\n",
+       {": line 4: unexpected window \"Warning: \" (frmInvalidOM): menu Corvane Password\n"
+        "orin:   An Object Model value was determined to be invalid by the TableViews:\n"
+        "orin:   Reason: Mismatches Edit Mask: \"999999\".\n",
+        "\norin:   Table: Password\norin:   Row: 1\n"},
+       true},
+      {"pick", open + "menu Corvane \"Network Description\"\npick 1 2 ZZ\nquit\n",
+       {": line 5: no list entry \"ZZ\" in row 1, column 2 (its entries: \"", "\"): pick 1 2 ZZ\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.wordPasswords)
+      std::ofstream(config() / "COMMON" / "password", std::ios::binary) << "OPER      1 \r\nSUPER     99\r\n";
+    std::string output;
+    EXPECT_EQ(orin({"--run", script(c.name + ".txt", c.lines)}, output), 1) << output;
+    for (const std::string& told : c.told) EXPECT_NE(output.find(told), std::string::npos) << told << "\n" << output;
   }
 }
 
@@ -492,21 +590,50 @@ TEST_F(OrinTest, AnInterfaceChosenInMachineControlIsSavedWithItsInAndPreroll) {
 TEST_F(OrinTest, AnInputSetMadeInTheVantorSetsDialogIsSavedWithItsLevelInputs) {
   std::string output;
   ASSERT_EQ(runExample("vantor-sets.txt", "vantor-sets.png", output), 0) << output;
-  EXPECT_EQ(Read(root_.path() / "in1.png").substr(0, 4), "\x89PNG");
-  // The saved set read back as set files: IN1 on LS1 with an external and an internal input on Video.
+  EXPECT_EQ(Read(root_.path() / "in2.png").substr(0, 4), "\x89PNG");
+  // The saved set read back as set files: IN2 on LS2 with an external and an internal input on Video.
   orin::classic::LegacyConfiguration set;
   ASSERT_TRUE(set.load(config() / "STUDIO").ok);
-  auto* in1 = set.tables(orin::classic::LegacyTables::VantorInputSets)->table("IN1");
-  ASSERT_NE(in1, nullptr);
-  EXPECT_EQ(in1->trait("Level set"), orin::classic::Value("LS1"));
-  ASSERT_EQ(in1->count(), 2);
+  auto* in2 = set.tables(orin::classic::LegacyTables::VantorInputSets)->table("IN2");
+  ASSERT_NE(in2, nullptr);
+  EXPECT_EQ(in2->trait("Level set"), orin::classic::Value("LS2"));
+  ASSERT_EQ(in2->count(), 2);
   std::vector<std::string> rows;
-  for (int i = 1; i <= in1->count(); ++i)
-    rows.push_back(in1->item(i)->field("Mnemonic").asText() + "/" + in1->item(i)->field("Video").asText());
+  for (int i = 1; i <= in2->count(); ++i)
+    rows.push_back(in2->item(i)->field("Mnemonic").asText() + "/" + in2->item(i)->field("Video").asText());
   // The internal input in its " i" form (the file holds it in ten characters; a text column reads back trimmed).
   EXPECT_EQ(rows, (std::vector<std::string>{"CAM/CAM1", "BLK/BLACK i"}));
-  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorFillKeySets)->table("IN1"), nullptr);
-  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorLevelSets)->table("LS1"), nullptr);
+  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorFillKeySets)->table("IN2"), nullptr);
+  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorLevelSets)->table("LS2"), nullptr);
+}
+
+// Every example runs on what the others leave in one root, the Vantor sets' last; that one
+// run again (its sets exist then) stops at the line whose box it does not answer, naming
+// that one line.
+TEST_F(OrinTest, EachExampleRunsOnWhatTheOthersLeave) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(SOURCE_ROOT "/examples/orin"))
+    if (entry.path().extension() == ".txt" && entry.path().filename() != "vantor-sets.txt")
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  names.push_back("vantor-sets.txt");
+  ASSERT_GT(names.size(), 2u);
+  for (const std::string& name : names) {
+    std::string output;
+    EXPECT_EQ(orin({"--run", SOURCE_ROOT "/examples/orin/" + name, "--output", (root_.path() / "out").string()},
+                   output),
+              0)
+        << name << "\n"
+        << output;
+  }
+  std::string output;
+  EXPECT_EQ(orin({"--run", SOURCE_ROOT "/examples/orin/vantor-sets.txt", "--output", (root_.path() / "out").string()},
+                 output),
+            1);
+  EXPECT_NE(output.find("vantor-sets.txt: line 16: unexpected message box: \"LS2\" already exists as a "
+                        "VantorLevelSet table.: form-click btnCmd(5)\norin:   Please specify another name.\n"),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(OrinTest, AChannelRenamedWithItsSlowTransitionClearedAndGivenAnInputSetIsSaved) {

@@ -727,15 +727,14 @@ TEST_F(Programs, TheSampleSetsFindingsAreThoseTheReadmeCounts) {
                                                {"KPDDevices", 23},
                                                {"Machine", 3},
                                                {"ProtoDependDevices", 3},
-                                               {"Password", 4},
                                                {"MasterControlDesc", 3},
                                                {"SystemDelegation", 2},
                                                {"InputSet6350", 1},
                                                {"PartyLineDescription", 1},
                                                {"VGAStatusDisplay", 1}};
   EXPECT_EQ(byTable, expected) << run.out;
-  EXPECT_NE(run.out.find("\n82 finding(s)"), std::string::npos);
-  EXPECT_NE(slurp(source() / "README.md").find("examples/sets/STUDIO` reports 82 findings"), std::string::npos);
+  EXPECT_NE(run.out.find("\n78 finding(s)"), std::string::npos);
+  EXPECT_NE(slurp(source() / "README.md").find("examples/sets/STUDIO` reports 78 findings"), std::string::npos);
 }
 
 TEST_F(Programs, SettingsTraceAndProbeTools) {

@@ -95,8 +95,13 @@ class ScriptUi : public platform::ui::ScriptedUi {
   ScriptUi(std::ostream& out, OutputFolder& output) : out_(out), output_(output) {}
 
   std::deque<FormAction> formActions;
-  std::deque<std::string> files;
-  std::vector<std::string> failures;
+  // The file lines, each with its line number.
+  std::deque<std::pair<int, std::string>> files;
+  // A form line that could not be carried out: its number and why.
+  std::vector<std::pair<int, std::string>> failures;
+  // The form line after which something unexpected came (a message box), 0 for none: the
+  // run names that line, and the form's later lines are not carried out.
+  int unexpectedAfter = 0;
 
   // A question the script does not answer fails the run at its line; until then it is
   // answered as leaving the set as it was: Cancel where the box offers it, else No
@@ -134,7 +139,17 @@ class ScriptUi : public platform::ui::ScriptedUi {
     while (!formActions.empty() && form->Loaded()) {
       FormAction action = formActions.front();
       formActions.pop_front();
+      const std::size_t before = unexpected().size();
       Act(*form, action);
+      // A line that failed, or a box it brought that the script does not answer, ends the
+      // form's lines there: the form is closed as its user would, the run stops at that line.
+      if (!failures.empty() || unexpected().size() != before) {
+        if (unexpected().size() != before && unexpectedAfter == 0)
+          unexpectedAfter = action.line;
+        if (form->Loaded())
+          form->closedByUser();
+        return;
+      }
       // A click ends the form's lines unless the form stays open after it (a dialog
       // of several steps): the lines after it are then still its own.
       if (action.click && !(form->Loaded() && keepsOpen(*form)))
@@ -145,7 +160,7 @@ class ScriptUi : public platform::ui::ScriptedUi {
   std::optional<platform::ui::FileChoice> fileDialog(const platform::ui::FileDialog& dialog) override {
     if (files.empty())
       return ScriptedUi::fileDialog(dialog);
-    std::string path = files.front();
+    std::string path = files.front().second;
     files.pop_front();
     return platform::ui::FileChoice{path, dialog.FilterIndex};
   }
@@ -157,8 +172,25 @@ class ScriptUi : public platform::ui::ScriptedUi {
         out_ << "  " << progress->lstMessages.ItemAt(i).smallIcon << ": " << progress->lstMessages.ItemAt(i).text
              << '\n';
       out_ << "  Errors: " << progress->m_nErrors << ".  Warnings: " << progress->m_nWarnings << ".\n";
+      // The counts are the file run's own: a value marked as refused in an open table window
+      // is told beside them, so that a clean save does not hide it.
+      if (main)
+        for (const auto& [key, view] : main->TableManager().TableViews()) {
+          auto engine = view ? view->BaseView() : nullptr;
+          if (!engine || !engine->FlexGrid || !engine->Form)
+            continue;
+          int marked = 0;
+          for (int r = 0; r < engine->FlexGrid->Rows(); ++r)
+            for (int c = 0; c < engine->FlexGrid->Cols(); ++c) marked += engine->ErrorTip(r, c).empty() ? 0 : 1;
+          if (marked > 0)
+            out_ << "  Marked as refused in the window " << engine->Form->Caption() << ": " << marked
+                 << (marked == 1 ? " cell" : " cells") << " (not among the counts above, which are the files')\n";
+        }
     }
   }
+
+  // The editor's main window, once it has started.
+  frmMain* main = nullptr;
 
  private:
   // The dialogs that stay open across many clicks of their buttons.
@@ -168,7 +200,7 @@ class ScriptUi : public platform::ui::ScriptedUi {
 
   void Act(Form& form, const FormAction& action) {
     auto fail = [&](const std::string& why) {
-      failures.push_back("line " + std::to_string(action.line) + ": " + why + " on " + form.Name());
+      failures.push_back({action.line, why + " on " + form.Name()});
     };
     if (action.shot) {
       std::string error;
@@ -323,7 +355,16 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
           return first != std::string::npos && e.text.compare(first, std::string::npos, step.text) == 0;
         });
       if (it == entries.end()) {
-        why = "no list entry \"" + step.text + "\"";
+        why = "no list entry \"" + step.text + "\" in row " + std::to_string(cells[0]) + ", column " +
+              std::to_string(cells[1]);
+        if (entries.empty()) {
+          why += " (the column offers no list there)";
+        } else {
+          why += " (its entries:";
+          for (std::size_t i = 0; i < entries.size(); ++i)
+            why += (i == 0 ? " \"" : ", \"") + entries[i].text + "\"";
+          why += ")";
+        }
         return false;
       }
       g.pickListItem(static_cast<int>(it - entries.begin()));
@@ -336,6 +377,33 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
       break;
   }
   return true;
+}
+
+// What a key's menu item is when the key did nothing: ": its menu item Tools > Compile is
+// disabled" (the editor's Compile and Generate items wait for a set saved on disk), or
+// nothing when no menu item has the key.
+std::string KeyMenuState(frmMain& main, int key) {
+  std::vector<platform::ui::Menu*> pending(main.shownMenus().begin(), main.shownMenus().end());
+  while (!pending.empty()) {
+    platform::ui::Menu* m = pending.back();
+    pending.pop_back();
+    if (m->ShortcutKey() == key && m->ShortcutShift() == 0) {
+      std::string path;
+      bool shown = true;
+      for (platform::ui::Menu* up = m; up; up = up->ParentMenu()) {
+        std::string caption = up->Caption();
+        std::erase(caption, '&');
+        path = path.empty() ? caption : caption + " > " + path;
+        shown = shown && up->Visible();
+      }
+      std::string state = ": its menu item " + path + (shown ? " is disabled" : " is hidden");
+      if (m->Name() == "mnuToolsCompile" || m->Name() == "mnuToolsRuzAda")
+        state += " (it needs an open set that is saved on disk)";
+      return state;
+    }
+    pending.insert(pending.end(), m->items().begin(), m->items().end());
+  }
+  return {};
 }
 
 }  // namespace
@@ -379,7 +447,7 @@ int RunScript(const std::string& programName, const std::string& file, const std
           ui.formActions.push_back({false, {}, shell->args[0], static_cast<int>(n + 1), true});
           break;
         case ShellStep::File:
-          ui.files.push_back(shell->args[0]);
+          ui.files.push_back({static_cast<int>(n + 1), shell->args[0]});
           break;
         case ShellStep::View: {
           auto step = fixtures::ParseScriptLine(lines[n], why, kShellVerbs);
@@ -407,10 +475,26 @@ int RunScript(const std::string& programName, const std::string& file, const std
     err << programName << ": the editor did not start" << (problems.empty() ? "" : ":\n" + problems) << '\n';
     return cli::kFailure;
   }
+  ui.main = main;
   out << "caption: " << main->Caption() << '\n';
+  // The line and why it failed; a why of several lines (a box's text) puts the script's line
+  // after its first one and each further line on an error line of its own.
   auto failLine = [&](std::size_t number, const std::string& why) {
-    err << programName << ": " << file << ": line " << number << ": " << why << ": " << lines[number - 1] << '\n';
+    std::istringstream whyLines(why);
+    std::string first;
+    std::getline(whyLines, first);
+    err << programName << ": " << file << ": line " << number << ": " << first << ": " << lines[number - 1] << '\n';
+    for (std::string more; std::getline(whyLines, more);) err << programName << ":   " << more << '\n';
     return cli::kFailure;
+  };
+  // The first of the form and file lines a command left unused, as "line 3 (form-click cmdOk)".
+  auto firstUnused = [&] {
+    int first = 0;
+    if (!ui.formActions.empty())
+      first = ui.formActions.front().line;
+    if (!ui.files.empty() && (first == 0 || ui.files.front().first < first))
+      first = ui.files.front().first;
+    return "line " + std::to_string(first) + " (" + lines[first - 1] + ")";
   };
   while (n < lines.size() && main->Loaded()) {
     const std::size_t number = ++n;
@@ -446,11 +530,14 @@ int RunScript(const std::string& programName, const std::string& file, const std
         output.wrote(*shot);
         break;
       }
-      case ShellStep::Press:
+      case ShellStep::Press: {
         queueAnswers();
-        if (!main->pressKey(shell->key, 0))
-          main->pressDialogKey(shell->key);
+        const bool waiting = !ui.formActions.empty() || !ui.files.empty();
+        if (!main->pressKey(shell->key, 0) && !main->pressDialogKey(shell->key) && waiting)
+          return failLine(number, "the key did nothing" + KeyMenuState(*main, shell->key) + "; " + firstUnused() +
+                                      " had no form or dialog to act on");
         break;
+      }
       case ShellStep::WindowText:
       case ShellStep::WindowShot: {
         RunWindow* window = OpenRunWindow(*main, shell->args[0]);
@@ -493,11 +580,15 @@ int RunScript(const std::string& programName, const std::string& file, const std
       }
     }
     if (!ui.failures.empty())
-      return failLine(number, ui.failures.front());
+      return failLine(ui.failures.front().first, ui.failures.front().second);
     // Something the script did not expect stops the run at once, before a later line
     // applies or saves what it left behind.
     if (const auto unexpected = ui.unexpected(); !unexpected.empty())
-      return failLine(number, "unexpected " + unexpected.front());
+      return failLine(ui.unexpectedAfter > 0 ? ui.unexpectedAfter : number, "unexpected " + unexpected.front());
+    // Form and file lines are the next form's or dialog's: when the command's own are left,
+    // it showed none for them (or closed it before them).
+    if (shell->verb != ShellStep::None && (!ui.formActions.empty() || !ui.files.empty()))
+      return failLine(number, "no form or dialog was open for " + firstUnused() + " after this line");
   }
   const std::string problems = ui.verify();
   if (!problems.empty()) {
@@ -505,7 +596,7 @@ int RunScript(const std::string& programName, const std::string& file, const std
     return cli::kFailure;
   }
   if (!ui.formActions.empty() || !ui.files.empty()) {
-    err << programName << ": form or file lines were never used\n";
+    err << programName << ": " << file << ": " << firstUnused() << ": no form or dialog was open for it\n";
     return cli::kFailure;
   }
   return cli::kSuccess;

@@ -105,8 +105,10 @@ void routerSystem(LegacyConfiguration& c)
                              {{"Board", "KELVOR1"}, {"Time zone", "GMT"}, {"GMT offset", "+00:00"}}});
     add(c, T::VideoReference, {{{"Sync standard", "1080i 59.94Hz"}, {"Horizontal", "10 (6.0 PAL)"}}});
     add(c, T::YLine, {{{"Switcher", "STUDIO"}, {"Level", "VIDEO"}, {"Input", "CAM1"}, {"Output", "MON1"}}});
-    add(c, T::Password, {{{"Password", "OPER"}, {"Level", 1}}, {{"Password", "SUPER"}, {"Level", 8}},
-                         {{"Password", "ENGIN"}, {"Level", 15}}});
+    // Six digits each, as the password table takes them, and one of the top level 99 (an
+    // installation laid out by scripts/orin-root draws passwords of its own instead).
+    add(c, T::Password, {{{"Password", "204816"}, {"Level", 1}}, {{"Password", "573092"}, {"Level", 8}},
+                         {{"Password", "861437"}, {"Level", 99}}});
 }
 
 void devices(LegacyConfiguration& c)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/GridView.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Frame.h"
 #include "platform/ui/controls/MouseArea.h"
+#include "platform/ui/controls/Toolbar.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 
@@ -756,6 +758,63 @@ TEST(RendererFrameTest, AFramesCaptionIsDrawnOnceWhateverItsColours) {
   }
 }
 
+// A light frame caption on a darker frame colour that stands out from it by less than 7:1
+// (olive on navy, 6:1) is drawn bold, so that its strokes reach their colour; a black one on
+// white or on a panel's grey (5:1: dark strokes blend towards black) keeps the form's font. Both stay one caption, inside the border.
+TEST(RendererFrameTest, AFaintCaptionColourIsDrawnBoldAndAStrongOneAsItIs) {
+  QtServices services;
+  ServicesScope scope(services);
+  struct Case {
+    int back, fore;
+    bool bold;
+  };
+  for (const Case& c :
+       {Case{0xC00000, 0x00C0C0, true}, Case{0xFFFFFF, 0x000000, false}, Case{0x808080, 0x000000, false}}) {
+    SCOPED_TRACE(std::to_string(c.fore) + " on " + std::to_string(c.back));
+    Form form("frmFrame");
+    form.SetClientSize(6000, 3000);
+    Frame frame(form, "fraServers");
+    frame.Move(240, 240, 5000, 2000);
+    frame.SetCaption("TKS Servers");
+    frame.SetBackColor(c.back);
+    frame.SetForeColor(c.fore);
+    form.Show();
+    QApplication::processEvents();
+    auto* view = services.windowOf(form).findChild<QWidget*>("fraServers");
+    ASSERT_NE(view, nullptr);
+    const QImage image = view->grab().toImage();
+    const QColor fore(c.fore & 0xFF, (c.fore >> 8) & 0xFF, (c.fore >> 16) & 0xFF);
+    const QColor back(c.back & 0xFF, (c.back >> 8) & 0xFF, (c.back >> 16) & 0xFF);
+    QFont boldFont = view->font();
+    boldFont.setBold(true);
+    const int plain = QFontMetrics(view->font()).horizontalAdvance("TKS Servers");
+    const int bold = QFontMetrics(boldFont).horizontalAdvance("TKS Servers");
+    int first = image.width(), last = -1, full = 0;
+    for (int y = 0; y < std::min(image.height(), QFontMetrics(boldFont).height() + 2); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        const int toFore = std::abs(p.red() - fore.red()) + std::abs(p.green() - fore.green()) +
+                           std::abs(p.blue() - fore.blue());
+        const int toBack = std::abs(p.red() - back.red()) + std::abs(p.green() - back.green()) +
+                           std::abs(p.blue() - back.blue());
+        if (toFore < toBack) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+        full += toFore < 60;
+      }
+    ASSERT_GE(last, first) << "no caption drawn";
+    if (c.bold) {
+      EXPECT_GT(full, 20) << "strokes that reach the caption's colour";
+      EXPECT_GT(last - first + 1, plain) << "a bold caption";
+      EXPECT_LE(last - first + 1, bold + 1) << "the caption twice";
+    } else {
+      EXPECT_LE(last - first + 1, plain + 1) << "the form's font";
+    }
+    form.Unload();
+  }
+}
+
 // Buttons of one row keep one font when the caption of one changes colour while the form
 // shows (a style sheet set then would give it the application's font).
 TEST(RendererFontTest, AButtonsColourChangeKeepsTheFontOfItsRow) {
@@ -789,41 +848,107 @@ TEST(RendererFontTest, AButtonsColourChangeKeepsTheFontOfItsRow) {
   form.Unload();
 }
 
+// A toolbar of image buttons without captions shows their tool tips beside the images while
+// they fit its width and the images alone when they do not, every button on the bar (none
+// behind an overflow mark); a toolbar with captions keeps them.
+TEST(RendererToolbarTest, EveryButtonStaysOnTheBarWhateverItsWidth) {
+  QtServices services;
+  ServicesScope scope(services);
+  struct Case {
+    int width;  // twips
+    bool captions;
+    Qt::ToolButtonStyle style;
+  };
+  for (const Case& c : {Case{24000, false, Qt::ToolButtonTextBesideIcon}, Case{6000, false, Qt::ToolButtonIconOnly},
+                        Case{6000, true, Qt::ToolButtonTextBesideIcon}}) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.captions ? " with captions" : ""));
+    Form form("frmBar");
+    form.SetClientSize(c.width, 1500);
+    Toolbar bar(form, "tbBar");
+    bar.Move(0, 0, c.width, 840);
+    for (const char* key : {"New", "Open", "Save", "InputMapping", "InputRemap", "OutputRemap", "Print", "About"})
+      bar.AddButton(key, key, std::string(key) + " window");
+    if (c.captions)
+      bar.SetButtonCaption("New", "New");
+    form.Show();
+    QApplication::processEvents();
+    auto* view = services.windowOf(form).findChild<QToolBar*>("tbBar");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->toolButtonStyle(), c.style);
+    if (c.captions)
+      continue;
+    for (QAction* action : view->actions()) {
+      QWidget* button = view->widgetForAction(action);
+      ASSERT_NE(button, nullptr) << action->toolTip().toStdString();
+      EXPECT_TRUE(button->isVisible()) << action->toolTip().toStdString();
+      EXPECT_LE(button->geometry().right(), view->width()) << action->toolTip().toStdString();
+    }
+    form.Unload();
+  }
+}
+
 // A caption in a colour that stands out little from the button's face (yellow, green) is
-// drawn in that colour inside a dark outline; a black one is drawn as it is.
-TEST(RendererFontTest, ALightCaptionOnALightFaceIsOutlinedInDark) {
+// drawn in that colour on a dark plate round its text, at the panels' small font as at a
+// larger one: between and inside its letters no pixel shows the light face. A black caption
+// is drawn as it is, on the face.
+TEST(RendererFontTest, ALightCaptionOnALightFaceStandsOnADarkPlate) {
   QtServices services;
   ServicesScope scope(services);
   struct Case {
     int fore;
-    bool outlined;
+    int points;  // 0: the form's font
+    bool plate;
+    const char* shot;
   };
-  for (const Case& c : {Case{0x00FFFF, true}, Case{0x00FF00, true}, Case{0x000000, false}}) {
+  for (const Case& c : {Case{0x00FFFF, 7, true, "caption-yellow-7pt"}, Case{0x00FF00, 7, true, "caption-green-7pt"},
+                        Case{0x00FFFF, 12, true, "caption-yellow-12pt"}, Case{0x00FFFF, 0, true, nullptr},
+                        Case{0x000000, 7, false, "caption-black-7pt"}}) {
+    SCOPED_TRACE(std::to_string(c.fore) + " at " + std::to_string(c.points));
     Form form("frmCaption");
     form.SetClientSize(3000, 1200);
     CommandButton button(form, "cmdCaption");
     button.Move(120, 120, 2400, 900);
-    button.SetCaption("CAMERAS");
+    button.SetCaption("Destination");
+    if (c.points > 0)
+      button.SetFontSize(c.points);
     button.SetForeColor(c.fore);
     form.Show();
     QApplication::processEvents();
     auto* view = services.windowOf(form).findChild<QWidget*>("cmdCaption");
     ASSERT_NE(view, nullptr);
     const QImage image = view->grab().toImage();
+    if (c.shot)
+      testing::screenshot(services.windowOf(form), form, c.shot);
     const QColor fore(c.fore & 0xFF, (c.fore >> 8) & 0xFF, (c.fore >> 16) & 0xFF);
-    int inColour = 0, dark = 0;
-    // The caption's band, inside the button's border.
-    for (int y = image.height() / 4; y < 3 * image.height() / 4; ++y)
-      for (int x = image.width() / 6; x < 5 * image.width() / 6; ++x) {
-        const QColor p = image.pixelColor(x, y);
-        inColour +=
-            std::abs(p.red() - fore.red()) + std::abs(p.green() - fore.green()) + std::abs(p.blue() - fore.blue()) <
-            120;
-        dark += p.lightness() < 40;
+    const QColor face = view->palette().color(QPalette::Button);
+    const auto distance = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const auto near = [&](const QColor& a, const QColor& b) { return distance(a, b) < 60; };
+    // A letter's pixel: nearer the caption's colour than the face and than black (its edges
+    // are blended into what stands behind it).
+    const auto letter = [&](const QColor& p) {
+      return distance(p, fore) < distance(p, face) && (c.fore == 0 || distance(p, fore) < distance(p, Qt::black));
+    };
+    // The caption's pixels and the box round them, inside the button's border.
+    QRect letters;
+    for (int y = 3; y < image.height() - 3; ++y)
+      for (int x = 3; x < image.width() - 3; ++x)
+        if (letter(image.pixelColor(x, y)))
+          letters |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(letters.isEmpty()) << "the caption keeps its colour";
+    EXPECT_GT(letters.width(), letters.height()) << "a caption, not a spot";
+    int faceInside = 0, darkInside = 0;
+    for (int y = letters.top(); y <= letters.bottom(); ++y)
+      for (int x = letters.left(); x <= letters.right(); ++x) {
+        faceInside += near(image.pixelColor(x, y), face);
+        darkInside += image.pixelColor(x, y).lightness() < 40;
       }
-    EXPECT_GT(inColour, 0) << std::hex << c.fore << ": the caption keeps its colour";
-    if (c.outlined) {
-      EXPECT_GT(dark, inColour / 2) << std::hex << c.fore << ": a dark outline";
+    if (c.plate) {
+      EXPECT_EQ(faceInside, 0) << "the face shows between the letters";
+      EXPECT_GT(darkInside, 0);
+    } else {
+      EXPECT_GT(faceInside, 0) << "a black caption stands on the face";
     }
     form.Unload();
   }

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
@@ -101,6 +102,12 @@ inline std::vector<std::string> cutOrOverlapping(const QWidget& window) {
       if (!parent->rect().contains(g))
         found.push_back("cut: " + text(children[i]) + in + " " + std::to_string(parent->width()) + "x" +
                         std::to_string(parent->height()));
+      // A frame with a caption draws its caption and its top border above its contents area:
+      // a control placed higher sits on them.
+      else if (const auto* frame = qobject_cast<const QGroupBox*>(parent);
+               frame && !frame->title().isEmpty() && g.top() < frame->contentsRect().top())
+        found.push_back("on the frame's caption: " + text(children[i]) + in + " (contents from y " +
+                        std::to_string(frame->contentsRect().top()) + ")");
       for (std::size_t j = i + 1; j < children.size(); ++j) {
         const QRect h = children[j]->geometry();
         if (g.intersects(h) && !g.contains(h) && !h.contains(g))

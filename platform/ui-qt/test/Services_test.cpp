@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QTimer>
@@ -68,6 +70,50 @@ TEST(QtServicesInputBox, AnswersTheTextOrNothingOnCancel) {
 
   ui.setUnattended(true);
   EXPECT_EQ(ui.inputBox("Enter the name of the suite server:", "Suite console", "localhost"), std::nullopt);
+}
+
+// Each program's filter text as the file dialog's list shows it: every pattern once.
+TEST(QtServicesFileDialog, EachFilterShowsItsPatternsOnce) {
+  const struct {
+    const char* filter;
+    const char* shown;
+  } cases[] = {
+      {"Log Database (*.mdb)|*.mdb", "Log Database (*.mdb)"},
+      {"Router Save Files(*.rsv)|*.rsv", "Router Save Files(*.rsv)"},
+      {"Log File ( *.log )|*.log|All Files (*.*)|*.*", "Log File ( *.log );;All Files (*.*)"},
+      {"Text files|*.txt|All|*.*", "Text files (*.txt);;All (*.*)"},
+      {"Sets|*.zip;*.set", "Sets (*.zip *.set)"},
+      // Parentheses that are not the filter's patterns keep the patterns after them.
+      {"Backup (old)|*.bak", "Backup (old) (*.bak)"},
+      {"Logs (*.txt)|*.log", "Logs (*.txt) (*.log)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(qtFilter(c.filter), c.shown) << c.filter;
+
+  // The dialog's list, drawn: the journal viewer's Save As.
+  QtServices ui;
+  QTimer::singleShot(0, [] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (dialog && dialog->isVisible()) {
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"Log Database (*.mdb)"});
+        auto* list = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentText().toStdString(), "Log Database (*.mdb)");
+        QImage picture = dialog->grab().toImage();
+        EXPECT_TRUE(picture.save(QString::fromStdString((screenshotDir() / "file_dialog.png").string()), "PNG"));
+        dialog->reject();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no file dialog on the screen";
+  });
+  FileDialog d;
+  d.kind = FileDialog::Kind::Save;
+  d.DialogTitle = "Save As";
+  d.Filter = "Log Database (*.mdb)|*.mdb";
+  d.FilterIndex = 1;
+  d.InitDir = fs::temp_directory_path().string();
+  EXPECT_FALSE(ui.fileDialog(d).has_value());
 }
 
 std::string commandOutput(const std::string& command) {

@@ -1,8 +1,45 @@
 #include "platform/ui/services/ScriptedUi.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Menu.h"
 
 namespace platform::ui {
+
+namespace {
+
+// A form as its user reads it: its caption, then its labels' texts line by line (labels
+// side by side, as "Row:" and its value, on one line), and its name for a script's lines.
+std::string describeForm(ModalForm& modal) {
+  auto* form = dynamic_cast<Form*>(&modal);
+  if (!form)
+    return "form: " + std::string(modal.formName());
+  std::vector<const Label*> labels;
+  for (const Control* c : form->controls())
+    if (const auto* label = dynamic_cast<const Label*>(c);
+        label && label->Visible() && label->Caption().find_first_not_of(" \r\n") != std::string::npos)
+      labels.push_back(label);
+  std::stable_sort(labels.begin(), labels.end(), [](const Label* a, const Label* b) {
+    return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+  });
+  std::string text = "window \"" + form->Caption() + "\" (" + std::string(form->formName()) + ")";
+  int lineTop = -1000000;
+  for (const Label* label : labels) {
+    std::string caption = label->Caption();
+    std::replace(caption.begin(), caption.end(), '\r', ' ');
+    std::replace(caption.begin(), caption.end(), '\n', ' ');
+    const bool sameLine = std::abs(label->Top() - lineTop) < 120;
+    text += (sameLine ? " " : "\n") + caption;
+    if (!sameLine)
+      lineTop = label->Top();
+  }
+  return text;
+}
+
+}  // namespace
 
 ScriptedUi::ScriptedUi() {
   loop_.setYieldHook([this](int n) {
@@ -122,7 +159,7 @@ void ScriptedUi::showModal(ModalForm& form) {
     std::lock_guard lock(mutex_);
     auto e = take(
         Kind::Form, [&](const Expectation& x) { return x.match == form.formName(); },
-        "form: " + std::string(form.formName()));
+        describeForm(form));
     if (e)
       act = std::move(e->act);
   }

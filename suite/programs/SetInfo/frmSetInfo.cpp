@@ -91,19 +91,20 @@ frmSetInfo::~frmSetInfo() {
 }
 
 void frmSetInfo::Layout() {
+  // A frame's controls start below its caption (17 pixels, 255 twips, at this font).
   Move(0, 0, 12600, 8400);
   frmPcInfo.Move(120, 60, 12240, 1000);
   lblPcIpAddress.Move(120, 300, 4600, 240);
   lblBaseIpAddress.Move(120, 600, 4600, 240);
-  lblCorvaneRootPath.Move(4800, 240, 7300, 240);
-  lblRebootPort.Move(4800, 480, 7300, 240);
-  lblCommPort.Move(4800, 720, 7300, 240);
+  lblCorvaneRootPath.Move(4800, 270, 7300, 240);
+  lblRebootPort.Move(4800, 510, 7300, 240);
+  lblCommPort.Move(4800, 750, 7300, 240);
   lblHeader1.Move(120, 1140, 12240, 240);
   lblHeader2.Move(120, 1380, 12240, 240);
   lstSetInfo.Move(120, 1620, 12240, 2400);
   frmTransmit.Move(120, 4080, 5400, 900);
-  radioMulticast.Move(120, 240, 5100, 280);
-  radioBroadcast.Move(120, 540, 5100, 280);
+  radioMulticast.Move(120, 270, 5100, 280);
+  radioBroadcast.Move(120, 570, 5100, 280);
   chkDetail.Move(5700, 4380, 2000, 280);
   lstActivityLog.Move(120, 5040, 12240, 2040);
   btnRefresh.Move(120, 7200, 2900, 420);

@@ -67,26 +67,26 @@ frmSelectVantorSet::frmSelectVantorSet()
     rbSetType[i].Move(places[i][0], places[i][1], places[i][2], 255);
     rbSetType[i].SetCaption(captions[i]);
   }
-  lblSetType.Move(240, 1800, 2175, 255);
+  lblSetType.Move(240, 1785, 2040, 255);
   lblSetType.SetCaption("Input Sets:");
   lblMode.Move(2400, 1785, 1335, 255);
   lblMode.SetCaption("Mode:");
   lblMode.SetVisible(false);
-  List.Move(120, 2040, 1935, 1815);
+  List.Move(120, 2040, 1815, 1815);
   List.SetSorted(true);
 
   static const char* const buttons[7] = {"Close", "Open &Table", "&Delete", "&Copy", "&New", "&Apply", "Cancel"};
   for (int i = 0; i < 7; ++i) btnCmd[i].SetCaption(buttons[i]);
-  btnCmd[OpenTable].Move(2280, 2040, 750, 1185);
+  btnCmd[OpenTable].Move(2010, 2040, 1080, 1185);
   btnCmd[OpenTable].SetDefault(true);
   btnCmd[OpenTable].SetToolTipText("Open <selected> Set Table");
-  btnCmd[Delete].Move(3120, 2520, 855, 375);
+  btnCmd[Delete].Move(3180, 2520, 855, 375);
   btnCmd[Delete].SetToolTipText("Delete <selected> set from the Configuration Set");
-  btnCmd[New].Move(3120, 3000, 855, 375);
+  btnCmd[New].Move(3180, 3000, 855, 375);
   btnCmd[New].SetToolTipText("Create a new <type> set");
-  btnCmd[Close].Move(2280, 3280, 750, 585);
+  btnCmd[Close].Move(2010, 3280, 1080, 585);
   btnCmd[Close].SetToolTipText("Close this Dialog without opening a table (changes are still applied)");
-  btnCmd[Copy].Move(3120, 3480, 855, 375);
+  btnCmd[Copy].Move(3180, 3480, 855, 375);
   btnCmd[Copy].SetToolTipText("Create a new <type> set by Copying <selected> set");
   btnCmd[Apply].Move(3240, 4560, 855, 375);
   btnCmd[Apply].SetToolTipText("Apply changes");

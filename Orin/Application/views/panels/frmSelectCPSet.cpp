@@ -77,7 +77,8 @@ frmSelectCPSet::frmSelectCPSet()
   fraSetType.SetCaption("Type of Set");
   static const char* const captions[kKinds] = {"&Input", "&Output", "&Level", "C&ategory", "O&verride", "&Sequence"};
   for (int i = 0; i < kKinds; ++i) {
-    rbSetType[i].Move(120 + (i % 3) * 1260, 240 + (i / 3) * 300, 1200, 255);
+    // Below the frame's caption, two rows inside its border.
+    rbSetType[i].Move(120 + (i % 3) * 1260, 270 + (i / 3) * 285, 1200, 255);
     rbSetType[i].SetCaption(captions[i]);
   }
   lblSetType.Move(120, 1020, 1935, 255);

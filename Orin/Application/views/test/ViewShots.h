@@ -74,8 +74,8 @@ struct DialogShot {
   const char* heading;
 };
 
-// Each case's dialog shown on its fixture, acted on, shot, and its heading and
-// window title checked.
+// Each case's dialog shown on its fixture, acted on, shot, and its heading, its controls'
+// room and its window title checked.
 template <class Dialog>
 void ShootSetDialog(platform::ui::qt::QtServices& services, const std::vector<DialogShot<Dialog>>& cases,
                     const std::string& title) {
@@ -92,6 +92,8 @@ void ShootSetDialog(platform::ui::qt::QtServices& services, const std::vector<Di
     EXPECT_EQ(dialog.lblHeading.Caption(), c.heading);
     QWidget& window = services.windowOf(dialog);
     platform::ui::qt::testing::screenshot(window, dialog, c.shot);
+    // Every button's caption and every control whole, none on another.
+    for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(window)) ADD_FAILURE() << fault;
     EXPECT_EQ(window.windowTitle().toStdString(), title);
     dialog.Unload();
     int16_t cancel = 0;

@@ -35,6 +35,9 @@ TEST(SetInfoWindows, TheWindowAfterARequest) {
   form.lstSetInfo.clickItem(1);
   QApplication::processEvents();
   const auto image = screenshot(services.windowOf(form), form, "SetInfo-frmSetInfo");
+  // The frames' controls lie inside their borders, below their captions, each whole.
+  for (const std::string& fault : platform::ui::qt::testing::cutOrOverlapping(services.windowOf(form)))
+    ADD_FAILURE() << fault;
   EXPECT_EQ(form.lstSetInfo.ListCount(), 3);
   EXPECT_NE(form.lstSetInfo.List(2).find("**PENDING REBOOT**"), std::string::npos);
   EXPECT_TRUE(form.btnUpload.Enabled());

@@ -4,7 +4,10 @@
 // reader of a set reads it alike. A set in the field is read by its boards first, so a list's
 // layout is the one the board reads.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 namespace formats::setlists {
 
@@ -20,5 +23,23 @@ struct Password {
   // Written 0, read by nobody.
   static constexpr std::size_t kReserved = 7;
 };
+
+// The serial port parameters a board opens a port with, per protocol code of "sbprtnew"
+// (the board's own table: a set carries none). The last record, for no protocol ('c'), is
+// also the default the board takes, with a complaint, for a code the table lacks; so a set
+// places on a board's port only the codes that stand here.
+struct PortParameters {
+  unsigned char protocol, parity, stopBits;
+};
+inline constexpr PortParameters kPortParameters[] = {
+    {',', 1, 1}, {'-', 2, 1}, {'.', 0, 1},  {'W', 0, 1}, {'3', 1, 1}, {'S', 2, 1},
+    {'R', 2, 1}, {'P', 0, 1}, {'/', 2, 1},  {'U', 0, 1}, {'Y', 0, 1}, {'X', 2, 1},
+    {'Z', 2, 1}, {'2', 0, 1}, {'\\', 1, 1}, {']', 0, 1}, {'^', 0, 1}, {'c', 0, 1},
+};
+// Whether a board holds port parameters for the protocol code.
+constexpr bool HasPortParameters(unsigned char protocol) {
+  return std::any_of(std::begin(kPortParameters), std::end(kPortParameters),
+                     [protocol](const PortParameters& p) { return p.protocol == protocol; });
+}
 
 }  // namespace formats::setlists

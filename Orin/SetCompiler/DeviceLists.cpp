@@ -19,9 +19,11 @@
 #include "Orin/TableModel/tables/machines/ProtoDependDevicesTable.h"
 #include "Orin/TableModel/tables/machines/TallyDependencyTable.h"
 #include "Orin/TableModel/tables/machines/TallyRelayTable.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/time/VideoReferenceTable.h"
 #include "Orin/crvtabs32/sets/CPInfo.h"
+#include "formats/setLists.h"
 #include "platform/sys/NameLookup.h"
 
 namespace orin::setcompiler {
@@ -188,6 +190,7 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
       ctx.Refuse(index, name, "board", "", "the serial ports have no board");
     return;
   }
+  const bool routing = cells::Integer(*board, NETDESC_PROP_TYPE) == NETDESC_TYPE_RV;
   // A board reads its k-th entry as its port k: the pairs up to the last one with a protocol
   // are written, a pair without one as two ports without protocol.
   int last = 0;
@@ -198,7 +201,9 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
   for (int pair = 1; pair <= last; ++pair) {
     const int64_t protocol = cells::Integer(*row, SERPROT_PROP_PROTOCOL1 + pair - 1).value_or(SERPROT_PROTOCOL_NONE);
     char code = ProtocolCode(protocol);
-    if (code == 0) {
+    // A routing board opens each port with the port parameters it holds for the port's
+    // protocol: a protocol it holds none for cannot run there either.
+    if (code == 0 || (routing && !formats::setlists::HasPortParameters(static_cast<unsigned char>(code)))) {
       ctx.Note("sbprtnew: board " + name + " port pair " + std::to_string(pair) + ": protocol " +
                cells::ExportText(ctx.doc, ENUM_SERPROT_PROTOCOL, *row, SERPROT_PROP_PROTOCOL1 + pair - 1) +
                " cannot run on the control processor; written as none");

@@ -6,6 +6,7 @@
 
 #include "formats/listContainer.h"
 #include "formats/littleEndian.h"
+#include "formats/setLists.h"
 
 namespace rc::setbuilder {
 namespace {
@@ -349,13 +350,14 @@ std::vector<formats::ContainerList> SetWriter::Lists(const SetDescription& set) 
   }
   add("exclusin", exclusin);
 
-  ListBytes passwords(8);
+  using PasswordRecord = formats::setlists::Password;
+  ListBytes passwords(PasswordRecord::kSize);
   for (const auto& [text, level] : set.passwords) {
     passwords.Next();
-    passwords.Text(0, text, 6, '\0');
-    passwords.U8(6, level);
+    passwords.Text(PasswordRecord::kText, text, PasswordRecord::kTextLength, '\0');
+    passwords.U8(PasswordRecord::kLevel, level);
   }
-  add("password", passwords);
+  add(PasswordRecord::kList, passwords);
 
   ListBytes timestd(270);
   for (const TimeStandard& t : set.timeStandards) {

@@ -10,13 +10,15 @@
 #include "Orin/crvtabs32/SetDump.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/io/Error.h"
+#include "Orin/crvtabs32/tables/Password.h"
 #include "fuzz/fuzzCheck.h"
 
 namespace {
 
 using namespace suite::crvtabs;
 
-// What cfgdump prints of the set; false when the set is refused.
+// What cfgdump prints of the set, and what the password component reads of it; false when
+// the set is refused.
 bool Dump(const std::string& file, std::ostringstream& out) {
   try {
     CompositeFile set(file);
@@ -37,10 +39,22 @@ bool Dump(const std::string& file, std::ostringstream& out) {
     fromOutput.physicalOutput = 0;
     fromOutput.sourceLevel = 1;
     dump.TiePath(fromOutput);
-    return true;
   } catch (const Error&) {
     return false;
   }
+  // The passwords as the password component reads them, never printed: per entry only its
+  // level and whether its text finds a level again.
+  try {
+    CompositeFile set(file);
+    const Password passwords(set);
+    for (int i = 0; i < passwords.GetNumElements(); ++i) {
+      const std::string text(passwords.GetPassword(i), 6);
+      out << ' ' << passwords.GetLevel(i) << (passwords.GetLevel(text.substr(0, text.find('\0'))) >= 0 ? '+' : '-');
+    }
+  } catch (const Error&) {
+    out << " no passwords";
+  }
+  return true;
 }
 
 }  // namespace

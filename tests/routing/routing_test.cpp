@@ -171,4 +171,14 @@ TEST_F(Routing, AnotherProcessLoadsTheStatusAndResendsTheHeldTakesIntoItsMatrix)
   EXPECT_NE(second.find("299 lists available out of 300 total in SwitchListStore:"), std::string::npos) << second;
 }
 
+// Level 4 is the one level of board 1 that the serial router driver serves, over port 0: once
+// the serial card is up (virtual frames), its start-up request has been queued on the port's
+// control, sent to the router and counted, and nothing else went out (the refresher is stopped).
+TEST_F(Routing, TheSerialRoutersStartUpRequestReachesItsPortAndIsCounted) {
+  const std::string shown = Probe("refreshStop\nframes 600\nserialControlShow 0\n");
+  for (const char* line : {"Number of messages entered 1\n", "Number of message extracted 1\n", "Number sent 1\n",
+                           "High Water mark 1\n", "Number in queue = 0\n"})
+    EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
+}
+
 }  // namespace

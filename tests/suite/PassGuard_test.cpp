@@ -25,13 +25,20 @@ class PasswordObject : public ControlFixture {
   void SetUp() override {
     ControlFixture::SetUp();
     compile("SAMPLE");
-    auto& deck = host().place<commanddeckctl::CommandDeckCtl>("CommandDeck");
-    std::optional<bool> selected;
-    deck.on.SelectSetComplete.connect([&](bool ok, const std::string&) { selected = ok; });
-    deck.SelectSet("SAMPLE");
-    ASSERT_TRUE(runUntil([&] { return selected.has_value(); }));
-    ASSERT_TRUE(*selected);
+    deck_ = &host().place<commanddeckctl::CommandDeckCtl>("CommandDeck");
+    select("SAMPLE");
   }
+  // Makes the compiled set `name` the active set through the control-center server.
+  void select(const std::string& name) {
+    std::optional<bool> selected;
+    const int id = deck_->on.SelectSetComplete.connect([&](bool ok, const std::string&) { selected = ok; });
+    deck_->SelectSet(name);
+    const bool completed = runUntil([&] { return selected.has_value(); });
+    deck_->on.SelectSetComplete.disconnect(id);
+    ASSERT_TRUE(completed);
+    ASSERT_TRUE(*selected) << name;
+  }
+  commanddeckctl::CommandDeckCtl* deck_ = nullptr;
 };
 
 TEST_F(PasswordObject, ReadsTheActiveSetsTableAndRefusesEveryPut) {
@@ -95,6 +102,42 @@ TEST_F(PasswordObject, TheTraceNeverHoldsAPassword) {
   auto saved = readFile(file);
   EXPECT_NE(saved.find("Property Get Password"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("SECRET"), std::string::npos);
+}
+
+// Every password and level, by index, as the set's source holds them: the sample facility's
+// description (compiled by cfgbuild) and STUDIO's password table (its installation's common
+// set, compiled by orin-compile). Compared without printing a password.
+TEST_F(PasswordObject, AnswersEveryPasswordAndLevelOfTheSetAsItsSourceHoldsThem) {
+  struct Entry {
+    const char* password;
+    int level;
+  };
+  struct Case {
+    const char* set;
+    std::vector<Entry> held;
+  };
+  const Case cases[] = {
+      {"SAMPLE", {{"SECRET", 99}, {"OPER1", 10}}},
+      {"STUDIO", {{"OPER", 1}, {"SUPER", 8}, {"ENGIN", 15}}},
+  };
+  std::filesystem::copy(sourceFile("examples/sets/STUDIO"), root_ / "Config" / "STUDIO",
+                        std::filesystem::copy_options::recursive);
+  ASSERT_EQ(runProgram("Orin/SetCompiler/orin-compile", {"STUDIO", "--root", root_.string()}), 0)
+      << readFile(root_ / "program.log");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    select(c.set);
+    if (HasFatalFailure())
+      return;
+    auto& guard = host().place<PassGuardObject>("PassGuard");
+    ASSERT_EQ(guard.NumPasswords(), static_cast<std::int16_t>(c.held.size()));
+    for (std::size_t i = 0; i < c.held.size(); ++i) {
+      const auto index = static_cast<std::int16_t>(i);
+      EXPECT_EQ(guard.Level(index), c.held[i].level) << "entry " << i;
+      EXPECT_TRUE(guard.Password(index) == c.held[i].password) << "entry " << i << "'s password differs";
+    }
+    host().remove("PassGuard");
+  }
 }
 
 }  // namespace

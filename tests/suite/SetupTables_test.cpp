@@ -2,16 +2,14 @@
 // by activation in an installation root of the test's own whose active set holds every
 // list the tables read. Each case is one call by method name; its reply is read whole
 // (status, text and every out-parameter, also on failure).
-#include <capnp/dynamic.h>
-
 #include <sstream>
 
 #include "Orin/crvtabs32/test/TableSet.h"
-#include "platform/com/activation/Runtime.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/schema/setup.capnp.h"
 #include "suite/schema/tables.capnp.h"
+#include "tests/suite/ComponentCall.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {
@@ -19,13 +17,6 @@ namespace {
 
 using namespace suite::schema;
 namespace fixture = suite::crvtabs::test;
-
-// A reply: its code, its text on failure, and its out-parameters as "name=value ...".
-struct Reply {
-  HRESULT code = E_FAIL;
-  std::string text;
-  std::string values;
-};
 
 // One call of a component's method by name, with its arguments as text.
 struct Case {
@@ -48,51 +39,14 @@ class SetupTables : public SuiteFixture {
 
   template <typename I>
   static ComPtr<platform::com::schema::Unknown> create(const char* progId) {
-    return ComPtr<platform::com::schema::Unknown>(CreateInstance<I>(progId).core());
+    return CreateComponent<I>(progId);
   }
 
   // Calls `method` of interface I on the component.
   template <typename I>
   static Reply call(ComPtr<platform::com::schema::Unknown>& object, const char* method,
                     const std::vector<std::string>& args) {
-    Reply reply;
-    const capnp::InterfaceSchema schema = capnp::Schema::from<I>();
-    platform::com::detail::Runtime::instance().run(
-        [&]() -> kj::Promise<void> {
-          auto client = object.core()->object().castAs<capnp::DynamicCapability>(schema);
-          auto request = client.newRequest(method);
-          std::size_t i = 0;
-          for (auto field : request.getSchema().getFields()) {
-            const std::string& a = args.at(i++);
-            switch (field.getType().which()) {
-              case capnp::schema::Type::TEXT:
-                request.set(field, capnp::Text::Reader(a.c_str()));
-                break;
-              case capnp::schema::Type::ENUM:
-                request.set(field, capnp::DynamicEnum(field.getType().asEnum().getEnumerants()[std::stoi(a)]));
-                break;
-              default:
-                request.set(field, std::stoll(a, nullptr, 0));
-            }
-          }
-          EXPECT_EQ(i, args.size()) << method;
-          return request.send().then([&](capnp::Response<capnp::DynamicStruct> r) {
-            std::ostringstream values;
-            for (auto field : r.getSchema().getFields()) {
-              const std::string name = field.getProto().getName().cStr();
-              if (name == "status") {
-                auto status = r.get(field).as<capnp::DynamicStruct>();
-                reply.code = status.get("code").as<std::int32_t>();
-                reply.text = status.get("errorText").as<capnp::Text>().cStr();
-              } else {
-                values << (values.tellp() > 0 ? " " : "") << name << "=" << kj::str(r.get(field)).cStr();
-              }
-            }
-            reply.values = values.str();
-          });
-        },
-        method);
-    return reply;
+    return CallByName<I>(object, method, args);
   }
 
   // Each case in turn on one component; a failure's text must start with `values`.

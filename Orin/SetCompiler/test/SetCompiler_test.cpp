@@ -299,7 +299,9 @@ TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
   EXPECT_THAT(plports, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7));
 
   // "protonew" names one program list for each protocol code a board runs, so that the board
-  // finds the program of every port with a protocol: CTRLA's SNY ('1') and TNP ('P').
+  // finds the program of every port with a protocol: CTRLA's TNP ('P') and KELVOR1's KPD ('/').
+  // CTRLA's Sony machine protocol ('1') runs on no port: a routing board holds no port
+  // parameters for it, so its pair is written as none.
   const auto programs = list("protonew");
   ASSERT_EQ(programs.size() % 10, 0u);
   std::map<char, std::string> named;
@@ -310,14 +312,16 @@ TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
     if (boards[at + 3] != 'c')
       run.insert(static_cast<char>(boards[at + 3]));
   for (char code : run) EXPECT_TRUE(named.contains(code)) << "protocol code " << code;
-  EXPECT_EQ(named['1'], "SONY    ");
+  EXPECT_FALSE(named.contains('1'));
   EXPECT_EQ(named['P'], "TNP     ");
+  EXPECT_EQ(named['/'], "KPD     ");
   EXPECT_EQ(named.size(), run.size());
 }
 
 // The serial card's programs that the set's ports need come from the installation's Serial
 // folder into the compiled set, each as the card takes it (record and bytes): the loader, the
-// operating system and the programs "protonew" names (CTRLA's SONY and TNP, KELVOR1's KPD);
+// operating system and the programs "protonew" names (CTRLA's TNP, KELVOR1's KPD; not SONY,
+// whose port pair on CTRLA is written as none);
 // "protocol" names
 // each carried program by the protocol number "sb_portp" gives its ports. A program missing or
 // not matching its record is named in a message and left out; the compile still succeeds.
@@ -329,26 +333,26 @@ TEST(SetCompiler, TheInstallationsCardProgramsAreCarriedAndAFaultyOneIsNamed) {
     std::string message;  // empty: none about the serial programs
     std::vector<std::string> carried;
   } cases[] = {
-      {"every program", {}, "", {"cf_loadr", "cf_seril", "SONY", "TNP", "KPD"}},
+      {"every program", {}, "", {"cf_loadr", "cf_seril", "TNP", "KPD"}},
       {"TNP missing",
        [&](const Installation& i) { fs::remove(serial(i) / "TNP.bin"); },
        "serial programs: the protocol program \"TNP\" is not in the installation",
-       {"cf_loadr", "cf_seril", "SONY", "KPD"}},
-      {"SONY changed",
+       {"cf_loadr", "cf_seril", "KPD"}},
+      {"KPD changed",
        [&](const Installation& i) {
-         std::string bytes = ReadFile(serial(i) / "SONY.bin");
+         std::string bytes = ReadFile(serial(i) / "KPD.bin");
          bytes[10] ^= 1;
-         WriteFile(serial(i) / "SONY.bin", bytes);
+         WriteFile(serial(i) / "KPD.bin", bytes);
        },
-       "serial programs: the protocol program \"SONY\" does not match its attribute record",
-       {"cf_loadr", "cf_seril", "TNP", "KPD"}},
+       "serial programs: the protocol program \"KPD\" does not match its attribute record",
+       {"cf_loadr", "cf_seril", "TNP"}},
       {"a loader of another kind",
        [&](const Installation& i) {
          fs::copy_file(serial(i) / "cf_seril.sfa", serial(i) / "cf_loadr.sfa", fs::copy_options::overwrite_existing);
          fs::copy_file(serial(i) / "cf_seril.bin", serial(i) / "cf_loadr.bin", fs::copy_options::overwrite_existing);
        },
        "serial programs: the loader \"cf_loadr\" is of type \"APP\"",
-       {"cf_seril", "SONY", "TNP", "KPD"}},
+       {"cf_seril", "TNP", "KPD"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -403,8 +407,9 @@ TEST(SetCompiler, TheInstallationsCardProgramsAreCarriedAndAFaultyOneIsNamed) {
 }
 
 // A port pair of a routing board (RV) whose protocol the board type does not run (STUDIO's
-// CTRLA and CTRLB give their pair 1 ES) is written as none with a message, and the serial
-// protocol table's validation, which the editor offers before a compile, names the same pair.
+// CTRLA and CTRLB give their pair 1 ES, their pair 2 the Sony machine protocol) is written as
+// none with a message, and the serial protocol table's validation, which the editor offers
+// before a compile, names the same pairs.
 TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNamesIt) {
   Installation installation;
   int32_t errors = 0;
@@ -430,12 +435,14 @@ TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNam
     if (finding.ErrorType() == ERROR_TYPE_INVALIDPROTOCOL && finding.Row() && routing.contains(finding.Row()->Name()) &&
         pair >= 1 && pair <= 8) {
       EXPECT_THAT(finding.Description(), StartsWith("Only ALP, ASC, CET, DTK, KST, ESC, ESCP, ESW, NP,"));
-      if (ToLong(finding.Row()->GetValue(SERPROT_PROP_PROTOCOL1 + pair - 1)) == SERPROT_PROTOCOL_ES)
-        namedByValidation.insert("board " + finding.Row()->Name() + " port pair " + std::to_string(pair));
+      namedByValidation.insert("board " + finding.Row()->Name() + " port pair " + std::to_string(pair));
     }
   }
   Shut(*doc);
-  EXPECT_THAT(noneByCompile, ElementsAre("board CTRLA port pair 1", "board CTRLB port pair 1"));
+  // Pair 1 runs ES, which the board has no code for; pair 2 the Sony machine protocol, which
+  // it holds no port parameters for.
+  EXPECT_THAT(noneByCompile, ElementsAre("board CTRLA port pair 1", "board CTRLA port pair 2",
+                                         "board CTRLB port pair 1", "board CTRLB port pair 2"));
   EXPECT_EQ(namedByValidation, noneByCompile);
 }
 

@@ -152,7 +152,7 @@ std::vector<std::uint8_t> PanelFrame(std::uint8_t address, const std::vector<std
 // with a protocol has its program; and the CP-7100 panel SERDESK on the ES control panel
 // line of port 7 (the pseudo-terminal at DIR/port7) takes CAM1 (entry 0 of its input set) to
 // TX1 (entry 1 of its output set), is answered on its line and switches the crosspoint
-// (VIDEO output 3, input 1).
+// (VIDEO output 3, input 1). No port is opened without its protocol's port parameters.
 TEST(StudioBoard, ItsSerialCardRunsTheSetsProgramsAndASerialPanelTakes) {
   Installation scratch;
   const fs::path dir = scratch.Root() / "studio";
@@ -213,6 +213,8 @@ TEST(StudioBoard, ItsSerialCardRunsTheSetsProgramsAndASerialPanelTakes) {
     matrix = board.Ask("matrixShow 1,3,1");
   }
   EXPECT_THAT(matrix, HasSubstr("      3     1")) << matrix;
+  // Every port with a protocol was opened with the port parameters the board holds for it.
+  EXPECT_THAT(board.Process().out() + board.Process().err(), Not(HasSubstr("Bad config request")));
 }
 
 // The table view's hold on the write flag.

@@ -74,7 +74,7 @@ inline Bytes tableSet() {
       {"tal_rely", {0x21, 0x22, 0x23, 0x24, 0x25, 0x26}},
       {"sb_portp", {0x00, 0x05, 0x02, 0x33, 0x00, 0x05, 0x03, 0x44}},
       {"baudrate", {0x00, 0x05, 0x00, 0x02, 0x00, 0x01, 0xC2, 0x00}},
-      {"password", concat({{'1', '2', '3', ' ', ' ', ' ', 0x05}, {'A', 'B', 0x00, 'D', 'E', 'F', 0x63}})},
+      {"password", concat({{'1', '2', '3', ' ', ' ', ' ', 0x05, 0}, {'A', 'B', 0x00, 'D', 'E', 'F', 0x63, 0}})},
       {"dev_type", devTypes()},
       {"dev_spec", devSpec()},
       {"pathdata", pathdata()},

@@ -115,6 +115,10 @@ int SerialChannelTask::DependInit() {
     handlerShow_ = std::move(made.show);
   }
   controlChannel_ = new ControlChannelInt;
+  // The serial router driver asked its routers for their state when the routing engine
+  // engaged, before this task made the ports' controls: that pass reached no port. Asked
+  // again now that the controls exist, as after every configuration change.
+  SerialRouterDriverInt::Instance()->InitSerialPortDrivers();
   return 0;
 }
 

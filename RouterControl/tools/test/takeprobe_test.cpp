@@ -449,7 +449,9 @@ TEST_F(TakeProbe, TakesOnATnpRoutersLevelsLeaveAsOneTjFrame) {
     }
     ::close(fd);
   });
-  auto [out, code] = Probe("npcRouterPort = " + std::to_string(ntohs(address.sin_port)) +
+  // The serial router of L4 answers its start-up request with its outputs, whose refresh
+  // would keep the refresher busy between the TNP client's polls: bypassed here.
+  auto [out, code] = Probe("serialRefreshBypass = 1\nnpcRouterPort = " + std::to_string(ntohs(address.sin_port)) +
                            "\ntickAdvance 1200\ntake 8 7 3\ntake 9 7 3\nend\nframes 10\ntickAdvance 60\n");
   done = true;
   router.join();

@@ -7,19 +7,14 @@
 #include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "formats/bigEndian.h"
+#include "formats/setLists.h"
 
 namespace rc {
 namespace {
 
-struct PortParm {
-  unsigned char protocol, parity, stopBits;
-};
-
+using PortParm = formats::setlists::PortParameters;
 // Stop bits and parity per protocol; the last record, for no protocol, is the default.
-constexpr PortParm portParm[] = {
-    {',', 1, 1}, {'-', 2, 1},  {'.', 0, 1}, {'W', 0, 1}, {'3', 1, 1}, {'S', 2, 1}, {'R', 2, 1}, {'P', 0, 1}, {'/', 2, 1},
-    {'U', 0, 1}, {'Y', 0, 1},  {'X', 2, 1}, {'Z', 2, 1}, {'2', 0, 1}, {'\\', 1, 1}, {']', 0, 1}, {'^', 0, 1}, {'c', 0, 1},
-};
+constexpr const auto& portParm = formats::setlists::kPortParameters;
 
 std::uint16_t Read16(const std::uint8_t* p) { return LoadHost16(p); }
 

@@ -19,7 +19,7 @@ PasswordImage::PasswordImage() : ListImage({.className = "PasswordImage"}) {
 }
 
 int PasswordImage::Restore(Buffer buffer, bool verbose) {
-  return RestoreList(buffer, "password", sizeof(PASSWORD_ELE), 0, verbose, false);
+  return RestoreList(buffer, formats::setlists::Password::kList, sizeof(PASSWORD_ELE), 0, verbose, false);
 }
 
 void PasswordImage::GetPassword(std::uint16_t index, char* buf) const {

@@ -1,13 +1,15 @@
 #pragma once
-// The password table: list "password", 8 bytes per entry (six characters, NUL-padded
-// when shorter, then the security level it grants). Before any set is loaded the table
+// The password table: list "password" (formats/setLists.h: six characters, NUL-padded
+// when shorter, then the security level it grants and a reserved byte). Before any set is loaded the table
 // holds one entry at level 99 whose password is the board's setting
 // "level99-password" (see BoardPassword); shows never print a password.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "RouterControl/config/images/engine/listImage.h"
+#include "formats/setLists.h"
 
 namespace rc {
 
@@ -16,7 +18,10 @@ struct PASSWORD_ELE {
   std::uint8_t level;
   std::uint8_t reserved;
 };
-static_assert(sizeof(PASSWORD_ELE) == 8);
+static_assert(sizeof(PASSWORD_ELE) == formats::setlists::Password::kSize);
+static_assert(offsetof(PASSWORD_ELE, password) == formats::setlists::Password::kText);
+static_assert(sizeof(PASSWORD_ELE::password) == formats::setlists::Password::kTextLength);
+static_assert(offsetof(PASSWORD_ELE, level) == formats::setlists::Password::kLevel);
 
 class PasswordImage : public ListImage {
  public:

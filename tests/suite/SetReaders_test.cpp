@@ -1,0 +1,532 @@
+// One compiled set, one reading: the sample set STUDIO compiled by the set compiler and the
+// two-router set written by the set builder are each read through every reader the project
+// has for their lists (a board of the set in virtual time with its images, the PC's set
+// library, the configuration server's components in a real setupserver on the set as the
+// active set, and cfgdump's dump), and every reader's fields are compared with what the
+// editor's tables (for STUDIO) or the set's description (for the two-router set) hold: board
+// names and redundancy, levels, outputs with their password levels, input names, passwords
+// and their levels, and the serial ports' baud rates and protocol numbers. Passwords are
+// compared without being printed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "Orin/SetCompiler/MappingCells.h"
+#include "Orin/SetCompiler/test/StudioSet.h"
+#include "Orin/TableModel/core/tables/TableTypes.h"
+#include "Orin/TableModel/global/SerialPortTypes.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
+#include "Orin/TableModel/tables/security/PasswordTable.h"
+#include "Orin/TableModel/tables/switchers/LogicalTables.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/crvtabs32/SetDump.h"
+#include "Orin/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/tables/BaudRate.h"
+#include "Orin/crvtabs32/tables/NetworkDescription.h"
+#include "Orin/crvtabs32/tables/Password.h"
+#include "Orin/crvtabs32/tables/SerialProtocol.h"
+#include "Orin/crvtabs32/tables/SwitcherDescription.h"
+#include "Orin/crvtabs32/tables/SwitcherInput.h"
+#include "Orin/crvtabs32/tables/SwitcherOutput.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/bootNames.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/network/serialProtocolImage.h"
+#include "RouterControl/config/images/panels/passwordImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
+#include "RouterControl/host/host.h"
+#include "formats/listContainer.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
+#include "suite/schema/tables.capnp.h"
+#include "tests/suite/ComponentCall.h"
+
+namespace suite::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace cells = orin::setcompiler::cells;
+using namespace orin::model;
+
+struct BoardRow {
+  std::string name;
+  bool redundant = false;
+  bool operator==(const BoardRow&) const = default;
+};
+struct LevelRow {
+  std::string switcher, name;
+  int board = 0, physical = 0, inputs = 0, outputs = 0;
+  bool operator==(const LevelRow&) const = default;
+};
+struct OutputRow {
+  std::string name;
+  int password = 0;
+  bool operator==(const OutputRow&) const = default;
+};
+struct PasswordRow {
+  std::string text;
+  int level = 0;
+  bool operator==(const PasswordRow&) const = default;
+};
+using Port = std::pair<int, int>;  // board, port
+
+std::ostream& operator<<(std::ostream& out, const BoardRow& b) {
+  return out << b.name << (b.redundant ? " (redundant)" : "");
+}
+std::ostream& operator<<(std::ostream& out, const LevelRow& l) {
+  return out << l.switcher << "/" << l.name << " board " << l.board << " physical " << l.physical << " " << l.inputs
+             << "x" << l.outputs;
+}
+std::ostream& operator<<(std::ostream& out, const OutputRow& o) {
+  return out << o.name << " pw " << o.password;
+}
+// A password is never printed: only its length and level.
+std::ostream& operator<<(std::ostream& out, const PasswordRow& p) {
+  return out << "(" << p.text.size() << " characters) level " << p.level;
+}
+
+// What one reader (or the editor) holds of a set; a reader leaves empty what it cannot read.
+struct Reading {
+  std::optional<std::vector<BoardRow>> boards;
+  std::optional<std::vector<LevelRow>> levels;
+  std::optional<std::vector<std::string>> inputs;
+  std::optional<std::vector<OutputRow>> outputs;
+  std::optional<std::vector<PasswordRow>> passwords;
+  std::optional<std::map<Port, std::uint32_t>> bauds;  // of the ports given
+  std::optional<std::map<Port, int>> protocolNumbers;  // "sb_portp", of the ports given
+  // The names of the tie lines' ends, group by group and line by line.
+  std::vector<std::string> tieLines;
+};
+
+// The name of line `line` of tie-line group `group` as an input or output of the set.
+std::string TieLineName(int group, int line) {
+  char name[16];
+  std::snprintf(name, sizeof name, "__G%02d_%02d", group, line);
+  return name;
+}
+
+std::string Trimmed(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos)
+    return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// One compiled set: the file as the PC reads it, the file as its board reads it, the board
+// that reads it, and what the editor or the description holds.
+struct CompiledSet {
+  std::string name;
+  std::vector<std::uint8_t> pcFile;     // with the file header
+  std::vector<std::uint8_t> boardFile;  // without it
+  std::array<std::uint8_t, 6> mac{};
+  int thisBoard = 0;
+  Reading expected;
+};
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// STUDIO compiled by the set compiler; the expectation read from the editor's tables.
+CompiledSet Studio() {
+  using orin::setcompiler::test::Installation;
+  CompiledSet set;
+  set.name = "STUDIO";
+  Installation installation;
+  int32_t errors = 0;
+  orin::setcompiler::test::Compile(installation, "STUDIO", &errors);
+  EXPECT_EQ(errors, 0);
+  set.pcFile = ReadBytes(installation.Compiled());
+  EXPECT_GT(set.pcFile.size(), formats::kContainerHeaderSize);
+  set.boardFile.assign(set.pcFile.begin() + formats::kContainerHeaderSize, set.pcFile.end());
+  set.mac = {0x00, 0x00, 0x0a, 0x0a, 0x01, 0x0b};  // CTRLA, reached by IP
+
+  auto document = orin::setcompiler::test::ImportSet(installation.Set());
+  EXPECT_TRUE(document);
+  if (!document)
+    return set;
+  Reading& e = set.expected;
+  e.boards.emplace();
+  std::map<const IRow*, int> boardNumbers;
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_NETWORKDESCRIPTION)) {
+    boardNumbers[row.get()] = static_cast<int>(e.boards->size());
+    e.boards->push_back({cells::Text(*row, NETDESC_PROP_NAME), false});
+    if (!cells::Text(*row, NETDESC_PROP_REDUNDANTADDRESS).empty())
+      e.boards->push_back({cells::Text(*row, NETDESC_PROP_NAME), true});
+  }
+  e.levels.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_SWITCHERDESCRIPTION)) {
+    const RowPtr board = cells::RowRef(*row, SWITDESC_PROP_BOARD);
+    e.levels->push_back({cells::Text(*row, SWITDESC_PROP_SWITCHER), cells::Text(*row, SWITDESC_PROP_LEVEL),
+                         board ? boardNumbers.at(board.get()) : 0xFFFF,
+                         static_cast<int>(cells::Integer(*row, SWITDESC_PROP_PHYSICALLEVEL).value_or(-1)),
+                         static_cast<int>(cells::Integer(*row, SWITDESC_PROP_INPUTS).value_or(-1)),
+                         static_cast<int>(cells::Integer(*row, SWITDESC_PROP_OUTPUTS).value_or(-1))});
+  }
+  e.inputs.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_LOGICALINPUT))
+    e.inputs->push_back(cells::Text(*row, LOGINP_PROP_NAME));
+  e.outputs.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_LOGICALOUTPUT))
+    e.outputs->push_back({cells::Text(*row, LOGOUT_PROP_NAME),
+                          static_cast<int>(cells::Integer(*row, LOGOUT_PROP_PASSWORD).value_or(0))});
+  // Each sequential tie-line group adds its lines' ends after the logical inputs and outputs.
+  int group = 0;
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_PATHFINDINGSEQ)) {
+    for (int line = 0; line < cells::Integer(*row, PATHFINDINGSEQ_PROP_COUNT).value_or(0); ++line)
+      e.tieLines.push_back(TieLineName(group, line));
+    ++group;
+  }
+  e.passwords.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_PASSWORD))
+    e.passwords->push_back({cells::Text(*row, PASSWORD_PROP_PASSWORD),
+                            static_cast<int>(cells::Integer(*row, PASSWORD_PROP_LEVEL).value_or(-1))});
+  // The protocol of each port pair that has one, on both of the pair's ports.
+  e.protocolNumbers.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_SERIALPROTOCOL)) {
+    const RowPtr board = cells::RowRef(*row, SERPROT_PROP_BOARD);
+    for (int pair = 1; board && pair <= 8; ++pair) {
+      const auto protocol = cells::Integer(*row, SERPROT_PROP_PROTOCOL1 + pair - 1).value_or(SERPROT_PROTOCOL_NONE);
+      if (protocol == SERPROT_PROTOCOL_NONE)
+        continue;
+      for (int port : {2 * pair - 2, 2 * pair - 1})
+        (*e.protocolNumbers)[{boardNumbers.at(board.get()), port}] = static_cast<int>(protocol);
+    }
+  }
+  orin::setcompiler::test::Shut(*document);
+  return set;
+}
+
+// The two-router set written by the set builder; the expectation read from its description.
+CompiledSet TwoRouter() {
+  CompiledSet set;
+  set.name = "two-router";
+  std::ifstream in(sourceFile("examples/two-router/facility.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  const auto description = rc::setbuilder::SetDescription::Parse(text.str(), &error);
+  EXPECT_TRUE(description) << error;
+  if (!description)
+    return set;
+  set.boardFile = rc::setbuilder::SetWriter::Write(*description);
+  set.pcFile = formats::encodeContainer(rc::setbuilder::SetWriter::Lists(*description), true);
+  set.mac = {0x02, 0, 0, 0, 0, 0x01};
+  set.thisBoard = 1;
+  Reading& e = set.expected;
+  e.boards.emplace();
+  // A board's entry is its number; the numbers no board has are empty entries.
+  for (const auto& b : description->boards) {
+    if (e.boards->size() <= b.number)
+      e.boards->resize(b.number + 1);
+    (*e.boards)[b.number] = {b.name, b.redundant == 'R'};
+  }
+  e.levels.emplace();
+  for (const auto& l : description->levels)
+    e.levels->push_back({l.switcher, l.name, l.board, l.physical, l.inputs, l.outputs});
+  e.inputs.emplace();
+  for (const auto& i : description->inputs) e.inputs->push_back(i.name);
+  e.outputs.emplace();
+  for (const auto& o : description->outputs) e.outputs->push_back({o.name, o.password});
+  e.passwords.emplace();
+  for (const auto& [t, level] : description->passwords) e.passwords->push_back({t, level});
+  e.bauds.emplace();
+  e.protocolNumbers.emplace();
+  for (const auto& s : description->serialPorts) {
+    (*e.bauds)[{s.board, s.port}] = s.baud;
+    (*e.protocolNumbers)[{s.board, s.port}] = s.number;
+  }
+  return set;
+}
+
+// The board's images: a board of the set in virtual time restores the board's file.
+Reading ReadByBoard(const CompiledSet& set, const fs::path& folder) {
+  Reading r;
+  const fs::path dir = folder / "board";
+  fs::create_directories(dir / "ata0");
+  fs::create_directories(dir / "ata1");
+  std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(set.boardFile.data()), static_cast<std::streamsize>(set.boardFile.size()));
+  rtos::HostOptions options;
+  options.virtualTime = true;
+  options.board.dir = dir;
+  options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
+  options.identity.mac = set.mac;
+  rtos::Host::start(options);
+  struct Stop {
+    ~Stop() {
+      rc::BoardConfig::Reset();
+      rc::BootNames::Reset();
+      bsp::boardStop();
+      rtos::Host::stop();
+    }
+  } stop;
+  if (bsp::boardStart(options.board) != 0) {
+    ADD_FAILURE() << "the board did not start";
+    return r;
+  }
+  if (rc::configRestore(rc::configName(), 1) != 0) {
+    ADD_FAILURE() << "the board refused the set";
+    return r;
+  }
+  rc::BoardConfig& config = rc::BoardConfig::Instance();
+  char buf[32];
+  const rc::NetworkDescriptionImage& network = *config.GetNetworkDescriptionImage();
+  r.boards.emplace();
+  for (unsigned long b = 0; b < network.GetNumberOfBoards(); ++b) {
+    std::memset(buf, 0, sizeof buf);
+    network.GetBoardName(static_cast<std::uint16_t>(b), buf);
+    r.boards->push_back({Trimmed(buf), network.GetRedundant(static_cast<std::uint16_t>(b))});
+  }
+  const rc::SwitcherDescriptionImage& levels = *config.GetSwitcherDescriptionImage();
+  r.levels.emplace();
+  for (unsigned long l = 0; l < levels.GetNoSystemLevels(); ++l) {
+    const auto level = static_cast<std::uint16_t>(l);
+    char switcher[32] = {}, name[32] = {};
+    levels.GetSwitcherName(level, switcher);
+    levels.GetLevelName(level, name);
+    r.levels->push_back({Trimmed(switcher), Trimmed(name), levels.GetMBoardNo(level), levels.GetPhysLevel(level),
+                         levels.GetNoOfInp(level), levels.GetNoOfOutp(level)});
+  }
+  const rc::SwitcherOutputImage& outputs = *config.GetSwitcherOutputImage();
+  r.outputs.emplace();
+  for (unsigned long o = 0; o < outputs.GetLogicalOutputCount(); ++o) {
+    std::memset(buf, 0, sizeof buf);
+    outputs.GetLogicalOutputName(static_cast<std::uint16_t>(o), buf);
+    r.outputs->push_back({Trimmed(buf), outputs.GetPasswordLevel(static_cast<std::uint16_t>(o))});
+  }
+  // Every password by index; its level is the one whose last password it is.
+  const rc::PasswordImage& passwords = *config.GetPasswordImage();
+  r.passwords.emplace();
+  for (std::uint16_t i = 0;; ++i) {
+    char text[8] = {};
+    passwords.GetPassword(i, text);
+    if (text[0] == '\0')
+      break;
+    int level = -1;
+    for (int candidate = 0; candidate < 256 && level < 0; ++candidate) {
+      char byLevel[8] = {};
+      passwords.GetPasswordPerLevel(static_cast<std::uint16_t>(candidate), byLevel);
+      if (std::string_view(byLevel) == std::string_view(text))
+        level = candidate;
+    }
+    r.passwords->push_back({text, level});
+  }
+  // The board's own ports.
+  const rc::SerialProtocolImage& serial = *config.GetSerialProtocolImage();
+  r.bauds.emplace();
+  for (unsigned long k = 0; k < serial.GetPortCount(rc::ConfigData::CURRENT_IMAGE); ++k) {
+    const auto port = static_cast<std::uint16_t>(k);
+    (*r.bauds)[{serial.GetBoardNo(port, rc::ConfigData::CURRENT_IMAGE),
+                serial.GetPortNo(port, rc::ConfigData::CURRENT_IMAGE)}] =
+        serial.GetBaudrate(port, rc::ConfigData::CURRENT_IMAGE);
+  }
+  return r;
+}
+
+// The PC's set library.
+Reading ReadByLibrary(const fs::path& file) {
+  Reading r;
+  crvtabs::CompositeFile composite(file.string());
+  const crvtabs::NetworkDescription boards(composite);
+  r.boards.emplace();
+  for (int b = 0; b < boards.GetNumElements(); ++b)
+    r.boards->push_back({Trimmed(std::string_view(boards.GetBoardName(b), 8)), boards.IsRedundant(b) != 0});
+  const crvtabs::SwitcherDescription levels(composite);
+  r.levels.emplace();
+  for (int l = 0; l < levels.GetNumElements(); ++l)
+    r.levels->push_back({Trimmed(std::string_view(levels.GetSwitcherName(l), 8)),
+                         Trimmed(std::string_view(levels.GetLevelName(l), 8)), levels.GetBoardNum(l),
+                         levels.GetPhysicalLevel(l), levels.GetNumInputs(l), levels.GetNumOutputs(l)});
+  const crvtabs::SwitcherInput inputs(composite);
+  r.inputs.emplace();
+  for (int i = 0; i < inputs.GetNumElements(); ++i)
+    r.inputs->push_back(Trimmed(std::string_view(inputs.GetInputName(i), 8)));
+  const crvtabs::SwitcherOutput outputs(composite);
+  r.outputs.emplace();
+  for (int o = 0; o < outputs.GetNumElements(); ++o)
+    r.outputs->push_back({Trimmed(std::string_view(outputs.GetOutputName(o), 8)), outputs.PasswordLevel(o)});
+  const crvtabs::Password passwords(composite);
+  r.passwords.emplace();
+  for (int p = 0; p < passwords.GetNumElements(); ++p)
+    r.passwords->push_back({Trimmed(std::string_view(passwords.GetPassword(p), 6)), passwords.GetLevel(p)});
+  const crvtabs::SerialProtocol protocols(composite);
+  const crvtabs::BaudRate bauds(composite);
+  r.protocolNumbers.emplace();
+  r.bauds.emplace();
+  for (int b = 0; b < boards.GetNumElements(); ++b) {
+    for (int port = 0; port < 16; ++port) {
+      const auto number = protocols.GetProtocol(static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(port));
+      if (number != 0xFFFF)
+        (*r.protocolNumbers)[{b, port}] = number;
+      const auto baud = bauds.GetBaudRate(static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(port));
+      if (baud != 0xFFFFFFFF)
+        (*r.bauds)[{b, port}] = baud;
+    }
+  }
+  return r;
+}
+
+// cfgdump's dump of the boards, the switcher levels and the serial ports.
+Reading ReadByDump(const fs::path& file) {
+  Reading r;
+  crvtabs::CompositeFile composite(file.string());
+  std::ostringstream out;
+  crvtabs::SetDump dump(composite, out);
+  dump.Boards();
+  dump.Switchers();
+  dump.SerialPorts();
+  const std::string text = out.str();
+  static const std::regex board(R"(\n +[0-9]+  (.{8})  type . +(single|redundant) )");
+  static const std::regex level(
+      R"(\n +[0-9]+  (\S+) +(\S+) +board ([0-9]+)  physical level ([0-9]+)  ([0-9]+) x ([0-9]+) )");
+  static const std::regex port(R"(\n  board +([0-9]+)  \S+ +port +([0-9]+)  protocol .  baud +([0-9]+) )");
+  r.boards.emplace();
+  for (std::sregex_iterator it(text.begin(), text.end(), board), end; it != end; ++it)
+    r.boards->push_back({Trimmed((*it)[1].str()), (*it)[2] == "redundant"});
+  r.levels.emplace();
+  for (std::sregex_iterator it(text.begin(), text.end(), level), end; it != end; ++it)
+    r.levels->push_back(
+        {(*it)[1], (*it)[2], std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5]), std::stoi((*it)[6])});
+  r.bauds.emplace();
+  for (std::sregex_iterator it(text.begin(), text.end(), port), end; it != end; ++it)
+    (*r.bauds)[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = static_cast<std::uint32_t>(std::stoul((*it)[3]));
+  return r;
+}
+
+class SetReaders : public SuiteFixture {
+ protected:
+  void SetUp() override { prepare(false); }
+
+  // The configuration server's components on `set` as the active set.
+  Reading ReadByServer(const CompiledSet& set) {
+    Reading r;
+    std::ofstream(root_ / "active" / "COMPLETE.CFG", std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.pcFile.data()), static_cast<std::streamsize>(set.pcFile.size()));
+    auto passwords = CreateComponent<schema::IPassword>("Corvane.Password.Component");
+    const Reply count = CallByName<schema::IPassword>(passwords, "getNumPasswords", {});
+    EXPECT_EQ(count.code, S_OK) << count.text;
+    std::smatch m;
+    if (!std::regex_match(count.values, m, std::regex("numPasswords=([0-9]+)")))
+      return r;
+    r.passwords.emplace();
+    for (int i = 0; i < std::stoi(m[1]); ++i) {
+      const Reply level = CallByName<schema::IPassword>(passwords, "getLevel", {std::to_string(i)});
+      const Reply text = CallByName<schema::IPassword>(passwords, "getPassword", {std::to_string(i)});
+      std::smatch lm, tm;
+      const bool read = level.code == S_OK && text.code == S_OK &&
+                        std::regex_match(level.values, lm, std::regex("level=(-?[0-9]+)")) &&
+                        std::regex_match(text.values, tm, std::regex("pSize=7 passwd=\"(.*)\""));
+      EXPECT_TRUE(read) << "password " << i << " was not read: " << level.text << text.text;
+      if (read)
+        r.passwords->push_back({Trimmed(tm[1].str()), std::stoi(lm[1])});
+    }
+    auto boards = CreateComponent<schema::INetDescTable>("Corvane.Network.Description.Table");
+    r.boards.emplace();
+    for (std::size_t b = 0; b < set.expected.boards->size(); ++b) {
+      const Reply name = CallByName<schema::INetDescTable>(boards, "getBoardName", {std::to_string(b)});
+      const Reply redundant = CallByName<schema::INetDescTable>(boards, "isRedundant", {std::to_string(b)});
+      std::smatch nm;
+      if (name.code == S_OK && std::regex_search(name.values, nm, std::regex("boardName=\"([^\"]*)\"")))
+        r.boards->push_back({Trimmed(nm[1].str()), redundant.values == "isRedundant=1"});
+    }
+    auto serial = CreateComponent<schema::ISerialProtocol>("Corvane.Serial.Protocol.Component");
+    auto rates = CreateComponent<schema::IBaudRate>("Corvane.Serial.Protocol.Component");
+    r.protocolNumbers.emplace();
+    r.bauds.emplace();
+    for (std::size_t b = 0; b < set.expected.boards->size(); ++b) {
+      for (int port = 0; port < 16; ++port) {
+        const std::vector<std::string> args = {std::to_string(b), std::to_string(port)};
+        std::smatch pm, bm;
+        const Reply protocol = CallByName<schema::ISerialProtocol>(serial, "getProtocol", args);
+        if (std::regex_match(protocol.values, pm, std::regex("protocol=([0-9]+)")) && pm[1] != "65535")
+          (*r.protocolNumbers)[{static_cast<int>(b), port}] = std::stoi(pm[1]);
+        const Reply baud = CallByName<schema::IBaudRate>(rates, "getBaudRate", args);
+        if (std::regex_match(baud.values, bm, std::regex("baudRate=(-?[0-9]+)")) && bm[1] != "-1")
+          (*r.bauds)[{static_cast<int>(b), port}] = static_cast<std::uint32_t>(std::stol(bm[1]));
+      }
+    }
+    return r;
+  }
+};
+
+// The reader's fields against the expectation, list by list; the ports only of those both hold.
+void Compare(const std::string& reader, const Reading& expected, const Reading& read) {
+  SCOPED_TRACE(reader);
+  if (read.boards) {
+    EXPECT_EQ(*read.boards, *expected.boards) << "networkd";
+  }
+  if (read.levels) {
+    EXPECT_EQ(*read.levels, *expected.levels) << "sw_descr";
+  }
+  // The editor's inputs and outputs, then the tie lines' ends the set adds after them.
+  if (read.inputs) {
+    ASSERT_GE(read.inputs->size(), expected.inputs->size()) << "sw_input";
+    EXPECT_EQ(std::vector(read.inputs->begin(), read.inputs->begin() + expected.inputs->size()), *expected.inputs)
+        << "sw_input";
+    EXPECT_EQ(std::vector(read.inputs->begin() + expected.inputs->size(), read.inputs->end()), expected.tieLines)
+        << "sw_input";
+  }
+  if (read.outputs) {
+    ASSERT_GE(read.outputs->size(), expected.outputs->size()) << "sw_outpu";
+    EXPECT_EQ(std::vector(read.outputs->begin(), read.outputs->begin() + expected.outputs->size()), *expected.outputs)
+        << "sw_outpu";
+    std::vector<std::string> ties;
+    for (auto o = read.outputs->begin() + expected.outputs->size(); o != read.outputs->end(); ++o)
+      ties.push_back(o->name);
+    EXPECT_EQ(ties, expected.tieLines) << "sw_outpu";
+  }
+  if (read.passwords) {
+    ASSERT_EQ(read.passwords->size(), expected.passwords->size()) << "password";
+    for (std::size_t i = 0; i < expected.passwords->size(); ++i)
+      EXPECT_TRUE((*read.passwords)[i] == (*expected.passwords)[i])
+          << "password " << i << ": read " << (*read.passwords)[i] << ", held " << (*expected.passwords)[i];
+  }
+  if (read.protocolNumbers && expected.protocolNumbers) {
+    for (const auto& [port, number] : *expected.protocolNumbers)
+      EXPECT_EQ(read.protocolNumbers->count(port) ? read.protocolNumbers->at(port) : -1, number)
+          << "sb_portp board " << port.first << " port " << port.second;
+  }
+  if (read.bauds && expected.bauds) {
+    for (const auto& [port, baud] : *read.bauds) {
+      if (expected.bauds->count(port)) {
+        EXPECT_EQ(baud, expected.bauds->at(port)) << "baudrate board " << port.first << " port " << port.second;
+      }
+    }
+  }
+}
+
+TEST_F(SetReaders, EveryReaderReadsEveryListOfBothSetsAsTheEditorOrTheDescriptionHoldsIt) {
+  for (CompiledSet set : {Studio(), TwoRouter()}) {
+    SCOPED_TRACE(set.name);
+    ASSERT_FALSE(set.pcFile.empty());
+    ASSERT_TRUE(set.expected.passwords && !set.expected.passwords->empty());
+    const fs::path file = root_ / (set.name + ".cfg");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.pcFile.data()), static_cast<std::streamsize>(set.pcFile.size()));
+    const Reading library = ReadByLibrary(file);
+    // The serial settings the editor does not give directly (STUDIO's baud rates) are those
+    // the PC's library reads; every other reader must agree with it.
+    Reading expected = set.expected;
+    if (!expected.bauds)
+      expected.bauds = library.bauds;
+    Compare("the PC's set library", expected, library);
+    Compare("cfgdump", expected, ReadByDump(file));
+    const Reading board = ReadByBoard(set, root_ / set.name);
+    ASSERT_TRUE(board.bauds && !board.bauds->empty()) << "the board has ports of its own";
+    Compare("the board's images", expected, board);
+    Compare("the configuration server", expected, ReadByServer(set));
+  }
+}
+
+}  // namespace
+}  // namespace suite::testing

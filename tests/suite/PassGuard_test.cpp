@@ -118,7 +118,7 @@ TEST_F(PasswordObject, AnswersEveryPasswordAndLevelOfTheSetAsItsSourceHoldsThem)
   };
   const Case cases[] = {
       {"SAMPLE", {{"SECRET", 99}, {"OPER1", 10}}},
-      {"STUDIO", {{"OPER", 1}, {"SUPER", 8}, {"ENGIN", 15}}},
+      {"STUDIO", {{"204816", 1}, {"573092", 8}, {"861437", 99}}},
   };
   std::filesystem::copy(sourceFile("examples/sets/STUDIO"), root_ / "Config" / "STUDIO",
                         std::filesystem::copy_options::recursive);

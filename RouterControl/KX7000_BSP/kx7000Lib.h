@@ -104,7 +104,16 @@ std::uint32_t timecodeRead();
 int timecodeInfoGet(TimecodeInfo* info);
 
 // Redundancy and control hooks.
+// The redundancy states kx7000RedundancyState reads: idle, taking control, relinquishing and
+// in control of the frame.
+inline constexpr int kRedundancyIdle = 0;
+inline constexpr int kRedundancyTakeControl = 1;
+inline constexpr int kRedundancyRelinquish = 2;
+inline constexpr int kRedundancyActive = 3;
 int kx7000RedundancyState();
+// True when this board is the active board of its frame (it holds the frame's control); every
+// part that acts only on the active board asks this.
+bool kx7000IsActiveBoard();
 int kx7000RedundancyStatus();
 bool kx7000ShouldBeActive();
 bool kx7000IsMaster();

@@ -113,7 +113,7 @@ void rebootBoard() {
 }
 
 int activeBoard() {
-  return bsp::xptIsActive() != 0 && bsp::kx7000RedundancyState() == 3 ? 1 : 0;
+  return bsp::xptIsActive() != 0 && bsp::kx7000IsActiveBoard() ? 1 : 0;
 }
 
 void startBoardForget() {

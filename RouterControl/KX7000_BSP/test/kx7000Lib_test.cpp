@@ -395,7 +395,7 @@ class RedundancyTest : public BoardFixture {
 };
 
 TEST_F(RedundancyTest, LoneMasterIsActive) {
-  EXPECT_EQ(kx7000RedundancyState(), 3);
+  EXPECT_TRUE(kx7000IsActiveBoard());
   EXPECT_NE(xptIsActive(), 0);
   EXPECT_TRUE(kx7000IsMaster());
   EXPECT_FALSE(kx7000IsRemoteActive());
@@ -424,7 +424,7 @@ TEST_F(RedundancyTest, RelinquishWaitsForTheExecutingBank) {
 TEST_F(RedundancyTest, ActivateButtonInhibitedForOneSecondAfterRelinquish) {
   PartnerAsksForControl();
   hw().PollFrame();
-  EXPECT_EQ(kx7000RedundancyState(), 0);
+  EXPECT_EQ(kx7000RedundancyState(), kRedundancyIdle);
   EXPECT_TRUE(hw().ControlWord() & 0x0400);
   Advance(std::chrono::milliseconds(990));
   EXPECT_TRUE(hw().ControlWord() & 0x0400);
@@ -444,7 +444,7 @@ TEST_F(RedundancyTest, PartnerGoneHandsControlBackWithHooksInOrder) {
   partner_.reset();  // the active partner dies
   Fields(1);
   EXPECT_EQ(hookLog(), (std::vector<std::string>{"take1", "take2", "active"}));
-  EXPECT_EQ(kx7000RedundancyState(), 3);
+  EXPECT_TRUE(kx7000IsActiveBoard());
   EXPECT_NE(xptIsActive(), 0);
 }
 
@@ -473,11 +473,11 @@ TEST_F(RedundancyTest, ABoardStoppingForItsRebootNeverTakesTheFrameBack) {
   kx7000SoftActivate();
   Fields(120);  // two seconds of the board's fields
   EXPECT_EQ(partner_->StateOf(1), FrameArbiter::kActive) << "the stopping board's soft activate asks nothing";
-  EXPECT_NE(kx7000RedundancyState(), 3);
+  EXPECT_FALSE(kx7000IsActiveBoard());
   EXPECT_EQ(xptIsActive(), 0);
   partner_->WriteControl(FrameArbiter::kCtlEnable);  // the partner lets go
   Fields(1);
-  EXPECT_NE(kx7000RedundancyState(), 3) << "nothing is handed to a board that left the switching";
+  EXPECT_FALSE(kx7000IsActiveBoard()) << "nothing is handed to a board that left the switching";
   EXPECT_EQ(kx7000FrameGeneration(), generation);
   kx7000RedundancyEnable();
   EXPECT_TRUE(kx7000RedundancyEnabled());

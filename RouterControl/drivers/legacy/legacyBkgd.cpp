@@ -82,7 +82,7 @@ const char* TakenBecause(bsp::ControlCause cause) {
 }  // namespace
 
 bool LegacyBkgd::Active() {
-  return bsp::kx7000RedundancyState() == 3;
+  return bsp::kx7000IsActiveBoard();
 }
 
 int LegacyBkgd::DependInit() {

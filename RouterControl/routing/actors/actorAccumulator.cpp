@@ -94,9 +94,8 @@ bool ActorAccumulator::HoldsBack() {
   // Only the frame's active board acts on a take a panel asks of it: a standby's is added to no
   // list, this board's or another board's, so it reaches no crosspoint and no table.
   // The role is read once a message: the read is the board's, not a switch's.
-  constexpr int kActiveState = 3;
   if (role == Role::UNREAD)
-    role = bsp::kx7000RedundancyState() == kActiveState ? Role::ACTIVE : Role::STANDBY;
+    role = bsp::kx7000IsActiveBoard() ? Role::ACTIVE : Role::STANDBY;
   if (role == Role::ACTIVE)
     return false;
   switchesHeldBack = true;

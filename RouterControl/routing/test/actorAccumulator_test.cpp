@@ -31,16 +31,15 @@ int TakeBack(Actor* actor) {
   return 0;
 }
 
-constexpr int kActiveBoard = 3;  // kx7000RedundancyState of the board that controls the frame
 
 class AccumulatorTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     // The frame's active board, as the tests below take it to be (a standby adds no switch).
-    if (bsp::kx7000RedundancyState() != kActiveBoard)
+    if (!bsp::kx7000IsActiveBoard())
       bsp::kx7000SoftActivate();
-    ASSERT_EQ(bsp::kx7000RedundancyState(), kActiveBoard);
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard());
     filedActors.clear();
     answer = 0;
     ActorAccumulator::SetScheduler(&FileActor, &TakeBack);
@@ -128,7 +127,7 @@ TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasHeldBack) {
         bsp::kx7000SoftActivate();
       else
         bsp::kx7000Reboot();  // gives the frame up, as a board's stop does
-      ASSERT_EQ(bsp::kx7000RedundancyState() == kActiveBoard, active);
+      ASSERT_EQ(bsp::kx7000IsActiveBoard(), active);
       link.sent.clear();
       EXPECT_FALSE(accumulator->TakeSwitchesHeldBack());
       for (const auto& take : takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, 0), 0);

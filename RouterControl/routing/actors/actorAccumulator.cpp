@@ -91,14 +91,15 @@ void ActorAccumulator::SetSwitchLimitSize(bool paths, bool follow) {
 }
 
 bool ActorAccumulator::HoldsBack() {
-  // Only the frame's active board acts on a take a panel asks of it: a standby's is added to no
-  // list, this board's or another board's, so it reaches no crosspoint and no table.
+  // Only the frame's active board acts on a take, lock, unlock, protect or unprotect a panel
+  // asks of it: a standby's is added to no list, this board's or another board's, so it reaches
+  // no crosspoint and no table.
   // The role is read once a message: the read is the board's, not a switch's.
   if (role == Role::UNREAD)
     role = bsp::kx7000IsActiveBoard() ? Role::ACTIVE : Role::STANDBY;
   if (role == Role::ACTIVE)
     return false;
-  switchesHeldBack = true;
+  requestsHeldBack = true;
   return true;
 }
 
@@ -182,6 +183,9 @@ int ActorAccumulator::AddPeerLogicalSwitch(const SwitchList& request) {
 
 int ActorAccumulator::AddSecurity(Slot which, SecurityActor::ACTION action, const SwitchList& request,
                                   bool withPassword) {
+  // A standby changes no lock or protect either: it follows the active board's table.
+  if (HoldsBack())
+    return 0;
   Pending& slot = slots[which];
   if (slot.actor == nullptr) {
     auto* actor = new SecurityActor(action, nullptr);
@@ -279,7 +283,7 @@ std::uint32_t ActorAccumulator::ScheduleActors() {
 
 void ActorAccumulator::ResetActors() {
   role = Role::UNREAD;
-  switchesHeldBack = false;
+  requestsHeldBack = false;
   // The takes the message collected for other boards are the message's too.
   legacyTakes.count = 0;
   peerTakes.count = 0;

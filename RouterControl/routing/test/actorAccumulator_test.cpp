@@ -129,17 +129,17 @@ TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasHeldBack) {
         bsp::kx7000Reboot();  // gives the frame up, as a board's stop does
       ASSERT_EQ(bsp::kx7000IsActiveBoard(), active);
       link.sent.clear();
-      EXPECT_FALSE(accumulator->TakeSwitchesHeldBack());
+      EXPECT_FALSE(accumulator->TakeRequestsHeldBack());
       for (const auto& take : takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, 0), 0);
       EXPECT_EQ(accumulator->AddPeerLogicalSwitch(Take(2, 4, 6)), 0);
       EXPECT_EQ(accumulator->AddLegacyLogicalSwitch(Take(40, 4, 6)), 0);
-      EXPECT_EQ(accumulator->TakeSwitchesHeldBack(), !active) << "the takes were held back";
-      EXPECT_FALSE(accumulator->TakeSwitchesHeldBack()) << "said once";
+      EXPECT_EQ(accumulator->TakeRequestsHeldBack(), !active) << "the takes were held back";
+      EXPECT_FALSE(accumulator->TakeRequestsHeldBack()) << "said once";
       if (abandoned && !active) {
         // Held back again, then the message is abandoned: nothing of it is left to say.
         EXPECT_EQ(accumulator->AddLogicalSwitch(takes[0], 0), 0);
         accumulator->ResetActors();
-        EXPECT_FALSE(accumulator->TakeSwitchesHeldBack());
+        EXPECT_FALSE(accumulator->TakeRequestsHeldBack());
       } else {
         EXPECT_EQ(accumulator->ScheduleActors(), 0u);
       }

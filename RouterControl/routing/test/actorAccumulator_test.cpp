@@ -110,11 +110,12 @@ TEST_F(AccumulatorTest, SwitchesAreSplitByTheBoardOfTheirLevel) {
 }
 
 // A board that is not the frame's active one adds no switch a panel asks of it, for its own
-// levels, a peer board's or a legacy board's: no actor is filed and nothing goes to another
-// board, but the caller learns that a take was held back (it acknowledges none). The role is
+// levels, a peer board's or a legacy board's, and no lock, unlock, protect or unprotect: no
+// actor is filed and nothing goes to another board, but the caller learns that a request was
+// held back (it acknowledges none). The role is
 // read once a message: once the board holds the frame, the next message's takes go out,
 // whether the standby's message was ended by scheduling or abandoned.
-TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasHeldBack) {
+TEST_F(AccumulatorTest, AStandbyAddsNoSwitchNorLockNorProtectAndSaysARequestWasHeldBack) {
   std::string text = test::TwoRouterText();
   text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
   RestoreSet(text);
@@ -133,6 +134,11 @@ TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasHeldBack) {
       for (const auto& take : takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, 0), 0);
       EXPECT_EQ(accumulator->AddPeerLogicalSwitch(Take(2, 4, 6)), 0);
       EXPECT_EQ(accumulator->AddLegacyLogicalSwitch(Take(40, 4, 6)), 0);
+      // The locks and protects of the message, each of its own kind.
+      EXPECT_EQ(accumulator->AddLock(Take(0, 0, 7), 0), 0);
+      EXPECT_EQ(accumulator->AddUnLock(Take(0, 0, 8), 0), 0);
+      EXPECT_EQ(accumulator->AddProtect(Take(0, 0, 9), 0), 0);
+      EXPECT_EQ(accumulator->AddUnProtect(Take(0, 0, 10), 0), 0);
       EXPECT_EQ(accumulator->TakeRequestsHeldBack(), !active) << "the takes were held back";
       EXPECT_FALSE(accumulator->TakeRequestsHeldBack()) << "said once";
       if (abandoned && !active) {
@@ -143,7 +149,7 @@ TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasHeldBack) {
       } else {
         EXPECT_EQ(accumulator->ScheduleActors(), 0u);
       }
-      EXPECT_EQ(filedActors.size(), active ? 1u : 0u) << "this board's take";
+      EXPECT_EQ(filedActors.size(), active ? 5u : 0u) << "this board's take, locks and protects";
       EXPECT_EQ(link.sent.size(), active ? 2u : 0u) << "the takes for a peer board and a legacy board";
       RunFiled();
       Drain();

@@ -69,6 +69,9 @@ class StandbyTakes : public ::testing::Test {
     root_ = fs::path(::testing::TempDir()) / ("standby_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
+    // The PC programs the test runs (netprobe) read the settings of an installation of the
+    // test's own, not whatever the machine's holds (a multicast interface of another network).
+    ::setenv("CORVANE_ROOT", (root_ / "pc").c_str(), 1);
     // The two-router set with board 2's L2 following board 1's L0; board 2 needs a line of
     // serial ports of its own to start.
     const fs::path set = root_ / "set.txt";
@@ -78,6 +81,9 @@ class StandbyTakes : public ::testing::Test {
       for (std::string line; std::getline(in, line);) {
         if (line.starts_with("level switcher=PEER name=VIDEO board=2 "))
           line += " follow=0";
+        // The panels' key of L2 carries the switch flag: a take of every level asks L2 too.
+        if (line.starts_with("level-set name=KEYS "))
+          line.replace(line.find("PEER:2,"), 7, "PEER:2:S,");
         out << line << "\n";
       }
       out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n";
@@ -464,6 +470,29 @@ TEST_F(StandbyTakes, TheStandbyChangesNoLockNorProtectAndAcknowledgesNone) {
     EXPECT_EQ(after.switches[1], before.switches[1]) << "the standby switched";
     EXPECT_EQ(after.peerSwitchesByStandby, 0) << "the standby sent peer switches";
   }
+}
+
+// A take of every level (ES level 0xFF) of IN7 to OUT3 on the active board: frame F switches L0
+// and L1 once each and board 2 its L2, which follows L0 and is also asked for itself, once; the
+// pair sends board 2 one request for it.
+TEST_F(StandbyTakes, ATakeOfEveryLevelSwitchesEachLevelOfEachFrameOnce) {
+  const Seen before = Now();
+  SendEs(0, {0x42, 0x00, 0xFF, 0x00, 0x07, 0x00, 0x03});
+  const auto rows = [](const std::string& log, int level) {
+    const std::regex row("\n[0-9]+ " + std::to_string(level) + " 3 7 ");
+    return std::distance(std::sregex_iterator(log.begin(), log.end(), row), {});
+  };
+  const auto switched = [&] {
+    const std::string a = Shell(0, "matrixLog 100000");
+    return rows(a, 0) > 0 && rows(a, 1) > 0 && rows(Shell(2, "matrixLog 100000"), 2) > 0;
+  };
+  for (int round = 0; round < test::kMaxRounds && !switched(); ++round) Advance(1);
+  Advance(30);  // a second switch of a level would come within these frames
+  const std::string a = Shell(0, "matrixLog 100000"), c = Shell(2, "matrixLog 100000");
+  EXPECT_EQ(rows(a, 0), 1) << a;
+  EXPECT_EQ(rows(a, 1), 1) << a;
+  EXPECT_EQ(rows(c, 2), 1) << c;
+  SwitchedOnceBy(before, 3, 7);
 }
 
 // The control center's list of one take (panel 5, a switch request of the legacy link to the

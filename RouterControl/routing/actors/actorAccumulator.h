@@ -24,6 +24,7 @@ class LogicalStatus;
 class StatusObserver;
 class SwitcherDescriptionImage;
 class NetworkDescriptionImage;
+class RouterControlImage;
 
 // Shell switch, 0 at start: non-zero prints every switch added for a peer board.
 extern std::int32_t actorPeerDebug;
@@ -128,6 +129,11 @@ class ActorAccumulator {
   // Empties the event as ClearEvent describes; -1 when an actor could not be taken back.
   int TakeBackActors(DeferredEvent& event);
   void Send(LegacyTaskInt::TakeListMessage& message, bool peer);
+  // True when `level` (another board's) follows a level of this board that `list` switches on
+  // `output`.
+  bool LeadsHere(const RCDataList& list, std::uint16_t level, std::uint16_t output) const;
+  // Moves the takes of `takes` whose level LeadsHere into the logical list being collected.
+  void FoldFollowers(LegacyTaskInt::TakeListMessage& takes);
   void Append(LegacyTaskInt::TakeListMessage& message, const SwitchList& request, bool peer);
 
   Pending slots[SLOTS];
@@ -137,6 +143,7 @@ class ActorAccumulator {
   DeferredEvent events[kEvents];
   SwitcherDescriptionImage* description = nullptr;
   NetworkDescriptionImage* network = nullptr;
+  RouterControlImage* routerControl = nullptr;
   std::uint16_t boardNumber = 0;
 
   // The board's role as the message's first switch found it; unread between messages.

@@ -31,7 +31,6 @@ int TakeBack(Actor* actor) {
   return 0;
 }
 
-
 class AccumulatorTest : public test::EngineTest {
  protected:
   void SetUp() override {
@@ -154,6 +153,62 @@ TEST_F(AccumulatorTest, AStandbyAddsNoSwitchNorLockNorProtectAndSaysARequestWasH
       RunFiled();
       Drain();
     }
+  }
+  test::ExpectAllListsHome();
+}
+
+// Board 2's L2 follows this board's L0. A take of L2 that the message also asks of L0 on the
+// same output (a take of every level) goes into this board's list, where the follow resolver
+// finds it asked and adds no follower's take of its own: board 2 is asked once. A take of L2 on
+// another output, or with no take of L0, or under a deferred event, goes to board 2 on its own.
+TEST_F(AccumulatorTest, AFollowerOnAnotherBoardThatTheMessageAlsoAsksGoesInTheLeadersList) {
+  std::string text = test::TwoRouterText();
+  text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
+  const std::string peerLevel = "level switcher=PEER name=VIDEO board=2 physical=2 inputs=16 outputs=16 driver=B";
+  ASSERT_NE(text.find(peerLevel), std::string::npos);
+  text.insert(text.find(peerLevel) + peerLevel.size(), " follow=0");
+  RestoreSet(text);
+  struct Case {
+    const char* name;
+    std::vector<ActorAccumulator::SwitchList> takes;
+    std::uint8_t event;
+    std::size_t inTheList;       // entries of this board's list
+    std::uint16_t sentOnItsOwn;  // peer takes for board 2
+  };
+  const Case cases[] = {
+      {"every level of OUT5", {Take(0, 4, 5), Take(1, 4, 5), Take(2, 4, 5)}, 0, 3, 0},
+      {"every level of OUT5, the follower asked first", {Take(2, 4, 5), Take(0, 4, 5)}, 0, 2, 0},
+      {"L2 with another input than L0's", {Take(0, 4, 5), Take(2, 9, 5)}, 0, 2, 0},
+      {"L2 on another output", {Take(0, 4, 5), Take(2, 4, 6)}, 0, 1, 1},
+      {"L2 alone", {Take(2, 4, 5)}, 0, 0, 1},
+      {"every level of OUT5 under a deferred event", {Take(0, 4, 5), Take(2, 4, 5)}, 9, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    accumulator = std::make_unique<ActorAccumulator>();
+    accumulator->SetObserver(&observer);
+    link.sent.clear();
+    if (c.event != 0) {
+      ASSERT_EQ(accumulator->CreateEvent(c.event, 0x23595900), 0);
+    }
+    for (const auto& take : c.takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, c.event), 0);
+    (void)accumulator->ScheduleActors();
+    std::size_t listed = 0;
+    for (Actor* actor : filedActors)
+      listed += static_cast<std::size_t>(static_cast<LogicalSwitchActor*>(actor)->GetListPtr()->listCount);
+    EXPECT_EQ(listed, c.inTheList) << "this board's list";
+    std::uint16_t sent = 0;
+    for (const auto& message : link.sent) {
+      EXPECT_EQ(message.kind, test::RecordingLegacyLink::PEER_SWITCHES);
+      sent += message.message.count;
+    }
+    EXPECT_EQ(sent, c.sentOnItsOwn) << "peer takes sent on their own";
+    if (c.event != 0) {
+      EXPECT_EQ(accumulator->ClearEvent(c.event), 0);
+    }
+    RunFiled();
+    accumulator.reset();
+    Drain();
   }
   test::ExpectAllListsHome();
 }

@@ -59,6 +59,9 @@ class Pair : public ::testing::Test {
                                               std::to_string(std::hash<std::string>{}(info->name()) % 100000));
     fs::remove_all(root_);
     const fs::path frame = root_ / "F";
+    // The PC programs the test runs (netprobe) read the settings of an installation of the
+    // test's own, not whatever the machine's holds (a multicast interface of another network).
+    ::setenv("CORVANE_ROOT", (root_ / "pc").c_str(), 1);
     ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + frame.string()).c_str()), 0);
     link_ = test::FreeLoopbackPort(SOCK_DGRAM);
     for (int i = 0; i < 2; ++i) {

@@ -131,6 +131,10 @@ bool kx7000InFrame();
 // start gives it to, so that the roles of a pair started together do not follow the order in
 // which the two reboot.
 void kx7000FrameEngaged();
+// Tells the board that its stop has begun (before the stop gives the frame up): from now on it
+// answers no grant of the frame, so a partner stopping at the same moment cannot hand it the
+// frame for the moments of its own stop, and the pair comes back in the roles it had.
+void kx7000FrameLeaving();
 // The frame's generation: how many times a board has become active in the frame, across the
 // deaths of both boards. A status table stamped with a later generation holds later takes.
 std::uint32_t kx7000FrameGeneration();

@@ -68,6 +68,11 @@ void redundancyInt() {
   cm.status = hw().In16(kPortControl);
   switch ((cm.status >> 8) & 3) {
     case kRedundancyTakeControl:
+      // A board whose stop has begun takes no control it is handed: it would hold the frame
+      // for the moments of its stop only, and be the frame's last active board at the next
+      // start. The grant stays unanswered; the frame is free once the board has ended.
+      if (cm.leaving)
+        break;
       // Why the frame came: handed over at the partner's loss, left alone after the lone
       // wait, or asked for (at the start, for a later table, by an operator).
       cm.taken = hw().Grant() == FrameArbiter::kGrantPartnerGone ? ControlCause::kPartnerLost

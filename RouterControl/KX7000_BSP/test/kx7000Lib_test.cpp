@@ -483,6 +483,38 @@ TEST_F(RedundancyTest, ABoardStoppingForItsRebootNeverTakesTheFrameBack) {
   EXPECT_TRUE(kx7000RedundancyEnabled());
 }
 
+// The standby is handed the frame when its partner lets go, and becomes active; once its own
+// stop has begun it answers no such grant: the frame's last active board and generation stay
+// the partner's, so a pair stopped together comes back in the roles it had.
+TEST_F(RedundancyTest, ABoardWhoseStopHasBegunTakesNoFrameItIsHanded) {
+  const auto partnerTakesTheFrame = [this] {
+    PartnerAsksForControl();
+    hw().PollFrame();
+    ASSERT_EQ(partner_->StateOf(1), FrameArbiter::kTakeControl);
+    partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+    Fields(1);
+    ASSERT_EQ(partner_->StateOf(1), FrameArbiter::kActive);
+    ASSERT_FALSE(kx7000IsActiveBoard());
+  };
+  for (const bool leaving : {false, true}) {
+    SCOPED_TRACE(leaving ? "its stop begun" : "running");
+    partnerTakesTheFrame();
+    if (HasFatalFailure())
+      return;
+    const std::uint32_t generation = kx7000FrameGeneration();
+    if (leaving)
+      kx7000FrameLeaving();
+    partner_->WriteControl(FrameArbiter::kCtlEnable);  // the partner lets go (its stop)
+    Fields(120);
+    EXPECT_EQ(kx7000IsActiveBoard(), !leaving);
+    EXPECT_EQ(kx7000FrameGeneration(), leaving ? generation : generation + 1);
+    EXPECT_EQ(partner_->LastActive(), leaving ? 1 : 0) << "the frame's last active board";
+    if (!leaving) {
+      EXPECT_EQ(kx7000ControlCause(), ControlCause::kPartnerLost);
+    }
+  }
+}
+
 TEST_F(RedundancyTest, RemovingTheLastRoutineClearsTheHook) {
   kx7000ActiveHookAdd(activeHook, 0);
   EXPECT_EQ(kx7000ActiveHookRemove(takeHook1), -1);

@@ -127,8 +127,11 @@ bool kx7000InFrame() {
 }
 
 void kx7000FrameLeaving() {
-  IntGuard lock;
-  cm.leaving = true;
+  {
+    IntGuard lock;
+    cm.leaving = true;
+  }
+  hw().MarkLeaving();
 }
 
 void kx7000FrameEngaged() {

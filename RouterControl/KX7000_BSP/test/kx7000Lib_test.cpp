@@ -515,6 +515,29 @@ TEST_F(RedundancyTest, ABoardWhoseStopHasBegunTakesNoFrameItIsHanded) {
   }
 }
 
+// An active partner whose stop has begun lets go of the frame: the frame stays the partner's,
+// inactive, while its process lives, and comes to this board once the partner has ended, as
+// at the loss of a partner.
+TEST_F(RedundancyTest, APartnerStoppingHandsTheFrameOverOnlyOnceItHasEnded) {
+  PartnerAsksForControl();
+  hw().PollFrame();
+  partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+  Fields(1);
+  ASSERT_EQ(partner_->StateOf(1), FrameArbiter::kActive);
+  const std::uint32_t generation = kx7000FrameGeneration();
+  partner_->MarkLeaving();
+  partner_->WriteControl(FrameArbiter::kCtlEnable);  // its stop lets go
+  Fields(120);
+  EXPECT_FALSE(kx7000IsActiveBoard()) << "handed over while the stopping partner lives";
+  EXPECT_EQ(partner_->StateOf(1), FrameArbiter::kIdle) << "the stopping partner is active no more";
+  EXPECT_FALSE(kx7000IsRemoteActive());
+  partner_.reset();  // its process ends
+  Fields(2);
+  EXPECT_TRUE(kx7000IsActiveBoard()) << "the frame comes once the partner has ended";
+  EXPECT_EQ(kx7000FrameGeneration(), generation + 1);
+  EXPECT_EQ(kx7000ControlCause(), ControlCause::kPartnerLost);
+}
+
 TEST_F(RedundancyTest, RemovingTheLastRoutineClearsTheHook) {
   kx7000ActiveHookAdd(activeHook, 0);
   EXPECT_EQ(kx7000ActiveHookRemove(takeHook1), -1);

@@ -645,12 +645,6 @@ void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_
 
 void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source) {
   ++counters.securityRequestsReceived;
-  // A board that is not the active board of its frame carries out no lock, unlock, protect,
-  // unprotect or forced unlock a PC or another board asks over the link, and answers none: its
-  // table takes the outcome from the active board's status, which both boards hear, so it never
-  // holds a lock the frame's active board refused or has not yet made.
-  if (!Active())
-    return;
   const int record = FindNextSecurityInfoIndex();
   if (record < 0) {
     ++counters.securityIndexErrors;

@@ -104,7 +104,16 @@ std::uint32_t timecodeRead();
 int timecodeInfoGet(TimecodeInfo* info);
 
 // Redundancy and control hooks.
+// The redundancy states kx7000RedundancyState reads: idle, taking control, relinquishing and
+// in control of the frame.
+inline constexpr int kRedundancyIdle = 0;
+inline constexpr int kRedundancyTakeControl = 1;
+inline constexpr int kRedundancyRelinquish = 2;
+inline constexpr int kRedundancyActive = 3;
 int kx7000RedundancyState();
+// True when this board is the active board of its frame (it holds the frame's control); every
+// part that acts only on the active board asks this.
+bool kx7000IsActiveBoard();
 int kx7000RedundancyStatus();
 bool kx7000ShouldBeActive();
 bool kx7000IsMaster();
@@ -122,6 +131,10 @@ bool kx7000InFrame();
 // start gives it to, so that the roles of a pair started together do not follow the order in
 // which the two reboot.
 void kx7000FrameEngaged();
+// Tells the board that its stop has begun (before the stop gives the frame up): from now on it
+// answers no grant of the frame, so a partner stopping at the same moment cannot hand it the
+// frame for the moments of its own stop, and the pair comes back in the roles it had.
+void kx7000FrameLeaving();
 // The frame's generation: how many times a board has become active in the frame, across the
 // deaths of both boards. A status table stamped with a later generation holds later takes.
 std::uint32_t kx7000FrameGeneration();

@@ -41,7 +41,7 @@ void asPromptInit() {
   bsp::kx7000ActiveHookAdd(&asActivePrompt, 0);
   bsp::kx7000RelinquishControlHookAdd(&asStandbyPrompt, 0);
   MSch = bsp::kx7000IsMaster() ? master : slave;
-  if (bsp::kx7000RedundancyState() == 3) {
+  if (bsp::kx7000IsActiveBoard()) {
     asActivePrompt(0);
   } else {
     asStandbyPrompt(0);

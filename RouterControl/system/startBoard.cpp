@@ -20,6 +20,7 @@
 #include "RouterControl/drivers/lan/esLanControlTask.h"
 #include "RouterControl/drivers/lan/npLanControlTask.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
+#include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
@@ -93,6 +94,12 @@ void stopBoard(int) {
   if (rebootInProgress.exchange(true)) {
     return;
   }
+  // From here the board takes no frame it is handed; one it took since its background's last
+  // period it says why it holds before it gives it up, so that a pair stopped together either
+  // comes back in its roles or the board that took the frame in between has said so.
+  bsp::kx7000FrameLeaving();
+  if (LegacyBkgd* background = LegacyBkgd::Find())
+    background->SayWhyItHoldsTheFrame();
   bsp::kx7000Reboot();
   bsp::kx7000RedundancyDisable();
   bsp::kx7000SetAlarm();
@@ -113,7 +120,7 @@ void rebootBoard() {
 }
 
 int activeBoard() {
-  return bsp::xptIsActive() != 0 && bsp::kx7000RedundancyState() == 3 ? 1 : 0;
+  return bsp::xptIsActive() != 0 && bsp::kx7000IsActiveBoard() ? 1 : 0;
 }
 
 void startBoardForget() {

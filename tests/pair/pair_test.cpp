@@ -59,6 +59,9 @@ class Pair : public ::testing::Test {
                                               std::to_string(std::hash<std::string>{}(info->name()) % 100000));
     fs::remove_all(root_);
     const fs::path frame = root_ / "F";
+    // The PC programs the test runs (netprobe) read the settings of an installation of the
+    // test's own, not whatever the machine's holds (a multicast interface of another network).
+    ::setenv("CORVANE_ROOT", (root_ / "pc").c_str(), 1);
     ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + frame.string()).c_str()), 0);
     link_ = test::FreeLoopbackPort(SOCK_DGRAM);
     for (int i = 0; i < 2; ++i) {
@@ -804,6 +807,41 @@ INSTANTIATE_TEST_SUITE_P(Frame, StartsTogether, ::testing::ValuesIn(AllStartsTog
                            PrintTo(info.param, &name);
                            return name.str();
                          });
+
+// A pair stopped together (SIGTERM to both boards, the active board's a moment first or last)
+// comes back in the roles it had: started together again, the board that was active is active.
+// Should the standby take the frame during the stop after all, the board says so in its event
+// log ("took control of the frame: its partner was lost").
+TEST_F(Steps, APairStoppedTogetherComesBackInItsRolesOrSaysWhy) {
+  StartBoth(0, 0);
+  ASSERT_EQ(Active(), 0);
+  Take(0, 3, 1);
+  ASSERT_GE(AwaitInStep(), 0);
+  for (const bool activeFirst : {true, false}) {
+    SCOPED_TRACE(activeFirst ? "the active board stopped first" : "the standby stopped first");
+    const int active = Active();
+    ASSERT_GE(active, 0);
+    const int first = activeFirst ? active : active ^ 1;
+    Keep(first), Keep(first ^ 1);
+    ::kill(boards_[first]->pid(), SIGTERM);
+    ::kill(boards_[first ^ 1]->pid(), SIGTERM);
+    for (int i : {first, first ^ 1}) {
+      boards_[i]->WaitExit();
+      lives_[i].push_back(boards_[i]->out() + boards_[i]->err());
+      boards_[i].reset();
+    }
+    const bool standbySaysWhy = lives_[active ^ 1].back().find(
+                                    "Reinitializing status because this board took control of the frame: its partner "
+                                    "was lost") != std::string::npos;
+    StartBoth(0, 0);
+    const int back = Active();
+    EXPECT_TRUE(back == active || (back == (active ^ 1) && standbySaysWhy))
+        << "board " << Name(active) << " was active, board " << Name(back) << " is; the other's log:\n"
+        << lives_[active ^ 1].back();
+    ASSERT_GE(AwaitInStep(), 0);
+  }
+  Verify();
+}
 
 // Every change of the active board is an event naming why the board took the frame: its
 // partner lost, an operator's ask at this board, its partner away for the lone wait, its own

@@ -4,7 +4,8 @@
 // on L0 that board 1 carries out switches L0 and L1 in frame F and goes to board 2 as a peer
 // switch for L2. The standby carries out nothing: whatever protocol or panel asks it, it
 // switches no crosspoint in either frame, sends no peer switch and acknowledges nothing; a take
-// both boards of the pair hear switches the other frame once.
+// both boards of the pair hear switches the other frame once. Nor does the standby make a lock,
+// protect, unlock, unprotect or salvo asked of it: its table follows the active board's.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -56,9 +57,11 @@ Bytes EsDatagram(const Bytes& body, std::uint8_t device = kDevice) {
   d.insert(d.end(), body.begin(), body.end());
   return d;
 }
-const Bytes kTake = {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03};  // L0: IN7 to OUT3
-const Bytes kAskMatrix = {0x22, 0x41};                           // read the matrix pointer
-const Bytes kMatrixIs = {0x23, 0x01, 0x41, 0x00, 0x02};          // its answer
+const Bytes kTake = {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03};   // L0: IN7 to OUT3
+const Bytes kTake5 = {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05};  // L0: IN7 to OUT5
+const Bytes kTake6 = {0x42, 0x00, 0x00, 0x00, 0x08, 0x00, 0x06};  // L0: IN8 to OUT6 (L0 gives an input one output)
+const Bytes kAskMatrix = {0x22, 0x41};                            // read the matrix pointer
+const Bytes kMatrixIs = {0x23, 0x01, 0x41, 0x00, 0x02};           // its answer
 
 class StandbyTakes : public ::testing::Test {
  public:
@@ -66,6 +69,9 @@ class StandbyTakes : public ::testing::Test {
     root_ = fs::path(::testing::TempDir()) / ("standby_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
+    // The PC programs the test runs (netprobe) read the settings of an installation of the
+    // test's own, not whatever the machine's holds (a multicast interface of another network).
+    ::setenv("CORVANE_ROOT", (root_ / "pc").c_str(), 1);
     // The two-router set with board 2's L2 following board 1's L0; board 2 needs a line of
     // serial ports of its own to start.
     const fs::path set = root_ / "set.txt";
@@ -75,6 +81,9 @@ class StandbyTakes : public ::testing::Test {
       for (std::string line; std::getline(in, line);) {
         if (line.starts_with("level switcher=PEER name=VIDEO board=2 "))
           line += " follow=0";
+        // The panels' key of L2 carries the switch flag: a take of every level asks L2 too.
+        if (line.starts_with("level-set name=KEYS "))
+          line.replace(line.find("PEER:2,"), 7, "PEER:2:S,");
         out << line << "\n";
       }
       out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n";
@@ -188,6 +197,109 @@ class StandbyTakes : public ::testing::Test {
     return replies;
   }
 
+  // Connects to board `i`'s TNP port as TNPDESK and sends `frame`: the board closes the
+  // connection without an answer.
+  void ExpectTnpClosedUnanswered(int i, const std::string& frame) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000006);  // TNPDESK
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(tnp_[i]);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+      (void)!::write(fd, frame.data(), frame.size());
+      EXPECT_EQ(test::ReadUntil(sockets_[i], fd, "closed"), "closed");
+    }
+    ::close(fd);
+  }
+  // Sends an ES body to board `i`'s port and then the matrix pointer query: the query's answer
+  // is the only datagram the board sends back (an acknowledgement is one with no data).
+  void ExpectEsQueryAnsweredAlone(int i, const Bytes& body) {
+    SendEs(i, body);
+    SendEs(i, kAskMatrix);
+    const std::vector<Bytes> replies = EsRepliesUntilMatrix(i);
+    ASSERT_FALSE(replies.empty());
+    EXPECT_EQ(replies.size(), 1u) << "board " << i << " answered the request";
+  }
+  // What frame F's L0 and board 2's L2 carry on outputs 0 to 7 (the frame of each switch, which
+  // the active board's refresh renews, left out).
+  std::string Crosspoints() const {
+    static const std::regex frame(R"((\n +[0-9]+ +[0-9]+) [0-9]+(?=\n))");
+    return std::regex_replace(Shell(0, "matrixShow 0,0,8") + Shell(2, "matrixShow 2,0,8"), frame, "$1");
+  }
+  // The lock and protect marks of L0's outputs 0 to 7 in board `i`'s table, with the panel that
+  // holds each.
+  std::string Locks(int i) const {
+    static const std::regex physical(R"(\n +([0-9]+) +(-?[0-9]+) +([0-9]+) +([0-9]+) ([0-9A-F]{4})\|)");
+    const std::string rows = Shell(i, "statusShow 0,0,8");
+    std::string locks;
+    for (std::sregex_iterator m(rows.begin(), rows.end(), physical), end; m != end; ++m) {
+      const unsigned word = std::stoul((*m)[5], nullptr, 16);
+      if ((word & 0x0006) != 0)
+        locks += "out " + (*m)[1].str() + ((word & 0x0002) != 0 ? " locked" : "") +
+                 ((word & 0x0004) != 0 ? " protected" : "") + " by " + (*m)[4].str() + "\n";
+    }
+    return locks;
+  }
+
+  // Writes DESK4's `request` (a whole frame) and then its level pointer query to board `i`'s
+  // serial line of port 2: the query's answer comes alone, nothing for the request before it.
+  void ExpectSerialQueryAnsweredAlone(int i, const Bytes& request) {
+    // DESK4 at address 4: its queries of the matrix and the level pointer, with their answers.
+    const Bytes ask = {0x02, 0x04, 0x02, 0x22, 0x41, 0x97};
+    const Bytes answer = {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94};
+    const Bytes askLevel = {0x02, 0x04, 0x02, 0x22, 0x42, 0x96};
+    const Bytes level = {0x02, 0x05, 0x23, 0x01, 0x42, 0x00, 0x02, 0x93};
+    int line = -1;
+    for (int round = 0; round < test::kMaxRounds && line < 0; ++round) {
+      line = ::open((dirs_[i] / "port2").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (line < 0)
+        Shell(i, "tickAdvance 1");
+    }
+    ASSERT_GE(line, 0) << "board " << i << "'s port 2 never opened";
+    termios mode{};
+    ::tcgetattr(line, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(line, TCSANOW, &mode);
+    // What the line brings back once `bytes` are written, read until it ends with `until` or
+    // `ticks` of the frame's time passed.
+    const auto exchange = [&](const Bytes& bytes, const Bytes& until, int ticks) {
+      Bytes heard;
+      if (::write(line, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        return heard;
+      const auto done = [&] {
+        return heard.size() >= until.size() && std::equal(until.begin(), until.end(), heard.end() - until.size());
+      };
+      for (int round = 0; round < ticks && !done(); ++round) {
+        Shell(i, "tickAdvance 1");
+        pollfd p{line, POLLIN, 0};
+        while (::poll(&p, 1, 50) == 1) {
+          std::uint8_t chunk[64];
+          const ssize_t n = ::read(line, chunk, sizeof chunk);
+          if (n <= 0)
+            break;
+          heard.insert(heard.end(), chunk, chunk + n);
+        }
+      }
+      return heard;
+    };
+    // The card's port serves the line once it runs: the matrix query alone, asked again until
+    // then. Then the request and the level query: what comes before the level's answer, but
+    // for late answers of the matrix query, would be the request's.
+    bool serving = false;
+    for (int round = 0; round < test::kMaxRounds / 30 && !serving; ++round)
+      serving = exchange(ask, answer, 30) == answer;
+    ASSERT_TRUE(serving) << "board " << i << "'s port 2 never answered the query";
+    Bytes both = request;
+    both.insert(both.end(), askLevel.begin(), askLevel.end());
+    Bytes heard = exchange(both, level, test::kMaxRounds);
+    ::close(line);
+    while (heard.size() > level.size() && std::equal(answer.begin(), answer.end(), heard.begin()))
+      heard.erase(heard.begin(), heard.begin() + static_cast<long>(answer.size()));
+    EXPECT_EQ(heard, level) << "the query's answer alone (an acknowledgement is 02 00 00)";
+  }
+
   // After a take of `input` to `output` of L0 that both boards of the pair heard: frame F's
   // active board switched it, board 2 its follower, and board 2 counts one request from the
   // pair more than `before` (and `heardItself` of the asker's own); the standby sent it nothing
@@ -244,77 +356,12 @@ const Way kWays[] = {
        EXPECT_EQ(replies.size(), 1u) << "the standby answered the take (an acknowledgement is a datagram with no data)";
      }},
     {"a TNP panel on the LAN: the connection is closed unanswered",
-     [](StandbyTakes& t) {
-       const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-       sockaddr_in from{}, to{};
-       from.sin_family = to.sin_family = AF_INET;
-       from.sin_addr.s_addr = htonl(0x7F000006);  // TNPDESK
-       to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-       to.sin_port = htons(t.tnp_[1]);
-       ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
-       if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
-         const std::string salvo = TnpFrame("TS\tEVE");
-         (void)!::write(fd, salvo.data(), salvo.size());
-         EXPECT_EQ(test::ReadUntil(t.sockets_[1], fd, "closed"), "closed");
-       }
-       ::close(fd);
-     }},
+     [](StandbyTakes& t) { t.ExpectTnpClosedUnanswered(1, TnpFrame("TS\tEVE")); }},
     {"an ES control panel on the serial line of port 2: no acknowledgement, the query after it answered",
      [](StandbyTakes& t) {
-       // DESK4 at address 4: its take of IN7 to OUT3 of L0, and its queries of the matrix and
-       // the level pointer, with their answers.
-       const Bytes take = {0x02, 0x04, 0x09, 0x01, 0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03, 0x02, 0xA4};
-       const Bytes ask = {0x02, 0x04, 0x02, 0x22, 0x41, 0x97};
-       const Bytes answer = {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94};
-       const Bytes askLevel = {0x02, 0x04, 0x02, 0x22, 0x42, 0x96};
-       const Bytes level = {0x02, 0x05, 0x23, 0x01, 0x42, 0x00, 0x02, 0x93};
-       int line = -1;
-       for (int round = 0; round < test::kMaxRounds && line < 0; ++round) {
-         line = ::open((t.dirs_[1] / "port2").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-         if (line < 0)
-           t.Shell(1, "tickAdvance 1");
-       }
-       ASSERT_GE(line, 0) << "the standby's port 2 never opened";
-       termios mode{};
-       ::tcgetattr(line, &mode);
-       ::cfmakeraw(&mode);
-       ::tcsetattr(line, TCSANOW, &mode);
-       // What the line brings back once `bytes` are written, read until it ends with `until` or
-       // `ticks` of the frame's time passed.
-       const auto exchange = [&](const Bytes& bytes, const Bytes& until, int ticks) {
-         Bytes heard;
-         if (::write(line, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-           return heard;
-         const auto done = [&] {
-           return heard.size() >= until.size() && std::equal(until.begin(), until.end(), heard.end() - until.size());
-         };
-         for (int round = 0; round < ticks && !done(); ++round) {
-           t.Shell(1, "tickAdvance 1");
-           pollfd p{line, POLLIN, 0};
-           while (::poll(&p, 1, 50) == 1) {
-             std::uint8_t chunk[64];
-             const ssize_t n = ::read(line, chunk, sizeof chunk);
-             if (n <= 0)
-               break;
-             heard.insert(heard.end(), chunk, chunk + n);
-           }
-         }
-         return heard;
-       };
-       // The card's port serves the line once it runs: the matrix query alone, asked again until
-       // then. Then the take and the level query: what comes before the level's answer, but for
-       // late answers of the matrix query, would be the take's.
-       bool serving = false;
-       for (int round = 0; round < test::kMaxRounds / 30 && !serving; ++round)
-         serving = exchange(ask, answer, 30) == answer;
-       ASSERT_TRUE(serving) << "the standby's port 2 never answered the query";
-       Bytes both = take;
-       both.insert(both.end(), askLevel.begin(), askLevel.end());
-       Bytes heard = exchange(both, level, test::kMaxRounds);
-       ::close(line);
-       while (heard.size() > level.size() && std::equal(answer.begin(), answer.end(), heard.begin()))
-         heard.erase(heard.begin(), heard.begin() + static_cast<long>(answer.size()));
-       EXPECT_EQ(heard, level) << "the query's answer alone (an acknowledgement is 02 00 00)";
+       // DESK4 at address 4: its take of IN7 to OUT3 of L0.
+       t.ExpectSerialQueryAnsweredAlone(1,
+                                        {0x02, 0x04, 0x09, 0x01, 0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03, 0x02, 0xA4});
      }},
     {"the cell panel: refused",
      [](StandbyTakes& t) {
@@ -355,6 +402,99 @@ TEST_F(StandbyTakes, TheStandbySwitchesNothingAnywhereAndATakeThePairHearsTwiceS
   SwitchedOnceBy(before, 3, 7);
 }
 
+// The active board locks OUT5 and protects OUT6 for DESK3, and the standby follows both into its
+// table. Then the standby is asked by ES on the LAN, by an ES panel on its serial line and by TNP
+// on the LAN to lock, protect, unlock, unprotect or run a salvo: neither board's locks and
+// protects change, no crosspoint moves, and the standby acknowledges none of it.
+TEST_F(StandbyTakes, TheStandbyChangesNoLockNorProtectAndAcknowledgesNone) {
+  // The standby follows a lock or protect of an output that carries a take (the status it
+  // hears of an output without one says nothing): IN7 goes to OUT5 and IN8 to OUT6 first.
+  const std::regex taken(R"(\n +5 +7 .*\n +6 +8 )");
+  SendEs(0, kTake5);
+  SendEs(0, kTake6);
+  for (int round = 0; round < test::kMaxRounds && !std::regex_search(Shell(1, "statusShow 0,5,2"), taken); ++round)
+    Advance(1);
+  ASSERT_TRUE(std::regex_search(Shell(1, "statusShow 0,5,2"), taken)) << "the standby follows the takes";
+  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05});
+  SendEs(0, {0x7B, 0x00, 0x00, 0x00, 0x07, 0x00, 0x06});
+  const std::string held = "out 5 locked by 3\nout 6 protected by 3\n";
+  for (int round = 0; round < test::kMaxRounds && Locks(1) != held; ++round) Advance(1);
+  ASSERT_EQ(Locks(0), held) << "the active board's locks";
+  ASSERT_EQ(Locks(1), held) << "the standby follows the active board's locks";
+  const Seen before = Now();
+  const std::string crosspoints = Crosspoints();
+  struct Ask {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Ask asks[] = {
+      {"an ES lock of OUT3 on the LAN",
+       [&] {
+         ExpectEsQueryAnsweredAlone(1, {0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03});
+       }},
+      {"an ES protect of OUT4 on the LAN",
+       [&] {
+         ExpectEsQueryAnsweredAlone(1, {0x7B, 0x00, 0x00, 0x00, 0x07, 0x00, 0x04});
+       }},
+      {"an ES unlock of OUT5 on the LAN",
+       [&] {
+         ExpectEsQueryAnsweredAlone(1, {0x45, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05});
+       }},
+      {"an ES unprotect of OUT6 on the LAN",
+       [&] {
+         ExpectEsQueryAnsweredAlone(1, {0x7C, 0x00, 0x00, 0x00, 0x07, 0x00, 0x06});
+       }},
+      {"an ES salvo on the LAN",
+       [&] {
+         ExpectEsQueryAnsweredAlone(1, {0x62, 0x00, 0x00});
+       }},
+      {"an ES lock of OUT3 by the panel on the serial line",
+       [&] {
+         ExpectSerialQueryAnsweredAlone(1,
+                                        {0x02, 0x04, 0x09, 0x01, 0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03, 0x02, 0xA2});
+       }},
+      {"a TNP protect of OUT3 on the LAN: the connection is closed unanswered",
+       [&] { ExpectTnpClosedUnanswered(1, TnpFrame("PI\t3\t1")); }},
+  };
+  for (const Ask& a : asks) {
+    SCOPED_TRACE(a.name);
+    a.ask();
+    if (HasFatalFailure())
+      return;
+    Advance(60);
+    EXPECT_EQ(Locks(0), held) << "the active board's locks changed";
+    EXPECT_EQ(Locks(1), held) << "the standby's locks changed";
+    // The active board refreshes what its crosspoints carry: they are compared, not counted.
+    EXPECT_EQ(Crosspoints(), crosspoints) << "a crosspoint moved";
+    const Seen after = Now();
+    EXPECT_EQ(after.switches[1], before.switches[1]) << "the standby switched";
+    EXPECT_EQ(after.peerSwitchesByStandby, 0) << "the standby sent peer switches";
+  }
+}
+
+// A take of every level (ES level 0xFF) of IN7 to OUT3 on the active board: frame F switches L0
+// and L1 once each and board 2 its L2, which follows L0 and is also asked for itself, once; the
+// pair sends board 2 one request for it.
+TEST_F(StandbyTakes, ATakeOfEveryLevelSwitchesEachLevelOfEachFrameOnce) {
+  const Seen before = Now();
+  SendEs(0, {0x42, 0x00, 0xFF, 0x00, 0x07, 0x00, 0x03});
+  const auto rows = [](const std::string& log, int level) {
+    const std::regex row("\n[0-9]+ " + std::to_string(level) + " 3 7 ");
+    return std::distance(std::sregex_iterator(log.begin(), log.end(), row), {});
+  };
+  const auto switched = [&] {
+    const std::string a = Shell(0, "matrixLog 100000");
+    return rows(a, 0) > 0 && rows(a, 1) > 0 && rows(Shell(2, "matrixLog 100000"), 2) > 0;
+  };
+  for (int round = 0; round < test::kMaxRounds && !switched(); ++round) Advance(1);
+  Advance(30);  // a second switch of a level would come within these frames
+  const std::string a = Shell(0, "matrixLog 100000"), c = Shell(2, "matrixLog 100000");
+  EXPECT_EQ(rows(a, 0), 1) << a;
+  EXPECT_EQ(rows(a, 1), 1) << a;
+  EXPECT_EQ(rows(c, 2), 1) << c;
+  SwitchedOnceBy(before, 3, 7);
+}
+
 // The control center's list of one take (panel 5, a switch request of the legacy link to the
 // request group, which both boards of the pair hear): the active board switches it and the
 // standby follows it into its table, and board 2 counts exactly one request from the pair for
@@ -373,6 +513,7 @@ TEST_F(StandbyTakesOwnNetwork, AListOfTakesThePairHearsSwitchesTheOtherFrameOnce
   body += "00003101";
   for (int w : {0, 1, /* the entry: */ 0, 1, 0, 8, 4, 5, 0}) word(w);
   test::Program probe({NETPROBE, "--port", std::to_string(link_), "send", "0x8020", body});
-  ASSERT_EQ(probe.Finish().code, 0);
+  const auto probed = probe.Finish();
+  ASSERT_EQ(probed.code, 0) << probed.err;
   SwitchedOnceBy(before, 4, 8, 1);  // board 2 hears the group's request too (none of its levels)
 }

@@ -258,6 +258,36 @@ TEST_F(Programs, TheDemoNamesEveryTaskAndItsLastHintRunsAsPrinted) {
   EXPECT_NE(listed.out.find("Path\\"), std::string::npos) << listed.out;
 }
 
+// scripts/virtual-pair counts a board as running only by the process that holds its folder's
+// lock. A pid that an ended board left in its lock and that another process has now is no
+// board: kill and stop leave that process alone. The lock's holder is the board: kill ends it.
+TEST_F(Programs, TheVirtualPairJudgesABoardByTheProcessThatHoldsItsLock) {
+  const std::string script = (source() / "scripts/virtual-pair").string();
+  const fs::path folder = dir / "pair", lock = folder / "a" / "board.lock";
+  test::Program other({"/bin/sleep", "600"});  // the process that has an ended board's pid now
+  ASSERT_GT(other.pid(), 0);
+  for (const char* board : {"a", "b"}) write(folder / board / "board.lock", std::to_string(other.pid()) + "\n");
+  const auto killed = test::Run({script, "kill", "a", folder.string()});
+  EXPECT_EQ(killed.code, 1);
+  EXPECT_NE(killed.err.find("does not run"), std::string::npos) << killed.err;
+  const auto stopped = test::Run({script, "stop", folder.string()});
+  EXPECT_EQ(stopped.code, 0) << stopped.err;
+  EXPECT_EQ(::kill(other.pid(), 0), 0) << "the process that is no board was signalled";
+
+  test::Program holder({"/usr/bin/flock", "--no-fork", "--exclusive", lock.string(), "/bin/sleep", "600"});
+  ASSERT_GT(holder.pid(), 0);
+  // The holder has the lock once a try to take it fails (a bound only as the last guard).
+  for (int round = 0; round < 3000 && test::Run({"/usr/bin/flock", "--nonblock", lock.string(), "true"}).code == 0;
+       ++round)
+    ::usleep(10000);
+  write(lock, std::to_string(holder.pid()) + "\n");
+  const auto ended = test::Run({script, "kill", "a", folder.string()});
+  EXPECT_EQ(ended.code, 0) << ended.err;
+  EXPECT_EQ(holder.WaitExit(std::chrono::seconds(60)), 128 + SIGKILL) << "the lock's holder was ended";
+  other.Signal(SIGKILL);
+  other.WaitExit(std::chrono::seconds(60));
+}
+
 // The README's pair on one virtual clock, its commands run as typed (in a folder of the test's
 // own): the standby takes the active board's table over their legacy link, and when the active
 // board is killed it holds the frame with both takes, in its table and at its crosspoints.
@@ -314,8 +344,9 @@ TEST_F(Programs, TheReadmesVirtualPairKeepsItsTakesThroughTheFailover) {
       answers[line.substr(std::string("scripts/virtual-pair ").size(), 1)] = run.out;
   }
   const std::string& b = answers["b"];
-  EXPECT_NE(b.find("Board    : SLAVE, ACTIVE"), std::string::npos)
-      << said << "a's console:\n" << slurp(frame / "a.out") << "b's console:\n" << slurp(frame / "b.out");
+  EXPECT_NE(b.find("Board    : SLAVE, ACTIVE"), std::string::npos) << said << "a's console:\n"
+                                                                   << slurp(frame / "a.out") << "b's console:\n"
+                                                                   << slurp(frame / "b.out");
   EXPECT_EQ(slurp(frame / "a.out").find("the legacy link sends nothing"), std::string::npos) << slurp(frame / "a.out");
   EXPECT_EQ(slurp(frame / "b.out").find("the legacy link sends nothing"), std::string::npos) << slurp(frame / "b.out");
   // Each take of board a (input to output, from its matrixLog) is at board b's crosspoint.
@@ -927,17 +958,18 @@ TEST_F(Programs, ComToolAndTheActivatorAnswerHelpAnywhereAndNameTheWordTheyRefus
                   {{}, 2, "", "comtool: a command is missing\nusage: comtool"},
               },
               dir);
-  expectCases("corvane-activator",
-              {
-                  {{"--listen", "::1", "--help"}, 0, "usage: corvane-activator", ""},
-                  {{"stray", "-h"}, 0, "usage: corvane-activator", ""},
-                  {{"--listen", "*", "--version"}, 0, "corvane-activator ", ""},
-                  {{"stray"}, 2, "", "corvane-activator: unexpected argument stray\nusage: corvane-activator"},
-                  {{"--listen", "::1", "--bogus"}, 2, "", "unknown option --bogus\nusage: corvane-activator"},
-                  {{"--listen"}, 2, "", "corvane-activator: --listen needs an address\nusage: corvane-activator"},
-                  {{"--listen", "pc7"}, 2, "", "--listen pc7: not an address (give one such as 192.0.2.7, ::1 or *)\nusage:"},
-              },
-              dir);
+  expectCases(
+      "corvane-activator",
+      {
+          {{"--listen", "::1", "--help"}, 0, "usage: corvane-activator", ""},
+          {{"stray", "-h"}, 0, "usage: corvane-activator", ""},
+          {{"--listen", "*", "--version"}, 0, "corvane-activator ", ""},
+          {{"stray"}, 2, "", "corvane-activator: unexpected argument stray\nusage: corvane-activator"},
+          {{"--listen", "::1", "--bogus"}, 2, "", "unknown option --bogus\nusage: corvane-activator"},
+          {{"--listen"}, 2, "", "corvane-activator: --listen needs an address\nusage: corvane-activator"},
+          {{"--listen", "pc7"}, 2, "", "--listen pc7: not an address (give one such as 192.0.2.7, ::1 or *)\nusage:"},
+      },
+      dir);
   unsetenv("CORVANE_ROOT");
   EXPECT_EQ(entries(), std::vector<std::string>{});
 }

@@ -158,6 +158,7 @@ void boardStop() {
     running.fieldSource = -1;
   }
   if (kx7000LibReady()) {
+    kx7000FrameLeaving();
     kx7000Reboot();
     kx7000RedundancyDisable();
     kx7000WatchDogDisable();

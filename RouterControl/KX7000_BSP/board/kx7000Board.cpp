@@ -126,6 +126,14 @@ bool kx7000InFrame() {
   return hw().InFrame();
 }
 
+void kx7000FrameLeaving() {
+  {
+    IntGuard lock;
+    cm.leaving = true;
+  }
+  hw().MarkLeaving();
+}
+
 void kx7000FrameEngaged() {
   hw().MarkEngaged();
 }
@@ -197,6 +205,7 @@ void kx7000LibReset() {
   cm.redundancyReady = 0;
   cm.relinquishPending = 0;
   cm.claim = cm.taken = ControlCause::kNone;
+  cm.leaving = false;
   cm.button = nullptr;
   for (int h = 0; h < kHooks; ++h) {
     cm.hooks[h].clear();

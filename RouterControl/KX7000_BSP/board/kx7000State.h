@@ -106,6 +106,8 @@ struct BoardState {
   int redundancyReady = 0;
   ControlCause claim = ControlCause::kNone;  // why this board last asked for the frame
   ControlCause taken = ControlCause::kNone;  // why it last took control
+  // Set once the board's stop has begun (kx7000FrameLeaving): it answers no grant of the frame.
+  bool leaving = false;
   rtos::SEM_ID readySem = nullptr;
   int diag = 0;
   void* reenableTimer = nullptr;

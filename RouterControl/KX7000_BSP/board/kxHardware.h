@@ -123,6 +123,10 @@ class KxHardware {
     if (arbiter_)
       arbiter_->MarkEngaged();
   }
+  void MarkLeaving() {
+    if (arbiter_)
+      arbiter_->MarkLeaving();
+  }
   int WatchdogExpiries() const { return watchdogExpiries_; }
 
  private:

@@ -31,6 +31,8 @@ struct FrameArbiter::Shared {
   std::uint8_t grant[2];
   // Whether the board in each slot has engaged (runs its routing) in its present life.
   std::uint8_t engaged[2];
+  // Whether the board in each slot is leaving (its stop has begun) in its present life.
+  std::uint8_t leaving[2];
 };
 
 namespace {
@@ -87,7 +89,7 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
     private_ = std::make_unique<Shared>();
     shared_ = private_.get();
     *shared_ =
-        Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}, 0, 0, {0, 0}, {0, 0}};
+        Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}};
     return;
   }
   frameFd_ = ::open(frameFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -111,13 +113,14 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   shared_ = static_cast<Shared*>(map);
   Lock();
   if (shared_->magic != Shared::kMagic) {
-    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}, 0, 0, {0, 0}, {0, 0}};
+    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}};
   }
   // A board that starts in a slot starts idle with nothing claimed.
   shared_->control[slot_] = 0;
   shared_->state[slot_] = kIdle;
   shared_->pid[slot_] = static_cast<std::int32_t>(::getpid());
   shared_->engaged[slot_] = 0;
+  shared_->leaving[slot_] = 0;
   // An owner that died with the frame in its hands holds it no more: the frame is free, and a
   // board joining it is not handed control as a standby would be at its partner's death.
   if (shared_->owner == slot_ || (shared_->owner >= 0 && !SlotAlive(shared_->owner))) {
@@ -273,6 +276,12 @@ void FrameArbiter::MarkEngaged() {
   Unlock();
 }
 
+void FrameArbiter::MarkLeaving() {
+  Lock();
+  shared_->leaving[slot_] = 1;
+  Unlock();
+}
+
 FrameArbiter::View FrameArbiter::Poll() {
   Lock();
   View view = Arbitrate(false);
@@ -295,6 +304,8 @@ FrameArbiter::View FrameArbiter::Poll() {
 //   enabled redundancy (it held back for that board);
 // - each grant is kept with how it came: handed over (the owner died, or let go when its
 //   partner had not asked for the frame), taken alone, or claimed;
+// - an owner that is leaving (its stop has begun) and lets go keeps the frame, inactive, until
+//   it has ended: only then is the frame handed over;
 // - the slot that becomes active is remembered as the last active one, and opens the frame's
 //   next generation.
 FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
@@ -311,8 +322,13 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
   if (s.owner >= 0) {
     int o = s.owner;
     int p = o ^ 1;
-    bool letGo = !alive[o] || ((s.state[o] == kActive || s.state[o] == kRelinquish) && !(ctl[o] & kCtlTake));
-    if (letGo) {
+    const bool lets = (s.state[o] == kActive || s.state[o] == kRelinquish) && !(ctl[o] & kCtlTake);
+    const bool letGo = !alive[o] || (lets && !s.leaving[o]);
+    if (alive[o] && lets && s.leaving[o]) {
+      // A board whose stop has begun lets go: the frame stays its own, inactive, until it has
+      // ended, and is handed over then; a partner whose stop begins meanwhile is not given it.
+      s.state[o] = kIdle;
+    } else if (letGo) {
       // A partner that asked for the frame (soft activate) and was given it claimed it; one
       // that did not ask lost its partner (dead, or stopping for a reboot).
       const bool asked = alive[o] && s.state[o] == kRelinquish && (ctl[p] & kCtlSoftActivate);

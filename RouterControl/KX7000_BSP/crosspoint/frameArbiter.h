@@ -75,6 +75,10 @@ class FrameArbiter {
   // owner that ends or lets go before it engaged (still starting: rebooting onto downloaded
   // code, say) is not handed to its partner: it is free, and goes as at a start.
   void MarkEngaged();
+  // Marks this board leaving (its stop has begun) for the rest of its life. The frame it lets
+  // go of then is handed to its partner only once the board has ended: until then the frame
+  // stays its own, inactive, so a partner whose own stop begins meanwhile is not given it.
+  void MarkLeaving();
 
   // The state of either slot as the frame holds it (for show commands and tests).
   State StateOf(int slot) const;

@@ -67,7 +67,12 @@ void redundancyInt() {
   hw().Out16(kPortIntr, hw().In16(kPortIntr));
   cm.status = hw().In16(kPortControl);
   switch ((cm.status >> 8) & 3) {
-    case 1:
+    case kRedundancyTakeControl:
+      // A board whose stop has begun takes no control it is handed: it would hold the frame
+      // for the moments of its stop only, and be the frame's last active board at the next
+      // start. The grant stays unanswered; the frame is free once the board has ended.
+      if (cm.leaving)
+        break;
       // Why the frame came: handed over at the partner's loss, left alone after the lone
       // wait, or asked for (at the start, for a later table, by an operator).
       cm.taken = hw().Grant() == FrameArbiter::kGrantPartnerGone ? ControlCause::kPartnerLost
@@ -79,7 +84,7 @@ void redundancyInt() {
       cm.control = static_cast<std::uint16_t>((cm.control & ~kCtlSoft) | kCtlTake);
       writeControl();
       break;
-    case 2: {
+    case kRedundancyRelinquish: {
       bool executing = false;
       for (const auto& b : xpt.bank) {
         executing = executing || b.state == kBankExecuting;
@@ -91,7 +96,7 @@ void redundancyInt() {
       }
       break;
     }
-    case 3:
+    case kRedundancyActive:
       runHook(kHookActive);
       xptSetMode(XPT_ACTIVE);
       cm.control &= ~kCtlSoft;
@@ -110,6 +115,13 @@ using namespace detail;
 
 int kx7000RedundancyState() {
   return (hw().In16(kPortControl) >> 8) & 3;
+}
+// The states the board reads are the frame arbiter's own.
+static_assert(kRedundancyIdle == FrameArbiter::kIdle && kRedundancyTakeControl == FrameArbiter::kTakeControl &&
+              kRedundancyRelinquish == FrameArbiter::kRelinquish && kRedundancyActive == FrameArbiter::kActive);
+
+bool kx7000IsActiveBoard() {
+  return kx7000RedundancyState() == kRedundancyActive;
 }
 int kx7000RedundancyStatus() {
   return cm.status;

@@ -47,7 +47,7 @@ TEST_F(EtherMonitorTest, DeadLinkReportedOnceWithItsTrueDuration) {
     }
   }
   EXPECT_EQ(hw().DisplayCode(), 5);
-  EXPECT_EQ(kx7000RedundancyState(), 0) << "the master in control gives it up";
+  EXPECT_EQ(kx7000RedundancyState(), kRedundancyIdle) << "the master in control gives it up";
   link_ = true;
   Rounds(1);
   EXPECT_EQ(Count(10), 1);

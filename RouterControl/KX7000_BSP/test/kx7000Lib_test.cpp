@@ -395,7 +395,7 @@ class RedundancyTest : public BoardFixture {
 };
 
 TEST_F(RedundancyTest, LoneMasterIsActive) {
-  EXPECT_EQ(kx7000RedundancyState(), 3);
+  EXPECT_TRUE(kx7000IsActiveBoard());
   EXPECT_NE(xptIsActive(), 0);
   EXPECT_TRUE(kx7000IsMaster());
   EXPECT_FALSE(kx7000IsRemoteActive());
@@ -424,7 +424,7 @@ TEST_F(RedundancyTest, RelinquishWaitsForTheExecutingBank) {
 TEST_F(RedundancyTest, ActivateButtonInhibitedForOneSecondAfterRelinquish) {
   PartnerAsksForControl();
   hw().PollFrame();
-  EXPECT_EQ(kx7000RedundancyState(), 0);
+  EXPECT_EQ(kx7000RedundancyState(), kRedundancyIdle);
   EXPECT_TRUE(hw().ControlWord() & 0x0400);
   Advance(std::chrono::milliseconds(990));
   EXPECT_TRUE(hw().ControlWord() & 0x0400);
@@ -444,7 +444,7 @@ TEST_F(RedundancyTest, PartnerGoneHandsControlBackWithHooksInOrder) {
   partner_.reset();  // the active partner dies
   Fields(1);
   EXPECT_EQ(hookLog(), (std::vector<std::string>{"take1", "take2", "active"}));
-  EXPECT_EQ(kx7000RedundancyState(), 3);
+  EXPECT_TRUE(kx7000IsActiveBoard());
   EXPECT_NE(xptIsActive(), 0);
 }
 
@@ -473,14 +473,69 @@ TEST_F(RedundancyTest, ABoardStoppingForItsRebootNeverTakesTheFrameBack) {
   kx7000SoftActivate();
   Fields(120);  // two seconds of the board's fields
   EXPECT_EQ(partner_->StateOf(1), FrameArbiter::kActive) << "the stopping board's soft activate asks nothing";
-  EXPECT_NE(kx7000RedundancyState(), 3);
+  EXPECT_FALSE(kx7000IsActiveBoard());
   EXPECT_EQ(xptIsActive(), 0);
   partner_->WriteControl(FrameArbiter::kCtlEnable);  // the partner lets go
   Fields(1);
-  EXPECT_NE(kx7000RedundancyState(), 3) << "nothing is handed to a board that left the switching";
+  EXPECT_FALSE(kx7000IsActiveBoard()) << "nothing is handed to a board that left the switching";
   EXPECT_EQ(kx7000FrameGeneration(), generation);
   kx7000RedundancyEnable();
   EXPECT_TRUE(kx7000RedundancyEnabled());
+}
+
+// The standby is handed the frame when its partner lets go, and becomes active; once its own
+// stop has begun it answers no such grant: the frame's last active board and generation stay
+// the partner's, so a pair stopped together comes back in the roles it had.
+TEST_F(RedundancyTest, ABoardWhoseStopHasBegunTakesNoFrameItIsHanded) {
+  const auto partnerTakesTheFrame = [this] {
+    PartnerAsksForControl();
+    hw().PollFrame();
+    ASSERT_EQ(partner_->StateOf(1), FrameArbiter::kTakeControl);
+    partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+    Fields(1);
+    ASSERT_EQ(partner_->StateOf(1), FrameArbiter::kActive);
+    ASSERT_FALSE(kx7000IsActiveBoard());
+  };
+  for (const bool leaving : {false, true}) {
+    SCOPED_TRACE(leaving ? "its stop begun" : "running");
+    partnerTakesTheFrame();
+    if (HasFatalFailure())
+      return;
+    const std::uint32_t generation = kx7000FrameGeneration();
+    if (leaving)
+      kx7000FrameLeaving();
+    partner_->WriteControl(FrameArbiter::kCtlEnable);  // the partner lets go (its stop)
+    Fields(120);
+    EXPECT_EQ(kx7000IsActiveBoard(), !leaving);
+    EXPECT_EQ(kx7000FrameGeneration(), leaving ? generation : generation + 1);
+    EXPECT_EQ(partner_->LastActive(), leaving ? 1 : 0) << "the frame's last active board";
+    if (!leaving) {
+      EXPECT_EQ(kx7000ControlCause(), ControlCause::kPartnerLost);
+    }
+  }
+}
+
+// An active partner whose stop has begun lets go of the frame: the frame stays the partner's,
+// inactive, while its process lives, and comes to this board once the partner has ended, as
+// at the loss of a partner.
+TEST_F(RedundancyTest, APartnerStoppingHandsTheFrameOverOnlyOnceItHasEnded) {
+  PartnerAsksForControl();
+  hw().PollFrame();
+  partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+  Fields(1);
+  ASSERT_EQ(partner_->StateOf(1), FrameArbiter::kActive);
+  const std::uint32_t generation = kx7000FrameGeneration();
+  partner_->MarkLeaving();
+  partner_->WriteControl(FrameArbiter::kCtlEnable);  // its stop lets go
+  Fields(120);
+  EXPECT_FALSE(kx7000IsActiveBoard()) << "handed over while the stopping partner lives";
+  EXPECT_EQ(partner_->StateOf(1), FrameArbiter::kIdle) << "the stopping partner is active no more";
+  EXPECT_FALSE(kx7000IsRemoteActive());
+  partner_.reset();  // its process ends
+  Fields(2);
+  EXPECT_TRUE(kx7000IsActiveBoard()) << "the frame comes once the partner has ended";
+  EXPECT_EQ(kx7000FrameGeneration(), generation + 1);
+  EXPECT_EQ(kx7000ControlCause(), ControlCause::kPartnerLost);
 }
 
 TEST_F(RedundancyTest, RemovingTheLastRoutineClearsTheHook) {

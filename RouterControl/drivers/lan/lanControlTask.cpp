@@ -5,15 +5,11 @@
 
 namespace rc {
 
-namespace {
-constexpr int kActiveState = 3;  // the redundancy state of the active board
-}
-
 LanControlTask::LanControlTask(const TaskParameters& params, const Feedback& feedback)
     : EpisodicTask(params, SYSTEM_ENGAGED), sinks(feedback) {}
 
 bool LanControlTask::ActiveBoard() {
-  return bsp::kx7000RedundancyState() == kActiveState;
+  return bsp::kx7000IsActiveBoard();
 }
 
 int LanControlTask::AddOutput(const WatchElement& watch) {

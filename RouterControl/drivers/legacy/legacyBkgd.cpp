@@ -82,7 +82,7 @@ const char* TakenBecause(bsp::ControlCause cause) {
 }  // namespace
 
 bool LegacyBkgd::Active() {
-  return bsp::kx7000RedundancyState() == 3;
+  return bsp::kx7000IsActiveBoard();
 }
 
 int LegacyBkgd::DependInit() {
@@ -115,10 +115,11 @@ int LegacyBkgd::PeriodicWork() {
     // A board that takes control sends its whole table again: the partner (once standby)
     // and the status servers then hold what this board drives. A board of a pair says why it
     // holds the frame now.
-    if (bsp::kx7000InFrame())
-      logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {TakenBecause(bsp::kx7000ControlCause())});
+    SayWhyItHoldsTheFrame();
     SetFirstTime();
   }
+  if (!active)
+    saidWhy = false;
   wasActive = active;
   if (partner.RequestDue() && !active)
     allStatusRequest = true;
@@ -140,6 +141,12 @@ int LegacyBkgd::PeriodicWork() {
   }
   server->LegacyServerTrigger();
   return 0;
+}
+
+void LegacyBkgd::SayWhyItHoldsTheFrame() {
+  if (!Active() || !bsp::kx7000InFrame() || saidWhy.exchange(true))
+    return;
+  logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {TakenBecause(bsp::kx7000ControlCause())});
 }
 
 void LegacyBkgd::SetFirstTime(std::uint32_t request) {

@@ -61,6 +61,11 @@ class LegacyBkgd : public PeriodicTask {
   int PrePeriodWork() override { return 0; }
   int PeriodicWork() override;
 
+  // Says, once a spell of control, why this board holds its frame (an event naming why it took
+  // it), when it holds it and has not said so yet: PeriodicWork says it at its next period, and
+  // a board that stops before then (its partner stopping with it, say) says it at its stop.
+  void SayWhyItHoldsTheFrame();
+
   // Restarts the fast sweep from (output 0, level 0), for the all-status request of word
   // `request` when not 0 (its initial-status-end names it).
   void SetFirstTime(std::uint32_t request = 0);
@@ -119,6 +124,7 @@ class LegacyBkgd : public PeriodicTask {
   bool firstTime = true;
   bool allStatusRequest = false;
   bool wasActive = false;
+  std::atomic<bool> saidWhy{false};  // the event of this spell of control was logged
   std::uint32_t sweepFor = 0;  // the request word of the all-status request the sweep began for
   Counters counters;
 };

@@ -62,7 +62,7 @@ LegacySwitchLogger::LegacySwitchLogger() {
 void LegacySwitchLogger::LogSwitch(const std::uint8_t* body, bool /*received*/) {
   using namespace formats::legacy;
   const std::uint16_t count = std::min<std::uint16_t>(formats::readBigEndian16(body + 6), kMaxSwitchEntries);
-  const bool active = bsp::kx7000RedundancyState() == 3;
+  const bool active = bsp::kx7000IsActiveBoard();
   const std::time_t now = rtos::BoardClock::seconds();
   const std::tm local = LocalTime::Broken(now);  // the board's zone, not the host's
   const std::uint32_t date = (static_cast<std::uint32_t>(local.tm_year & 0xFFF) << 16) |

@@ -266,7 +266,7 @@ void LegacyTask::RestartTranslators() {
 }
 
 bool LegacyTask::Active() const {
-  return bsp::kx7000RedundancyState() == 3;
+  return bsp::kx7000IsActiveBoard();
 }
 
 void LegacyTask::Dropped(std::uint32_t& counter, const char* why, std::uint16_t source) {

@@ -314,7 +314,7 @@ int ControlChannelInt::AllTransmittersDisable() {
 }
 
 void ControlChannelInt::TransmitterStateInit(int card) {
-  const int off = bsp::kx7000RedundancyState() == 3 ? 0 : 1;
+  const int off = bsp::kx7000IsActiveBoard() ? 0 : 1;
   if (bsp::serialTransmitterStateSet(bsp::serialIoAddrsGet(card), off) != 0) ++transmitterFailures_;
 }
 

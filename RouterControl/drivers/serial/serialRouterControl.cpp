@@ -14,10 +14,8 @@ std::array<SerialRouterControl*, SerialRouterControl::kPorts> SerialRouterContro
 
 namespace {
 
-constexpr int kRedundancyActive = 3;
-
 bool BoardIsActive() {
-  return bsp::kx7000RedundancyState() == kRedundancyActive;
+  return bsp::kx7000IsActiveBoard();
 }
 
 void PutBigEndian(std::uint8_t* at, std::uint16_t value) {

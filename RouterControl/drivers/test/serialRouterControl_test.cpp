@@ -70,7 +70,7 @@ TEST_F(SerialRouterControlTest, StandbyBoardQueuesOnlyStartUpRequestsAndMarksThe
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable);
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
   bsp::detail::hw().PollFrame();
-  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   EXPECT_EQ(control.AddTake(Record(4, 1, 1), SerialRouterControl::TAKE), 0);
   EXPECT_EQ(control.QueueCount(), 0) << "a take is dropped on a standby board";
   EXPECT_EQ(control.AddTake(Record(4, 0xFFFF, 0xFFFF), SerialRouterControl::STARTUP), 0);

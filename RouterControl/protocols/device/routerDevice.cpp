@@ -268,11 +268,11 @@ void RouterDevice::FinishResponse(const BoundaryInt::BoundaryMessage* message, A
   if (trace)
     rtos::logMsg("\nFinishResponse(1)");
   eventId = 0;
-  // A board that is not the active board of its frame acts on no take a panel asks of it (the
-  // accumulator holds every one back and says so), so none is acknowledged: the panel hears
-  // nothing of it, as the standby's other links answer no request. Its queries are answered as
-  // ever.
-  const bool heldBack = accumulator.TakeSwitchesHeldBack();
+  // A board that is not the active board of its frame acts on no take, lock, unlock, protect,
+  // unprotect or salvo a panel asks of it (the accumulator holds every one back and says so), so
+  // none is acknowledged: the panel hears nothing of it, as the standby's other links answer no
+  // request. Its queries are answered as ever.
+  const bool heldBack = accumulator.TakeRequestsHeldBack();
   const std::uint32_t result = accumulator.ScheduleActors();
   const bool acknowledge =
       !heldBack && asked == Acknowledge::kAsAsked && message != nullptr && message->acknowledge == 1;
@@ -908,6 +908,8 @@ void RouterDevice::ControlByIndexCmd(std::uint16_t source, std::uint16_t destina
 // A salvo's takes are left to the resolver's lock and protect check as the takes by name and
 // by index are (TNP's TS among them; see ControlByIndexCmd).
 void RouterDevice::SequenceConnect(std::uint16_t sequence) {
+  if (accumulator.HoldsBack())
+    return;  // a standby runs no salvo, not even an empty one, and acknowledges none
   const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
   const std::uint16_t takes = spec->GetNoSeqTakes(logicalPanel, sequence);
   for (std::uint16_t t = 0; t < takes; ++t) {

@@ -395,7 +395,7 @@ void EsRtrResponse::MSTAResponse() {
     return;
   Put(0x55);
   Put(0x02);
-  Put(bsp::kx7000RedundancyState() == 3 ? 1 : 0);
+  Put(bsp::kx7000IsActiveBoard() ? 1 : 0);
   Put(restart ? 1 : 0);
   restart = false;
 }

@@ -22,7 +22,6 @@ namespace {
 CellCp* theCellCp = nullptr;
 rtos::Mutex cellCpMutex;
 constexpr std::uint16_t kNoLevel = 0xFFFF;
-constexpr int kCellActiveState = 3;  // kx7000RedundancyState of the frame's active board
 }  // namespace
 
 CellCp& CellCp::Instance() {
@@ -75,7 +74,7 @@ int CellCp::Take(std::uint16_t input, std::uint16_t output) {
     return Refuse("Input outside the web configuration");
   if (output >= web.OutputCount())
     return Refuse("Output outside the web configuration");
-  if (bsp::kx7000RedundancyState() != kCellActiveState)
+  if (!bsp::kx7000IsActiveBoard())
     return Refuse("This board is the standby of its frame: it switches nothing");
   auto* actor = new LogicalSwitchActor(Actor::URGENT, nullptr);
   RCDataList& list = *actor->GetListPtr();

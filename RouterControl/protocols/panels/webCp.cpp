@@ -23,7 +23,6 @@ namespace {
 WebCp* theWebCp = nullptr;
 rtos::Mutex webCpMutex;
 constexpr std::uint16_t kWebCpNoLevel = 0xFFFF;
-constexpr int kWebActiveState = 3;  // kx7000RedundancyState of the frame's active board
 
 void CopyName(char (&to)[9], const std::string& from) {
   std::snprintf(to, sizeof to, "%.8s", from.c_str());
@@ -233,7 +232,7 @@ int WebCp::Switch(const char* ipAddress) {
   const Slot& slot = slots_[k];
   if (config.Level() == kWebCpNoLevel)
     return Refuse("No web level in the configuration");
-  if (bsp::kx7000RedundancyState() != kWebActiveState)
+  if (!bsp::kx7000IsActiveBoard())
     return Refuse("This board is the standby of its frame: it switches nothing");
   auto* actor = new LogicalSwitchActor(Actor::URGENT, nullptr);
   RCDataList& list = *actor->GetListPtr();

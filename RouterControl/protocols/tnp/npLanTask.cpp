@@ -30,7 +30,6 @@ std::int32_t npLanDebugCp = 0;
 namespace {
 
 constexpr int kBacklog = 4;
-constexpr int kActive = 3;  // the redundancy state of the active board
 NpLanTask* instance = nullptr;
 
 std::string dotted(std::uint32_t address) {
@@ -185,7 +184,7 @@ int NpLanTask::EventWork() {
     LogRefused(address);
     return 0;
   }
-  if (bsp::kx7000RedundancyState() != kActive) {
+  if (!bsp::kx7000IsActiveBoard()) {
     rtos::logMsg("tNpLan: connection from %s closed: this board is not the active board\n", dotted(address).c_str());
     server->CloseConnection(socket);
     return 0;
@@ -266,7 +265,7 @@ void NpLanTask::ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage*
   {
     rtos::LockGuard lock(npMutex);
     const auto index = table.GetConnectionIndex(socket, panel);
-    if (index && arbitrator && bsp::kx7000RedundancyState() == kActive) {
+    if (index && arbitrator && bsp::kx7000IsActiveBoard()) {
       message->index = static_cast<std::uint8_t>(*index);
       arbitrator->ProcessMessage(message, kHeaderBytes + message->length);
     }

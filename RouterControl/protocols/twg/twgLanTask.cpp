@@ -32,7 +32,6 @@ std::int32_t ProtocolHandlerDebug = 0;
 
 namespace {
 
-constexpr int kActive = 3;  // the redundancy state of the active board
 rtos::Mutex instanceMutex;
 TWGLanTask* instance = nullptr;  // guarded by instanceMutex
 
@@ -44,7 +43,7 @@ std::string Dotted(std::uint32_t address) {
 }
 
 bool Active() {
-  return bsp::kx7000RedundancyState() == kActive;
+  return bsp::kx7000IsActiveBoard();
 }
 
 }  // namespace

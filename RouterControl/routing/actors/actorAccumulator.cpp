@@ -7,6 +7,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/storyboard.h"
@@ -79,6 +80,7 @@ ActorAccumulator::ActorAccumulator() {
   BoardConfig& config = BoardConfig::Instance();
   description = config.GetSwitcherDescriptionImage();
   network = config.GetNetworkDescriptionImage();
+  routerControl = config.GetRouterControlImage();
   boardNumber = ConfigData::GetMyEquivalentBoardNumber();
 }
 
@@ -91,15 +93,15 @@ void ActorAccumulator::SetSwitchLimitSize(bool paths, bool follow) {
 }
 
 bool ActorAccumulator::HoldsBack() {
-  // Only the frame's active board acts on a take a panel asks of it: a standby's is added to no
-  // list, this board's or another board's, so it reaches no crosspoint and no table.
+  // Only the frame's active board acts on a take, lock, unlock, protect or unprotect a panel
+  // asks of it: a standby's is added to no list, this board's or another board's, so it reaches
+  // no crosspoint and no table.
   // The role is read once a message: the read is the board's, not a switch's.
-  constexpr int kActiveState = 3;
   if (role == Role::UNREAD)
-    role = bsp::kx7000RedundancyState() == kActiveState ? Role::ACTIVE : Role::STANDBY;
+    role = bsp::kx7000IsActiveBoard() ? Role::ACTIVE : Role::STANDBY;
   if (role == Role::ACTIVE)
     return false;
-  switchesHeldBack = true;
+  requestsHeldBack = true;
   return true;
 }
 
@@ -183,6 +185,9 @@ int ActorAccumulator::AddPeerLogicalSwitch(const SwitchList& request) {
 
 int ActorAccumulator::AddSecurity(Slot which, SecurityActor::ACTION action, const SwitchList& request,
                                   bool withPassword) {
+  // A standby changes no lock or protect either: it follows the active board's table.
+  if (HoldsBack())
+    return 0;
   Pending& slot = slots[which];
   if (slot.actor == nullptr) {
     auto* actor = new SecurityActor(action, nullptr);
@@ -246,11 +251,51 @@ std::uint32_t ActorAccumulator::Schedule(Slot which) {
   return word;
 }
 
+bool ActorAccumulator::LeadsHere(const RCDataList& list, std::uint16_t level, std::uint16_t output) const {
+  if (routerControl == nullptr || description == nullptr)
+    return false;
+  const std::uint16_t leader = routerControl->GetFollowLevel(level);
+  if (leader == RouterControlImage::kNone || description->GetMBoardNo(leader) != boardNumber)
+    return false;
+  const int n = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < n; ++i) {
+    if (list.rcData[i].GetLevel() == leader && list.rcData[i].GetOutput() == output)
+      return true;
+  }
+  return false;
+}
+
+void ActorAccumulator::FoldFollowers(LegacyTaskInt::TakeListMessage& takes) {
+  Pending& logical = slots[LOGICAL];
+  // A deferred list switches at its event's time, another board's takes at once: they stay apart.
+  if (logical.actor == nullptr || logical.event != nullptr || takes.count == 0)
+    return;
+  RCDataList& list = *logical.list;
+  std::uint16_t kept = 0;
+  for (std::uint16_t i = 0; i < takes.count; ++i) {
+    const LegacyTaskInt::TakeListMessage::Entry e = takes.entries[i];
+    if (list.listCount < RCDataList::kMaxEntries && LeadsHere(list, e.level, e.output)) {
+      // As the follow resolver's own follower entry, which this one stands in for.
+      AppendSwitch(list, {e.level, e.input, e.output, e.cpid, e.password, 0})
+          .SetPassword(static_cast<std::uint8_t>(e.password));
+    } else {
+      takes.entries[kept++] = e;
+    }
+  }
+  takes.count = kept;
+}
+
 std::uint32_t ActorAccumulator::ScheduleActors() {
   Debug("ScheduleActors");
   role = Role::UNREAD;  // the message (or its full list) ends: the next switch reads it again
   std::uint32_t last = 0;
   Pending& logical = slots[LOGICAL];
+  // A take of another board's level that follows a level this list switches on the same output
+  // (a take of every level asks both) goes into this list, so that the follow resolver, which
+  // adds a follower's take only where the list asks none on its level and output, switches the
+  // follower once, as asked, and not a second time from the take sent on its own.
+  FoldFollowers(peerTakes);
+  FoldFollowers(legacyTakes);
   if (logical.actor != nullptr) {
     if (logical.event != nullptr) {
       if (observer == nullptr || observer->WatchList(*logical.list) != 0) {
@@ -280,7 +325,7 @@ std::uint32_t ActorAccumulator::ScheduleActors() {
 
 void ActorAccumulator::ResetActors() {
   role = Role::UNREAD;
-  switchesHeldBack = false;
+  requestsHeldBack = false;
   // The takes the message collected for other boards are the message's too.
   legacyTakes.count = 0;
   peerTakes.count = 0;

@@ -24,6 +24,7 @@ class LogicalStatus;
 class StatusObserver;
 class SwitcherDescriptionImage;
 class NetworkDescriptionImage;
+class RouterControlImage;
 
 // Shell switch, 0 at start: non-zero prints every switch added for a peer board.
 extern std::int32_t actorPeerDebug;
@@ -62,10 +63,15 @@ class ActorAccumulator {
   [[nodiscard]] int AddLogicalSwitch(const SwitchList& request, std::uint8_t event);
   int AddLegacyLogicalSwitch(const SwitchList& request);
   int AddPeerLogicalSwitch(const SwitchList& request);
-  // True once after a switch asked since the last call (or ResetActors) was held back because
-  // this board is not the active board of its frame: the message the caller answers asked for
-  // a take the board did not act on, so it acknowledges none.
-  bool TakeSwitchesHeldBack() { return std::exchange(switchesHeldBack, false); }
+  // True once after a switch, lock, unlock, protect or unprotect asked since the last call (or
+  // ResetActors) was held back because this board is not the active board of its frame: the
+  // message the caller answers asked for a change the board did not make, so it acknowledges
+  // none.
+  bool TakeRequestsHeldBack() { return std::exchange(requestsHeldBack, false); }
+  // True when this board is not the frame's active one, noted for TakeRequestsHeldBack: a
+  // request that changes the frame (a salvo, say) asks it before it does anything.
+  bool HoldsBack();
+  // Like AddLogicalSwitch, on a standby these add nothing (0) and note the request held back.
   int AddLock(const SwitchList& request, std::uint8_t event);
   int AddUnLock(const SwitchList& request, std::uint8_t event);
   int AddProtect(const SwitchList& request, std::uint8_t event);
@@ -123,6 +129,11 @@ class ActorAccumulator {
   // Empties the event as ClearEvent describes; -1 when an actor could not be taken back.
   int TakeBackActors(DeferredEvent& event);
   void Send(LegacyTaskInt::TakeListMessage& message, bool peer);
+  // True when `level` (another board's) follows a level of this board that `list` switches on
+  // `output`.
+  bool LeadsHere(const RCDataList& list, std::uint16_t level, std::uint16_t output) const;
+  // Moves the takes of `takes` whose level LeadsHere into the logical list being collected.
+  void FoldFollowers(LegacyTaskInt::TakeListMessage& takes);
   void Append(LegacyTaskInt::TakeListMessage& message, const SwitchList& request, bool peer);
 
   Pending slots[SLOTS];
@@ -132,14 +143,13 @@ class ActorAccumulator {
   DeferredEvent events[kEvents];
   SwitcherDescriptionImage* description = nullptr;
   NetworkDescriptionImage* network = nullptr;
+  RouterControlImage* routerControl = nullptr;
   std::uint16_t boardNumber = 0;
-  // True when this board is not the frame's active one (noted for TakeSwitchesHeldBack).
-  bool HoldsBack();
 
   // The board's role as the message's first switch found it; unread between messages.
   enum class Role : std::uint8_t { UNREAD, ACTIVE, STANDBY };
   Role role = Role::UNREAD;
-  bool switchesHeldBack = false;
+  bool requestsHeldBack = false;
   LegacyTaskInt::TakeListMessage legacyTakes{};
   LegacyTaskInt::TakeListMessage peerTakes{};
 };

@@ -27,7 +27,6 @@ namespace rc {
 namespace {
 
 PersistentStatus* thisInstance = nullptr;
-constexpr int kActiveState = 3;  // kx7000RedundancyState of the board that controls the frame
 
 // Writes all of `bytes` with one call; false (errno set) otherwise.
 bool WriteWhole(int fd, const void* bytes, std::size_t size) {
@@ -461,10 +460,10 @@ void PersistentStatus::SetStamp(std::uint32_t stamp) {
 std::uint32_t PersistentStatus::ActiveGeneration() {
   // Active before and after the generation is read: the generation read is the one in which
   // this board holds the frame.
-  if (bsp::kx7000RedundancyState() != kActiveState)
+  if (!bsp::kx7000IsActiveBoard())
     return 0;
   const std::uint32_t generation = bsp::kx7000FrameGeneration();
-  return bsp::kx7000RedundancyState() == kActiveState ? generation : 0;
+  return bsp::kx7000IsActiveBoard() ? generation : 0;
 }
 
 void PersistentStatus::StampAnsweredRequest(std::uint32_t generation) {

@@ -16,7 +16,6 @@
 namespace rc {
 
 namespace {
-constexpr int kActive = 3;           // kx7000RedundancyState of the board that controls the frame
 constexpr int kWatchdogUnitMs = 18;  // the board watchdog counts in units of 18 ms
 constexpr std::uint16_t kNone = 0xFFFF;
 }  // namespace
@@ -94,7 +93,7 @@ int Refresher::PrePeriodWork() {
 }
 
 bool Refresher::Active() const {
-  return bsp::kx7000RedundancyState() == kActive;
+  return bsp::kx7000IsActiveBoard();
 }
 
 void Refresher::IncrementIndex() {

@@ -28,10 +28,9 @@ RouterObserver* instance = nullptr;
 RouterObserver* registered = nullptr;  // a test's double, when one is registered
 
 constexpr std::uint16_t kRouterObserverNone = 0xFFFF;
-constexpr int kActiveRedundancy = 3;  // kx7000RedundancyState of the board that controls the frame
 
 bool ActiveBoard() {
-  return bsp::kx7000RedundancyState() == kActiveRedundancy;
+  return bsp::kx7000IsActiveBoard();
 }
 
 SwitcherCpSpecImage* Spec() {

@@ -31,16 +31,14 @@ int TakeBack(Actor* actor) {
   return 0;
 }
 
-constexpr int kActiveBoard = 3;  // kx7000RedundancyState of the board that controls the frame
-
 class AccumulatorTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     // The frame's active board, as the tests below take it to be (a standby adds no switch).
-    if (bsp::kx7000RedundancyState() != kActiveBoard)
+    if (!bsp::kx7000IsActiveBoard())
       bsp::kx7000SoftActivate();
-    ASSERT_EQ(bsp::kx7000RedundancyState(), kActiveBoard);
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard());
     filedActors.clear();
     answer = 0;
     ActorAccumulator::SetScheduler(&FileActor, &TakeBack);
@@ -111,11 +109,12 @@ TEST_F(AccumulatorTest, SwitchesAreSplitByTheBoardOfTheirLevel) {
 }
 
 // A board that is not the frame's active one adds no switch a panel asks of it, for its own
-// levels, a peer board's or a legacy board's: no actor is filed and nothing goes to another
-// board, but the caller learns that a take was held back (it acknowledges none). The role is
+// levels, a peer board's or a legacy board's, and no lock, unlock, protect or unprotect: no
+// actor is filed and nothing goes to another board, but the caller learns that a request was
+// held back (it acknowledges none). The role is
 // read once a message: once the board holds the frame, the next message's takes go out,
 // whether the standby's message was ended by scheduling or abandoned.
-TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasHeldBack) {
+TEST_F(AccumulatorTest, AStandbyAddsNoSwitchNorLockNorProtectAndSaysARequestWasHeldBack) {
   std::string text = test::TwoRouterText();
   text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
   RestoreSet(text);
@@ -128,27 +127,88 @@ TEST_F(AccumulatorTest, AStandbyAddsNoSwitchAndSaysATakeWasHeldBack) {
         bsp::kx7000SoftActivate();
       else
         bsp::kx7000Reboot();  // gives the frame up, as a board's stop does
-      ASSERT_EQ(bsp::kx7000RedundancyState() == kActiveBoard, active);
+      ASSERT_EQ(bsp::kx7000IsActiveBoard(), active);
       link.sent.clear();
-      EXPECT_FALSE(accumulator->TakeSwitchesHeldBack());
+      EXPECT_FALSE(accumulator->TakeRequestsHeldBack());
       for (const auto& take : takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, 0), 0);
       EXPECT_EQ(accumulator->AddPeerLogicalSwitch(Take(2, 4, 6)), 0);
       EXPECT_EQ(accumulator->AddLegacyLogicalSwitch(Take(40, 4, 6)), 0);
-      EXPECT_EQ(accumulator->TakeSwitchesHeldBack(), !active) << "the takes were held back";
-      EXPECT_FALSE(accumulator->TakeSwitchesHeldBack()) << "said once";
+      // The locks and protects of the message, each of its own kind.
+      EXPECT_EQ(accumulator->AddLock(Take(0, 0, 7), 0), 0);
+      EXPECT_EQ(accumulator->AddUnLock(Take(0, 0, 8), 0), 0);
+      EXPECT_EQ(accumulator->AddProtect(Take(0, 0, 9), 0), 0);
+      EXPECT_EQ(accumulator->AddUnProtect(Take(0, 0, 10), 0), 0);
+      EXPECT_EQ(accumulator->TakeRequestsHeldBack(), !active) << "the takes were held back";
+      EXPECT_FALSE(accumulator->TakeRequestsHeldBack()) << "said once";
       if (abandoned && !active) {
         // Held back again, then the message is abandoned: nothing of it is left to say.
         EXPECT_EQ(accumulator->AddLogicalSwitch(takes[0], 0), 0);
         accumulator->ResetActors();
-        EXPECT_FALSE(accumulator->TakeSwitchesHeldBack());
+        EXPECT_FALSE(accumulator->TakeRequestsHeldBack());
       } else {
         EXPECT_EQ(accumulator->ScheduleActors(), 0u);
       }
-      EXPECT_EQ(filedActors.size(), active ? 1u : 0u) << "this board's take";
+      EXPECT_EQ(filedActors.size(), active ? 5u : 0u) << "this board's take, locks and protects";
       EXPECT_EQ(link.sent.size(), active ? 2u : 0u) << "the takes for a peer board and a legacy board";
       RunFiled();
       Drain();
     }
+  }
+  test::ExpectAllListsHome();
+}
+
+// Board 2's L2 follows this board's L0. A take of L2 that the message also asks of L0 on the
+// same output (a take of every level) goes into this board's list, where the follow resolver
+// finds it asked and adds no follower's take of its own: board 2 is asked once. A take of L2 on
+// another output, or with no take of L0, or under a deferred event, goes to board 2 on its own.
+TEST_F(AccumulatorTest, AFollowerOnAnotherBoardThatTheMessageAlsoAsksGoesInTheLeadersList) {
+  std::string text = test::TwoRouterText();
+  text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
+  const std::string peerLevel = "level switcher=PEER name=VIDEO board=2 physical=2 inputs=16 outputs=16 driver=B";
+  ASSERT_NE(text.find(peerLevel), std::string::npos);
+  text.insert(text.find(peerLevel) + peerLevel.size(), " follow=0");
+  RestoreSet(text);
+  struct Case {
+    const char* name;
+    std::vector<ActorAccumulator::SwitchList> takes;
+    std::uint8_t event;
+    std::size_t inTheList;       // entries of this board's list
+    std::uint16_t sentOnItsOwn;  // peer takes for board 2
+  };
+  const Case cases[] = {
+      {"every level of OUT5", {Take(0, 4, 5), Take(1, 4, 5), Take(2, 4, 5)}, 0, 3, 0},
+      {"every level of OUT5, the follower asked first", {Take(2, 4, 5), Take(0, 4, 5)}, 0, 2, 0},
+      {"L2 with another input than L0's", {Take(0, 4, 5), Take(2, 9, 5)}, 0, 2, 0},
+      {"L2 on another output", {Take(0, 4, 5), Take(2, 4, 6)}, 0, 1, 1},
+      {"L2 alone", {Take(2, 4, 5)}, 0, 0, 1},
+      {"every level of OUT5 under a deferred event", {Take(0, 4, 5), Take(2, 4, 5)}, 9, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    accumulator = std::make_unique<ActorAccumulator>();
+    accumulator->SetObserver(&observer);
+    link.sent.clear();
+    if (c.event != 0) {
+      ASSERT_EQ(accumulator->CreateEvent(c.event, 0x23595900), 0);
+    }
+    for (const auto& take : c.takes) EXPECT_EQ(accumulator->AddLogicalSwitch(take, c.event), 0);
+    (void)accumulator->ScheduleActors();
+    std::size_t listed = 0;
+    for (Actor* actor : filedActors)
+      listed += static_cast<std::size_t>(static_cast<LogicalSwitchActor*>(actor)->GetListPtr()->listCount);
+    EXPECT_EQ(listed, c.inTheList) << "this board's list";
+    std::uint16_t sent = 0;
+    for (const auto& message : link.sent) {
+      EXPECT_EQ(message.kind, test::RecordingLegacyLink::PEER_SWITCHES);
+      sent += message.message.count;
+    }
+    EXPECT_EQ(sent, c.sentOnItsOwn) << "peer takes sent on their own";
+    if (c.event != 0) {
+      EXPECT_EQ(accumulator->ClearEvent(c.event), 0);
+    }
+    RunFiled();
+    accumulator.reset();
+    Drain();
   }
   test::ExpectAllListsHome();
 }

@@ -67,7 +67,7 @@ class RefresherTest : public test::RoutingTest {
     ASSERT_NE(RecordingDriver::bus, nullptr);
     ASSERT_EQ(refresher->PrePeriodWork(), 0);
     bsp::KxHardware::Instance().SetWatchdogResetPath([this] { ++resets; });
-    ASSERT_EQ(bsp::kx7000RedundancyState(), 3) << "the test board controls the frame";
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard()) << "the test board controls the frame";
   }
   void TearDown() override {
     bsp::kx7000WatchDogDisable();
@@ -180,7 +180,7 @@ TEST_F(RefresherTest, RefreshStopOrAStandbyBoardSendsNothingButStillKeepsTheWatc
   // A board that gave up control of the frame re-sends nothing, and its scan stays.
   driver().lists.clear();
   bsp::kx7000AbdicateControl();
-  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   const std::string shown = test::Printed([&] { refresher->Show(0); });
   EXPECT_NE(shown.find("Refresh is inhibited because this box is not active\n"), std::string::npos) << shown;
   refresher->PeriodicWork();

@@ -19,20 +19,19 @@
 namespace rc {
 namespace {
 
-constexpr int kActive = 3;  // kx7000RedundancyState of the board that controls the frame
 
 class PersistentStatusStamp : public test::EngineTest {
  protected:
   // The board gives up the frame as its stop does.
   static void LetGo() {
     bsp::kx7000Reboot();
-    ASSERT_NE(bsp::kx7000RedundancyState(), kActive);
+    ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   }
   // The board asks for the frame and holds it, in the frame's next generation.
   static void TakeFrame() {
     const std::uint32_t before = bsp::kx7000FrameGeneration();
     bsp::kx7000SoftActivate();
-    ASSERT_EQ(bsp::kx7000RedundancyState(), kActive);
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard());
     ASSERT_GT(bsp::kx7000FrameGeneration(), before);
   }
   // A take of input 4 to the free output 4 of L0, or to its output 1, locked by panel 3.
@@ -112,7 +111,7 @@ TEST_F(PersistentStatusStamp, ARequestCarriedOutAsTheActiveBoardStampsTheGenerat
       entry->logicalInput = entry->input;
     }
     persistent->SetStamp(0);  // a table that started empty
-    if (bsp::kx7000RedundancyState() != kActive)
+    if (!bsp::kx7000IsActiveBoard())
       TakeFrame();
     if (!row.activeWhenSent)
       LetGo();
@@ -141,7 +140,7 @@ TEST_F(PersistentStatusStamp, ARequestCarriedOutAsTheActiveBoardStampsTheGenerat
         << "the frame's generation is " << bsp::kx7000FrameGeneration() << ", the list was sent in " << sentIn;
     test::ExpectAllListsHome();
   }
-  if (bsp::kx7000RedundancyState() != kActive)
+  if (!bsp::kx7000IsActiveBoard())
     TakeFrame();
 }
 
@@ -151,7 +150,7 @@ TEST_F(PersistentStatusStamp, ARequestCarriedOutAsTheActiveBoardStampsTheGenerat
 TEST_F(PersistentStatusStamp, AnObserverDrainingItsListsMeanwhileGetsATakeOnlyOnceItIsStamped) {
   PersistentStatus* persistent = PersistentStatus::Instance();
   Status::SetScheduler([](Actor*) -> std::uint32_t { return 0; });  // only the thread below runs the observer
-  if (bsp::kx7000RedundancyState() != kActive)
+  if (!bsp::kx7000IsActiveBoard())
     TakeFrame();
   persistent->SetStamp(0);
   const std::uint32_t generation = bsp::kx7000FrameGeneration();

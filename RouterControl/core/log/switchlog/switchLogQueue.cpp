@@ -36,7 +36,7 @@ void SwitchLogQueue::LogStatus(const SwitchList& list) {
 }
 
 int SwitchLogQueue::PeriodicWork() {
-  if (!queue_ || bsp::kx7000RedundancyState() != kRedundancyActive) return 0;
+  if (!queue_ || !bsp::kx7000IsActiveBoard()) return 0;
   std::vector<std::uint8_t> record(SwitchMessage::kMaxBytes);
   int n;
   while ((n = rtos::msgQReceive(queue_, reinterpret_cast<char*>(record.data()), record.size(), rtos::NO_WAIT)) > 0)

@@ -18,7 +18,6 @@ namespace rc {
 class SwitchLogQueue {
  public:
   static constexpr int kQueueMessages = 500;
-  static constexpr int kRedundancyActive = 3;
 
   explicit SwitchLogQueue(SwitchLogManager& manager);
   ~SwitchLogQueue();

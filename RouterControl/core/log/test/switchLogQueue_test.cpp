@@ -130,7 +130,7 @@ TEST_F(SwitchLoggerTest, StandbyBoardKeepsItsQueueAndCountsOverflows) {
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable);
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
   hw().PollFrame();
-  ASSERT_NE(bsp::kx7000RedundancyState(), SwitchLogQueue::kRedundancyActive);
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   const auto overflowsBefore = SwitchLogQueue::overflowCount.load();
   for (int i = 0; i < SwitchLogQueue::kQueueMessages + 3; ++i) Log(List(kQueueStart + 1, 1));
   EXPECT_EQ(SwitchLogQueue::overflowCount.load() - overflowsBefore, 3u);

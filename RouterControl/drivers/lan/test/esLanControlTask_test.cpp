@@ -87,8 +87,8 @@ class EsClientTest : public BoardTest {
                                      statuses_.insert(statuses_.end(), l.element, l.element + l.count);
                                    },
                                    [this](std::uint16_t level) { lost_.push_back(level); }});
-    for (int i = 0; i < 200 && bsp::kx7000RedundancyState() != 3; ++i) Advance(std::chrono::milliseconds(50));
-    ASSERT_EQ(bsp::kx7000RedundancyState(), 3) << "the lone board is active";
+    for (int i = 0; i < 200 && !bsp::kx7000IsActiveBoard(); ++i) Advance(std::chrono::milliseconds(50));
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard()) << "the lone board is active";
     client_ = std::make_unique<EsLanControlTask>();
     ASSERT_EQ(client_->DependInit(), 0);
   }
@@ -159,7 +159,7 @@ TEST_F(EsClientTest, AStandbyBoardQueuesAndSendsNothing) {
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable);
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
   hw().PollFrame();
-  ASSERT_NE(bsp::kx7000RedundancyState(), 3) << "the partner took control";
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard()) << "the partner took control";
   EXPECT_EQ(client_->AddTake({5, 205, 3, 4}), 0);
   EXPECT_EQ(client_->AddSecurity({5, 205, 1, 2, 0}), 0);
   client_->SendTakes();

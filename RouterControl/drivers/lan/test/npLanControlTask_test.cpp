@@ -55,8 +55,8 @@ class NpClientTest : public BoardTest {
          },
          [this](std::uint16_t level) { lost_.push_back(level); },
          [this](int controller, std::string_view frame) { sent_[controller].emplace_back(frame); }});
-    for (int i = 0; i < 200 && bsp::kx7000RedundancyState() != 3; ++i) Advance(std::chrono::milliseconds(50));
-    ASSERT_EQ(bsp::kx7000RedundancyState(), 3);
+    for (int i = 0; i < 200 && !bsp::kx7000IsActiveBoard(); ++i) Advance(std::chrono::milliseconds(50));
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard());
     client_ = std::make_unique<NpLanControlTask>();
     ASSERT_EQ(client_->DependInit(), 0);
     client_->SendPoll();  // the first pass finds the controllers

@@ -104,7 +104,7 @@ TEST_F(BkgdTest, EveryPeriodAHalloAndFirstAnAllStatusRequest) {
     SCOPED_TRACE(c.what);
     if (!c.active)
       bsp::kx7000AbdicateControl();
-    ASSERT_EQ(bsp::kx7000RedundancyState() == 3, c.active);
+    ASSERT_EQ(bsp::kx7000IsActiveBoard(), c.active);
     const auto sent = Period();
     ASSERT_GE(sent.size(), 1u);
     const Message& hallo = sent[0];

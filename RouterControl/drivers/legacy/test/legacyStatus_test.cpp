@@ -96,7 +96,7 @@ TEST_F(LegacyStatusTest, OnAStandbyBoardNoPanelHearsOfAChange) {
   device.words.clear();
 
   bsp::kx7000AbdicateControl();
-  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   RCData record;
   record.SetLevel(3), record.SetOutput(5), record.SetInput(9), record.SetStatus(0x0001), record.SetResponseCpid(4);
   LegacyStatus::SaveStatus(record, true);

@@ -479,7 +479,7 @@ TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
   EXPECT_EQ(carried(), before) << "the active board keeps its own status";
 
   bsp::kx7000AbdicateControl();
-  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   // A board that lost control keeps its own table until the partner's has come whole: the
   // record is kept aside until the end of a sweep begun for this board's own request.
   const std::uint32_t request = PartnerTable::Instance().NewRequest();
@@ -535,7 +535,6 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
       {"a board stopping for its reboot, the partner followed the table whole", true, 0, false},
       {"a board stopping for its reboot, the partner lacks a take answered here", true, 1, false},
   };
-  constexpr int kActive = 3;
   PersistentStatus* persistent = PersistentStatus::Instance();
   Status* status = StatusFactory::GetStatus();
   const auto read = [status](std::uint16_t output) {
@@ -546,11 +545,11 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    if (bsp::kx7000RedundancyState() != kActive) {
+    if (!bsp::kx7000IsActiveBoard()) {
       bsp::kx7000RedundancyEnable();
       bsp::kx7000SoftActivate();
     }
-    ASSERT_EQ(bsp::kx7000RedundancyState(), kActive);
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard());
     PartnerTable::Instance().Observe(true);
     // This board's L0: input 7 on output 4 and input 3 on output 6, taken by panel 5 in the
     // generation the board now holds; every other output free.
@@ -585,7 +584,7 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
     bsp::kx7000Reboot();
     if (row.stopping)
       bsp::kx7000RedundancyDisable();
-    ASSERT_NE(bsp::kx7000RedundancyState(), kActive);
+    ASSERT_FALSE(bsp::kx7000IsActiveBoard());
     PartnerTable::Instance().Observe(false);
     ASSERT_TRUE(PartnerTable::Instance().Receiving());
     const std::uint32_t request = PartnerTable::Instance().NewRequest();
@@ -607,7 +606,7 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
     Receive(end);
 
     EXPECT_FALSE(PartnerTable::Instance().Receiving());
-    EXPECT_EQ(bsp::kx7000RedundancyState() == kActive, row.asks) << "the frame asked back for this board's table";
+    EXPECT_EQ(bsp::kx7000IsActiveBoard(), row.asks) << "the frame asked back for this board's table";
     // Asked for or kept, the board's own table stands; taken, the partner's is its table.
     const bool kept = row.asks || (row.stopping && row.partnerDiffers != 0);
     EXPECT_EQ(read(6).GetInput(), kept ? 3 : row.partnerDiffers == 2 ? 9 : 3);

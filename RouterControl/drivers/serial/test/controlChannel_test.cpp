@@ -174,7 +174,7 @@ TEST_F(BootedTest, ConfigurationChanges) {
 TEST_F(BootedTest, AWatchdogExpiryGivesUpControlAndRestartsThatCardAlone) {
   Boot({0, 1});
   ASSERT_TRUE(Cards().ApplicationRunning(1));
-  ASSERT_EQ(bsp::kx7000RedundancyState(), 3);
+  ASSERT_TRUE(bsp::kx7000IsActiveBoard());
   const int starts0 = Cards().Commands(0, CMD_START_APPLICATION);
   Cards().Expire(1);
   EXPECT_FALSE(Cards().ApplicationRunning(1));
@@ -183,7 +183,7 @@ TEST_F(BootedTest, AWatchdogExpiryGivesUpControlAndRestartsThatCardAlone) {
     return 0;
   });
   EXPECT_EQ(Events(79), 1);
-  EXPECT_NE(bsp::kx7000RedundancyState(), 3) << "control given up";
+  EXPECT_FALSE(bsp::kx7000IsActiveBoard()) << "control given up";
   EXPECT_TRUE(Cards().ApplicationRunning(1));
   EXPECT_TRUE(Cards().ApplicationRunning(0));
   EXPECT_EQ(Cards().Commands(0, CMD_START_APPLICATION), starts0) << "card 0 carries on";

@@ -203,7 +203,7 @@ TEST_F(PanelsTest, TakesOnTheStandbyAreRefusedSayingSo) {
   const char* a = "198.51.100.7";
   ASSERT_EQ(web.Login("CP01", Password(1).c_str(), a), 0);
   bsp::kx7000Reboot();  // gives the frame up, as a board's stop does
-  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   const char* why = "This board is the standby of its frame: it switches nothing";
   EXPECT_EQ(CellCp::Instance().Take(1, 2), -1);
   EXPECT_EQ(CellCp::Instance().LastError(), why);

@@ -281,7 +281,7 @@ TEST_F(TwgServerTest, UnregisteredAddressesAndAStandbyBoardAreRefused) {
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable);
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
   bsp::detail::hw().PollFrame();
-  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   const int panel = Connect("127.0.0.6", task->Port());
   EXPECT_EQ(Read(panel), "closed") << "the standby board refuses its panels";
 }

@@ -180,21 +180,16 @@ SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.
   if (calls.size() < 2 || calls.size() > Lane::kMostCallsInRun)
     return;
   auto& one = calls[0];
-  auto ownIn = [](const SharedLaneCall& c) -> std::optional<std::size_t> {
-    if (!c.ownAt_)
-      return std::nullopt;
-    return *c.ownAt_ - c.paramsAt_;
-  };
   for (auto& c : calls)
-    if (!c.carried_ || !c.plain_ || c.interfaceId_ != one.interfaceId_ || c.methodId_ != one.methodId_ ||
-        c.paramsBytes_ != one.paramsBytes_ || ownIn(c) != ownIn(one))
+    if (!c.plainAndCarried() || c.interfaceId() != one.interfaceId() || c.methodId() != one.methodId() ||
+        c.plainData().size() != one.plainData().size() || c.ownInParams() != one.ownInParams())
       return;
   const auto& l = layout();
   // The root pointer, the frame, the run and its pointers, the list's tag, its elements.
   const std::size_t callsAt = 1 + l.frameData + l.framePointers;
   const std::size_t listPointerAt = callsAt + l.callsData;
   const std::size_t tagAt = listPointerAt + l.callsPointers;
-  const std::size_t elementWords = one.paramsBytes_ / 8;
+  const std::size_t elementWords = one.plainData().size() / 8;
   const std::size_t words = tagAt + 1 + calls.size() * elementWords;
   framed_.assign(8 + 8 * words, 0);
   kj::byte* f = framed_.data();
@@ -205,16 +200,16 @@ SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.
   putLittle(segment + 8 + l.frameWhich, l.callsTag);
   putWord(1 + l.frameData, structRightAfter(l.callsData, l.callsPointers));
   kj::byte* run = segment + 8 * callsAt;
-  putLittle(run + l.callsInterface, one.interfaceId_);
-  putLittle(run + l.callsMethod, one.methodId_);
+  putLittle(run + l.callsInterface, one.interfaceId());
+  putLittle(run + l.callsMethod, one.methodId());
   firstAt_ = 8 + 8 * callsAt + l.callsFirst;
   objectAt_ = 8 + 8 * callsAt + l.callsObject;
   listAt_ = 8 + 8 * listPointerAt;
   elementsAt_ = 8 + 8 * (tagAt + 1);
-  elementBytes_ = one.paramsBytes_;
+  elementBytes_ = one.plainData().size();
   for (std::size_t i = 0; i < calls.size(); ++i)
-    std::memcpy(f + elementsAt_ + i * elementBytes_, calls[i].framed() + calls[i].paramsAt_, elementBytes_);
-  if (auto own = ownIn(one))
+    std::memcpy(f + elementsAt_ + i * elementBytes_, calls[i].plainData().begin(), elementBytes_);
+  if (auto own = one.ownInParams())
     ownAt_ = elementsAt_ + *own;
   made_ = true;
 }

@@ -70,8 +70,18 @@ class SharedLaneCall {
   // lane (the sink is no lane's, its lane has closed, or the lane does not carry the method).
   bool tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own = 0);
 
+  // What a run of calls (SharedLaneRun) asks of each: whether it is of the second form and
+  // carried, its interface and method, and where its own field is within its parameters' data.
+  bool plainAndCarried() const { return carried_ && plain_; }
+  std::uint64_t interfaceId() const { return interfaceId_; }
+  std::uint16_t methodId() const { return methodId_; }
+  std::optional<std::size_t> ownInParams() const {
+    if (!ownAt_)
+      return std::nullopt;
+    return *ownAt_ - paramsAt_;
+  }
+
  private:
-  friend class SharedLaneRun;
   SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame);
   bool seal();
   kj::byte* framed() { return framed_.empty() ? few_ : framed_.data(); }

@@ -43,7 +43,7 @@ class LaneCallContext;  // a call the lane serves (LaneCallContext.h)
 // LaneAnswering.h (the answers of the calls served, and the calls that wait),
 // LaneHeldAnswers.h (sinks' answers held for the turn's end), LaneWire.h (how frames leave), LaneClient.h (the client's proxy of an object on the lane),
 // LaneOffers.h (sinks offered on the lane), LaneMethods.h (which methods the lane carries),
-// SharedLaneCall.h (one call sent alike to many sinks).
+// SharedLaneCall.h (one call sent alike to many sinks), SharedLaneRun.h (such calls as one run).
 class Lane final : public kj::Refcounted {
  public:
   // Questions asked after one still waiting, past which it moves out of the ring (LaneQuestions).

@@ -19,7 +19,7 @@
 
 #include "platform/com/common/Log.h"
 #include "platform/com/lane/Lane.h"
-#include "platform/com/lane/SharedLaneCall.h"
+#include "platform/com/lane/SharedLaneRun.h"
 
 namespace platform::com {
 

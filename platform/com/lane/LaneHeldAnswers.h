@@ -13,7 +13,7 @@
 
 #include "platform/com/lane/LaneQuestions.h"
 #include "platform/com/lane/LaneWire.h"
-#include "platform/com/lane/KjInternals.h"
+#include "platform/com/lane/RpcInternals.h"
 
 namespace platform::com {
 

@@ -7,7 +7,7 @@
 
 #include "platform/com/lane/LaneAnswering.h"
 #include "platform/com/lane/LaneCallContext.h"
-#include "platform/com/lane/KjInternals.h"
+#include "platform/com/lane/RpcInternals.h"
 
 namespace platform::com {
 

@@ -15,7 +15,7 @@
 
 #include "platform/com/lane/LaneFrames.h"
 #include "platform/com/lane/LaneQuestions.h"
-#include "platform/com/lane/KjInternals.h"
+#include "platform/com/lane/RpcInternals.h"
 
 namespace platform::com {
 

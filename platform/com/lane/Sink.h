@@ -4,7 +4,7 @@
 #include <kj/async.h>
 #include <kj/memory.h>
 
-#include "platform/com/lane/KjInternals.h"
+#include "platform/com/lane/RpcInternals.h"
 
 namespace platform::com {
 

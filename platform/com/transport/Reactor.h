@@ -6,7 +6,7 @@
 #include <kj/async-unix.h>
 #include <kj/timer.h>
 
-#include "platform/com/lane/KjInternals.h"
+#include "platform/com/lane/RpcInternals.h"
 
 namespace platform::com {
 

@@ -19,7 +19,7 @@
 #include <kj/vector.h>
 
 #include "platform/com/lane/Lane.h"
-#include "platform/com/lane/KjInternals.h"
+#include "platform/com/lane/RpcInternals.h"
 #include "platform/com/transport/PeerFrames.h"
 
 namespace platform::com {

@@ -9,6 +9,7 @@
 
 #include "platform/com/common/Log.h"
 #include "platform/com/server/NotificationList.h"
+#include "platform/com/server/OneShotList.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"

@@ -1,4 +1,4 @@
-#include "platform/com/lane/KjInternals.h"
+#include "platform/com/lane/RpcInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/com/lane/Sink.h"
+#include "platform/com/test/test.capnp.h"
 
 namespace platform::com {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // What the lane takes a promise to be, by the kind of kj's node it holds, for each way a sink's
 // method may return. Should kj name its nodes otherwise, the rows of promises made resolved fail
 // here, by name, before a sink's call is left waiting for a turn it need not wait.
-TEST(KjInternalsTest, APromiseMadeResolvedIsToldByItsNodeAndAnyOtherIsNot) {
+TEST(RpcInternalsTest, APromiseMadeResolvedIsToldByItsNodeAndAnyOtherIsNot) {
   kj::EventLoop loop;
   kj::WaitScope scope(loop);
   auto paf = kj::newPromiseAndFulfiller<void>();
@@ -39,7 +40,7 @@ TEST(KjInternalsTest, APromiseMadeResolvedIsToldByItsNodeAndAnyOtherIsNot) {
     kj::Maybe<kj::Exception> failed;
     EXPECT_EQ(detail::doneAlready(promise, failed), row.done)
         << "kj's node of a promise " << (row.done ? "made resolved is no longer the kind" : "is taken for one")
-        << " KjInternals.cpp looks for: " << row.what;
+        << " RpcInternals.cpp looks for: " << row.what;
     KJ_IF_MAYBE (e, failed) {
       ASSERT_NE(row.failure, nullptr) << e->getDescription().cStr();
       EXPECT_EQ(std::string(e->getDescription().cStr()), row.failure);
@@ -50,7 +51,7 @@ TEST(KjInternalsTest, APromiseMadeResolvedIsToldByItsNodeAndAnyOtherIsNot) {
 }
 
 // Only SinkDone's promises are its own: kj::READY_NOW resolves alike but is kj's node.
-TEST(KjInternalsTest, OnlySinkDonesPromisesShareItsNode) {
+TEST(RpcInternalsTest, OnlySinkDonesPromisesShareItsNode) {
   kj::EventLoop loop;
   kj::WaitScope scope(loop);
   auto mine = SinkDone();
@@ -64,7 +65,7 @@ TEST(KjInternalsTest, OnlySinkDonesPromisesShareItsNode) {
 
 // A TurnEvent armed now runs right after the loop's current event, before work queued ahead of it,
 // as a promise fulfilled in it would; armed twice before it runs, it runs once.
-TEST(KjInternalsTest, ATurnEventArmedNowRunsOnceBeforeWhatWasQueuedLater) {
+TEST(RpcInternalsTest, ATurnEventArmedNowRunsOnceBeforeWhatWasQueuedLater) {
   kj::EventLoop loop;
   kj::WaitScope scope(loop);
   std::string said;
@@ -77,6 +78,24 @@ TEST(KjInternalsTest, ATurnEventArmedNowRunsOnceBeforeWhatWasQueuedLater) {
   auto second = kj::evalLater([&] { said += "second "; }).eagerlyEvaluate(nullptr);
   scope.poll();
   EXPECT_EQ(said, "first event second ");
+}
+
+// The size of a struct known as the code compiles is the size its schema gives (what a
+// notification sizes its frame by, and whether its parameters are plain data).
+TEST(RpcInternalsTest, AStructsSizeAsCompiledIsTheSizeItsSchemaGives) {
+  auto check = [](auto compiled, capnp::StructSchema schema) {
+    SCOPED_TRACE(schema.getProto().getDisplayName().cStr());
+    const auto proto = schema.getProto().getStruct();
+    EXPECT_EQ(decltype(compiled)::kDataWords, proto.getDataWordCount())
+        << "capnp's generated code no longer gives a struct's data words as StructSize reads them";
+    EXPECT_EQ(decltype(compiled)::kPointers, proto.getPointerCount())
+        << "capnp's generated code no longer gives a struct's pointers as StructSize reads them";
+  };
+  using test::ITestReports;
+  check(detail::StructSize<ITestReports::PlainParams>{}, capnp::Schema::from<ITestReports::PlainParams>());
+  check(detail::StructSize<ITestReports::WithTextParams>{}, capnp::Schema::from<ITestReports::WithTextParams>());
+  static_assert(detail::StructSize<ITestReports::PlainParams>::kPointers == 0);
+  static_assert(detail::StructSize<ITestReports::WithTextParams>::kPointers == 1);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #pragma once
-// The one place the component layer uses kj's private API (its namespace kj::_): the loop's
-// events armed by hand (TurnEvent), the shared resolved node of SinkDone, and the look at a
-// promise's node that tells one made resolved. Everything here leans on how kj lays out its
-// promises and events inside, which a new kj may change without a compile error:
-// test/KjInternals_test.cpp checks each assumption and fails, naming it, where one no longer holds.
+// The one place the component layer uses the RPC library's private API (kj's namespace kj::_,
+// the _capnpPrivate of capnp's generated structs): the loop's events armed by hand (TurnEvent),
+// the shared resolved node of SinkDone, the look at a promise's node that tells one made
+// resolved, and a struct's size known as the code compiles. Everything here leans on how the
+// library lays out its promises, events and structs inside, which a new release may change
+// without a compile error: test/RpcInternals_test.cpp checks each assumption and fails, naming
+// it, where one no longer holds.
 
 #include <kj/async.h>
 #include <kj/exception.h>
+
+#include <cstdint>
 
 namespace platform::com {
 
@@ -38,6 +42,14 @@ class TurnEvent final : public kj::_::Event {
 };
 
 namespace detail {
+
+// The size of `Struct`'s own section (a struct of a schema) as capnp's generated code gives it,
+// known as the code compiles: its words of data and its pointers.
+template <typename Struct>
+struct StructSize {
+  static constexpr std::uint16_t kDataWords = Struct::_capnpPrivate::dataWordSize;
+  static constexpr std::uint16_t kPointers = Struct::_capnpPrivate::pointerCount;
+};
 
 // The node SinkDone's promises share: resolved to nothing, with nothing of its own, so many
 // promises on any thread can hold it at once and letting one go frees nothing (NullDisposer).

@@ -1,6 +1,6 @@
 // The component layer's uses of kj's private API that need not be inline: a TurnEvent's firing
 // and the look at a promise's node that tells one made resolved.
-#include "platform/com/lane/KjInternals.h"
+#include "platform/com/lane/RpcInternals.h"
 
 #include <typeinfo>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -45,6 +46,15 @@ constexpr std::uint16_t kNoFollow = 0xFFFF;
 constexpr std::uint16_t kRouterDeviceNone = 0xFFFF;
 constexpr std::uint16_t kLocked = 0x02;
 constexpr std::uint16_t kProtected = 0x04;
+// A request's one-byte wild card: a level of 0xFF is every level, a matrix of 0xFF the one matrix.
+constexpr std::uint16_t kEveryByte = 0xFF;
+// The switch mode of a take: a plain switch; the audio modes' switches of the left or right
+// level (status bits 8 and 9, which the status with audio modes answers as modes 4 and 3).
+constexpr std::uint16_t kPlainSwitch = 0x0001;
+constexpr std::uint16_t kAudioBit8Switch = 0x0100;
+constexpr std::uint16_t kAudioBit9Switch = 0x0200;
+// The levels a take's level mask can name, one a bit.
+constexpr std::uint16_t kMaskLevels = 32;
 
 // Equal in the first `n` characters, in a time that does not depend on where they differ.
 bool SameSecret(const char* a, const char* b, std::size_t n) {
@@ -331,9 +341,9 @@ void RouterDevice::ReportExcluded(const ActorAccumulator::SwitchList& switches) 
   legacy->SendRemoteStatusChanged(refused);
 }
 
-void RouterDevice::Report(PT::CommandError code, std::uint16_t destination) {
+void RouterDevice::Report(PT::CommandError code, ReportedDestination destination) {
   outcome.reported = true;
-  outcome.last = {0, code, destination};
+  outcome.last = {0, code, destination.Value()};
   if (code != 0 && !outcome.refused) {
     outcome.refused = true;
     outcome.refusal = outcome.last;
@@ -349,12 +359,12 @@ int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator
   params = running->arguments.router;
   auto fail = [&](const char* text, int value) {
     ErrorDebug(text, value);
-    Report(PT::COMMAND_BAD_PARAMETER, params.destination);
+    Report(PT::COMMAND_BAD_PARAMETER, ReportedDestination::Requested(params.destination));
     return -1;
   };
-  if (params.matrix != 0 && params.matrix != 0xFF)
+  if (params.matrix != 0 && params.matrix != kEveryByte)
     return fail("\nBad matrix remote idx = %d", params.matrix);
-  wildLevel = params.level == 0xFF || params.level == kRouterDeviceNone;
+  wildLevel = params.level == kEveryByte || params.level == kRouterDeviceNone;
   wildDestination = params.destination == kRouterDeviceNone;
   wildSource = params.source == kRouterDeviceNone;
   if (switches == nullptr) {
@@ -366,7 +376,7 @@ int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator
       return fail("Bad source value = %d", params.source);
     return 0;
   }
-  *switches = {kRouterDeviceNone, kRouterDeviceNone, kRouterDeviceNone, logicalPanel, passwordLevel, 1};
+  *switches = {kRouterDeviceNone, kRouterDeviceNone, kRouterDeviceNone, logicalPanel, passwordLevel, kPlainSwitch};
   if (!wildDestination) {
     if (params.destination >= logicalOutputs)
       return fail("\nBad destination %d", params.destination);
@@ -429,7 +439,7 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
     case PT::CONNECT_WITH_AUDIO_MODE: {
       if (Excluded(params.level, params.source, params.destination)) {
         ErrorDebug("Take is excluded R lev = %d", params.level);
-        Report(PT::COMMAND_EXCLUDED, params.destination);
+        Report(PT::COMMAND_EXCLUDED, ReportedDestination::Requested(params.destination));
         ReportExcluded(switches);
         return -1;
       }
@@ -456,7 +466,7 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
       if (!secure) {
         // Reported, and the take still goes on: the resolver enforces locks and protects.
         ErrorDebug("Security Violation = %d", static_cast<int>(code));
-        Report(code, switches.output);
+        Report(code, ReportedDestination::Screened(switches.output));
       } else {
         if (!io->GetSwitchFlag(switches.level, switches.output)) {
           if (controlDebug != 0)
@@ -468,14 +478,14 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
             rtos::logMsg("\nCheckForCorvaneExclusions failed ll %d lo %d", switches.level, switches.output);
           // The level is left out of the take, and the refusal is told: the panel's last
           // error says excluded, and the status clients learn of it as of every refused take.
-          Report(PT::COMMAND_EXCLUDED, params.destination);
+          Report(PT::COMMAND_EXCLUDED, ReportedDestination::Requested(params.destination));
           ReportExcluded(switches);
           return 0;
         }
         if (!io->GetBreakawayFlag(switches.level, switches.output))
           code = PT::COMMAND_NO_BREAKAWAY;
       }
-      Report(code, switches.output);
+      Report(code, ReportedDestination::Screened(switches.output));
       result = accumulator.AddLogicalSwitch(switches, eventId);
       break;
     }
@@ -484,7 +494,7 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
   }
   if (result == -1)
     return -1;
-  Report(PT::COMMAND_ACCEPTED, params.destination);
+  Report(PT::COMMAND_ACCEPTED, ReportedDestination::Requested(params.destination));
   return 0;
 }
 
@@ -584,7 +594,7 @@ void RouterDevice::UnLockUnProtectOutputs() {
         return;
       const std::uint16_t word = status.GetStatus();
       if ((word & (kLocked | kProtected)) != 0 && status.GetResponseCpid() == logicalPanel) {
-        ActorAccumulator::SwitchList release{level, kRouterDeviceNone, output, logicalPanel, passwordLevel, 1};
+        ActorAccumulator::SwitchList release{level, kRouterDeviceNone, output, logicalPanel, passwordLevel, kPlainSwitch};
         if ((word & kLocked) != 0) {
           accumulator.AddUnLock(release, 0);
         } else {
@@ -747,7 +757,7 @@ int RouterDevice::RouterConnectWithAudioMode() {
     return -1;
   }
   const PT::AudioModeParameters a = data.audioMode;
-  if (a.leftMatrix != 0 || a.leftLevel == 0xFF) {
+  if (a.leftMatrix != 0 || a.leftLevel == kEveryByte) {
     ErrorDebug("Error Audio Mode left matrix %d / left level illegal", a.leftMatrix);
     return -1;
   }
@@ -783,9 +793,13 @@ int RouterDevice::RouterConnectWithAudioMode() {
     ErrorDebug("Bad source remote idx = %d", a.source);
     return -1;
   }
-  static constexpr std::uint16_t kModes[5][2] = {
-      {0x0001, 0x0001}, {0x0001, 0x0100}, {0x0100, 0x0001}, {0x0200, 0x0200}, {0x0100, 0x0100}};
-  if (a.audioMode > 4) {
+  // The left and the right switch's mode, by audio mode (0 to 4).
+  static constexpr std::uint16_t kModes[][2] = {{kPlainSwitch, kPlainSwitch},
+                                                {kPlainSwitch, kAudioBit8Switch},
+                                                {kAudioBit8Switch, kPlainSwitch},
+                                                {kAudioBit9Switch, kAudioBit9Switch},
+                                                {kAudioBit8Switch, kAudioBit8Switch}};
+  if (a.audioMode >= std::size(kModes)) {
     ErrorDebug(noRecord, 0);
     return -1;
   }
@@ -877,8 +891,8 @@ void RouterDevice::ControlByIndexCmd(std::uint16_t source, std::uint16_t destina
                                         io->GetLogicalOutput(destination),
                                         logicalPanel,
                                         passwordLevel,
-                                        1};
-  for (std::uint16_t i = 0; i < 32 && i < logicalLevels; ++i) {
+                                        kPlainSwitch};
+  for (std::uint16_t i = 0; i < kMaskLevels && i < logicalLevels; ++i) {
     if ((levelMask & (1u << i)) == 0)
       continue;
     switches.level = io->GetLogicalLevel(i);
@@ -918,7 +932,7 @@ void RouterDevice::SequenceConnect(std::uint16_t sequence) {
     for (std::uint16_t l = 0; l < switcherLevels; ++l) {
       if (spec->CheckSeqLevel(logicalPanel, sequence, t, l))
         // A list filled by the sequence is filed at once and answers for itself.
-        (void)accumulator.AddLogicalSwitch({l, source, destination, logicalPanel, passwordLevel, 1}, 0);
+        (void)accumulator.AddLogicalSwitch({l, source, destination, logicalPanel, passwordLevel, kPlainSwitch}, 0);
     }
   }
 }
@@ -963,7 +977,7 @@ int RouterDevice::RouterOverrideConnect() {
   for (std::uint16_t l = 0; l < switcherLevels; ++l) {
     if (spec->CheckOverrideLevel(logicalPanel, override, l))
       // A list filled by the override is filed at once and answers for itself.
-      (void)accumulator.AddLogicalSwitch({l, source, output, logicalPanel, passwordLevel, 1}, 0);
+      (void)accumulator.AddLogicalSwitch({l, source, output, logicalPanel, passwordLevel, kPlainSwitch}, 0);
   }
   return 0;
 }

@@ -106,8 +106,22 @@ class RouterDevice : public ProtocolDevice {
   int AddActor(ActorAccumulator::SwitchList& switches, const PT::RouterParameters& params);
   bool IsCommandLockProtect() const;
   std::uint16_t LevelsOf(std::uint16_t destination);
+  // The destination a reported status names (COMMAND_ERROR_PARAMETERS' destination), in the
+  // unit its report gives it: a take's screen of its output (lock, protect, breakaway) names the
+  // logical output the take switches; every other status names the destination as the request
+  // gave it, its index on this panel.
+  class ReportedDestination {
+   public:
+    static ReportedDestination Requested(std::uint16_t index) { return ReportedDestination(index); }
+    static ReportedDestination Screened(std::uint16_t logicalOutput) { return ReportedDestination(logicalOutput); }
+    std::uint16_t Value() const { return value_; }
+
+   private:
+    explicit ReportedDestination(std::uint16_t value) : value_(value) {}
+    std::uint16_t value_;
+  };
   // Adds a status (code, destination) to the outcome of the command being run.
-  void Report(PT::CommandError code, std::uint16_t destination);
+  void Report(PT::CommandError code, ReportedDestination destination);
   // A take refused by an exclusion goes to the status clients as every refused take does: the
   // take asked for, by this panel, with E_EXCLUDE; the legacy link's status group carries it.
   void ReportExcluded(const ActorAccumulator::SwitchList& switches) const;

@@ -77,6 +77,9 @@ class RouterDevice : public ProtocolDevice {
   void SetAllDestChanged();
 
  private:
+  // No index (an unmapped one, or every one in a request); a take's plain switch mode.
+  static constexpr std::uint16_t kRouterDeviceNone = 0xFFFF;
+  static constexpr std::uint16_t kPlainSwitch = 0x0001;
   // InitializeConfiguration's work, with the observer's mutex and the device's held.
   void ConfigureLocked();
   using Operation = int (RouterDevice::*)();

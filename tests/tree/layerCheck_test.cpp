@@ -84,10 +84,40 @@ TEST(LayerCheck, SubFoldersAndFixturesFollowTheirOwnRows) {
   std::filesystem::remove_all(root);
 }
 
+// A row may name a set of headers in place of their folder: what the set lists, and nothing else
+// of the folder, may be included.
+TEST(LayerCheck, ARowNamingASetOfHeadersIncludesThoseAlone) {
+  const auto root = std::filesystem::temp_directory_path() / ("layersets-" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  const auto write = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+  };
+  write("layers.txt",
+        "low:\n"
+        "@low-public: low/a.h low/part\n"
+        "high: @low-public\n");
+  for (const char* header : {"low/a.h", "low/b.h", "low/part/p.h"}) write(header, "#pragma once\n");
+  const auto layers = tree::ReadLayers(root / "layers.txt");
+  ASSERT_EQ(layers.size(), 2u);  // the set is no folder of its own
+  struct Case {
+    const char* include;
+    bool reported;
+  };
+  const Case cases[] = {{"low/a.h", false}, {"low/part/p.h", false}, {"low/b.h", true}};
+  for (const auto& c : cases) {
+    write("high/h.cpp", std::string("#include \"") + c.include + "\"\n");
+    EXPECT_EQ(tree::CheckTree(root, layers).size(), c.reported ? 1u : 0u) << c.include;
+  }
+  std::filesystem::remove_all(root);
+}
+
 TEST(LayerCheck, AMalformedTableLineIsRefused) {
   const auto table = std::filesystem::temp_directory_path() / ("layers-" + std::to_string(getpid()) + ".txt");
-  std::ofstream(table) << "formats:\nno colon here\n";
-  EXPECT_THROW(tree::ReadLayers(table), std::runtime_error);
+  for (const char* text : {"formats:\nno colon here\n", "formats: @unknown\n"}) {
+    std::ofstream(table) << text;
+    EXPECT_THROW(tree::ReadLayers(table), std::runtime_error) << text;
+  }
   std::filesystem::remove(table);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -78,18 +79,32 @@ std::vector<Layer> ReadLayers(const std::filesystem::path& table) {
   std::ifstream in(table);
   if (!in) throw std::runtime_error("cannot read " + table.string());
   std::vector<Layer> layers;
+  // Named sets of folders and headers ("@name: ..."), which a later row names in their place.
+  std::map<std::string, std::vector<std::string>> sets;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
     const auto colon = line.find(':');
+    const auto where = table.string() + ":" + std::to_string(number) + ": ";
     if (colon == std::string::npos || Trim(line.substr(0, colon)).empty()) {
-      throw std::runtime_error(table.string() + ":" + std::to_string(number) + ": expected \"folder: folders\"");
+      throw std::runtime_error(where + "expected \"folder: folders\"");
     }
     Layer layer{Trim(line.substr(0, colon)), {}};
     std::istringstream rest(line.substr(colon + 1));
-    for (std::string folder; rest >> folder;) layer.allowed.push_back(folder);
-    layers.push_back(std::move(layer));
+    for (std::string folder; rest >> folder;) {
+      if (folder[0] != '@') {
+        layer.allowed.push_back(folder);
+        continue;
+      }
+      const auto set = sets.find(folder);
+      if (set == sets.end()) throw std::runtime_error(where + "no set " + folder + " above this line");
+      layer.allowed.insert(layer.allowed.end(), set->second.begin(), set->second.end());
+    }
+    if (layer.folder[0] == '@')
+      sets[layer.folder] = std::move(layer.allowed);
+    else
+      layers.push_back(std::move(layer));
   }
   return layers;
 }

@@ -14,7 +14,9 @@ struct Layer {
   std::vector<std::string> allowed;  // folders its sources may include
 };
 
-// Reads the table; throws std::runtime_error naming the line of a malformed entry.
+// Reads the table; throws std::runtime_error naming the line of a malformed entry. A row whose
+// name starts with '@' is a named set of folders and headers, not a folder: a later row that
+// names the set may include what it lists (a header named alone, not its folder).
 std::vector<Layer> ReadLayers(const std::filesystem::path& table);
 
 // One include that goes against the table: "file:line: includes header (folder may include: ...)".

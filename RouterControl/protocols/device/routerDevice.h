@@ -77,6 +77,9 @@ class RouterDevice : public ProtocolDevice {
   void SetAllDestChanged();
 
  private:
+  // No index (an unmapped one, or every one in a request); a take's plain switch mode.
+  static constexpr std::uint16_t kRouterDeviceNone = 0xFFFF;
+  static constexpr std::uint16_t kPlainSwitch = 0x0001;
   // InitializeConfiguration's work, with the observer's mutex and the device's held.
   void ConfigureLocked();
   using Operation = int (RouterDevice::*)();
@@ -106,8 +109,22 @@ class RouterDevice : public ProtocolDevice {
   int AddActor(ActorAccumulator::SwitchList& switches, const PT::RouterParameters& params);
   bool IsCommandLockProtect() const;
   std::uint16_t LevelsOf(std::uint16_t destination);
+  // The destination a reported status names (COMMAND_ERROR_PARAMETERS' destination), in the
+  // unit its report gives it: a take's screen of its output (lock, protect, breakaway) names the
+  // logical output the take switches; every other status names the destination as the request
+  // gave it, its index on this panel.
+  class ReportedDestination {
+   public:
+    static ReportedDestination Requested(std::uint16_t index) { return ReportedDestination(index); }
+    static ReportedDestination Screened(std::uint16_t logicalOutput) { return ReportedDestination(logicalOutput); }
+    std::uint16_t Value() const { return value_; }
+
+   private:
+    explicit ReportedDestination(std::uint16_t value) : value_(value) {}
+    std::uint16_t value_;
+  };
   // Adds a status (code, destination) to the outcome of the command being run.
-  void Report(PT::CommandError code, std::uint16_t destination);
+  void Report(PT::CommandError code, ReportedDestination destination);
   // A take refused by an exclusion goes to the status clients as every refused take does: the
   // take asked for, by this panel, with E_EXCLUDE; the legacy link's status group carries it.
   void ReportExcluded(const ActorAccumulator::SwitchList& switches) const;

@@ -75,7 +75,7 @@ int AnswerNames(DevIOInterface& io, Response& response, PT::PROTOCOL_COMMAND com
 }  // namespace
 
 void RouterDevice::ExtendError(std::uint16_t destination) {
-  Report(PT::COMMAND_BAD_PARAMETER, destination);
+  Report(PT::COMMAND_BAD_PARAMETER, ReportedDestination::Requested(destination));
 }
 
 // --- Names ---

@@ -39,8 +39,8 @@ class IgnoreErrors : public kj::TaskSet::ErrorHandler {
 };
 IgnoreErrors ignoreErrors;
 
-struct Connection {
-  Connection(kj::Own<kj::AsyncIoStream> s, capnp::Capability::Client bootstrap)
+struct PeerConnection {
+  PeerConnection(kj::Own<kj::AsyncIoStream> s, capnp::Capability::Client bootstrap)
       : stream(kj::mv(s)),
         network(*stream, capnp::rpc::twoparty::Side::SERVER),
         rpc(capnp::makeRpcServer(network, kj::mv(bootstrap))) {}
@@ -75,7 +75,7 @@ struct PresencePublisher::State {
   // On the RPC thread:
   kj::Own<FdWatch> listening;  // of fd, while connections are taken
   kj::Own<kj::TaskSet> tasks;
-  std::map<std::uint64_t, kj::Own<Connection>> connections;
+  std::map<std::uint64_t, kj::Own<PeerConnection>> connections;
   std::uint64_t nextConnection = 1;
 };
 
@@ -159,7 +159,7 @@ void admit(const std::shared_ptr<State>& state, int fd) {
   }
   auto id = state->nextConnection++;
   auto pending = std::make_shared<Pending>();
-  auto c = kj::heap<Connection>(socketStream(detail::Runtime::instance().reactor(), fd),
+  auto c = kj::heap<PeerConnection>(socketStream(detail::Runtime::instance().reactor(), fd),
                                 capnp::Capability::Client(kj::heap<PresenceServer>(state, pending)));
   state->tasks->add(c->network.onDisconnect().then([state, id, pending] {
     pending->runAll();

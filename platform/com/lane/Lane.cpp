@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/com/lane/LaneCallContext.h"
+#include "platform/com/lane/LaneClient.h"
 #include "platform/com/lane/LaneOffers.h"
 
 namespace platform::com {
@@ -14,7 +15,7 @@ namespace platform::com {
 using namespace laneframes;
 using schema::LaneFrame;
 
-Lane::Lane(LaneWire& wire) : wire_(&wire) {}
+Lane::Lane(LaneWire& wire) : answering_(wire) {}
 
 Lane::~Lane() noexcept(false) {
   detail::forgetOffersOf(this);
@@ -99,10 +100,29 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
   return true;
 }
 
+// A frame read in place: an answer told to its sender, or a call of a sink served here, queued.
+bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+  const auto frame = readCanonicalLaneFrame(framed);
+  if (frame.kind == CanonicalLaneFrame::kAnswer) {
+    auto told = questions_.takeTold(frame.question);
+    if (told.get() == nullptr)
+      return false;
+    told->answered(frame.failed);
+    return true;
+  }
+  if (frame.kind != CanonicalLaneFrame::kCall)
+    return false;
+  auto it = objects_.find(frame.object);
+  if (it == objects_.end() || !it->second.servedHere())
+    return false;
+  serving_.queueFramed(it->second, frame, framed, options);
+  return true;
+}
+
 void Lane::ended(const kj::Exception& why) {
-  if (!wire_)
+  if (!wire())
     return;
-  wire_ = nullptr;
+  answering_.ended();
   detail::forgetOffersOf(this);
   for (auto& [w, count] : questions_.takeAll()) {
     if (w.told) {
@@ -113,7 +133,7 @@ void Lane::ended(const kj::Exception& why) {
   }
   // The objects go after this turn, not inside the read that saw the end.
   auto objects = std::make_shared<std::map<std::uint32_t, LaneOffered>>(kj::mv(objects_));
-  calls_.add(kj::evalLater([objects] { objects->clear(); }));
+  answering_.keep(kj::evalLater([objects] { objects->clear(); }));
 }
 
 std::uint32_t Lane::offer(capnp::Capability::Client object, capnp::Capability::Server* server, bool sink) {
@@ -124,48 +144,52 @@ std::uint32_t Lane::offer(capnp::Capability::Client object, capnp::Capability::S
   return id;
 }
 
+capnp::Capability::Client Lane::client(kj::Own<Lane> lane, std::uint32_t id, capnp::Capability::Client rpc) {
+  return detail::laneClient(kj::mv(lane), id, kj::mv(rpc));
+}
+
 kj::Promise<kj::Own<capnp::MessageReader>> Lane::ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call) {
-  if (!wire_)
+  if (!wire())
     return KJ_EXCEPTION(DISCONNECTED, "the connection to the component server has ended");
   auto paf = kj::newPromiseAndFulfiller<kj::Own<capnp::MessageReader>>();
   call.setQuestion(questions_.add(LaneWaiting{kj::mv(paf.fulfiller), {}}));
-  wire_->sendLane(frame);
+  wire()->sendLane(frame);
   return kj::mv(paf.promise);
 }
 
 void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told) {
-  if (!wire_) {
+  if (!wire()) {
     told.answered(true);
     return;
   }
   putLittle32(framed.begin() + questionAt, questions_.addTold(told));
-  wire_->sendLaneFramed(framed);
+  wire()->sendLaneFramed(framed);
 }
 
 void Lane::tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told) {
-  if (!wire_) {
+  if (!wire()) {
     for (std::uint32_t i = 0; i < count; ++i) told.answered(true);
     return;
   }
   putLittle32(framed.begin() + firstAt, questions_.addToldRun(told, count));
-  wire_->sendLaneFramed(framed);
+  wire()->sendLaneFramed(framed);
 }
 
 void Lane::tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told) {
-  if (!wire_) {
+  if (!wire()) {
     told->answered(true);
     return;
   }
   call.setQuestion(questions_.addTold(*told));
-  wire_->sendLane(frame);
+  wire()->sendLane(frame);
 }
 
 void Lane::drop(std::uint32_t id) {
-  if (!wire_)
+  if (!wire())
     return;
   capnp::MallocMessageBuilder frame(8);
   frame.initRoot<LaneFrame>().setDrop(id);
-  wire_->sendLane(frame);
+  wire()->sendLane(frame);
 }
 
 kj::Own<capnp::PipelineHook> Lane::noPipeline() {
@@ -176,14 +200,14 @@ kj::Own<capnp::PipelineHook> Lane::noPipeline() {
 }
 
 void Lane::sendOffered(std::uint64_t token, std::uint32_t id) {
-  if (!wire_)
+  if (!wire())
     return;
   capnp::MallocMessageBuilder frame(8);
   auto offered = frame.initRoot<LaneFrame>().initOffered();
   offered.setToken(token);
   offered.setObject(id);
   offered.setCallsInRuns(true);
-  wire_->sendLane(frame);
+  wire()->sendLane(frame);
 }
 
 // A run's calls, each made as if it had come in a frame of its own: queued with the calls of the
@@ -224,7 +248,7 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
   const auto question = call.getQuestion();
   auto it = objects_.find(call.getObject());
   if (it == objects_.end()) {
-    answerFailure(question, KJ_EXCEPTION(FAILED, "no such object on this connection"));
+    answering_.answerFailure(question, KJ_EXCEPTION(FAILED, "no such object on this connection"));
     return;
   }
   auto object = capnp::ClientHook::from(it->second.client);
@@ -244,29 +268,14 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
   } else {
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions(
                               [&] { done = object->call(interfaceId, methodId, kj::addRef(*context)).promise; })) {
-      answerFailure(question, *problem);
+      answering_.answerFailure(question, *problem);
       return;
     }
   }
   const bool hold = it->second.sink;
   if (hold)
-    held_.hold();
-  calls_.add(answerWhenDone(kj::mv(done), kj::mv(context), kj::mv(object), hold));
-}
-
-// Answers the call of `context` once `done`: a sink's answer is held for the end of the turn.
-// The object stays until then (a drop of it meanwhile lets the call end).
-kj::Promise<void> Lane::answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallContext> context,
-                                       kj::Own<capnp::ClientHook> object, bool hold) {
-  const auto question = context->question();
-  return done.then(
-      [this, hold, context = kj::mv(context), object = kj::mv(object)]() mutable {
-        answered(*context, hold);
-        // Let go now, not when the batch the call was served in ends.
-        context = nullptr;
-        object = nullptr;
-      },
-      [this, question](kj::Exception&& e) { answerFailure(question, e); });
+    answering_.hold();
+  answering_.keep(answering_.answerWhenDone(kj::mv(done), kj::mv(context), kj::mv(object), hold));
 }
 
 // The questions of a run answered with empty results. A run longer than the questions that can
@@ -312,18 +321,6 @@ void Lane::answeredRun(std::uint32_t first, std::uint32_t count) {
     }
   }
   tell();
-}
-
-void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {
-  if (!wire_)
-    return;
-  capnp::MallocMessageBuilder frame(kFrameWords);
-  auto answer = frame.initRoot<LaneFrame>().initAnswer();
-  answer.setQuestion(question);
-  auto failure = answer.initFailure();
-  failure.setType(static_cast<std::uint8_t>(e.getType()));
-  failure.setDescription(e.getDescription());
-  wire_->sendLane(frame);
 }
 
 }  // namespace platform::com

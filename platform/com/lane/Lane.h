@@ -26,34 +26,24 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/lane/LaneAnswering.h"
 #include "platform/com/lane/LaneFrames.h"
 #include "platform/com/lane/LaneMethods.h"
 #include "platform/com/lane/LaneQuestions.h"
 #include "platform/com/lane/LaneServing.h"
+#include "platform/com/lane/LaneWire.h"
 #include "platform/com/schema/com.capnp.h"
 
 namespace platform::com {
 
-// How a lane's frames leave: the local socket's message stream writes them, marked.
-class LaneWire {
- public:
-  virtual void sendLane(capnp::MessageBuilder& frame) = 0;
-  // A frame framed already (its segment table first, the lane's mark set).
-  virtual void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) = 0;
-  // What was written waiting for the end of the turn leaves now.
-  virtual void sendWritten() = 0;
-
- protected:
-  ~LaneWire() = default;
-};
-
 class LaneCallContext;  // a call the lane serves (LaneCallContext.h)
 
 // The lane's parts: LaneFrames.h (its frames as bytes), LaneQuestions.h (the questions waiting
-// for their answers), LaneServing.h (the calls of sinks served in this process, and their
-// answers held for the turn's end), LaneClient.h (the client's proxy of an object on the lane),
+// for their answers), LaneServing.h (the calls of sinks served in this process),
+// LaneAnswering.h (the answers of the calls served, and the calls that wait),
+// LaneHeldAnswers.h (sinks' answers held for the turn's end), LaneWire.h (how frames leave), LaneClient.h (the client's proxy of an object on the lane),
 // LaneOffers.h (sinks offered on the lane), LaneMethods.h (which methods the lane carries),
-// SharedLaneCall.h (one call sent alike to many sinks).
+// SharedLaneCall.h (one call sent alike to many sinks), SharedLaneRun.h (such calls as one run).
 class Lane final : public kj::Refcounted {
  public:
   // Questions asked after one still waiting, past which it moves out of the ring (LaneQuestions).
@@ -79,7 +69,7 @@ class Lane final : public kj::Refcounted {
   // The connection ended: waiting calls fail with `why`, the offered objects go, nothing more
   // is sent.
   void ended(const kj::Exception& why);
-  bool open() const { return wire_ != nullptr; }
+  bool open() const { return wire() != nullptr; }
 
   // Offers `object` to the peer's calls; its id (never 0). `server`, when given, is the object's
   // server in this process, called straight. A `sink`'s answers wait for the end of the turn
@@ -102,11 +92,11 @@ class Lane final : public kj::Refcounted {
   void drop(std::uint32_t id);
   // The frames written so far leave now, not at the end of the turn.
   void sendWritten() {
-    if (wire_)
-      wire_->sendWritten();
+    if (auto* w = wire())
+      w->sendWritten();
   }
   // The peer reads the answers of runs of questions in one frame (LaneAnswers).
-  void peerTakesRuns() { held_.peerTakesRuns(); }
+  void peerTakesRuns() { answering_.peerTakesRuns(); }
   // The peer reads runs of calls in one frame (LaneCalls), as it said when it offered an object.
   bool peerTakesCallRuns() const { return peerTakesCallRuns_; }
   // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).
@@ -116,34 +106,20 @@ class Lane final : public kj::Refcounted {
   kj::Own<capnp::PipelineHook> noPipeline();
 
  private:
-  friend class LaneServingQueue;
-  friend class LaneHeldAnswers;
   void serve(kj::Own<capnp::MessageReader> frame);
   void takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions& options);
-  kj::Promise<void> answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallContext> context,
-                                   kj::Own<capnp::ClientHook> object, bool hold);
-  // Answers the call of `context`: held for the end of the turn where `hold` (a sink's) and held_
-  // holds, written now otherwise (LaneServing.cpp).
-  void answered(LaneCallContext& context, bool hold);
-  void answerFailure(std::uint32_t question, const kj::Exception& e);
   void answeredRun(std::uint32_t first, std::uint32_t count);
+  // Where frames are written; null once the connection ended.
+  LaneWire* wire() const { return answering_.wire(); }
   bool peerTakesCallRuns_ = false;
 
-  class Errors final : public kj::TaskSet::ErrorHandler {
-   public:
-    void taskFailed(kj::Exception&&) override {}
-  };
-
-  LaneWire* wire_;  // null once the connection ended
   std::map<std::uint32_t, LaneOffered> objects_;
   std::uint32_t nextObject_ = 1;
   LaneQuestions questions_;
   std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>> toldRuns_;  // answeredRun's (room kept)
-  Errors errors_;
-  kj::TaskSet calls_{errors_};  // the calls being served
-  LaneHeldAnswers held_{*this};
+  LaneAnswering answering_;  // the calls served, answered; and the wire
   kj::Own<capnp::PipelineHook> noPipeline_;
-  LaneServingQueue serving_{*this};
+  LaneServingQueue serving_{answering_};
 };
 
 namespace detail {

@@ -265,10 +265,14 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
 
 }  // namespace
 
-capnp::Capability::Client Lane::client(kj::Own<Lane> lane, std::uint32_t id, capnp::Capability::Client rpc) {
+namespace detail {
+
+capnp::Capability::Client laneClient(kj::Own<Lane> lane, std::uint32_t id, capnp::Capability::Client rpc) {
   return capnp::Capability::Client(
       kj::Own<capnp::ClientHook>(kj::refcounted<LaneClient>(kj::mv(lane), id, capnp::ClientHook::from(kj::mv(rpc)))));
 }
+
+}  // namespace detail
 
 capnp::Capability::Client SinkClient(kj::Own<capnp::Capability::Server> server) {
   return sinkServers().add(kj::mv(server));

@@ -4,6 +4,7 @@
 // of this process it passes there offered on the lane; and what tells such clients apart.
 
 #include <capnp/capability.h>
+#include <kj/memory.h>
 
 #include <cstdint>
 
@@ -12,6 +13,9 @@ namespace platform::com {
 class Lane;
 
 namespace detail {
+
+// The client of the peer's object `id` on `lane` (what Lane::client gives).
+capnp::Capability::Client laneClient(kj::Own<Lane> lane, std::uint32_t id, capnp::Capability::Client rpc);
 
 // The brand of a capability served in this process (capnp's local client).
 const void* localBrand();

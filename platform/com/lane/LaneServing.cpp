@@ -3,42 +3,17 @@
 #include <kj/debug.h>
 
 #include <cstring>
-#include <typeinfo>
 #include <utility>
 
-#include "platform/com/lane/Lane.h"
+#include "platform/com/lane/LaneAnswering.h"
 #include "platform/com/lane/LaneCallContext.h"
-#include "platform/com/lane/Sink.h"
+#include "platform/com/lane/RpcInternals.h"
 
 namespace platform::com {
 
 using namespace laneframes;
 
-namespace {
-
-// Whether `done` was made resolved (SinkDone, kj::READY_NOW, or a failure made so): `failed`
-// gets the failure of one that failed. By the kind of the promise's node, which kj names in its
-// own namespace; a promise of any other kind is waited for, as before.
-bool doneAlready(kj::Promise<void>& done, kj::Maybe<kj::Exception>& failed) {
-  if (detail::isSinkDone(done))
-    return true;
-  auto& node = kj::_::PromiseNode::from(done);
-  const auto& kind = typeid(node);
-  if (kind == typeid(kj::_::ImmediatePromiseNode<kj::_::Void>))
-    return true;  // a value alone, nothing to take from it
-  if (kind != typeid(kj::_::ImmediateBrokenPromiseNode))
-    return false;
-  kj::_::ExceptionOr<kj::_::Void> result;
-  node.get(result);
-  KJ_IF_MAYBE (e, result.exception) {
-    failed = kj::mv(*e);
-  }
-  return true;
-}
-
-}  // namespace
-
-LaneServingQueue::LaneServingQueue(Lane& lane) : lane_(lane) {}
+LaneServingQueue::LaneServingQueue(LaneAnswering& answering) : answering_(answering) {}
 
 LaneServingQueue::~LaneServingQueue() = default;
 
@@ -143,7 +118,7 @@ void LaneServingQueue::serveQueued() {
   serving_ = false;
   std::swap(servingBatch_, queued_);
   std::swap(servingFrames_, queuedFrames_);
-  lane_.held_.hold();
+  answering_.hold();
   kj::Vector<kj::Promise<void>> running;
   // One catch for the calls in turn: a call that throws is answered with its failure, and the
   // calls after it are made within a catch of their own.
@@ -156,7 +131,7 @@ void LaneServingQueue::serveQueued() {
                    }
                  })) {
       auto& q = servingBatch_[next];
-      lane_.answerFailure(q.question + q.served, *problem);
+      answering_.answerFailure(q.question + q.served, *problem);
       q.context = nullptr;  // its object is let go with the batch (others may share its hold)
       if (++q.served >= q.count)
         ++next;
@@ -165,9 +140,9 @@ void LaneServingQueue::serveQueued() {
   servingBatch_.clear();
   servingFrames_.clear();
   if (running.size() == 1)
-    lane_.calls_.add(kj::mv(running[0]));
+    answering_.keep(kj::mv(running[0]));
   else if (running.size() > 1)
-    lane_.calls_.add(kj::joinPromises(running.releaseAsArray()));
+    answering_.keep(kj::joinPromises(running.releaseAsArray()));
 }
 
 // Makes a queued call (of a run, its next); throws where making it (its context or the
@@ -200,141 +175,18 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
   // A sink that was done once it returned (most: a notification's work is a line or two) is
   // answered now, without a promise and a join of its own.
   kj::Maybe<kj::Exception> failed;
-  if (doneAlready(done, failed)) {
+  if (detail::doneAlready(done, failed)) {
     KJ_IF_MAYBE (e, failed) {
-      lane_.answerFailure(context->question(), *e);
+      answering_.answerFailure(context->question(), *e);
     } else {
-      lane_.answered(*context, true);
+      answering_.answered(*context, true);
     }
     q.context = nullptr;  // its object is let go with the batch (others may share its hold)
     return;
   }
   // Not done yet: the call holds its context and its object until it is answered.
   auto held = q.context ? kj::mv(q.context) : kj::addRef(*context);
-  running.add(lane_.answerWhenDone(kj::mv(done), kj::mv(held), q.hook->addRef(), true));
-}
-
-// A frame read in place: an answer told to its sender, or a call of a sink served here, queued
-// (defined beside the queue, which takes most frames a sink's connection reads).
-bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
-  const auto frame = readCanonicalLaneFrame(framed);
-  if (frame.kind == CanonicalLaneFrame::kAnswer) {
-    auto told = questions_.takeTold(frame.question);
-    if (told.get() == nullptr)
-      return false;
-    told->answered(frame.failed);
-    return true;
-  }
-  if (frame.kind != CanonicalLaneFrame::kCall)
-    return false;
-  auto it = objects_.find(frame.object);
-  if (it == objects_.end() || !it->second.servedHere())
-    return false;
-  serving_.queueFramed(it->second, frame, framed, options);
-  return true;
-}
-
-void Lane::answered(LaneCallContext& context, bool hold) {
-  if (hold && held_.holding())
-    held_.keep(context);
-  else if (wire_)
-    wire_->sendLane(context.answer());
-}
-
-// A sink's answer waits for the end of the turn, behind what the sink left for then (evalLast
-// runs last in, first out): what the notification was for goes first, the acknowledgement
-// after. (Not a component's: a server's idle steps, each queued for the end of the turn,
-// would hold it back.)
-void LaneHeldAnswers::hold() {
-  if (holding_)
-    return;
-  holding_ = true;
-  if (!answerHeld_)
-    answerHeld_.emplace([](void* h) { static_cast<LaneHeldAnswers*>(h)->sendHeld(); }, this);
-  answerHeld_->last();
-}
-
-void LaneHeldAnswers::keep(LaneCallContext& context) {
-  const auto question = context.question();
-  if (context.resultsAsked()) {
-    held_.push_back(Held{question, context.takeAnswer()});
-    return;
-  }
-  // The empty answer to the question after a held run of them joins it.
-  if (!held_.empty()) {
-    auto& last = held_.back();
-    if (!last.answer && question == last.question + last.count && last.count < kMostInRun) {
-      ++last.count;
-      return;
-    }
-  }
-  held_.push_back(Held{question, {}});
-}
-
-// The answers with empty results are one frame made once, their question set in turn, written
-// together. Nothing sent here calls back into the lane: held_ and emptyAnswers_ keep their room
-// for the next turn.
-void LaneHeldAnswers::sendHeld() {
-  holding_ = false;
-  if (!lane_.wire_) {
-    held_.clear();
-    return;
-  }
-  const auto& empty = emptyAnswer();
-  for (auto& h : held_) {
-    if (h.answer) {
-      sendRunHeld();
-      sendEmptyAnswers();
-      lane_.wire_->sendLane(*h.answer);
-      continue;
-    }
-    if (peerTakesRuns_) {
-      // Questions in turn join one run.
-      if (runCount_ > 0 && h.question == runFirst_ + runCount_ && runCount_ + h.count <= kMostInRun) {
-        runCount_ += h.count;
-        continue;
-      }
-      sendRunHeld();
-      runFirst_ = h.question;
-      runCount_ = h.count;
-      continue;
-    }
-    for (std::uint32_t i = 0; i < h.count; ++i) {
-      const std::size_t at = emptyAnswers_.size();
-      emptyAnswers_.insert(emptyAnswers_.end(), empty.framed.begin(), empty.framed.end());
-      putLittle32(emptyAnswers_.data() + at + empty.questionAt, h.question + i);
-    }
-  }
-  sendRunHeld();
-  sendEmptyAnswers();
-  held_.clear();
-}
-
-// The run of empty answers held, if any: one frame for a run, the answer's own for one alone.
-void LaneHeldAnswers::sendRunHeld() {
-  if (runCount_ == 0)
-    return;
-  if (runCount_ == 1) {
-    const auto& empty = emptyAnswer();
-    const std::size_t at = emptyAnswers_.size();
-    emptyAnswers_.insert(emptyAnswers_.end(), empty.framed.begin(), empty.framed.end());
-    putLittle32(emptyAnswers_.data() + at + empty.questionAt, runFirst_);
-  } else {
-    sendEmptyAnswers();
-    capnp::MallocMessageBuilder frame(8);
-    auto answers = frame.initRoot<schema::LaneFrame>().initAnswers();
-    answers.setFirst(runFirst_);
-    answers.setCount(runCount_);
-    lane_.wire_->sendLane(frame);
-  }
-  runCount_ = 0;
-}
-
-void LaneHeldAnswers::sendEmptyAnswers() {
-  if (emptyAnswers_.empty())
-    return;
-  lane_.wire_->sendLaneFramed(kj::arrayPtr(emptyAnswers_.data(), emptyAnswers_.size()));
-  emptyAnswers_.clear();
+  running.add(answering_.answerWhenDone(kj::mv(done), kj::mv(held), q.hook->addRef(), true));
 }
 
 }  // namespace platform::com

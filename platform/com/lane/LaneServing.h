@@ -1,9 +1,7 @@
 #pragma once
-// How a connection's lane (Lane.h) serves the calls of sinks of this process and answers them:
-// the calls read since the last turn are queued and made together in the next, and the
-// answers of sinks' calls are held for the end of the turn, those with empty results (a
-// notification's acknowledgement) written as one frame made once, or as runs of them to a peer
-// that reads runs. Lives on the connection's loop, within its lane.
+// How a connection's lane (Lane.h) serves the calls of sinks of this process: the calls read
+// since the last turn are queued and made together in the next, each answered through the
+// lane's answering (LaneAnswering.h). Lives on the connection's loop, within its lane.
 
 #include <capnp/any.h>
 #include <capnp/capability.h>
@@ -17,11 +15,11 @@
 
 #include "platform/com/lane/LaneFrames.h"
 #include "platform/com/lane/LaneQuestions.h"
-#include "platform/com/lane/TurnEvent.h"
+#include "platform/com/lane/RpcInternals.h"
 
 namespace platform::com {
 
-class Lane;
+class LaneAnswering;
 class LaneCallContext;
 
 // An object a lane offers to its peer's calls.
@@ -37,7 +35,7 @@ struct LaneOffered {
 // next; each keeps its object until it is answered.
 class LaneServingQueue {
  public:
-  explicit LaneServingQueue(Lane& lane);
+  explicit LaneServingQueue(LaneAnswering& answering);
   ~LaneServingQueue();
   LaneServingQueue(const LaneServingQueue&) = delete;
   LaneServingQueue& operator=(const LaneServingQueue&) = delete;
@@ -80,7 +78,7 @@ class LaneServingQueue {
   void serveQueued();
   void serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running);
 
-  Lane& lane_;
+  LaneAnswering& answering_;  // answers the calls made
   std::vector<Queued> queued_;
   std::vector<Queued> servingBatch_;                    // the batch being made (its room kept for the next)
   std::vector<kj::byte> queuedFrames_, servingFrames_;  // the frames of queued_ and servingBatch_
@@ -88,48 +86,6 @@ class LaneServingQueue {
   kj::Own<LaneCallContext> spare_;
   bool serving_ = false;
   std::optional<TurnEvent> servingQueued_;  // made at the first call queued, on the loop
-};
-
-// The answers of sinks' calls held for the end of the turn.
-class LaneHeldAnswers {
- public:
-  explicit LaneHeldAnswers(Lane& lane) : lane_(lane) {}
-  LaneHeldAnswers(const LaneHeldAnswers&) = delete;
-  LaneHeldAnswers& operator=(const LaneHeldAnswers&) = delete;
-
-  // The answers of sinks' calls wait for the end of this turn (see Lane::serve).
-  void hold();
-  bool holding() const { return holding_; }
-  // The answer of a sink's call, held while holding().
-  void keep(LaneCallContext& context);
-  // The peer reads the answers of runs of questions in one frame (LaneAnswers).
-  void peerTakesRuns() { peerTakesRuns_ = true; }
-
-  // The most empty answers held as one run (at most the questions that can wait).
-  static constexpr std::uint32_t kMostInRun = LaneQuestions::kQuestionRing;
-
- private:
-  void sendHeld();
-  void sendRunHeld();
-  void sendEmptyAnswers();
-
-  Lane& lane_;
-  bool peerTakesRuns_ = false;
-  bool holding_ = false;
-  // Each a question and its answer's frame; none where the results are empty (a notification's
-  // acknowledgement): one frame is made for those at the end of the turn, its question set for each.
-  // Empty answers to questions in turn are held as one, a run of `count` from `question`.
-  struct Held {
-    std::uint32_t question;
-    kj::Own<capnp::MallocMessageBuilder> answer;
-    std::uint32_t count = 1;
-  };
-  std::vector<Held> held_;
-  std::vector<kj::byte> emptyAnswers_;  // the frames of held empty answers, framed, being written
-  // The run of held empty answers being gathered (sendRunHeld), at most kMostInRun long.
-  std::uint32_t runFirst_ = 0;
-  std::uint32_t runCount_ = 0;
-  std::optional<TurnEvent> answerHeld_;  // made at the first answer held, on the loop
 };
 
 }  // namespace platform::com

@@ -1,7 +1,7 @@
 #pragma once
 // One call sent alike to many sinks by their lanes (Lane.h): a notification list's fan-out
-// makes its frame once and sends a copy of its bytes to each sink, or the frame of a run of
-// such calls to a sink whose peer reads runs.
+// makes its frame once and sends a copy of its bytes to each sink (the frame of a run of such
+// calls, to a sink whose peer reads runs, is SharedLaneRun.h's).
 // Lives on the loop of the sinks' connections.
 
 #include <capnp/any.h>
@@ -70,8 +70,18 @@ class SharedLaneCall {
   // lane (the sink is no lane's, its lane has closed, or the lane does not carry the method).
   bool tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own = 0);
 
+  // What a run of calls (SharedLaneRun) asks of each: whether it is of the second form and
+  // carried, its interface and method, and where its own field is within its parameters' data.
+  bool plainAndCarried() const { return carried_ && plain_; }
+  std::uint64_t interfaceId() const { return interfaceId_; }
+  std::uint16_t methodId() const { return methodId_; }
+  std::optional<std::size_t> ownInParams() const {
+    if (!ownAt_)
+      return std::nullopt;
+    return *ownAt_ - paramsAt_;
+  }
+
  private:
-  friend class SharedLaneRun;
   SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame);
   bool seal();
   kj::byte* framed() { return framed_.empty() ? few_ : framed_.data(); }
@@ -93,33 +103,6 @@ class SharedLaneCall {
   std::size_t questionAt_ = 0, objectAt_ = 0, paramsAt_ = 0, paramsBytes_ = 0;
   std::optional<std::size_t> ownAt_;
   std::optional<std::uint32_t> ownOffset_;  // asked for before the frame was sealed
-};
-
-// Shared calls of one method of plain parameters, each alike for many sinks, sent to a sink
-// whose lane's peer reads runs of calls as one frame of them all (LaneCalls) in place of a
-// frame each: the frame is made once for the calls, and each sink's object, first question
-// and own field are set in it just before it is written to that sink's lane.
-class SharedLaneRun {
- public:
-  // Nothing is made where the calls are fewer than two or more than a run holds, or where they
-  // differ in their interface, method, parameters' size or own field, or one has parameters
-  // that are not plain (SharedLaneCall's second form) or is not carried.
-  explicit SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls);
-  SharedLaneRun(const SharedLaneRun&) = delete;
-  SharedLaneRun& operator=(const SharedLaneRun&) = delete;
-  // Whether the calls go to `sink` as a run: one was made, and the sink's lane is open and its
-  // peer reads runs.
-  bool takes(const LaneTarget& sink) const;
-  // Sends the first `count` calls (at most all) to `sink` as one frame, the own field set to
-  // `own` in each, the answers told to `told`; only where takes(sink).
-  void tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count);
-
- private:
-  bool made_ = false;
-  std::vector<kj::byte> framed_;
-  std::size_t calls_ = 0;
-  std::size_t firstAt_ = 0, objectAt_ = 0, listAt_ = 0, elementsAt_ = 0, elementBytes_ = 0;
-  std::optional<std::size_t> ownAt_;  // in the first element
 };
 
 }  // namespace detail

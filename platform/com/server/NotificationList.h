@@ -1,155 +1,29 @@
 #pragma once
+// The subscribers of one notify interface of a server, keyed by cookie, and the fan-outs that
+// send them its notifications (by their lanes where they can); a subscriber that stops
+// answering is dropped.
 
 #include <capnp/capability.h>
 #include <capnp/schema.h>
 #include <kj/async.h>
-#include <kj/function.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <list>
-#include <optional>
 #include <ranges>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/com/common/Log.h"
 #include "platform/com/lane/Lane.h"
-#include "platform/com/lane/SharedLaneCall.h"
+#include "platform/com/lane/SharedLaneRun.h"
+#include "platform/com/server/NotificationListBase.h"
+#include "platform/com/server/Notifications.h"
 
 namespace platform::com {
-
-// What every notification list shares: the process-wide cookie counter (the first
-// cookie is 0) and the count of live subscriptions of all lists, for `comtool ps`.
-class NotificationListBase {
- public:
-  static std::uint32_t nextCookie();
-  static std::size_t liveSubscriptions();
-
- protected:
-  NotificationListBase();
-  ~NotificationListBase();
-  virtual std::size_t liveCount() const = 0;
-  // Asks `sink` to offer itself on the lane of the connection it came by (Lane.h); `found` gets
-  // it there, once offered.
-  static kj::Promise<void> askForLane(capnp::Capability::Client sink, capnp::InterfaceSchema schema,
-                                      kj::Function<void(capnp::Capability::Client)> found);
-};
-
-// A notification of interface `Sink` alike for every subscriber but its cookie: the method
-// (named as in the schema) and the field of its parameters `Params` that holds the cookie, found
-// once (a server keeps one for each notification it sends).
-template <typename Sink, typename Params>
-class Notification {
- public:
-  explicit Notification(kj::StringPtr method, kj::StringPtr cookie = "cookie")
-      : methodId_(capnp::Schema::from<Sink>().getMethodByName(method).getOrdinal()),
-        cookie_(capnp::Schema::from<Params>().getFieldByName(cookie)) {
-    KJ_REQUIRE(capnp::Schema::from<Sink>().getMethodByName(method).getParamType() == capnp::Schema::from<Params>(),
-               "a notification's parameters are its method's", method);
-  }
-  std::uint16_t methodId() const { return methodId_; }
-  const detail::SharedLaneCall::OwnField& cookie() const { return cookie_; }
-  // Parameters without pointers are built apart and taken by each call's frame as they stand.
-  static constexpr bool kPlain = Params::_capnpPrivate::pointerCount == 0;
-  // The words of the parameters' struct (their lists and texts come on top).
-  static constexpr capnp::uint kStructWords = Params::_capnpPrivate::dataWordSize + Params::_capnpPrivate::pointerCount;
-
- private:
-  std::uint16_t methodId_;
-  detail::SharedLaneCall::OwnField cookie_;
-};
-
-// The notifications of one event (a datagram's changes, a report), each one's parameters built
-// once for every list and every subscriber it goes to: by a subscriber's lane as one shared call
-// (SharedLaneCall), its cookie set as it goes; through the RPC system as a request given a copy
-// of the parameters, its cookie set. Lives on the server's loop, for the fan-outs of the event.
-template <typename Sink, typename Params>
-class Notifications {
-  using Of = Notification<Sink, Params>;
-
- public:
-  // Room for `count` of them; one alone is kept within (no array made for it).
-  Notifications(const Of& notification, std::size_t count)
-      : notification_(notification),
-        count_(count),
-        many_(count > 1 ? kj::heapArrayBuilder<detail::SharedLaneCall>(count)
-                        : kj::ArrayBuilder<detail::SharedLaneCall>()) {}
-  Notifications(const Notifications&) = delete;
-  Notifications& operator=(const Notifications&) = delete;
-
-  // Adds one (at most `count` in all): `fill(typename Params::Builder)` sets every parameter but
-  // the cookie. `listWords`: what the parameters' lists and texts take, in words (their frame's
-  // size; none for plain parameters).
-  template <typename Fill>
-  void add(Fill&& fill, capnp::uint listWords = 0) {
-    if constexpr (Of::kPlain) {
-      // Each one's parameters in one struct in turn, whose data its call's frame takes.
-      if (!scratch_) {
-        plain_ = scratch_.emplace(16).template initRoot<Params>();
-      } else {
-        auto data = dataOf(plain_);
-        std::memset(data.begin(), 0, data.size());
-      }
-      fill(plain_);
-      make(capnp::AnyStruct::Reader(plain_.asReader()));
-    } else {
-      make(capnp::uint{Of::kStructWords + listWords});
-      fill(shared(size_ - 1).params().template initAs<Params>());
-    }
-    shared(size_ - 1).ownField(notification_.cookie());
-  }
-  std::size_t size() const { return size_; }
-  detail::SharedLaneCall& shared(std::size_t i) { return count_ > 1 ? many_[i] : *one_; }
-  kj::ArrayPtr<detail::SharedLaneCall> allShared() {
-    return count_ > 1 ? kj::arrayPtr(many_.begin(), many_.size()) : kj::arrayPtr(&*one_, size_);
-  }
-
-  // Notification `i` sent to `sink` as a request of its own (through the RPC system, or a lane
-  // that does not take the shared call), its cookie `cookie`; the request's answer.
-  capnp::RemotePromise<capnp::AnyPointer> send(typename Sink::Client& sink, std::size_t i, std::uint32_t cookie) {
-    auto request = sink.typelessRequest(capnp::typeId<Sink>(), notification_.methodId(), nullptr);
-    auto params = request.template initAs<Params>();
-    if constexpr (Of::kPlain) {
-      auto from = shared(i).plainData();
-      auto to = dataOf(params);
-      std::memcpy(to.begin(), from.begin(), std::min(from.size(), to.size()));
-    } else {
-      request.template setAs<Params>(shared(i).builtParams().template getAs<Params>());
-      params = request.template getAs<Params>();
-    }
-    auto data = dataOf(params);
-    const std::uint32_t offset = notification_.cookie().offset;
-    KJ_ASSERT(offset + 4 <= data.size());
-    for (std::uint32_t b = 0; b < 4; ++b) data[offset + b] = static_cast<kj::byte>(cookie >> (8 * b));
-    return request.send();
-  }
-
- private:
-  static kj::ArrayPtr<kj::byte> dataOf(typename Params::Builder params) {
-    return capnp::AnyStruct::Builder(kj::mv(params)).getDataSection();
-  }
-  template <typename... Args>
-  void make(Args&&... args) {
-    KJ_REQUIRE(size_ < count_, "more notifications than room was made for");
-    if (count_ > 1)
-      many_.add(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
-    else
-      one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
-    ++size_;
-  }
-  const Of& notification_;
-  std::size_t count_;
-  std::size_t size_ = 0;
-  std::optional<capnp::MallocMessageBuilder> scratch_;  // plain parameters, built in turn
-  typename Params::Builder plain_ = nullptr;
-  std::optional<detail::SharedLaneCall> one_;
-  kj::ArrayBuilder<detail::SharedLaneCall> many_;
-};
 
 // What a subscription keeps besides its sink when the list has nothing to select by.
 struct NoFields {};
@@ -513,50 +387,6 @@ class NotificationList : public NotificationListBase {
   std::list<Entry> entries_;
   int walking_ = 0;
   kj::TaskSet later_;
-};
-
-// Requests of interface `Sink` answered once, each by the first answer of its key, and then done
-// (a status asked for once): kept apart from the lists' fan-out, each sent its answer by itself,
-// and counted with the subscriptions of the process while it waits.
-// Lives on the server's loop.
-template <typename Sink, typename Key>
-class OneShotList : public NotificationListBase {
- public:
-  using Owner = const void*;
-
-  // A request of `owner` for the answer of `key`; its cookie.
-  std::uint32_t add(typename Sink::Client sink, Owner owner, Key key) {
-    const auto cookie = nextCookie();
-    waiting_.push_back(Waiting{kj::mv(sink), owner, std::move(key), cookie});
-    return cookie;
-  }
-  // The requests of `key`, taken in the order they came: `answer(sink, cookie)` sends each its answer.
-  template <typename Answer>
-  void answer(const Key& key, Answer&& answer) {
-    for (auto it = waiting_.begin(); it != waiting_.end();) {
-      if (!(it->key == key)) {
-        ++it;
-        continue;
-      }
-      auto one = std::move(*it);
-      it = waiting_.erase(it);
-      answer(one.sink, one.cookie);
-    }
-  }
-  void MarkOwnerDead(Owner owner) {
-    waiting_.remove_if([owner](const Waiting& w) { return w.owner == owner; });
-  }
-  void MarkAllDead() { waiting_.clear(); }
-  std::size_t liveCount() const override { return waiting_.size(); }
-
- private:
-  struct Waiting {
-    typename Sink::Client sink;
-    Owner owner;
-    Key key;
-    std::uint32_t cookie;
-  };
-  std::list<Waiting> waiting_;
 };
 
 }  // namespace platform::com

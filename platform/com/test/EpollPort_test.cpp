@@ -12,7 +12,7 @@
 
 #include "platform/com/common/HResult.h"
 #include "platform/com/activation/Runtime.h"
-#include "platform/com/lane/TurnEvent.h"
+#include "platform/com/lane/RpcInternals.h"
 
 namespace platform::com {
 namespace {

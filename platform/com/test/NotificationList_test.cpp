@@ -2,6 +2,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include "platform/com/server/NotificationList.h"
+#include "platform/com/server/OneShotList.h"
 
 #include <gtest/gtest.h>
 #include <kj/async.h>
@@ -349,12 +350,13 @@ TEST(Notifications, EachSubscriberHearsTheParametersAsBuiltWithItsOwnCookie) {
       p.setFlags(static_cast<std::uint16_t>(value % 1000 + 3));
     });
   Notifications<ITestReports, ITestReports::WithTextParams> texts(kWithText, 1);
+  const capnp::Text::Reader text("a report's text, longer than a word or two");
   texts.add(
-      [](ITestReports::WithTextParams::Builder p) {
+      [&](ITestReports::WithTextParams::Builder p) {
         p.setValue(99);
-        p.setText("a report's text, longer than a word or two");
+        p.setText(text);
       },
-      8);
+      text);
   reports.notify(texts, 0);
   reports.notify(plain, 1, [&](const auto& entry) { return entry.cookie != cookies[1]; });
   reports.notifyEach(plain);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/com/lane/SharedLaneRun.h"
 #include "platform/com/test/LaneFixture.h"
 
 namespace platform::com {

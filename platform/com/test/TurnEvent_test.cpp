@@ -1,4 +1,4 @@
-#include "platform/com/lane/TurnEvent.h"
+#include "platform/com/lane/RpcInternals.h"
 
 #include <gtest/gtest.h>
 

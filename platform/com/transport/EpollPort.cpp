@@ -55,7 +55,7 @@ class EpollWatch final : public FdWatch {
   kj::Promise<void> whenWritable() override { return wait(writable_); }
   kj::Promise<void> whenWriteDisconnected() override { return wait(hungUp_); }
   kj::Maybe<bool> atEndHint() override { return atEnd_; }
-  bool armAtEachRead(kj::_::Event& event) override {
+  bool armAtEachRead(TurnEvent& event) override {
     atEachRead_ = &event;
     return true;
   }
@@ -64,7 +64,7 @@ class EpollWatch final : public FdWatch {
     if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
       atEnd_ = (events & (EPOLLRDHUP | EPOLLHUP)) != 0;
       if (atEachRead_ != nullptr)
-        atEachRead_->armDepthFirst();
+        atEachRead_->now();
       fulfill(readable_);
     }
     if (events & (EPOLLOUT | EPOLLHUP | EPOLLERR))
@@ -93,7 +93,7 @@ class EpollWatch final : public FdWatch {
   Waiter writable_;
   Waiter hungUp_;
   kj::Maybe<bool> atEnd_;
-  kj::_::Event* atEachRead_ = nullptr;
+  TurnEvent* atEachRead_ = nullptr;
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <kj/async-unix.h>
 #include <kj/timer.h>
 
+#include "platform/com/lane/RpcInternals.h"
+
 namespace platform::com {
 
 // An edge-triggered watch of one descriptor, on the loop that made it. Each promise is
@@ -22,7 +24,7 @@ class FdWatch {
   // From now on each read event (data, the end, a failure) arms `event` at once after the
   // loop's current one, as the promise of whenReadable() would be fulfilled, but with no promise a
   // time; `event` outlives the watch. False where the watch cannot: whenReadable() then.
-  virtual bool armAtEachRead(kj::_::Event&) { return false; }
+  virtual bool armAtEachRead(TurnEvent&) { return false; }
 };
 
 class Reactor {

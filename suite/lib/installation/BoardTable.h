@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/registry/SettingsStore.h"
+#include "suite/lib/ids/BoardCommand.h"
 
 namespace suite::commanddeck {
 
@@ -27,17 +28,7 @@ struct BoardEntry {
   char type = 0;                    // the network description's type letter; 0 when not recorded
 };
 
-// The command words by code: 1 "REBOOT", 2 "CLRPMM", 4 "CLRFLS", 8 "OVRRID", 16 "PSTMRT",
-// 32 "ACTVAT", 64 "ENGAGE".
-enum class BoardCommand : std::uint16_t {
-  Reboot = 1,
-  ClearPersistentMemory = 2,
-  ClearFlash = 4,
-  Override = 8,
-  PostMortem = 16,
-  Activate = 32,
-  Engage = 64
-};
+using ids::BoardCommand;
 
 // The command that has the boards of a newly selected set take it up, as CommandDeck's "Select
 // and Reboot" sends it: Reboot when `requested` is Reboot or a board is of a type that must

@@ -1,6 +1,7 @@
 #include "suite/programs/CommandDeck/CCControlForm.h"
 
 #include "platform/ui/services/UiServices.h"
+#include "suite/lib/ids/BoardCommand.h"
 #include "suite/programs/CommandDeck/CommandDeckForm.h"
 #include "suite/programs/CommandDeck/ErrorPrompt.h"
 
@@ -80,7 +81,7 @@ void CCControlForm::SelectSet(const std::string& name, bool reboot) {
     // The server tells the boards itself once the set is active, so that they learn of it
     // whether or not this window is still there then.
     if (reboot)
-      control_->SelectAndReboot(name, 32);
+      control_->SelectAndReboot(name, ids::codeOf(ids::BoardCommand::Activate));
     else
       control_->SelectSet(name);
   } catch (const std::exception& e) {

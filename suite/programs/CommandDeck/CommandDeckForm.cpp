@@ -26,7 +26,6 @@ constexpr int kCharWidth = 105;   // an average character of the window's font, 
 constexpr int kLineHeight = 195;  // one line of the BOOTP list
 constexpr int kConfigPageWidth = 7320, kConfigPageHeight = 3600;
 constexpr const char* kBoardTypesWithoutInfo = "XYNEf";
-constexpr const char* kRebootTypes = "MSVPGQACIJKLH";
 
 void RunPending() {
   services().loop().processEvents();
@@ -43,12 +42,6 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-// Whether the letter occurs in the text, as a search for it in the text answers: an empty
-// letter occurs in every text.
-bool Occurs(const std::string& letter, const char* text) {
-  return std::string(text).find(letter) != std::string::npos;
 }
 
 std::string TwoDigits(long v) {
@@ -180,11 +173,11 @@ CommandDeckForm::CommandDeckForm(DeckControls& controls, std::function<void()> s
   BoardInfoGrid.on.MouseDown.connect([this](int button, int, int x, int y) {
     ToggleBoardSelection(BoardInfoGrid, GridRowAtPoint(BoardInfoGrid, x, y), button);
   });
-  BoardRebootButton.on.Click.connect([this] { SendBoardCommand(1); });
-  ClearPMEMButton.on.Click.connect([this] { SendBoardCommand(2); });
+  BoardRebootButton.on.Click.connect([this] { SendBoardCommand(ids::BoardCommand::Reboot); });
+  ClearPMEMButton.on.Click.connect([this] { SendBoardCommand(ids::BoardCommand::ClearPersistentMemory); });
   ClearFlashButton.on.Click.connect([this] { ClearFlash(); });
-  PostMortemButton.on.Click.connect([this] { SendBoardCommand(16); });
-  BoardOverrideButton.on.Click.connect([this] { SendBoardCommand(8); });
+  PostMortemButton.on.Click.connect([this] { SendBoardCommand(ids::BoardCommand::PostMortem); });
+  BoardOverrideButton.on.Click.connect([this] { SendBoardCommand(ids::BoardCommand::Override); });
   TelnetButton.on.Click.connect([this] { Telnet(); });
   UpdateBoardInfoButton.on.Click.connect([this] { UpdateBoardInfoClick(); });
   SelectAllBoardsButton.on.Click.connect([this] { SelectAll(); });
@@ -517,8 +510,6 @@ void CommandDeckForm::UnloadConfigControls() {
 void CommandDeckForm::FillBoardRows(Grid& grid) {
   const int n = config_->NumBoards();
   shownRows_ = 0;
-  rebootTypeBoardPresent_ = false;
-  typeBBoardPresent_ = false;
   const int slots = std::max(n, 1);
   boardRow_.assign(slots, 0);
   boardLoading_.assign(slots, 0);
@@ -536,10 +527,6 @@ void CommandDeckForm::FillBoardRows(Grid& grid) {
     const std::int32_t key = config_->ConvertAddress(config_->BoardAddress(board));
     boardLoading_[i] = 0;
     const std::string letter = config_->BoardType(board);
-    if (!rebootTypeBoardPresent_ && Occurs(letter, kRebootTypes))
-      rebootTypeBoardPresent_ = true;
-    if (!typeBBoardPresent_ && letter == "B")
-      typeBBoardPresent_ = true;
     // One letter, compared exactly: "f" has no board information, "F" has.
     const bool withoutInfo =
         letter.size() == 1 && std::string(kBoardTypesWithoutInfo).find(letter[0]) != std::string::npos;
@@ -689,10 +676,12 @@ void CommandDeckForm::RestoreBackupClick() {
 
 void CommandDeckForm::RebootClick() {
   EnableConfigControls(false);
-  RebootAllBoards(1);
+  RebootAllBoards();
 }
 
-void CommandDeckForm::RebootAllBoards(std::int16_t requested) {
+// Every board of the set reboots; which command takes a newly selected set up is the server's
+// rule (CommandForNewSet), not this window's.
+void CommandDeckForm::RebootAllBoards() {
   if (!activeSetPresent_ || !configControlsLoaded_ || !config_)
     return;
   const int n = config_->NumBoards();
@@ -700,9 +689,9 @@ void CommandDeckForm::RebootAllBoards(std::int16_t requested) {
     return;
   std::vector<std::int16_t> boards(n);
   for (int i = 0; i < n; ++i) boards[i] = static_cast<std::int16_t>(i);
-  const std::int16_t code = requested == 1 || rebootTypeBoardPresent_ ? 1 : typeBBoardPresent_ ? 32 : 64;
   try {
-    ccControlForm_->CCControl().SendCommand(code, static_cast<std::int16_t>(n), boards);
+    ccControlForm_->CCControl().SendCommand(ids::codeOf(ids::BoardCommand::Reboot), static_cast<std::int16_t>(n),
+                                            boards);
   } catch (const std::exception& e) {
     ErrorBox("Error sending command: ", e.what(), "Select Set");
   }
@@ -763,7 +752,7 @@ void CommandDeckForm::UpdateBoardButtons() {
   buttonsEnabled_ = any;
 }
 
-void CommandDeckForm::SendBoardCommand(std::int16_t code) {
+void CommandDeckForm::SendBoardCommand(ids::BoardCommand command) {
   if (!configControlsLoaded_ || BoardInfoGrid.Rows() < 2)
     return;
   std::vector<std::int16_t> boards;
@@ -772,7 +761,7 @@ void CommandDeckForm::SendBoardCommand(std::int16_t code) {
       boards.push_back(rowBoard_[row]);
   try {
     if (!boards.empty())
-      ccControlForm_->CCControl().SendCommand(code, static_cast<std::int16_t>(boards.size()), boards);
+      ccControlForm_->CCControl().SendCommand(ids::codeOf(command), static_cast<std::int16_t>(boards.size()), boards);
     focused_ = BoardInfoGrid.Name();
   } catch (const std::exception& e) {
     ErrorBox("Error : ", e.what(), "Select Set");
@@ -782,7 +771,7 @@ void CommandDeckForm::SendBoardCommand(std::int16_t code) {
 void CommandDeckForm::ClearFlash() {
   if (services().messageBox({"Are you sure you want to clear flash on the selected boards?", "Warning",
                              Buttons::YesNo}) == platform::ui::Answer::Yes)
-    SendBoardCommand(4);
+    SendBoardCommand(ids::BoardCommand::ClearFlash);
 }
 
 void CommandDeckForm::Telnet() {

@@ -24,6 +24,7 @@
 #include "platform/ui/controls/TabStrip.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Menu.h"
+#include "suite/lib/ids/BoardCommand.h"
 #include "suite/programs/CommandDeck/CCControlForm.h"
 #include "suite/programs/CommandDeck/CardWatchForm.h"
 #include "suite/programs/CommandDeck/DeckControls.h"
@@ -95,7 +96,7 @@ class CommandDeckForm : public platform::ui::Form {
   void Activate();
   void RestoreBackupClick();
   void RebootClick();
-  void RebootAllBoards(std::int16_t requested);
+  void RebootAllBoards();
   void ActivateSet(bool succeeded, const std::string& errorText);
   void SetBackupSetLabel(const std::string& text) { BackupSetLabel.SetCaption(text); }
 
@@ -105,7 +106,7 @@ class CommandDeckForm : public platform::ui::Form {
   void SelectAll() { ToggleRowsSelected(false); }
   void UnselectAll() { ToggleRowsSelected(true); }
   void UpdateBoardButtons();
-  void SendBoardCommand(std::int16_t code);
+  void SendBoardCommand(ids::BoardCommand command);
   void ClearFlash();
   void Telnet();
   void UpdateBoardInfoClick();
@@ -142,8 +143,6 @@ class CommandDeckForm : public platform::ui::Form {
   bool ConfigControlsLoaded() const { return configControlsLoaded_; }
   bool ActiveSetPresent() const { return activeSetPresent_; }
   bool BackupSetPresent() const { return backupSetPresent_; }
-  bool RebootTypeBoardPresent() const { return rebootTypeBoardPresent_; }
-  bool TypeBBoardPresent() const { return typeBBoardPresent_; }
   std::int32_t TransferCookie() const { return transferCookie_; }
   const std::vector<std::int16_t>& BoardRow() const { return boardRow_; }
   const std::vector<std::int16_t>& BoardLoading() const { return boardLoading_; }
@@ -247,8 +246,6 @@ class CommandDeckForm : public platform::ui::Form {
   bool loading_ = false;  // the guard against a second load
   bool activeSetPresent_ = false;
   bool backupSetPresent_ = false;
-  bool rebootTypeBoardPresent_ = false;
-  bool typeBBoardPresent_ = false;
   std::int32_t transferCookie_ = -1;
   std::vector<ConfigControls::Image> knownImages_;
 

@@ -110,7 +110,7 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
         params.setMessage(message);
         params.setTimeOfReceipt(time);
       },
-      static_cast<capnp::uint>((message.size() + 7) / 8));
+      message);
   s.list->notify(report, 0);
 }
 

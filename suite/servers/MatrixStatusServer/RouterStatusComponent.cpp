@@ -1,3 +1,6 @@
+// The router status component: the server's socket and configuration opened for its first
+// component, the boards' status datagrams read into its table and sent to the subscribers,
+// and the interface its clients call.
 // GCC 12 reports kj's moves of a promised result as maybe-uninitialized.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "suite/servers/MatrixStatusServer/RouterStatusComponent.h"
@@ -9,6 +12,7 @@
 
 #include "platform/com/common/Log.h"
 #include "platform/com/server/NotificationList.h"
+#include "platform/com/server/OneShotList.h"
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
@@ -58,6 +62,8 @@ class IgnoreFailures final : public kj::TaskSet::ErrorHandler {
 using common::Fail;
 using common::Require;
 using common::Succeeded;
+
+struct Configuration;
 
 // What one server process shares between its components; lives on the loop.
 struct RouterServer {
@@ -124,6 +130,8 @@ struct RouterServer {
   }
 
   kj::Promise<std::string> open();
+  std::optional<std::string> openSocket();
+  void takeUp(Configuration& c);
   void onDatagram(std::intptr_t filterId);
 };
 
@@ -169,8 +177,104 @@ const links::ServerCheck kNumLevels{"SUCCEEDED(switchdesc->GetTotalLevels((short
 const links::ServerCheck kNumBoards{"SUCCEEDED(netdesc->GetNumBoards(&numBoards))",
                                     "Error getting the number of boards from a Network Description Table"};
 
-kj::Promise<std::string> RouterServer::open() {
-  close();
+// The configuration server's components, created in turn.
+kj::Promise<void> CreateClients(std::shared_ptr<Configuration> c) {
+  return c->switchout.Create(kCreateOutputs)
+      .then([c] { return c->switchdesc.Create(kCreateDescription); })
+      .then([c] { return c->netdesc.Create(kCreateNetDesc); })
+      .then([c] { return c->activeini.Create(kCreateActiveIni); })
+      .then([c] { return c->switchin.Create(kCreateInputs); });
+}
+
+// The configuration's sizes: its inputs, outputs, levels and boards.
+kj::Promise<void> ReadSizes(std::shared_ptr<Configuration> c) {
+  return links::Require(c->switchin.NumInputs(), kNumInputs)
+      .then([c](auto&& r) {
+        c->inputs = static_cast<std::uint16_t>(r.getNumIn());
+        c->switchin.Reset();
+        return links::Require(c->switchout.NumOutputs(), kNumOutputs);
+      })
+      .then([c](auto&& r) {
+        c->outputs = static_cast<std::uint16_t>(r.getNumOut());
+        return links::Require(c->switchdesc.TotalLevels(), kNumLevels);
+      })
+      .then([c](auto&& r) {
+        c->levels = static_cast<std::uint16_t>(r.getLevelCnt());
+        return links::Require(c->netdesc.NumBoards(), kNumBoards);
+      })
+      .then([c](auto&& r) { c->boards = static_cast<std::uint16_t>(r.getNumBoards()); });
+}
+
+// The boards' records, paired.
+kj::Promise<void> ReadBoards(std::shared_ptr<Configuration> c) {
+  c->records.resize(c->boards);
+  // Every board's name, redundancy and address asked at once, checked in board order.
+  struct Answers {
+    std::vector<std::optional<std::string>> names;  // nothing: the call failed
+    std::vector<bool> redundant, address;
+  };
+  auto a = std::make_shared<Answers>();
+  a->names.resize(c->boards);
+  a->redundant.resize(c->boards);
+  a->address.resize(c->boards);
+  kj::Vector<kj::Promise<void>> asked;
+  for (std::uint16_t i = 0; i < c->boards; ++i) {
+    asked.add(c->netdesc.BoardName(i).then(
+        [a, i](auto&& r) {
+          if (Succeeded(r))
+            a->names[i] = std::string(r.getNameLen() ? r.getBoardName().cStr() : "");
+        },
+        [](kj::Exception&&) {}));
+    asked.add(
+        c->netdesc.IsRedundant(i).then([a, i](auto&& r) { a->redundant[i] = Succeeded(r); }, [](kj::Exception&&) {}));
+    asked.add(c->activeini.IPAddress(i).then(
+        [a, c, i](auto&& r) {
+          a->address[i] = Succeeded(r);
+          c->records[i].ipAddress = r.getAddr();
+        },
+        [](kj::Exception&&) {}));
+  }
+  return kj::joinPromises(asked.releaseAsArray()).then([a, c] {
+    for (std::uint16_t i = 0; i < c->boards; ++i) {
+      Require(a->names[i].has_value(), {"SUCCEEDED(netdesc->GetBoardName(index,&namelen,&boardname))",
+                                        "Couldn't get a board name from the network description table"});
+      Require(!a->names[i]->empty(), {"namelen", "Got an empty board name from the network description table"});
+      Require(a->redundant[i],
+              {"SUCCEEDED(netdesc->IsRedundant(index,&redundant))", "Couldn't determine if a board was redundant"});
+      Require(a->address[i],
+              {"SUCCEEDED(activeini->GetIPAddress(index,&ipAddress))", "Couldn't get the IP address for a board."});
+      c->records[i].name = BoardName(*a->names[i]);
+      c->records[i].index = i;
+    }
+    PairBoards(c->records);
+  });
+}
+
+// The board of each level.
+kj::Promise<void> ReadLevelBoards(std::shared_ptr<Configuration> c) {
+  c->levelToBoard.resize(c->levels);
+  auto failed = std::make_shared<bool>(false);
+  kj::Vector<kj::Promise<void>> asked;
+  for (std::uint16_t i = 0; i < c->levels; ++i) {
+    asked.add(c->switchdesc.BoardNum(static_cast<std::int16_t>(i))
+                  .then(
+                      [c, failed, i](auto&& r) {
+                        if (Succeeded(r))
+                          c->levelToBoard[i] = static_cast<std::uint16_t>(r.getBoardNum());
+                        else
+                          *failed = true;
+                      },
+                      [failed](kj::Exception&&) { *failed = true; }));
+  }
+  return kj::joinPromises(asked.releaseAsArray()).then([failed] {
+    Require(!*failed, {"SUCCEEDED(switchdesc->GetBoardNum(i,levelToBoard+i))",
+                       "Couldn't get the board number for a logical level from the switcher description table."});
+  });
+}
+
+// The socket joined to the status and response groups, read on the loop; the failure's text
+// when it cannot be.
+std::optional<std::string> RouterServer::openSocket() {
   try {
     target = std::make_unique<suite::common::LoopTarget>(ServerLoop::current(),
                                                          [this](std::uintptr_t, std::intptr_t id) { onDatagram(id); });
@@ -193,98 +297,31 @@ kj::Promise<std::string> RouterServer::open() {
     close();
     return std::string(e.what());
   }
+  return std::nullopt;
+}
+
+// The configuration read taken up: the boards, the status table, and every board asked for its status.
+void RouterServer::takeUp(Configuration& c) {
+  numBoards = c.boards;
+  boards = std::move(c.records);
+  levelToBoard = std::move(c.levelToBoard);
+  table = std::make_unique<StatusTable>(c.inputs, c.outputs, c.levels, suite::socket::RawPacket::SystemTimeNow());
+  socket->SendToGroup(kBoardsGroup, AllStatusRequest());
+}
+
+// The socket, then the configuration read in steps; the failure's text, or nothing once open.
+kj::Promise<std::string> RouterServer::open() {
+  close();
+  if (auto failure = openSocket())
+    return *failure;
   auto c = std::make_shared<Configuration>();
-  return c->switchout.Create(kCreateOutputs)
-      .then([c] { return c->switchdesc.Create(kCreateDescription); })
-      .then([c] { return c->netdesc.Create(kCreateNetDesc); })
-      .then([c] { return c->activeini.Create(kCreateActiveIni); })
-      .then([c] { return c->switchin.Create(kCreateInputs); })
-      .then([c] { return links::Require(c->switchin.NumInputs(), kNumInputs); })
-      .then([c](auto&& r) {
-        c->inputs = static_cast<std::uint16_t>(r.getNumIn());
-        c->switchin.Reset();
-        return links::Require(c->switchout.NumOutputs(), kNumOutputs);
-      })
-      .then([c](auto&& r) {
-        c->outputs = static_cast<std::uint16_t>(r.getNumOut());
-        return links::Require(c->switchdesc.TotalLevels(), kNumLevels);
-      })
-      .then([c](auto&& r) {
-        c->levels = static_cast<std::uint16_t>(r.getLevelCnt());
-        return links::Require(c->netdesc.NumBoards(), kNumBoards);
-      })
-      .then([c](auto&& r) {
-        c->boards = static_cast<std::uint16_t>(r.getNumBoards());
-        c->records.resize(c->boards);
-        // Every board's name, redundancy and address asked at once, checked in board order.
-        struct Answers {
-          std::vector<std::optional<std::string>> names;  // nothing: the call failed
-          std::vector<bool> redundant, address;
-        };
-        auto a = std::make_shared<Answers>();
-        a->names.resize(c->boards);
-        a->redundant.resize(c->boards);
-        a->address.resize(c->boards);
-        kj::Vector<kj::Promise<void>> asked;
-        for (std::uint16_t i = 0; i < c->boards; ++i) {
-          asked.add(c->netdesc.BoardName(i).then(
-              [a, i](auto&& r) {
-                if (Succeeded(r))
-                  a->names[i] = std::string(r.getNameLen() ? r.getBoardName().cStr() : "");
-              },
-              [](kj::Exception&&) {}));
-          asked.add(c->netdesc.IsRedundant(i).then([a, i](auto&& r) { a->redundant[i] = Succeeded(r); },
-                                                   [](kj::Exception&&) {}));
-          asked.add(c->activeini.IPAddress(i).then(
-              [a, c, i](auto&& r) {
-                a->address[i] = Succeeded(r);
-                c->records[i].ipAddress = r.getAddr();
-              },
-              [](kj::Exception&&) {}));
-        }
-        return kj::joinPromises(asked.releaseAsArray()).then([a, c] {
-          for (std::uint16_t i = 0; i < c->boards; ++i) {
-            Require(a->names[i].has_value(), {"SUCCEEDED(netdesc->GetBoardName(index,&namelen,&boardname))",
-                                              "Couldn't get a board name from the network description table"});
-            Require(!a->names[i]->empty(), {"namelen", "Got an empty board name from the network description table"});
-            Require(a->redundant[i], {"SUCCEEDED(netdesc->IsRedundant(index,&redundant))",
-                                      "Couldn't determine if a board was redundant"});
-            Require(a->address[i], {"SUCCEEDED(activeini->GetIPAddress(index,&ipAddress))",
-                                    "Couldn't get the IP address for a board."});
-            c->records[i].name = BoardName(*a->names[i]);
-            c->records[i].index = i;
-          }
-          PairBoards(c->records);
-        });
-      })
-      .then([c] {
-        c->levelToBoard.resize(c->levels);
-        auto failed = std::make_shared<bool>(false);
-        kj::Vector<kj::Promise<void>> asked;
-        for (std::uint16_t i = 0; i < c->levels; ++i) {
-          asked.add(c->switchdesc.BoardNum(static_cast<std::int16_t>(i))
-                        .then(
-                            [c, failed, i](auto&& r) {
-                              if (Succeeded(r))
-                                c->levelToBoard[i] = static_cast<std::uint16_t>(r.getBoardNum());
-                              else
-                                *failed = true;
-                            },
-                            [failed](kj::Exception&&) { *failed = true; }));
-        }
-        return kj::joinPromises(asked.releaseAsArray()).then([failed] {
-          Require(!*failed, {"SUCCEEDED(switchdesc->GetBoardNum(i,levelToBoard+i))",
-                             "Couldn't get the board number for a logical level from the switcher description table."});
-        });
-      })
+  return CreateClients(c)
+      .then([c] { return ReadSizes(c); })
+      .then([c] { return ReadBoards(c); })
+      .then([c] { return ReadLevelBoards(c); })
       .then(
           [this, c]() -> std::string {
-            numBoards = c->boards;
-            boards = std::move(c->records);
-            levelToBoard = std::move(c->levelToBoard);
-            table = std::make_unique<StatusTable>(c->inputs, c->outputs, c->levels,
-                                                  suite::socket::RawPacket::SystemTimeNow());
-            socket->SendToGroup(kBoardsGroup, AllStatusRequest());
+            takeUp(*c);
             return std::string();
           },
           [this](kj::Exception&& e) -> std::string {

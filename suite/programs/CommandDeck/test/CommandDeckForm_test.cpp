@@ -87,21 +87,17 @@ TEST_F(CommandDeckTest, BoardTableCases) {
     const char* what;
     std::vector<FixtureBoard> boards;
     int rows;
-    bool rebootType;
-    bool typeB;
   };
   const Case cases[] = {
-      {"no boards", {}, 1, false, false},
+      {"no boards", {}, 1},
       {"only boards without information",
        {Board("A", "X", "10.0.0.1"), Board("B", "Y", "10.0.0.2"), Board("C", "N", "10.0.0.3"),
         Board("D", "E", "10.0.0.4")},
-       1,
-       false,
-       false},
-      {"f left out, F shown", {Board("A", "f", "10.0.0.1"), Board("B", "F", "10.0.0.2")}, 2, false, false},
-      {"an empty letter is a reboot type", {Board("A", "", "10.0.0.1")}, 2, true, false},
-      {"B alone", {Board("A", "B", "10.0.0.1"), Board("C", "W", "10.0.0.2")}, 3, false, true},
-      {"M is a reboot type", {Board("A", "B", "10.0.0.1"), Board("C", "M", "10.0.0.2")}, 3, true, true},
+       1},
+      {"f left out, F shown", {Board("A", "f", "10.0.0.1"), Board("B", "F", "10.0.0.2")}, 2},
+      {"an empty letter is shown", {Board("A", "", "10.0.0.1")}, 2},
+      {"B alone", {Board("A", "B", "10.0.0.1"), Board("C", "W", "10.0.0.2")}, 3},
+      {"M and B", {Board("A", "B", "10.0.0.1"), Board("C", "M", "10.0.0.2")}, 3},
   };
   for (const auto& c : cases) {
     facility.boards = c.boards;
@@ -109,8 +105,6 @@ TEST_F(CommandDeckTest, BoardTableCases) {
     EXPECT_EQ(f.CardWatchGrid.Rows(), c.rows) << c.what;
     EXPECT_EQ(f.TFTPGrid.Rows(), c.rows) << c.what;
     EXPECT_EQ(Text(f.BoardInfoGrid, 0, 0), "Board") << c.what;
-    EXPECT_EQ(f.RebootTypeBoardPresent(), c.rebootType) << c.what;
-    EXPECT_EQ(f.TypeBBoardPresent(), c.typeB) << c.what;
     EXPECT_EQ(f.IP2GridRow(0), -1) << c.what;  // no key 0 finds a row the grids lack
     // Events for boards without rows change nothing.
     f.UpdateHalloInfo(0, 0x1000, 100);
@@ -227,7 +221,7 @@ TEST_F(CommandDeckTest, RebootSendsOneToEveryBoard) {
   EXPECT_FALSE(f.RebootButton.Enabled());
   facility.sendFailure = "Set selection or restoration is already in progress.";
   ui.expectMessageBox("Error sending command: Set selection or restoration is already in progress.", Answer::Ok);
-  f.RebootAllBoards(1);
+  f.RebootAllBoards();
   EXPECT_EQ(ui.verify(), "");
 }
 
@@ -283,7 +277,7 @@ TEST_F(CommandDeckTest, ASecondClickUnselectsAndDisablesTheSixButtons) {
 
 TEST_F(CommandDeckTest, CommandsGoToTheSelectedBoardsAndOnlyClearFlashAsks) {
   auto& f = Open();
-  f.SendBoardCommand(1);  // nothing selected: nothing sent, the focus back on the grid
+  f.SendBoardCommand(ids::BoardCommand::Reboot);  // nothing selected: nothing sent, the focus back on the grid
   EXPECT_TRUE(facility.commands.empty());
   EXPECT_EQ(f.focused(), "BoardInfoGrid");
   f.ToggleBoardSelection(f.BoardInfoGrid, 2, 1);

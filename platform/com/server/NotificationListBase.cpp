@@ -1,8 +1,10 @@
-#include "platform/com/server/NotificationList.h"
+// The cookies and the live subscriptions every notification list of the process shares.
+#include "platform/com/server/NotificationListBase.h"
+
+#include <atomic>
+#include <set>
 
 #include "platform/com/lane/Lane.h"
-
-#include <set>
 
 namespace platform::com {
 

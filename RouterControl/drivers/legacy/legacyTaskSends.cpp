@@ -1,0 +1,165 @@
+// The legacy task's sends to other boards: a take list's switches to legacy boards and peers,
+// its locks and protects, each logged, and a board's status asked for.
+#include "RouterControl/drivers/legacy/legacyTask.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/pathDataImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/drivers/legacy/legacyBkgd.h"
+#include "RouterControl/drivers/legacy/legacyStatus.h"
+#include "RouterControl/drivers/legacy/partnerTable.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/actors/physicalSwitchActor.h"
+#include "RouterControl/routing/actors/securityActor.h"
+#include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/status/status.h"
+#include "formats/lanAddress.h"
+#include "formats/lanEnvelope.h"
+#include "formats/legacyMessages.h"
+
+#include "RouterControl/drivers/legacy/legacyTaskParts.h"
+
+namespace rc {
+
+using namespace formats::legacy;
+
+using legacytask::Message;
+using legacytask::NewMessage;
+
+namespace {
+
+std::uint16_t ActionOfLockFlag(std::uint16_t flag) {
+  switch (flag) {
+    case LegacyTaskInt::LOCK:
+      return 1;
+    case LegacyTaskInt::UNLOCK:
+      return 2;
+    case LegacyTaskInt::PROTECT:
+      return 3;
+    case LegacyTaskInt::UNPROTECT:
+      return 4;
+    case LegacyTaskInt::FORCED_UNLOCK:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// ---- sends to other boards --------------------------------------------------------------
+
+void LegacyTask::LogSwitch(const std::uint8_t* body, bool received) {
+  if (switchLogOn)
+    logger->LogSwitch(body, received);
+}
+
+template <class Deliver>
+int LegacyTask::BuildSwitches(const TakeListMessage& message, std::int32_t* debug, Deliver deliver) {
+  const int count = std::min<int>(message.count, TakeListMessage::kMaxEntries);
+  int built = 0;
+  for (int first = 0; first < count; first += static_cast<int>(kMaxSwitchEntries)) {
+    const auto n = static_cast<std::uint16_t>(std::min<int>(count - first, kMaxSwitchEntries));
+    Message* m =
+        NewMessage(static_cast<std::uint16_t>(kCodeBoardRequest + message.cpid), kCodeSwitch, formats::kGroupRequests);
+    BodyHeader{0, kKindSwitch, kSubLogical, 0, n}.encode(m->body);
+    for (int i = 0; i < n; ++i) {
+      const TakeListMessage::Entry& t = message.entries[first + i];
+      SwitchEntry{0, 1, t.level, t.input, t.output, t.cpid, t.password}.encode(m->body + kHeaderSize +
+                                                                               i * kSwitchEntrySize);
+      if (*debug != 0)
+        rtos::shellPrintf("\nsend switch ll %d li %d lo %d cp %d", t.level, t.input, t.output, t.cpid);
+    }
+    m->length = static_cast<std::uint16_t>(switchBodyLength(n));
+    LogSwitch(m->body, false);
+    deliver(m, n);
+    ++built;
+  }
+  return built;
+}
+
+void LegacyTask::SendLegacySwitches(const TakeListMessage& message) {
+  if (!Active())
+    return;  // a standby asks no other board to switch (see SendPeerSwitches)
+  LegacyServer* server = LegacyServer::Instance();
+  const int built = BuildSwitches(message, &legacySwitchDebug, [&](Message* m, std::uint16_t n) {
+    if (server->AddMessage(m) != 0)
+      delete m;
+    counters.legacySwitchesSent += n;
+  });
+  if (built > 0)
+    server->LegacyServerTrigger();
+}
+
+void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
+  // Every take for another board's levels leaves through here or SendLegacySwitches, from the
+  // router devices' accumulators and the peer and legacy drivers alike: a board that is not
+  // the active board of its frame sends none, so the standby of a pair that heard a take with
+  // its partner cannot switch another frame a second time.
+  if (!Active())
+    return;
+  BuildSwitches(message, &peerSwitchDebug, [&](Message* m, std::uint16_t n) {
+    SendMessage(m);
+    counters.peerSwitchesSent += n;
+  });
+}
+
+void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {
+  LegacyServer* server = LegacyServer::Instance();
+  const int count = std::min<int>(message.count, TakeListMessage::kMaxEntries);
+  for (int first = 0; first < count; first += static_cast<int>(kMaxLockEntries)) {
+    const auto n = static_cast<std::uint16_t>(std::min<int>(count - first, kMaxLockEntries));
+    Message* m =
+        NewMessage(static_cast<std::uint16_t>(kCodeBoardRequest + message.cpid), kCodeLock, formats::kGroupRequests);
+    BodyHeader{0, kKindLock, kSubLogical, 0, n}.encode(m->body);
+    for (int i = 0; i < n; ++i) {
+      const TakeListMessage::Entry& t = message.entries[first + i];
+      LockEntry{0, ActionOfLockFlag(t.kind), t.level, t.output, t.cpid, t.password}.encode(m->body + kHeaderSize +
+                                                                                           i * kLockEntrySize);
+      if (legacyLockDebug != 0)
+        rtos::shellPrintf("\nsend lock ll %d lo %d flag 0x%x", t.level, t.output, t.kind);
+    }
+    m->length = static_cast<std::uint16_t>(lockBodyLength(n));
+    if (server->AddMessage(m) != 0)
+      delete m;
+  }
+  counters.locksSent += static_cast<std::uint32_t>(count);
+  if (count > 0)
+    server->LegacyServerTrigger();
+}
+
+int LegacyTask::SendMessage(LegacyServer::LegacyServerMessage* message) {
+  int result = LegacyServer::HookSend(*message);
+  if (result == -2) {
+    result =
+        linkPort != nullptr && linkPort->IsOpen()
+            ? linkPort->LegacySend(message->body, message->length, message->code1, message->code2, message->destination)
+            : -1;
+  }
+  delete message;
+  return result;
+}
+
+int LegacyTask::GetLegacyStatus(RouterSwitch& entry, bool follow) {
+  return LegacyStatus::GetStatus(entry, follow);
+}
+
+}  // namespace rc

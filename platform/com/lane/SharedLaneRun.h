@@ -1,0 +1,49 @@
+#pragma once
+// Shared calls (SharedLaneCall.h) sent to a sink as one run of calls, by a lane whose peer reads
+// runs (LaneCalls): a notification list's fan-out of several notifications of one method.
+// Lives on the loop of the sinks' connections.
+
+#include <kj/common.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/com/lane/SharedLaneCall.h"
+
+namespace platform::com {
+
+class LaneAnswered;
+
+namespace detail {
+
+// Shared calls of one method of plain parameters, each alike for many sinks, sent to a sink
+// whose lane's peer reads runs of calls as one frame of them all (LaneCalls) in place of a
+// frame each: the frame is made once for the calls, and each sink's object, first question
+// and own field are set in it just before it is written to that sink's lane.
+class SharedLaneRun {
+ public:
+  // Nothing is made where the calls are fewer than two or more than a run holds, or where they
+  // differ in their interface, method, parameters' size or own field, or one has parameters
+  // that are not plain (SharedLaneCall's second form) or is not carried.
+  explicit SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls);
+  SharedLaneRun(const SharedLaneRun&) = delete;
+  SharedLaneRun& operator=(const SharedLaneRun&) = delete;
+  // Whether the calls go to `sink` as a run: one was made, and the sink's lane is open and its
+  // peer reads runs.
+  bool takes(const LaneTarget& sink) const;
+  // Sends the first `count` calls (at most all) to `sink` as one frame, the own field set to
+  // `own` in each, the answers told to `told`; only where takes(sink).
+  void tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count);
+
+ private:
+  bool made_ = false;
+  std::vector<kj::byte> framed_;
+  std::size_t calls_ = 0;
+  std::size_t firstAt_ = 0, objectAt_ = 0, listAt_ = 0, elementsAt_ = 0, elementBytes_ = 0;
+  std::optional<std::size_t> ownAt_;  // in the first element
+};
+
+}  // namespace detail
+
+}  // namespace platform::com

@@ -1,0 +1,110 @@
+#pragma once
+// The notifications of one event, each one's parameters built once for every subscriber
+// (Notification.h): as a shared call of the lane, or as a request of its own.
+
+#include <capnp/any.h>
+#include <capnp/capability.h>
+#include <capnp/message.h>
+#include <kj/array.h>
+#include <kj/debug.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "platform/com/lane/SharedLaneCall.h"
+#include "platform/com/server/Notification.h"
+
+namespace platform::com {
+
+// The notifications of one event (a datagram's changes, a report), each one's parameters built
+// once for every list and every subscriber it goes to: by a subscriber's lane as one shared call
+// (SharedLaneCall), its cookie set as it goes; through the RPC system as a request given a copy
+// of the parameters, its cookie set. Lives on the server's loop, for the fan-outs of the event.
+template <typename Sink, typename Params>
+class Notifications {
+  using Of = Notification<Sink, Params>;
+
+ public:
+  // Room for `count` of them; one alone is kept within (no array made for it).
+  Notifications(const Of& notification, std::size_t count)
+      : notification_(notification),
+        count_(count),
+        many_(count > 1 ? kj::heapArrayBuilder<detail::SharedLaneCall>(count)
+                        : kj::ArrayBuilder<detail::SharedLaneCall>()) {}
+  Notifications(const Notifications&) = delete;
+  Notifications& operator=(const Notifications&) = delete;
+
+  // Adds one (at most `count` in all): `fill(typename Params::Builder)` sets every parameter but
+  // the cookie. `held`: the data and texts (capnp::Data::Reader, capnp::Text::Reader) `fill`
+  // sets, by which the notification sizes its frame (none for plain parameters).
+  template <typename Fill, typename... Held>
+  void add(Fill&& fill, const Held&... held) {
+    if constexpr (Of::kPlain) {
+      static_assert(sizeof...(Held) == 0, "plain parameters hold no data nor text");
+      // Each one's parameters in one struct in turn, whose data its call's frame takes.
+      if (!scratch_) {
+        plain_ = scratch_.emplace(16).template initRoot<Params>();
+      } else {
+        auto data = dataOf(plain_);
+        std::memset(data.begin(), 0, data.size());
+      }
+      fill(plain_);
+      make(capnp::AnyStruct::Reader(plain_.asReader()));
+    } else {
+      make(Of::frameWords(held...));
+      fill(shared(size_ - 1).params().template initAs<Params>());
+    }
+    shared(size_ - 1).ownField(notification_.cookie());
+  }
+  std::size_t size() const { return size_; }
+  detail::SharedLaneCall& shared(std::size_t i) { return count_ > 1 ? many_[i] : *one_; }
+  kj::ArrayPtr<detail::SharedLaneCall> allShared() {
+    return count_ > 1 ? kj::arrayPtr(many_.begin(), many_.size()) : kj::arrayPtr(&*one_, size_);
+  }
+
+  // Notification `i` sent to `sink` as a request of its own (through the RPC system, or a lane
+  // that does not take the shared call), its cookie `cookie`; the request's answer.
+  capnp::RemotePromise<capnp::AnyPointer> send(typename Sink::Client& sink, std::size_t i, std::uint32_t cookie) {
+    auto request = sink.typelessRequest(capnp::typeId<Sink>(), notification_.methodId(), nullptr);
+    auto params = request.template initAs<Params>();
+    if constexpr (Of::kPlain) {
+      auto from = shared(i).plainData();
+      auto to = dataOf(params);
+      std::memcpy(to.begin(), from.begin(), std::min(from.size(), to.size()));
+    } else {
+      request.template setAs<Params>(shared(i).builtParams().template getAs<Params>());
+      params = request.template getAs<Params>();
+    }
+    auto data = dataOf(params);
+    const std::uint32_t offset = notification_.cookie().offset;
+    KJ_ASSERT(offset + 4 <= data.size());
+    for (std::uint32_t b = 0; b < 4; ++b) data[offset + b] = static_cast<kj::byte>(cookie >> (8 * b));
+    return request.send();
+  }
+
+ private:
+  static kj::ArrayPtr<kj::byte> dataOf(typename Params::Builder params) {
+    return capnp::AnyStruct::Builder(kj::mv(params)).getDataSection();
+  }
+  template <typename... Args>
+  void make(Args&&... args) {
+    KJ_REQUIRE(size_ < count_, "more notifications than room was made for");
+    if (count_ > 1)
+      many_.add(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
+    else
+      one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
+    ++size_;
+  }
+  const Of& notification_;
+  std::size_t count_;
+  std::size_t size_ = 0;
+  std::optional<capnp::MallocMessageBuilder> scratch_;  // plain parameters, built in turn
+  typename Params::Builder plain_ = nullptr;
+  std::optional<detail::SharedLaneCall> one_;
+  kj::ArrayBuilder<detail::SharedLaneCall> many_;
+};
+
+}  // namespace platform::com

@@ -1,0 +1,618 @@
+#pragma once
+// The byte stream over a connected local socket that socketStream() makes (SocketStream.h says
+// how it reads and writes), and the gathering of the streams of one loop whose writes leave
+// together at the turn's end. Internal to the transport: the stream's messages
+// (SocketMessages.cpp) read and write through it.
+
+#include <capnp/serialize.h>
+#include <kj/async-io.h>
+#include <kj/debug.h>
+#include <kj/vector.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/com/lane/RpcInternals.h"
+#include "platform/com/transport/PeerFrames.h"
+#include "platform/com/transport/Reactor.h"
+
+namespace platform::com::sockets {
+
+inline constexpr size_t kReadChunk = 16 * 1024;      // what one read asks the socket for
+inline constexpr size_t kWriteBacklog = 256 * 1024;  // more than this waiting to be sent holds the writer back
+// Writes wait for the loop to run dry, so that a turn's messages leave in one send. Under a
+// steady stream of work the loop never runs dry: from this much waiting on, writes go at once,
+// or the answers to what the peer keeps sending would wait until it stops.
+inline constexpr size_t kSendAtOnce = 16 * 1024;
+// The longest a Finish waits for a message to go with (see holdForLater).
+inline constexpr kj::Duration kHoldFinishes = 20 * kj::MILLISECONDS;
+
+// A failed call on the socket as kj's error: a peer gone is a disconnection.
+inline kj::Exception socketFailure(const char* call, int error) {
+  const bool gone = error == ECONNRESET || error == EPIPE || error == ENOTCONN || error == ECONNABORTED ||
+                    error == ETIMEDOUT || error == EHOSTUNREACH || error == ENETUNREACH;
+  return kj::Exception(gone ? kj::Exception::Type::DISCONNECTED : kj::Exception::Type::FAILED, __FILE__, __LINE__,
+                       kj::str(call, ": ", std::strerror(error)));
+}
+
+// Watches a socket for room to write, on a duplicate of its descriptor: the socket's own
+// registration stays read-only, and this one lasts only while a send waits.
+struct WriteWatch {
+  WriteWatch(Reactor& reactor, int fd) : fd(duplicate(fd)), watch(reactor.watch(this->fd, Reactor::kWrite)) {}
+  static int duplicate(int fd) {
+    int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+      kj::throwFatalException(socketFailure("dup", errno));
+    return copy;
+  }
+  kj::AutoCloseFd fd;  // before the watch: it unregisters first
+  kj::Own<FdWatch> watch;
+};
+
+class SocketStream;
+
+// What reads a stream's messages as they come (SocketMessages): told at each of the socket's read
+// events, and once after a send failed, instead of waiting on a promise of its own for each.
+class ReadListener {
+ public:
+  virtual void readable() = 0;
+
+ protected:
+  ~ReadListener() = default;
+};
+
+// The streams of one of kj's loops whose writes wait for the end of the turn, and the one pass at
+// the turn's end that sends what they all wrote: a stream on such a loop schedules no flush of
+// its own, so a turn that writes to many connections costs one event, not one a connection.
+// Touched on that loop only.
+class Gathering {
+ public:
+  void add(SocketStream& stream);
+  // `stream` is no longer gathered (it sent what waited, or it goes); a pass that nobody waits
+  // for any more is let go here, on its loop, while the loop is alive.
+  void leave(SocketStream& stream);
+  // Sends now what each stream gathered takes (sendGatheredWrites); each stays for the pass.
+  void sendNow();
+
+ private:
+  void pass();
+
+  std::vector<SocketStream*> streams_;
+  std::vector<SocketStream*> passing_;  // the streams of the pass running, taken from streams_
+  bool passSet_ = false;
+  bool inPass_ = false;
+  kj::Promise<void> pass_ = nullptr;
+};
+
+inline constexpr std::size_t kNotGathered = ~std::size_t{0};
+
+class SocketStream final : public kj::AsyncIoStream {
+ public:
+  ~SocketStream() noexcept(false) {
+    if (gathering_)
+      gathering_->leave(*this);
+  }
+  // Gathers the streams whose writes wait, for the pass at the turn's end and sendGatheredWrites().
+  void joinGathering(Gathering& gathering) { gathering_ = &gathering; }
+
+  // Sends what waits, at the gathering's pass: as the flush of a stream of its own would.
+  void flushGathered() {
+    int error = 0;
+    switch (sendPending(error)) {
+      case Sent::kAll:
+        return;
+      case Sent::kFull:
+        flushing_ = whenWritable()
+                        .then([this]() { return flush(); })
+                        .eagerlyEvaluate([this](kj::Exception&& e) { fail(kj::mv(e)); });
+        return;
+      case Sent::kFailed:
+        fail(socketFailure("send", error));
+        return;
+    }
+  }
+  // A send failed: so do the writes waiting and the reads from now on.
+  void fail(kj::Exception&& e) {
+    failure_ = kj::cp(e);
+    for (auto& waiter : roomWaiters_) waiter->reject(kj::cp(e));
+    roomWaiters_.clear();
+    KJ_IF_MAYBE (w, readWaiter_) {
+      (*w)->reject(kj::cp(e));
+      readWaiter_ = nullptr;
+    }
+    // The listener reads the failure in a turn of its own, not inside the send that failed.
+    if (listener_)
+      failureTold_ = kj::evalLater([this]() {
+                       if (listener_)
+                         listener_->readable();
+                     }).eagerlyEvaluate(nullptr);
+  }
+  // `listener` (or nobody, with null) is told of the socket's read events from now on.
+  void listen(ReadListener* listener) { listener_ = listener; }
+
+  // Sends what the socket takes of what waits for the end of the turn; the rest is left to
+  // the flush.
+  void sendGathered() {
+    if (!awaitingRoom_)
+      sendNow();
+  }
+
+  SocketStream(kj::Own<Reactor> reactor, int fd)
+      : reactor_(kj::mv(reactor)),
+        fd_(fd),
+        readWatch_(reactor_->watch(fd, Reactor::kRead)),
+        buffer_(kj::heapArray<kj::byte>(kReadChunk)) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+      kj::throwFatalException(socketFailure("fcntl", errno));
+    if (!readWatch_->armAtEachRead(readEvent_))
+      watching_ = watchReads().eagerlyEvaluate(nullptr);
+  }
+
+  kj::Promise<size_t> tryRead(void* buffer, size_t minBytes, size_t maxBytes) override {
+    return readInto(static_cast<kj::byte*>(buffer), minBytes, maxBytes, 0);
+  }
+
+  kj::Promise<void> write(const void* buffer, size_t size) override {
+    auto piece = kj::arrayPtr(static_cast<const kj::byte*>(buffer), size);
+    return write(kj::arrayPtr(&piece, 1));
+  }
+
+  kj::Promise<void> write(kj::ArrayPtr<const kj::ArrayPtr<const kj::byte>> pieces) override {
+    KJ_IF_MAYBE (e, failure_) {
+      return kj::cp(*e);
+    }
+    KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
+    for (auto piece : pieces) pending_.insert(pending_.end(), piece.begin(), piece.end());
+    return written();
+  }
+
+  // Messages -------------------------------------------------------------------------------
+
+  // Writes each message framed as the RPC library frames it: the segment count less one and
+  // every segment's size in words (little-endian, padded to a whole word), then the segments.
+  kj::Promise<void> writeMessages(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages) {
+    KJ_IF_MAYBE (e, failure_) {
+      return kj::cp(*e);
+    }
+    KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
+    append(messages, false);
+    if (!flushScheduled_ && pending_.size() < kSendAtOnce && onlyFinishes(messages)) {
+      holdForLater();
+      return kj::READY_NOW;
+    }
+    return written();
+  }
+  // A frame of the connection's lane, marked so (Lane.h): written as a message, but nobody waits
+  // for it (a frame is small, and its answer is the limit); after a failure it goes nowhere.
+  void writeLaneFrame(kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments) {
+    if (failure_ != nullptr)
+      return;
+    KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
+    append(kj::arrayPtr(&segments, 1), true);
+    scheduleFlush();
+    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
+      sendNow();
+  }
+
+  // A frame of the lane framed and marked already: as writeLaneFrame.
+  void writeLaneFramed(kj::ArrayPtr<const kj::byte> framed) {
+    if (failure_ != nullptr)
+      return;
+    KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
+    pending_.insert(pending_.end(), framed.begin(), framed.end());
+    scheduleFlush();
+    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
+      sendNow();
+  }
+
+  // The bytes read and not yet handed on.
+  kj::ArrayPtr<const kj::byte> held() const { return buffer_.slice(begin_, end_); }
+  // The same, for a reader that reads a message in place (and may change its mark).
+  kj::ArrayPtr<kj::byte> heldToRead() { return buffer_.slice(begin_, end_); }
+  void consume(size_t n) {
+    begin_ += n;
+    if (begin_ == end_)
+      begin_ = end_ = 0;
+  }
+  enum class Read { kRead, kEmpty, kEnd, kFailed };
+  // Reads once what the socket holds, after the bytes held, with room for `needed` bytes held in
+  // all: some read, or the socket empty until its next event, or the peer's end, or a failure
+  // (`failed` says which).
+  Read readSome(size_t needed, kj::Maybe<kj::Exception>& failed) {
+    for (;;) {
+      if (ended_)
+        return Read::kEnd;
+      KJ_IF_MAYBE (e, failure_) {
+        failed = kj::cp(*e);
+        return Read::kFailed;
+      }
+      if (!readable_)
+        return Read::kEmpty;
+      makeRoom(needed);
+      const ssize_t n = readSocket(buffer_.begin() + end_, buffer_.size() - end_);
+      if (n == kReadFailed) {
+        failed = socketFailure("read", errno);
+        return Read::kFailed;
+      }
+      if (n == kSocketEmpty)
+        continue;
+      if (n == 0)
+        return Read::kEnd;
+      end_ += static_cast<size_t>(n);
+      return Read::kRead;
+    }
+  }
+
+  int sendBufferSize() {
+    if (sendBufferSize_ == 0) {
+      int size = 0;
+      socklen_t length = sizeof size;
+      if (::getsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &size, &length) == 0)
+        sendBufferSize_ = size;
+    }
+    return sendBufferSize_;
+  }
+
+  kj::Promise<void> whenWriteDisconnected() override {
+    KJ_IF_MAYBE (p, disconnected_) {
+      return p->addBranch();
+    }
+    auto fork = readWatch_->whenWriteDisconnected().fork();
+    auto branch = fork.addBranch();
+    disconnected_ = kj::mv(fork);
+    return branch;
+  }
+
+  void shutdownWrite() override {
+    shutdownAsked_ = true;
+    if (flushScheduled_)
+      return;
+    if (pending_.empty())
+      ::shutdown(fd_, SHUT_WR);
+    else
+      scheduleFlush();  // what was held back goes first
+  }
+  void abortRead() override { ::shutdown(fd_, SHUT_RD); }
+
+  void getsockopt(int level, int option, void* value, kj::uint* length) override {
+    socklen_t size = *length;
+    if (::getsockopt(fd_, level, option, value, &size) < 0)
+      kj::throwFatalException(socketFailure("getsockopt", errno));
+    *length = size;
+  }
+  void setsockopt(int level, int option, const void* value, kj::uint length) override {
+    if (::setsockopt(fd_, level, option, value, length) < 0)
+      kj::throwFatalException(socketFailure("setsockopt", errno));
+  }
+  void getsockname(struct sockaddr* addr, kj::uint* length) override {
+    socklen_t size = *length;
+    if (::getsockname(fd_, addr, &size) < 0)
+      kj::throwFatalException(socketFailure("getsockname", errno));
+    *length = size;
+  }
+  void getpeername(struct sockaddr* addr, kj::uint* length) override {
+    socklen_t size = *length;
+    if (::getpeername(fd_, addr, &size) < 0)
+      kj::throwFatalException(socketFailure("getpeername", errno));
+    *length = size;
+  }
+  kj::Maybe<int> getFd() const override { return fd_.get(); }
+
+ private:
+  static void putLittle32(kj::byte* p, std::uint32_t v) {
+    p[0] = static_cast<kj::byte>(v);
+    p[1] = static_cast<kj::byte>(v >> 8);
+    p[2] = static_cast<kj::byte>(v >> 16);
+    p[3] = static_cast<kj::byte>(v >> 24);
+  }
+
+  // Appends each message to what waits to be sent, framed as the RPC library frames it.
+  void append(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages, bool lane) {
+    for (auto segments : messages) {
+      // The table is made beside (on the stack for the usual few segments) and appended.
+      const size_t tableBytes = (segments.size() + 2) / 2 * sizeof(capnp::word);
+      kj::byte few[64];
+      std::vector<kj::byte> many;
+      kj::byte* table = few;
+      if (tableBytes > sizeof few) {
+        many.resize(tableBytes);
+        table = many.data();
+      }
+      std::memset(table, 0, tableBytes);
+      putLittle32(table, static_cast<std::uint32_t>(segments.size() - 1) | (lane ? kLaneMark : 0));
+      for (size_t i = 0; i < segments.size(); ++i)
+        putLittle32(table + 4 * (i + 1), static_cast<std::uint32_t>(segments[i].size()));
+      pending_.insert(pending_.end(), table, table + tableBytes);
+      for (auto segment : segments) {
+        auto bytes = segment.asBytes();
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+      }
+    }
+  }
+
+  // The held bytes at the buffer's start, and room after them for `needed` bytes in all (at
+  // least a read's worth); a buffer grown for a large message goes back to its usual size once
+  // the bytes held and needed fit it again.
+  void makeRoom(size_t needed) {
+    const size_t heldBytes = end_ - begin_;
+    const size_t want = kj::max(needed, kReadChunk);
+    if (want > buffer_.size() || (buffer_.size() > 4 * kReadChunk && heldBytes <= kReadChunk / 2)) {
+      auto resized = kj::heapArray<kj::byte>(want);
+      std::memcpy(resized.begin(), buffer_.begin() + begin_, heldBytes);
+      buffer_ = kj::mv(resized);
+    } else if (begin_ > 0) {
+      std::memmove(buffer_.begin(), buffer_.begin() + begin_, heldBytes);
+    }
+    begin_ = 0;
+    end_ = heldBytes;
+  }
+
+  // Whether every message of a batch is a Finish: the word that an answer has come, which
+  // the peer needs only to let the answer go.
+  static bool onlyFinishes(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages) {
+    for (auto segments : messages) {
+      capnp::SegmentArrayMessageReader reader(segments);
+      if (reader.getRoot<capnp::rpc::Message>().which() != capnp::rpc::Message::FINISH)
+        return false;
+    }
+    return true;
+  }
+
+  // Finishes wait for the next message the connection sends, which carries them in the same
+  // send: in a run of calls the call that follows, in a run of notifications the next burst,
+  // so that neither side wakes for them alone. When nothing follows, they leave after
+  // kHoldFinishes. One timer serves every Finish held meanwhile: set when the first is held,
+  // never called off, so a run of calls sets it once per period instead of once a call.
+  void holdForLater() {
+    if (holdTimerSet_)
+      return;
+    holdTimerSet_ = true;
+    holdTimer_ = reactor_->timer()
+                     .afterDelay(kHoldFinishes)
+                     .then([this]() {
+                       holdTimerSet_ = false;
+                       if (!flushScheduled_ && !pending_.empty())
+                         scheduleFlush();
+                     })
+                     .eagerlyEvaluate(nullptr);
+  }
+
+  // Written to pending_: sent when the turn ends, or at once past kSendAtOnce; the writer waits
+  // while more than the backlog is unsent.
+  kj::Promise<void> written() {
+    scheduleFlush();
+    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
+      sendNow();
+    if (pending_.size() - sent_ <= kWriteBacklog)
+      return kj::READY_NOW;
+    auto paf = kj::newPromiseAndFulfiller<void>();
+    roomWaiters_.add(kj::mv(paf.fulfiller));
+    return kj::mv(paf.promise);
+  }
+
+  // Reading --------------------------------------------------------------------------------
+
+  // Serves `to` from the buffer and the socket; `done` bytes are there already.
+  kj::Promise<size_t> readInto(kj::byte* to, size_t minBytes, size_t maxBytes, size_t done) {
+    for (;;) {
+      done += takeBuffered(to + done, maxBytes - done);
+      if (done >= minBytes || ended_)
+        return done;
+      KJ_IF_MAYBE (e, failure_) {
+        return kj::cp(*e);
+      }
+      if (!readable_)
+        return whenReadable().then(
+            [this, to, minBytes, maxBytes, done]() { return readInto(to, minBytes, maxBytes, done); });
+      // The buffer is empty here. A read as large as the buffer goes straight to the reader.
+      const bool direct = maxBytes - done >= buffer_.size();
+      kj::byte* into = direct ? to + done : buffer_.begin();
+      const size_t want = direct ? maxBytes - done : buffer_.size();
+      const ssize_t n = readSocket(into, want);
+      if (n == kReadFailed)
+        return socketFailure("read", errno);
+      if (n <= 0)
+        continue;  // empty now, or its end
+      if (direct) {
+        done += static_cast<size_t>(n);
+      } else {
+        begin_ = 0;
+        end_ = static_cast<size_t>(n);
+      }
+    }
+  }
+
+  static constexpr ssize_t kSocketEmpty = -1;
+  static constexpr ssize_t kReadFailed = -2;
+  // One read of the socket: the bytes read; 0 at the peer's end (ended_ set); kSocketEmpty
+  // when it held nothing (readable_ cleared); kReadFailed with errno.
+  ssize_t readSocket(kj::byte* into, size_t want) {
+    ssize_t n;
+    do {
+      n = ::read(fd_, into, want);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return kReadFailed;
+      readable_ = false;
+      return kSocketEmpty;
+    }
+    if (n == 0) {
+      ended_ = true;
+      return 0;
+    }
+    // Fewer bytes than asked for: the socket is empty now, unless its end was seen already
+    // (then no new event comes, and the next read gives the end).
+    if (static_cast<size_t>(n) < want) {
+      KJ_IF_MAYBE (atEnd, readWatch_->atEndHint()) {
+        readable_ = *atEnd;
+      }
+    }
+    return n;
+  }
+
+  size_t takeBuffered(kj::byte* to, size_t room) {
+    const size_t n = kj::min(room, end_ - begin_);
+    if (n == 0)
+      return 0;
+    std::memcpy(to, buffer_.begin() + begin_, n);
+    begin_ += n;
+    if (begin_ == end_)
+      begin_ = end_ = 0;
+    return n;
+  }
+
+  // Marks the socket readable at each of its events. Always waiting, so that an event that
+  // comes while no reader waits is not lost: the edge-triggered watch gives each only once. A
+  // watch that arms an event at each read runs readEvent_ instead, with no promise a turn.
+  kj::Promise<void> watchReads() {
+    return readWatch_->whenReadable().then([this]() {
+      tookReadEvent();
+      return watchReads();
+    });
+  }
+  void tookReadEvent() {
+    readable_ = true;
+    KJ_IF_MAYBE (w, readWaiter_) {
+      (*w)->fulfill();
+      readWaiter_ = nullptr;
+    }
+    if (listener_)
+      listener_->readable();
+  }
+
+  kj::Promise<void> whenReadable() {
+    auto paf = kj::newPromiseAndFulfiller<void>();
+    readWaiter_ = kj::mv(paf.fulfiller);
+    return kj::mv(paf.promise);
+  }
+
+  // Writing --------------------------------------------------------------------------------
+
+  void scheduleFlush() {
+    if (flushScheduled_)
+      return;
+    flushScheduled_ = true;
+    if (gathering_) {
+      gathering_->add(*this);
+      return;
+    }
+    flushEvent_.last();  // sends as a gathering's pass would (flushGathered)
+  }
+
+  // Sends what the socket takes now; a full socket or a failure is left to the flush.
+  void sendNow() {
+    while (sent_ < pending_.size()) {
+      ssize_t n = ::send(fd_, pending_.data() + sent_, pending_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return;
+      sent_ += static_cast<size_t>(n);
+    }
+    pending_.clear();
+    sent_ = 0;
+  }
+
+  enum class Sent { kAll, kFull, kFailed };
+  // Sends what waits, as far as the socket takes it: all of it (the flush is over), or the socket
+  // is full, or the send failed (`error` says why).
+  Sent sendPending(int& error) {
+    awaitingRoom_ = false;
+    while (sent_ < pending_.size()) {
+      const size_t left = pending_.size() - sent_;
+      ssize_t n = ::send(fd_, pending_.data() + sent_, left, MSG_NOSIGNAL);
+      if (n < 0) {
+        error = errno;
+        if (error == EINTR)
+          continue;
+        if (error != EAGAIN && error != EWOULDBLOCK)
+          return Sent::kFailed;
+        awaitingRoom_ = true;
+        return Sent::kFull;
+      }
+      sent_ += static_cast<size_t>(n);
+      // A short send means a full socket.
+      if (static_cast<size_t>(n) < left) {
+        awaitingRoom_ = true;
+        return Sent::kFull;
+      }
+    }
+    pending_.clear();
+    sent_ = 0;
+    flushScheduled_ = false;
+    if (gathering_)
+      gathering_->leave(*this);
+    writeWatch_ = nullptr;
+    for (auto& waiter : roomWaiters_) waiter->fulfill();
+    roomWaiters_.clear();
+    if (shutdownAsked_)
+      ::shutdown(fd_, SHUT_WR);
+    return Sent::kAll;
+  }
+
+  // Sends what waits; when the socket is full, goes on once it has room.
+  kj::Promise<void> flush() {
+    int error = 0;
+    switch (sendPending(error)) {
+      case Sent::kAll:
+        break;
+      case Sent::kFull:
+        return whenWritable().then([this]() { return flush(); });
+      case Sent::kFailed:
+        return socketFailure("send", error);
+    }
+    return kj::READY_NOW;
+  }
+
+  kj::Promise<void> whenWritable() {
+    if (!writeWatch_)
+      writeWatch_ = kj::heap<WriteWatch>(*reactor_, fd_);
+    return writeWatch_->watch->whenWritable();
+  }
+
+  kj::Own<Reactor> reactor_;
+  kj::AutoCloseFd fd_;  // closed after every watch of it is gone
+  // Armed by the read watch at each of its events where it can (before it: it outlives it).
+  TurnEvent readEvent_{[](void* s) { static_cast<SocketStream*>(s)->tookReadEvent(); }, this};
+  kj::Own<FdWatch> readWatch_;
+
+  kj::Array<kj::byte> buffer_;  // read from the socket, not yet handed on: [begin_, end_)
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool readable_ = true;  // false after a read found the socket empty, until its next event
+  bool ended_ = false;    // the peer's end was read
+  kj::Maybe<kj::Own<kj::PromiseFulfiller<void>>> readWaiter_;
+  ReadListener* listener_ = nullptr;
+
+  std::vector<kj::byte> pending_;  // written, not yet sent: from sent_ on
+  size_t sent_ = 0;
+  bool flushScheduled_ = false;
+  bool awaitingRoom_ = false;  // the flush waits for the socket to take more
+  bool shutdownAsked_ = false;
+  kj::Own<WriteWatch> writeWatch_;
+  kj::Vector<kj::Own<kj::PromiseFulfiller<void>>> roomWaiters_;
+  kj::Maybe<kj::Exception> failure_;
+  kj::Maybe<kj::ForkedPromise<void>> disconnected_;
+  int sendBufferSize_ = 0;
+  bool holdTimerSet_ = false;
+  Gathering* gathering_ = nullptr;  // of a stream on kj's loop
+  friend class Gathering;
+  std::size_t gatheredAt_ = kNotGathered;  // where the stream lies in its gathering's list, if it does
+
+  // Last: they go first, before what their callbacks touch.
+  kj::Promise<void> holdTimer_ = nullptr;
+  kj::Promise<void> flushing_ = nullptr;
+  kj::Promise<void> failureTold_ = nullptr;
+  kj::Promise<void> watching_ = nullptr;
+  TurnEvent flushEvent_{[](void* s) { static_cast<SocketStream*>(s)->flushGathered(); }, this};
+};
+
+}  // namespace platform::com::sockets

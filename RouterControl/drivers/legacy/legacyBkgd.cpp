@@ -1,6 +1,7 @@
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 
 #include <cstring>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
@@ -332,11 +333,35 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   const int count = std::clamp<int>(records.listCount, 0, RCDataList::kMaxEntries);
   if (statusChangedDebug != 0)
     rtos::shellPrintf("\nLegacyBkgd::SendStatusChanged list %d count %d", list.GetIndex(), count);
+  SendChanged(records.rcData, count);
+}
+
+void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count) {
+  if (!Active() || statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
+    return;
+  std::vector<RCData> records;
+  records.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    RCData record;
+    record.SetLevel(outputs[i].level);
+    record.SetOutput(outputs[i].output);
+    if (status->GetLogicalOutputStatus(record, false) != 0 || (record.GetStatus() & 0x0001) == 0)
+      continue;
+    record.SetResponse(0);
+    records.push_back(record);
+  }
+  if (statusChangedDebug != 0)
+    rtos::shellPrintf("\nLegacyBkgd::SendSentStatus %d records", static_cast<int>(records.size()));
+  if (!records.empty())
+    SendChanged(records.data(), static_cast<int>(records.size()));
+}
+
+void LegacyBkgd::SendChanged(RCData* records, int count) {
   Message* m = AllocateMessage();
   std::uint16_t n = 0;
   bool queued = false;
   for (int i = 0; i < count; ++i) {
-    RCData& r = records.rcData[i];
+    RCData& r = records[i];
     if (r.GetResponse() == E_NOT_FOR_ME)
       continue;
     if (statusChangedDebug == 2)

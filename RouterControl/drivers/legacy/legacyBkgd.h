@@ -21,6 +21,7 @@
 #include "RouterControl/core/tasks/periodicTask.h"
 #include "RouterControl/drivers/legacy/legacyObserver.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
+#include "RouterControl/routing/switching/legacyTaskInt.h"
 
 namespace rc {
 
@@ -67,6 +68,9 @@ class LegacyBkgd : public PeriodicTask {
   bool FirstTime() const { return firstTime; }
   // Broadcasts the changes of a finished list (active board, statusChangedBypass 0).
   void SendStatusChanged(RouterStatusList& list);
+  // Broadcasts the table's status of the `count` outputs of a list just sent on to the routers
+  // (active board, statusChangedBypass 0): the standby holds the takes before they switch.
+  void SendSentStatus(const LegacyTaskInt::Address* outputs, int count);
   // Broadcasts one status a remote router reported (active board, not E_NOT_FOR_ME).
   void SendRemoteStatusChanged(RouterStatus& entry);
   std::uint16_t GetTimeSource();
@@ -84,6 +88,9 @@ class LegacyBkgd : public PeriodicTask {
   std::uint32_t SweepLevel() const { return levelIndex; }
 
  private:
+  // The status changes of `count` records in StatusChanged messages (tie lines with their far
+  // source); the server is triggered once one is queued.
+  void SendChanged(RCData* records, int count);
   using Message = LegacyServer::LegacyServerMessage;
 
   static bool Active();

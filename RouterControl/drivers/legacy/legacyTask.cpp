@@ -851,6 +851,11 @@ void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
   });
 }
 
+void LegacyTask::SendSentStatus(const Address* outputs, int count) {
+  if (LegacyBkgd* background = LegacyBkgd::Find())
+    background->SendSentStatus(outputs, count);
+}
+
 void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {
   LegacyServer* server = LegacyServer::Instance();
   const int count = std::min<int>(message.count, TakeListMessage::kMaxEntries);

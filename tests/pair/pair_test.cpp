@@ -980,3 +980,71 @@ INSTANTIATE_TEST_SUITE_P(Frame, KilledAfterAnswers, ::testing::ValuesIn(AllKille
                            PrintTo(info.param, &name);
                            return name.str();
                          });
+
+// Both boards die soon after an answered take (an ES take on the LAN, acknowledged), `ticks`
+// after its answer, and come back one after the other within the lone wait. Either the active
+// board dies first and its partner two ticks later (having taken the frame meanwhile), or the
+// partner dies first and the active board alone answers the take before it dies. Whichever
+// returns first, the take is on the frame's crosspoints and in both tables at the end, and no
+// output was switched back to what it carried before.
+struct DoubleFaultAfterAnswer {
+  bool activeDiesFirst;
+  bool firstDeadBackFirst;
+  int ticks;
+};
+void PrintTo(const DoubleFaultAfterAnswer& c, std::ostream* out) {
+  *out << (c.activeDiesFirst ? "ActiveDiesFirst" : "StandbyDiesFirst")
+       << (c.firstDeadBackFirst ? "FirstDeadBackFirst" : "LastDeadBackFirst") << "After" << c.ticks;
+}
+
+class DoubleFaultsAfterAnswer : public Steps, public ::testing::WithParamInterface<DoubleFaultAfterAnswer> {};
+
+TEST_P(DoubleFaultsAfterAnswer, KeepTheAnsweredTake) {
+  const DoubleFaultAfterAnswer c = GetParam();
+  handBack_ = true;
+  StartBoth(0, 0);
+  const int one = Active();
+  ASSERT_GE(one, 0);
+  Take(one, 3, 1);  // OUT1 <- IN3, on both boards
+  ASSERT_GE(AwaitInStep(), 0);
+  const int firstDead = c.activeDiesFirst ? one : one ^ 1;
+  const int lastDead = firstDead ^ 1;
+  if (!c.activeDiesFirst)
+    Kill({firstDead});
+  EsTake(one, 7, 1);  // OUT1 <- IN7 over it
+  EsTake(one, 5, 2);
+  if (HasFatalFailure())
+    return;
+  if (c.ticks > 0)
+    Advance(c.ticks);
+  if (c.activeDiesFirst) {
+    Failover(one);
+    Advance(1);
+  }
+  if (HasFatalFailure())
+    return;
+  Kill({lastDead});
+  const int back = c.firstDeadBackFirst ? firstDead : lastDead;
+  Start(back);
+  Advance(120);
+  Start(back ^ 1);
+  Advance(600);
+  ASSERT_GE(AwaitActive(), 0);
+  ASSERT_GE(AwaitInStep(), 0);
+  Verify();
+}
+
+std::vector<DoubleFaultAfterAnswer> AllDoubleFaultsAfterAnswer() {
+  std::vector<DoubleFaultAfterAnswer> all;
+  for (int i = 0; i < 4; ++i) {
+    for (int ticks : {0, 1, 3, 40}) all.push_back({(i & 2) != 0, (i & 1) != 0, ticks});
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, DoubleFaultsAfterAnswer, ::testing::ValuesIn(AllDoubleFaultsAfterAnswer()),
+                         [](const ::testing::TestParamInfo<DoubleFaultAfterAnswer>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });

@@ -1048,3 +1048,41 @@ INSTANTIATE_TEST_SUITE_P(Frame, DoubleFaultsAfterAnswer, ::testing::ValuesIn(All
                            PrintTo(info.param, &name);
                            return name.str();
                          });
+
+// A take answered while the partner is half up: started, receiving the active board's table,
+// not yet in step. The active board dies `ticks` after the answer; the partner takes the frame
+// before it has the whole table and runs on the table it saved, but for the records of the
+// active board's that came (its takes meanwhile among them), which its legacy background takes
+// at its next period: the answered take is held, on the crosspoint and in the new active
+// board's table.
+class HalfUpPartner : public Steps, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HalfUpPartner, HoldsATakeAnsweredWhileItReceivesTheTable) {
+  const int ticks = GetParam();
+  Start(0);
+  Advance(600);
+  ASSERT_EQ(AwaitActive(), 0);
+  Start(1);
+  bool receiving = false;
+  for (int round = 0; round < test::kMaxRounds && !receiving; ++round) {
+    Advance(1);
+    receiving = Receiving(1);
+  }
+  ASSERT_TRUE(receiving) << "b never began to receive a's table";
+  EsTake(0, 6, 4);  // OUT4 <- IN6
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(Receiving(1)) << "b had a's table whole before the take was answered";
+  if (ticks > 0)
+    Advance(ticks);
+  Failover(0);
+  if (HasFatalFailure())
+    return;
+  Advance(150);  // past a period of the legacy background (two seconds)
+  Verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::Values(0, 1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "KilledAfter" + std::to_string(info.param);
+                         });

@@ -405,7 +405,7 @@ TEST_F(StandbyTakesOwnNetwork, AListOfTakesThePairHearsSwitchesTheOtherFrameOnce
 namespace {
 
 // The active board of frame F killed `ticks` after it answered a take on L0 (IN7 to OUT3), by
-// an ES panel on the LAN or on the serial line of port 2: the standby takes the frame over with
+// an ES panel on the LAN or on the serial line of port 2, or the TNP panel: the standby takes the frame over with
 // the take in its table, drives no other input onto L0 or L1's OUT3 (its refresh drives the
 // take again), and board 2's follower L2 carries the same input, switched to it and never back.
 // The line's acknowledgement leaves the card a field before the board sends the take on to its
@@ -462,6 +462,21 @@ TEST_P(StandbyTakesKilled, TheStandbyAndTheOtherFrameHoldTheAnsweredTake) {
     ::close(line);
     ASSERT_TRUE(heard.size() >= 3 && std::equal(heard.end() - 3, heard.end(), kAcknowledgedOnLine.begin()))
         << "the take was never acknowledged on the line";
+  } else if (std::string(c.way) == "Tnp") {
+    // TNPDESK's TI of IN7 to OUT3, answered ER 00.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000006);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(tnp_[0]);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string ti = TnpFrame("TI\t0003\t0007\t0000"), answer = TnpFrame("ER\t00\tTI\t");
+    ASSERT_EQ(::write(fd, ti.data(), ti.size()), static_cast<ssize_t>(ti.size()));
+    const std::string heard = test::ReadUntil(sockets_[0], fd, answer);
+    ::close(fd);
+    ASSERT_NE(heard.find(answer), std::string::npos) << "the TI was answered " << heard;
   } else {
     SendEs(0, kTake);
     ASSERT_TRUE(AwaitEsAcknowledgement(0)) << "the active board never acknowledged the take";
@@ -494,8 +509,8 @@ TEST_P(StandbyTakesKilled, TheStandbyAndTheOtherFrameHoldTheAnsweredTake) {
 
 std::vector<KilledAfterAnswer> AllKilledAfterAnswers() {
   std::vector<KilledAfterAnswer> all;
-  for (const char* way : {"EsLan", "EsSerial"}) {
-    for (int ticks : {0, 1, 2, 5, 40}) all.push_back({way, ticks, ticks > 0 || std::string(way) == "EsLan"});
+  for (const char* way : {"EsLan", "Tnp", "EsSerial"}) {
+    for (int ticks : {0, 1, 2, 5, 40}) all.push_back({way, ticks, ticks > 0 || std::string(way) != "EsSerial"});
   }
   return all;
 }

@@ -227,9 +227,15 @@ class Pair : public ::testing::Test {
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     at.sin_port = htons(es_[i]);
-    const std::uint8_t d[] = {0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, 0x07, 0x42, 0x00,
-                              static_cast<std::uint8_t>(level), 0x00, static_cast<std::uint8_t>(input), 0x00,
-                              static_cast<std::uint8_t>(output)};
+    const std::uint8_t d[] = {0x01, 0x00,
+                              0x03, 0x00,
+                              0x03, 0x00,
+                              0x00, 0x00,
+                              0x00, 0x07,
+                              0x07, 0x42,
+                              0x00, static_cast<std::uint8_t>(level),
+                              0x00, static_cast<std::uint8_t>(input),
+                              0x00, static_cast<std::uint8_t>(output)};
     ASSERT_EQ(::sendto(fd, d, sizeof d, 0, reinterpret_cast<const sockaddr*>(&at), sizeof at),
               static_cast<ssize_t>(sizeof d));
     ASSERT_TRUE(test::WaitUdpQueued(es_[i]));

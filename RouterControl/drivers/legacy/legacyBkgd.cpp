@@ -368,7 +368,11 @@ void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
       for (const RCData& r : records) {
         if (r.GetLevel() == e.level && r.GetOutput() == e.output && e.response == 0 &&
             !inputs->TieLine(r.GetLevel(), r.GetInput())) {
-          lg::StatusEntry{0, static_cast<std::uint16_t>(r.GetStatus() & 0x0FFF), e.level, e.output, r.GetInput(),
+          lg::StatusEntry{0,
+                          static_cast<std::uint16_t>(r.GetStatus() & 0x0FFF),
+                          e.level,
+                          e.output,
+                          r.GetInput(),
                           r.GetResponseCpid()}
               .encode(at);
           ++counters.waitingBroughtUpToDate;
@@ -455,7 +459,8 @@ int LegacyBkgd::Show() {
   rtos::shellPrintf("Eqivalent board no = %d\n", equivalentBoard);
   rtos::shellPrintf("Board no for lev 10 = %d\n", description != nullptr ? description->GetMBoardNo(10) : 0xFFFF);
   rtos::shellPrintf("Messages discarded (send queue full) %d\n", static_cast<int>(counters.discarded));
-  rtos::shellPrintf("Waiting status entries brought up to date %d\n", static_cast<int>(counters.waitingBroughtUpToDate));
+  rtos::shellPrintf("Waiting status entries brought up to date %d\n",
+                    static_cast<int>(counters.waitingBroughtUpToDate));
   return 0;
 }
 

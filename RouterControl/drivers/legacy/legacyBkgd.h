@@ -84,8 +84,8 @@ class LegacyBkgd : public PeriodicTask {
   struct Counters {
     std::uint32_t hallos = 0;
     std::uint32_t refreshes = 0;
-    std::uint32_t statusChanged = 0;  // status-changed messages queued
-    std::uint32_t discarded = 0;      // messages the full send queue refused
+    std::uint32_t statusChanged = 0;           // status-changed messages queued
+    std::uint32_t discarded = 0;               // messages the full send queue refused
     std::uint32_t waitingBroughtUpToDate = 0;  // waiting status entries rewritten by a sent take
   };
   Counters Count() const { return counters; }

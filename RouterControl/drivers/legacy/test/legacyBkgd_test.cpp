@@ -11,8 +11,8 @@
 
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
-#include "RouterControl/routing/status/status.h"
 #include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/routing/status/status.h"
 #include "formats/lanAddress.h"
 #include "formats/legacyMessages.h"
 #include "formats/test/legacyMessageFixtures.h"

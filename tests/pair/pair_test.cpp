@@ -923,9 +923,10 @@ TEST_F(Steps, EachChangeOfTheActiveBoardSaysWhy) {
   EXPECT_TRUE(says(lives_[1][1], " alone: its partner stayed away")) << lives_[1][1];
 }
 
-// A take the active board answered, by each way a panel asks it, and the board killed `ticks`
-// of the frame's time after the answer: from the tick of the answer itself to well past the
-// list's status pass. The standby takes over at the next tick and holds the take: the frame's
+// A take the active board answered, by each way a panel asks it (ES on the LAN, TNP, the TWG
+// server answering the TNP panel's TI, the cell panel), and the board killed `ticks` of the
+// frame's time after the answer: from the tick of the answer itself to well past the list's
+// status pass. The standby takes over at the next tick and holds the take: the frame's
 // crosspoints carry it (L0 and its follower L1), the new active board's table says so, and no
 // output is switched back to what it carried before. A take of every level waits for routers
 // that confirm late or never (the serial router of L4, the unconfirmed L10): its L0 and L1 are
@@ -945,8 +946,8 @@ class KilledAfterAnswers : public Steps, public ::testing::WithParamInterface<Ki
       EsTake(i, input, output);
     else if (way == "EsLanEveryLevel")
       EsTake(i, input, output, 0xFF);
-    else if (way == "Tnp")
-      TnpTake(i, input, output);
+    else if (way == "Tnp" || way == "Twg")
+      TnpTake(i, input, output);  // TWG serves the TNP panel's TI as TNP does
     else
       Take(i, input, output);  // the cell panel: answered once the list is done
   }
@@ -954,7 +955,18 @@ class KilledAfterAnswers : public Steps, public ::testing::WithParamInterface<Ki
 
 TEST_P(KilledAfterAnswers, TheStandbyHoldsTheAnsweredTake) {
   const KilledAfterAnswer c = GetParam();
+  const bool twg = std::string(c.way) == "Twg";
+  if (twg) {
+    for (const fs::path& dir : dirs_) std::ofstream(dir / "settings", std::ios::app) << "tnp-server = off\n";
+  }
   StartBoth(0, 0);
+  if (twg) {
+    for (int i = 0; i < 2; ++i) {
+      const std::string started = Shell(i, "twgLanTaskStart");
+      ASSERT_NE(started.find("value = 0 "), std::string::npos) << started;
+    }
+    Advance(30);  // the TWG server listens
+  }
   const int one = Active();
   ASSERT_GE(one, 0);
   Take(one, 2, 1);  // OUT1 <- IN2, on both boards
@@ -974,7 +986,7 @@ TEST_P(KilledAfterAnswers, TheStandbyHoldsTheAnsweredTake) {
 
 std::vector<KilledAfterAnswer> AllKilledAfterAnswers() {
   std::vector<KilledAfterAnswer> all;
-  for (const char* way : {"EsLan", "EsLanEveryLevel", "Tnp", "Cell"}) {
+  for (const char* way : {"EsLan", "EsLanEveryLevel", "Tnp", "Twg", "Cell"}) {
     for (int ticks : {0, 1, 2, 3, 5, 20, 40}) all.push_back({way, ticks});
   }
   return all;

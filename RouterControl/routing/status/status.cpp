@@ -559,8 +559,7 @@ int Status::ProcessAllNotify(RCDataList& list) {
   return 0;
 }
 
-Status::SentTakes::SentTakes(Status& status, const RCDataList& list)
-    : status_(status), generation_(list.activeGeneration) {
+Status::SentTakes::SentTakes(Status& status, const RCDataList& list) : generation_(list.activeGeneration) {
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count; ++i) {
     const RCData& record = list.rcData[i];

@@ -144,7 +144,6 @@ class Status : public RouterControlBase, public LogicalStatus {
     void Keep();
 
    private:
-    Status& status_;
     std::uint32_t generation_;
     int count_ = 0;
     struct Held {

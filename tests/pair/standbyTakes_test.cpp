@@ -455,6 +455,16 @@ class StandbyTakesKilled : public StandbyTakes, public ::testing::WithParamInter
 
 TEST_P(StandbyTakesKilled, TheStandbyAndTheOtherFrameHoldTheAnsweredTake) {
   const KilledAfterAnswer c = GetParam();
+  // The standby in step first: it has taken the active board's table whole and follows it.
+  bool inStep = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
+    const std::string shown = Shell(1, "partnerTableShow");
+    inStep = shown.find("idle") != std::string::npos &&
+             shown.find("Tables taken whole from the partner 0") == std::string::npos;
+    if (!inStep)
+      Advance(30);
+  }
+  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
   if (std::string(c.way) == "EsSerial") {
     const int line = OpenPanelLine(0);
     ASSERT_GE(line, 0) << "the active board's port 2 never answered the query";

@@ -39,7 +39,7 @@ void PartnerTable::Begin() {
   kept_.clear();
 }
 
-void PartnerTable::Observe(bool active, LogicalStatus* status) {
+void PartnerTable::Observe(bool active) {
   if (active && receiving_) {
     // The frame came to this board before the partner's table did: it runs on its own. Where
     // the partner was the frame's last active board, its table was the frame's, and the
@@ -49,26 +49,6 @@ void PartnerTable::Observe(bool active, LogicalStatus* status) {
     if (bsp::kx7000StatusFromPartner())
       logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
                {"the frame came to this board before its partner's table, and it runs on the table it saved"});
-    // What did come of the partner's table, and the takes it sent on meanwhile, is the frame's
-    // and newer than the saved table: those outputs take it, so that a take the partner
-    // answered (and its routers and other frames' followers carry) is not driven back.
-    int changed = 0;
-    for (auto& [at, record] : kept_) {
-      if (status == nullptr)
-        break;
-      RCData own;
-      own.SetLevel(record.GetLevel());
-      own.SetOutput(record.GetOutput());
-      if (status->GetLogicalOutputStatus(own, false) == 0 && (own.GetStatus() & 0x0001) != 0 &&
-          own.GetInput() == record.GetInput())
-        continue;
-      status->SetLogicalOutputStatus(record);
-      ++changed;
-    }
-    if (changed > 0)
-      logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
-               {"the partner's status records that came before it was lost are the frame's, and they replaced this "
-                "board's"});
     receiving_ = false;
     requestDue_ = false;
     kept_.clear();

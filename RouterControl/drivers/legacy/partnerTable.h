@@ -11,9 +11,7 @@
 //   switching (stopping for a reboot) asks nothing and keeps its own;
 // - otherwise the kept records replace the table (when they are this board's own table, the
 //   partner followed its takes whole: the frame stays where it is).
-// A board that becomes active meanwhile runs on its own table and stops receiving; the
-// partner's records kept so far (the part of its table that came, and its takes meanwhile)
-// replace the outputs they name.
+// A board that becomes active meanwhile runs on its own table and stops receiving.
 // Only a board that took the partner's table follows the active board's status of its own
 // levels from then on: before its first request, while its claim for the frame is granted and
 // once it has left the switching, the partner's records of those levels change nothing (its own
@@ -48,9 +46,8 @@ class PartnerTable {
   // True once the board holds the partner's table and follows the active board's status.
   bool Follows() const { return following_; }
   // Called with the board's redundancy state as the tasks see it: a board that became active
-  // stops receiving (its own table stands, but for the partner's records kept so far, which
-  // `status` takes); one that lost control begins again.
-  void Observe(bool active, LogicalStatus* status = nullptr);
+  // stops receiving (its own table stands); one that lost control begins again.
+  void Observe(bool active);
   // True once after Begin or when the patience ran out (for the partner's table, or for the
   // frame this board claimed): an all-status request is due.
   bool RequestDue();

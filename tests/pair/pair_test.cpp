@@ -8,7 +8,10 @@
 // - the frame's record of switches (the simulated matrix's record of every board's life,
 //   read before each board ends) holds no switch that no take asked for, and no output is
 //   switched back to an input that a later answered take replaced.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -36,6 +39,7 @@
 #include "cli/testing/ownNetwork.h"
 #include "cli/testing/programRun.h"
 #include "tests/programs/boardShell.h"
+#include "tests/programs/tnpFrame.h"
 
 namespace {
 
@@ -69,10 +73,12 @@ class Pair : public ::testing::Test {
       const std::string made =
           std::string(SOURCE_ROOT) + "/scripts/two-router-board " + dirs_[i].string() + " " BUILD_ROOT " >/dev/null";
       ASSERT_EQ(std::system(made.c_str()), 0);
-      // Both boards are board 1 at one address; ES and TNP on ports the system picks.
+      // Both boards are board 1 at one address; ES and TNP each on a free port of its own.
+      es_[i] = test::FreeLoopbackPort(SOCK_DGRAM);
+      tnp_[i] = test::FreeLoopbackPort(SOCK_STREAM);
       std::ofstream(dirs_[i] / "settings")
           << "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = " << link_
-          << "\nes-lan-port = 0\ntnp-port = 0\n";
+          << "\nes-lan-port = " << es_[i] << "\ntnp-port = " << tnp_[i] << "\n";
       sockets_[i] = root_ / (i == 0 ? "a.sock" : "b.sock");
     }
   }
@@ -214,6 +220,62 @@ class Pair : public ::testing::Test {
     ASSERT_EQ(probe.Finish().code, 0);
     for (const auto& [output, input] : takes) asked_[output].push_back(input);
   }
+  // An ES panel's take (DESK3, device 3, on the LAN) of `input` to `output` of L0, or of every
+  // level (`level` 0xFF), sent to board `i`'s port; returns once the board has acknowledged it,
+  // the frame's time moving on a tick at a time until then, and counts it answered.
+  void EsTake(int i, int input, int output, int level = 0) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    at.sin_port = htons(es_[i]);
+    const std::uint8_t d[] = {0x01, 0x00,
+                              0x03, 0x00,
+                              0x03, 0x00,
+                              0x00, 0x00,
+                              0x00, 0x07,
+                              0x07, 0x42,
+                              0x00, static_cast<std::uint8_t>(level),
+                              0x00, static_cast<std::uint8_t>(input),
+                              0x00, static_cast<std::uint8_t>(output)};
+    ASSERT_EQ(::sendto(fd, d, sizeof d, 0, reinterpret_cast<const sockaddr*>(&at), sizeof at),
+              static_cast<ssize_t>(sizeof d));
+    ASSERT_TRUE(test::WaitUdpQueued(es_[i]));
+    bool acknowledged = false;
+    for (int round = 0; round < test::kMaxRounds && !acknowledged; ++round) {
+      Shell(i, "tickAdvance 1");
+      pollfd p{fd, POLLIN, 0};
+      while (!acknowledged && ::poll(&p, 1, 0) == 1) {
+        std::uint8_t reply[1500];
+        acknowledged = ::recv(fd, reply, sizeof reply, 0) == 11;  // an acknowledgement carries no data
+      }
+    }
+    ::close(fd);
+    ASSERT_TRUE(acknowledged) << "board " << Name(i) << " never acknowledged the ES take";
+    Answered(output, input);
+  }
+  // The TNP panel TNPDESK's take (TI) of `input` to `output` of L0 on board `i`; returns once
+  // the board has answered it ER 00 and counts it answered.
+  void TnpTake(int i, int input, int output) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000006);  // TNPDESK
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(tnp_[i]);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    char body[32];
+    std::snprintf(body, sizeof body, "TI\t%04d\t%04d\t0000", output, input);
+    const std::string ti = test::TnpFrame(body);
+    ASSERT_EQ(::write(fd, ti.data(), ti.size()), static_cast<ssize_t>(ti.size()));
+    const std::string answer = test::TnpFrame("ER\t00\tTI\t");
+    const std::string heard = test::ReadUntil(sockets_[i], fd, answer);
+    ::close(fd);
+    ASSERT_NE(heard.find(answer), std::string::npos) << "board " << Name(i) << " answered the TI " << heard;
+    Answered(output, input);
+  }
   void Answered(int output, int input) {
     answered_[output] = input;
     asked_[output].push_back(input);
@@ -312,7 +374,7 @@ class Pair : public ::testing::Test {
 
   fs::path root_;
   fs::path dirs_[2], sockets_[2];
-  std::uint16_t link_ = 0;
+  std::uint16_t link_ = 0, es_[2] = {}, tnp_[2] = {};
   std::unique_ptr<test::Program> boards_[2];
   std::vector<std::string> lives_[2];  // the console output of each life a Kill or Stop ended
   std::vector<Switch> record_;
@@ -898,3 +960,149 @@ TEST_F(Steps, EachChangeOfTheActiveBoardSaysWhy) {
   EXPECT_TRUE(says(lives_[1][0], ": its partner was lost")) << lives_[1][0];
   EXPECT_TRUE(says(lives_[1][1], " alone: its partner stayed away")) << lives_[1][1];
 }
+
+// A take the active board answered, by each way a panel asks it (ES on the LAN, TNP, the TWG
+// server answering the TNP panel's TI, the cell panel), and the board killed `ticks` of the
+// frame's time after the answer: from the tick of the answer itself to well past the list's
+// status pass. The standby takes over at the next tick and holds the take: the frame's
+// crosspoints carry it (L0 and its follower L1), the new active board's table says so, and no
+// output is switched back to what it carried before. A take of every level waits for routers
+// that confirm late or never (the serial router of L4, the unconfirmed L10): its L0 and L1 are
+// held all the same.
+struct KilledAfterAnswer {
+  const char* way;
+  int ticks;
+};
+void PrintTo(const KilledAfterAnswer& c, std::ostream* out) {
+  *out << c.way << "KilledAfter" << c.ticks;
+}
+
+class KilledAfterAnswers : public Steps, public ::testing::WithParamInterface<KilledAfterAnswer> {
+ public:
+  void TakeBy(const std::string& way, int i, int input, int output) {
+    if (way == "EsLan")
+      EsTake(i, input, output);
+    else if (way == "EsLanEveryLevel")
+      EsTake(i, input, output, 0xFF);
+    else if (way == "Tnp" || way == "Twg")
+      TnpTake(i, input, output);  // TWG serves the TNP panel's TI as TNP does
+    else
+      Take(i, input, output);  // the cell panel: answered once the list is done
+  }
+};
+
+TEST_P(KilledAfterAnswers, TheStandbyHoldsTheAnsweredTake) {
+  const KilledAfterAnswer c = GetParam();
+  const bool twg = std::string(c.way) == "Twg";
+  if (twg) {
+    for (const fs::path& dir : dirs_) std::ofstream(dir / "settings", std::ios::app) << "tnp-server = off\n";
+  }
+  StartBoth(0, 0);
+  if (twg) {
+    for (int i = 0; i < 2; ++i) {
+      const std::string started = Shell(i, "twgLanTaskStart");
+      ASSERT_NE(started.find("value = 0 "), std::string::npos) << started;
+    }
+    Advance(30);  // the TWG server listens
+  }
+  const int one = Active();
+  ASSERT_GE(one, 0);
+  Take(one, 2, 1);  // OUT1 <- IN2, on both boards
+  ASSERT_GE(AwaitInStep(), 0);
+  TakeBy(c.way, one, 6, 1);  // OUT1 <- IN6 over it
+  TakeBy(c.way, one, 5, 4);  // a free output
+  if (HasFatalFailure())
+    return;
+  if (c.ticks > 0)
+    Advance(c.ticks);
+  Failover(one);
+  if (HasFatalFailure())
+    return;
+  // The new active board's first sweep, and its refresh round over the outputs: a take it holds
+  // from its partner's copy, which the partner died before switching, it drives itself.
+  Advance(300);
+  Verify();
+}
+
+std::vector<KilledAfterAnswer> AllKilledAfterAnswers() {
+  std::vector<KilledAfterAnswer> all;
+  for (const char* way : {"EsLan", "EsLanEveryLevel", "Tnp", "Twg", "Cell"}) {
+    for (int ticks : {0, 1, 2, 3, 5, 20, 40}) all.push_back({way, ticks});
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, KilledAfterAnswers, ::testing::ValuesIn(AllKilledAfterAnswers()),
+                         [](const ::testing::TestParamInfo<KilledAfterAnswer>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });
+
+// Both boards die soon after an answered take (an ES take on the LAN, acknowledged), `ticks`
+// after its answer, and come back one after the other within the lone wait. Either the active
+// board dies first and its partner two ticks later (having taken the frame meanwhile), or the
+// partner dies first and the active board alone answers the take before it dies. Whichever
+// returns first, the take is on the frame's crosspoints and in both tables at the end, and no
+// output was switched back to what it carried before.
+struct DoubleFaultAfterAnswer {
+  bool activeDiesFirst;
+  bool firstDeadBackFirst;
+  int ticks;
+};
+void PrintTo(const DoubleFaultAfterAnswer& c, std::ostream* out) {
+  *out << (c.activeDiesFirst ? "ActiveDiesFirst" : "StandbyDiesFirst")
+       << (c.firstDeadBackFirst ? "FirstDeadBackFirst" : "LastDeadBackFirst") << "After" << c.ticks;
+}
+
+class DoubleFaultsAfterAnswer : public Steps, public ::testing::WithParamInterface<DoubleFaultAfterAnswer> {};
+
+TEST_P(DoubleFaultsAfterAnswer, KeepTheAnsweredTake) {
+  const DoubleFaultAfterAnswer c = GetParam();
+  handBack_ = true;
+  StartBoth(0, 0);
+  const int one = Active();
+  ASSERT_GE(one, 0);
+  Take(one, 3, 1);  // OUT1 <- IN3, on both boards
+  ASSERT_GE(AwaitInStep(), 0);
+  const int firstDead = c.activeDiesFirst ? one : one ^ 1;
+  const int lastDead = firstDead ^ 1;
+  if (!c.activeDiesFirst)
+    Kill({firstDead});
+  EsTake(one, 7, 1);  // OUT1 <- IN7 over it
+  EsTake(one, 5, 2);
+  if (HasFatalFailure())
+    return;
+  if (c.ticks > 0)
+    Advance(c.ticks);
+  if (c.activeDiesFirst) {
+    Failover(one);
+    Advance(1);
+  }
+  if (HasFatalFailure())
+    return;
+  Kill({lastDead});
+  const int back = c.firstDeadBackFirst ? firstDead : lastDead;
+  Start(back);
+  Advance(120);
+  Start(back ^ 1);
+  Advance(600);
+  ASSERT_GE(AwaitActive(), 0);
+  ASSERT_GE(AwaitInStep(), 0);
+  Verify();
+}
+
+std::vector<DoubleFaultAfterAnswer> AllDoubleFaultsAfterAnswer() {
+  std::vector<DoubleFaultAfterAnswer> all;
+  for (int i = 0; i < 4; ++i) {
+    for (int ticks : {0, 1, 3, 40}) all.push_back({(i & 2) != 0, (i & 1) != 0, ticks});
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, DoubleFaultsAfterAnswer, ::testing::ValuesIn(AllDoubleFaultsAfterAnswer()),
+                         [](const ::testing::TestParamInfo<DoubleFaultAfterAnswer>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,11 +142,75 @@ class StandbyTakes : public ::testing::Test {
     ASSERT_TRUE(test::WaitShell(sockets_[i], boards_[i]->pid())) << "board " << i << " ended at start";
   }
   std::string Shell(int i, const std::string& line) const { return test::BoardShell(sockets_[i], line); }
-  // Both frames' time moves on (frame F's at a, which moves b too).
+  // Both frames' time moves on (frame F's at its live board, which moves its partner too).
   void Advance(int ticks) {
-    Shell(0, "tickAdvance " + std::to_string(ticks));
+    Shell(frameF_, "tickAdvance " + std::to_string(ticks));
     Shell(2, "tickAdvance " + std::to_string(ticks));
   }
+  // Kills board `i` of frame F at once (SIGKILL), as a crash would; frame F's time moves on at
+  // the other from then on.
+  void Kill(int i) {
+    ::kill(boards_[i]->pid(), SIGKILL);
+    boards_[i]->WaitExit();
+    boards_[i].reset();
+    frameF_ = i ^ 1;
+  }
+
+  // Board `i`'s serial line of port 2, raw, once its card serves DESK4's queries there; -1 when
+  // it never did.
+  int OpenPanelLine(int i) {
+    int line = -1;
+    for (int round = 0; round < test::kMaxRounds && line < 0; ++round) {
+      line = ::open((dirs_[i] / "port2").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (line < 0)
+        Shell(i, "tickAdvance 1");
+    }
+    if (line < 0)
+      return -1;
+    termios mode{};
+    ::tcgetattr(line, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(line, TCSANOW, &mode);
+    bool serving = false;
+    for (int round = 0; round < test::kMaxRounds / 30 && !serving; ++round)
+      serving = Exchange(i, line, kAskMatrixOnLine, kMatrixIsOnLine, 30) == kMatrixIsOnLine;
+    if (!serving) {
+      ::close(line);
+      return -1;
+    }
+    return line;
+  }
+  // What board `i`'s line brings back once `bytes` are written, read until it ends with `until`
+  // or `ticks` of the frame's time passed.
+  Bytes Exchange(int i, int line, const Bytes& bytes, const Bytes& until, int ticks) {
+    Bytes heard;
+    if (::write(line, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      return heard;
+    const auto done = [&] {
+      return heard.size() >= until.size() && std::equal(until.begin(), until.end(), heard.end() - until.size());
+    };
+    for (int round = 0; round < ticks && !done(); ++round) {
+      Shell(i, "tickAdvance 1");
+      pollfd p{line, POLLIN, 0};
+      while (::poll(&p, 1, 50) == 1) {
+        std::uint8_t chunk[64];
+        const ssize_t n = ::read(line, chunk, sizeof chunk);
+        if (n <= 0)
+          break;
+        heard.insert(heard.end(), chunk, chunk + n);
+      }
+    }
+    return heard;
+  }
+  // DESK4 at address 4 on the line of port 2: its take of IN7 to OUT3 of L0, its queries of the
+  // matrix and the level pointer with their answers, and the acknowledgement of a message.
+  static inline const Bytes kTakeOnLine = {0x02, 0x04, 0x09, 0x01, 0x42, 0x00, 0x00,
+                                           0x00, 0x07, 0x00, 0x03, 0x02, 0xA4};
+  static inline const Bytes kAskMatrixOnLine = {0x02, 0x04, 0x02, 0x22, 0x41, 0x97};
+  static inline const Bytes kMatrixIsOnLine = {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94};
+  static inline const Bytes kAskLevelOnLine = {0x02, 0x04, 0x02, 0x22, 0x42, 0x96};
+  static inline const Bytes kLevelIsOnLine = {0x02, 0x05, 0x23, 0x01, 0x42, 0x00, 0x02, 0x93};
+  static inline const Bytes kAcknowledgedOnLine = {0x02, 0x00, 0x00};
 
   // What the frames hold now: every board's switches, the standby's peer switches and the
   // other frame's switch requests.
@@ -326,6 +391,7 @@ class StandbyTakes : public ::testing::Test {
   fs::path root_, dirs_[3], sockets_[3];
   std::uint16_t link_ = 0, es_[3] = {}, tnp_[3] = {};
   int panel_ = -1;
+  int frameF_ = 0;  // the board of frame F whose shell moves the frame's time
   std::unique_ptr<test::Program> boards_[3];
 };
 
@@ -517,3 +583,135 @@ TEST_F(StandbyTakesOwnNetwork, AListOfTakesThePairHearsSwitchesTheOtherFrameOnce
   ASSERT_EQ(probed.code, 0) << probed.err;
   SwitchedOnceBy(before, 4, 8, 1);  // board 2 hears the group's request too (none of its levels)
 }
+
+namespace {
+
+// The active board of frame F killed `ticks` after it answered a take on L0 (IN7 to OUT3), by
+// an ES panel on the LAN or on the serial line of port 2, or the TNP panel: the standby takes the frame over with
+// the take in its table, drives no other input onto L0 or L1's OUT3 (its refresh drives the
+// take again), and board 2's follower L2 carries the same input, switched to it and never back.
+// The line's acknowledgement leaves the card a field before the board sends the take on to its
+// routers and its partner: killed in that field (`held` false), the take is in neither frame -
+// dropped, never half carried out: the standby's table and the follower agree that OUT3 carries
+// nothing new.
+struct KilledAfterAnswer {
+  const char* way;
+  int ticks;
+  bool held;
+};
+void PrintTo(const KilledAfterAnswer& c, std::ostream* out) {
+  *out << c.way << "KilledAfter" << c.ticks;
+}
+
+class StandbyTakesKilled : public StandbyTakes, public ::testing::WithParamInterface<KilledAfterAnswer> {
+ public:
+  // Moves frame F's time on a tick at a time until board `i` acknowledged a datagram to the
+  // panel (one without data).
+  bool AwaitEsAcknowledgement(int i) {
+    for (int round = 0; round < test::kMaxRounds; ++round) {
+      Shell(i, "tickAdvance 1");
+      pollfd p{panel_, POLLIN, 0};
+      while (::poll(&p, 1, 0) == 1) {
+        std::uint8_t d[1500];
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        const ssize_t n = ::recvfrom(panel_, d, sizeof d, 0, reinterpret_cast<sockaddr*>(&from), &size);
+        if (n == 11 && ntohs(from.sin_port) == es_[i])
+          return true;
+      }
+    }
+    return false;
+  }
+  // Every (level, input) board `i`'s record of switches holds for output `output`.
+  std::vector<std::pair<int, int>> SwitchesOf(int i, int output) const {
+    std::vector<std::pair<int, int>> found;
+    const std::string log = Shell(i, "matrixLog 100000");
+    static const std::regex row(R"(\n([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9A-F]{4})(?=\n| ))");
+    for (std::sregex_iterator m(log.begin(), log.end(), row), end; m != end; ++m) {
+      if (std::stoi((*m)[3]) == output)
+        found.emplace_back(std::stoi((*m)[2]), std::stoi((*m)[4]));
+    }
+    return found;
+  }
+};
+
+TEST_P(StandbyTakesKilled, TheStandbyAndTheOtherFrameHoldTheAnsweredTake) {
+  const KilledAfterAnswer c = GetParam();
+  // The standby in step first: it has taken the active board's table whole and follows it.
+  bool inStep = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
+    const std::string shown = Shell(1, "partnerTableShow");
+    inStep = shown.find("idle") != std::string::npos &&
+             shown.find("Tables taken whole from the partner 0") == std::string::npos;
+    if (!inStep)
+      Advance(30);
+  }
+  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  if (std::string(c.way) == "EsSerial") {
+    const int line = OpenPanelLine(0);
+    ASSERT_GE(line, 0) << "the active board's port 2 never answered the query";
+    const Bytes heard = Exchange(0, line, kTakeOnLine, kAcknowledgedOnLine, test::kMaxRounds);
+    ::close(line);
+    ASSERT_TRUE(heard.size() >= 3 && std::equal(heard.end() - 3, heard.end(), kAcknowledgedOnLine.begin()))
+        << "the take was never acknowledged on the line";
+  } else if (std::string(c.way) == "Tnp") {
+    // TNPDESK's TI of IN7 to OUT3, answered ER 00.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000006);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(tnp_[0]);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string ti = TnpFrame("TI\t0003\t0007\t0000"), answer = TnpFrame("ER\t00\tTI\t");
+    ASSERT_EQ(::write(fd, ti.data(), ti.size()), static_cast<ssize_t>(ti.size()));
+    const std::string heard = test::ReadUntil(sockets_[0], fd, answer);
+    ::close(fd);
+    ASSERT_NE(heard.find(answer), std::string::npos) << "the TI was answered " << heard;
+  } else {
+    SendEs(0, kTake);
+    ASSERT_TRUE(AwaitEsAcknowledgement(0)) << "the active board never acknowledged the take";
+  }
+  if (c.ticks > 0)
+    Advance(c.ticks);
+  Kill(0);
+  Advance(1);
+  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  Advance(120);
+  // The input the new active board's table gives OUT3 of L0 (-1: none taken), and the one
+  // board 2 last switched its follower to (-1: never switched).
+  const std::string row = Shell(1, "statusShow 0,3,1");
+  std::smatch m;
+  const int table = std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
+                        ? std::stoi(m[1])
+                        : -1;
+  const std::vector<std::pair<int, int>> follower = SwitchesOf(2, 3);
+  const int followed = follower.empty() ? -1 : follower.back().second;
+  EXPECT_EQ(table, followed) << "the new active board's table and board 2's follower:\n" << row;
+  if (c.held) {
+    EXPECT_EQ(table, 7) << "the new active board's table for OUT3 of L0:\n" << row;
+  }
+  for (const auto& [level, input] : SwitchesOf(1, 3)) {
+    if ((level == 0 || level == 1) && input != table)
+      ADD_FAILURE() << "the new active board switched L" << level << " OUT3 to input " << input;
+  }
+  for (const auto& [level, input] : follower) EXPECT_EQ(input, 7) << "board 2 switched L" << level << " OUT3";
+}
+
+std::vector<KilledAfterAnswer> AllKilledAfterAnswers() {
+  std::vector<KilledAfterAnswer> all;
+  for (const char* way : {"EsLan", "Tnp", "EsSerial"}) {
+    for (int ticks : {0, 1, 2, 5, 40}) all.push_back({way, ticks, ticks > 0 || std::string(way) != "EsSerial"});
+  }
+  return all;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, StandbyTakesKilled, ::testing::ValuesIn(AllKilledAfterAnswers()),
+                         [](const ::testing::TestParamInfo<KilledAfterAnswer>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });

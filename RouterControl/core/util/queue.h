@@ -48,6 +48,12 @@ class Queue {
     return removed > 0 ? 0 : -1;
   }
 
+  // Calls `visit` with every entry, oldest first; the queue stays as it was.
+  template <typename Visit>
+  void ForEach(Visit visit) {
+    for (int i = 0; i < count_; ++i) visit(*items_[(head_ + i) % capacity_]);
+  }
+
   bool IsFull() const { return count_ == capacity_; }
   int Count() const { return count_; }
   int Capacity() const { return capacity_; }

@@ -1,6 +1,7 @@
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 
 #include <cstring>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
@@ -339,11 +340,75 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   const int count = std::clamp<int>(records.listCount, 0, RCDataList::kMaxEntries);
   if (statusChangedDebug != 0)
     rtos::shellPrintf("\nLegacyBkgd::SendStatusChanged list %d count %d", list.GetIndex(), count);
+  SendChanged(records.rcData, count, {});
+}
+
+void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver) {
+  if (!Active() || statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
+    return;
+  std::vector<RCData> records;
+  records.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    RCData record;
+    record.SetLevel(outputs[i].level);
+    record.SetOutput(outputs[i].output);
+    if (status->GetLogicalOutputStatus(record, false) != 0 || (record.GetStatus() & 0x0001) == 0)
+      continue;
+    record.SetResponse(0);
+    records.push_back(record);
+  }
+  if (statusChangedDebug != 0)
+    rtos::shellPrintf("\nLegacyBkgd::SendSentStatus %d records", static_cast<int>(records.size()));
+  if (records.empty())
+    return;
+  // Status messages still waiting in the send queue were made before these takes: leaving after
+  // them they would take the partner back to what the outputs carried. Their entries of these
+  // outputs say what the table holds now (the entries of a tie line's far source aside).
+  server->ForEachWaiting([&](Message& waiting) {
+    if (waiting.destination != formats::kGroupRouterStatus || waiting.body[2] != lg::kKindStatus ||
+        waiting.body[3] != lg::kSubLogical)
+      return;
+    const int entries = std::min<int>(waiting.body[6] << 8 | waiting.body[7], kMaxEntries);
+    for (int i = 0; i < entries; ++i) {
+      std::uint8_t* at = waiting.body + lg::kHeaderSize + i * lg::kStatusEntrySize;
+      const lg::StatusEntry e = lg::StatusEntry::decode(at);
+      for (const RCData& r : records) {
+        if (r.GetLevel() == e.level && r.GetOutput() == e.output && e.response == 0 &&
+            !inputs->TieLine(r.GetLevel(), r.GetInput())) {
+          lg::StatusEntry{0,
+                          static_cast<std::uint16_t>(r.GetStatus() & 0x0FFF),
+                          e.level,
+                          e.output,
+                          r.GetInput(),
+                          r.GetResponseCpid()}
+              .encode(at);
+          ++counters.waitingBroughtUpToDate;
+          break;
+        }
+      }
+    }
+  });
+  SendChanged(records.data(), static_cast<int>(records.size()), deliver);
+}
+
+void LegacyBkgd::SendChanged(RCData* records, int count, const Deliver& deliver) {
   Message* m = AllocateMessage();
   std::uint16_t n = 0;
   bool queued = false;
+  // A message goes to the send queue, or, given `deliver`, out at once through it.
+  const auto Queue = [&](Message* message, std::uint16_t& entries, std::uint16_t code1) {
+    if (!deliver)
+      return this->Queue(message, entries, code1);
+    message->code1 = code1;
+    message->length = static_cast<std::uint16_t>(lg::statusBodyLength(entries));
+    message->body[6] = static_cast<std::uint8_t>(entries >> 8);
+    message->body[7] = static_cast<std::uint8_t>(entries);
+    entries = 0;
+    deliver(message);
+    return false;
+  };
   for (int i = 0; i < count; ++i) {
-    RCData& r = records.rcData[i];
+    RCData& r = records[i];
     if (r.GetResponse() == E_NOT_FOR_ME)
       continue;
     if (statusChangedDebug == 2)
@@ -401,6 +466,8 @@ int LegacyBkgd::Show() {
   rtos::shellPrintf("Eqivalent board no = %d\n", equivalentBoard);
   rtos::shellPrintf("Board no for lev 10 = %d\n", description != nullptr ? description->GetMBoardNo(10) : 0xFFFF);
   rtos::shellPrintf("Messages discarded (send queue full) %d\n", static_cast<int>(counters.discarded));
+  rtos::shellPrintf("Waiting status entries brought up to date %d\n",
+                    static_cast<int>(counters.waitingBroughtUpToDate));
   return 0;
 }
 

@@ -15,12 +15,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "RouterControl/core/records/routerStatus.h"
 #include "RouterControl/core/records/routerStatusList.h"
 #include "RouterControl/core/tasks/periodicTask.h"
 #include "RouterControl/drivers/legacy/legacyObserver.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
+#include "RouterControl/routing/switching/legacyTaskInt.h"
 
 namespace rc {
 
@@ -72,6 +74,12 @@ class LegacyBkgd : public PeriodicTask {
   bool FirstTime() const { return firstTime; }
   // Broadcasts the changes of a finished list (active board, statusChangedBypass 0).
   void SendStatusChanged(RouterStatusList& list);
+  // Sends a finished message at once (it takes the message over).
+  using Deliver = std::function<void(LegacyServer::LegacyServerMessage*)>;
+  // Broadcasts the table's status of the `count` outputs of a list just sent on to the routers
+  // (active board, statusChangedBypass 0), each message at once through `deliver` rather than
+  // behind the send queue's paced traffic: the standby holds the takes before they switch.
+  void SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver);
   // Broadcasts one status a remote router reported (active board, not E_NOT_FOR_ME).
   void SendRemoteStatusChanged(RouterStatus& entry);
   std::uint16_t GetTimeSource();
@@ -81,14 +89,18 @@ class LegacyBkgd : public PeriodicTask {
   struct Counters {
     std::uint32_t hallos = 0;
     std::uint32_t refreshes = 0;
-    std::uint32_t statusChanged = 0;  // status-changed messages queued
-    std::uint32_t discarded = 0;      // messages the full send queue refused
+    std::uint32_t statusChanged = 0;           // status-changed messages queued
+    std::uint32_t discarded = 0;               // messages the full send queue refused
+    std::uint32_t waitingBroughtUpToDate = 0;  // waiting status entries rewritten by a sent take
   };
   Counters Count() const { return counters; }
   std::uint32_t SweepOutput() const { return outputIndex; }
   std::uint32_t SweepLevel() const { return levelIndex; }
 
  private:
+  // The status changes of `count` records in StatusChanged messages (tie lines with their far
+  // source); the server is triggered once one is queued.
+  void SendChanged(RCData* records, int count, const Deliver& deliver);
   using Message = LegacyServer::LegacyServerMessage;
 
   static bool Active();

@@ -74,6 +74,11 @@ int LegacyServer::AddMessage(LegacyServerMessage* message) {
   return 0;
 }
 
+void LegacyServer::ForEachWaiting(const std::function<void(LegacyServerMessage&)>& visit) {
+  QueueLock lock(queueMutex);
+  queue.ForEach([&](LegacyServerMessage& message) { visit(message); });
+}
+
 void LegacyServer::LegacyServerTrigger() {
   rtos::semGive(trigger);
 }

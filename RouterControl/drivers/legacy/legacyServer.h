@@ -48,6 +48,8 @@ class LegacyServer : public SporadicEventServer {
   // keeps and frees it). Does not trigger.
   [[nodiscard]] int AddMessage(LegacyServerMessage* message);
   void LegacyServerTrigger();
+  // Calls `visit` with every message waiting to be sent, oldest first, under the queue's lock.
+  void ForEachWaiting(const std::function<void(LegacyServerMessage&)>& visit);
   // Sends the message on the send port, frees it and counts it sent.
   [[nodiscard]] int SendMessage(LegacyServerMessage* message);
   int Show();

@@ -126,6 +126,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
     return peer ? counters.peerSwitchesSent : counters.legacySwitchesSent;
   }
   void SendLegacyLocks(const TakeListMessage& message) override;
+  void SendSentStatus(const Address* outputs, int count) override;
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.
   int SendMessage(LegacyServer::LegacyServerMessage* message);

@@ -122,6 +122,13 @@ void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
   });
 }
 
+void LegacyTask::SendSentStatus(const Address* outputs, int count) {
+  // Out at once, as peer switches go: the partner's copy of a take must not wait behind the
+  // send queue's paced hallos, sweeps and answers.
+  if (LegacyBkgd* background = LegacyBkgd::Find())
+    background->SendSentStatus(outputs, count, [this](LegacyServer::LegacyServerMessage* m) { SendMessage(m); });
+}
+
 void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {
   LegacyServer* server = LegacyServer::Instance();
   const int count = std::min<int>(message.count, TakeListMessage::kMaxEntries);

@@ -559,6 +559,35 @@ int Status::ProcessAllNotify(RCDataList& list) {
   return 0;
 }
 
+Status::SentTakes::SentTakes(Status& status, const RCDataList& list) : generation_(list.activeGeneration) {
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    const RCData& record = list.rcData[i];
+    if (record.GetResponse() != E_OK)
+      continue;
+    const std::uint16_t physicalLevel = record.GetPhysicalLevel();
+    if (status.GetStatus(physicalLevel, record.GetPhysicalOutput()) == nullptr)
+      continue;  // not this board's
+    held_[count_] = {status.LevelTranslate(physicalLevel), record.GetPhysicalOutput()};
+    outputs_[count_] = {record.GetLevel(), record.GetOutput()};
+    ++count_;
+  }
+}
+
+void Status::SentTakes::Keep() {
+  if (count_ == 0)
+    return;
+  PersistentStatus::Entry saved[RCDataList::kMaxEntries];
+  for (int i = 0; i < count_; ++i) saved[i] = {held_[i].slot, held_[i].output};
+  PersistentStatus* persistent = PersistentStatus::Current();
+  if (persistent != nullptr) {
+    persistent->SaveEntries(saved, count_);
+    persistent->StampAnsweredRequest(generation_);
+  }
+  if (LegacyTaskInt* link = LegacyTaskInt::Instance())
+    link->SendSentStatus(outputs_, count_);
+}
+
 int Status::Notify() {
   std::vector<StatusObserver*> scheduled;
   std::lock_guard lock(observersMutex);

@@ -19,6 +19,7 @@
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/observers/statusObserver.h"
+#include "RouterControl/routing/switching/legacyTaskInt.h"
 
 namespace rc {
 
@@ -127,6 +128,30 @@ class Status : public RouterControlBase, public LogicalStatus {
   // offered to the observers of switch lists, the observers of specific outputs hear of
   // changed outputs, and the observers of switch lists are scheduled. 0 or -1.
   int ProcessAllNotify(RCDataList& list);
+
+  // A take list as the active board sends it on to its routers: what the drivers change in the
+  // table is kept at once, before any router switches it or confirms it, and without waiting
+  // for the list to complete (a router that confirms late, or never, holds the list for frames):
+  // the entries are written through to their level files, the table's stamp raised for a list
+  // sent as the active board, and the partner and the status servers told the outputs' status.
+  // So a take the board answered and sent on is on its disk and on the partner before the
+  // frame's crosspoint changes, and a failover or a restart drives nothing older back.
+  // Taken before the drivers see the list (they may complete it at once), kept after.
+  class SentTakes {
+   public:
+    explicit SentTakes(Status& status, const RCDataList& list);
+    // After the drivers had the list.
+    void Keep();
+
+   private:
+    std::uint32_t generation_;
+    int count_ = 0;
+    struct Held {
+      int slot;
+      std::uint32_t output;
+    } held_[RCDataList::kMaxEntries];
+    LegacyTaskInt::Address outputs_[RCDataList::kMaxEntries];
+  };
   int Notify();
   int AllNotify();
 

@@ -53,6 +53,15 @@ class LegacyTaskInt {
     return -1;
   }
 
+  // A logical output of a level of this board, as the status table holds it.
+  struct Address {
+    std::uint16_t level, output;
+  };
+  // The table's status of outputs whose takes this board has just sent on to its routers, told
+  // to the partner and the status servers at once, before any router has confirmed them: the
+  // active board's status changes, as the list's answer sends them too.
+  virtual void SendSentStatus(const Address* /*outputs*/, int /*count*/) {}
+
   // The registered legacy link, or null.
   static LegacyTaskInt* Instance();
   static void Register(LegacyTaskInt* link);

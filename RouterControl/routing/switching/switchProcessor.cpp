@@ -1,6 +1,7 @@
 #include "RouterControl/routing/switching/switchProcessor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/kernel/mutex.h"
@@ -74,7 +75,14 @@ void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
   }
   list.switchStatus |= RCDataList::SW_1OK;
   list.activeGeneration = PersistentStatus::ActiveGeneration();
+  // The takes are kept on the disk and on the partner as the drivers load them, not when the
+  // list completes: see Status::SentTakes.
+  std::optional<Status::SentTakes> sent;
+  if (Status* status = StatusFactory::GetStatus(); status != nullptr)
+    sent.emplace(*status, list);
   switcher.DoSwitch(list);
+  if (sent)
+    sent->Keep();
 }
 
 void SwitchProcessor::LoadSwitchList(RouterSwitchList& list) {

@@ -12,6 +12,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/routing/status/status.h"
 #include "formats/lanAddress.h"
 #include "formats/legacyMessages.h"
 #include "formats/test/legacyMessageFixtures.h"
@@ -209,6 +210,65 @@ TEST_F(BkgdTest, StatusChangesGoOutFiftyAtATimeWithoutWhatIsNotForThisBoard) {
       EXPECT_EQ(first.input, c.firstInput);
       EXPECT_EQ(first.panel, 3);
     }
+  }
+}
+
+// The status of outputs whose takes were just sent on to the routers goes out at once, past the
+// send queue, while the status messages waiting there (made before the take, a list answered
+// earlier) say from then on what the table holds, for those outputs only: the partner, which
+// applies them in the order they come, is never taken back behind the take. A standby sends
+// nothing.
+TEST_F(BkgdTest, ASentTakesStatusLeavesAtOnceAndWaitingStatusOfItsOutputsCatchesUp) {
+  Period();  // the first sweep is done
+  struct Case {
+    const char* what;
+    bool standby;
+    std::uint16_t waitingOutput;
+    std::uint16_t waitingInputAfter;  // what the waiting message carries when it leaves
+  };
+  const Case cases[] = {
+      {"a waiting message of the output", false, 3, 7},
+      {"a waiting message of another output", false, 4, 5},
+      {"standby", true, 3, 5},
+  };
+  Status* table = StatusFactory::GetStatus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.standby)
+      bsp::kx7000AbdicateControl();
+    // OUT3 of L0 carried IN5 (its answer's message still waits), and now a take of IN7 is sent.
+    Status::PhysicalStatusStruct* entry = table->GetStatus(0, 3);
+    ASSERT_NE(entry, nullptr);
+    entry->input = 7, entry->logicalInput = 7, entry->status = Status::TAKE, entry->cpid = 4;
+    auto waiting = ChangedList(1, 0);
+    waiting->rcData[0].SetOutput(c.waitingOutput);
+    if (!c.standby) {
+      background->SendStatusChanged(*waiting);
+      ASSERT_EQ(server->QueueCount(), 1);
+    }
+    std::vector<Message> atOnce;
+    const LegacyTaskInt::Address sent{0, 3};
+    background->SendSentStatus(&sent, 1, [&](Message* m) {
+      atOnce.push_back(*m);
+      delete m;
+    });
+    if (c.standby) {
+      EXPECT_TRUE(atOnce.empty()) << "a standby told its partner";
+      continue;
+    }
+    ASSERT_EQ(atOnce.size(), 1u);
+    EXPECT_EQ(atOnce[0].code1, kCodeStatusChanged);
+    EXPECT_EQ(atOnce[0].destination, formats::kGroupRouterStatus);
+    const std::vector<StatusEntry> told = Entries(atOnce[0]);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], (StatusEntry{0, Status::TAKE, 0, 3, 7, 4}));
+    bkgdWire.clear();
+    Flush();
+    ASSERT_EQ(bkgdWire.size(), 1u);
+    const std::vector<StatusEntry> left = Entries(bkgdWire[0]);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].output, c.waitingOutput);
+    EXPECT_EQ(left[0].input, c.waitingInputAfter);
   }
 }
 

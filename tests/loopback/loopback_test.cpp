@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Bytes = std::vector<std::uint8_t>;
 using test::TnpFrame;
+using test::TnpConnect;
 
 // One board process: its folder made from the two-router set (or the set file given), the
 // settings lines added, started under virtual time with its shell on a socket, and engaged.
@@ -117,24 +118,6 @@ std::vector<unsigned long> Rejected(const Board& board) {
     for (unsigned long n; row >> n;) counts.push_back(n);
   }
   return counts;
-}
-
-// A connection to the board's TNP port from `from` (TNPDESK's address unless told).
-int TnpConnect(std::uint16_t port, std::uint32_t from = 0x7F000006) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(from);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(port);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 // What the panel has received once `until` has arrived (moving the board's time on while it

@@ -258,14 +258,8 @@ class Pair : public ::testing::Test {
   // The TNP panel TNPDESK's take (TI) of `input` to `output` of L0 on board `i`; returns once
   // the board has answered it ER 00 and counts it answered.
   void TnpTake(int i, int input, int output) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{}, to{};
-    from.sin_family = to.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7F000006);  // TNPDESK
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(tnp_[i]);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const int fd = test::TnpConnect(tnp_[i]);  // as TNPDESK
+    ASSERT_GE(fd, 0);
     char body[32];
     std::snprintf(body, sizeof body, "TI\t%04d\t%04d\t0000", output, input);
     const std::string ti = test::TnpFrame(body);

@@ -265,17 +265,11 @@ class StandbyTakes : public ::testing::Test {
   // Connects to board `i`'s TNP port as TNPDESK and sends `frame`: the board closes the
   // connection without an answer.
   void ExpectTnpClosedUnanswered(int i, const std::string& frame) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{}, to{};
-    from.sin_family = to.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7F000006);  // TNPDESK
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(tnp_[i]);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
-      (void)!::write(fd, frame.data(), frame.size());
-      EXPECT_EQ(test::ReadUntil(sockets_[i], fd, "closed"), "closed");
-    }
+    const int fd = test::TnpConnect(tnp_[i]);  // as TNPDESK
+    if (fd < 0)
+      return;  // refused: nothing answered either
+    (void)!::write(fd, frame.data(), frame.size());
+    EXPECT_EQ(test::ReadUntil(sockets_[i], fd, "closed"), "closed");
     ::close(fd);
   }
   // Sends an ES body to board `i`'s port and then the matrix pointer query: the query's answer
@@ -311,58 +305,18 @@ class StandbyTakes : public ::testing::Test {
   // Writes DESK4's `request` (a whole frame) and then its level pointer query to board `i`'s
   // serial line of port 2: the query's answer comes alone, nothing for the request before it.
   void ExpectSerialQueryAnsweredAlone(int i, const Bytes& request) {
-    // DESK4 at address 4: its queries of the matrix and the level pointer, with their answers.
-    const Bytes ask = {0x02, 0x04, 0x02, 0x22, 0x41, 0x97};
-    const Bytes answer = {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94};
-    const Bytes askLevel = {0x02, 0x04, 0x02, 0x22, 0x42, 0x96};
-    const Bytes level = {0x02, 0x05, 0x23, 0x01, 0x42, 0x00, 0x02, 0x93};
-    int line = -1;
-    for (int round = 0; round < test::kMaxRounds && line < 0; ++round) {
-      line = ::open((dirs_[i] / "port2").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-      if (line < 0)
-        Shell(i, "tickAdvance 1");
-    }
-    ASSERT_GE(line, 0) << "board " << i << "'s port 2 never opened";
-    termios mode{};
-    ::tcgetattr(line, &mode);
-    ::cfmakeraw(&mode);
-    ::tcsetattr(line, TCSANOW, &mode);
-    // What the line brings back once `bytes` are written, read until it ends with `until` or
-    // `ticks` of the frame's time passed.
-    const auto exchange = [&](const Bytes& bytes, const Bytes& until, int ticks) {
-      Bytes heard;
-      if (::write(line, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-        return heard;
-      const auto done = [&] {
-        return heard.size() >= until.size() && std::equal(until.begin(), until.end(), heard.end() - until.size());
-      };
-      for (int round = 0; round < ticks && !done(); ++round) {
-        Shell(i, "tickAdvance 1");
-        pollfd p{line, POLLIN, 0};
-        while (::poll(&p, 1, 50) == 1) {
-          std::uint8_t chunk[64];
-          const ssize_t n = ::read(line, chunk, sizeof chunk);
-          if (n <= 0)
-            break;
-          heard.insert(heard.end(), chunk, chunk + n);
-        }
-      }
-      return heard;
-    };
-    // The card's port serves the line once it runs: the matrix query alone, asked again until
-    // then. Then the request and the level query: what comes before the level's answer, but
-    // for late answers of the matrix query, would be the request's.
-    bool serving = false;
-    for (int round = 0; round < test::kMaxRounds / 30 && !serving; ++round)
-      serving = exchange(ask, answer, 30) == answer;
-    ASSERT_TRUE(serving) << "board " << i << "'s port 2 never answered the query";
+    const int line = OpenPanelLine(i);
+    ASSERT_GE(line, 0) << "board " << i << "'s port 2 never answered the query";
+    // What comes before the level query's answer, but for late answers of the matrix query,
+    // would be the request's.
     Bytes both = request;
-    both.insert(both.end(), askLevel.begin(), askLevel.end());
-    Bytes heard = exchange(both, level, test::kMaxRounds);
+    both.insert(both.end(), kAskLevelOnLine.begin(), kAskLevelOnLine.end());
+    Bytes heard = Exchange(i, line, both, kLevelIsOnLine, test::kMaxRounds);
     ::close(line);
-    while (heard.size() > level.size() && std::equal(answer.begin(), answer.end(), heard.begin()))
-      heard.erase(heard.begin(), heard.begin() + static_cast<long>(answer.size()));
-    EXPECT_EQ(heard, level) << "the query's answer alone (an acknowledgement is 02 00 00)";
+    while (heard.size() > kLevelIsOnLine.size() &&
+           std::equal(kMatrixIsOnLine.begin(), kMatrixIsOnLine.end(), heard.begin()))
+      heard.erase(heard.begin(), heard.begin() + static_cast<long>(kMatrixIsOnLine.size()));
+    EXPECT_EQ(heard, kLevelIsOnLine) << "the query's answer alone (an acknowledgement is 02 00 00)";
   }
 
   // After a take of `input` to `output` of L0 that both boards of the pair heard: frame F's
@@ -656,14 +610,8 @@ TEST_P(StandbyTakesKilled, TheStandbyAndTheOtherFrameHoldTheAnsweredTake) {
         << "the take was never acknowledged on the line";
   } else if (std::string(c.way) == "Tnp") {
     // TNPDESK's TI of IN7 to OUT3, answered ER 00.
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{}, to{};
-    from.sin_family = to.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7F000006);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(tnp_[0]);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const int fd = test::TnpConnect(tnp_[0]);  // as TNPDESK
+    ASSERT_GE(fd, 0);
     const std::string ti = TnpFrame("TI\t0003\t0007\t0000"), answer = TnpFrame("ER\t00\tTI\t");
     ASSERT_EQ(::write(fd, ti.data(), ti.size()), static_cast<ssize_t>(ti.size()));
     const std::string heard = test::ReadUntil(sockets_[0], fd, answer);

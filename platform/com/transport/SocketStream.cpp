@@ -149,6 +149,7 @@ class SocketStream final : public kj::AsyncIoStream {
   }
   // `listener` (or nobody, with null) is told of the socket's read events from now on.
   void listen(ReadListener* listener) { listener_ = listener; }
+  std::uint64_t received() const { return received_; }
 
   // Sends what the socket takes of what waits for the end of the turn; the rest is left to
   // the flush.
@@ -462,6 +463,7 @@ class SocketStream final : public kj::AsyncIoStream {
       ended_ = true;
       return 0;
     }
+    received_ += static_cast<std::uint64_t>(n);
     // Fewer bytes than asked for: the socket is empty now, unless its end was seen already
     // (then no new event comes, and the next read gives the end).
     if (static_cast<size_t>(n) < want) {
@@ -601,6 +603,7 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Array<kj::byte> buffer_;  // read from the socket, not yet handed on: [begin_, end_)
   size_t begin_ = 0;
   size_t end_ = 0;
+  std::uint64_t received_ = 0;  // bytes read from the socket so far
   bool readable_ = true;  // false after a read found the socket empty, until its next event
   bool ended_ = false;    // the peer's end was read
   kj::Maybe<kj::Own<kj::PromiseFulfiller<void>>> readWaiter_;
@@ -693,6 +696,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
   }
 
   Lane& lane() { return *lane_; }
+  std::uint64_t received() const { return stream_.received(); }
 
   // The next message, at once when the bytes read and the socket hold it; else the stream tells
   // this reader at the socket's events (readable()) until it has come, the lane's frames taken
@@ -897,6 +901,12 @@ kj::Maybe<kj::Own<capnp::MessageStream>> socketMessages(kj::Own<kj::AsyncIoStrea
 kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages) {
   if (auto* socket = dynamic_cast<SocketMessages*>(&messages))
     return socket->lane();
+  return nullptr;
+}
+
+kj::Maybe<std::uint64_t> bytesReceivedOf(capnp::MessageStream& messages) {
+  if (auto* socket = dynamic_cast<SocketMessages*>(&messages))
+    return socket->received();
   return nullptr;
 }
 

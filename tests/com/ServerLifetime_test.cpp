@@ -631,15 +631,15 @@ TEST_P(QuietConnections, ConnectionsThatCalledOnceAndSayNothingGiveWayOnceQuiet)
       << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, QuietConnections,
-    ::testing::Values(
-        // Every connection nothing came from since the server last looked is quiet.
-        QuietCase{0, true},
-        QuietCase{static_cast<std::uint32_t>(std::chrono::milliseconds(kHangGuard).count()), false}),
-    [](const ::testing::TestParamInfo<QuietCase>& info) {
-      return info.param.served ? std::string("QuietGivesWay") : std::string("NotYetQuietIsKept");
-    });
+INSTANTIATE_TEST_SUITE_P(Limits, QuietConnections,
+                         ::testing::Values(
+                             // Every connection nothing came from since the server last looked is quiet.
+                             QuietCase{0, true},
+                             QuietCase{static_cast<std::uint32_t>(std::chrono::milliseconds(kHangGuard).count()),
+                                       false}),
+                         [](const ::testing::TestParamInfo<QuietCase>& info) {
+                           return info.param.served ? std::string("QuietGivesWay") : std::string("NotYetQuietIsKept");
+                         });
 
 // The activator creates for clients on other PCs over connections of its own: each counts
 // against the PC it creates for, so that one PC at its limit leaves the other PCs and the

@@ -332,8 +332,8 @@ class ComServer {
       const auto& victim = *connections_.at(*displaced);
       logLine("ended the connection of " + victim.peer + ": the server is full and " +
               (victim.silent ? std::string("it had called nothing")
-                               : "nothing had come from it for " +
-                                     std::to_string(loop_.settings().quietTime.count()) + " ms or more") +
+                             : "nothing had come from it for " + std::to_string(loop_.settings().quietTime.count()) +
+                                   " ms or more") +
               "; its place goes to " + peer);
       loop_.disconnected(*displaced);
       drop(*displaced);

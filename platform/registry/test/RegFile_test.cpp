@@ -141,10 +141,10 @@ TEST_F(RegFileTest, ImportsIntoATransactionLandOnlyWithItsCommit) {
 // locks alike and all land.
 TEST_F(RegFileTest, ImportsNamingTheHivesInEitherOrderTakeTheLocksAlike) {
   const auto text = [](int n, bool machineFirst) {
-    const std::string machine = "[HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Demo]\r\n\"M" + std::to_string(n) +
-                                "\"=dword:00000001\r\n\r\n";
-    const std::string user = "[HKEY_CURRENT_USER\\Software\\Tarnwood\\Demo]\r\n\"C" + std::to_string(n) +
-                                "\"=dword:00000002\r\n\r\n";
+    const std::string machine =
+        "[HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Demo]\r\n\"M" + std::to_string(n) + "\"=dword:00000001\r\n\r\n";
+    const std::string user =
+        "[HKEY_CURRENT_USER\\Software\\Tarnwood\\Demo]\r\n\"U" + std::to_string(n) + "\"=dword:00000002\r\n\r\n";
     return "REGEDIT4\r\n\r\n" + (machineFirst ? machine + user : user + machine);
   };
   EXPECT_EQ(RegFile::importText(store_, text(0, true)), 2u);

@@ -158,11 +158,11 @@ class TftpServer::Transfer {
       ::close(folder_);
   }
 
+  std::uint32_t client() const { return client_; }
+
   // Files are reached beneath the root as the rules named them (`path_`), never by a link: an
   // upload goes to a new "<name>.part" in the upload folder (a stale one, or a link planted
   // there, is removed, not followed) and is renamed into place in that folder.
-  std::uint32_t client() const { return client_; }
-
   void Begin() {
     std::uint32_t size = 0;
     const int root = ::open(server_.rules_.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -191,7 +191,8 @@ class TftpServer::Transfer {
       const int error = errno;
       ::close(root);
       if (file_fd_ < 0 && LacksResources(error))
-        return Fail(TftpError::NotDefined, kBusyText, std::string("the file cannot be opened now: ") + std::strerror(error));
+        return Fail(TftpError::NotDefined, kBusyText,
+                    std::string("the file cannot be opened now: ") + std::strerror(error));
       if (file_fd_ < 0)
         return Fail(TftpError::FileNotFound, "File not found",
                     error == kNotAPlainFile ? "the name is no plain file (a named pipe, a device or a folder)"

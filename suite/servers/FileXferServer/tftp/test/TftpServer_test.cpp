@@ -340,8 +340,8 @@ TEST_F(TftpBounded, TransfersUnderWayAreBoundedPerAddressAndInAll) {
     bool served;
   };
   const Case cases[] = {
-      {kBoard, true}, {kBoard, true}, {kBoard, false},  // past the address's 2
-      {kThird, true}, {kThird, false},                  // past the 3 in all
+      {kBoard, true}, {kBoard, true},  {kBoard, false},  // past the address's 2
+      {kThird, true}, {kThird, false},                   // past the 3 in all
   };
   std::vector<std::pair<int, std::uint16_t>> served;  // each client's socket and its transfer's port
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace platform::registry {
@@ -280,11 +281,12 @@ std::string RegFile::exportKey(const SettingsStore& store, Hive hive, std::strin
 
 std::size_t RegFile::importText(SettingsStore& store, std::string_view text) {
   auto parsed = parse(text);
+  // Each transaction holds its hive's lock until the commit: they are taken in the one order of
+  // the hives, whatever order the text names them in, so two imports never wait on each other.
+  std::set<Hive> hives;
+  for (const auto& key : parsed.keys) hives.insert(key.first);
   std::map<Hive, std::unique_ptr<SettingsStore::Transaction>> transactions;
-  for (const auto& key : parsed.keys) {
-    if (!transactions.count(key.first))
-      transactions[key.first] = std::make_unique<SettingsStore::Transaction>(store, key.first);
-  }
+  for (Hive hive : hives) transactions[hive] = std::make_unique<SettingsStore::Transaction>(store, hive);
   std::size_t stored = 0;
   for (auto& [hive, transaction] : transactions) stored += storeInto(parsed, *transaction);
   for (auto& [hive, transaction] : transactions) transaction->commit();

@@ -356,6 +356,9 @@ TEST_F(Board, TheShellSocketTakesAWaitingSessionOnceDescriptorsAreFree) {
   EXPECT_EQ(board.Finish().code, 0);
 }
 
+// Sixteen sessions at once: a seventeenth takes the place of the one that has waited longest for
+// a line, which is told so and ended, so that sessions left silent never keep the operator out;
+// the others go on.
 TEST_F(Board, TheShellSocketServesABoundedNumberOfSessionsAtOnce) {
   const auto socket = root / "shell.sock";
   test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--shell-socket", socket.string()}));
@@ -366,35 +369,26 @@ TEST_F(Board, TheShellSocketServesABoundedNumberOfSessionsAtOnce) {
     ASSERT_TRUE(held.back()->connected());
     ASSERT_TRUE(held.back()->send("tickGet"));
     ASSERT_TRUE(held.back()->readUntil("value = ")) << i << ": " << held.back()->text();
+    // The prompt that follows: the session waits for its next line, later than the one before.
+    ASSERT_TRUE(held.back()->readUntil("-> ")) << i << ": " << held.back()->text();
   }
-  {
-    ShellSession past(socket);
-    ASSERT_TRUE(past.connected());
-    EXPECT_FALSE(past.readUntil("value = "));
-    EXPECT_NE(past.text().find("shell: all sessions are in use; try again later"), std::string::npos) << past.text();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto fresh = std::make_unique<ShellSession>(socket);
+    ASSERT_TRUE(fresh->connected());
+    ASSERT_TRUE(fresh->send("upTime"));
+    EXPECT_TRUE(fresh->readUntil("value = ")) << fresh->text();
+    ASSERT_TRUE(fresh->readUntil("-> ")) << fresh->text();
+    EXPECT_TRUE(held.front()->readUntil("shell: session ended: all sessions were in use")) << held.front()->text();
+    EXPECT_FALSE(held.front()->readUntil("value = ")) << "the session ended";
+    held.erase(held.begin());
+    held.push_back(std::move(fresh));
   }
-  // A session that ends makes room for the next, once the board has seen it end.
-  held.front().reset();
-  bool served = false;
-  // At most 5 minutes: a bound only for a board that never makes room, however loaded the machine.
-  for (int attempt = 0; attempt < 3000 && !served; ++attempt) {
-    ShellSession next(socket);
-    ASSERT_TRUE(next.connected());
-    // A connection the board refused may be closed before its line is sent.
-    served = next.send("upTime") && next.readUntil("value = ");
-    if (!served) {
-      const bool told = next.text().find("shell: all sessions are in use") != std::string::npos ||
-                        next.readUntil("shell: all sessions are in use");
-      ASSERT_TRUE(told) << next.text();
-      ::usleep(100000);
-    }
-  }
-  EXPECT_TRUE(served);
+  EXPECT_TRUE(board.ReadErrorUntil("shell socket: all 16 sessions in use: ended the one that had waited longest"))
+      << board.err();
   for (auto& session : held) {
-    if (session) {
-      ASSERT_TRUE(session->send("tickGet"));
-      EXPECT_TRUE(session->readUntil("value = ")) << session->text();
-    }
+    ASSERT_TRUE(session->send("tickGet"));
+    EXPECT_TRUE(session->readUntil("value = ")) << session->text();
   }
   EXPECT_EQ(board.Finish().code, 0);
 }

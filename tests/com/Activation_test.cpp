@@ -348,10 +348,10 @@ TEST_F(Activation, ManyCreationsFromALoopAtOnceAreEachAnswered) {
   auto io = kj::setupAsyncIo();
   ServerLoop loop(io, ComSettings::read());
   int answered = 0;
-  // Sixteen at a time: a server takes at most 32 open connections of one peer.
-  for (int round = 0; round < 12; ++round) {
+  // Eight at a time: a server takes at most 16 open connections of one peer.
+  for (int round = 0; round < 24; ++round) {
     kj::Vector<kj::Promise<void>> creations;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 8; ++i)
       creations.add(CreateInstanceAsync<ITest>(test::kTestProgId).then([&](AsyncInstance<ITest> made) {
         EXPECT_EQ(made.code, S_OK) << made.errorText;
         answered += made.code == S_OK;

@@ -576,6 +576,71 @@ TEST_F(Limits, SilentConnectionsOpenedAgainAndAgainNeverKeepAClientOut) {
       << log;
 }
 
+// Two processes that each made one creation on every connection they hold and then say nothing
+// keep no client out of a full server once nothing has come from them for the quiet time: a new
+// client takes the place of the oldest quiet connection of the process holding the most. With a
+// quiet time longer than the case, nothing is quiet and the new client is refused.
+struct QuietCase {
+  std::uint32_t quietTime;  // ms
+  bool served;
+};
+class QuietConnections : public ComFixture, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietConnections, ConnectionsThatCalledOnceAndSayNothingGiveWayOnceQuiet) {
+  setting("Connection Limit", 11);
+  setting("Peer Connection Limit", 5);
+  setting("Quiet Time", GetParam().quietTime);
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  const int server = processIdOf(a);
+  std::vector<std::unique_ptr<Child>> holders;
+  for (int i = 0; i < 2; ++i) {
+    holders.push_back(std::make_unique<Child>(binary("platform/com/test/comtestclient"),
+                                              std::vector<std::string>{"called", test::kTestProgId, "5"}));
+    ASSERT_EQ(holders.back()->readLine(), "held 5");
+  }
+  // Full now. Each new client either takes a holder's place (the holders keep 5 and 5, then 4
+  // and 5, ...: the process holding the most gives way, never this one, which holds fewer)...
+  std::vector<ComPtr<ITest>> served;
+  for (int round = 0; round < 3; ++round) {
+    if (GetParam().served) {
+      served.push_back(CreateInstance<ITest>(test::kTestProgId));
+      EXPECT_EQ(processIdOf(served.back()), server) << "round " << round;
+      continue;
+    }
+    // ... or is refused.
+    try {
+      CreateInstance<ITest>(test::kTestProgId);
+      ADD_FAILURE() << "round " << round << ": a connection past the limit was served";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.code(), RPC_S_SERVER_UNAVAILABLE) << e.what();
+    }
+  }
+  EXPECT_EQ(processIdOf(a), server);
+  const auto log = readFile(logFile());
+  for (const auto& holder : holders) {
+    const bool displaced = log.find("ended the connection of process " + std::to_string(holder->pid()) +
+                                    ": the server is full and nothing had come from it for ") != std::string::npos;
+    EXPECT_EQ(displaced, GetParam().served) << log;
+  }
+  EXPECT_EQ(log.find("ended the connection of process " + std::to_string(::getpid()) + ": the server is full"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("refused a connection of process " + std::to_string(::getpid()) + ": already 11 connections") !=
+                std::string::npos,
+            !GetParam().served)
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, QuietConnections,
+                         ::testing::Values(
+                             // Every connection nothing came from since the server last looked is quiet.
+                             QuietCase{0, true},
+                             QuietCase{static_cast<std::uint32_t>(std::chrono::milliseconds(kHangGuard).count()),
+                                       false}),
+                         [](const ::testing::TestParamInfo<QuietCase>& info) {
+                           return info.param.served ? std::string("QuietGivesWay") : std::string("NotYetQuietIsKept");
+                         });
+
 // The activator creates for clients on other PCs over connections of its own: each counts
 // against the PC it creates for, so that one PC at its limit leaves the other PCs and the
 // activator's own process served. (This process holds the activator's record.)

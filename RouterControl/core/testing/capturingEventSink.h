@@ -31,13 +31,20 @@ class CapturingEventSink : public EventSink {
     return PostResult::QUEUED;
   }
 
+  // A copy of the events posted so far, taken under the sink's lock: for a reader while a
+  // board task may still be posting.
+  std::vector<LogEvent> Posted() const {
+    std::lock_guard lock(mutex_);
+    return events;
+  }
+
   PostResult result = PostResult::QUEUED;  // what every post answers; set before posting
   std::vector<LogEvent> events;
   std::vector<DebugEvent> debugs;
   std::vector<bool> debugWaits;
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
 };
 
 }  // namespace rc::test

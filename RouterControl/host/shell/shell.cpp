@@ -213,15 +213,25 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
   return true;
 }
 
-void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
-  auto readLine = [in](std::string& line) {
+void Shell::serve(std::FILE* in, std::FILE* out, bool prompt, const std::function<void(bool)>& waiting) {
+  // Told once as the wait for a line begins (before the prompt, which shows it has begun) and once
+  // as it ends.
+  bool waits = false;
+  auto wait = [&waiting, &waits](bool now) {
+    if (waiting && waits != now)
+      waiting(now);
+    waits = now;
+  };
+  auto readLine = [in, &wait](std::string& line) {
     char* buffer = nullptr;
     std::size_t size = 0;
     ssize_t length;
+    wait(true);
     {
-      ExternalWait wait;  // the operator's typing is no work the virtual clock waits for
+      ExternalWait external;  // the operator's typing is no work the virtual clock waits for
       length = ::getline(&buffer, &size, in);
     }
+    wait(false);
     if (length < 0) {
       std::free(buffer);
       return false;
@@ -243,6 +253,7 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
     ~Restore() { input = outer; }
   } restore{sessionInput, outerInput};
   for (;;) {
+    wait(true);
     if (prompt) {
       std::fputs(shellPrompt().c_str(), out);
       std::fflush(out);

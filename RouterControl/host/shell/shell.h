@@ -150,8 +150,10 @@ class Shell {
   bool execute(std::string_view line, std::FILE* out, const std::function<bool(std::string&)>& readLine = {});
 
   // Reads lines from `in` and executes them until end of input, printing the prompt
-  // (shellPromptSet) when `prompt` is set. Returns at end of input.
-  void serve(std::FILE* in, std::FILE* out, bool prompt);
+  // (shellPromptSet) when `prompt` is set. Returns at end of input. `waiting`, when given, hears
+  // true as the session starts waiting for a line (at the prompt or inside a command) and false
+  // once the line or the end has come.
+  void serve(std::FILE* in, std::FILE* out, bool prompt, const std::function<void(bool)>& waiting = {});
 
   // "name   help" lines of every command, sorted by name.
   void printHelp(std::FILE* out) const;

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "RouterControl/host/kernel/taskLib.h"
@@ -24,16 +24,26 @@ struct ShellSocket::State {
       ::close(listener);
     }
   }
+  // A session, by its connection: since when it waits for its operator's next line (the turn
+  // it began waiting, 0 while a command runs), and whether it was ended to make room.
+  struct Session {
+    std::uint64_t waitingSince = 0;
+    bool displaced = false;
+  };
   int listener = -1;
-  std::mutex mutex;  // guards sessions and closing
-  std::set<int> sessions;
+  std::mutex mutex;  // guards sessions, turn and closing
+  std::map<int, Session> sessions;
+  std::uint64_t turn = 0;  // counts the sessions' waits begun, for their order
   bool closing = false;
 };
 
 namespace {
 
-// Sessions served at once; a connection past them is told so and closed. Each session is a
-// task of its own with two descriptors.
+// Sessions served at once. A connection past them takes the place of the session that has waited
+// longest for its operator's next line, which is told so and ended: sessions left silent never
+// keep the operator out. Only when every session runs a command is the connection told so and
+// closed. Each session is a task of its own with two descriptors (a displaced one keeps them
+// until its task has seen its end).
 constexpr std::size_t kMaxSessions = 16;
 // The pause before accept is tried again after it found no descriptor or memory free; the
 // clients wait in the listener's queue meanwhile.
@@ -47,7 +57,12 @@ void serveConnection(const std::shared_ptr<ShellSocket::State>& state, int fd) {
     ::close(second);
   }
   if (in != nullptr && out != nullptr) {
-    Shell::instance().serve(in, out, true);
+    Shell::instance().serve(in, out, true, [&state, fd](bool waiting) {
+      std::lock_guard lock(state->mutex);
+      auto it = state->sessions.find(fd);
+      if (it != state->sessions.end())
+        it->second.waitingSince = waiting ? ++state->turn : 0;
+    });
   } else {
     static const char kRefusal[] = "shell: no descriptor or memory for a session; try again later\n";
     [[maybe_unused]] auto written = ::send(fd, kRefusal, sizeof kRefusal - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -109,20 +124,46 @@ void acceptLoop(const std::shared_ptr<ShellSocket::State>& state) {
       ::close(fd);
       return;
     }
-    if (state->sessions.size() >= kMaxSessions) {
-      lock.unlock();
-      static const char kFull[] = "shell: all sessions are in use; try again later\n";
-      [[maybe_unused]] auto written = ::send(fd, kFull, sizeof kFull - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-      ::close(fd);
-      continue;
+    std::size_t live = 0;
+    ShellSocket::State::Session* longest = nullptr;  // of the sessions waiting for a line, the one waiting longest
+    int longestFd = -1;
+    for (auto& [session, s] : state->sessions) {
+      if (s.displaced)
+        continue;
+      ++live;
+      if (s.waitingSince != 0 && (longest == nullptr || s.waitingSince < longest->waitingSince)) {
+        longest = &s;
+        longestFd = session;
+      }
     }
-    state->sessions.insert(fd);
+    if (live >= kMaxSessions) {
+      if (longest == nullptr) {
+        lock.unlock();
+        static const char kFull[] = "shell: all sessions are in use; try again later\n";
+        [[maybe_unused]] auto written = ::send(fd, kFull, sizeof kFull - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(fd);
+        continue;
+      }
+      // Its task sees the end of its input, and the session ends there as if its operator had gone.
+      longest->displaced = true;
+      static const char kEnded[] =
+          "\nshell: session ended: all sessions were in use and this one had waited longest for a line\n";
+      [[maybe_unused]] auto written = ::send(longestFd, kEnded, sizeof kEnded - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      ::shutdown(longestFd, SHUT_RDWR);
+    }
+    const bool displaced = live >= kMaxSessions;
+    state->sessions.emplace(fd, ShellSocket::State::Session{});
     if (taskSpawn("tShellRem", 1, 0, 0, [state, fd] { serveConnection(state, fd); }) == ERROR) {
       state->sessions.erase(fd);
       lock.unlock();
       static const char kNoTask[] = "shell: no task for a session; try again later\n";
       [[maybe_unused]] auto written = ::send(fd, kNoTask, sizeof kNoTask - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
       ::close(fd);
+    } else {
+      lock.unlock();
+      if (displaced)
+        logMsg("shell socket: all %zu sessions in use: ended the one that had waited longest for a line\n",
+               kMaxSessions);
     }
   }
 }
@@ -188,7 +229,7 @@ ShellSocket::~ShellSocket() {
   std::lock_guard lock(state_->mutex);
   state_->closing = true;
   ::shutdown(state_->listener, SHUT_RDWR);
-  for (int fd : state_->sessions) {
+  for (const auto& [fd, session] : state_->sessions) {
     ::shutdown(fd, SHUT_RDWR);
   }
   // Only this board's own socket goes: the name may have been taken over meanwhile.

@@ -81,6 +81,8 @@ ComSettings ComSettings::read(const platform::registry::SettingsStore& store) {
     s.peerConnectionsPerMinute = *v;
   if (auto v = number("First Call Timeout", 1, UINT32_MAX))
     s.firstCallTimeout = std::chrono::milliseconds(*v);
+  if (auto v = number("Quiet Time", 0, UINT32_MAX))
+    s.quietTime = std::chrono::milliseconds(*v);
   if (s.outstandingCallLimit == 0)
     s.outstandingCallLimit = 1;
   return s;

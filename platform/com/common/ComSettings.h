@@ -29,10 +29,13 @@ struct ComSettings {
   std::string caFile;                                 // "CA File": the product CA (PEM)
   std::uint32_t messageLimit = 8u << 20;              // "Message Limit" (bytes)
   std::uint32_t connectionLimit = 64;                 // "Connection Limit": per server
-  std::uint32_t peerConnectionLimit = 32;             // "Peer Connection Limit": open at once, per peer
+  std::uint32_t peerConnectionLimit = 16;             // "Peer Connection Limit": open at once, per peer
   std::uint32_t peerConnectionsPerMinute = 600;       // "Peer Connections Per Minute": opened, per peer
   std::chrono::milliseconds firstCallTimeout{10000};  // "First Call Timeout" (ms): a connection that
                                                       // has called nothing by then is closed
+  std::chrono::milliseconds quietTime{2000};          // "Quiet Time" (ms): a connection nothing came
+                                                      // from for so long may give its place to a
+                                                      // new client of a full server
 
   // The values stored that could not be taken, each with its name ("the setting \"Port\" is
   // 70000, not a number from 1 to 65535"); their defaults stand meanwhile.

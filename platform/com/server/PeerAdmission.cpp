@@ -49,14 +49,19 @@ void PeerAdmission::ended(const std::string& peer) {
   --it->second.open;
 }
 
-std::optional<std::uint64_t> connectionToDisplace(const std::vector<HeldConnection>& held) {
+namespace {
+
+// Of the connections `taken`, the oldest of the peer holding the most (of peers holding as many,
+// the one whose oldest is the oldest).
+template <typename Taken>
+std::optional<std::uint64_t> oldestOfThePeerHoldingTheMost(const std::vector<HeldConnection>& held, Taken taken) {
   struct Silent {
     std::size_t count = 0;
-    std::size_t oldest = 0;  // index in `held` of the peer's oldest silent connection
+    std::size_t oldest = 0;  // index in `held` of the peer's oldest connection taken
   };
   std::map<std::string_view, Silent> peers;
   for (std::size_t i = 0; i < held.size(); ++i) {
-    if (!held[i].silent)
+    if (!taken(held[i]))
       continue;
     auto [it, first] = peers.try_emplace(held[i].peer);
     if (first)
@@ -70,6 +75,14 @@ std::optional<std::uint64_t> connectionToDisplace(const std::vector<HeldConnecti
   if (!chosen)
     return std::nullopt;
   return held[chosen->oldest].id;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> connectionToDisplace(const std::vector<HeldConnection>& held) {
+  if (auto silent = oldestOfThePeerHoldingTheMost(held, [](const HeldConnection& c) { return c.silent; }))
+    return silent;
+  return oldestOfThePeerHoldingTheMost(held, [](const HeldConnection& c) { return !c.silent && c.quiet; });
 }
 
 }  // namespace platform::com

@@ -49,18 +49,22 @@ class PeerAdmission {
   std::map<std::string, Peer> peers_;
 };
 
-// One connection a server holds: its peer, and whether its client has called nothing yet.
+// One connection a server holds: its peer, whether its client has called nothing yet, and
+// whether it is quiet (its client called, but nothing came from it for the quiet time).
 struct HeldConnection {
   std::uint64_t id;
   std::string_view peer;
   bool silent;
+  bool quiet = false;
 };
 
 // The connection that a new client's connection displaces when the server is full, so that
-// connections that call nothing never keep other clients out: the oldest silent connection of
-// the peer that holds the most silent ones (of peers holding as many, the one whose oldest is
-// the oldest). `held` is in the order of admission, oldest first. Nothing when none is silent:
-// the new connection is refused then.
+// connections that call nothing, or called once and then say nothing, never keep other clients
+// out: the oldest silent connection of the peer that holds the most silent ones (of peers
+// holding as many, the one whose oldest is the oldest); when none is silent, the oldest quiet
+// connection of the peer holding the most quiet ones, alike. `held` is in the order of
+// admission, oldest first. Nothing when none is silent or quiet: the new connection is refused
+// then.
 std::optional<std::uint64_t> connectionToDisplace(const std::vector<HeldConnection>& held);
 
 }  // namespace platform::com

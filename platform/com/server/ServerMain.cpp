@@ -128,6 +128,10 @@ struct Connection {
   kj::Promise<void> silence = nullptr;
   bool silent = true;                 // its client has called nothing yet
   kj::Promise<void> ended = nullptr;  // the connection's end, seen from its network
+  // What had come from the client when the server last looked, and since when that holds: a
+  // connection nothing came from for the quiet time is quiet (see ComServer::admit).
+  std::uint64_t heard = 0;
+  std::chrono::nanoseconds heardSince{0};
 };
 
 class ComServer {
@@ -302,12 +306,17 @@ class ComServer {
       return;
     }
     const std::string peer = "process " + std::to_string(pid);
-    // A full server makes room by closing a connection that has called nothing yet: connections
-    // that never call, however often they are opened again, never keep another client out.
+    const auto now = loop_.steadyNow();
+    noteWhatCame(now);
+    // A full server makes room by closing a connection that has called nothing yet, or else one
+    // that nothing came from for the quiet time: connections that never call, or call once and
+    // then say nothing, however often they are opened again, never keep another client out.
     std::optional<std::uint64_t> displaced;
     if (connections_.size() >= loop_.settings().connectionLimit) {
       std::vector<HeldConnection> held;
-      for (const auto& [id, c] : connections_) held.push_back({id, c->peer, c->silent});
+      const auto quietTime = std::chrono::nanoseconds(loop_.settings().quietTime);
+      for (auto& [id, c] : connections_)
+        held.push_back({id, c->peer, c->silent, countsWhatCame(*c) && now - c->heardSince >= quietTime});
       displaced = connectionToDisplace(held);
       if (!displaced) {
         logLine("refused a connection of " + peer + ": already " + std::to_string(connections_.size()) +
@@ -315,13 +324,17 @@ class ComServer {
         return;
       }
     }
-    if (auto refusal = admission_.admit(peer, loop_.steadyNow())) {
+    if (auto refusal = admission_.admit(peer, now)) {
       logLine("refused a connection of " + peer + ": " + *refusal);
       return;
     }
     if (displaced) {
-      logLine("ended the connection of " + connections_.at(*displaced)->peer +
-              ": the server is full and it had called nothing; its place goes to " + peer);
+      const auto& victim = *connections_.at(*displaced);
+      logLine("ended the connection of " + victim.peer + ": the server is full and " +
+              (victim.silent ? std::string("it had called nothing")
+                             : "nothing had come from it for " + std::to_string(loop_.settings().quietTime.count()) +
+                                   " ms or more") +
+              "; its place goes to " + peer);
       loop_.disconnected(*displaced);
       drop(*displaced);
     }
@@ -329,6 +342,7 @@ class ComServer {
     capnp::ReaderOptions options;
     options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
     auto c = kj::heap<Connection>(id, pid, peer, ownStream(kj::mv(s.stream)), options, kj::heap<Factory>(*this, id));
+    c->heardSince = now;
     c->ended = c->network.onDisconnect()
                    .then([this, id]() {
                      loop_.disconnected(id);
@@ -351,6 +365,24 @@ class ComServer {
                      })
                      .eagerlyEvaluate(nullptr);
     connections_.emplace(id, kj::mv(c));
+  }
+
+  // Whether the bytes that came from the connection's client are known (over a stream of our
+  // own); a connection whose are not is never taken for quiet.
+  static bool countsWhatCame(Connection& c) { return bytesReceivedOf(*c.stream) != nullptr; }
+  // Notes, at each connection's admission, what has come from each client since the last look: a
+  // connection something came from since is heard from `now` on. (A look at each admission is
+  // enough: the quiet ones are wanted only at an admission, and a connection heard between two
+  // looks counts as heard at the later one, never as quiet too early.)
+  void noteWhatCame(std::chrono::nanoseconds now) {
+    for (auto& [id, c] : connections_) {
+      KJ_IF_MAYBE (received, bytesReceivedOf(*c->stream)) {
+        if (*received != c->heard) {
+          c->heard = *received;
+          c->heardSince = now;
+        }
+      }
+    }
   }
 
   // The connection is gone: its slot and its peer's count are free.

@@ -77,7 +77,8 @@ TEST(ComSettingsTest, StoredValuesAreRead) {
                                                                     {"Connection Limit", 8},
                                                                     {"Peer Connection Limit", 4},
                                                                     {"Peer Connections Per Minute", 30},
-                                                                    {"First Call Timeout", 2000}})
+                                                                    {"First Call Timeout", 2000},
+                                                                    {"Quiet Time", 0}})
     store.setNumber(Hive::LocalMachine, ComSettings::kKey, name, value);
   store.setText(Hive::LocalMachine, ComSettings::kKey, "Group", "corvane");
   store.setText(Hive::LocalMachine, ComSettings::kKey, "Key File", "/etc/corvane/pc.key");
@@ -92,6 +93,7 @@ TEST(ComSettingsTest, StoredValuesAreRead) {
   EXPECT_EQ(s.peerConnectionLimit, 4u);
   EXPECT_EQ(s.peerConnectionsPerMinute, 30u);
   EXPECT_EQ(s.firstCallTimeout, std::chrono::milliseconds(2000));
+  EXPECT_EQ(s.quietTime, std::chrono::milliseconds(0));
   EXPECT_EQ(s.group, "corvane");
   EXPECT_EQ(s.keyFile, "/etc/corvane/pc.key");
 }

@@ -67,11 +67,13 @@ TEST(PeerAdmissionTest, PeersWithNothingLeftToCountAreForgotten) {
   EXPECT_LE(admission.peersRemembered(), 300u);
 }
 
-// A full server makes room for a new client by closing a connection that called nothing: which.
-TEST(PeerAdmissionTest, TheConnectionToDisplaceIsTheOldestSilentOneOfThePeerHoldingTheMost) {
+// A full server makes room for a new client by closing a connection that called nothing, or
+// else one that nothing came from for the quiet time: which.
+TEST(PeerAdmissionTest, TheConnectionToDisplaceIsTheOldestSilentOrElseQuietOneOfThePeerHoldingTheMost) {
+  // 's' called nothing yet, 'q' called and then nothing came for the quiet time, 'h' heard lately.
   struct Held {
     const char* peer;
-    bool silent;
+    char state;
   };
   struct Case {
     const char* what;
@@ -79,23 +81,29 @@ TEST(PeerAdmissionTest, TheConnectionToDisplaceIsTheOldestSilentOneOfThePeerHold
     std::optional<std::uint64_t> displaced;
   };
   const Case cases[] = {
-      {"none is silent", {{"a", false}, {"b", false}}, std::nullopt},
+      {"none is silent or quiet", {{"a", 'h'}, {"b", 'h'}}, std::nullopt},
       {"nothing is held", {}, std::nullopt},
-      {"the only silent one", {{"a", false}, {"b", true}, {"a", false}}, 2},
+      {"the only silent one", {{"a", 'h'}, {"b", 's'}, {"a", 'h'}}, 2},
       {"the peer with the most silent ones, not the oldest silent connection",
-       {{"c", true}, {"a", true}, {"b", false}, {"a", true}, {"b", true}},
+       {{"c", 's'}, {"a", 's'}, {"b", 'h'}, {"a", 's'}, {"b", 's'}},
        2},
       {"of peers holding as many, the one whose oldest is the oldest",
-       {{"a", false}, {"b", true}, {"a", true}, {"b", true}, {"a", true}},
+       {{"a", 'h'}, {"b", 's'}, {"a", 's'}, {"b", 's'}, {"a", 's'}},
        2},
-      {"connections that called count for nothing",
-       {{"a", false}, {"a", false}, {"a", true}, {"b", true}, {"b", true}},
+      {"connections that called count for nothing while one is silent",
+       {{"a", 'q'}, {"a", 'q'}, {"a", 'q'}, {"b", 's'}, {"b", 's'}},
        4},
+      {"none silent: the oldest quiet one of the peer holding the most quiet ones",
+       {{"c", 'q'}, {"a", 'h'}, {"a", 'h'}, {"b", 'q'}, {"a", 'q'}, {"b", 'q'}},
+       4},
+      {"quiet ones alike: of peers holding as many, the one whose oldest is the oldest",
+       {{"a", 'h'}, {"b", 'q'}, {"a", 'q'}},
+       2},
   };
   for (const auto& c : cases) {
     std::vector<HeldConnection> held;
     std::uint64_t id = 1;
-    for (const auto& h : c.held) held.push_back({id++, h.peer, h.silent});
+    for (const auto& h : c.held) held.push_back({id++, h.peer, h.state == 's', h.state == 'q'});
     EXPECT_EQ(connectionToDisplace(held), c.displaced) << c.what;
   }
 }

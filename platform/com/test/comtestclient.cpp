@@ -7,6 +7,8 @@
 //                                             it sends nothing, connecting again (after a pause of
 //                                             10 ms) to replace each one the server closes;
 //                                             "held N" once the first N have connected
+//   comtestclient called CLASS N             creates N components of CLASS, each over a connection
+//                                             of its own, and then says nothing on them; "held N"
 //   comtestclient activator-record           holds the activator's record: "held", or "taken"
 //                                             when another process holds it
 #include <poll.h>
@@ -108,6 +110,18 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "silent" && argc == 4)
     return holdSilentConnections(argv[2], std::stoi(argv[3]));
+  if (mode == "called" && argc == 4) {
+    try {
+      std::vector<ComPtr<ITest>> held;
+      for (int i = std::stoi(argv[3]); i > 0; --i) held.push_back(CreateInstance<ITest>(argv[2]));
+      std::printf("held %zu\n", held.size());
+      std::fflush(stdout);
+      waitForEndOfInput();
+      return 0;
+    } catch (const ComError& e) {
+      return fail(e.what(), e.code());
+    }
+  }
   if (mode == "activator-record") {
     auto record = platform::com::run::ActivatorRecord::take();
     std::printf(record ? "held\n" : "taken\n");
@@ -116,7 +130,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc < 3 || (mode != "create" && mode != "subscribe")) {
-    std::fprintf(stderr, "usage: comtestclient create|subscribe CLASS [--hang] | silent SOCKET N | activator-record\n");
+    std::fprintf(stderr,
+                 "usage: comtestclient create|subscribe CLASS [--hang] | silent SOCKET N | called CLASS N | "
+                 "activator-record\n");
     return 2;
   }
   bool hang = argc > 3 && std::string(argv[3]) == "--hang";

@@ -36,6 +36,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
   }
 
   Lane& lane() { return *lane_; }
+  std::uint64_t received() const { return stream_.received(); }
 
   // The next message, at once when the bytes read and the socket hold it; else the stream tells
   // this reader at the socket's events (readable()) until it has come, the lane's frames taken
@@ -240,6 +241,12 @@ kj::Maybe<kj::Own<capnp::MessageStream>> socketMessages(kj::Own<kj::AsyncIoStrea
 kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages) {
   if (auto* socket = dynamic_cast<SocketMessages*>(&messages))
     return socket->lane();
+  return nullptr;
+}
+
+kj::Maybe<std::uint64_t> bytesReceivedOf(capnp::MessageStream& messages) {
+  if (auto* socket = dynamic_cast<SocketMessages*>(&messages))
+    return socket->received();
   return nullptr;
 }
 

@@ -15,6 +15,8 @@
 // the read buffer, checked (PeerFrames.h), copied out once and handed on at once when the buffer
 // holds it, and the messages a turn writes join the same send.
 
+#include <cstdint>
+
 #include <capnp/message.h>
 #include <capnp/serialize-async.h>
 #include <kj/async-io.h>
@@ -45,5 +47,8 @@ kj::Maybe<kj::Own<capnp::MessageStream>> socketMessages(kj::Own<kj::AsyncIoStrea
                                                         kj::Function<void(kj::StringPtr)>& refused);
 // The lane (Lane.h) of messages socketMessages() made; null for any other message stream.
 kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages);
+// The bytes read from the peer so far by messages socketMessages() made (its messages and its
+// lane's frames); null for any other message stream.
+kj::Maybe<std::uint64_t> bytesReceivedOf(capnp::MessageStream& messages);
 
 }  // namespace platform::com

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/registry/test/TempRoot.h"
 
@@ -133,6 +134,31 @@ TEST_F(RegFileTest, ImportsIntoATransactionLandOnlyWithItsCommit) {
   auto key = store_.open(Hive::LocalMachine, "Software\\Tarnwood\\Demo");
   EXPECT_EQ(key.valueNames(), (std::vector<std::string>{"Before", "Bytes", "Names"}));
   EXPECT_EQ(key.value("Bytes"), Value(Bytes{0x01, 0xff}));
+}
+
+// Each hive's transaction holds that hive's lock until the commit: imports naming the hives in
+// opposite orders, one after the other and from two threads at once through one store, take the
+// locks alike and all land.
+TEST_F(RegFileTest, ImportsNamingTheHivesInEitherOrderTakeTheLocksAlike) {
+  const auto text = [](int n, bool machineFirst) {
+    const std::string machine =
+        "[HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Demo]\r\n\"M" + std::to_string(n) + "\"=dword:00000001\r\n\r\n";
+    const std::string user =
+        "[HKEY_CURRENT_USER\\Software\\Tarnwood\\Demo]\r\n\"U" + std::to_string(n) + "\"=dword:00000002\r\n\r\n";
+    return "REGEDIT4\r\n\r\n" + (machineFirst ? machine + user : user + machine);
+  };
+  EXPECT_EQ(RegFile::importText(store_, text(0, true)), 2u);
+  EXPECT_EQ(RegFile::importText(store_, text(1, false)), 2u);
+  constexpr int kEach = 50;
+  std::thread other([&] {
+    for (int i = 0; i < kEach; ++i) RegFile::importText(store_, text(100 + i, false));
+  });
+  for (int i = 0; i < kEach; ++i) RegFile::importText(store_, text(200 + i, true));
+  other.join();
+  const auto machine = store_.open(Hive::LocalMachine, "Software\\Tarnwood\\Demo").valueNames();
+  const auto user = store_.open(Hive::CurrentUser, "Software\\Tarnwood\\Demo").valueNames();
+  EXPECT_EQ(machine.size(), 2u + 2 * kEach);
+  EXPECT_EQ(user.size(), 2u + 2 * kEach);
 }
 
 }  // namespace

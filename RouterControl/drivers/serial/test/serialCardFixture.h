@@ -132,7 +132,7 @@ class SerialCardTest : public BoardTest {
   }
   int Events(int number) const {
     int n = 0;
-    for (const auto& e : sink_.events) n += e.Word().Number() == number;
+    for (const auto& e : sink_.Posted()) n += e.Word().Number() == number;
     return n;
   }
 

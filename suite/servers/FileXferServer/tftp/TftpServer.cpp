@@ -5,10 +5,12 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +36,27 @@ int OpenBeneath(int dir, const std::string& path, int flags, mode_t mode = 0) {
   return platform::sys::OpenBeneath(dir, path, flags, mode, platform::sys::Links::kRefused);
 }
 
+// Descriptors kept free of transfers for the server's own needs.
+constexpr std::uint64_t kDescriptorsKept = 128;
+constexpr std::size_t kMostTransfers = 256;
+
+// Out of descriptors or memory for the moment: the request may succeed later, the file may well
+// be there.
+bool LacksResources(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS;
+}
+
+// The answer then: code 0 is the protocol's one code for a condition it does not name ("not
+// defined, see error message"); it claims nothing of the file.
+constexpr const char* kBusyText = "Server busy, try again later";
+
 }  // namespace
+
+std::size_t TransferBound(std::uint64_t descriptors) {
+  if (descriptors <= kDescriptorsKept + 2)
+    return 1;
+  return static_cast<std::size_t>(std::min<std::uint64_t>((descriptors - kDescriptorsKept) / 2, kMostTransfers));
+}
 
 int OpenToSend(int dir, const std::string& path) {
   // Without O_NONBLOCK the open of a named pipe waits for a writer, and the server's one loop
@@ -136,12 +158,17 @@ class TftpServer::Transfer {
       ::close(folder_);
   }
 
+  std::uint32_t client() const { return client_; }
+
   // Files are reached beneath the root as the rules named them (`path_`), never by a link: an
   // upload goes to a new "<name>.part" in the upload folder (a stale one, or a link planted
   // there, is removed, not followed) and is renamed into place in that folder.
   void Begin() {
     std::uint32_t size = 0;
     const int root = ::open(server_.rules_.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0 && LacksResources(errno))
+      return Fail(TftpError::NotDefined, kBusyText,
+                  std::string("the root cannot be opened now: ") + std::strerror(errno));
     if (root < 0)
       return Fail(write_ ? TftpError::AccessViolation : TftpError::FileNotFound,
                   write_ ? "Access violation" : "File not found", "the root cannot be opened");
@@ -163,6 +190,9 @@ class TftpServer::Transfer {
       file_fd_ = OpenToSend(root, path_);
       const int error = errno;
       ::close(root);
+      if (file_fd_ < 0 && LacksResources(error))
+        return Fail(TftpError::NotDefined, kBusyText,
+                    std::string("the file cannot be opened now: ") + std::strerror(error));
       if (file_fd_ < 0)
         return Fail(TftpError::FileNotFound, "File not found",
                     error == kNotAPlainFile ? "the name is no plain file (a named pipe, a device or a folder)"
@@ -390,6 +420,13 @@ TftpServer::TftpServer(kj::AsyncIoContext& io, Options options, TftpRules rules,
   socklen_t length = sizeof a;
   ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
   port_ = ntohs(a.sin_port);
+  maxTransfers_ = options_.maxTransfers;
+  if (maxTransfers_ == 0) {
+    rlimit limit{};
+    maxTransfers_ = TransferBound(::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                                      ? static_cast<std::uint64_t>(limit.rlim_cur)
+                                      : std::uint64_t{1} << 20);
+  }
   observer_ =
       kj::heap<kj::UnixEventPort::FdObserver>(io_.unixEventPort, fd_, kj::UnixEventPort::FdObserver::OBSERVE_READ);
   Receive();
@@ -439,9 +476,18 @@ void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::spa
     return refuse(decision.error, decision.errorText,
                   std::string(request->write ? "write" : "read") + " of \"" + request->name.substr(0, 255) +
                       "\": " + decision.reason);
-  std::uint16_t id = nextId_++;
-  if (nextId_ == 0)
-    nextId_ = 1;
+  if (transfers_.size() >= maxTransfers_)
+    return Drop(client, clientPort, "already " + std::to_string(transfers_.size()) + " transfers under way");
+  std::size_t ofClient = 0;
+  for (const auto& [id, transfer] : transfers_) ofClient += transfer->client() == client;
+  if (ofClient >= options_.maxPerClient)
+    return Drop(client, clientPort, "already " + std::to_string(ofClient) + " transfers under way for this address");
+  std::uint16_t id = 0;
+  do {  // an id no transfer under way has
+    id = nextId_++;
+    if (nextId_ == 0)
+      nextId_ = 1;
+  } while (transfers_.count(id) != 0);
   Log(std::string(request->write ? "write of " : "read of ") + decision.path + " by " + Dotted(client) + " started");
   try {
     auto transfer = std::make_unique<Transfer>(*this, id, client, clientPort, decision, request->write);
@@ -451,6 +497,21 @@ void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::spa
   } catch (const std::system_error& e) {
     refuse(TftpError::NotDefined, "Server error", e.what());
   }
+}
+
+void TftpServer::Drop(std::uint32_t client, std::uint16_t clientPort, const std::string& reason) {
+  ++refused_;
+  const auto now = io_.provider->getTimer().now();
+  KJ_IF_MAYBE (last, dropLogged_) {
+    if (now - *last < 1 * kj::SECONDS) {
+      ++dropsUnlogged_;
+      return;
+    }
+  }
+  Log("dropped a request from " + Dotted(client) + ":" + std::to_string(clientPort) + ": " + reason +
+      (dropsUnlogged_ ? " (" + std::to_string(dropsUnlogged_) + " more dropped since the last such line)" : ""));
+  dropsUnlogged_ = 0;
+  dropLogged_ = now;
 }
 
 void TftpServer::Finished(std::uint16_t id) {

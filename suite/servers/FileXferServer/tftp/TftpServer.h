@@ -2,7 +2,11 @@
 // A TFTP server (RFC 1350) on an event loop: read and write requests in 512-byte blocks,
 // each transfer on a port of its own, a block sent again after a time-out (at most five
 // times), options declined. What a request may do is TftpRules'; every refusal and every
-// malformed packet is logged and counted. Lives on the loop that runs it; not thread-safe.
+// malformed packet is logged and counted. Transfers under way are bounded, in all and per client
+// address, so that no client's requests take every descriptor or every transfer: a request past
+// a bound is dropped unanswered, and the client's own retransmission of it asks again (TFTP has no
+// "busy" error, and each error ends the client's attempt). Lives on the loop that runs it; not
+// thread-safe.
 
 #include <kj/async-io.h>
 #include <kj/async-unix.h>
@@ -38,6 +42,11 @@ class TftpServer {
     std::uint16_t port = 69;
     std::chrono::milliseconds retransmit{1000};
     int retries = 5;
+    // Transfers under way at once, each holding two descriptors (its socket, its file); 0: as
+    // many as the process's descriptor limit leaves room for (TransferBound()).
+    std::size_t maxTransfers = 0;
+    // Transfers under way at once for one client address.
+    std::size_t maxPerClient = 8;
   };
 
   // Binds the port; throws std::system_error when it cannot.
@@ -49,8 +58,10 @@ class TftpServer {
 
   std::uint16_t port() const { return port_; }
   TftpRules& rules() { return rules_; }
-  // Refused requests and malformed or unexpected packets so far.
+  // Refused and dropped requests and malformed or unexpected packets so far.
   std::uint64_t refused() const { return refused_; }
+  // The transfers under way it admits at once.
+  std::size_t maxTransfers() const { return maxTransfers_; }
 
   class Transfer;
 
@@ -60,6 +71,8 @@ class TftpServer {
   kj::Promise<void> ReceiveLoop();
   void Handle(std::uint32_t client, std::uint16_t clientPort, std::span<const std::uint8_t> datagram);
   void Finished(std::uint16_t id);
+  // A request past a bound: counted, dropped, and logged at most once a second.
+  void Drop(std::uint32_t client, std::uint16_t clientPort, const std::string& reason);
   void Log(const std::string& text) {
     if (log_)
       log_(text);
@@ -77,12 +90,20 @@ class TftpServer {
   std::map<std::uint16_t, std::unique_ptr<Transfer>> transfers_;
   std::uint16_t nextId_ = 1;
   std::uint64_t refused_ = 0;
+  std::size_t maxTransfers_ = 0;
+  std::uint64_t dropsUnlogged_ = 0;  // dropped since the last drop logged
+  kj::Maybe<kj::TimePoint> dropLogged_;
   kj::TaskSet ending_;
   class Errors : public kj::TaskSet::ErrorHandler {
    public:
     void taskFailed(kj::Exception&&) override {}
   } errors_;
 };
+
+// Transfers under way a server admits at once under a limit of `descriptors` open descriptors:
+// two each, after the room kept for what the server itself needs (its sockets, its log, a
+// component's connections), and at most 256.
+std::size_t TransferBound(std::uint64_t descriptors);
 
 // The errno of OpenToSend for a name that is not a plain file.
 inline constexpr int kNotAPlainFile = EINVAL;

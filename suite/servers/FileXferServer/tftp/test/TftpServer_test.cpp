@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 constexpr std::uint32_t kBoard = 0x7F000001;  // 127.0.0.1
 constexpr std::uint32_t kOther = 0x7F000002;  // 127.0.0.2
+constexpr std::uint32_t kThird = 0x7F000003;  // 127.0.0.3, a second board
 
 std::string ReadAll(const fs::path& p) {
   std::ostringstream s;
@@ -57,12 +59,12 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
       auto io = kj::setupAsyncIo();
       TftpRules rules;
       rules.root = root_;
-      rules.mayRead = [](std::uint32_t client) { return client == kBoard; };
+      rules.mayRead = [](std::uint32_t client) { return client == kBoard || client == kThird; };
       rules.mayWrite = [this](std::uint32_t client, const std::string& name) {
         std::lock_guard lock(mutex_);
         return armed_.MayWrite(client, name);
       };
-      TftpServer server(io, {kBoard, 0, retransmit_, retries_}, rules, *this, nullptr);
+      TftpServer server(io, {kBoard, 0, retransmit_, retries_, maxTransfers_, maxPerClient_}, rules, *this, nullptr);
       auto stop = kj::newPromiseAndCrossThreadFulfiller<void>();
       stop_ = std::make_unique<kj::Own<kj::CrossThreadPromiseFulfiller<void>>>(kj::mv(stop.fulfiller));
       port.set_value(server.port());
@@ -144,6 +146,8 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
   // test sets a short time-out, which then fires many times before the transfer gives up.
   std::chrono::milliseconds retransmit_ = std::chrono::minutes(10);
   int retries_ = 3;
+  std::size_t maxTransfers_ = 0;
+  std::size_t maxPerClient_ = 8;
   fs::path root_;
   std::string three_;
   std::uint16_t port_ = 0;
@@ -309,6 +313,130 @@ TEST_F(TftpShortTimeOut, ALostAcknowledgementGivesATimeOutAndTheBlockAgain) {
   }
   // A packet from another port to the transfer's port is told so and changes nothing.
   EXPECT_EQ(errorCode(exchange(client(), TftpAckPacket(1), nullptr, tid)), 5);
+}
+
+class TftpBounded : public TftpFixture {
+ protected:
+  TftpBounded() {
+    maxTransfers_ = 3;
+    maxPerClient_ = 2;
+  }
+  // Whether the server answered the read request sent from `fd` at once. The server reads its
+  // port's requests in turn and answers each before the next: once a request of an address that
+  // may not read (told "File not found" at once) has its answer, any answer to the one before
+  // has come too.
+  bool answered(int fd) {
+    EXPECT_EQ(errorCode(exchange(client(kOther), TftpRequestPacket(false, "active/three.bin"))), 1);
+    std::uint8_t byte;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 1;
+  }
+};
+
+// Transfers under way (none acknowledged) are bounded per address and in all; a request past a
+// bound gets no answer at all, never "File not found", and is served once a transfer has ended.
+TEST_F(TftpBounded, TransfersUnderWayAreBoundedPerAddressAndInAll) {
+  struct Case {
+    std::uint32_t from;
+    bool served;
+  };
+  const Case cases[] = {
+      {kBoard, true}, {kBoard, true},  {kBoard, false},  // past the address's 2
+      {kThird, true}, {kThird, false},                   // past the 3 in all
+  };
+  std::vector<std::pair<int, std::uint16_t>> served;  // each client's socket and its transfer's port
+  for (const auto& c : cases) {
+    int fd = client(c.from);
+    SendDatagram(fd, kBoard, port_, TftpRequestPacket(false, "active/three.bin"));
+    ASSERT_EQ(answered(fd), c.served) << std::hex << c.from << " after " << served.size();
+    if (c.served) {
+      std::uint16_t tid = 0;
+      auto data = receive(fd, &tid);
+      ASSERT_EQ(data.size(), 4 + kTftpBlockSize);
+      EXPECT_EQ(data[1], 3);  // block 1
+      served.emplace_back(fd, tid);
+    }
+  }
+  // One of the first address's transfers ends (its client gives up): its address is served again.
+  SendDatagram(served.front().first, kBoard, served.front().second,
+               TftpErrorPacketBytes(TftpError::NotDefined, "gave up"));
+  EXPECT_EQ(ended().back(), "status 3 0");
+  int again = client(kBoard);
+  SendDatagram(again, kBoard, port_, TftpRequestPacket(false, "active/three.bin"));
+  EXPECT_TRUE(answered(again));
+  EXPECT_EQ(receive(again)[1], 3);
+}
+
+TEST(TransferBound, TwoDescriptorsATransferBeyondTheServersOwn) {
+  const std::pair<std::uint64_t, std::size_t> cases[] = {
+      {0, 1}, {64, 1}, {130, 1}, {256, 64}, {1024, 256}, {std::uint64_t{1} << 20, 256},
+  };
+  for (const auto& [descriptors, transfers] : cases) EXPECT_EQ(TransferBound(descriptors), transfers) << descriptors;
+}
+
+// A server out of descriptors tells a reader to try again (error 0), never that its file is
+// missing, and serves it once descriptors are free again.
+TEST(TftpBusy, AServerOutOfDescriptorsSaysTryAgainNotFileNotFound) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The undefined-behaviour checker of a sanitizer build looks at an object's type the first
+  // time it meets it through a pipe of its own, and without a free descriptor for that pipe it
+  // calls the object one of an invalid type and ends the process: a server with no descriptor
+  // left cannot run under it. The build without the sanitizers runs this case.
+  GTEST_SKIP() << "a sanitizer build's type check needs free descriptors of its own";
+#endif
+  char templ[] = "/tmp/cvtftp.XXXXXX";
+  const fs::path root = ::mkdtemp(templ);
+  fs::create_directories(root / "active");
+  std::ofstream(root / "active" / "rc.sys") << "GOOD";
+  struct : TftpEvents {
+    void Started(std::uint32_t, std::uint16_t, const std::string&, std::uint32_t, bool) override {}
+    void Progress(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t) override {}
+    void Status(std::uint32_t, std::uint16_t, std::uint16_t, std::uint32_t, const std::string&) override {}
+  } events;
+  auto io = kj::setupAsyncIo();
+  TftpRules rules;
+  rules.root = root;
+  TftpServer server(io, {kBoard, 0}, rules, events, nullptr);
+  const int fd = BindUdp(kBoard, 0);
+  // The answer to a request, the server's loop run until it has come (the bound only ends a wait
+  // for an answer that never comes).
+  const auto ask = [&] {
+    SendDatagram(fd, kBoard, server.port(), TftpRequestPacket(false, "active/rc.sys"));
+    std::vector<std::uint8_t> in(1024);
+    for (int turn = 0; turn < 10'000'000; ++turn) {
+      io.waitScope.poll();
+      const auto n = ::recv(fd, in.data(), in.size(), MSG_DONTWAIT);
+      if (n >= 0) {
+        in.resize(static_cast<std::size_t>(n));
+        return in;
+      }
+    }
+    return std::vector<std::uint8_t>{};
+  };
+  // One descriptor left: the transfer's socket takes it, and nothing is left for the file.
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit limit = before;
+  limit.rlim_cur = std::min<rlim_t>(before.rlim_cur, 256);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+  std::vector<int> taken;
+  for (int f; (f = ::dup(0)) >= 0;) taken.push_back(f);
+  ASSERT_FALSE(taken.empty());
+  ::close(taken.back());
+  taken.pop_back();
+  const auto busy = ask();
+  for (int f : taken) ::close(f);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  ASSERT_GE(busy.size(), 5u);
+  EXPECT_EQ(busy[1], 5);
+  EXPECT_EQ(busy[2] << 8 | busy[3], 0) << "error 0, not error 1";
+  EXPECT_EQ(std::string(busy.begin() + 4, busy.end() - 1), "Server busy, try again later");
+
+  const auto data = ask();
+  ASSERT_EQ(data.size(), 8u);
+  EXPECT_EQ(data[1], 3);
+  EXPECT_EQ(std::string(data.begin() + 4, data.end()), "GOOD");
+  ::close(fd);
+  fs::remove_all(root);
 }
 
 // What is opened to be sent is a plain file, opened without waiting: a named pipe (with or

@@ -155,7 +155,8 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
         routineDirector->EventTrigger();
         break;
       case Actor::URGENT:
-        currentAgenda->Place(actor);
+        if (!HandOverAtOnce(actor))
+          currentAgenda->Place(actor);
         break;
       default:
         agenda->Place(actor);
@@ -163,6 +164,21 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
     }
   }
   return result;
+}
+
+bool Schedule::HandOverAtOnce(Actor* actor) {
+  // Only with nothing filed ahead of it, so that actors still take effect in their order.
+  if (urgentDirector == nullptr || urgentDirector->IsFull() || currentAgenda->actors.Count() > 0 ||
+      heldAgendas.Count() > 0 || makeupAgendas.Count() > 0)
+    return false;
+  if (landing.executionCost + actor->ExecutionCost() > urgentBudget || OverLimit(&landing, actor, urgentPortLimits))
+    return false;
+  currentAgenda->Count(actor);
+  landing.Count(actor);
+  handedAtOnceCost += actor->ExecutionCost();
+  urgentDirector->AddToCast(actor);
+  urgentDirector->EventTrigger();
+  return true;
 }
 
 Schedule::Outcome Schedule::TryRoutine(Actor* actor) {

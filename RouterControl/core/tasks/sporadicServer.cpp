@@ -35,14 +35,26 @@ int SporadicServer::TaskMainLoop() {
   if (gate == nullptr) {
     return -1;
   }
+  bool served = false;
   for (;;) {
     rtos::semGive(gate);
-    rtos::semTake(replenishSem, rtos::WAIT_FOREVER);
+    // A prompt server that has run in this period waits for the next event only; the
+    // replenishment, when it has come meanwhile, starts a new period at that event.
+    bool newPeriod = true;
+    if (!prompt || !served) {
+      rtos::semTake(replenishSem, rtos::WAIT_FOREVER);
+    }
     waiting = true;
     WaitForEvent();
+    if (prompt && served) {
+      newPeriod = rtos::semTake(replenishSem, rtos::NO_WAIT) == rtos::OK;
+    }
     const bsp::TimestampTag start = BeginRun(gate);
     waiting = false;
-    SetPeriodExecutionParameters();
+    served = true;
+    if (newPeriod) {
+      SetPeriodExecutionParameters();
+    }
     const int pending = NumberOfEventsPending();
     for (int served = 0; served < pending; ++served) {
       if (SingleEventWork() == -1) {

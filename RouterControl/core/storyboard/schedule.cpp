@@ -85,6 +85,14 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   actor->QualifyAction();
   std::uint32_t& status = actor->Status();
   status = 0;
+  // An urgent director handed an actor at once is woken once the lock is given back.
+  struct Wake {
+    Cast* director = nullptr;
+    ~Wake() {
+      if (director != nullptr)
+        director->EventTrigger();
+    }
+  } wake;
   SemGuard guard(lock);
   PortCapacityProvider::FocusPortType(actor->PortImpact());
   // Behind the actors of its port that were moved past the frame it asks for.
@@ -155,8 +163,11 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
         routineDirector->EventTrigger();
         break;
       case Actor::URGENT:
-        if (!HandOverAtOnce(actor))
+        if (HandOverAtOnce(actor)) {
+          wake.director = urgentDirector;
+        } else {
           currentAgenda->Place(actor);
+        }
         break;
       default:
         agenda->Place(actor);
@@ -177,7 +188,6 @@ bool Schedule::HandOverAtOnce(Actor* actor) {
   landing.Count(actor);
   handedAtOnceCost += actor->ExecutionCost();
   urgentDirector->AddToCast(actor);
-  urgentDirector->EventTrigger();
   return true;
 }
 

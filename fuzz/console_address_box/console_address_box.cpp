@@ -219,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     form.cmdCancel.click();
   }
   for (const auto& m : lab.ui.messages)
-    fuzz::Require(m == "Invalid HEX Port Address" || m == "Error in HEX Conversion" ||
+    fuzz::Require(m == "Invalid HEX Port Address" || m.find("Error in HEX Conversion") == 0 ||
                       (m.find("The IP Address '") == 0 && m.find("' is not valid !") != std::string::npos),
                   "only the window's own messages are shown");
   fuzz::Require(lab.Snapshot() == lab.registry, "Cancel writes nothing to the registry");

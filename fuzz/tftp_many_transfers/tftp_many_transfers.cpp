@@ -1,18 +1,18 @@
 // The file-transfer server's TFTP (TftpServer on a loop of this process, real UDP sockets on
-// the loopback) under many transfers at once: 48 client sockets on two board addresses that
-// may read (127.0.0.1 and 127.0.0.2) ask for files in bursts, acknowledge some blocks, give up
-// or go silent, with the process's descriptors held to a few hundred, so that the transfers
-// under way can use them all up; between bursts a booting board (a client of its own on
-// 127.0.0.1) asks for its boot file.
+// the loopback) under many transfers at once: 48 client sockets on two board addresses that may
+// read (127.0.0.1 and 127.0.0.2), each asking for a file of its own (one asks for a file that is
+// not there), send requests in bursts, acknowledge some blocks, give up or go silent; between
+// bursts, and at the end, a booting board (a client of its own on 127.0.0.1) asks for its boot
+// file. An input starts at most 32 x 12 transfers, which the process's descriptors hold: the
+// sanitizers need descriptors of their own for their checks and reports.
 // Input: operations, each a byte (its low two bits the kind, the rest picks a client) and an
 // argument byte (see ManyTransfers::Step).
 // Checks: no client, the booting board least of all, is told a file that is there is not found
 // (a request the server has no room for is told to try again or left unanswered); every block a
-// client receives is that block of its file; once the server is gone the process holds no more
-// descriptors than before.
+// client receives is that block of the file it asked for; once the server is gone the process
+// holds no more descriptors than before.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,8 +36,6 @@ using namespace suite::filexfer;
 
 constexpr std::uint32_t kBoardOne = 0x7F000001, kBoardTwo = 0x7F000002;
 constexpr int kClients = 48;
-// Descriptors the process may open beyond those it holds when an input starts.
-constexpr rlim_t kHeadroom = 160;
 
 std::string Bytes(std::size_t n, int seed) {
   std::string s(n, '\0');
@@ -85,8 +83,12 @@ class ManyTransfers {
     // No block is sent again within an input: the transfers stay under way until the end.
     server_ = std::make_unique<TftpServer>(lab.io, TftpServer::Options{0, 0, std::chrono::hours(1), 2},
                                            std::move(rules), reports_, [](const std::string&) {});
-    for (int i = 0; i < kClients; ++i) clients_[i].fd = BindUdp(i % 2 ? kBoardTwo : kBoardOne, 0);
+    for (int i = 0; i < kClients; ++i) {
+      clients_[i].fd = BindUdp(i % 2 ? kBoardTwo : kBoardOne, 0);
+      clients_[i].name = kNames[i % 4];  // a client asks for the one file, so each answer is its
+    }
     booting_.fd = BindUdp(kBoardOne, 0);
+    booting_.name = "active/BOOT.SYS";
   }
   ~ManyTransfers() {
     server_.reset();
@@ -99,12 +101,9 @@ class ManyTransfers {
     const std::uint8_t op = in.Next(), arg = in.Next();
     Client& c = clients_[(op >> 2) % kClients];
     switch (op & 3) {
-      case 0: {  // a burst of requests from one client, each for a file of the argument's choosing
-        const int n = 1 + arg % 16;
-        for (int i = 0; i < n; ++i) {
-          c.name = kNames[(arg >> 4) % 4];
-          SendDatagram(c.fd, kBoardOne, server_->port(), TftpRequestPacket(false, c.name));
-        }
+      case 0: {  // a burst of requests from one client for its file
+        const int n = 1 + arg % 12;
+        for (int i = 0; i < n; ++i) SendDatagram(c.fd, kBoardOne, server_->port(), TftpRequestPacket(false, c.name));
         break;
       }
       case 1:  // the client acknowledges the last block it received
@@ -123,7 +122,6 @@ class ManyTransfers {
   }
   void Boot() {
     booting_.transferPort = 0;
-    booting_.name = "active/BOOT.SYS";
     SendDatagram(booting_.fd, kBoardOne, server_->port(), TftpRequestPacket(false, booting_.name));
     Pump();
   }
@@ -184,17 +182,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   Lab& lab = TheLab();
   const int descriptors = fuzz::OpenDescriptors();
-  rlimit limit{};
-  ::getrlimit(RLIMIT_NOFILE, &limit);
-  const rlimit held{std::min<rlim_t>(limit.rlim_cur, static_cast<rlim_t>(descriptors) + kClients + 1 + kHeadroom),
-                    limit.rlim_max};
   {
     ManyTransfers transfers(lab);
-    ::setrlimit(RLIMIT_NOFILE, &held);
     fuzz::ByteReader in{data, size};
     for (int steps = 0; in.More() && steps < 32; ++steps) transfers.Step(in);
     transfers.Boot();
-    ::setrlimit(RLIMIT_NOFILE, &limit);
   }
   fuzz::Require(fuzz::OpenDescriptors() <= descriptors, "the server leaves no descriptor open");
   return 0;

@@ -35,6 +35,13 @@ namespace fs = std::filesystem;
 using namespace suite::filexfer;
 
 constexpr std::uint32_t kBoardOne = 0x7F000001, kBoardTwo = 0x7F000002;
+
+// The server's address: one of the loopback's of this process's own (127.X.Y.1 from its id), so
+// that a datagram from any other process on the machine is told apart and left alone.
+std::uint32_t ServerAddress() {
+  static const std::uint32_t address = 0x7F000001u | (static_cast<std::uint32_t>(::getpid()) % 0xFFFEu + 1u) << 8;
+  return address;
+}
 constexpr int kClients = 48;
 
 std::string Bytes(std::size_t n, int seed) {
@@ -81,7 +88,7 @@ class ManyTransfers {
     rules.mayRead = [](std::uint32_t c) { return c == kBoardOne || c == kBoardTwo; };
     rules.mayWrite = [](std::uint32_t, const std::string&) { return false; };
     // No block is sent again within an input: the transfers stay under way until the end.
-    server_ = std::make_unique<TftpServer>(lab.io, TftpServer::Options{0, 0, std::chrono::hours(1), 2},
+    server_ = std::make_unique<TftpServer>(lab.io, TftpServer::Options{ServerAddress(), 0, std::chrono::hours(1), 2},
                                            std::move(rules), reports_, [](const std::string&) {});
     for (int i = 0; i < kClients; ++i) {
       clients_[i].fd = BindUdp(i % 2 ? kBoardTwo : kBoardOne, 0);
@@ -103,16 +110,16 @@ class ManyTransfers {
     switch (op & 3) {
       case 0: {  // a burst of requests from one client for its file
         const int n = 1 + arg % 12;
-        for (int i = 0; i < n; ++i) SendDatagram(c.fd, kBoardOne, server_->port(), TftpRequestPacket(false, c.name));
+        for (int i = 0; i < n; ++i) SendDatagram(c.fd, ServerAddress(), server_->port(), TftpRequestPacket(false, c.name));
         break;
       }
       case 1:  // the client acknowledges the last block it received
         if (c.transferPort != 0)
-          SendDatagram(c.fd, kBoardOne, c.transferPort, TftpAckPacket(static_cast<std::uint16_t>(c.lastBlock)));
+          SendDatagram(c.fd, ServerAddress(), c.transferPort, TftpAckPacket(static_cast<std::uint16_t>(c.lastBlock)));
         break;
       case 2:  // the client gives up its transfer
         if (c.transferPort != 0)
-          SendDatagram(c.fd, kBoardOne, c.transferPort, TftpErrorPacketBytes(TftpError::NotDefined, "gone"));
+          SendDatagram(c.fd, ServerAddress(), c.transferPort, TftpErrorPacketBytes(TftpError::NotDefined, "gone"));
         break;
       default:  // the booting board asks for its boot file
         Boot();
@@ -122,7 +129,7 @@ class ManyTransfers {
   }
   void Boot() {
     booting_.transferPort = 0;
-    SendDatagram(booting_.fd, kBoardOne, server_->port(), TftpRequestPacket(false, booting_.name));
+    SendDatagram(booting_.fd, ServerAddress(), server_->port(), TftpRequestPacket(false, booting_.name));
     Pump();
   }
 
@@ -147,8 +154,8 @@ class ManyTransfers {
       const auto n = ::recvfrom(c.fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
       if (n < 0)
         break;
-      if (n < 4)
-        continue;
+      if (n < 4 || ntohl(from.sin_addr.s_addr) != ServerAddress())
+        continue;  // not the server's
       const int opcode = buffer[0] << 8 | buffer[1];
       const int code = buffer[2] << 8 | buffer[3];
       fuzz::Require(opcode != 5 || code != static_cast<int>(TftpError::FileNotFound) || c.name == "active/NONE",

@@ -166,6 +166,11 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
   const fs::path root = fs::path(::testing::TempDir()) / ("concurrency_" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
+  // The folder goes however the test ends, after the boards (made later, ended first).
+  struct Removed {
+    fs::path path;
+    ~Removed() { fs::remove_all(path); }
+  } removed{root};
   // The two-router set with a TNP LAN panel of board 2's own, TWGDESK at 127.0.0.10, and panel 3
   // allowed to switch level 2.
   const fs::path set = root / "set.txt";
@@ -248,7 +253,6 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
   EXPECT_EQ(two.Stop(), 128 + SIGTERM) << two.Err();
   for (const RealTimeBoard* board : {&one, &two})
     EXPECT_EQ(board->Err().find("ThreadSanitizer"), std::string::npos) << board->Err();
-  fs::remove_all(root);
 }
 
 }  // namespace

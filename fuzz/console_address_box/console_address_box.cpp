@@ -50,15 +50,9 @@ class TypingUi final : public platform::ui::ScriptedUi {
   }
 };
 
-// The process's own installation root, named before the settings store below opens one: the
-// store would open the root the environment names (the user's own) and the window's writes
-// would change its network settings.
-struct OwnRoot {
-  OwnRoot() { ::setenv("CORVANE_ROOT", fuzz::ProcessFolder().c_str(), 1); }
-};
-
 struct Lab {
   Lab() {
+    ::setenv("CORVANE_ROOT", fuzz::ProcessFolder().c_str(), 1);
     product = (fuzz::ProcessFolder() / "product").string() + "/";
     fs::create_directories(fs::path(product) / "BIN");
     ini = fs::path(product) / "BIN" / "corvane.ini";
@@ -90,7 +84,6 @@ struct Lab {
     return s.str();
   }
 
-  OwnRoot ownRoot;
   TypingUi ui;
   platform::ui::ServicesScope scope{ui};
   platform::registry::SettingsStore store;

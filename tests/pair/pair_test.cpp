@@ -277,6 +277,16 @@ class Pair : public ::testing::Test {
   // Outputs whose last take may not have been answered: either their earlier input or the
   // new one is right, as long as both boards and the crosspoint agree.
   void MaybeAnswered(int output, int input) { maybe_[output] = input; }
+  // An output whose answered take may have been dropped whole: it carries what it carried
+  // before (`kNothing` when it was never switched), never anything else.
+  static constexpr int kNothing = -1;
+  // A board answers a take when it files it, and sends it on to its disk, its routers and its
+  // partner when the storyboard runs it, at the frame's next tick: killed in the tick of the
+  // answer, its takes may be in neither frame (dropped whole) or held; never half carried out,
+  // never driven back.
+  void KilledInTheTickOfTheAnswer(std::initializer_list<std::pair<int, int>> outputsAndBefore) {
+    for (const auto& [output, before] : outputsAndBefore) MaybeAnswered(output, before);
+  }
 
   // The switches of board `i`'s matrix in this life, kept in the frame's record.
   void Keep(int i) {
@@ -349,6 +359,8 @@ class Pair : public ::testing::Test {
           EXPECT_EQ(crosspoint, matrix.end()) << "L" << level << " output " << output << " was switched unasked";
           continue;
         }
+        if (crosspoint == matrix.end() && maybe != maybe_.end() && maybe->second == kNothing)
+          continue;  // its take may have been dropped whole, and nothing had switched it before
         ASSERT_NE(crosspoint, matrix.end()) << "L" << level << " output " << output << " was never switched";
         const bool right = (last != answered_.end() && crosspoint->second == last->second) ||
                            (maybe != maybe_.end() && crosspoint->second == maybe->second);
@@ -1009,6 +1021,8 @@ TEST_P(KilledAfterAnswers, TheStandbyHoldsTheAnsweredTake) {
     return;
   if (c.ticks > 0)
     Advance(c.ticks);
+  else if (std::string(c.way) != "Cell")  // the cell panel is answered once the list is done
+    KilledInTheTickOfTheAnswer({{1, 2}, {4, kNothing}});
   Failover(one);
   if (HasFatalFailure())
     return;
@@ -1069,6 +1083,8 @@ TEST_P(DoubleFaultsAfterAnswer, KeepTheAnsweredTake) {
     return;
   if (c.ticks > 0)
     Advance(c.ticks);
+  else
+    KilledInTheTickOfTheAnswer({{1, 3}, {2, kNothing}});
   if (c.activeDiesFirst) {
     Failover(one);
     Advance(1);

@@ -544,10 +544,11 @@ namespace {
 // an ES panel on the LAN or on the serial line of port 2, or the TNP panel: the standby takes the frame over with
 // the take in its table, drives no other input onto L0 or L1's OUT3 (its refresh drives the
 // take again), and board 2's follower L2 carries the same input, switched to it and never back.
-// The line's acknowledgement leaves the card a field before the board sends the take on to its
-// routers and its partner: killed in that field (`held` false), the take is in neither frame -
-// dropped, never half carried out: the standby's table and the follower agree that OUT3 carries
-// nothing new.
+// A board answers a take when it files it, and sends it on to its routers and its partner when
+// the storyboard runs it, at the frame's next tick: killed in the tick of the answer (`held`
+// false; the line's acknowledgement even leaves the card a field early) the take may be in
+// neither frame - dropped whole, never half carried out: the standby's table and the follower
+// agree on what OUT3 carries.
 struct KilledAfterAnswer {
   const char* way;
   int ticks;
@@ -650,7 +651,7 @@ TEST_P(StandbyTakesKilled, TheStandbyAndTheOtherFrameHoldTheAnsweredTake) {
 std::vector<KilledAfterAnswer> AllKilledAfterAnswers() {
   std::vector<KilledAfterAnswer> all;
   for (const char* way : {"EsLan", "Tnp", "EsSerial"}) {
-    for (int ticks : {0, 1, 2, 5, 40}) all.push_back({way, ticks, ticks > 0 || std::string(way) != "EsSerial"});
+    for (int ticks : {0, 1, 2, 5, 40}) all.push_back({way, ticks, ticks > 0});
   }
   return all;
 }

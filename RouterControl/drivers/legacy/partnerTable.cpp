@@ -113,7 +113,7 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   // board's whole table and every take after it) holds the same table, and the frame stays
   // where it is.
   const std::uint32_t own = status.TableStamp();
-  const bool ownIsLater = end.stamp < own && !status.HoldsTable(records);
+  const bool ownIsLater = end.stamp < own && status.HoldsTakeBeyond(records);
   if (!ownIsLater) {
     // The partner's table is the frame's: this board now holds it, stamped as followed, and
     // follows the active board's status from here on. Said here, once the tables are compared

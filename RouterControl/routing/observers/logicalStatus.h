@@ -47,6 +47,10 @@ class LogicalStatus {
   // without a take holds a lock or protection (no sweep carries one). The same table then
   // holds the same takes, whatever the stamps.
   virtual bool HoldsTable(const std::vector<RCData>& records) = 0;
+  // True when the table's levels of this board hold a take (or a lock or protection) that
+  // `records`, the partner's sweep, lack or give otherwise: what the partner's table lacks, not
+  // what it holds beyond this one (outputs its routers reported, say).
+  virtual bool HoldsTakeBeyond(const std::vector<RCData>& records) = 0;
 
  protected:
   // Devices attach from the tasks that build them while the feedback pass walks the lists:

@@ -167,11 +167,20 @@ int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp
 }
 
 bool Status::HoldsTable(const std::vector<RCData>& records) {
+  std::size_t matched = 0;
+  return OwnEntriesIn(records, matched) && matched == records.size();
+}
+
+bool Status::HoldsTakeBeyond(const std::vector<RCData>& records) {
+  std::size_t matched = 0;
+  return !OwnEntriesIn(records, matched);
+}
+
+bool Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched) {
   std::map<std::pair<std::uint16_t, std::uint16_t>, const RCData*> byOutput;
   for (const RCData& record : records) byOutput[{record.GetLevel(), record.GetOutput()}] = &record;
   if (byOutput.size() != records.size())
     return false;  // two records of one output: not a table
-  std::size_t matched = 0;
   const auto levels = static_cast<std::uint16_t>(descriptionImage->GetNoSystemLevels());
   for (std::uint16_t level = 0; level < levels; ++level) {
     if (!OwnsLevel(level))
@@ -208,7 +217,7 @@ bool Status::HoldsTable(const std::vector<RCData>& records) {
       ++matched;
     }
   }
-  return matched == byOutput.size();
+  return true;
 }
 
 int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {

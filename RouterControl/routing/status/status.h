@@ -108,6 +108,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   std::uint32_t TableStamp() const override;
   int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) override;
   bool HoldsTable(const std::vector<RCData>& records) override;
+  bool HoldsTakeBeyond(const std::vector<RCData>& records) override;
   // Records the logical input of a switch the drivers made at the record's physical address.
   int SetLogicalInputStatus(RCData& record);
   // Fills the record with the status of its logical level and output; -1 with E_INVALID when
@@ -182,6 +183,10 @@ class Status : public RouterControlBase, public LogicalStatus {
   static void SetScheduler(ScheduleFunction function);
 
  private:
+  // True when every entry of this board's levels that the partner's sweep would carry is in
+  // `records` as it is here (`matched` counts the records so matched); false at the first that
+  // is not, or when `records` name an output twice.
+  bool OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched);
   // Records a logical switch; with `writeThrough` also in its level file at once.
   int ApplyLogicalOutputStatus(RCData& record, bool writeThrough);
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);

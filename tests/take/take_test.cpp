@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/programs/boardShell.h"
+#include "tests/programs/tnpFrame.h"
 #include "cli/testing/ownNetwork.h"
 #include "cli/testing/programRun.h"
 
@@ -165,23 +166,8 @@ TEST_F(Take, TheSystemLayerAnswersAndCountsWhatItDrops) {
   EXPECT_NE(show.find("\n    05 127.0.0.1"), std::string::npos) << show;
 }
 
-// A TCP connection to the board's TNP port from `from` (port the system picks).
-int TnpConnect(std::uint32_t from) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(from);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(12345);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
+// A TCP connection to the board's TNP port (12345) from `from`.
+int TnpConnect(std::uint32_t from) { return test::TnpConnect(12345, from); }
 
 
 // The TNP panel TNPDESK switches input 7 to output 3 of L0 with a TI frame, answered by one

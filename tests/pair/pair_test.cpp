@@ -241,7 +241,8 @@ class Pair : public ::testing::Test {
                               0x00, static_cast<std::uint8_t>(output)};
     ASSERT_EQ(::sendto(fd, d, sizeof d, 0, reinterpret_cast<const sockaddr*>(&at), sizeof at),
               static_cast<ssize_t>(sizeof d));
-    ASSERT_TRUE(test::WaitUdpQueued(es_[i]));
+    // No wait for the datagram in the board's queue: the board's reader thread may have taken
+    // it already, and the acknowledgement the loop below waits for is the board's own event.
     bool acknowledged = false;
     for (int round = 0; round < test::kMaxRounds && !acknowledged; ++round) {
       Shell(i, "tickAdvance 1");

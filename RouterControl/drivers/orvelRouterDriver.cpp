@@ -64,8 +64,11 @@ OrvelRouterDriver::OrvelRouterDriver() {
   thisInstance = this;
   taken.reserve(kTakes);
   statusSem = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
-  // The board start readied the bus; this call hands it the driver's status semaphore.
-  if (bsp::xptInit(statusSem, bsp::POS_STATUS, 0, 0) != 0) {
+  // The board start readied the bus; this call hands it the driver's status semaphore and
+  // has it take on field 1 only, so that every list switches at a frame start: a list loaded
+  // at any moment of a frame is taken at the next frame start, and a timed list handed over
+  // at the frame before its own switches at its own frame, not half a frame early.
+  if (bsp::xptInit(statusSem, bsp::POS_STATUS, 0, 1) != 0) {
     const int error = errno;
     bsp::kx7000DiagDisplayPost(34);
     logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, 34, {error});

@@ -136,9 +136,10 @@ TEST_F(Take, AnEsLanTakeFromAPanelIsSwitchedWithinTwoFramesAndAnswered) {
       break;
   }
   ASSERT_FALSE(switched.empty()) << matrix;
-  // Handled at the first tick; the storyboard's lead puts the take two frames on.
-  EXPECT_EQ(ticks, 3) << "handled at the first tick, switched at the third";
-  EXPECT_EQ(std::stoul(switched[1]), now + 2) << "the storyboard's lead: the second frame after the datagram";
+  // Handled at the first tick (the frame's second field) and loaded at once: the bus takes it
+  // at the next frame start, the second tick.
+  EXPECT_EQ(ticks, 2) << "handled at the first tick, switched at the second";
+  EXPECT_EQ(std::stoul(switched[1]), now + 2) << "at the start of the frame after the datagram's";
   EXPECT_EQ(RepliesSoFar(),
             std::vector<Bytes>{Bytes({0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00})})
       << "one header-only acknowledgement";

@@ -38,6 +38,7 @@ struct XptState {
   rtos::SEM_ID bankMutex = nullptr;
   std::uint8_t loadBank = 1;
   std::uint8_t doneBank = 3;
+  int takeField = 0;  // field of vertical-interval takes: 0 both, 1 field 1, 2 field 2
   XptBank bank[4];
   std::uint32_t totalTakes = 0, totalStatus = 0;
   Extremes statusTime, takeTime;

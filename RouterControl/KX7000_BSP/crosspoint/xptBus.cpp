@@ -37,14 +37,18 @@ void xptSetMode(int mode) {
   hw().Out16(kPortXptCfg, mode == XPT_ACTIVE ? (cfg | 0x8000) : (cfg & 0x7FFF));
 }
 
-// At every field: close the loading bank and queue it, starting it when no
-// bank executes. A standby board follows the bus so that it is in step when it
+// At every field of vertical-interval takes: close the loading bank and queue
+// it, starting it when no bank executes. On a bus that takes on one field of
+// an interlaced frame only, the bank keeps loading through the other field, so
+// that a list loaded after it is taken at the next take field, not one frame
+// after that. A standby board follows the bus so that it is in step when it
 // takes over.
 void xptSyncInt(long) {
   TimestampTag start;
   timestampLogTime(&start);
   XptBank& b = xpt.bank[xpt.loadBank];
-  if (b.count == 0) {
+  const bool takeField = xpt.takeField == 0 || (xpt.takeField == 1) == (sync.frameSync != 0);
+  if (b.count == 0 || !takeField) {
     if (xpt.xptMode == XPT_STANDBY) {
       xpt.loadBank = static_cast<std::uint8_t>((xpt.doneBank + 2) % 4);
     }
@@ -144,6 +148,7 @@ int xptInit(rtos::SEM_ID statusSem, int statusMode, int lineDisplacement, int fi
     cfg = static_cast<std::uint16_t>(xpt.xptMode == XPT_ACTIVE ? (cfg | 0x8000) : (cfg & 0x7FFF));
   }
   hw().Out16(kPortXptCfg, cfg);
+  xpt.takeField = field;
   xpt.initialized = 1;
   redundancyInit();
   return 0;

@@ -30,6 +30,11 @@ int Agenda::Take(Actor* actor) {
   return 0;
 }
 
+void Agenda::Count(const Actor* actor) {
+  executionCost += actor->ExecutionCost();
+  *ports.GetPortCapacity(static_cast<unsigned>(actor->PortImpact()->TypeId())) += actor->PortImpact();
+}
+
 void Agenda::Uncount(const Actor* actor) {
   executionCost -= actor->ExecutionCost();
   *ports.GetPortCapacity(static_cast<unsigned>(actor->PortImpact()->TypeId())) -= actor->PortImpact();

@@ -22,6 +22,8 @@ class Agenda {
   void Reset(VideoFrameTime t);
   // Files `actor`, counting its cost and its impact on the focused port type.
   void Place(Actor* actor);
+  // Counts the actor's cost and impact without holding it.
+  void Count(const Actor* actor);
   // Takes out the oldest actor, uncounting its cost and impact; null when empty.
   Actor* TakeFirst();
   // Takes `actor` out, uncounting it; -1 when it is not here.

@@ -85,6 +85,14 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   actor->QualifyAction();
   std::uint32_t& status = actor->Status();
   status = 0;
+  // An urgent director handed an actor at once is woken once the lock is given back.
+  struct Wake {
+    Cast* director = nullptr;
+    ~Wake() {
+      if (director != nullptr)
+        director->EventTrigger();
+    }
+  } wake;
   SemGuard guard(lock);
   PortCapacityProvider::FocusPortType(actor->PortImpact());
   // Behind the actors of its port that were moved past the frame it asks for.
@@ -155,7 +163,11 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
         routineDirector->EventTrigger();
         break;
       case Actor::URGENT:
-        currentAgenda->Place(actor);
+        if (HandOverAtOnce(actor)) {
+          wake.director = urgentDirector;
+        } else {
+          currentAgenda->Place(actor);
+        }
         break;
       default:
         agenda->Place(actor);
@@ -163,6 +175,20 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
     }
   }
   return result;
+}
+
+bool Schedule::HandOverAtOnce(Actor* actor) {
+  // Only with nothing filed ahead of it, so that actors still take effect in their order.
+  if (urgentDirector == nullptr || urgentDirector->IsFull() || currentAgenda->actors.Count() > 0 ||
+      heldAgendas.Count() > 0 || makeupAgendas.Count() > 0)
+    return false;
+  if (landing.executionCost + actor->ExecutionCost() > urgentBudget || OverLimit(&landing, actor, urgentPortLimits))
+    return false;
+  currentAgenda->Count(actor);
+  landing.Count(actor);
+  handedAtOnceCost += actor->ExecutionCost();
+  urgentDirector->AddToCast(actor);
+  return true;
 }
 
 Schedule::Outcome Schedule::TryRoutine(Actor* actor) {

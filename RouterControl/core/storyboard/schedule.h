@@ -4,7 +4,11 @@
 // each frame tick hands the actors of the frame that is due to the urgent director. Routine
 // actors go straight to the routine director.
 //
-// Urgent actors take effect two frames after their creation; deferred actors in their
+// An urgent actor filed while nothing is waiting ahead of it is handed to the urgent director at
+// once and takes effect at the next frame start, when it fits in the budget and the port
+// capacity of that frame beside the work the last tick handed over for it; it is counted in the
+// current agenda as well, so that the statuses and the work filed per frame stay those below.
+// Otherwise urgent actors take effect two frames after their creation; deferred actors in their
 // deferred frame, up to 256 frames of the timeline; actors that do not fit are moved to later
 // frames as often as the reschedule policy allows, otherwise rejected. Every outcome is
 // recorded in the actor's status word and in the metrics.
@@ -130,6 +134,8 @@ class Schedule {
   bool ServeFrame();  // the tick's work under the lock; true when actors were handed over
   void NotifySlackObservers(VideoFrameTime& now);
   bool HandOver(Agenda* agenda, std::uint32_t& handedCost);
+  // True when the placed urgent `actor` was handed to the urgent director at once.
+  bool HandOverAtOnce(Actor* actor);
   void ServeHeldAgendas(std::uint32_t& handedCost, bool& moved);
   void Retire(Agenda* agenda);
   void ReportMakeup(const Agenda* agenda) const;
@@ -143,6 +149,10 @@ class Schedule {
   mutable Queue<Agenda> heldAgendas{kAgendas};  // agendas the urgent director had no room for
   Agenda* currentAgenda = nullptr;
   Agenda keyAgenda{{}};
+  // The cost and port counters of the work that takes effect at the next frame start: what the
+  // last tick handed over and the urgent actors handed over at once since.
+  Agenda landing{{}};
+  std::uint32_t handedAtOnceCost = 0;  // since the last tick, lent for at the next
   std::uint32_t reschedulePolicy = 0;
   PortCapacityProvider urgentPortLimits{100};
   PortCapacityProvider deferredPortLimits{67};

@@ -23,12 +23,19 @@ int Schedule::FrameTick() {
 
 bool Schedule::ServeFrame() {
   VideoFrameTime now = videoTimeNow();
-  std::uint32_t handedCost = 0;
+  std::uint32_t handedCost = handedAtOnceCost;
+  handedAtOnceCost = 0;
+  landing.Reset(now);
   bool moved = false;
   ServeHeldAgendas(handedCost, moved);
   if (currentAgenda->actors.Count() == 0) {
     if (heldAgendas.Count() == 0)
       NotifySlackObservers(now);
+    if (handedCost > urgentBudget) {
+      routineDirector->LendCapacity(handedCost - urgentBudget);
+    } else if (handedCost > 0) {
+      routineDirector->EndLoan();
+    }
   } else {
     moved |= HandOver(currentAgenda, handedCost);
     if (handedCost > urgentBudget) {
@@ -69,6 +76,7 @@ bool Schedule::HandOver(Agenda* agenda, std::uint32_t& handedCost) {
   while (agenda->actors.Count() > 0 && !urgentDirector->IsFull()) {
     Actor* actor = agenda->TakeFirst();
     handedCost += actor->ExecutionCost();
+    landing.Count(actor);
     urgentDirector->AddToCast(actor);
     moved = true;
   }

@@ -46,6 +46,8 @@ int Storyboard::DependInit() {
   Engage(urgentTask, routineTask, static_cast<unsigned>(taskParams[T_URGENT].period),
          static_cast<unsigned>(taskParams[T_ROUTINE].period), rate, bsp::syncIsSmpteDropFrame() != 0);
   urgentTask->SetCapacityLimits(UrgentBudget(), 0);
+  // Urgent actors handed over at once run as they come, to be on the bus by the next frame start.
+  urgentTask->SetPrompt(true);
   routineTask->SetCapacityLimits(RoutineBudget(), RoutineLendable());
   return 0;
 }

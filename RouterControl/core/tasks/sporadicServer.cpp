@@ -35,14 +35,26 @@ int SporadicServer::TaskMainLoop() {
   if (gate == nullptr) {
     return -1;
   }
+  bool hasRun = false;
   for (;;) {
     rtos::semGive(gate);
-    rtos::semTake(replenishSem, rtos::WAIT_FOREVER);
+    // A prompt server that has run in this period waits for the next event only; the
+    // replenishment, when it has come meanwhile, starts a new period at that event.
+    bool newPeriod = true;
+    if (!prompt || !hasRun) {
+      rtos::semTake(replenishSem, rtos::WAIT_FOREVER);
+    }
     waiting = true;
     WaitForEvent();
+    if (prompt && hasRun) {
+      newPeriod = rtos::semTake(replenishSem, rtos::NO_WAIT) == rtos::OK;
+    }
     const bsp::TimestampTag start = BeginRun(gate);
     waiting = false;
-    SetPeriodExecutionParameters();
+    hasRun = true;
+    if (newPeriod) {
+      SetPeriodExecutionParameters();
+    }
     const int pending = NumberOfEventsPending();
     for (int served = 0; served < pending; ++served) {
       if (SingleEventWork() == -1) {

@@ -23,6 +23,10 @@ class SporadicServer : public RealtimeTask {
   virtual int EventsCarriedForward(int count) = 0;
 
   void SetCapacityLimits(std::uint32_t capacityLimitUs, std::uint32_t loanLimitUs);
+  // A prompt server, once it has run in a period, serves each later event of the period as it
+  // comes instead of at the next replenishment; what keeps its work within the capacity is then
+  // the work handed to it (the storyboard's budget per frame).
+  void SetPrompt(bool value) { prompt = value; }
   std::uint32_t BorrowExecutionCapacity(std::uint32_t amountUs);  // returns what was granted
   void ExpireCapacityLoan() { pendingLoan = 0; }
   void SetPeriodExecutionParameters();
@@ -50,6 +54,7 @@ class SporadicServer : public RealtimeTask {
   std::uint32_t maxExecute = 0;
   std::uint32_t maxComplete = 0;
   std::uint16_t waitCondition = 0;
+  bool prompt = false;
 
  private:
   int LoanPriority() const;

@@ -55,8 +55,9 @@ TEST_F(StoryboardTasks, DirectorsRunTheActorsInTheirFrames) {
   }
   ASSERT_EQ(log.ran.size(), 3u);
   EXPECT_EQ(log.deleted, 3);
-  // The urgent actor runs after the tick of the frame before the one it takes effect in.
-  EXPECT_EQ(log.ran[1], Later(filed, 1)) << "urgent";
+  // The urgent actor, with nothing ahead of it, runs at once: it takes effect at the next frame
+  // start. The deferred one runs after the tick of the frame before its own.
+  EXPECT_EQ(log.ran[1], filed) << "urgent";
   EXPECT_EQ(log.ran[2], Later(filed, 5)) << "deferred";
   EXPECT_EQ(storyboard->UrgentDirector()->ActorsRun(Actor::URGENT), 1u);
   EXPECT_EQ(storyboard->UrgentDirector()->ActorsRun(Actor::DEFERRED), 1u);
@@ -105,14 +106,15 @@ class StoryboardStart : public bsp::test::BoardFixture, public ::testing::WithPa
 };
 
 // The agenda being filled when the storyboard starts is for two frames on; the first frame
-// sync is one frame on, so its tick finds that agenda one frame ahead, not due: the urgent
-// actor filed at the start runs at that tick, and a deferred actor filed for two frames after
-// that agenda runs at the tick of the frame before its own, not a frame earlier.
+// sync is one frame on, so its tick finds that agenda one frame ahead, not due: a deferred
+// actor filed for two frames after that agenda runs at the tick of the frame before its own,
+// not a frame earlier. The urgent actor filed at the start runs at once, before that sync.
 TEST_P(StoryboardStart, TheFirstFrameSyncIsOneFrameAfterTheStart) {
   Storyboard* storyboard = Storyboard::Current();
   ASSERT_NE(storyboard, nullptr);
   ASSERT_EQ(hw().FieldCount(), 0u) << "the storyboard starts before the first field";
   const VideoFrameTime agenda = storyboard->CurrentFrame();
+  const VideoFrameTime filed = videoTimeNow();
   ASSERT_EQ(storyboard->AddToSchedule(new test::TakeActor(log, Actor::URGENT)), 0u);
   auto* deferred = new test::TakeActor(log, Actor::DEFERRED);
   deferred->SetDeferredTime(storyboard->Later(agenda, 2));
@@ -124,7 +126,7 @@ TEST_P(StoryboardStart, TheFirstFrameSyncIsOneFrameAfterTheStart) {
                                                  << ", agenda at the start " << agenda.seconds << ":" << agenda.frame;
   Fields(5);
   ASSERT_EQ(log.ran.size(), 2u);
-  EXPECT_EQ(log.ran[0], first) << "urgent";
+  EXPECT_EQ(log.ran[0], filed) << "urgent";
   EXPECT_EQ(log.ran[1], storyboard->Later(first, 2)) << "deferred";
 }
 

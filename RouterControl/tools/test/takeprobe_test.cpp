@@ -72,14 +72,13 @@ class TakeProbe : public ::testing::Test {
 };
 
 // The demonstration: input 5 to output 2 of level 0 (level 1 follows) is in the matrix in the
-// frame after the message, answered E_OK in the next, carried by the status table with the
+// frame after the message and answered E_OK in that frame (printed before the frame's
+// switches), carried by the status table with the
 // probe's panel, and every list is home.
 TEST_F(TakeProbe, ATakeReachesTheMatrixTheStatusTableAndItsRequester) {
   auto [out, code] = Probe("take 0 5 2\nend\nframes 6\nlogicalStatusShow 0,0,4,0\nswitchListStoreShow 0\n");
   EXPECT_EQ(code, 0) << out;
-  EXPECT_TRUE(out.find("frame 2: list answered") != std::string::npos ||
-              out.find("frame 3: list answered") != std::string::npos)
-      << out;
+  EXPECT_NE(out.find("frame 1: list answered"), std::string::npos) << out;
   EXPECT_EQ(Masked(out), Slurp(fs::path(SOURCE_ROOT) / "RouterControl/tools/test/takeprobe_take.golden"));
 }
 

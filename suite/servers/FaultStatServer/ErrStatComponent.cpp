@@ -18,6 +18,14 @@ ErrStatServer& ErrStatServer::Get() {
   return *server;
 }
 
+void ErrStatServer::SendReports() {
+  if (!reports)
+    return;
+  auto gathered = std::move(reports);
+  if (gathered->size() > 0)
+    list->notifyEach(*gathered);
+}
+
 ErrStatComponent::ErrStatComponent() : id_(ErrStatServer::Get().nextComponentId++) {}
 
 HRESULT ErrStatComponent::Initialize() {
@@ -76,10 +84,33 @@ kj::Promise<void> ErrStatComponent::unadvise(UnadviseContext context) {
   return kj::READY_NOW;
 }
 
+namespace {
+
+const Notification<IErrNotify, ErrStatServer::ReportParams>& OnErrorStatus() {
+  static const Notification<IErrNotify, ErrStatServer::ReportParams> n("onErrorStatus");
+  return n;
+}
+
+}  // namespace
+
 void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
   auto& s = ErrStatServer::Get();
-  if (!s.net)
+  if (!s.net) {
+    s.reports.reset();
     return;
+  }
+  // Whatever this datagram holds, the reports gathered go out with the last datagram read with
+  // it: each subscriber is sent the batch's reports at once, as one frame where its lane takes
+  // runs of calls, and the reports' parameters are built once for all of them.
+  const std::size_t behind = suite::common::LoopTarget::Behind();
+  struct SendWithTheLast {
+    ErrStatServer& s;
+    bool last;
+    ~SendWithTheLast() {
+      if (last)
+        s.SendReports();
+    }
+  } sendWithTheLast{s, behind == 0};
   if (filterId != s.net.filterId) {
     suite::common::ReportFailure("Got a notify with the wrong ID in ErrStatComponent::OnErrStat");
     return;
@@ -96,13 +127,17 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
     return;
   }
   const auto time = packet->GetTime();
-  // Read where the datagram holds it: the packet outlives the notification's building.
+  // Read where the datagram holds it: the report is built (copied) before the packet goes.
   const capnp::Data::Reader message(status->message.data(), status->message.size());
-  // The report is the same for every subscriber but its cookie: built once for all of them.
-  using Params = IErrNotify::OnErrorStatusParams;
-  static const Notification<IErrNotify, Params> kOnErrorStatus("onErrorStatus");
-  Notifications<IErrNotify, Params> report(kOnErrorStatus, 1);
-  report.add(
+  // Room for this one and those behind it, made with the first of them.
+  if (s.reports && s.reports->size() == s.reportsRoom)
+    s.SendReports();
+  if (!s.reports) {
+    s.reportsRoom = behind + 1;
+    s.reports = std::make_unique<ErrStatServer::Reports>(OnErrorStatus(), s.reportsRoom);
+  }
+  using Params = ErrStatServer::ReportParams;
+  s.reports->add(
       [&](Params::Builder params) {
         params.setBoardNumber(status->boardNumber);
         params.setErrorMask(status->errorMask);
@@ -111,7 +146,6 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
         params.setTimeOfReceipt(time);
       },
       message);
-  s.list->notify(report, 0);
 }
 
 }  // namespace suite::faultstat

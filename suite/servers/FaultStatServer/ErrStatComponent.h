@@ -21,6 +21,14 @@ struct ErrStatServer {
   std::uint32_t nextComponentId = 0;
   std::uint64_t malformed = 0;  // datagrams dropped as malformed
   std::unique_ptr<platform::com::NotificationList<suite::schema::IErrNotify>> list;
+  // The reports of the datagrams read together, built as each is taken and sent to the
+  // subscribers with the last of them.
+  using ReportParams = suite::schema::IErrNotify::OnErrorStatusParams;
+  using Reports = platform::com::Notifications<suite::schema::IErrNotify, ReportParams>;
+  std::unique_ptr<Reports> reports;
+  std::size_t reportsRoom = 0;  // how many `reports` was made for
+  // Sends the reports gathered to every subscriber.
+  void SendReports();
 
   static ErrStatServer& Get();
 };
@@ -36,7 +44,8 @@ class ErrStatComponent final : public suite::common::CvComponent<suite::schema::
   kj::Promise<void> advise(AdviseContext context) override;
   kj::Promise<void> unadvise(UnadviseContext context) override;
 
-  // Handles the filter's notification: takes one datagram and calls every subscriber.
+  // Handles the filter's notification: takes one datagram and adds its report to those of the
+  // datagrams read with it; with the last of them, calls every subscriber.
   static void OnErrStat(std::intptr_t filterId);
 
  private:

@@ -83,7 +83,7 @@ TEST_F(ScheduleTest, UrgentActorRunsTwoFramesAfterItWasFiled) {
   EXPECT_EQ(Add(Make(Actor::URGENT)), 0u);
   EXPECT_EQ(schedule->CurrentFrame(), In(2));
   Tick();
-  ASSERT_EQ(urgent->Pending(), 1) << "handed over at the tick one frame before it takes effect";
+  ASSERT_EQ(urgent->Pending(), 1) << "handed over at once, run here";
   RunAll(*urgent);
   ASSERT_EQ(log.ran.size(), 1u);
   EXPECT_EQ(AddFrames(log.ran[0], 1, kRate, false), AddFrames(filed, 2, kRate, false));
@@ -473,5 +473,71 @@ TEST_F(ScheduleOnBoard, TakesFiledAfterAMovedOneStayBehindIt) {
   }
   SetUp();
 }
+// On the bus as the router driver sets it up (takes on field 1 only), with the tick at every
+// frame start: an urgent take filed in either field of a frame switches at the next frame start,
+// and a timed one at the start of its own frame, not a field before it.
+TEST_F(ScheduleOnBoard, TakesSwitchAtTheFrameStartAfterTheyAreLoaded) {
+  struct Case {
+    const char* what;
+    int fieldsIn;                 // fields of the frame passed before the take is filed
+    std::uint32_t deferred;       // frames on for a timed take; 0: urgent
+    std::uint64_t framesOn;       // the frame it switches in, counted from the filing frame
+  };
+  const Case cases[] = {
+      {"urgent, first field", 0, 0, 1},
+      {"urgent, second field", 1, 0, 1},
+      {"timed, first field", 0, 4, 4},
+      {"timed, second field", 1, 4, 4},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    bsp::xptInit(nullptr, bsp::POS_STATUS, 0, 1);
+    // A field, and at a frame start (the board's first field of a frame makes the field count
+    // odd) the status read back and the tick; then the urgent director runs what it holds.
+    auto field = [&] {
+      Fields(1);
+      if (hw().FieldCount() % 2 == 1) {
+        std::vector<bsp::XptTakeElement> status(4 * bsp::kXptBankMaxTakes + 1);
+        int count = 0;
+        std::uint16_t first = 0, last = 0;
+        while (bsp::xptStatus(status.data(), &count, &first, &last) == 0 && count > 0) {
+        }
+        schedule->FrameTick();
+      }
+      while (urgent.Pending() > 0) {
+        urgent.SingleEventWork();
+      }
+    };
+    field();
+    while (hw().FieldCount() % 2 == 0) {
+      field();
+    }
+    const std::uint64_t filedIn = hw().FrameCount();
+    for (int f = 0; f < c.fieldsIn; ++f) {
+      field();
+    }
+    auto* actor = new test::XptTakeActor(1, 12, 5);
+    if (c.deferred != 0) {
+      actor->SetQoS(Actor::DEFERRED);
+      actor->SetDeferredTime(schedule->Later(videoTimeNow(), c.deferred));
+    }
+    EXPECT_EQ(schedule->AddToSchedule(actor) & Schedule::ACTOR_REJECTED, 0u) << c.what;
+    while (urgent.Pending() > 0) {
+      urgent.SingleEventWork();
+    }
+    for (std::uint32_t f = 0; f < 2 * (c.deferred + 3); ++f) {
+      field();
+    }
+    std::vector<std::uint64_t> frames;
+    for (const auto& s : hw().Matrix().Switches()) {
+      if (s.output == 12 && s.input == 5)
+        frames.push_back(s.frame - filedIn);
+    }
+    EXPECT_EQ(frames, std::vector<std::uint64_t>{c.framesOn}) << c.what;
+    TearDown();
+  }
+  SetUp();
+}
+
 }  // namespace
 }  // namespace rc::test

@@ -73,6 +73,26 @@ struct Server : SporadicServer {
   void Waiting(bool value) { SetWaiting(value); }
 };
 
+// Serves the events given to it, noting the auxiliary clock's period of each.
+struct EventServer : SporadicServer {
+  EventServer(const TaskParameters& params, bool prompt) : SporadicServer(params, 0) {
+    SetPrompt(prompt);
+    Release();
+  }
+  int DependInit() override { return 0; }
+  int WaitForEvent() override { return rtos::semTake(event, rtos::WAIT_FOREVER), 0; }
+  int NumberOfEventsPending() override { return pending.exchange(0); }
+  int SingleEventWork() override { return served.push_back(rtos::sysAuxClkPeriods()), 0; }
+  int EventsCarriedForward(int) override { return 0; }
+  void Give() {
+    ++pending;
+    rtos::semGive(event);
+  }
+  rtos::SEM_ID event = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  std::atomic<int> pending{0};
+  std::vector<std::uint64_t> served;
+};
+
 class RealtimeTaskTest : public bsp::test::BoardFixture {
  protected:
   void TearDown() override {
@@ -137,6 +157,32 @@ TEST_F(RealtimeTaskTest, ACountdownEndsAtItsPeriodWhileThePeriodsBeforeItPassQui
   Advance(std::chrono::milliseconds(100));  // to period 284
   EXPECT_EQ(task->periods.back(), start + 265) << "5 from 256, 4 more";
   EXPECT_EQ(task->CurrentCountdown(), 51u - (284u - 265u));
+}
+
+// A server activated once per replenishment period (48 ms, 12 periods of the auxiliary clock)
+// serves an event that comes 8 ms after its run at the next replenishment; a prompt one serves
+// it as it comes.
+TEST_F(RealtimeTaskTest, APromptSporadicServerServesEachEventOfItsPeriodAsItComes) {
+  static const RealtimeTask::TaskParameters params{"tEvents", 0, 0, 0, 48, 0};
+  struct Case {
+    bool prompt;
+    std::uint64_t first, last;  // the periods between the two events' service: at least, at most
+  };
+  for (const Case c : {Case{false, 11, 13}, Case{true, 1, 3}}) {
+    auto* server = new EventServer(params, c.prompt);
+    rtos::VirtualClock::settle();
+    server->Give();
+    rtos::VirtualClock::settle();
+    ASSERT_EQ(server->served.size(), 1u) << c.prompt;
+    Advance(std::chrono::milliseconds(8));
+    server->Give();
+    rtos::VirtualClock::settle();
+    Advance(std::chrono::milliseconds(60));
+    ASSERT_EQ(server->served.size(), 2u) << c.prompt;
+    EXPECT_GE(server->served[1] - server->served[0], c.first) << c.prompt;
+    EXPECT_LE(server->served[1] - server->served[0], c.last) << c.prompt;
+    RealtimeTask::RemoveFromScheduler(server);
+  }
 }
 
 }  // namespace

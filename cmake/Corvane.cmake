@@ -274,6 +274,11 @@ function(cv_tests name)
   if(NOT T_LABEL)
     message(FATAL_ERROR "cv_tests(${name}): every test needs a LABEL naming its area")
   endif()
+  # Qt is not built with the race detector, so a window test under it reports the accesses of
+  # Qt's own threads: the window tests (areas ui-*) are left out of a thread sanitizer build.
+  if(CORVANE_SANITIZE_THREAD AND T_LABEL MATCHES "^ui-")
+    return()
+  endif()
   cv_batches(${name} ${CORVANE_TEST_BATCH} sources ${T_SOURCES})
   add_executable(${name} ${sources})
   cv_test_optimization(${name})

@@ -15,32 +15,24 @@
 //                     the switches offered (1: the board switches what it is offered as it comes)
 // The board's console goes to a log file meanwhile.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "bench/consoleToLog.h"
+#include "bench/board/virtualBoard.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/app/boardMain.h"
-#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "bench/smoke.h"
-#include "formats/setbuilder/setDescription.h"
-#include "formats/setbuilder/setWriter.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kFrames = 20;
 constexpr int kLists = 12;
@@ -66,7 +58,6 @@ std::string SustainedSet() {
   return text;
 }
 
-using bench::ConsoleToLog;
 
 // What one run of the 20 frames showed.
 struct Outcome {
@@ -131,26 +122,7 @@ Outcome Read(const std::vector<bsp::CrosspointMatrix::Switch>& switches, const s
 }
 
 void SustainedTakes(benchmark::State& state) {
-  const fs::path root = fs::temp_directory_path() / ("bench_sustained_takes_" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "b" / "ata0");
-  fs::create_directories(root / "b" / "ata1");
-  std::string error;
-  const auto set = rc::setbuilder::SetDescription::Parse(SustainedSet(), &error);
-  if (!set) {
-    state.SkipWithError(("the set is not read: " + error).c_str());
-    return;
-  }
-  const auto bytes = rc::setbuilder::SetWriter::Write(*set);
-  std::ofstream(root / "b" / "ata0" / "CONFIG.DAT", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  auto options =
-      rtos::CommandLine::parse({"--board", (root / "b").string(), "--virtual-time", "--exit-on-eof"}, &error);
-  // Ports the system picks: other boards may run on this machine.
-  rc::npLanPort = 0;
-  rc::esLanPort = 0;
-  rc::legacySendPort = 0;
-  rc::esLanClientPort = 0;
+  bench::VirtualBoardFolder folder("bench_sustained_takes", SustainedSet());
   Outcome worst;
   bool ran = false;
   rc::BoardProgram board;
@@ -203,13 +175,8 @@ void SustainedTakes(benchmark::State& state) {
       for (int frame = 0; frame < 10; ++frame) nextFrame();
     }
   };
-  int code = 0;
-  if (options) {
-    ConsoleToLog console(root / "console.log");
-    code = rc::runBoard(*options, board);
-  }
-  if (!options || code != 0 || !ran) {
-    state.SkipWithError("the board did not run the takes (see its console log)");
+  if (folder.Run(board) != 0 || !ran) {
+    folder.Fail(state);
     return;
   }
   state.counters["maxWaitFrames"] = worst.maxWait;
@@ -219,7 +186,6 @@ void SustainedTakes(benchmark::State& state) {
   state.counters["outOfOrder"] = worst.outOfOrder;
   state.counters["unswitched"] = worst.unswitched;
   state.counters["keptUp"] = worst.keptUp;
-  fs::remove_all(root);
 }
 BENCHMARK(SustainedTakes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Iterations(3));
 

@@ -9,32 +9,25 @@
 //                  least a take offered then can wait
 // The board's console goes to a log file meanwhile.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "bench/consoleToLog.h"
+#include "bench/board/virtualBoard.h"
 #include "bench/smoke.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/app/boardMain.h"
-#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
-#include "formats/setbuilder/setDescription.h"
-#include "formats/setbuilder/setWriter.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kPhases = 240;
 
@@ -61,25 +54,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void TakePhases(benchmark::State& state) {
-  const fs::path root = fs::temp_directory_path() / ("bench_take_phases_" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "b" / "ata0");
-  fs::create_directories(root / "b" / "ata1");
-  std::string error;
-  const auto set = rc::setbuilder::SetDescription::Parse(PhaseSet(), &error);
-  if (!set) {
-    state.SkipWithError(("the set is not read: " + error).c_str());
-    return;
-  }
-  const auto bytes = rc::setbuilder::SetWriter::Write(*set);
-  std::ofstream(root / "b" / "ata0" / "CONFIG.DAT", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  auto options =
-      rtos::CommandLine::parse({"--board", (root / "b").string(), "--virtual-time", "--exit-on-eof"}, &error);
-  rc::npLanPort = 0;
-  rc::esLanPort = 0;
-  rc::legacySendPort = 0;
-  rc::esLanClientPort = 0;
+  bench::VirtualBoardFolder folder("bench_take_phases", PhaseSet());
   std::vector<double> waits, plain;
   int atFrameStart = 0;
   bool ran = false;
@@ -129,13 +104,8 @@ void TakePhases(benchmark::State& state) {
       ran = true;
     }
   };
-  int code = 0;
-  if (options) {
-    bench::ConsoleToLog console(root / "console.log");
-    code = rc::runBoard(*options, board);
-  }
-  if (!options || code != 0 || !ran || waits.empty()) {
-    state.SkipWithError("the board did not run the takes (see its console log)");
+  if (folder.Run(board) != 0 || !ran || waits.empty()) {
+    folder.Fail(state);
     return;
   }
   const double over = static_cast<double>(std::count_if(waits.begin(), waits.end(), [](double w) { return w > 1.0; }));
@@ -146,7 +116,6 @@ void TakePhases(benchmark::State& state) {
   state.counters["atFrameStart"] = atFrameStart / static_cast<double>(waits.size());
   state.counters["plainP99Frames"] = Percentile(plain, 0.99);
   state.counters["unswitched"] = static_cast<double>(plain.size() - waits.size());
-  fs::remove_all(root);
 }
 BENCHMARK(TakePhases)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Iterations(1));
 

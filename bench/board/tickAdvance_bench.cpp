@@ -53,6 +53,7 @@
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
+#include "bench/board/virtualBoard.h"
 #include "bench/consoleToLog.h"
 #include "bench/cpuTime.h"
 #include "bench/smoke.h"
@@ -364,26 +365,7 @@ std::string ThreeHundredOutputSet() {
 using bench::ConsoleToLog;
 
 void TickAdvanceTaking300TakesAFrame(benchmark::State& state) {
-  const fs::path root = fs::temp_directory_path() / ("bench_tickadvance_takes_" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "b" / "ata0");
-  fs::create_directories(root / "b" / "ata1");
-  std::string error;
-  const auto set = rc::setbuilder::SetDescription::Parse(ThreeHundredOutputSet(), &error);
-  if (!set) {
-    state.SkipWithError(("the set is not read: " + error).c_str());
-    return;
-  }
-  const auto bytes = rc::setbuilder::SetWriter::Write(*set);
-  std::ofstream(root / "b" / "ata0" / "CONFIG.DAT", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  auto options =
-      rtos::CommandLine::parse({"--board", (root / "b").string(), "--virtual-time", "--exit-on-eof"}, &error);
-  // Ports the system picks: other boards may run on this machine.
-  rc::npLanPort = 0;
-  rc::esLanPort = 0;
-  rc::legacySendPort = 0;
-  rc::esLanClientPort = 0;
+  bench::VirtualBoardFolder folder("bench_tickadvance_takes", ThreeHundredOutputSet());
   std::uint64_t ticks = 0;
   std::uint64_t switched = 0;
   rc::BoardProgram board;
@@ -410,19 +392,13 @@ void TickAdvanceTaking300TakesAFrame(benchmark::State& state) {
     ticks = rtos::tick64Get() - firstTick;
     switched = matrix.Executed() - firstSwitch;
   };
-  int code = 0;
-  if (options) {
-    ConsoleToLog console(root / "console.log");
-    code = rc::runBoard(*options, board);
-  }
-  if (!options || code != 0 || switched == 0) {
-    state.SkipWithError("the board did not run the takes (see its console log)");
+  if (folder.Run(board) != 0 || switched == 0) {
+    folder.Fail(state);
     return;
   }
   state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
   state.counters["switched_per_frame"] =
       static_cast<double>(switched) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-  fs::remove_all(root);
 }
 BENCHMARK(TickAdvanceTaking300TakesAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 

@@ -378,12 +378,21 @@ class ScheduleOnBoard : public bsp::test::BoardFixture {
   // then the storyboard's tick, and the urgent director runs what it was handed.
   void Frame() {
     Fields(2);
+    StatusAndTick();
+    RunUrgent();
+  }
+
+  // The status of the banks executed read back (which frees them), then the storyboard's tick.
+  void StatusAndTick() {
     std::vector<bsp::XptTakeElement> status(4 * bsp::kXptBankMaxTakes + 1);
     int count = 0;
     std::uint16_t first = 0, last = 0;
     while (bsp::xptStatus(status.data(), &count, &first, &last) == 0 && count > 0) {
     }
     schedule->FrameTick();
+  }
+
+  void RunUrgent() {
     while (urgent.Pending() > 0) {
       urgent.SingleEventWork();
     }
@@ -496,17 +505,9 @@ TEST_F(ScheduleOnBoard, TakesSwitchAtTheFrameStartAfterTheyAreLoaded) {
     // odd) the status read back and the tick; then the urgent director runs what it holds.
     auto field = [&] {
       Fields(1);
-      if (hw().FieldCount() % 2 == 1) {
-        std::vector<bsp::XptTakeElement> status(4 * bsp::kXptBankMaxTakes + 1);
-        int count = 0;
-        std::uint16_t first = 0, last = 0;
-        while (bsp::xptStatus(status.data(), &count, &first, &last) == 0 && count > 0) {
-        }
-        schedule->FrameTick();
-      }
-      while (urgent.Pending() > 0) {
-        urgent.SingleEventWork();
-      }
+      if (hw().FieldCount() % 2 == 1)
+        StatusAndTick();
+      RunUrgent();
     };
     field();
     while (hw().FieldCount() % 2 == 0) {

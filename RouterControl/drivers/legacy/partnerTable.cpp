@@ -60,8 +60,9 @@ void PartnerTable::Observe(bool active, LogicalStatus* status) {
         RCData own;
         own.SetLevel(record.GetLevel());
         own.SetOutput(record.GetOutput());
-        if (status->GetLogicalOutputStatus(own, false) == 0 && (own.GetStatus() & 0x0FFF) == (record.GetStatus() & 0x0FFF) &&
-            own.GetInput() == record.GetInput() && own.GetResponseCpid() == record.GetResponseCpid())
+        if (status->GetLogicalOutputStatus(own, false) == 0 &&
+            (own.GetStatus() & 0x0FFF) == (record.GetStatus() & 0x0FFF) && own.GetInput() == record.GetInput() &&
+            own.GetResponseCpid() == record.GetResponseCpid())
           continue;
         status->SetLogicalOutputStatus(record);
         ++changed;

@@ -1117,3 +1117,65 @@ INSTANTIATE_TEST_SUITE_P(Frame, DoubleFaultsAfterAnswer, ::testing::ValuesIn(All
                            PrintTo(info.param, &name);
                            return name.str();
                          });
+
+// A take answered while the partner is half up: started, receiving the active board's table,
+// not yet in step. The active board dies `ticks` after the answer; the partner is handed the
+// frame before it has the whole table and runs on the table it saved, but for the records of
+// the active board's that came (its takes meanwhile among them), which it takes as it takes
+// the frame: the answered take is held, on the crosspoint and in the new active board's table,
+// and no output is switched back. Where the new active board is asked for a take of that output
+// at once (before its background's next period), its own later take stands.
+struct HalfUp {
+  int ticks;
+  bool takesAtOnce;
+};
+void PrintTo(const HalfUp& c, std::ostream* out) {
+  *out << "KilledAfter" << c.ticks << (c.takesAtOnce ? "ThenTakenAtOnce" : "");
+}
+
+class HalfUpPartner : public Steps, public ::testing::WithParamInterface<HalfUp> {};
+
+TEST_P(HalfUpPartner, HoldsATakeAnsweredWhileItReceivesTheTable) {
+  const HalfUp c = GetParam();
+  Start(0);
+  Advance(600);
+  ASSERT_EQ(AwaitActive(), 0);
+  Start(1);
+  bool receiving = false;
+  for (int round = 0; round < test::kMaxRounds && !receiving; ++round) {
+    Advance(1);
+    receiving = Receiving(1);
+  }
+  ASSERT_TRUE(receiving) << "b never began to receive a's table";
+  EsTake(0, 6, 4);  // OUT4 <- IN6
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(Receiving(1)) << "b had a's table whole before the take was answered";
+  if (c.ticks > 0)
+    Advance(c.ticks);
+  else
+    KilledInTheTickOfTheAnswer({{4, kNothing}});
+  Failover(0);
+  if (HasFatalFailure())
+    return;
+  if (c.takesAtOnce)
+    Take(1, 3, 4);  // OUT4 <- IN3, over it
+  // The new active board's refresh round over the outputs: a take it holds from its partner's
+  // records, which the partner died before switching, it drives itself.
+  Advance(300);
+  Verify();
+}
+
+std::vector<HalfUp> AllHalfUps() {
+  std::vector<HalfUp> all;
+  for (const bool takes : {false, true})
+    for (const int ticks : {0, 1, 3, 40}) all.push_back({ticks, takes});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::ValuesIn(AllHalfUps()),
+                         [](const ::testing::TestParamInfo<HalfUp>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });

@@ -109,6 +109,8 @@ class StandbyTakes : public ::testing::Test {
       std::ofstream(dirs_[i] / "settings")
           << "mac = 02:00:00:00:00:0" << board << "\nlegacy-interface = lo\nlegacy-address = 127.0.0." << board
           << "\nlegacy-port = " << link_ << "\nes-lan-port = " << es_[i] << "\ntnp-port = " << tnp_[i] << "\n";
+      if (twg_)
+        std::ofstream(dirs_[i] / "settings", std::ios::app) << "tnp-server = off\n";
       sockets_[i] = root_ / (std::string(1, static_cast<char>('a' + i)) + ".sock");
     }
     panel_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -122,6 +124,14 @@ class StandbyTakes : public ::testing::Test {
     Start(1);
     Advance(600);
     for (int round = 0; round < 10; ++round) Advance(60);  // hallos, the start-up sweeps
+    if (twg_) {
+      // The TWG server serves the TNP panels on the TNP port.
+      for (int i = 0; i < 2; ++i) {
+        const std::string started = Shell(i, "twgLanTaskStart");
+        ASSERT_NE(started.find("value = 0 "), std::string::npos) << started;
+      }
+      Advance(30);
+    }
     ASSERT_NE(Shell(0, "frontPanelShow").find(", ACTIVE"), std::string::npos) << Shell(0, "frontPanelShow");
     ASSERT_EQ(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << Shell(1, "frontPanelShow");
   }
@@ -342,6 +352,48 @@ class StandbyTakes : public ::testing::Test {
     EXPECT_TRUE(std::regex_search(l0, carries)) << "the active board switched L0:\n" << l0;
   }
 
+  // A request to the standby by one protocol, and what the standby answers it.
+  struct Ask {
+    const char* name;
+    std::function<void()> ask;
+  };
+  // The active board locks OUT5 and protects OUT6 for DESK3, and the standby follows both into
+  // its table. Then each of `asks` is put to the standby: neither board's locks and protects
+  // change, no crosspoint moves, and the standby switches nothing and sends no peer switch.
+  void ExpectTheStandbyChangesNoLock(const std::vector<Ask>& asks) {
+    // The standby follows a lock or protect of an output that carries a take (the status it
+    // hears of an output without one says nothing): IN7 goes to OUT5 and IN8 to OUT6 first.
+    const std::regex taken(R"(\n +5 +7 .*\n +6 +8 )");
+    SendEs(0, kTake5);
+    SendEs(0, kTake6);
+    for (int round = 0; round < test::kMaxRounds && !std::regex_search(Shell(1, "statusShow 0,5,2"), taken); ++round)
+      Advance(1);
+    ASSERT_TRUE(std::regex_search(Shell(1, "statusShow 0,5,2"), taken)) << "the standby follows the takes";
+    SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05});
+    SendEs(0, {0x7B, 0x00, 0x00, 0x00, 0x07, 0x00, 0x06});
+    const std::string held = "out 5 locked by 3\nout 6 protected by 3\n";
+    for (int round = 0; round < test::kMaxRounds && Locks(1) != held; ++round) Advance(1);
+    ASSERT_EQ(Locks(0), held) << "the active board's locks";
+    ASSERT_EQ(Locks(1), held) << "the standby follows the active board's locks";
+    const Seen before = Now();
+    const std::string crosspoints = Crosspoints();
+    for (const Ask& a : asks) {
+      SCOPED_TRACE(a.name);
+      a.ask();
+      if (HasFatalFailure())
+        return;
+      Advance(60);
+      EXPECT_EQ(Locks(0), held) << "the active board's locks changed";
+      EXPECT_EQ(Locks(1), held) << "the standby's locks changed";
+      // The active board refreshes what its crosspoints carry: they are compared, not counted.
+      EXPECT_EQ(Crosspoints(), crosspoints) << "a crosspoint moved";
+      const Seen after = Now();
+      EXPECT_EQ(after.switches[1], before.switches[1]) << "the standby switched";
+      EXPECT_EQ(after.peerSwitchesByStandby, 0) << "the standby sent peer switches";
+    }
+  }
+
+  bool twg_ = false;  // the boards serve their TNP panels with the TWG server
   fs::path root_, dirs_[3], sockets_[3];
   std::uint16_t link_ = 0, es_[3] = {}, tnp_[3] = {};
   int panel_ = -1;
@@ -422,32 +474,12 @@ TEST_F(StandbyTakes, TheStandbySwitchesNothingAnywhereAndATakeThePairHearsTwiceS
   SwitchedOnceBy(before, 3, 7);
 }
 
-// The active board locks OUT5 and protects OUT6 for DESK3, and the standby follows both into its
-// table. Then the standby is asked by ES on the LAN, by an ES panel on its serial line and by TNP
-// on the LAN to lock, protect, unlock, unprotect or run a salvo: neither board's locks and
-// protects change, no crosspoint moves, and the standby acknowledges none of it.
+// The standby is asked by ES on the LAN, by an ES panel on its serial line and by TNP on the LAN
+// to lock, protect, unlock, unprotect, release everything a panel holds (a panel reset) or run a
+// salvo, while the active board holds DESK3's lock and protect: nothing changes on either board,
+// and the standby acknowledges none of it.
 TEST_F(StandbyTakes, TheStandbyChangesNoLockNorProtectAndAcknowledgesNone) {
-  // The standby follows a lock or protect of an output that carries a take (the status it
-  // hears of an output without one says nothing): IN7 goes to OUT5 and IN8 to OUT6 first.
-  const std::regex taken(R"(\n +5 +7 .*\n +6 +8 )");
-  SendEs(0, kTake5);
-  SendEs(0, kTake6);
-  for (int round = 0; round < test::kMaxRounds && !std::regex_search(Shell(1, "statusShow 0,5,2"), taken); ++round)
-    Advance(1);
-  ASSERT_TRUE(std::regex_search(Shell(1, "statusShow 0,5,2"), taken)) << "the standby follows the takes";
-  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05});
-  SendEs(0, {0x7B, 0x00, 0x00, 0x00, 0x07, 0x00, 0x06});
-  const std::string held = "out 5 locked by 3\nout 6 protected by 3\n";
-  for (int round = 0; round < test::kMaxRounds && Locks(1) != held; ++round) Advance(1);
-  ASSERT_EQ(Locks(0), held) << "the active board's locks";
-  ASSERT_EQ(Locks(1), held) << "the standby follows the active board's locks";
-  const Seen before = Now();
-  const std::string crosspoints = Crosspoints();
-  struct Ask {
-    const char* name;
-    std::function<void()> ask;
-  };
-  const Ask asks[] = {
+  ExpectTheStandbyChangesNoLock({
       {"an ES lock of OUT3 on the LAN",
        [&] {
          ExpectEsQueryAnsweredAlone(1, {0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03});
@@ -464,6 +496,8 @@ TEST_F(StandbyTakes, TheStandbyChangesNoLockNorProtectAndAcknowledgesNone) {
        [&] {
          ExpectEsQueryAnsweredAlone(1, {0x7C, 0x00, 0x00, 0x00, 0x07, 0x00, 0x06});
        }},
+      {"an ES panel reset on the LAN, which releases the panel's lock and protect",
+       [&] { ExpectEsQueryAnsweredAlone(1, {0x21}); }},
       {"an ES salvo on the LAN",
        [&] {
          ExpectEsQueryAnsweredAlone(1, {0x62, 0x00, 0x00});
@@ -475,21 +509,23 @@ TEST_F(StandbyTakes, TheStandbyChangesNoLockNorProtectAndAcknowledgesNone) {
        }},
       {"a TNP protect of OUT3 on the LAN: the connection is closed unanswered",
        [&] { ExpectTnpClosedUnanswered(1, TnpFrame("PI\t3\t1")); }},
-  };
-  for (const Ask& a : asks) {
-    SCOPED_TRACE(a.name);
-    a.ask();
-    if (HasFatalFailure())
-      return;
-    Advance(60);
-    EXPECT_EQ(Locks(0), held) << "the active board's locks changed";
-    EXPECT_EQ(Locks(1), held) << "the standby's locks changed";
-    // The active board refreshes what its crosspoints carry: they are compared, not counted.
-    EXPECT_EQ(Crosspoints(), crosspoints) << "a crosspoint moved";
-    const Seen after = Now();
-    EXPECT_EQ(after.switches[1], before.switches[1]) << "the standby switched";
-    EXPECT_EQ(after.peerSwitchesByStandby, 0) << "the standby sent peer switches";
-  }
+  });
+}
+
+// The same pair serving its TNP panels with the TWG server: a TWG protect or unprotect sent to
+// the standby is closed unanswered and changes nothing.
+class StandbyTakesTwg : public StandbyTakes {
+ public:
+  StandbyTakesTwg() { twg_ = true; }
+};
+
+TEST_F(StandbyTakesTwg, TheStandbyChangesNoProtectAndAnswersNone) {
+  ExpectTheStandbyChangesNoLock({
+      {"a TWG protect of OUT3: the connection is closed unanswered",
+       [&] { ExpectTnpClosedUnanswered(1, TnpFrame("PR\tOUT3\t1")); }},
+      {"a TWG unprotect of OUT6: the connection is closed unanswered",
+       [&] { ExpectTnpClosedUnanswered(1, TnpFrame("UP\tOUT6\t1")); }},
+  });
 }
 
 // A take of every level (ES level 0xFF) of IN7 to OUT3 on the active board: frame F switches L0

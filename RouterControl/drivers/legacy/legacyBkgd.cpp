@@ -111,7 +111,7 @@ int LegacyBkgd::PeriodicWork() {
   ++pacing;
   const bool active = Active();
   PartnerTable& partner = PartnerTable::Instance();
-  partner.Observe(active);
+  partner.Observe(active, status);
   if (active && !wasActive) {
     // A board that takes control sends its whole table again: the partner (once standby)
     // and the status servers then hold what this board drives. A board of a pair says why it

@@ -127,6 +127,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   }
   void SendLegacyLocks(const TakeListMessage& message) override;
   void SendSentStatus(const Address* outputs, int count) override;
+  void BeforeOwnChange() override;
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.
   int SendMessage(LegacyServer::LegacyServerMessage* message);

@@ -173,7 +173,7 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
     rtos::shellPrintf("\nstatus update of %d entries from %d", header.count, source);
   const bool active = Active();
   PartnerTable& partner = PartnerTable::Instance();
-  partner.Observe(active);
+  partner.Observe(active, logicalStatus);
   bool first = true;
   for (std::uint16_t i = 0; i < header.count; ++i) {
     const StatusEntry e = StatusEntry::decode(body.data() + kHeaderSize + i * kStatusEntrySize);
@@ -245,7 +245,7 @@ void LegacyTask::AllStatusRequest(std::uint16_t source, std::uint32_t request) {
 void LegacyTask::PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source) {
   const bool active = Active();
   PartnerTable& partner = PartnerTable::Instance();
-  partner.Observe(active);
+  partner.Observe(active, logicalStatus);
   if (active || !partner.Receiving())
     return;
   // Every active board sweeps for an all-status request, those of other frames too, and names

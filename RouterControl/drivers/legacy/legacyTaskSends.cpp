@@ -122,6 +122,10 @@ void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
   });
 }
 
+void LegacyTask::BeforeOwnChange() {
+  PartnerTable::Instance().Observe(Active(), logicalStatus);
+}
+
 void LegacyTask::SendSentStatus(const Address* outputs, int count) {
   // Out at once, as peer switches go: the partner's copy of a take must not wait behind the
   // send queue's paced hallos, sweeps and answers.

@@ -39,7 +39,7 @@ void PartnerTable::Begin() {
   kept_.clear();
 }
 
-void PartnerTable::Observe(bool active) {
+void PartnerTable::Observe(bool active, LogicalStatus* status) {
   if (active && receiving_) {
     // The frame came to this board before the partner's table did: it runs on its own. Where
     // the partner was the frame's last active board, its table was the frame's, and the
@@ -49,6 +49,29 @@ void PartnerTable::Observe(bool active) {
     if (bsp::kx7000StatusFromPartner())
       logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
                {"the frame came to this board before its partner's table, and it runs on the table it saved"});
+    // Handed over at the partner's loss, the frame was the partner's up to now: what came of its
+    // table, and the takes it sent on meanwhile, is what its routers and other frames' followers
+    // carry, newer than the saved table, and those outputs take it. A frame this board asked
+    // for its own later table (or at its start, or took alone) keeps that table whole: the
+    // partner's records are the older ones there.
+    if (status != nullptr && bsp::kx7000ControlCause() == bsp::ControlCause::kPartnerLost) {
+      int changed = 0;
+      for (auto& [at, record] : kept_) {
+        RCData own;
+        own.SetLevel(record.GetLevel());
+        own.SetOutput(record.GetOutput());
+        if (status->GetLogicalOutputStatus(own, false) == 0 &&
+            (own.GetStatus() & 0x0FFF) == (record.GetStatus() & 0x0FFF) && own.GetInput() == record.GetInput() &&
+            own.GetResponseCpid() == record.GetResponseCpid())
+          continue;
+        status->SetLogicalOutputStatus(record);
+        ++changed;
+      }
+      if (changed > 0)
+        logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
+                 {"the partner's status records that came before it was lost are the frame's, and they replaced this "
+                  "board's"});
+    }
     receiving_ = false;
     requestDue_ = false;
     kept_.clear();

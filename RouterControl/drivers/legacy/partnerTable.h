@@ -11,7 +11,9 @@
 //   switching (stopping for a reboot) asks nothing and keeps its own;
 // - otherwise the kept records replace the table (when they are this board's own table, the
 //   partner followed its takes whole: the frame stays where it is).
-// A board that becomes active meanwhile runs on its own table and stops receiving.
+// A board that becomes active meanwhile runs on its own table and stops receiving; handed the
+// frame at the partner's loss, it takes the partner's records kept so far (the part of its
+// table that came, and its takes meanwhile) for the outputs they name.
 // Only a board that took the partner's table follows the active board's status of its own
 // levels from then on: before its first request, while its claim for the frame is granted and
 // once it has left the switching, the partner's records of those levels change nothing (its own
@@ -46,8 +48,9 @@ class PartnerTable {
   // True once the board holds the partner's table and follows the active board's status.
   bool Follows() const { return following_; }
   // Called with the board's redundancy state as the tasks see it: a board that became active
-  // stops receiving (its own table stands); one that lost control begins again.
-  void Observe(bool active);
+  // stops receiving (its own table stands, but for the partner's records kept so far where the
+  // frame came at the partner's loss, which `status` takes); one that lost control begins again.
+  void Observe(bool active, LogicalStatus* status = nullptr);
   // True once after Begin or when the patience ran out (for the partner's table, or for the
   // frame this board claimed): an all-status request is due.
   bool RequestDue();

@@ -10,6 +10,7 @@
 #include "RouterControl/routing/lists/routingAssert.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/switching/legacyTaskInt.h"
 
 namespace rc {
 
@@ -83,6 +84,8 @@ void SecurityActor::Action() {
     return;
   if (RCDataList* list = processor->GetSwitchList())
     list->activeGeneration = PersistentStatus::ActiveGeneration();
+  if (LegacyTaskInt* link = LegacyTaskInt::Instance())
+    link->BeforeOwnChange();
   processor->Execute();
   acted = true;
 }

@@ -569,6 +569,8 @@ int Status::ProcessAllNotify(RCDataList& list) {
 }
 
 Status::SentTakes::SentTakes(Status& status, const RCDataList& list) : generation_(list.activeGeneration) {
+  if (LegacyTaskInt* link = LegacyTaskInt::Instance())
+    link->BeforeOwnChange();
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count; ++i) {
     const RCData& record = list.rcData[i];

@@ -61,6 +61,10 @@ class LegacyTaskInt {
   // to the partner and the status servers at once, before any router has confirmed them: the
   // active board's status changes, as the list's answer sends them too.
   virtual void SendSentStatus(const Address* /*outputs*/, int /*count*/) {}
+  // Called before this board changes its own table (takes sent on, a lock or protect): a board
+  // handed the frame while it still received its partner's table settles the partner's records
+  // first, so that none of them replaces a later change of its own.
+  virtual void BeforeOwnChange() {}
 
   // The registered legacy link, or null.
   static LegacyTaskInt* Instance();

@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+# Real-time kill series on a loopback pair of board 1 of the two-router set: the active board
+# is killed (SIGKILL) d ms after its answer to a take (ES on the LAN, ES every level, TNP, ES on
+# the serial line of port 2), and what the new active board holds is counted:
+#   kept        its table carries the take on L0 and L1
+#   dropped     it carries the earlier input, and the killed board's disk never had the take
+#   drivenback  it carries the earlier input, though the killed board's disk held the take (on
+#               one level at least: its drivers had it, written before the partner's copy goes)
+# After each return of the killed board (as the standby) the active board's L0 and L1 of the
+# output are compared again: a board that claims the frame back for its own table is counted
+# (claimedback), and so is an output whose levels then differ (splitafterreturn).
+# Measured in real time: the figures depend on the machine's load; nothing here is a test.
+# usage (from the project's root, after ./run build):
+#   python3 bench/failover/kill-series.py [BUILD] [delays in ms ...]   (BUILD: default build/)
+import os, sys, time, socket, signal, subprocess, re, struct, termios, tty, select, shutil, glob, tempfile
+
+src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(src, "build")
+work = tempfile.mkdtemp(prefix="kill-series-")
+delays = [int(x) for x in sys.argv[2:]] or [0, 10, 20, 50, 100, 200, 300, 500, 700]
+ways = ["EsLan", "EsEvery", "Tnp", "EsSerial"]
+rc_bin = os.path.join(build, "RouterControl/app/routercontrol")
+
+def free_port(kind):
+    s = socket.socket(socket.AF_INET, kind)
+    s.bind(("127.0.0.1", 0))
+    p = s.getsockname()[1]
+    s.close()
+    return p
+
+frame = os.path.join(work, "F")
+subprocess.check_call([os.path.join(src, "scripts/router-frame"), frame])
+link = free_port(socket.SOCK_DGRAM)
+dirs, socks, es, tnp = [], [], [], []
+for i, name in enumerate("ab"):
+    d = os.path.join(frame, name)
+    subprocess.check_call([os.path.join(src, "scripts/two-router-board"), d, build], stdout=subprocess.DEVNULL)
+    es.append(free_port(socket.SOCK_DGRAM))
+    tnp.append(free_port(socket.SOCK_STREAM))
+    with open(os.path.join(d, "settings"), "w") as f:
+        f.write(f"legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = {link}\n"
+                f"es-lan-port = {es[i]}\ntnp-port = {tnp[i]}\n")
+    dirs.append(d)
+    socks.append(os.path.join(work, name + ".sock"))
+procs = [None, None]
+
+def end_boards():
+    for p in procs:
+        if p is not None and p.poll() is None:
+            p.send_signal(signal.SIGKILL)
+            p.wait()
+import atexit
+atexit.register(end_boards)
+
+def shell(i, line, timeout=30):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.settimeout(timeout)
+    try:
+        s.connect(socks[i])
+        s.sendall((line + "\n").encode())
+        s.shutdown(socket.SHUT_WR)
+        out = b""
+        while True:
+            c = s.recv(65536)
+            if not c:
+                break
+            out += c
+        return out.decode(errors="replace")
+    except OSError:
+        return ""
+    finally:
+        s.close()
+
+def start(i):
+    if os.path.exists(socks[i]):
+        os.remove(socks[i])
+    args = [rc_bin, "--board", dirs[i], "--shell-socket", socks[i]]
+    if i == 1:
+        args.append("--standby")
+    log = open(os.path.join(work, f"{'ab'[i]}.log"), "ab")
+    procs[i] = subprocess.Popen(args, stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+    for _ in range(600):
+        if os.path.exists(socks[i]) and shell(i, "frontPanelShow", 2):
+            return
+        time.sleep(0.05)
+    raise SystemExit(f"board {i} never served its shell")
+
+def kill(i):
+    procs[i].send_signal(signal.SIGKILL)
+    procs[i].wait()
+    procs[i] = None
+
+def active(i):
+    return ", ACTIVE" in shell(i, "frontPanelShow")
+
+def in_step(i):
+    t = shell(i, "partnerTableShow")
+    return "Partner table: idle" in t and "Tables taken whole from the partner 0" not in t
+
+def wait(cond, bound=60):
+    end = time.time() + bound
+    while time.time() < end:
+        if cond():
+            return True
+        time.sleep(0.05)
+    return False
+
+row = re.compile(r"\n +([0-9]+) +(-?[0-9]+) +([0-9]+) +([0-9]+) ([0-9A-F]{4})\|")
+def carried(i, level, output):
+    for m in row.finditer(shell(i, f"statusShow {level},{output},1")):
+        if int(m.group(1)) == output:
+            return int(m.group(2)) if int(m.group(5), 16) & 1 else None
+    return None
+
+def on_disk(i, output, inp):
+    # Entries of 13 bytes (input, virtual input, status, cpid, response, password, logical
+    # input): any level file whose entry of `output` carries a take of `inp`.
+    hits = 0
+    for f in glob.glob(os.path.join(dirs[i], "ata1", "status", "stat_idx.*")):
+        with open(f, "rb") as h:
+            h.seek(output * 13)
+            b = h.read(13)
+        if len(b) == 13:
+            phys, virt, st, cp, rsp, pw, logical = struct.unpack("<hHHHHBH", b)
+            if st & 1 and logical == inp:
+                hits += 1
+    return hits
+
+def es_datagram(level, inp, out):
+    return bytes([1, 0, 3, 0, 3, 0, 0, 0, 0, 7, 7, 0x42, 0, level, 0, inp, 0, out])
+
+def take_es(i, inp, out, level):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    s.sendto(es_datagram(level, inp, out), ("127.0.0.1", es[i]))
+    s.settimeout(5)
+    try:
+        while True:
+            d = s.recv(1500)
+            if len(d) == 11:
+                return time.time()
+    except socket.timeout:
+        return None
+    finally:
+        s.close()
+
+def tnp_frame(body):
+    f = ("N0" + body).encode()
+    return b"\x01" + f + ("%02X" % ((256 - sum(f) % 256) % 256)).encode() + b"\x04"
+
+def take_tnp(i, inp, out):
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.bind(("127.0.0.6", 0))
+    s.connect(("127.0.0.1", tnp[i]))
+    s.sendall(tnp_frame("TI\t%04d\t%04d\t0000" % (out, inp)))
+    want = tnp_frame("ER\t00\tTI\t")
+    got = b""
+    s.settimeout(5)
+    try:
+        while want not in got:
+            c = s.recv(4096)
+            if not c:
+                return None
+            got += c
+        return time.time()
+    except socket.timeout:
+        return None
+    finally:
+        s.close()
+
+def serial_frame(addr, data):
+    body = bytes([addr, len(data)]) + bytes(data)
+    return b"\x02" + body + bytes([(256 - sum(body) % 256) % 256])
+
+lines = {}
+def panel_line(i):
+    if i in lines:
+        return lines[i]
+    fd = os.open(os.path.join(dirs[i], "port2"), os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+    tty.setraw(fd)
+    ask, answer = serial_frame(4, [0x22, 0x41]), bytes([2, 5, 0x23, 1, 0x41, 0, 2, 0x94])
+    for _ in range(100):
+        os.write(fd, ask)
+        if answer in read_line(fd, answer, 0.3):
+            lines[i] = fd
+            return fd
+    raise SystemExit("the serial panel line never answered")
+
+def read_line(fd, until, bound):
+    got = b""
+    end = time.time() + bound
+    while until not in got and time.time() < end:
+        r, _, _ = select.select([fd], [], [], 0.02)
+        if r:
+            try:
+                got += os.read(fd, 256)
+            except BlockingIOError:
+                pass
+    return got
+
+def take_serial(i, inp, out):
+    fd = panel_line(i)
+    read_line(fd, b"\xff\xff", 0.05)  # what was left
+    os.write(fd, serial_frame(4, [0x01, 0x42, 0, 0, 0, inp, 0, out, 0x02]))
+    got = read_line(fd, bytes([2, 0, 0]), 5)
+    return time.time() if bytes([2, 0, 0]) in got else None
+
+def take(way, i, inp, out):
+    if way == "EsLan":
+        return take_es(i, inp, out, 0)
+    if way == "EsEvery":
+        return take_es(i, inp, out, 0xFF)
+    if way == "Tnp":
+        return take_tnp(i, inp, out)
+    return take_serial(i, inp, out)
+
+start(0)
+wait(lambda: active(0), 30)
+start(1)
+assert wait(lambda: in_step(1), 60), "b never in step"
+act = 0
+counts = {"kept": 0, "dropped": 0, "drivenback": 0, "split": 0, "unanswered": 0}
+results = []
+n = 0
+for way in ways:
+    for d in delays:
+        n += 1
+        out = 1 + n % 4
+        sby = act ^ 1
+        before = carried(act, 0, out)
+        new = out if before != out else out + 4
+        # the earlier input on both boards first
+        if before is None:
+            take_es(act, new + 4 if new <= 4 else new - 4, out, 0)
+            wait(lambda: carried(sby, 0, out) == carried(act, 0, out), 10)
+            before = carried(act, 0, out)
+        for fd in list(lines.values()):
+            os.close(fd)
+        lines.clear()
+        if way == "EsSerial":
+            panel_line(act)
+        answered = take(way, act, new, out)
+        if answered is None:
+            counts["unanswered"] += 1
+            results.append((way, d, "unanswered"))
+            continue
+        time.sleep(max(0.0, answered + d / 1000.0 - time.time()))
+        kill(act)
+        killed_at = time.time() - answered
+        wait(lambda: active(sby), 10)
+        time.sleep(3)  # the new active board's refresh round
+        l0, l1 = carried(sby, 0, out), carried(sby, 1, out)
+        disk = on_disk(act, out, new)
+        if l0 == new and l1 == new:
+            what = "kept"
+        elif l0 == before and l1 == before:
+            what = "drivenback" if disk else "dropped"
+        else:
+            what = "split"
+        counts[what] += 1
+        results.append((way, d, what, round(killed_at * 1000, 1), before, new, l0, l1, disk))
+        print(way, d, what, f"killed {killed_at*1000:.1f} ms after the answer", f"out {out} {before}->{new}",
+              f"L0 {l0} L1 {l1} disk {disk}", flush=True)
+        start(act)
+        killed = act
+        wait(lambda: in_step(killed) or in_step(sby), 60)
+        time.sleep(1)
+        act = 0 if active(0) else 1
+        if act == killed:
+            # the returning board claimed the frame for its own later table
+            counts["claimedback"] = counts.get("claimedback", 0) + 1
+        b0, b1 = carried(act, 0, out), carried(act, 1, out)
+        if b0 != b1:
+            counts["splitafterreturn"] = counts.get("splitafterreturn", 0) + 1
+        print("  after the return: active", "ab"[act], f"L0 {b0} L1 {b1}", flush=True)
+        if not wait(lambda: in_step(act ^ 1), 60):
+            print("  the standby never in step again", flush=True)
+print("counts", counts, flush=True)
+for i in (0, 1):
+    if procs[i]:
+        procs[i].send_signal(signal.SIGTERM)
+        procs[i].wait()
+shutil.rmtree(work, ignore_errors=True)

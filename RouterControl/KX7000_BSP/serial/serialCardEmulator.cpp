@@ -839,6 +839,15 @@ void SerialCardEmulator::Expire(int slot) {
   cardHardware().CardInterrupt(slot, 0x100);
 }
 
+bool SerialCardEmulator::SetRouterReply(int slot, int port, EmulatedPort::Reply reply) {
+  if (slot < 0 || slot >= kSlots || port < 0 || port >= 8) return false;
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
+  EmulatedPort& role = emu().cards[slot].spec.ports[static_cast<std::size_t>(port)];
+  if (role.role != EmulatedPort::Role::Router) return false;
+  role.reply = reply;
+  return true;
+}
+
 void SerialCardEmulator::SendInfo(int slot, std::uint32_t type, const std::string& text) {
   {
     std::lock_guard<rtos::Mutex> guard(emu().lock);
@@ -884,6 +893,16 @@ int serialCardExpire(int card) {
       SerialCardEmulator::Instance().Expire(slot);
       return 0;
     }
+  }
+  return -1;
+}
+
+int serialCardRouterReply(int card, int port, int reply) {
+  if (reply < 0 || reply > 3) return -1;
+  for (int slot = 0, n = 0; slot < kSlots; ++slot) {
+    if (!cardHardware().Present(slot)) continue;
+    if (n++ == card)
+      return SerialCardEmulator::Instance().SetRouterReply(slot, port, static_cast<EmulatedPort::Reply>(reply)) ? 0 : -1;
   }
   return -1;
 }

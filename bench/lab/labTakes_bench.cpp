@@ -624,6 +624,15 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
       overPlus += static_cast<double>(w->executed - w->loaded) > frame;
     }
     atStart += w->frameStart;
+    // The takes that waited longest, for the log: how each met the frame.
+    if (static_cast<double>(w->executed - w->loaded) > frame || w->loaded - s.at > 2000000 || wait > frame) {
+      std::fprintf(stderr,
+                   "%s take sent %.3f ms into its frame: loaded %.3f ms later, switched %.3f ms after the load, "
+                   "%.3f ms after its field's moment (%s field)\n",
+                   path->name, static_cast<double>((s.at - frameStart) % framePeriod) / 1e6,
+                   static_cast<double>(w->loaded - s.at) / 1e6, static_cast<double>(w->executed - w->loaded) / 1e6,
+                   static_cast<double>(w->executed - w->field) / 1e6, w->frameStart ? "first" : "second");
+    }
     if (w->field > 0)
       late.push_back(static_cast<double>(w->executed - w->field) / 1e6);
     if (auto e = EventAfter(events, path->logicalOutput, path->logicalInputs[s.which], 0, s.at))
@@ -643,7 +652,9 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
   state.counters["overOneFrame"] = over / n;
   state.counters["overFramePlusProcessing"] = overPlus / n;
   state.counters["processingP50Ms"] = Percentile(processing, 0.5);
+  state.counters["processingP90Ms"] = Percentile(processing, 0.9);
   state.counters["processingP99Ms"] = Percentile(processing, 0.99);
+  state.counters["processingMaxMs"] = Percentile(processing, 1.0);
   state.counters["atFrameStart"] = atStart / n;
   state.counters["switchLateP50Ms"] = Percentile(late, 0.5);
   state.counters["switchLateMaxMs"] = Percentile(late, 1.0);

@@ -12,6 +12,7 @@
 //   overOneFrame            the share of takes switched more than one frame after they were sent
 //   overFramePlusProcessing the share switched more than one frame after they were loaded (the
 //                           processing, send to load, added to the frame)
+//   overFramePlus1Ms        the share switched more than one frame and 1 ms after they were sent
 //   processingP50Ms processingP99Ms   send to load
 //   atFrameStart            the share switched in a frame's first field
 //   switchLateP50Ms switchLateMaxMs   the bus's execution after the nominal moment of its field
@@ -607,7 +608,7 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
   const auto switches = lab.Switches(1, 20000);
   const auto events = lab.Events();
   std::vector<double> ms, frames, processing, late, status;
-  int over = 0, overPlus = 0, atStart = 0, missed = 0;
+  int over = 0, overPlus = 0, overPlus1Ms = 0, atStart = 0, missed = 0;
   const double frame = static_cast<double>(framePeriod);
   for (const Sent& s : sent) {
     const Switch* w = SwitchAfter(switches, path->output, path->inputs[s.which], s.at);
@@ -619,6 +620,7 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
     ms.push_back(wait / 1e6);
     frames.push_back(wait / frame);
     over += wait > frame;
+    overPlus1Ms += wait > frame + 1e6;
     if (w->loaded > 0) {
       processing.push_back(static_cast<double>(w->loaded - s.at) / 1e6);
       overPlus += static_cast<double>(w->executed - w->loaded) > frame;
@@ -651,6 +653,7 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
   state.counters["p99Frames"] = Percentile(frames, 0.99);
   state.counters["overOneFrame"] = over / n;
   state.counters["overFramePlusProcessing"] = overPlus / n;
+  state.counters["overFramePlus1Ms"] = overPlus1Ms / n;
   state.counters["processingP50Ms"] = Percentile(processing, 0.5);
   state.counters["processingP90Ms"] = Percentile(processing, 0.9);
   state.counters["processingP99Ms"] = Percentile(processing, 0.99);

@@ -16,7 +16,8 @@
 //   processingP50Ms processingP99Ms   send to load
 //   atFrameStart            the share switched in a frame's first field
 //   switchLateP50Ms switchLateMaxMs   the bus's execution after the nominal moment of its field
-//   statusP50Ms statusP99Ms the matrix status server's first event for VIDEO after the take
+//   statusP50Ms statusP99Ms the matrix status server's first event for VIDEO after the take,
+//                           before the next take; statusUnreported the takes without one
 //   missed                  takes whose switch was not found
 //   StatusAfterTake/Confirmed, /Unconfirmed: ES takes 24 frames apart (VIDEO; AUDIOL on the
 //   serial router of CTRLA's port 0; AUDIOR on CTRLB) with the emulated router answering, or not
@@ -608,9 +609,11 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
   const auto switches = lab.Switches(1, 20000);
   const auto events = lab.Events();
   std::vector<double> ms, frames, processing, late, status;
-  int over = 0, overPlus = 0, overPlus1Ms = 0, atStart = 0, missed = 0;
+  int over = 0, overPlus = 0, overPlus1Ms = 0, atStart = 0, missed = 0, unreported = 0;
   const double frame = static_cast<double>(framePeriod);
-  for (const Sent& s : sent) {
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    const Sent& s = sent[k];
+    const std::int64_t end = k + 1 < sent.size() ? sent[k + 1].at : std::numeric_limits<std::int64_t>::max();
     const Switch* w = SwitchAfter(switches, path->output, path->inputs[s.which], s.at);
     if (w == nullptr) {
       ++missed;
@@ -637,8 +640,12 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
     }
     if (w->field > 0)
       late.push_back(static_cast<double>(w->executed - w->field) / 1e6);
-    if (auto e = EventAfter(events, path->logicalOutput, path->logicalInputs[s.which], 0, s.at))
+    // The take's own event, before the next take's (a status still waiting on the board's link
+    // when the next take is sent says what the table holds then).
+    if (auto e = EventAfter(events, path->logicalOutput, path->logicalInputs[s.which], 0, s.at); e && *e < end)
       status.push_back(static_cast<double>(*e - s.at) / 1e6);
+    else
+      ++unreported;
   }
   const double n = std::max<double>(1, static_cast<double>(ms.size()));
   state.counters["takes"] = static_cast<double>(ms.size());
@@ -663,6 +670,7 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
   state.counters["switchLateMaxMs"] = Percentile(late, 1.0);
   state.counters["statusP50Ms"] = Percentile(status, 0.5);
   state.counters["statusP99Ms"] = Percentile(status, 0.99);
+  state.counters["statusUnreported"] = unreported;
 }
 
 // ES takes a little under a second apart (a list waiting for a router that does not answer is

@@ -160,7 +160,8 @@ TEST(StudioBoard, ItsSerialCardRunsTheSetsProgramsAndASerialPanelTakes) {
   ASSERT_EQ(made.code, 0) << made.out << made.err;
   std::ifstream cardsFile(dir / "serial-cards");
   const std::string cards((std::istreambuf_iterator<char>(cardsFile)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(cards, "0 unused unused unused unused router router pty pty\n");
+  // Ports 0 and 1 the ES control line of AUDIOL's serial router, 4 and 5 TNP, 6 and 7 the panels.
+  EXPECT_EQ(cards, "0 router router unused unused router router pty pty\n");
 
   VirtualBoard board(dir);
   board.Ask("tickAdvance 600");

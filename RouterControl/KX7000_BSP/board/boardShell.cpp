@@ -2,6 +2,8 @@
 // library, disk and clock tools, and the front-panel tool that shows the
 // display and presses the buttons of the simulated panel.
 
+#include <chrono>
+
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/board/etherMonitor.h"
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
@@ -139,14 +141,50 @@ int matrixLog(int n) {
   return 0;
 }
 
+// The newest `n` recorded switches with the moments the bus met them, oldest first, on the host
+// clock in ns: loaded, the nominal moment of the field that executed the take (F a frame's
+// first field, S its second) and executed. The header gives the field grid and what the
+// steady clock of this machine read at host clock 0, so that a lab on the same machine can
+// place its own moments on the board's frames.
+int matrixTimes(int n) {
+  if (n < 0) {
+    rtos::shellPrintf("usage: matrixTimes count\n");
+    return -1;
+  }
+  auto& hw = KxHardware::Instance();
+  const auto steady = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+  const std::uint64_t host = hostMonotonicNs();
+  rtos::shellPrintf("steady at host 0: %lld\nfirst field: %llu\nfield period: %llu\nfield count: %llu\n",
+                    static_cast<long long>(steady - host), static_cast<unsigned long long>(hw.FirstFieldNs()),
+                    static_cast<unsigned long long>(hw.FieldPeriodNs()),
+                    static_cast<unsigned long long>(hw.FieldCount()));
+  rtos::shellPrintf("frame level output input loaded field executed\n");
+  for (const auto& s : hw.Matrix().LastSwitches(static_cast<std::size_t>(n))) {
+    rtos::shellPrintf("%llu %u %u %u %llu %llu%c %llu\n", static_cast<unsigned long long>(s.frame), s.level, s.output,
+                      s.input, static_cast<unsigned long long>(s.moments.loadedNs),
+                      static_cast<unsigned long long>(s.moments.fieldNs), s.moments.frameStart ? 'F' : 'S',
+                      static_cast<unsigned long long>(s.moments.executedNs));
+  }
+  return 0;
+}
+
 }  // namespace
 
 void boardShellCommandsAdd() {
   auto& shell = rtos::Shell::instance();
   shell.addFunction("serialCardExpire", "the watchdog of an emulated serial card expires: serialCardExpire card",
                     &serialCardExpire, 1, "serialCardExpire card");
+  shell.addFunction("serialCardRouterReply",
+                    "serialCardRouterReply card, port, reply: an emulated router's answer from now on (0 confirmed, "
+                    "1 not confirmed, 2 protected, 3 none)",
+                    &serialCardRouterReply, 3, "serialCardRouterReply card, port (0-7), reply (0-3)");
   shell.addFunction("xptShow", "crosspoint bus state", &xptShow);
   shell.addFunction("matrixShow", "matrixShow level, first, count: the simulated matrix's crosspoints", &matrixShow, 3, "matrixShow level, first output, count");
+  shell.addFunction("matrixTimes",
+                    "matrixTimes n: the last n switches of the simulated matrix with the moments the bus met them",
+                    &matrixTimes);
   shell.addFunction("matrixLog", "matrixLog n: the last n switches of the simulated matrix with their frames",
                     &matrixLog);
   shell.addFunction("syncShow", "video sync state", &syncShow);

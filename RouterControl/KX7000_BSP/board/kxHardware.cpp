@@ -34,6 +34,7 @@ void KxHardware::PowerOn(const Config& config) {
   config_ = config;
   reg220_ = reg222_ = takeStatus_ = enables_ = causes_ = reg228_ = control_ = tcLow_ = tcHigh_ = 0;
   window_.fill(0);
+  loadedNs_.fill(0);
   executing_ = takeDoneBank_ = -1;
   irq_.fill(nullptr);
   pendingIrqs_ = 0;
@@ -175,6 +176,18 @@ std::uint16_t* KxHardware::Window(std::uint32_t physicalAddress) {
   return &window_[(physicalAddress - kBankWindow) / 2];
 }
 
+void KxHardware::NoteLoaded(std::uint32_t physicalAddress, int count) {
+  if (physicalAddress < kBankWindow || count <= 0) {
+    return;
+  }
+  const std::uint64_t now = hostMonotonicNs();
+  IntGuard lock;
+  for (std::size_t at = (physicalAddress - kBankWindow) / 8, end = at + static_cast<std::size_t>(count);
+       at < end && at < loadedNs_.size(); ++at) {
+    loadedNs_[at] = now;
+  }
+}
+
 void KxHardware::IntConnect(int irq, std::function<void()> routine) {
   IntGuard lock;
   irq_[irq & 15] = std::move(routine);
@@ -256,8 +269,14 @@ void KxHardware::CompleteTakes() {
   executing_ = -1;
   std::uint16_t flags = 0;
   std::uint16_t* e = Window(kBankWindow + bank * kBankBytes);
+  CrosspointMatrix::Moments moments;
+  moments.executedNs = hostMonotonicNs();
+  moments.fieldNs = fieldPeriodNs_ == 0 || fieldCount_ == 0 ? 0 : firstFieldNs_ + (fieldCount_ - 1) * fieldPeriodNs_;
+  moments.frameStart = field1_;
+  const std::size_t firstElement = static_cast<std::size_t>(bank) * kBankBytes / 8;
   for (int i = 0; i < 401 && !(e[0] & 0x0080); ++i, e += 4) {
-    auto fault = matrix_.Execute(frameCount_, e[0], e[1], e[2], e[3]);
+    moments.loadedNs = loadedNs_[firstElement + static_cast<std::size_t>(i)];
+    auto fault = matrix_.Execute(frameCount_, e[0], e[1], e[2], e[3], moments);
     if (fault == CrosspointMatrix::Fault::kUnconfirmed) {
       e[0] |= 0x8040;
       flags |= 0xC000;
@@ -295,6 +314,16 @@ std::uint64_t KxHardware::NextFieldAt(std::uint64_t nowNs) const {
   }
   const std::uint64_t fields = (nowNs - firstFieldNs_ + fieldPeriodNs_ - 1) / fieldPeriodNs_;
   return firstFieldNs_ + fields * fieldPeriodNs_;
+}
+
+std::uint64_t KxHardware::FirstFieldNs() const {
+  IntGuard lock;
+  return firstFieldNs_;
+}
+
+std::uint64_t KxHardware::FieldPeriodNs() const {
+  IntGuard lock;
+  return fieldPeriodNs_;
 }
 
 void KxHardware::SetSyncPresent(bool present) {

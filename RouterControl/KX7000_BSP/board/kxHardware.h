@@ -59,6 +59,9 @@ class KxHardware {
   std::uint16_t In16(std::uint16_t port);
   void Out16(std::uint16_t port, std::uint16_t value);
   std::uint16_t* Window(std::uint32_t physicalAddress);  // inside the bank window
+  // The library has loaded `count` take elements from `physicalAddress` on: the bus keeps the
+  // moment with each element for its record of switches.
+  void NoteLoaded(std::uint32_t physicalAddress, int count);
 
   void IntConnect(int irq, std::function<void()> routine);
 
@@ -74,6 +77,9 @@ class KxHardware {
   // The time of the driver's first field at or after `nowNs`; `nowNs` itself when no driver
   // gave its times.
   std::uint64_t NextFieldAt(std::uint64_t nowNs) const;
+  // The field driver's first field and period on the host clock (ns; 0 when none gave them).
+  std::uint64_t FirstFieldNs() const;
+  std::uint64_t FieldPeriodNs() const;
 
   // Interrupts reach the processor between two bus cycles of the library's
   // bank copy: a test may have a sync arrive at the next such point.
@@ -148,6 +154,7 @@ class KxHardware {
   std::atomic<std::uint16_t> control_ = 0;
   std::uint16_t tcLow_ = 0, tcHigh_ = 0;
   std::array<std::uint16_t, kBanks * kBankBytes / 2> window_{};
+  std::array<std::uint64_t, kBanks * kBankBytes / 8> loadedNs_{};  // by element of the window
   int executing_ = -1;  // bank started by the last take-start write
   int takeDoneBank_ = -1;
   std::array<std::function<void()>, 16> irq_;

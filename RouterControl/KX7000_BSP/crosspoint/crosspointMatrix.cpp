@@ -5,7 +5,8 @@
 namespace bsp {
 
 CrosspointMatrix::Fault CrosspointMatrix::Execute(std::uint64_t frame, std::uint16_t flags, std::uint16_t output,
-                                                  std::uint16_t level, std::uint16_t input) {
+                                                  std::uint16_t level, std::uint16_t input,
+                                                  const Moments& moments) {
   rtos::LockGuard lock(mutex_);
   Key key{level, output};
   Fault fault = Fault::kNone;
@@ -18,7 +19,7 @@ CrosspointMatrix::Fault CrosspointMatrix::Execute(std::uint64_t frame, std::uint
   if (record_.size() == capacity_) {
     record_.pop_front();
   }
-  record_.push_back(Switch{frame, level, output, input, flags, fault});
+  record_.push_back(Switch{frame, level, output, input, flags, fault, moments});
   if (perFrame_.empty() || perFrame_.back().first != frame) {
     if (perFrame_.size() == kFramesCounted) {
       perFrame_.pop_front();

@@ -34,6 +34,16 @@ class CrosspointMatrix {
 
   explicit CrosspointMatrix(std::size_t capacity = kDefaultCapacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
+  // When a take met the bus, on the host clock (ns; 0 when not known): loaded into its bank,
+  // the nominal moment of the field that executed it, and executed. A lab reads them to see
+  // how long a take waited and where in the frame its switch landed.
+  struct Moments {
+    std::uint64_t loadedNs = 0;
+    std::uint64_t fieldNs = 0;
+    std::uint64_t executedNs = 0;
+    bool frameStart = false;  // the field that executed it began a frame
+  };
+
   struct Switch {
     std::uint64_t frame = 0;  // hardware frame count when the bank executed
     std::uint16_t level = 0;
@@ -41,12 +51,17 @@ class CrosspointMatrix {
     std::uint16_t input = 0;
     std::uint16_t flags = 0;  // word 0 of the take element as loaded
     Fault fault = Fault::kNone;
+    Moments moments{};
   };
 
   // Executes one take; returns the fault injected for its crosspoint, if any.
   // A take that does not assert leaves the crosspoint as it was.
   Fault Execute(std::uint64_t frame, std::uint16_t flags, std::uint16_t output, std::uint16_t level,
-                std::uint16_t input);
+                std::uint16_t input, const Moments& moments);
+  Fault Execute(std::uint64_t frame, std::uint16_t flags, std::uint16_t output, std::uint16_t level,
+                std::uint16_t input) {
+    return Execute(frame, flags, output, level, input, Moments());
+  }
 
   // The input on a crosspoint, or none when it was never switched.
   std::optional<std::uint16_t> Input(std::uint16_t level, std::uint16_t output) const;

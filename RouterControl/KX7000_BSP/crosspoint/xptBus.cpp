@@ -198,6 +198,7 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
       return -1;
     }
     if (n > 0) {
+      KxHardware::Instance().NoteLoaded(writePtr, n);
       b.lastTag = tag;
       if (b.count == 0) {
         b.firstTag = tag;

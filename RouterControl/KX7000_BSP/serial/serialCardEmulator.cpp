@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -124,6 +126,10 @@ struct Emulator {
     unsigned resets = 0, releases = 0;
     bool loaderAtRelease = false;
   } lines[kSlots];
+  // In real time, the data messages the host wrote, taken from the window by the card as the
+  // host's interrupt came (under the interrupt lock), oldest first: a card's processor empties
+  // its write area at once, so that the host's next message finds it free.
+  std::deque<std::vector<std::uint8_t>> latched[kSlots];
   rtos::SEM_ID wake = nullptr;
   rtos::TASK_ID task = 0;
   std::atomic<bool> stopping{false};
@@ -469,6 +475,10 @@ bool step(int slot) {
     c.out.clear();
     c.replies.clear();
     c.handles.clear();
+    {
+      IntGuard lock;
+      e.latched[slot].clear();
+    }
     if (line.held) return false;
   }
   if (!c.loader) {
@@ -493,6 +503,14 @@ bool step(int slot) {
     std::vector<std::uint8_t> msg(w + kAreaOut[1] + 2, w + kAreaOut[1] + 2 + count);
     countWord(w, kAreaOut[1]).store(0, std::memory_order_release);
     if (c.app) answerInfo(c, slot, msg.data(), count);
+  }
+  std::deque<std::vector<std::uint8_t>> latched;
+  {
+    IntGuard lock;
+    latched.swap(emu().latched[slot]);
+  }
+  for (const auto& data : latched) {
+    if (c.app) answerData(c, data.data(), static_cast<std::uint16_t>(data.size()));
   }
   if (std::uint16_t n = countWord(w, kAreaOut[2]).load(std::memory_order_acquire)) {
     const std::uint16_t count = std::min(n, kCapacity[2]);
@@ -531,6 +549,14 @@ void run() {
     {
       std::lock_guard<rtos::Mutex> guard(e.lock);
       for (int slot = 0; slot < kSlots; ++slot) busy |= step(slot);
+    }
+    // A card's processor sees at once that the host has read an area or that a reply's field
+    // has come: in real time a busy emulator looks again within a quarter of a millisecond, not
+    // a clock tick later (a panel's frame behind a router's reply waited up to 16.7 ms). Under
+    // virtual time it looks again at the next tick, so that runs replay.
+    if (busy && !hostClockIsVirtual()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(250));
+      continue;
     }
     rtos::semTake(e.wake, busy ? 1 : rtos::WAIT_FOREVER);
   }
@@ -706,6 +732,14 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesys
           line.loaderAtRelease = hasLoader(cardHardware().CardWindow(slot));
         }
       }
+      std::uint8_t* w = cardHardware().CardWindow(slot);
+      if (!hostClockIsVirtual() && !held && w != nullptr) {
+        if (const std::uint16_t n = countWord(w, kAreaOut[2]).load(std::memory_order_acquire)) {
+          const std::uint16_t count = std::min(n, kCapacity[2]);
+          em.latched[slot].emplace_back(w + kAreaOut[2] + 2, w + kAreaOut[2] + 2 + count);
+          countWord(w, kAreaOut[2]).store(0, std::memory_order_release);
+        }
+      }
       rtos::semGive(em.wake);
     });
   }
@@ -839,6 +873,15 @@ void SerialCardEmulator::Expire(int slot) {
   cardHardware().CardInterrupt(slot, 0x100);
 }
 
+bool SerialCardEmulator::SetRouterReply(int slot, int port, EmulatedPort::Reply reply) {
+  if (slot < 0 || slot >= kSlots || port < 0 || port >= 8) return false;
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
+  EmulatedPort& role = emu().cards[slot].spec.ports[static_cast<std::size_t>(port)];
+  if (role.role != EmulatedPort::Role::Router) return false;
+  role.reply = reply;
+  return true;
+}
+
 void SerialCardEmulator::SendInfo(int slot, std::uint32_t type, const std::string& text) {
   {
     std::lock_guard<rtos::Mutex> guard(emu().lock);
@@ -884,6 +927,16 @@ int serialCardExpire(int card) {
       SerialCardEmulator::Instance().Expire(slot);
       return 0;
     }
+  }
+  return -1;
+}
+
+int serialCardRouterReply(int card, int port, int reply) {
+  if (reply < 0 || reply > 3) return -1;
+  for (int slot = 0, n = 0; slot < kSlots; ++slot) {
+    if (!cardHardware().Present(slot)) continue;
+    if (n++ == card)
+      return SerialCardEmulator::Instance().SetRouterReply(slot, port, static_cast<EmulatedPort::Reply>(reply)) ? 0 : -1;
   }
   return -1;
 }

@@ -93,6 +93,9 @@ class SerialCardEmulator {
   void SetOpenStatus(int slot, int status);
   // The card's watchdog expires: its application stops and it raises reason 0x100.
   void Expire(int slot);
+  // How a router port answers the takes that come from now on (a router switched to "never"
+  // stops answering, as a router that was switched off); false for a port that is no router.
+  bool SetRouterReply(int slot, int port, EmulatedPort::Reply reply);
   // The card queues an information message (id, type, bytes after the header as given).
   void SendInfo(int slot, std::uint32_t type, const std::string& text);
   // The card writes raw bytes into a read area (channel 0 control, 1 information, 2
@@ -111,5 +114,8 @@ class SerialCardEmulator {
 
 // Shell command: the watchdog of `card` (a slot) expires. 0, -1 for no emulated card.
 int serialCardExpire(int card);
+// Shell command: the router on port `port` (0-7) of `card` answers from now on confirmed (0),
+// not confirmed (1), protected (2) or not at all (3). 0, -1 for no such router.
+int serialCardRouterReply(int card, int port, int reply);
 
 }  // namespace bsp

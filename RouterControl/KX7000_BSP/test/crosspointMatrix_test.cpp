@@ -50,7 +50,7 @@ std::string ShellOutput(const char* line) {
   return text;
 }
 
-TEST_F(MatrixShellTest, MatrixShowAndMatrixLogPrintTheCrosspointsAndTheLastSwitches) {
+TEST_F(MatrixShellTest, MatrixShowLogAndTimesPrintTheCrosspointsAndTheLastSwitches) {
   boardShellCommandsAdd();
   auto& matrix = hw().Matrix();
   matrix.Clear();
@@ -61,6 +61,12 @@ TEST_F(MatrixShellTest, MatrixShowAndMatrixLogPrintTheCrosspointsAndTheLastSwitc
   const std::string log = ShellOutput("matrixLog 1");
   EXPECT_NE(log.find("8 0 3 6 0008\n2 switches executed\n"), std::string::npos) << log;
   EXPECT_NE(ShellOutput("matrixLog -1").find("usage: matrixLog count"), std::string::npos);
+  matrix.Execute(9, 0, 4, 0, 7, {11, 20, 23, true});
+  const std::string times = ShellOutput("matrixTimes 2");
+  EXPECT_NE(times.find("frame level output input loaded field executed\n8 0 3 6 0 0S 0\n9 0 4 7 11 20F 23\n"),
+            std::string::npos)
+      << times;
+  EXPECT_NE(times.find("field period: " + std::to_string(hw().FieldPeriodNs()) + "\n"), std::string::npos) << times;
 }
 
 }  // namespace

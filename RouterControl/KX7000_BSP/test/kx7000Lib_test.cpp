@@ -292,6 +292,30 @@ TEST_F(XptTest, TwoListsInOneBankExecuteInTheNextField) {
   EXPECT_EQ(Read()->result, -1) << "each bank is read once";
 }
 
+// Each switch keeps when its list was loaded and when the bus executed it, at its field's moment
+// on the field driver's grid, and whether that field began a frame.
+TEST_F(XptTest, EachSwitchKeepsTheMomentsItsTakeMetTheBus) {
+  Advance(std::chrono::milliseconds(5));
+  const std::uint64_t firstLoad = hostMonotonicNs();
+  XptTakeElement first[] = {take(5, 1, 20)};
+  ASSERT_EQ(xptTake(first, 1, 1), 0);
+  Advance(std::chrono::milliseconds(3));
+  const std::uint64_t secondLoad = hostMonotonicNs();
+  XptTakeElement second[] = {take(6, 1, 21)};
+  ASSERT_EQ(xptTake(second, 1, 2), 0);
+  const std::uint64_t field = hw().NextFieldAt(secondLoad);
+  clock().advanceBy(std::chrono::nanoseconds(field - secondLoad));
+  const auto switches = hw().Matrix().LastSwitches(2);
+  ASSERT_EQ(switches.size(), 2u);
+  EXPECT_EQ(switches[0].moments.loadedNs, firstLoad);
+  EXPECT_EQ(switches[1].moments.loadedNs, secondLoad);
+  for (const auto& s : switches) {
+    EXPECT_EQ(s.moments.fieldNs, field);
+    EXPECT_EQ(s.moments.executedNs, field) << "virtual time runs the field at its moment";
+    EXPECT_EQ(s.moments.frameStart, (hw().FieldCount() % 2) == 1) << "odd fields begin a frame";
+  }
+}
+
 TEST_F(XptTest, BankLimitCountsEveryListLoaded) {
   struct Case {
     int first, second;

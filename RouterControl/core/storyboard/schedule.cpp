@@ -163,7 +163,7 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
         routineDirector->EventTrigger();
         break;
       case Actor::URGENT:
-        if (HandOverAtOnce(actor)) {
+        if (HandOverAtOnce(actor, Later(actor->CreationTime(), 1) == currentAgenda->time)) {
           wake.director = urgentDirector;
         } else {
           currentAgenda->Place(actor);
@@ -177,15 +177,21 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   return result;
 }
 
-bool Schedule::HandOverAtOnce(Actor* actor) {
+bool Schedule::MayHandOverAtOnce(const Actor* actor, const Agenda& lands) {
   // Only with nothing filed ahead of it, so that actors still take effect in their order.
   if (urgentDirector == nullptr || urgentDirector->IsFull() || currentAgenda->actors.Count() > 0 ||
       heldAgendas.Count() > 0 || makeupAgendas.Count() > 0)
     return false;
-  if (landing.executionCost + actor->ExecutionCost() > urgentBudget || OverLimit(&landing, actor, urgentPortLimits))
+  return lands.executionCost + actor->ExecutionCost() <= urgentBudget &&
+         !OverLimit(&lands, actor, urgentPortLimits);
+}
+
+bool Schedule::HandOverAtOnce(Actor* actor, bool beforeTick) {
+  Agenda& lands = beforeTick ? earlyLanding : landing;
+  if (!MayHandOverAtOnce(actor, lands))
     return false;
   currentAgenda->Count(actor);
-  landing.Count(actor);
+  lands.Count(actor);
   handedAtOnceCost += actor->ExecutionCost();
   urgentDirector->AddToCast(actor);
   return true;
@@ -211,6 +217,11 @@ Schedule::Outcome Schedule::TryUrgent(Actor* actor, bool& repeat) {
     status |= ACTOR_DELAYED | AGENDA_STRAGGLER;
     CountFrame(status);
   } else if (Later(created, 1) == currentAgenda->time) {
+    // Created after a frame start whose tick is still to be served. With nothing filed ahead of
+    // it, it goes to the urgent director at once, as it would after the tick: the bank it loads
+    // into closes at the next frame start.
+    if (MayHandOverAtOnce(actor, earlyLanding))
+      return Outcome::kPlaced;
     actor->SetQoS(Actor::DEFERRED);
     actor->SetDeferredTime(Later(currentAgenda->time, 1));
     status |= ACTOR_HELD_OFF | AGENDA_PREEMPTOR;

@@ -134,8 +134,13 @@ class Schedule {
   bool ServeFrame();  // the tick's work under the lock; true when actors were handed over
   void NotifySlackObservers(VideoFrameTime& now);
   bool HandOver(Agenda* agenda, std::uint32_t& handedCost);
-  // True when the placed urgent `actor` was handed to the urgent director at once.
-  bool HandOverAtOnce(Actor* actor);
+  // True when the placed urgent `actor` was handed to the urgent director at once. An actor
+  // created after a frame start whose tick is still to be served (`beforeTick`) lands with the
+  // work of the frame start after it.
+  bool HandOverAtOnce(Actor* actor, bool beforeTick);
+  // Whether `actor` may go to the urgent director at once, landing with `lands`: nothing filed
+  // ahead of it, a director with room, and room in the budget and port counts of that landing.
+  bool MayHandOverAtOnce(const Actor* actor, const Agenda& lands);
   void ServeHeldAgendas(std::uint32_t& handedCost, bool& moved);
   void Retire(Agenda* agenda);
   void ReportMakeup(const Agenda* agenda) const;
@@ -152,6 +157,10 @@ class Schedule {
   // The cost and port counters of the work that takes effect at the next frame start: what the
   // last tick handed over and the urgent actors handed over at once since.
   Agenda landing{{}};
+  // The urgent actors handed over at once after a frame start whose tick is still to be
+  // served: the bank they load into closes at the frame start after it, where the tick's
+  // landing begins with them.
+  Agenda earlyLanding{{}};
   std::uint32_t handedAtOnceCost = 0;  // since the last tick, lent for at the next
   std::uint32_t reschedulePolicy = 0;
   PortCapacityProvider urgentPortLimits{100};

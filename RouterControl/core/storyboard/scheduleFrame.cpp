@@ -26,6 +26,10 @@ bool Schedule::ServeFrame() {
   std::uint32_t handedCost = handedAtOnceCost;
   handedAtOnceCost = 0;
   landing.Reset(now);
+  landing.executionCost = earlyLanding.executionCost;
+  for (unsigned type = 0; type < PortCapacityProvider::PortCount(); ++type)
+    *landing.ports.GetPortCapacity(type) += earlyLanding.ports.GetPortCapacity(type);
+  earlyLanding.Reset(now);
   bool moved = false;
   ServeHeldAgendas(handedCost, moved);
   if (currentAgenda->actors.Count() == 0) {

@@ -92,7 +92,17 @@ TEST_F(ScheduleTest, UrgentActorRunsTwoFramesAfterItWasFiled) {
 }
 
 TEST_F(ScheduleTest, LateAndEarlyActorsAreFiledByTheirCreationTime) {
-  // Created before the tick of its next frame was served: held off one frame.
+  // Created after a frame start whose tick is still to be served: with nothing filed ahead of
+  // it, handed over at once, as after the tick; behind an actor of the frame it lands in, held
+  // off one frame. (The first actor fills the next frame start's budget, so the second waits in
+  // the current agenda.)
+  NextFrame();
+  EXPECT_EQ(Add(Make(Actor::URGENT)), 0u);
+  EXPECT_EQ(urgent->Pending(), 1) << "handed over at once before the tick";
+  RunAll(*urgent);
+  schedule->FrameTick();
+  EXPECT_EQ(Add(Make(Actor::URGENT, 1, 3960)), 0u);
+  EXPECT_EQ(Add(Make(Actor::URGENT)), S::URGENT_OVERBUDGET | S::ACTOR_HELD_OVER);
   NextFrame();
   auto* heldOff = Make(Actor::URGENT);
   EXPECT_EQ(Add(heldOff), S::ACTOR_HELD_OFF | S::AGENDA_PREEMPTOR);

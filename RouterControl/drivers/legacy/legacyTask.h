@@ -23,6 +23,7 @@
 
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/core/tasks/episodicTask.h"
+#include "RouterControl/core/util/shownCount.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/drivers/legacy/legacySwitchLogger.h"
 #include "RouterControl/host/kernel/wdLib.h"
@@ -91,9 +92,11 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
     std::uint16_t action = 0;
   };
 
-  // Every counter legacyShow prints, the link's own first and the dropped messages last.
+  // Every counter legacyShow prints, the link's own first and the dropped messages last. The
+  // legacy task counts most, the tasks that send switches and locks the rest, and the shell
+  // shows them meanwhile.
   struct Counters {
-    std::uint32_t switchRequestsReceived, switchRequestsScheduled, switchResponsesSent, securityRequestsReceived,
+    ShownCount switchRequestsReceived, switchRequestsScheduled, switchResponsesSent, securityRequestsReceived,
         securityResponsesSent, legacySwitchesSent, peerSwitchesSent, switchResponsesReceived, locksSent,
         activeMBroadcasts, statusBroadcasts, initStatusEnds, activeSBroadcasts, allStatusRequests, watchListUnavailable,
         actorsRejected, switchIndexErrors, securityIndexErrors, shortDropped, lengthDropped, countDropped,
@@ -200,7 +203,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
  private:
   void Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);
   bool CheckBody(std::span<const std::uint8_t> body, std::uint16_t source);
-  void Dropped(std::uint32_t& counter, const char* why, std::uint16_t source);
+  void Dropped(ShownCount& counter, const char* why, std::uint16_t source);
   void ProcessHelloMsg(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp);
   void UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t source);
   void InitialStatusUpdate(std::uint16_t source);
@@ -236,6 +239,10 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
 
   UdpPort::lan_recv_msg lanReceiveBuffer{};
   std::unique_ptr<UdpPort> linkPort;
+  // The link port once it is open and in its groups: the sends of other tasks (peer switches,
+  // a partner's copy of a take, the shell's opto message) take it from here, so they never
+  // see it half made; null while DependInit has not finished, or failed.
+  std::atomic<UdpPort*> sendPort{nullptr};
   LogicalStatus* logicalStatus = nullptr;
   LegacySwitchObserver observer{*this};
   bool observerAttached = false;

@@ -270,12 +270,13 @@ void LegacyTask::EnableSwitchLog() {
 }
 
 int LegacyTask::SwitchListsOutstanding() const {
-  return static_cast<int>(std::count_if(switchInfo.begin(), switchInfo.end(), [](const auto& s) { return s.inUse; }));
+  return static_cast<int>(
+      std::count_if(switchInfo.begin(), switchInfo.end(), [](const auto& s) { return s.inUse.load(); }));
 }
 
 int LegacyTask::SecurityListsOutstanding() const {
   return static_cast<int>(
-      std::count_if(securityInfo.begin(), securityInfo.end(), [](const auto& s) { return s.inUse; }));
+      std::count_if(securityInfo.begin(), securityInfo.end(), [](const auto& s) { return s.inUse.load(); }));
 }
 
 int LegacyTask::Show() {

@@ -76,16 +76,17 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   enum StatusState : std::uint32_t { NO_STATUS = 0, SOME_STATUS = 1, ALL_STATUS = 2 };
 
   // A switch request in progress: its code, requester, kind and the mode codes of the
-  // entries taken into its list.
+  // entries taken into its list. The legacy task takes a record and the task that answers its
+  // list frees it; legacyShow counts the records in use meanwhile, so the flag is atomic.
   struct SwitchInfo {
-    bool inUse = false;
+    std::atomic<bool> inUse{false};
     std::uint16_t code = 0;
     std::uint16_t requester = 0;
     std::uint8_t kind = 0, subkind = 0;
     std::uint16_t modes[18] = {};
   };
   struct SecurityInfo {
-    bool inUse = false;
+    std::atomic<bool> inUse{false};
     std::uint16_t code = 0;
     std::uint16_t requester = 0;
     std::uint8_t kind = 0, subkind = 0;

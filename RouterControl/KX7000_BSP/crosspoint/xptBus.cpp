@@ -235,6 +235,9 @@ int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::
   int result = -1;
   int kept = 0;
   int kind = -1;  // hasTakes of the first done bank
+  // The banks' states are the take-done and field routines' too: read and freed under the
+  // interrupt lock, as xptTake loads them.
+  IntGuard lock;
   for (int i = 0; i < 4; ++i) {
     XptBank& b = xpt.bank[(xpt.loadBank + 1 + i) % 4];
     if (b.state != kBankDone) {

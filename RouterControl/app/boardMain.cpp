@@ -211,6 +211,7 @@ constexpr auto kStopBound = std::chrono::milliseconds(900);
     if (mover.joinable()) {
       mover.detach();
     }
+    rtos::FrameClock::abandon();
   }
   endProcess(code);
 }

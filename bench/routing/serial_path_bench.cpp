@@ -40,6 +40,19 @@
 namespace {
 
 std::atomic<int> rawReplies{0};
+// The output of level 4 a run waits for, and the input the status table shows for it as tSerial
+// reads it right after a reply has been written into the table. The benchmark's thread reads
+// these, never the table: the board's tasks write it meanwhile (a reply can come at any time).
+std::atomic<int> watchedOutput{-1}, watchedInput{-1};
+
+// From now on the input of `output` is reported (-1 until a reply to it has come).
+void Watch(std::uint16_t output) {
+  watchedInput = -1;
+  watchedOutput = output;
+}
+bool Shows(std::uint16_t input) {
+  return watchedInput == static_cast<std::int16_t>(input);
+}
 
 struct SerialPath {
   SerialPath() {
@@ -56,6 +69,8 @@ struct SerialPath {
                   return;
                 if (rc::SerialRouterControl* control = rc::SerialRouterControl::ForPort(m.port)) {
                   control->ParseMessage(boundary, m);
+                  if (const int output = watchedOutput; output >= 0)
+                    watchedInput = rc::StatusFactory::GetStatus()->GetStatus(4, static_cast<std::uint16_t>(output))->input;
                 } else {
                   ++rawReplies;
                 }
@@ -95,7 +110,6 @@ void BM_SerialTakePath(benchmark::State& state) {
   // This thread moves virtual time: a write that waits for room on the card moves it too.
   rc::ShellTimeMover mover;
   auto control = std::make_unique<rc::SerialRouterControl>(*path.task, 0);
-  rc::Status* status = rc::StatusFactory::GetStatus();
   std::uint16_t n = 0;
   std::int64_t confirmed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -106,11 +120,11 @@ void BM_SerialTakePath(benchmark::State& state) {
     take.SetPhysicalLevel(4);
     take.SetPhysicalInput(input);
     take.SetPhysicalOutput(output);
+    Watch(output);
     control->AddTake(take, rc::SerialRouterControl::TAKE);
     control->SendRemoteSwitches(rc::SerialRouterControl::TAKE);
-    for (int i = 0; i < 50 && status->GetStatus(4, output)->input != static_cast<std::int16_t>(input); ++i)
-      rtos::VirtualClock::advance(1);
-    confirmed += status->GetStatus(4, output)->input == static_cast<std::int16_t>(input);
+    for (int i = 0; i < 50 && !Shows(input); ++i) rtos::VirtualClock::advance(1);
+    confirmed += Shows(input);
   }
   const auto taken = std::chrono::steady_clock::now();
   control.reset();
@@ -131,7 +145,6 @@ void BM_HeadOfLineFrames(benchmark::State& state) {
   // This thread moves virtual time: a write that waits for room on the card moves it too.
   rc::ShellTimeMover mover;
   rc::SerialRouterControl answering(*path.task, 0), silent(*path.task, 1);
-  rc::Status* status = rc::StatusFactory::GetStatus();
   std::uint16_t n = 0;
   std::int64_t ticks = 0, confirmed = 0;
   for (auto _ : state) {
@@ -141,16 +154,16 @@ void BM_HeadOfLineFrames(benchmark::State& state) {
     held.SetPhysicalLevel(4);
     held.SetPhysicalInput(input);
     held.SetPhysicalOutput(output);
+    Watch(output);
     silent.AddTake(held, rc::SerialRouterControl::TAKE);
     silent.SendRemoteSwitches(rc::SerialRouterControl::TAKE);
     take = held;
     answering.AddTake(take, rc::SerialRouterControl::TAKE);
     answering.SendRemoteSwitches(rc::SerialRouterControl::TAKE);
     int i = 0;
-    for (; i < 600 && status->GetStatus(4, output)->input != static_cast<std::int16_t>(input); ++i)
-      rtos::VirtualClock::advance(1);
+    for (; i < 600 && !Shows(input); ++i) rtos::VirtualClock::advance(1);
     ticks += i;
-    confirmed += status->GetStatus(4, output)->input == static_cast<std::int16_t>(input);
+    confirmed += Shows(input);
   }
   state.counters["frames"] = confirmed > 0 ? static_cast<double>(ticks) / static_cast<double>(confirmed) : -1;
   state.SetItemsProcessed(confirmed);

@@ -200,10 +200,14 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
   RealTimeBoard two(root / "f2" / "b", set, settings(2, tnp2, "tnp-server = off\n"));
   ASSERT_TRUE(one.Ok() && two.Ok()) << one.Err() << two.Err();
   // Board 2's TWG server serves TWGDESK, panel 13 of the set, at its address (in network order),
-  // once the board has taken its set (until then the command refuses the panel).
+  // once the board has taken its set (until then the command refuses the panel). A board that
+  // ended meanwhile ends the wait, and what it wrote is shown.
   const std::string serveTwg = "twgLanTask 13, " + std::to_string(htonl(kTwgDesk));
-  ASSERT_TRUE(test::WaitFor([&] { return two.Shell(serveTwg).find("value = 0 ") != std::string::npos; }, 300000))
+  ASSERT_TRUE(test::WaitFor(
+      [&] { return !one.Up() || !two.Up() || two.Shell(serveTwg).find("value = 0 ") != std::string::npos; }, 300000))
       << two.Err();
+  ASSERT_TRUE(one.Up()) << one.Ended();
+  ASSERT_TRUE(two.Up()) << two.Ended();
   Panel tnp(kTnpDesk, tnp1), twg(kTwgDesk, tnp2);
   ASSERT_TRUE(tnp.Open()) << one.Shell("npShow") << one.Err();
   ASSERT_TRUE(twg.Open()) << two.Shell("twgShow 0") << two.Err();

@@ -137,6 +137,8 @@ int xptInit(rtos::SEM_ID statusSem, int statusMode, int lineDisplacement, int fi
   }
   std::uint16_t cfg = hw().In16(kPortXptCfg) & ~0x00F8;
   cfg |= static_cast<std::uint16_t>((lineDisplacement << 5) | (field << 3));
+  // Set before the field routine is added, which reads it from its first field on.
+  xpt.takeField = field;
   if (first) {
     xpt.xptMode = (cm.control & 0x0100) ? XPT_ACTIVE : XPT_STANDBY;
     if (syncAddSvcRoutine(xptSyncInt, 0, 0) != 0) {
@@ -148,7 +150,6 @@ int xptInit(rtos::SEM_ID statusSem, int statusMode, int lineDisplacement, int fi
     cfg = static_cast<std::uint16_t>(xpt.xptMode == XPT_ACTIVE ? (cfg | 0x8000) : (cfg & 0x7FFF));
   }
   hw().Out16(kPortXptCfg, cfg);
-  xpt.takeField = field;
   xpt.initialized = 1;
   redundancyInit();
   return 0;
@@ -235,6 +236,9 @@ int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::
   int result = -1;
   int kept = 0;
   int kind = -1;  // hasTakes of the first done bank
+  // The banks' states are the take-done and field routines' too: read and freed under the
+  // interrupt lock, as xptTake loads them.
+  IntGuard lock;
   for (int i = 0; i < 4; ++i) {
     XptBank& b = xpt.bank[(xpt.loadBank + 1 + i) % 4];
     if (b.state != kBankDone) {

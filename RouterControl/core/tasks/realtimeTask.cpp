@@ -125,7 +125,12 @@ unsigned RoundTicks(double ticks) {
 
 RealtimeTask::RealtimeTask() {
   SchedulerTable& table = schedulerTable();
-  if (table.instanceCount++ == 0) {
+  // Tasks are made by other tasks too (a director by the storyboard's, a protocol's task by
+  // its server's): the count is kept under the interrupt lock, as the table is.
+  const int key = rtos::intLock();
+  const bool first = table.instanceCount++ == 0;
+  rtos::intUnlock(key);
+  if (first) {
     rtos::sysAuxClkConnect(&TaskSchedulerInt, 0);
     rtos::sysAuxClkRateSet(kAuxClockRate);
     rtos::sysAuxClkEnable();
@@ -136,7 +141,10 @@ RealtimeTask::RealtimeTask() {
 RealtimeTask::~RealtimeTask() {
   RemoveFromScheduler(this);
   SchedulerTable& table = schedulerTable();
-  if (table.instanceCount > 0 && --table.instanceCount == 0) {
+  const int key = rtos::intLock();
+  const bool last = table.instanceCount > 0 && --table.instanceCount == 0;
+  rtos::intUnlock(key);
+  if (last) {
     rtos::sysAuxClkDisable();
   }
   rtos::semDelete(startSem_);

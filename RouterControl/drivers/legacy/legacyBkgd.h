@@ -20,6 +20,7 @@
 #include "RouterControl/core/records/routerStatus.h"
 #include "RouterControl/core/records/routerStatusList.h"
 #include "RouterControl/core/tasks/periodicTask.h"
+#include "RouterControl/core/util/shownCount.h"
 #include "RouterControl/drivers/legacy/legacyObserver.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/routing/switching/legacyTaskInt.h"
@@ -86,12 +87,14 @@ class LegacyBkgd : public PeriodicTask {
   int Show();
   static void CommandsAdd();
 
+  // Counted by the background task and by the director tasks that send status changes and a
+  // take's sent status, shown by legacyBkgdShow meanwhile.
   struct Counters {
-    std::uint32_t hallos = 0;
-    std::uint32_t refreshes = 0;
-    std::uint32_t statusChanged = 0;           // status-changed messages queued
-    std::uint32_t discarded = 0;               // messages the full send queue refused
-    std::uint32_t waitingBroughtUpToDate = 0;  // waiting status entries rewritten by a sent take
+    ShownCount hallos = 0;
+    ShownCount refreshes = 0;
+    ShownCount statusChanged = 0;           // status-changed messages queued
+    ShownCount discarded = 0;               // messages the full send queue refused
+    ShownCount waitingBroughtUpToDate = 0;  // waiting status entries rewritten by a sent take
   };
   Counters Count() const { return counters; }
   std::uint32_t SweepOutput() const { return outputIndex; }

@@ -143,12 +143,13 @@ void LegacyTask::SendOptoSwitch() {
 
 int LegacyTask::SendOptoMsg(int bus, int panel) {
   const auto body = OptoBody(bus, panel);
-  if (!linkPort || !linkPort->IsOpen()) {
+  UdpPort* port = sendPort.load(std::memory_order_acquire);
+  if (port == nullptr) {
     rtos::shellPrintf("sendOptoMsg: the legacy link port is not open\n");
     return -1;
   }
-  return linkPort->LegacySend(body.data(), static_cast<std::uint16_t>(body.size()), formats::legacy::kCodeOpto,
-                              formats::legacy::kCodeOpto, formats::kGroupKeypadReports);
+  return port->LegacySend(body.data(), static_cast<std::uint16_t>(body.size()), formats::legacy::kCodeOpto,
+                          formats::legacy::kCodeOpto, formats::kGroupKeypadReports);
 }
 
 void LegacyTask::OptoShow() {

@@ -155,6 +155,7 @@ int LegacyTask::DependInit() {
   }
   LegacyStatus::Create();
   Configure();
+  sendPort.store(linkPort.get(), std::memory_order_release);
   return 0;
 }
 
@@ -238,13 +239,13 @@ bool LegacyTask::Active() const {
   return bsp::kx7000IsActiveBoard();
 }
 
-void LegacyTask::Dropped(std::uint32_t& counter, const char* why, std::uint16_t source) {
-  ++counter;
+void LegacyTask::Dropped(ShownCount& counter, const char* why, std::uint16_t source) {
+  const std::uint32_t count = ++counter;
   // The first few of each kind and then every thousandth reach the log, so a flood of bad
   // datagrams cannot flood it.
-  if (counter <= 10 || counter % 1000 == 0)
+  if (count <= 10 || count % 1000 == 0)
     rtos::logMsg("tLegacy: message from 0x%04x dropped: %s (%lu such)\n", source, why,
-                 static_cast<unsigned long>(counter));
+                 static_cast<unsigned long>(count));
 }
 
 // ---- board tables and shows -------------------------------------------------------------
@@ -269,12 +270,13 @@ void LegacyTask::EnableSwitchLog() {
 }
 
 int LegacyTask::SwitchListsOutstanding() const {
-  return static_cast<int>(std::count_if(switchInfo.begin(), switchInfo.end(), [](const auto& s) { return s.inUse; }));
+  return static_cast<int>(
+      std::count_if(switchInfo.begin(), switchInfo.end(), [](const auto& s) { return s.inUse.load(); }));
 }
 
 int LegacyTask::SecurityListsOutstanding() const {
   return static_cast<int>(
-      std::count_if(securityInfo.begin(), securityInfo.end(), [](const auto& s) { return s.inUse; }));
+      std::count_if(securityInfo.begin(), securityInfo.end(), [](const auto& s) { return s.inUse.load(); }));
 }
 
 int LegacyTask::Show() {

@@ -23,6 +23,7 @@
 
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/core/tasks/episodicTask.h"
+#include "RouterControl/core/util/shownCount.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/drivers/legacy/legacySwitchLogger.h"
 #include "RouterControl/host/kernel/wdLib.h"
@@ -75,25 +76,28 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   enum StatusState : std::uint32_t { NO_STATUS = 0, SOME_STATUS = 1, ALL_STATUS = 2 };
 
   // A switch request in progress: its code, requester, kind and the mode codes of the
-  // entries taken into its list.
+  // entries taken into its list. The legacy task takes a record and the task that answers its
+  // list frees it; legacyShow counts the records in use meanwhile, so the flag is atomic.
   struct SwitchInfo {
-    bool inUse = false;
+    std::atomic<bool> inUse{false};
     std::uint16_t code = 0;
     std::uint16_t requester = 0;
     std::uint8_t kind = 0, subkind = 0;
     std::uint16_t modes[18] = {};
   };
   struct SecurityInfo {
-    bool inUse = false;
+    std::atomic<bool> inUse{false};
     std::uint16_t code = 0;
     std::uint16_t requester = 0;
     std::uint8_t kind = 0, subkind = 0;
     std::uint16_t action = 0;
   };
 
-  // Every counter legacyShow prints, the link's own first and the dropped messages last.
+  // Every counter legacyShow prints, the link's own first and the dropped messages last. The
+  // legacy task counts most, the tasks that send switches and locks the rest, and the shell
+  // shows them meanwhile.
   struct Counters {
-    std::uint32_t switchRequestsReceived, switchRequestsScheduled, switchResponsesSent, securityRequestsReceived,
+    ShownCount switchRequestsReceived, switchRequestsScheduled, switchResponsesSent, securityRequestsReceived,
         securityResponsesSent, legacySwitchesSent, peerSwitchesSent, switchResponsesReceived, locksSent,
         activeMBroadcasts, statusBroadcasts, initStatusEnds, activeSBroadcasts, allStatusRequests, watchListUnavailable,
         actorsRejected, switchIndexErrors, securityIndexErrors, shortDropped, lengthDropped, countDropped,
@@ -201,7 +205,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
  private:
   void Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);
   bool CheckBody(std::span<const std::uint8_t> body, std::uint16_t source);
-  void Dropped(std::uint32_t& counter, const char* why, std::uint16_t source);
+  void Dropped(ShownCount& counter, const char* why, std::uint16_t source);
   void ProcessHelloMsg(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp);
   void UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t source);
   void InitialStatusUpdate(std::uint16_t source);
@@ -237,6 +241,10 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
 
   UdpPort::lan_recv_msg lanReceiveBuffer{};
   std::unique_ptr<UdpPort> linkPort;
+  // The link port once it is open and in its groups: the sends of other tasks (peer switches,
+  // a partner's copy of a take, the shell's opto message) take it from here, so they never
+  // see it half made; null while DependInit has not finished, or failed.
+  std::atomic<UdpPort*> sendPort{nullptr};
   LogicalStatus* logicalStatus = nullptr;
   LegacySwitchObserver observer{*this};
   bool observerAttached = false;

@@ -122,7 +122,12 @@ void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_
   }
   const BodyHeader header = *BodyHeader::decode(body);
   SwitchInfo& info = switchInfo[record];
-  info = SwitchInfo{true, code, source, header.kind, header.subkind, {}};
+  info.code = code;
+  info.requester = source;
+  info.kind = header.kind;
+  info.subkind = header.subkind;
+  std::fill(std::begin(info.modes), std::end(info.modes), std::uint16_t{0});
+  info.inUse = true;
   const auto at = [&](int i) { return SwitchEntry::decode(body.data() + kHeaderSize + i * kSwitchEntrySize); };
   const bool debug = (physical ? schedulePhysicalSwitchDebug : scheduleSwitchDebug) != 0;
   if (!physical && debug)
@@ -190,7 +195,12 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
   }
   const BodyHeader header = *BodyHeader::decode(body);
   SecurityInfo& info = securityInfo[record];
-  info = SecurityInfo{true, code, source, header.kind, header.subkind, 0};
+  info.code = code;
+  info.requester = source;
+  info.kind = header.kind;
+  info.subkind = header.subkind;
+  info.action = 0;
+  info.inUse = true;
   const auto at = [&](int i) { return LockEntry::decode(body.data() + kHeaderSize + i * kLockEntrySize); };
   const std::uint16_t action = header.count > 0 ? at(0).action : 0;
   if (action < 1 || action > 5) {

@@ -160,10 +160,10 @@ void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {
 int LegacyTask::SendMessage(LegacyServer::LegacyServerMessage* message) {
   int result = LegacyServer::HookSend(*message);
   if (result == -2) {
-    result =
-        linkPort != nullptr && linkPort->IsOpen()
-            ? linkPort->LegacySend(message->body, message->length, message->code1, message->code2, message->destination)
-            : -1;
+    UdpPort* port = sendPort.load(std::memory_order_acquire);
+    result = port != nullptr
+                 ? port->LegacySend(message->body, message->length, message->code1, message->code2, message->destination)
+                 : -1;
   }
   delete message;
   return result;

@@ -323,6 +323,13 @@ void FrameClock::settle() {
   }
 }
 
+void FrameClock::abandon() {
+  std::lock_guard lock(memberMutex);
+  if (retiring.thread.joinable()) {
+    retiring.thread.detach();
+  }
+}
+
 bool FrameClock::joined() {
   return isJoined.load();
 }

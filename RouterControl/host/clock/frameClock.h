@@ -34,6 +34,9 @@ class FrameClock {
   // Waits until what the last leave() let go has ended: nothing of this board's follows the
   // frame any more. The host calls it before it ends its clock.
   static void settle();
+  // For a process that ends at once without settle(): what the last leave() let go runs on
+  // unwaited for, and ends with the process.
+  static void abandon();
   static bool joined();
 
   // Moves the frame `ticks` ticks on from this board's tick and waits until this board and

@@ -31,7 +31,7 @@ std::atomic<std::int32_t> RouterControlBase::defaultListsUsed{0};
 std::atomic<std::int32_t> RouterControlBase::refreshListsUsed{0};
 std::atomic<std::int32_t> RouterControlBase::securityListsUsed{0};
 bool RouterControlBase::constructed = false;
-bool RouterControlBase::initialized = false;
+std::atomic<bool> RouterControlBase::initialized{false};
 std::int32_t RouterControlBase::numberOfLevels = 0;
 std::uint16_t RouterControlBase::levelTranslate[kLevelNumbers];
 std::uint16_t RouterControlBase::levelUnTranslate[kLevelNumbers];
@@ -94,7 +94,8 @@ void RouterControlBase::Forget() {
   std::fill(std::begin(refreshPath), std::end(refreshPath), PATH_ST{});
   std::fill(std::begin(securityPath), std::end(securityPath), PATH_ST{});
   defaultListsUsed = refreshListsUsed = securityListsUsed = 0;
-  constructed = initialized = false;
+  constructed = false;
+  initialized = false;
   numberOfLevels = 0;
   routerImage = nullptr;
 }
@@ -200,6 +201,8 @@ int RouterControlBase::Show() const {
   rtos::shellPrintf("-- RouterControlBase ---------------------\n");
   rtos::shellPrintf("Base %s constructed\n", constructed ? "is" : "is not");
   rtos::shellPrintf("Base %s initialized\n", initialized ? "is" : "is not");
+  if (!initialized)
+    return 0;  // the levels are being set up, or none were configured
   rtos::shellPrintf("%d levels used out of %d maximum\n", numberOfLevels, MAX_LEVELS);
   rtos::shellPrintf("%d outputs max, %d inputs max\n", kNumbers, kNumbers);
   if (numberOfLevels > static_cast<int>(kLevelNumbers)) {

@@ -111,7 +111,9 @@ class RouterControlBase {
   static std::atomic<std::int32_t> refreshListsUsed;
   static std::atomic<std::int32_t> securityListsUsed;
   static bool constructed;
-  static bool initialized;
+  // Set once the levels are in place, after them: a task or shell command that finds it set
+  // reads the level tables whole (the shell is not held at the rendezvous as the tasks are).
+  static std::atomic<bool> initialized;
   static std::int32_t numberOfLevels;
   static std::uint16_t levelTranslate[kLevelNumbers];
   static std::uint16_t levelUnTranslate[kLevelNumbers];

@@ -39,6 +39,7 @@
 // cleared before anything refreshes it onto the router, and event 21 names the file.
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -152,7 +153,7 @@ class PersistentStatus {
   std::string versionPath_;
   std::string crcPath_;
   std::string stampPath_;
-  std::uint32_t stamp_ = 0;
+  std::atomic<std::uint32_t> stamp_{0};  // atomic: partnerTableShow reads it while a task sets it
 };
 
 // The shell command: marks the persistent status for clearing at the next start.

@@ -77,9 +77,12 @@ int Status::Initialize() {
   // The levels and the table may both be new: the carrier index is built again when asked,
   // in room made here rather than at a first take: a level a slot, and the entries a full
   // list and its companions touch.
-  DropIndex();
-  carrierLevels.reserve(MAX_LEVELS);
-  touched.reserve(256);
+  {
+    rtos::LockGuard lock(indexMutex);
+    DropIndex();
+    carrierLevels.reserve(MAX_LEVELS);
+    touched.reserve(256);
+  }
   if (result == 0) {
     // The levels are known now: what the status files brought in is checked against them.
     (void)PersistentStatus::Instance()->ClearUnsoundRecords(
@@ -150,7 +153,10 @@ std::uint32_t Status::TableStamp() const {
 
 int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) {
   PersistentStatus* persistent = PersistentStatus::Instance();
-  DropIndex();
+  {
+    rtos::LockGuard lock(indexMutex);
+    DropIndex();
+  }
   for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
     if (physicalOutputStatus[slot] != nullptr)
       std::memset(physicalOutputStatus[slot], 0, PersistentStatus::kLevelBytes);
@@ -373,7 +379,7 @@ void Status::CarrierLevel::Carry(std::uint16_t output, std::uint16_t input) {
 
 void Status::DropIndex() {
   carrierLevels.clear();
-  indexedSlots = 0;
+  indexedSlots.store(0, std::memory_order_release);
   touched.clear();
   for (std::vector<std::uint64_t>& bits : touchedBits) bits.clear();
 }
@@ -459,13 +465,14 @@ Status::CarrierLevel* Status::IndexOf(std::uint16_t level) {
     std::vector<std::uint64_t>& bits = touchedBits[index.slot];
     if (bits.size() < (width + 63) / 64)
       bits.resize((width + 63) / 64, 0);
-    indexedSlots |= 1u << index.slot;
+    indexedSlots.fetch_or(1u << index.slot, std::memory_order_release);
   }
   carrierLevels.push_back(std::move(index));
   return &carrierLevels.back();
 }
 
 int Status::FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) {
+  rtos::LockGuard lock(indexMutex);
   CarrierLevel* index = IndexOf(level);
   if (index == nullptr || input >= index->inputs || index->FirstCarrier()[input] == kStatusNone)
     return -1;

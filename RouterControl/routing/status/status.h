@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/observers/statusObserver.h"
@@ -88,7 +89,7 @@ class Status : public RouterControlBase, public LogicalStatus {
     PhysicalStatusStruct* level = physicalOutputStatus[slot];
     if (level == nullptr)
       return nullptr;
-    if ((indexedSlots & (1u << slot)) != 0)
+    if ((indexedSlots.load(std::memory_order_acquire) & (1u << slot)) != 0)
       NoteTouched(slot, physicalOutput);
     return &level[physicalOutput];
   }
@@ -204,7 +205,9 @@ class Status : public RouterControlBase, public LogicalStatus {
   // from the table on the first question about a level and kept by the entries handed out
   // since (the touched entries): a question first reads those again, so that its cost is that
   // of the entries changed, not of the level's width. A new configuration, a table loaded or
-  // replaced whole, drops it.
+  // replaced whole, drops it. Any task may hand an entry out (a protocol task reading the
+  // status, the legacy task, a director's resolver, the drivers), so the index and the touched
+  // entries are kept under indexMutex; the bit of an indexed slot is read without it.
   struct CarrierLevel {
     std::uint16_t level = 0;
     std::uint16_t slot = 0xFFFF;  // its slot; 0xFFFF: none of this board's
@@ -222,8 +225,9 @@ class Status : public RouterControlBase, public LogicalStatus {
     std::uint16_t* FirstCarrier() { return words.data() + 3 * outputs; }
     void Carry(std::uint16_t output, std::uint16_t input);
   };
-  CarrierLevel* IndexOf(std::uint16_t level);
+  CarrierLevel* IndexOf(std::uint16_t level) REQUIRES(indexMutex);
   void NoteTouched(std::uint16_t slot, std::uint16_t output) {
+    rtos::LockGuard lock(indexMutex);
     std::vector<std::uint64_t>& bits = touchedBits[slot];
     if (output / 64u >= bits.size())
       return;  // no logical output of an indexed level is on it
@@ -234,18 +238,19 @@ class Status : public RouterControlBase, public LogicalStatus {
     word |= bit;
     touched.push_back(static_cast<std::uint32_t>(slot) << 16 | output);
   }
-  void ReadTouched();
-  void DropIndex();
+  void ReadTouched() REQUIRES(indexMutex);
+  void DropIndex() REQUIRES(indexMutex);
   // The carried input of an entry, as GetCarriedInputs gives it; the entry is not noted.
   std::uint16_t CarriedInput(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const;
   static_assert(MAX_LEVELS <= 32);
-  std::uint32_t indexedSlots = 0;  // bit n: slot n holds a level of the index
-  std::vector<CarrierLevel> carrierLevels;
+  mutable rtos::Mutex indexMutex;
+  std::atomic<std::uint32_t> indexedSlots{0};  // bit n: slot n holds a level of the index
+  std::vector<CarrierLevel> carrierLevels GUARDED_BY(indexMutex);
   // By slot, a bit a physical output, as wide as the widest indexed level on the slot reaches:
   // a first question costs its level's width, not the table's.
-  std::vector<std::uint64_t> touchedBits[MAX_LEVELS];
-  std::vector<std::uint32_t> touched;  // slot << 16 | physical output
-  std::uint32_t indexCrcs[3] = {};     // the description, input and output images it was built on
+  std::vector<std::uint64_t> touchedBits[MAX_LEVELS] GUARDED_BY(indexMutex);
+  std::vector<std::uint32_t> touched GUARDED_BY(indexMutex);  // slot << 16 | physical output
+  std::uint32_t indexCrcs[3] GUARDED_BY(indexMutex) = {};     // the images it was built on
   // For NextTakenOutput: the physical output of every logical output of a level, in a row, as
   // the output image gives them (its rows are wide: one physical output a level), taken when
   // a level is first asked for and again once the output image is another (its CRC).

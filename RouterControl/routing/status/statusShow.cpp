@@ -78,6 +78,11 @@ int Status::Show(std::uint16_t level, std::uint32_t output, std::uint32_t count)
   int result = RouterControlBase::Show();
   if (PersistentStatus* persistent = PersistentStatus::Current())
     persistent->Show();
+  // The level tables are read only once they are whole.
+  if (!IsInitialized()) {
+    rtos::shellPrintf("=========================================================== Status ==\n");
+    return result;
+  }
   for (int slot = 0; slot < NumberOfLevels() && result == 0; ++slot) {
     const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
     for (std::uint32_t out = 0; entries != nullptr && out < kOutputs; ++out) {

@@ -6,6 +6,10 @@ namespace platform::com {
 
 namespace {
 std::atomic<Delivery*> theDelivery{nullptr};
+// Held while a notify is posted to the installed Delivery and while another is installed: once
+// setDelivery has returned, no post into the Delivery it replaced is under way, and its owner may
+// end it. Every post only queues its work, so the lock is held briefly.
+std::mutex installing;
 }
 
 void PostedQueue::post(std::function<void()> work) {
@@ -51,6 +55,7 @@ void PostedQueue::runUntil(const std::function<bool()>& done) {
 }
 
 void setDelivery(Delivery* delivery) {
+  std::lock_guard lock(installing);
   theDelivery = delivery;
 }
 
@@ -59,9 +64,11 @@ Delivery* installedDelivery() {
 }
 
 void deliver(std::function<void()> work) {
+  std::unique_lock lock(installing);
   if (auto* d = theDelivery.load()) {
     d->post(std::move(work));
   } else {
+    lock.unlock();
     work();
   }
 }

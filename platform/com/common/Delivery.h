@@ -42,7 +42,8 @@ class PostedQueue : public Delivery {
 };
 
 // Installs the Delivery for notify calls of this process (not owned; nullptr: they run
-// on the RPC thread). Call before the first notify can arrive.
+// on the RPC thread). Call before the first notify can arrive. Once it returns, no post into
+// the Delivery installed before is under way: its owner may end it.
 void setDelivery(Delivery* delivery);
 Delivery* installedDelivery();
 // Runs `work` through the installed Delivery, or at once without one. For notify sinks,

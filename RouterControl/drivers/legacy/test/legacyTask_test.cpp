@@ -250,7 +250,7 @@ TEST_F(LegacyTaskTest, LocksAndUnlocksActForTheirPanelAsTakesDo) {
 TEST_F(LegacyTaskTest, DispatchByDestinationKindAndSubKind) {
   struct Case {
     std::vector<std::uint8_t> datagram;
-    std::uint32_t LegacyTask::Counters::*counter;
+    ShownCount LegacyTask::Counters::*counter;
   };
   auto kindOf = [](std::vector<std::uint8_t> d, std::uint8_t kind, std::uint8_t sub) {
     d[12] = kind, d[13] = sub;
@@ -296,7 +296,7 @@ TEST_F(LegacyTaskTest, BadDatagramsAreDroppedAndCountedWithNothingApplied) {
   const auto take = fx::pcTakeRequest();
   struct Case {
     std::vector<std::uint8_t> datagram;
-    std::uint32_t LegacyTask::Counters::*counter;
+    ShownCount LegacyTask::Counters::*counter;
   };
   const Case cases[] = {
       {std::vector<std::uint8_t>(take.begin(), take.begin() + 12), &LegacyTask::Counters::shortDropped},

@@ -115,13 +115,13 @@ class NotificationList : public NotificationListBase {
       if (!e.dead)
         f(e);
   }
-  // Whether a live subscriber on its lane has calls unanswered and answered within `recent`
-  // (or was sent them since): it is at work on them, and its answer is near. A subscriber that
-  // stopped answering is not waited for.
+  // Whether a live subscriber has calls unanswered and answered within `recent` (or was sent
+  // them since): it is at work on them, and its answer is near. A subscriber that stopped
+  // answering is not waited for.
   bool answering(Clock::duration recent) {
     const auto now = now_();
     for (auto& e : entries_)
-      if (!e.dead && e.onLane && e.outstanding > 0 && now - e.lastAnswer < recent)
+      if (!e.dead && e.outstanding > 0 && now - e.lastAnswer < recent)
         return true;
     return false;
   }

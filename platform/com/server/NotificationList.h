@@ -115,20 +115,6 @@ class NotificationList : public NotificationListBase {
       if (!e.dead)
         f(e);
   }
-  // Whether a live subscriber has calls unanswered and answered within `recent` (or was sent
-  // them since): it is at work on them, and its answer is near. A subscriber that stopped
-  // answering is not waited for.
-  bool answering(Clock::duration recent) {
-    const auto now = now_();
-    for (auto& e : entries_)
-      if (!e.dead && e.outstanding > 0 && now - e.lastAnswer < recent)
-        return true;
-    return false;
-  }
-  // `f` runs in a later turn once an answer left a subscriber with no call unanswered (once for
-  // those of one turn); nothing runs with an empty `f`.
-  void onAnsweredAll(std::function<void()> f) { answeredAll_ = std::move(f); }
-
   std::size_t liveCount() const override {
     std::size_t n = 0;
     for (auto& e : entries_) n += e.dead ? 0 : 1;
@@ -372,8 +358,6 @@ class NotificationList : public NotificationListBase {
     if (e.outstanding)
       --e.outstanding;
     e.lastAnswer = now_();
-    if (e.outstanding == 0)
-      answeredAll();
     if (failed && !e.dead) {
       logLine(name_ + " " + std::to_string(e.cookie) + " dropped: its connection broke");
       markDead(e);
@@ -385,18 +369,6 @@ class NotificationList : public NotificationListBase {
   void answeredMany(Entry& e, std::uint32_t count) {
     e.outstanding -= std::min(e.outstanding, count);
     e.lastAnswer = now_();
-    if (e.outstanding == 0)
-      answeredAll();
-  }
-  // Not inside the answer: the answer may come within a fan-out (a lane that has closed).
-  void answeredAll() {
-    if (!answeredAll_ || answeredAllSet_)
-      return;
-    answeredAllSet_ = true;
-    later_.add(kj::evalLater([this] {
-      answeredAllSet_ = false;
-      answeredAll_();
-    }));
   }
   void sweep() {
     if (walking_)
@@ -414,8 +386,6 @@ class NotificationList : public NotificationListBase {
   Errors errors_;
   std::list<Entry> entries_;
   int walking_ = 0;
-  std::function<void()> answeredAll_;
-  bool answeredAllSet_ = false;
   kj::TaskSet later_;
 };
 

@@ -176,34 +176,6 @@ TEST_F(NotificationListTest, FailingAndSilentSubscribersAreDroppedWithoutHolding
   EXPECT_EQ(third, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
 }
 
-// A subscriber with calls unanswered is at work on them while it answered, or was sent them,
-// within the time asked about; the list tells, in a later turn, once an answer left one with
-// nothing unanswered (once for the answers of one turn).
-TEST_F(NotificationListTest, ASubscriberAtWorkIsToldApartFromASilentOneAndAnswersAreTold) {
-  int told = 0;
-  list.onAnsweredAll([&told] { ++told; });
-  const auto recent = std::chrono::milliseconds(2);
-  EXPECT_FALSE(list.answering(recent));  // nobody subscribed
-  add(1, &ownerA);
-  add(2, &ownerA);
-  EXPECT_FALSE(list.answering(recent));  // nothing sent
-  fire(1);
-  EXPECT_TRUE(list.answering(recent));  // both at work
-  settle();
-  EXPECT_EQ(told, 1);  // both answered in one turn: told once
-  EXPECT_FALSE(list.answering(recent));
-
-  add(3, &ownerB, Behaviour::Never);
-  fire(2);
-  settle();
-  EXPECT_EQ(told, 2);
-  // The silent one holds calls unanswered: at work until it has been silent for the time asked.
-  EXPECT_TRUE(list.answering(recent));
-  now += recent;
-  EXPECT_FALSE(list.answering(recent));
-  EXPECT_TRUE(list.answering(2 * recent));
-}
-
 // A subscriber that had nothing to answer for longer than the silence is not taken for silent
 // by the first burst past the limit: its silence counts from the burst's first call.
 TEST_F(NotificationListTest, AQuietSubscriberIsNotDroppedByTheFirstBurstAfterAPause) {

@@ -1,8 +1,5 @@
 #include "suite/servers/FaultStatServer/ErrStatComponent.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include "platform/com/common/Log.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/servers/FaultStatServer/ErrorStatus.h"
@@ -12,60 +9,21 @@ namespace suite::faultstat {
 using namespace platform::com;
 using suite::schema::IErrNotify;
 
-namespace {
-// A subscriber that answered, or was sent calls, this recently is at work on them: reports wait
-// for its answer. One silent longer holds nobody back.
-constexpr auto kAnswerNear = std::chrono::milliseconds(2);
-// The longest gathered reports wait for the subscribers' answers.
-constexpr auto kHoldBound = 1 * kj::MILLISECONDS;
-// Reports gathered at most before they go whatever the answers.
-constexpr std::size_t kGatherRoom = 64;
-}  // namespace
-
 ErrStatServer& ErrStatServer::Get() {
   // Made on the server's loop at first use; lasts for the process.
   static auto* server = new ErrStatServer;
-  if (!server->list) {
+  if (!server->list)
     server->list = std::make_unique<NotificationList<IErrNotify>>(ServerLoop::current().settings().outstandingCallLimit,
                                                                   "error status subscriber");
-    server->list->onAnsweredAll([s = server] { s->Answered(); });
-  }
   return *server;
 }
 
 void ErrStatServer::SendReports() {
-  if (holding) {
-    holding = false;
-    holdBound = nullptr;
-  }
   if (!reports)
     return;
   auto gathered = std::move(reports);
   if (gathered->size() > 0)
     list->notifyEach(*gathered);
-}
-
-void ErrStatServer::SendOrHold() {
-  if (holding || !reports)
-    return;
-  if (!list->answering(kAnswerNear)) {
-    SendReports();
-    return;
-  }
-  holding = true;
-  holdBound = ServerLoop::current()
-                  .timer()
-                  .afterDelay(kHoldBound)
-                  .then([this] {
-                    holding = false;  // the bound is over: SendReports leaves this promise be
-                    SendReports();
-                  })
-                  .eagerlyEvaluate(nullptr);
-}
-
-void ErrStatServer::Answered() {
-  if (holding && !list->answering(kAnswerNear))
-    SendReports();
 }
 
 ErrStatComponent::ErrStatComponent() : id_(ErrStatServer::Get().nextComponentId++) {}
@@ -97,9 +55,6 @@ ErrStatComponent::~ErrStatComponent() {
     return;
   }
   s.net.Close();
-  s.reports.reset();
-  s.holding = false;
-  s.holdBound = nullptr;
   s.list->MarkAllDead();
 }
 
@@ -142,8 +97,6 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
   auto& s = ErrStatServer::Get();
   if (!s.net) {
     s.reports.reset();
-    s.holding = false;
-    s.holdBound = nullptr;
     return;
   }
   // Whatever this datagram holds, the reports gathered go out with the last datagram read with
@@ -155,7 +108,7 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
     bool last;
     ~SendWithTheLast() {
       if (last)
-        s.SendOrHold();
+        s.SendReports();
     }
   } sendWithTheLast{s, behind == 0};
   if (filterId != s.net.filterId) {
@@ -180,7 +133,7 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
   if (s.reports && s.reports->size() == s.reportsRoom)
     s.SendReports();
   if (!s.reports) {
-    s.reportsRoom = std::max(behind + 1, kGatherRoom);
+    s.reportsRoom = behind + 1;
     s.reports = std::make_unique<ErrStatServer::Reports>(OnErrorStatus(), s.reportsRoom);
   }
   using Params = ErrStatServer::ReportParams;

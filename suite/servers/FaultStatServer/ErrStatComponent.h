@@ -27,17 +27,8 @@ struct ErrStatServer {
   using Reports = platform::com::Notifications<suite::schema::IErrNotify, ReportParams>;
   std::unique_ptr<Reports> reports;
   std::size_t reportsRoom = 0;  // how many `reports` was made for
-  // The reports gathered wait for the subscribers still at work on the last ones: they go once
-  // those answered, or after a bound, so that a subscriber takes what came meanwhile in one
-  // read, as the relay of a burst sends it what it read at once.
-  bool holding = false;
-  kj::Promise<void> holdBound = nullptr;
   // Sends the reports gathered to every subscriber.
   void SendReports();
-  // The same where no subscriber is at work on the last reports; they wait otherwise.
-  void SendOrHold();
-  // The subscribers answered: what waited for them goes.
-  void Answered();
 
   static ErrStatServer& Get();
 };

@@ -398,6 +398,11 @@ class FanOut {
     }
     pid_t relay = ::fork();
     if (relay == 0) {
+      // A session of its own, as the layer starts a server in one: where sessions are scheduled
+      // as groups, the relay then shares the processor with the run's other processes as the
+      // server does, not as one of the group of this run's processes (and of spinners started
+      // beside it).
+      ::setsid();
       for (auto& l : lines) l.reset();
       constexpr int kBatch = 64;
       static char buffers[kBatch][2048];

@@ -88,6 +88,9 @@ class StandbyTakes : public ::testing::Test {
         out << line << "\n";
       }
       out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n";
+      if (otherFramePanel_)
+        out << "panel number=15 name=ESLANC board=2 model=61167 id=" << int{kOtherFrameDevice}
+            << " input=INS output=OUTS levels=KEYS\n";
     }
     link_ = test::FreeLoopbackPort(SOCK_DGRAM);
     // a and b are the pair of the router frame F; c's folder G is no frame: c runs alone.
@@ -238,12 +241,12 @@ class StandbyTakes : public ::testing::Test {
   }
 
   // Sends an ES body to board `i`'s port.
-  void SendEs(int i, const Bytes& body) {
+  void SendEs(int i, const Bytes& body, std::uint8_t device = kDevice) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(es_[i]);
-    const Bytes d = EsDatagram(body);
+    const Bytes d = EsDatagram(body, device);
     ASSERT_EQ(::sendto(panel_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
               static_cast<ssize_t>(d.size()));
     ASSERT_TRUE(test::WaitUdpQueued(es_[i]));
@@ -394,6 +397,9 @@ class StandbyTakes : public ::testing::Test {
   }
 
   bool twg_ = false;  // the boards serve their TNP panels with the TWG server
+  // Board 2 has an ES panel on the LAN of its own, ESLANC (device kOtherFrameDevice).
+  bool otherFramePanel_ = false;
+  static constexpr std::uint8_t kOtherFrameDevice = 9;
   fs::path root_, dirs_[3], sockets_[3];
   std::uint16_t link_ = 0, es_[3] = {}, tnp_[3] = {};
   int panel_ = -1;
@@ -699,4 +705,75 @@ INSTANTIATE_TEST_SUITE_P(Frames, StandbyTakesKilled, ::testing::ValuesIn(AllKill
                            std::ostringstream name;
                            PrintTo(info.param, &name);
                            return name.str();
+                         });
+
+namespace {
+
+// A take of frame F's L0 alone that a panel of board 2 asks (board 2's L2 follows it there):
+// board 2 sends it to frame F as a peer switch, which both boards of the pair hear. The active
+// board carries it out and its standby follows; killed `ticks` after the active board's table
+// holds it, the standby takes the frame with the take, drives nothing back and board 2's
+// follower keeps it.
+class StandbyTakesFromOtherFrame : public StandbyTakes, public ::testing::WithParamInterface<int> {
+ public:
+  StandbyTakesFromOtherFrame() { otherFramePanel_ = true; }
+  // The input board `i`'s table gives OUT3 of L0 (-1: none taken).
+  int TableOfOut3(int i) const {
+    const std::string row = Shell(i, "statusShow 0,3,1");
+    std::smatch m;
+    return std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
+               ? std::stoi(m[1])
+               : -1;
+  }
+  // Frame F's time moves on until both boards of the pair give OUT3 of L0 `input`.
+  bool BothHold(int input) {
+    for (int round = 0; round < test::kMaxRounds / 30; ++round) {
+      if (TableOfOut3(0) == input && TableOfOut3(1) == input)
+        return true;
+      Advance(1);
+    }
+    return false;
+  }
+};
+
+TEST_P(StandbyTakesFromOtherFrame, TheStandbyTakesTheFrameWithTheTake) {
+  bool inStep = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
+    const std::string shown = Shell(1, "partnerTableShow");
+    inStep = shown.find("idle") != std::string::npos &&
+             shown.find("Tables taken whole from the partner 0") == std::string::npos;
+    if (!inStep)
+      Advance(30);
+  }
+  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  // IN5 to OUT3 by DESK3 on the active board first: the output carries a take before.
+  SendEs(0, {0x42, 0x00, 0x00, 0x00, 0x05, 0x00, 0x03});
+  ASSERT_TRUE(BothHold(5)) << Shell(0, "statusShow 0,3,1") << Shell(1, "statusShow 0,3,1");
+  Advance(60);
+  // IN7 to OUT3 on L0 alone by ESLANC, board 2's panel.
+  SendEs(2, kTake, kOtherFrameDevice);
+  ASSERT_TRUE(BothHold(7)) << Shell(0, "statusShow 0,3,1") << Shell(1, "statusShow 0,3,1");
+  Advance(GetParam());
+  Kill(0);
+  Advance(1);
+  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  Advance(120);
+  EXPECT_EQ(TableOfOut3(1), 7) << "the new active board's table for OUT3 of L0:\n"
+                               << Shell(1, "statusShow 0,3,1") << Shell(1, "partnerTableShow");
+  const std::regex row(R"(\n([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9A-F]{4})(?=\n| ))");
+  const std::string log = Shell(1, "matrixLog 100000");
+  for (std::sregex_iterator m(log.begin(), log.end(), row), end; m != end; ++m) {
+    if (std::stoi((*m)[3]) == 3 && std::stoi((*m)[2]) <= 1) {
+      EXPECT_EQ(std::stoi((*m)[4]), 7) << "the new active board switched L" << (*m)[2] << " OUT3";
+    }
+  }
+  const std::string followed = Shell(2, "matrixShow 2,3,1");
+  EXPECT_TRUE(std::regex_search(followed, std::regex("\n +3 +7 [0-9]+\n"))) << "board 2's follower:\n" << followed;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, StandbyTakesFromOtherFrame, ::testing::Values(0, 1, 2, 5, 40, 200),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "KilledAfter" + std::to_string(info.param);
                          });

@@ -363,32 +363,35 @@ void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
     return;
   // Status messages still waiting in the send queue were made before these takes: leaving after
   // them they would take the partner back to what the outputs carried. Their entries of these
-  // outputs say what the table holds now (the entries of a tie line's far source aside).
-  server->ForEachWaiting([&](Message& waiting) {
-    if (waiting.destination != formats::kGroupRouterStatus || waiting.body[2] != lg::kKindStatus ||
-        waiting.body[3] != lg::kSubLogical)
-      return;
-    const int entries = std::min<int>(waiting.body[6] << 8 | waiting.body[7], kMaxEntries);
-    for (int i = 0; i < entries; ++i) {
-      std::uint8_t* at = waiting.body + lg::kHeaderSize + i * lg::kStatusEntrySize;
-      const lg::StatusEntry e = lg::StatusEntry::decode(at);
-      for (const RCData& r : records) {
-        if (r.GetLevel() == e.level && r.GetOutput() == e.output && e.response == 0 &&
-            !inputs->TieLine(r.GetLevel(), r.GetInput())) {
-          lg::StatusEntry{0,
-                          static_cast<std::uint16_t>(r.GetStatus() & 0x0FFF),
-                          e.level,
-                          e.output,
-                          r.GetInput(),
-                          r.GetResponseCpid()}
-              .encode(at);
-          ++counters.waitingBroughtUpToDate;
-          break;
+  // outputs say what the table holds now (the entries of a tie line's far source aside). The one
+  // the queue's task is sending is older too: these leave after it, not before.
+  server->SendPastTheQueue([&] {
+    server->ForEachWaiting([&](Message& waiting) {
+      if (waiting.destination != formats::kGroupRouterStatus || waiting.body[2] != lg::kKindStatus ||
+          waiting.body[3] != lg::kSubLogical)
+        return;
+      const int entries = std::min<int>(waiting.body[6] << 8 | waiting.body[7], kMaxEntries);
+      for (int i = 0; i < entries; ++i) {
+        std::uint8_t* at = waiting.body + lg::kHeaderSize + i * lg::kStatusEntrySize;
+        const lg::StatusEntry e = lg::StatusEntry::decode(at);
+        for (const RCData& r : records) {
+          if (r.GetLevel() == e.level && r.GetOutput() == e.output && e.response == 0 &&
+              !inputs->TieLine(r.GetLevel(), r.GetInput())) {
+            lg::StatusEntry{0,
+                            static_cast<std::uint16_t>(r.GetStatus() & 0x0FFF),
+                            e.level,
+                            e.output,
+                            r.GetInput(),
+                            r.GetResponseCpid()}
+                .encode(at);
+            ++counters.waitingBroughtUpToDate;
+            break;
+          }
         }
       }
-    }
+    });
+    SendChanged(records.data(), static_cast<int>(records.size()), deliver);
   });
-  SendChanged(records.data(), static_cast<int>(records.size()), deliver);
 }
 
 void LegacyBkgd::SendChanged(RCData* records, int count, const Deliver& deliver) {

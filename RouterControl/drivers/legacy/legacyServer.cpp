@@ -136,7 +136,15 @@ int LegacyServer::NumberOfEventsPending() {
   return QueueCount();
 }
 
+void LegacyServer::SendPastTheQueue(const std::function<void()>& send) {
+  std::lock_guard lock(leaving);
+  send();
+}
+
 int LegacyServer::SingleEventWork() {
+  // The message is on its way out from its dequeue until it has left: a status sent past the
+  // queue meanwhile (a take's, see SendPastTheQueue) waits for it rather than overtake it.
+  std::lock_guard out(leaving);
   LegacyServerMessage* message = nullptr;
   {
     QueueLock lock(queueMutex);

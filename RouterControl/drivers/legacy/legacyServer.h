@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/core/tasks/sporadicEventServer.h"
@@ -50,6 +51,10 @@ class LegacyServer : public SporadicEventServer {
   void LegacyServerTrigger();
   // Calls `visit` with every message waiting to be sent, oldest first, under the queue's lock.
   void ForEachWaiting(const std::function<void(LegacyServerMessage&)>& visit);
+  // Runs `send` while no message the queue gave up is on its way out: one taken from the queue
+  // before has left, and none leaves until `send` returns. A message sent past the queue then
+  // never leaves before an older one the queue's task was still sending.
+  void SendPastTheQueue(const std::function<void()>& send);
   // Sends the message on the send port, frees it and counts it sent.
   [[nodiscard]] int SendMessage(LegacyServerMessage* message);
   int Show();
@@ -74,6 +79,9 @@ class LegacyServer : public SporadicEventServer {
   Queue<LegacyServerMessage> queue{kCapacity};
   rtos::SEM_ID trigger = nullptr;
   rtos::SEM_ID queueMutex = nullptr;
+  // Held from a message's dequeue until it has left, and by SendPastTheQueue (taken before the
+  // queue's lock). Recursive: a send hook may hand the message to a board that sends again.
+  std::recursive_mutex leaving;
   std::unique_ptr<UdpPort> port;
   std::atomic<std::uint32_t> entered{0}, extracted{0}, sent{0}, carriedForward{0}, queueFull{0};
 };

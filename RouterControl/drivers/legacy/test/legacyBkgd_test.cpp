@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "RouterControl/core/records/rcResponse.h"
@@ -270,6 +274,69 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAtOnceAndWaitingStatusOfItsOutputsCatches
     EXPECT_EQ(left[0].output, c.waitingOutput);
     EXPECT_EQ(left[0].input, c.waitingInputAfter);
   }
+}
+
+// A status message the send queue has taken and is sending (its task held up on a busy machine)
+// was made before the take: the take's status, sent at once, leaves after it, never before, so
+// the partner, which applies them in the order they come, ends on the take.
+TEST_F(BkgdTest, ASentTakesStatusLeavesAfterTheStatusMessageTheQueueIsSending) {
+  Period();  // the first sweep is done
+  Status* table = StatusFactory::GetStatus();
+  Status::PhysicalStatusStruct* entry = table->GetStatus(0, 3);
+  ASSERT_NE(entry, nullptr);
+  // OUT3 of L0 carried IN5: its message is taken by the send queue's task and held in the send.
+  auto waiting = ChangedList(1, 0);
+  waiting->rcData[0].SetOutput(3);
+  background->SendStatusChanged(*waiting);
+  ASSERT_EQ(server->QueueCount(), 1);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool sending = false, release = false, deliverReturned = false;
+  std::vector<std::uint16_t> left;  // the input of OUT3 in each message, in the order they left
+  const auto Record = [&](const Message& m) {
+    for (const StatusEntry& e : Entries(m))
+      if (e.output == 3)
+        left.push_back(e.input);
+  };
+  LegacyServer::SetSendHook([&](const Message& m) {
+    std::unique_lock lock(mutex);
+    sending = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+    Record(m);  // it has left once the send returns
+    return 0;
+  });
+  std::thread queueTask([&] { server->SingleEventWork(); });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return sending; }));
+  }
+  // Now the take of IN7 is sent on to the routers, and its status at once.
+  entry->input = 7, entry->logicalInput = 7, entry->status = Status::TAKE, entry->cpid = 4;
+  std::thread switchTask([&] {
+    const LegacyTaskInt::Address sent{0, 3};
+    background->SendSentStatus(&sent, 1, [&](Message* m) {
+      std::lock_guard lock(mutex);
+      Record(*m);
+      deliverReturned = true;
+      changed.notify_all();
+      delete m;
+    });
+  });
+  {
+    // Bounded only as a last guard: the take's status may not leave while the other is sent.
+    std::unique_lock lock(mutex);
+    (void)changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return deliverReturned; });
+    release = true;
+    changed.notify_all();
+  }
+  queueTask.join();
+  switchTask.join();
+  LegacyServer::SetSendHook([](const Message& m) {
+    bkgdWire.push_back(m);
+    return 0;
+  });
+  EXPECT_EQ(left, (std::vector<std::uint16_t>{5, 7})) << "the partner ends on what OUT3 carried before the take";
 }
 
 TEST_F(BkgdTest, ARemoteRoutersReportIsOneMessageOfOneEntry) {

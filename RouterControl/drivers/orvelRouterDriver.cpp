@@ -73,9 +73,12 @@ OrvelRouterDriver::OrvelRouterDriver() {
     bsp::kx7000DiagDisplayPost(34);
     logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, 34, {error});
   }
+  // The status table first: making it makes the lists' queues, which a driver made by a take
+  // that comes before the routing engine's start (a TWG panel's, say) would otherwise find
+  // missing for good.
+  status = StatusFactory::GetStatus();
   statusQueue = RouterControlBase::GetStatusQueue();
   standbyQueue = RouterControlBase::GetStandbyQueue();
-  status = StatusFactory::GetStatus();
   BoardConfig& config = BoardConfig::Instance();
   description = config.GetSwitcherDescriptionImage();
   inputs = config.GetSwitcherInputImage();

@@ -1,10 +1,11 @@
 // A component server's connections that make one call and then stay, against a server of this
 // program's own (the target's process starts itself again as the server, with a connection limit
-// of 6, a peer's limit of 4 and a first call's time-out of 10 ms): two holder processes (the
-// target's program started again, told what to do through a pipe) each make creations and keep
-// them without another call, drop some or call one again, and this process, which holds
-// nothing, asks for a creation while they stay.
-// Input: operations, each a byte (its low two bits the kind, bit 2 the holder).
+// of 6, a peer's limit of 4, a first call's time-out of 10 ms and a quiet time of 1 ms): two
+// holder processes (the target's program started again, told what to do through a pipe; both
+// kept from one input to the next) each make creations and keep them without another call, drop
+// some or call one again, and this process, which holds nothing, asks for a creation while they
+// stay.
+// Input: operations (at most kSteps), each a byte (its low two bits the kind, bit 2 the holder).
 // Checks: a creation is answered with its component or refused by the admission, never failed
 // otherwise; a held component's call is answered or fails as its connection gone; while the two
 // holders keep the server full of connections that called once, a creation of this process is
@@ -58,7 +59,10 @@ constexpr const char* kHoldVariable = "CV_FUZZ_CALLED_CONNECTIONS_HOLD";
 // A holder's pipes, as it finds them: its orders in, its answers out.
 constexpr int kOrders = 100, kAnswers = 101;
 constexpr std::uint32_t kConnectionLimit = 6, kPeerLimit = 4;
-constexpr milliseconds kFirstCall{10};
+constexpr milliseconds kFirstCall{10}, kQuiet{1};
+// Operations an input makes at most: every creation is a connection of its own, the dearest part
+// of an input.
+constexpr int kSteps = 8;
 
 class Made final : public schema::Unknown::Server {
  protected:
@@ -127,6 +131,9 @@ struct Lab {
     store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Peer Connections Per Minute", 4000000000u);
     store.setNumber(Hive::LocalMachine, ComSettings::kKey, "First Call Timeout",
                     static_cast<std::uint32_t>(kFirstCall.count()));
+    // Connections that called once are quiet after this long: a full server lets them go to a
+    // new client within an input, not after the default's seconds.
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Quiet Time", static_cast<std::uint32_t>(kQuiet.count()));
     ClassTable(store).registerServer({kClass, "fuzz class", "", "", "", false}, "/nonexistent");
     loop = std::make_unique<ServerLoop>(io, ComSettings::read());
     socket = run::socketPath(canonicalId(kClass));
@@ -264,12 +271,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return answer;
   };
   fuzz::ByteReader in{data, size};
-  for (int steps = 0; in.More() && steps < 10; ++steps) {
+  for (int steps = 0; in.More() && steps < kSteps; ++steps) {
     const std::uint8_t op = in.Next();
     const int holder = (op >> 2) & 1;
     switch (op & 3) {
-      case 0:  // a holder creates once and keeps it
-        if (kept[holder] < 6)
+      case 0:  // a holder creates once and keeps it (once past its share, which is refused)
+        if (kept[holder] <= static_cast<int>(kPeerLimit))
           order(holder, 'c');
         break;
       case 1:  // a holder calls its newest again
@@ -279,10 +286,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         order(holder, 'd');
         break;
       default: {
-        // The holders fill the server with connections that called once, then this process,
-        // which holds nothing, asks: it is answered once the quiet ones give way (waited for,
-        // the bound only ends a hang).
-        for (int tries = 0; tries < 12 && kept[0] + kept[1] < 8; ++tries) order(tries % 2, 'c');
+        // The holders fill the server with connections that called once (up to its limit, no
+        // more), then this process, which holds nothing, asks: it is answered once the quiet
+        // ones give way (waited for, the bound only ends a hang).
+        for (int tries = 0; tries < 8 && kept[0] + kept[1] < static_cast<int>(kConnectionLimit); ++tries)
+          order(tries % 2, 'c');
         const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         for (;;) {
           auto made = create();
@@ -291,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz::Require(made.code == RPC_S_SERVER_UNAVAILABLE, "a creation is refused only by the admission");
           fuzz::Require(std::chrono::steady_clock::now() < guard,
                         "a process that holds nothing is answered while others keep connections that called once");
-          std::this_thread::sleep_for(milliseconds(10));
+          std::this_thread::sleep_for(milliseconds(1));
         }
         break;
       }

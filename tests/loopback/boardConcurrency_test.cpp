@@ -1,11 +1,12 @@
 // The board's concurrent paths in real time, where each of the board's tasks is a thread of its
 // own (under virtual time many share one carrier thread, which the race detector cannot tell
 // apart): boards 1 and 2 of the two-router set on loopback, their legacy link on lo. At once, the
-// TNP panel TNPDESK takes on board 1, the TWG panel TWGDESK (added to the set, served by board 2's
-// TWG server with its TNP server off) takes on board 2, an ES panel on the LAN asks board 1 for
-// takes on board 2's level (which cross the legacy link), and two shell sessions show the boards'
-// tables. Every command is answered, the boards stay up, and each ends cleanly on SIGTERM with
-// nothing reported on its standard error (where the race detector's build reports).
+// TNP panel TNPDESK takes and protects on board 1, the TWG panel TWGDESK (added to the set,
+// served by board 2's TWG server with its TNP server off) takes and protects on board 2, an ES
+// panel on the LAN asks board 1 for takes on board 2's level (which cross the legacy link), and
+// two shell sessions show the boards' tables. Every command is answered, the boards stay up, and
+// each ends cleanly on SIGTERM with nothing reported on its standard error (where the race
+// detector's build reports).
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -65,6 +67,11 @@ class RealTimeBoard {
     return program_->WaitExit();
   }
   std::string Err() const { return program_ ? program_->err() : std::string(); }
+  // The board's own log so far.
+  std::string Log() const {
+    std::ifstream in(dir_ / "board.log");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   // A board that ended by itself: its exit code and what it wrote on its standard error.
   std::string Ended() {
     const int code = program_->WaitExit();
@@ -122,13 +129,23 @@ class Panel {
   }
   // The command's answer: the frame that came back (empty when none came within `wait`
   // milliseconds, or the board closed; the bound only ends a wait for an answer that was lost).
-  std::string Ask(const std::string& body, int wait = 60000) {
-    const std::string frame = TnpFrame(body);
-    if (::write(fd_, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+  std::string Ask(const std::string& body, int wait = 60000) { return Exchange(TnpFrame(body), "\x04", wait); }
+  // What came back for the command and a hallo sent right behind it, up to the hallo's answer,
+  // which the board sends after the command's, if the command has one: a command left unanswered
+  // is seen without a wait for an answer that does not come (empty when the hallo was not
+  // answered either).
+  std::string AskThenHallo(const std::string& body) {
+    const std::string answers = Exchange(TnpFrame(body) + TnpFrame("BK\tR"), "KB\tR\t", 60000);
+    return answers.find("KB\tR\t") == std::string::npos ? std::string() : answers;
+  }
+
+ private:
+  std::string Exchange(const std::string& frames, const char* until, int wait) {
+    if (::write(fd_, frames.data(), frames.size()) != static_cast<ssize_t>(frames.size()))
       return "";
     std::string answer;
     pollfd p{fd_, POLLIN, 0};
-    while (answer.find('\x04') == std::string::npos && ::poll(&p, 1, wait) == 1) {
+    while (answer.find(until) == std::string::npos && ::poll(&p, 1, wait) == 1) {
       char chunk[512];
       const ssize_t n = ::read(fd_, chunk, sizeof chunk);
       if (n <= 0)
@@ -138,27 +155,51 @@ class Panel {
     return answer;
   }
 
- private:
   std::uint32_t from_;
   std::uint16_t port_;
   int fd_ = -1;
 };
 
-// What a TNP or TWG client does in each round: a take of a changing input to its output; the
-// answers that were not the take's acknowledgement.
-std::vector<std::string> Takes(Panel& panel, int output) {
-  std::vector<std::string> wrong;
+// What a TNP or TWG client did: the answers that were not the command's acknowledgement, and the
+// protects left unanswered.
+struct Answers {
+  std::vector<std::string> wrong, unanswered;
+};
+
+// What a TNP or TWG client does in each round: a take of its source to a changing destination
+// and, every third round, a protect of its own destination OUTn on the panel's first level and
+// the protect's removal. A take is acknowledged. A protect by name of a destination the panel
+// knows is acknowledged too when the board schedules its protects: a TNP board that cannot
+// (its storyboard refuses them, over its budget) answers the command with nothing, as it answers
+// any command whose actors it could not schedule; a TWG board acknowledges it in any case.
+Answers Takes(Panel& panel, int output) {
+  Answers answers;
   for (int round = 0; round < kRounds; ++round) {
     char command[32];
     std::snprintf(command, sizeof command, "TI\t%04X\t%04X\t", 1 + round % 8, output);
     const std::string answer = panel.Ask(command);
     if (answer.find("ER\t00\tTI\t") == std::string::npos) {
-      wrong.push_back("round " + std::to_string(round) + ": " + command + " -> \"" + answer + "\"");
+      answers.wrong.push_back("round " + std::to_string(round) + ": " + command + " -> \"" + answer + "\"");
       if (answer.empty())
-        return wrong;  // a lost answer: the connection's later answers would be out of step
+        return answers;  // a lost answer: the connection's later answers would be out of step
+    }
+    if (round % 3 != 2)
+      continue;
+    for (const char* word : {"PR", "UP"}) {
+      std::snprintf(command, sizeof command, "%s\tOUT%d\t00000001\t", word, output);
+      const std::string got = panel.AskThenHallo(command);
+      const std::string said = "round " + std::to_string(round) + ": " + command + " -> \"" + got + "\"";
+      if (got.empty()) {
+        answers.wrong.push_back(said);
+        return answers;
+      }
+      if (got.find(std::string("ER\t00\t") + word + "\t") != std::string::npos)
+        continue;
+      // Nothing before the hallo's answer: left unanswered; anything else is a wrong answer.
+      (got.find("\x04") == got.rfind("\x04") ? answers.unanswered : answers.wrong).push_back(said);
     }
   }
-  return wrong;
+  return answers;
 }
 
 TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
@@ -185,7 +226,7 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
     }
     out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n"
            "board number=10 name=TWGDESK type=P ip=127.0.0.10\n"
-           "panel number=13 name=TWGDESK board=2 model=61164 input=INS output=OUTS levels=KEYS\n";
+           "panel number=15 name=TWGDESK board=2 model=61164 input=INS output=OUTS levels=KEYS\n";
   }
   const std::uint16_t link = test::FreeLoopbackPort(SOCK_DGRAM), es = test::FreeLoopbackPort(SOCK_DGRAM);
   const std::uint16_t tnp1 = test::FreeLoopbackPort(SOCK_STREAM), tnp2 = test::FreeLoopbackPort(SOCK_STREAM);
@@ -199,10 +240,11 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
   RealTimeBoard one(root / "f1" / "b", set, settings(1, tnp1, ""));
   RealTimeBoard two(root / "f2" / "b", set, settings(2, tnp2, "tnp-server = off\n"));
   ASSERT_TRUE(one.Ok() && two.Ok()) << one.Err() << two.Err();
-  // Board 2's TWG server serves TWGDESK, panel 13 of the set, at its address (in network order),
-  // once the board has taken its set (until then the command refuses the panel). A board that
-  // ended meanwhile ends the wait, and what it wrote is shown.
-  const std::string serveTwg = "twgLanTask 13, " + std::to_string(htonl(kTwgDesk));
+  // Board 2's TWG server serves TWGDESK, panel 15 of the set (panels are numbered by their place
+  // in the list), at its address (in network order), once the board has taken its set (until
+  // then the command refuses the panel). A board that ended meanwhile ends the wait, and what it
+  // wrote is shown.
+  const std::string serveTwg = "twgLanTask 15, " + std::to_string(htonl(kTwgDesk));
   ASSERT_TRUE(test::WaitFor(
       [&] { return !one.Up() || !two.Up() || two.Shell(serveTwg).find("value = 0 ") != std::string::npos; }, 300000))
       << two.Err();
@@ -212,12 +254,12 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
   ASSERT_TRUE(tnp.Open()) << one.Shell("npShow") << one.Err();
   ASSERT_TRUE(twg.Open()) << two.Shell("twgShow 0") << two.Err();
 
-  std::vector<std::string> tnpWrong, twgWrong;
+  Answers tnpAnswers, twgAnswers;
   std::atomic<bool> done{false};
   std::atomic<int> shown{0};
   std::vector<std::thread> clients;
-  clients.emplace_back([&] { tnpWrong = Takes(tnp, 3); });
-  clients.emplace_back([&] { twgWrong = Takes(twg, 4); });
+  clients.emplace_back([&] { tnpAnswers = Takes(tnp, 3); });
+  clients.emplace_back([&] { twgAnswers = Takes(twg, 4); });
   // Panel 3's device asks board 1 over ES for takes on level 2, board 2's: they cross the link.
   clients.emplace_back([&] {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -248,8 +290,16 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
   done = true;
   for (std::size_t i = 3; i < clients.size(); ++i) clients[i].join();
 
-  EXPECT_TRUE(tnpWrong.empty()) << tnpWrong.front() << one.Shell("npLanShow");
-  EXPECT_TRUE(twgWrong.empty()) << twgWrong.front() << two.Shell("twgShow 1");
+  EXPECT_TRUE(tnpAnswers.wrong.empty()) << tnpAnswers.wrong.front() << one.Shell("npLanShow");
+  EXPECT_TRUE(twgAnswers.wrong.empty()) << twgAnswers.wrong.front() << two.Shell("twgShow 1");
+  EXPECT_TRUE(twgAnswers.unanswered.empty()) << twgAnswers.unanswered.front();
+  // A TNP protect left unanswered is one the board refused to schedule, and says so in its log
+  // (written by its logger task, waited for; the bound only ends a hang).
+  if (!tnpAnswers.unanswered.empty()) {
+    EXPECT_TRUE(test::WaitFor([&] { return one.Log().find("scheduling actors for the router control device") !=
+                                           std::string::npos; }))
+        << tnpAnswers.unanswered.front() << "\n" << one.Log();
+  }
   EXPECT_GT(shown.load(), 0);
   ASSERT_TRUE(one.Up()) << one.Ended();
   ASSERT_TRUE(two.Up()) << two.Ended();

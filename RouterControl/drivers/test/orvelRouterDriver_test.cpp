@@ -51,6 +51,29 @@ TEST_F(OrvelTest, ATakeRunsFromTheBusThroughTheMatrixAndTheStatusTableToItsObser
   test::ExpectAllListsHome();
 }
 
+// The board's first take can come before its routing engine has started (a TWG panel's take
+// on a board that has just taken its set): the take's switch processor makes the bus driver
+// before anything made the status table.
+class OrvelFirstTest : public test::BusTest {
+ protected:
+  void RegisterDrivers() override {
+    BusTest::RegisterDrivers();
+    ASSERT_EQ(RouterControlBase::GetStatusQueue(), nullptr) << "nothing has made the status table yet";
+    DriverFactory::GetOrvelDriver();
+  }
+};
+
+TEST_F(OrvelFirstTest, ABusDriverMadeBeforeTheStatusTableFollowsItsTakesThroughTheTable) {
+  RCDataList* list = List({{0, 2, 7}});
+  driver->DoSwitch(*list);
+  Drain();
+  EXPECT_EQ(Matrix().Input(0, 2), 7);
+  ASSERT_EQ(device.bits.size(), 1u);
+  EXPECT_NE(device.bits[0] & RCDataList::SW_3OK, 0u);
+  EXPECT_EQ(StatusFactory::GetStatus()->GetStatus(0, 2)->input, 7);
+  test::ExpectAllListsHome();
+}
+
 struct Confirmation {
   const char* name;
   Take take;

@@ -58,8 +58,9 @@ class EngineTest : public RoutingTest {
   void SetUp() override {
     RoutingTest::SetUp();
     RestoreSet(SetText());
-    ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
+    // The makers before the status table: a test may make a driver before anything made the table.
     RegisterDrivers();
+    ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
     Status::SetScheduler(&RunNow);
     logged.clear();
     bypassSerialRefresh = bypassLanRefresh = bypassOrvelRefresh = 0;

@@ -170,12 +170,18 @@ void legacyOptoCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction(
       "configOpto", "build the opto follow tables from videopl, mainapo, mainbpo, passtpl and passtpo", +[] {
-        LegacyTask::Instance()->ConfigOptoSwitch();
+        LegacyTask* task = LegacyTask::ForShell("configOpto");
+        if (task == nullptr)
+          return -1;
+        task->ConfigOptoSwitch();
         return 0;
       });
   shell.addFunction(
       "optoShow", "the opto follow tables and the bad opto messages", +[] {
-        LegacyTask::Instance()->OptoShow();
+        LegacyTask* task = LegacyTask::ForShell("optoShow");
+        if (task == nullptr)
+          return -1;
+        task->OptoShow();
         return 0;
       });
   shell.addFunction(
@@ -195,12 +201,18 @@ void legacyOptoCommandsAdd() {
       "doOptoSwitch", "doOptoSwitch bus, panel: act on an opto message (bus 0 main A, other main B)",
       +[](int bus, int panel) {
         const auto body = OptoBody(bus, panel);
-        LegacyTask::Instance()->DoOptoSwitch(body);
+        LegacyTask* task = LegacyTask::ForShell("doOptoSwitch");
+        if (task == nullptr)
+          return -1;
+        task->DoOptoSwitch(body);
         return 0;
       }, 2, "doOptoSwitch bus, panel");
   shell.addFunction(
       "sendOptoMsg", "sendOptoMsg bus, panel: send an opto message to the keypad group (bus 0 main A)",
-      +[](int bus, int panel) { return LegacyTask::Instance()->SendOptoMsg(bus, panel); }, 2, "sendOptoMsg bus, panel");
+      +[](int bus, int panel) {
+        LegacyTask* task = LegacyTask::ForShell("sendOptoMsg");
+        return task != nullptr ? task->SendOptoMsg(bus, panel) : -1;
+      }, 2, "sendOptoMsg bus, panel");
   shell.addVariable("videopl", &videopl);
   shell.addVariable("mainapo", &mainapo);
   shell.addVariable("mainbpo", &mainbpo);

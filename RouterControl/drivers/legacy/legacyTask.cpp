@@ -333,13 +333,28 @@ int LegacyTask::CardWatchShow() {
   return 0;
 }
 
+LegacyTask* LegacyTask::ForShell(const char* command) {
+  // The shell serves before the routing engine has built the task: a command asked then says so
+  // and leaves the session free, where Instance() would suspend it.
+  LegacyTask* task = Find();
+  if (task == nullptr)
+    rtos::shellPrintf("%s: the legacy task is not running\n", command);
+  return task;
+}
+
 void LegacyTask::CommandsAdd() {
   legacyOptoCommandsAdd();
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction(
-      "legacyShow", "the legacy link's counters", +[] { return Instance()->Show(); });
+      "legacyShow", "the legacy link's counters", +[] {
+        LegacyTask* task = ForShell("legacyShow");
+        return task != nullptr ? task->Show() : -1;
+      });
   shell.addFunction(
-      "cardWatchShow", "the other boards' start-up status", +[] { return Instance()->CardWatchShow(); });
+      "cardWatchShow", "the other boards' start-up status", +[] {
+        LegacyTask* task = ForShell("cardWatchShow");
+        return task != nullptr ? task->CardWatchShow() : -1;
+      });
   shell.addFunction(
       "legacyStatusShow", "the legacy status of level, first output, last output", +[](int level, int first, int last) {
         ShowLegacyStatus(static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(first),
@@ -348,35 +363,56 @@ void LegacyTask::CommandsAdd() {
       });
   shell.addFunction(
       "legacyEnableLog", "empty the legacy switch log and log switches", +[] {
-        Instance()->EnableSwitchLog();
+        LegacyTask* task = ForShell("legacyEnableLog");
+        if (task == nullptr)
+          return -1;
+        task->EnableSwitchLog();
         return 0;
       });
   shell.addFunction(
       "legacyClearLog", "empty the legacy switch log and log switches", +[] {
-        Instance()->EnableSwitchLog();
+        LegacyTask* task = ForShell("legacyClearLog");
+        if (task == nullptr)
+          return -1;
+        task->EnableSwitchLog();
         return 0;
       });
   shell.addFunction(
       "legacyDisableLog", "stop logging legacy switches", +[] {
-        Instance()->DisableSwitchLog();
+        LegacyTask* task = ForShell("legacyDisableLog");
+        if (task == nullptr)
+          return -1;
+        task->DisableSwitchLog();
         return 0;
       });
   shell.addCommand("legacyDisplayLog", "display the legacy switch log", [](rtos::ShellCall& call) {
-    Instance()->SwitchLogger().DisplayAll(call.out());
+    LegacyTask* task = ForShell("legacyDisplayLog");
+    if (task == nullptr)
+      return -1;
+    task->SwitchLogger().DisplayAll(call.out());
     return 0;
   });
   shell.addCommand("legacyDisplayByTime", "display the legacy switch log between two times", [](rtos::ShellCall& call) {
-    Instance()->SwitchLogger().DisplayByTime([&call](std::string& line) { return call.readLine(line); }, call.out());
+    LegacyTask* task = ForShell("legacyDisplayByTime");
+    if (task == nullptr)
+      return -1;
+    task->SwitchLogger().DisplayByTime([&call](std::string& line) { return call.readLine(line); }, call.out());
     return 0;
   });
   shell.addCommand("legacyDisplayByDeviceName", "display the legacy switch log of a device name",
                    [](rtos::ShellCall& call) {
-                     Instance()->SwitchLogger().DisplayByDevice(call.text(0), call.out());
+                     LegacyTask* task = ForShell("legacyDisplayByDeviceName");
+                     if (task == nullptr)
+                       return -1;
+                     task->SwitchLogger().DisplayByDevice(call.text(0), call.out());
                      return 0;
                    });
   shell.addCommand("legacyDisplayByOutputName", "display the legacy switch log of an output name",
                    [](rtos::ShellCall& call) {
-                     Instance()->SwitchLogger().DisplayByOutputName(call.text(0), call.out());
+                     LegacyTask* task = ForShell("legacyDisplayByOutputName");
+                     if (task == nullptr)
+                       return -1;
+                     task->SwitchLogger().DisplayByOutputName(call.text(0), call.out());
                      return 0;
                    });
   auto restart = +[] {

@@ -109,6 +109,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
 
   // The one task the system built; asserts that there is one.
   static LegacyTask* Instance();
+  // The task the system built, or null before it is built (a shell command asked early).
+  static LegacyTask* Find() { return thisInstance.load(); }
   // Forgets the task without destroying it (a board restarted within one process): its
   // observer leaves the status and its watchdog stops.
   static void Forget();
@@ -201,6 +203,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   static void SetScheduler(ScheduleFunction schedule);
 
   static void CommandsAdd();
+  // The task for the shell command named; null, once said at the shell, before it is built.
+  static LegacyTask* ForShell(const char* command);
 
  private:
   void Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);

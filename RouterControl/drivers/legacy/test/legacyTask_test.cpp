@@ -869,3 +869,22 @@ TEST_F(OptoTest, TheTablesComeFromTheSettingsAndOnlyTheirFirstPairIsUsed) {
 
 }  // namespace
 }  // namespace rc
+
+namespace rc {
+namespace {
+
+// The shell serves before the routing engine has built the legacy task: a command of the task's
+// asked then says so and returns, and the session goes on (the task's absence asserted would
+// suspend it).
+TEST(LegacyShell, CommandsAskedBeforeTheTaskIsBuiltSaySoAndReturn) {
+  LegacyTask::Forget();
+  LegacyTask::CommandsAdd();
+  for (const char* line : {"legacyShow", "cardWatchShow", "legacyEnableLog", "legacyDisplayLog", "optoShow",
+                           "sendOptoMsg 0,1"}) {
+    const std::string shown = test::ShellText(line);
+    EXPECT_NE(shown.find(": the legacy task is not running"), std::string::npos) << line << ": " << shown;
+  }
+}
+
+}  // namespace
+}  // namespace rc

@@ -84,24 +84,6 @@ class RealTimeBoard {
   bool ok_ = false;
 };
 
-// A TCP connection to `port` on loopback from the address `from`; -1 when it is not taken.
-int ConnectFrom(std::uint32_t from, std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(from);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(port);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // A panel's connection: each command written, its answer frame read (the bound only ends a hang).
 class Panel {
  public:
@@ -116,7 +98,7 @@ class Panel {
     return test::WaitFor(
         [&] {
           if (fd_ < 0)
-            fd_ = ConnectFrom(from_, port_);
+            fd_ = test::TnpConnect(port_, from_);
           if (fd_ < 0)
             return false;
           if (Ask("BK\tR", 1000).find("KB\t") != std::string::npos)

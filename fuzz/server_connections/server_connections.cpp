@@ -36,6 +36,7 @@
 
 #include "fuzz/byteReader.h"
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/oneClassServer.h"
 #include "platform/com/activation/AsyncInstance.h"
 #include "platform/com/common/ClassTable.h"
 #include "platform/com/common/ComSettings.h"
@@ -57,47 +58,6 @@ constexpr const char* kClass = "{5E1A0101-0000-4000-8000-00000000F102}";
 constexpr const char* kServeVariable = "CV_FUZZ_SERVER_CONNECTIONS_SERVE";
 constexpr std::uint32_t kConnectionLimit = 6, kPeerLimit = 4;
 constexpr milliseconds kFirstCall{10};
-
-class Made final : public schema::Unknown::Server {
- protected:
-  kj::Promise<void> queryInterface(QueryInterfaceContext context) override {
-    context.getResults().initStatus().setCode(0);
-    return kj::READY_NOW;
-  }
-};
-
-// This program as the server: serves the class until it is asked to close.
-[[noreturn]] void Serve() {
-  // The server ends with the process that started it, however that one ends.
-  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-  ServerDescription description;
-  description.applicationName = "fuzz server";
-  FactoryEntry entry;
-  entry.registration = {kClass, "fuzz class", "", "", "", false};
-  entry.create = [](std::uint64_t) {
-    Created made;
-    made.code = S_OK;
-    made.object = capnp::Capability::Client(kj::heap<Made>());
-    return made;
-  };
-  description.classes.push_back(entry);
-  char name[] = "fuzz-server";
-  char* argv[] = {name, nullptr};
-  std::_Exit(ServerMain(1, argv, description));
-}
-
-// This program's own command line, as it was started.
-std::vector<std::string> OwnCommandLine() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<std::string> args;
-  for (std::size_t at = 0; at < all.size();) {
-    const std::size_t end = all.find('\0', at);
-    args.push_back(all.substr(at, end - at));
-    at = end == std::string::npos ? all.size() : end + 1;
-  }
-  return args;
-}
 
 bool ClosedByPeer(int fd) {
   pollfd p{fd, POLLIN, 0};
@@ -133,7 +93,7 @@ struct Lab {
     loop = std::make_unique<ServerLoop>(io, ComSettings::read());
     socket = run::socketPath(canonicalId(kClass));
     // The server: this very program, told by its environment to serve.
-    const auto args = OwnCommandLine();
+    const auto args = fuzz::OwnCommandLine();
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -165,7 +125,7 @@ Lab& Lab::LabOf() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (std::getenv(server_connections_fuzz::kServeVariable))
-    server_connections_fuzz::Serve();
+    fuzz::ServeOneClass(server_connections_fuzz::kClass);
   return 0;
 }
 

@@ -14,10 +14,31 @@
 #   python3 bench/failover/kill-series.py [BUILD] [delays in ms ...]   (BUILD: default build/)
 import os, sys, time, socket, signal, subprocess, re, struct, termios, tty, select, shutil, glob, tempfile
 
+usage = "usage: kill-series.py [BUILD] [delays in ms ...]   (BUILD: default build/)"
+if any(a in ("-h", "--help") for a in sys.argv[1:]):
+    print(usage)
+    sys.exit(0)
 src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(src, "build")
+if not os.access(os.path.join(build, "RouterControl/app/routercontrol"), os.X_OK):
+    sys.exit(f"kill-series.py: {build} holds no routercontrol: build first (./run build)\n{usage}")
+try:
+    delays = [int(x) for x in sys.argv[2:]] or [0, 10, 20, 50, 100, 200, 300, 500, 700]
+except ValueError:
+    sys.exit(f"kill-series.py: a delay is a whole number of ms\n{usage}")
 work = tempfile.mkdtemp(prefix="kill-series-")
-delays = [int(x) for x in sys.argv[2:]] or [0, 10, 20, 50, 100, 200, 300, 500, 700]
+
+def cleanup():
+    # However the series ends (Ctrl-C, a board that does not come up): no board left running,
+    # no folder left behind.
+    for p in globals().get("procs") or []:
+        if p and p.poll() is None:
+            p.kill()
+            p.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+import atexit
+atexit.register(cleanup)
 ways = ["EsLan", "EsEvery", "Tnp", "EsSerial"]
 rc_bin = os.path.join(build, "RouterControl/app/routercontrol")
 

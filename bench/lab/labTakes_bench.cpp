@@ -582,21 +582,28 @@ std::optional<std::int64_t> EventAfter(const std::vector<StatusEvent>& events, i
   return std::nullopt;
 }
 
-void TakeToCrosspoint(benchmark::State& state, const Path* path) {
-  Lab& lab = Lab::Get();
+// The lab up and its active board's field grid read; false, the benchmark told why, otherwise.
+bool Ready(benchmark::State& state, Lab& lab, std::int64_t* frameStart, std::int64_t* framePeriod) {
   if (!lab.Failure().empty()) {
     if (::geteuid() != 0)
       bench::SkipHere(state, lab.Failure());
     else
       state.SkipWithError(lab.Failure().c_str());
-    return;
+    return false;
   }
-  const int count = bench::SmokeRun() ? 4 : 300;
-  std::int64_t frameStart = 0, framePeriod = 0;
-  if (!lab.FrameGrid(1, &frameStart, &framePeriod)) {
+  if (!lab.FrameGrid(1, frameStart, framePeriod)) {
     state.SkipWithError("the active board gives no field grid (matrixTimes)");
-    return;
+    return false;
   }
+  return true;
+}
+
+void TakeToCrosspoint(benchmark::State& state, const Path* path) {
+  Lab& lab = Lab::Get();
+  std::int64_t frameStart = 0, framePeriod = 0;
+  if (!Ready(state, lab, &frameStart, &framePeriod))
+    return;
+  const int count = bench::SmokeRun() ? 4 : 300;
   std::vector<Sent> sent;
   std::string error;
   for (auto _ : state) {
@@ -677,19 +684,10 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
 // done after 16 frames), with AUDIOL's router answering (`reply` 0) or silent (3).
 void StatusAfterTake(benchmark::State& state, int reply) {
   Lab& lab = Lab::Get();
-  if (!lab.Failure().empty()) {
-    if (::geteuid() != 0)
-      bench::SkipHere(state, lab.Failure());
-    else
-      state.SkipWithError(lab.Failure().c_str());
-    return;
-  }
-  const int count = bench::SmokeRun() ? 3 : 100;
   std::int64_t frameStart = 0, framePeriod = 0;
-  if (!lab.FrameGrid(1, &frameStart, &framePeriod)) {
-    state.SkipWithError("the active board gives no field grid (matrixTimes)");
+  if (!Ready(state, lab, &frameStart, &framePeriod))
     return;
-  }
+  const int count = bench::SmokeRun() ? 3 : 100;
   // The router on CTRLA's serial port 0 (card 0), AUDIOL's.
   if (lab.Shell(1, "serialCardRouterReply 0,0," + std::to_string(reply)).find("value = 0 ") == std::string::npos) {
     state.SkipWithError("the active board has no emulated router on its serial port 0");

@@ -3,14 +3,21 @@
 // class, whose objects answer queryInterface, and the command line to start it with.
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "fuzz/fuzzCheck.h"
+#include "platform/com/common/RunDirectory.h"
 #include "platform/com/schema/com.capnp.h"
 #include "platform/com/server/Server.h"
 
@@ -56,6 +63,27 @@ inline std::vector<std::string> OwnCommandLine() {
     at = end == std::string::npos ? all.size() : end + 1;
   }
   return args;
+}
+
+// Starts this very program again, told by `serveVariable` in its environment to serve, and
+// waits until the server listens at `socket` (a bound only as the last guard); its process.
+inline pid_t StartOwnServer(const char* serveVariable, const std::filesystem::path& socket) {
+  const auto args = OwnCommandLine();
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t server = -1;
+  ::setenv(serveVariable, "1", 1);
+  const int spawned = ::posix_spawn(&server, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
+  ::unsetenv(serveVariable);
+  Require(spawned == 0, "the server starts");
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  int fd = -1;
+  while ((fd = platform::com::run::connectUnix(socket)) < 0 && std::chrono::steady_clock::now() < guard)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Require(fd >= 0, "the server listens");
+  ::close(fd);
+  return server;
 }
 
 }  // namespace fuzz

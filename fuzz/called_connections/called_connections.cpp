@@ -98,20 +98,8 @@ struct Lab {
     loop = std::make_unique<ServerLoop>(io, ComSettings::read());
     socket = run::socketPath(canonicalId(kClass));
     // The server: this very program, told by its environment to serve.
+    server = fuzz::StartOwnServer(kServeVariable, socket);
     const auto args = fuzz::OwnCommandLine();
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::setenv(kServeVariable, "1", 1);
-    const int spawned = ::posix_spawn(&server, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
-    ::unsetenv(kServeVariable);
-    fuzz::Require(spawned == 0, "the server starts");
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    int fd = -1;
-    while ((fd = run::connectUnix(socket)) < 0 && std::chrono::steady_clock::now() < guard)
-      std::this_thread::sleep_for(milliseconds(10));
-    fuzz::Require(fd >= 0, "the server listens");
-    ::close(fd);
     for (auto& h : holders) h = StartHolder(args);
     std::atexit([] {
       auto& lab = LabOf();

@@ -787,11 +787,7 @@ std::vector<DoubleFault> AllDoubleFaults() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, DoubleFaults, ::testing::ValuesIn(AllDoubleFaults()),
-                         [](const ::testing::TestParamInfo<DoubleFault>& info) {
-                           std::ostringstream name;
-                           PrintTo(info.param, &name);
-                           return name.str();
-                         });
+                         ::testing::PrintToStringParamName());
 
 // Both boards of the frame started together, in either order and a little apart (as their
 // start-up replies may come), from each state the frame may remember: no board active in it
@@ -871,11 +867,7 @@ std::vector<StartTogether> AllStartsTogether() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, StartsTogether, ::testing::ValuesIn(AllStartsTogether()),
-                         [](const ::testing::TestParamInfo<StartTogether>& info) {
-                           std::ostringstream name;
-                           PrintTo(info.param, &name);
-                           return name.str();
-                         });
+                         ::testing::PrintToStringParamName());
 
 // A pair stopped together (SIGTERM to both boards, the active board's a moment first or last)
 // comes back in the roles it had: started together again, the board that was active is active.
@@ -1042,11 +1034,7 @@ std::vector<KilledAfterAnswer> AllKilledAfterAnswers() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, KilledAfterAnswers, ::testing::ValuesIn(AllKilledAfterAnswers()),
-                         [](const ::testing::TestParamInfo<KilledAfterAnswer>& info) {
-                           std::ostringstream name;
-                           PrintTo(info.param, &name);
-                           return name.str();
-                         });
+                         ::testing::PrintToStringParamName());
 
 // Both boards die soon after an answered take (an ES take on the LAN, acknowledged), `ticks`
 // after its answer, and come back one after the other within the lone wait. Either the active
@@ -1112,11 +1100,7 @@ std::vector<DoubleFaultAfterAnswer> AllDoubleFaultsAfterAnswer() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, DoubleFaultsAfterAnswer, ::testing::ValuesIn(AllDoubleFaultsAfterAnswer()),
-                         [](const ::testing::TestParamInfo<DoubleFaultAfterAnswer>& info) {
-                           std::ostringstream name;
-                           PrintTo(info.param, &name);
-                           return name.str();
-                         });
+                         ::testing::PrintToStringParamName());
 
 // A take answered while the partner is half up: started, receiving the active board's table,
 // not yet in step. The active board dies `ticks` after the answer; the partner is handed the
@@ -1173,9 +1157,4 @@ std::vector<HalfUp> AllHalfUps() {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::ValuesIn(AllHalfUps()),
-                         [](const ::testing::TestParamInfo<HalfUp>& info) {
-                           std::ostringstream name;
-                           PrintTo(info.param, &name);
-                           return name.str();
-                         });
+INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::ValuesIn(AllHalfUps()), ::testing::PrintToStringParamName());

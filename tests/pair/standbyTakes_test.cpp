@@ -701,11 +701,7 @@ std::vector<KilledAfterAnswer> AllKilledAfterAnswers() {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Frames, StandbyTakesKilled, ::testing::ValuesIn(AllKilledAfterAnswers()),
-                         [](const ::testing::TestParamInfo<KilledAfterAnswer>& info) {
-                           std::ostringstream name;
-                           PrintTo(info.param, &name);
-                           return name.str();
-                         });
+                         ::testing::PrintToStringParamName());
 
 namespace {
 

@@ -498,12 +498,14 @@ class Steps : public Pair {
     AwaitActive();
     AwaitInStep();
   }
-  // Kills the active board `victim`; the other takes over within a tick of the frame.
+  // Kills the active board `victim`; the other takes over. It takes the frame at the first tick
+  // after it has seen its partner's process end, which is a real-time event: the ticks are moved
+  // on until it has.
   void Failover(int victim) {
     ASSERT_EQ(Active(), victim);
     Kill({victim});
     Advance(1);
-    ASSERT_EQ(Active(), victim ^ 1) << "the standby takes over at the next tick";
+    ASSERT_EQ(AwaitActive(), victim ^ 1) << "the standby takes over";
   }
 };
 

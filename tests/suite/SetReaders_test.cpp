@@ -45,6 +45,7 @@
 #include "formats/listContainer.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
+#include "suite/lib/common/ConfigurationLock.h"
 #include "suite/schema/tables.capnp.h"
 #include "tests/suite/ComponentCall.h"
 
@@ -410,8 +411,17 @@ class SetReaders : public SuiteFixture {
   // The configuration server's components on `set` as the active set.
   Reading ReadByServer(const CompiledSet& set) {
     Reading r;
-    std::ofstream(root_ / "active" / "COMPLETE.CFG", std::ios::binary)
-        .write(reinterpret_cast<const char*>(set.pcFile.data()), static_cast<std::streamsize>(set.pcFile.size()));
+    // The set goes in under the set lock, as a set change does: the server may still hold
+    // the previous set open for components whose release has not reached it yet, and must
+    // not go on reading that one as the new set.
+    {
+      std::filesystem::create_directories(root_ / "run");
+      suite::common::ConfigurationLock lock(root_ / "run" / suite::common::ConfigurationLock::kFileName);
+      lock.Lock();
+      std::ofstream(root_ / "active" / "COMPLETE.CFG", std::ios::binary)
+          .write(reinterpret_cast<const char*>(set.pcFile.data()), static_cast<std::streamsize>(set.pcFile.size()));
+      lock.Unlock();
+    }
     auto passwords = CreateComponent<schema::IPassword>("Corvane.Password.Component");
     const Reply count = CallByName<schema::IPassword>(passwords, "getNumPasswords", {});
     EXPECT_EQ(count.code, S_OK) << count.text;

@@ -45,6 +45,7 @@ using platform::com::test::ITestEvents;
 using platform::com::testing::Child;
 
 constexpr int kNotificationsPerRound = 64;
+constexpr int kMostSubscribers = 64;  // the largest case's subscriber processes
 const std::string kPayload(64, 'x');
 double plainRoundTrips = 0;                 // per second, measured first
 double libraryRoundTrips = 0;               // per second, the RPC library's own, measured second
@@ -85,13 +86,19 @@ std::filesystem::path built(const char* relative) {
   return std::filesystem::canonical("/proc/self/exe").parent_path() / "../.." / relative;
 }
 
-// A temporary installation root with the test server registered, for the whole run.
+// A temporary installation root with the test server registered, for the whole run. The server
+// takes as many connections as the largest case holds at once: its subscribers, those of the
+// case before whose ends it may not have read yet, and the benchmark's own. At its default limit
+// a full server gives a new subscriber the place of the benchmark's connection once that has been
+// quiet a while (while the subscribers start), and the round's notifications were never asked for.
 struct Installation {
   Installation() {
     char templ[] = "/tmp/cvbench.XXXXXX";
     root = ::mkdtemp(templ);
     ::setenv("CORVANE_ROOT", root.c_str(), 1);
     platform::sys::Process::start(built("platform/com/test/comtestserver"), {"-RegServer"}).wait();
+    platform::registry::SettingsStore(root).setNumber(platform::registry::Hive::LocalMachine, ComSettings::kKey,
+                                                      "Connection Limit", 2 * kMostSubscribers + 1);
   }
   ~Installation() {
     test.Release();
@@ -206,13 +213,17 @@ void BM_ComCallRoundTrip(benchmark::State& state) {
   Rate rate;
   for (auto _ : state) {
     std::size_t size = 0;
-    test.call(
+    HRESULT hr = test.call(
         [](auto& c) {
           auto req = c.echoRequest();
           req.setText(kPayload);
           return req.send();
         },
         [&](auto& r) { size = r.getText().size(); });
+    if (FAILED(hr)) {
+      state.SkipWithError(("echo failed: " + test.GetErrorInfo().value_or(hresultHex(hr))).c_str());
+      break;
+    }
     benchmark::DoNotOptimize(size);
   }
   double r = rate.report(state, "round_trips_per_second", static_cast<double>(state.iterations()));
@@ -466,11 +477,16 @@ void BM_ComNotificationsToSubscribers(benchmark::State& state) {
   }
   Rate rate;
   for (auto _ : state) {
-    test.call([](auto& c) {
+    // A fire that failed sends nothing: the round's lines would never come.
+    HRESULT hr = test.call([](auto& c) {
       auto req = c.fireRequest();
       req.setCount(kNotificationsPerRound);
       return req.send();
     });
+    if (FAILED(hr)) {
+      state.SkipWithError(("fire failed: " + test.GetErrorInfo().value_or(hresultHex(hr))).c_str());
+      break;
+    }
     readRound(children);
   }
   double r = rate.report(state, "notifications_per_second",
@@ -538,5 +554,5 @@ BENCHMARK(BM_ComCallRoundTrip)->UseRealTime();
 BENCHMARK(BM_PlainSocketsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_PlainServerToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_LibraryNotificationsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
-BENCHMARK(BM_ComNotificationsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_ComNotificationsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(kMostSubscribers)->UseRealTime();
 BENCHMARK(BM_ComCallRoundTripOverTls)->UseRealTime();

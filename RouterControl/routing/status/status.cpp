@@ -550,14 +550,15 @@ int Status::ProcessAllNotify(RCDataList& list) {
       answered = answered || list.rcData[i].GetResponse() == E_OK;
     }
   }
-  PersistentStatus::Instance()->SaveEntries(saved, toSave);
   // Then the table's stamp, still before any requester hears of the list: a request (not a
   // refresh) that this board carried out as the active board is of the generation in which it
   // sent the list on. That generation, not the board's state now: a board that let go of the
   // frame since (its stop) still answered the take in its own generation, and one that took
   // the frame since answered nothing in the new one.
   if (answered && !IsRefreshList(&list))
-    PersistentStatus::Instance()->StampAnsweredRequest(list.activeGeneration);
+    PersistentStatus::Instance()->SaveAnswered(saved, toSave, list.activeGeneration);
+  else
+    PersistentStatus::Instance()->SaveEntries(saved, toSave);
   // Only now is the list handed to the observers: they run on tasks of their own, and one
   // still draining its lists takes a list the moment it is queued, so a list queued before it
   // was written could be answered to its requester before it was on the disk.
@@ -598,10 +599,8 @@ void Status::SentTakes::Keep() {
   PersistentStatus::Entry saved[RCDataList::kMaxEntries];
   for (int i = 0; i < count_; ++i) saved[i] = {held_[i].slot, held_[i].output};
   PersistentStatus* persistent = PersistentStatus::Current();
-  if (persistent != nullptr) {
-    persistent->SaveEntries(saved, count_);
-    persistent->StampAnsweredRequest(generation_);
-  }
+  if (persistent != nullptr)
+    persistent->SaveAnswered(saved, count_, generation_);
   if (LegacyTaskInt* link = LegacyTaskInt::Instance())
     link->SendSentStatus(outputs_, count_);
 }

@@ -1167,8 +1167,21 @@ INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::ValuesIn(AllHalfUps())
 // would, then is killed. Its disk holds the take on VIDEO alone, beside its table's stamp of an
 // earlier take of the same generation. Back with the file whole again, the board takes its
 // partner's table: it claims no frame for a take half on its disk, and the frame's VIDEO and
-// AUDIO of the output carry one input, on both boards.
-TEST_F(Steps, ABoardKilledWhileItWritesATakeTakesItsPartnersTableOnItsReturn) {
+// AUDIO of the output carry one input, on both boards. So too when the partner dies as well,
+// once it has taken the frame, and the two come back in either order.
+struct KilledWhileWriting {
+  bool partnerDiesToo;
+  bool writerBackFirst;
+};
+void PrintTo(const KilledWhileWriting& c, std::ostream* out) {
+  *out << (c.partnerDiesToo ? (c.writerBackFirst ? "PartnerDiesTooWriterBackFirst" : "PartnerDiesTooPartnerBackFirst")
+                            : "PartnerLives");
+}
+
+class KilledWhileWritingATake : public Steps, public ::testing::WithParamInterface<KilledWhileWriting> {};
+
+TEST_P(KilledWhileWritingATake, TheBoardTakesItsPartnersTableOnItsReturn) {
+  const KilledWhileWriting c = GetParam();
   StartBoth(0, 0);
   ASSERT_EQ(Active(), 0);
   Take(0, 2, 1);  // OUT1 <- IN2 on both levels: a's table stamped as answered in its generation
@@ -1188,8 +1201,18 @@ TEST_F(Steps, ABoardKilledWhileItWritesATakeTakesItsPartnersTableOnItsReturn) {
   Kill({0});
   fs::remove(audio);
   fs::copy_file(kept, audio);
-  Start(0);
+  if (c.partnerDiesToo) {
+    Advance(150);  // b's background's next period
+    Kill({1});
+    const int first = c.writerBackFirst ? 0 : 1;
+    Start(first);
+    Advance(120);
+    Start(first ^ 1);
+  } else {
+    Start(0);
+  }
   Advance(600);
+  ASSERT_GE(AwaitActive(), 0);
   ASSERT_GE(AwaitInStep(), 0);
   Advance(300);
   EXPECT_EQ(Active(), 1) << "a claimed the frame for its partly written table";
@@ -1204,3 +1227,8 @@ TEST_F(Steps, ABoardKilledWhileItWritesATakeTakesItsPartnersTableOnItsReturn) {
   EXPECT_EQ(carries(active, 0), carries(active, 1)) << "OUT1's VIDEO and its follower AUDIO";
   EXPECT_EQ(Table(0), Table(1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Frame, KilledWhileWritingATake,
+                         ::testing::Values(KilledWhileWriting{false, false}, KilledWhileWriting{true, true},
+                                           KilledWhileWriting{true, false}),
+                         ::testing::PrintToStringParamName());

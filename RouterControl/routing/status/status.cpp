@@ -206,7 +206,11 @@ bool Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& match
       if (physical[output] >= kNumbers)
         continue;
       const PhysicalStatusStruct& own = entries[physical[output]];
-      const std::uint16_t word = own.status & 0x0FFF;
+      // What the output carries and who holds it; not whether its router confirmed the take,
+      // which only this board's drivers mark (a router that never confirms leaves the mark on
+      // this board's entry, and the partner's copy of the take goes without it).
+      constexpr std::uint16_t kHeld = 0x0FFF & ~UNCONFIRM;
+      const std::uint16_t word = own.status & kHeld;
       if (word == 0)
         continue;
       // A lock or protection of an output without a take goes out in no sweep: the partner's
@@ -217,7 +221,7 @@ bool Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& match
       if (found == byOutput.end())
         return false;
       const RCData& theirs = *found->second;
-      if (theirs.GetInput() != own.logicalInput || (theirs.GetStatus() & 0x0FFF) != word ||
+      if (theirs.GetInput() != own.logicalInput || (theirs.GetStatus() & kHeld) != word ||
           theirs.GetResponseCpid() != own.cpid)
         return false;
       ++matched;

@@ -527,7 +527,10 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
   struct Row {
     const char* name;
     bool stopping;
-    int partnerDiffers;  // 0: the partner's sweep is this table; 1: it lacks output 6; 2: another input there
+    // 0: the partner's sweep is this table; 1: it lacks output 6; 2: another input there; 3: the
+    // same take there, without the mark of a router that never confirmed it (only this board's
+    // drivers mark it)
+    int partnerDiffers;
     bool asks;
     bool freeOutputLocked = false;  // output 9, without a take, locked here (no sweep carries it)
   };
@@ -535,6 +538,7 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
       {"the partner followed the table whole", false, 0, false},
       {"the partner lacks a take answered here", false, 1, true},
       {"the partner's output carries another input", false, 2, true},
+      {"the partner's take lacks only the unconfirmed mark", false, 3, false},
       {"a free output locked here", false, 0, true, true},
       {"a board stopping for its reboot, the partner followed the table whole", true, 0, false},
       {"a board stopping for its reboot, the partner lacks a take answered here", true, 1, false},
@@ -562,7 +566,7 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
       ASSERT_NE(entry, nullptr);
       *entry = {};
       if (output == 4 || output == 6) {
-        entry->status = Status::TAKE;
+        entry->status = output == 6 && row.partnerDiffers == 3 ? Status::TAKE | Status::UNCONFIRM : Status::TAKE;
         entry->cpid = 5;
         entry->input = entry->logicalInput = output == 4 ? 7 : 3;
       }
@@ -580,8 +584,8 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
       if ((own.GetStatus() & Status::TAKE) == 0 || (output == 6 && row.partnerDiffers == 1))
         continue;
       const std::uint16_t input = output == 6 && row.partnerDiffers == 2 ? 9 : own.GetInput();
-      sweep.push_back(
-          {0, static_cast<std::uint16_t>(own.GetStatus() & 0x0FFF), 0, output, input, own.GetResponseCpid()});
+      sweep.push_back({0, static_cast<std::uint16_t>(own.GetStatus() & 0x0FFF & ~Status::UNCONFIRM), 0, output, input,
+                       own.GetResponseCpid()});
     }
 
     // The board gives the frame up (as a reboot's stop does, then leaves the switching).

@@ -5,14 +5,18 @@
 # to port 12345, MON2) or by the serial panel (SERDESK on the board's port 7, STAGE1), in turn,
 # kills the active board (every process of its namespace, SIGKILL) d ms after the answer, d
 # spread over 0 to 700 ms, and reads what the new active board's crosspoint carries on VIDEO:
-#   kept      the take's input
-#   reverted  the input before the take
+#   kept        the take's input
+#   reverted    the input before the take
+#   unanswered  a take asked again before its kill (a path's first take on a board may open its
+#               panel line or connection and go unanswered)
 # For ES (VIDEO alone, which CTRLB's AUDIOR follows) CTRLB's AUDIOR is read too: "follower
 # differs" when it is not on the new active board's VIDEO input. The killed board is started
-# again (it returns as the standby) before the next kill.
+# again before the next kill: "claimed back" counts the returns that took the frame back (the
+# returning board's own table the later one).
 # Measured in real time: the figures depend on the machine's load; nothing here is a test.
 # usage (from the project's root, after ./run build, as root):
 #   flock /tmp/corvane-lab.lock python3 bench/failover/lab-kill-series.py [BUILD] [kills]
+# (LAB_KILL_SERIES_KEEP=1 keeps the lab's folder, with the boards' consoles, after a good run.)
 import os, sys, time, socket, signal, subprocess, re, termios, tty, select, shutil, tempfile
 
 usage = "usage: lab-kill-series.py [BUILD] [kills]   (BUILD: default build/; kills: default 20; as root)"
@@ -42,7 +46,7 @@ def finish(code):
     except subprocess.TimeoutExpired:
         road.kill()
         road.wait()
-    if code == 0:
+    if code == 0 and not os.environ.get("LAB_KILL_SERIES_KEEP"):
         shutil.rmtree(work, ignore_errors=True)
     else:
         print(f"kept for its logs: {work}", flush=True)
@@ -221,23 +225,33 @@ def start_board(i):
     return wait(lambda: "Configuration successfully loaded" in open(console, errors="replace").read(), 180, 1)
 
 
-counts = {"kept": 0, "reverted": 0, "other": 0, "unanswered": 0, "follower differs": 0}
+counts = {"kept": 0, "reverted": 0, "other": 0, "unanswered": 0, "follower differs": 0, "claimed back": 0}
 ways = ["ES", "TNP", "Serial"]
 for k in range(kills):
     way = ways[k % 3]
     d = round(k * 700 / max(1, kills - 1))
-    act = active_board()
-    if act is None or not wait(settled, 60):
+    act = active_board() if wait(settled, 60) else None
+    if act is None:
         print("no settled pair before kill", k + 1, flush=True)
         finish(1)
     destination, sources, output, inputs = paths[way]
     before = carried(act, 1, output)
     which = 0 if before != inputs[0] else 1
     answered = take(way, act, sources[which], destination)
-    if answered is None:
+    # A path's first take on a board may go unanswered (its panel line or connection opens with
+    # it): it is asked again, and counted.
+    for retry in range(5):
+        if answered is not None:
+            break
         counts["unanswered"] += 1
-        print(way, d, "unanswered", flush=True)
-        continue
+        print(way, d, "unanswered, asked again", flush=True)
+        time.sleep(2)
+        before = carried(act, 1, output)
+        which = 0 if before != inputs[0] else 1
+        answered = take(way, act, sources[which], destination)
+    if answered is None:
+        print(way, d, "never answered", flush=True)
+        finish(1)
     time.sleep(max(0.0, answered + d / 1000.0 - time.monotonic()))
     kill_board(act)
     killed_after = (time.monotonic() - answered) * 1000
@@ -257,8 +271,13 @@ for k in range(kills):
             counts["follower differs"] += 1
     print(f"{way} {d} {what}: killed {killed_after:.1f} ms after the answer, output {output} {before}->{inputs[which]},"
           f" now {now}{follower}", flush=True)
-    if not start_board(act):
+    if not start_board(act) or not wait(settled, 60):
         print("board", act, "did not return", flush=True)
         finish(1)
+    back = active_board()
+    if back == act:
+        # The returning board asked the frame back for its own later table.
+        counts["claimed back"] += 1
+        print(f"  board {act} back: it claimed the frame back, VIDEO {carried(back, 1, output)}", flush=True)
 print("counts", counts, flush=True)
 finish(0)

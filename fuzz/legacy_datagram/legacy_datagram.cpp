@@ -1,6 +1,7 @@
 // Datagrams of any bytes through the legacy link task's check and dispatch, on board 1 of the
 // two-router set: the first byte chooses the board's state (odd: the partner takes control,
-// and the board stays standby from then on), the rest is the datagram. The actors the requests
+// and the board stays standby; then with bit 1 also set, the partner is lost and the board holds
+// the frame from then on, handed it at its partner's loss), the rest is the datagram. The actors the requests
 // make are filed as with the storyboard and run in the next frame, their lists go through the
 // drivers into the matrix and home again, so every record must be free again after each
 // datagram, and the counters of dropped messages only grow.
@@ -36,13 +37,32 @@ rc::LegacyTask& Task() {
   return *task;
 }
 
+std::unique_ptr<bsp::FrameArbiter> partner;
+bool partnerLost = false;
+
 void BecomeStandby() {
-  static std::unique_ptr<bsp::FrameArbiter> partner;
-  if (partner != nullptr)
+  if (partner != nullptr || partnerLost)
     return;
   partner = std::make_unique<bsp::FrameArbiter>(fuzz::ProcessFolder() / "frame", 1);
+  partner->MarkEngaged();
   partner->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
   bsp::KxHardware::Instance().PollFrame();
+  partner->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlTake);
+  bsp::KxHardware::Instance().PollFrame();
+  fuzz::Require(!bsp::kx7000IsActiveBoard(), "the partner holds the frame");
+}
+
+// The active partner dies: the frame comes to this board, which then takes the partner's last
+// status records until its own first change.
+void LosePartner() {
+  if (partner == nullptr)
+    return;
+  partner.reset();
+  partnerLost = true;
+  bsp::KxHardware::Instance().PollFrame();
+  bsp::KxHardware::Instance().PollFrame();
+  fuzz::Require(bsp::kx7000IsActiveBoard() && bsp::kx7000ControlCause() == bsp::ControlCause::kPartnerLost,
+                "the board holds the frame, handed it at its partner's loss");
 }
 
 }  // namespace
@@ -53,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   if (data[0] & 1)
     BecomeStandby();
+  if ((data[0] & 3) == 3)
+    LosePartner();
   const auto before = task.Count();
   task.HandleDatagram(std::span(data + 1, size - 1), 0x0100007F);
   fuzz::Engine& engine = fuzz::Engine::Started();

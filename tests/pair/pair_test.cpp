@@ -1160,3 +1160,75 @@ std::vector<HalfUp> AllHalfUps() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::ValuesIn(AllHalfUps()), ::testing::PrintToStringParamName());
+
+// The active board dies while it writes an answered take through to its disk: after the take's
+// first level file (VIDEO), before the second (AUDIO, its follower). Here the second file
+// refuses the write (made a folder), and the board gives the frame up at once, as its death
+// would, then is killed. Its disk holds the take on VIDEO alone, beside its table's stamp of an
+// earlier take of the same generation. Back with the file whole again, the board takes its
+// partner's table: it claims no frame for a take half on its disk, and the frame's VIDEO and
+// AUDIO of the output carry one input, on both boards. So too when the partner dies as well,
+// once it has taken the frame, and the two come back in either order.
+struct KilledWhileWriting {
+  bool partnerDiesToo;
+  bool writerBackFirst;
+};
+void PrintTo(const KilledWhileWriting& c, std::ostream* out) {
+  *out << (c.partnerDiesToo ? (c.writerBackFirst ? "PartnerDiesTooWriterBackFirst" : "PartnerDiesTooPartnerBackFirst")
+                            : "PartnerLives");
+}
+
+class KilledWhileWritingATake : public Steps, public ::testing::WithParamInterface<KilledWhileWriting> {};
+
+TEST_P(KilledWhileWritingATake, TheBoardTakesItsPartnersTableOnItsReturn) {
+  const KilledWhileWriting c = GetParam();
+  StartBoth(0, 0);
+  ASSERT_EQ(Active(), 0);
+  Take(0, 2, 1);  // OUT1 <- IN2 on both levels: a's table stamped as answered in its generation
+  ASSERT_GE(AwaitInStep(), 0);
+  Advance(600);  // the background save's pass over the level files has ended
+  const fs::path audio = dirs_[0] / "ata1" / "status" / "stat_idx.001";
+  const fs::path kept = root_ / "stat_idx.001";
+  ASSERT_TRUE(fs::exists(audio));
+  fs::copy_file(audio, kept);
+  fs::remove(audio);
+  fs::create_directory(audio);
+  EsTake(0, 6, 1);  // OUT1 <- IN6: answered; its write-through fails at AUDIO's file
+  if (HasFatalFailure())
+    return;
+  for (int round = 0; round < test::kMaxRounds && Active() != 1; ++round) Advance(1);
+  ASSERT_EQ(Active(), 1) << "b takes the frame once a gave it up";
+  Kill({0});
+  fs::remove(audio);
+  fs::copy_file(kept, audio);
+  if (c.partnerDiesToo) {
+    Advance(150);  // b's background's next period
+    Kill({1});
+    const int first = c.writerBackFirst ? 0 : 1;
+    Start(first);
+    Advance(120);
+    Start(first ^ 1);
+  } else {
+    Start(0);
+  }
+  Advance(600);
+  ASSERT_GE(AwaitActive(), 0);
+  ASSERT_GE(AwaitInStep(), 0);
+  Advance(300);
+  EXPECT_EQ(Active(), 1) << "a claimed the frame for its partly written table";
+  const auto carries = [this](int i, int level) {
+    static const std::regex row(R"(\n +1 +([0-9]+) )");
+    std::smatch m;
+    const std::string shown = Shell(i, "matrixShow " + std::to_string(level) + ",1,1");
+    return std::regex_search(shown, m, row) ? std::stoi(m[1]) : -1;
+  };
+  const int active = Active();
+  ASSERT_GE(active, 0);
+  EXPECT_EQ(carries(active, 0), carries(active, 1)) << "OUT1's VIDEO and its follower AUDIO";
+  EXPECT_EQ(Table(0), Table(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, KilledWhileWritingATake,
+                         ::testing::Values(KilledWhileWriting{false, false}, KilledWhileWriting{true, true},
+                                           KilledWhileWriting{true, false}),
+                         ::testing::PrintToStringParamName());

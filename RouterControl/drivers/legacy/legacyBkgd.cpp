@@ -184,6 +184,8 @@ bool LegacyBkgd::Enqueue(Message* message) {
 }
 
 bool LegacyBkgd::Queue(Message* message, std::uint16_t& count, std::uint16_t code1) {
+  // This board's own status goes out: heard back from the link, its records are no partner's.
+  PartnerTable::Instance().EndLastRecords();
   message->code1 = code1;
   message->length = static_cast<std::uint16_t>(lg::statusBodyLength(count));
   message->body[6] = static_cast<std::uint8_t>(count >> 8);

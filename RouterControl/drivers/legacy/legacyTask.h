@@ -217,6 +217,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   // The end of a sweep: when it is the partner's answer to this board's request, the partner's
   // table is whole (see PartnerTable).
   void PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source);
+  // A datagram of the partner: a board of this board's number, or its redundant equivalent.
+  bool FromPartner(std::uint16_t source) const;
   void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
   void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);
   void SendOptoSwitch();

@@ -174,13 +174,18 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   const bool active = Active();
   PartnerTable& partner = PartnerTable::Instance();
   partner.Observe(active, logicalStatus);
+  // An active board skips the records of its own levels, but for the partner's last ones when
+  // the frame came at the partner's loss (see PartnerTable): the partner sent them before it
+  // was lost, and its routers and other frames' followers carry them.
+  const bool lastOfPartner = active && partner.TakesLastRecords() && FromPartner(source);
   bool first = true;
   for (std::uint16_t i = 0; i < header.count; ++i) {
     const StatusEntry e = StatusEntry::decode(body.data() + kHeaderSize + i * kStatusEntrySize);
     if (statusDebug >= 2)
       rtos::shellPrintf("\n rc %d st 0x%x ll %d lo %d li %d cp %d", e.response, e.status, e.level, e.output, e.input,
                         e.panel);
-    if ((description->GetMBoardNo(e.level) == myBoard && active) || (e.status & 0x0001) == 0)
+    const bool ownLevel = description->GetMBoardNo(e.level) == myBoard;
+    if ((ownLevel && active && !lastOfPartner) || (e.status & 0x0001) == 0)
       continue;
     RCData record;
     record.SetResponse(e.response);
@@ -205,8 +210,11 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
         } else if (partner.Follows()) {
           logicalStatus->SetLogicalOutputStatus(record);
         }
-      } else if (!active)
+      } else if (!active) {
         logicalStatus->SetLogicalOutputStatus(record);
+      } else if (ownLevel && e.output < description->GetNoOfOutp(e.level)) {
+        partner.TakeLastRecord(*logicalStatus, record);
+      }
     } else {
       UpdateResponse(record, first);
     }
@@ -214,6 +222,10 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   }
   if (!first)
     CloseBatch();
+}
+
+bool LegacyTask::FromPartner(std::uint16_t source) const {
+  return source == myBoard || (myBoard < numberOfBoards && source == boardState[myBoard].partner);
 }
 
 void LegacyTask::InitialStatusUpdate(std::uint16_t source) {
@@ -252,8 +264,7 @@ void LegacyTask::PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16
   // the request in its end; only the partner's (a board of this board's number, or its
   // redundant equivalent) closes the partner's table: another board's end comes when that
   // board's own levels are sent, whatever of the partner's is still on its way.
-  const bool fromPartner = source == myBoard || (myBoard < numberOfBoards && source == boardState[myBoard].partner);
-  if (!fromPartner)
+  if (!FromPartner(source))
     return;
   const auto end = InitStatusEnd::decode(body);
   if (!end)

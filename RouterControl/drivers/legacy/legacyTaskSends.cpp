@@ -123,7 +123,9 @@ void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
 }
 
 void LegacyTask::BeforeOwnChange() {
-  PartnerTable::Instance().Observe(Active(), logicalStatus);
+  PartnerTable& partner = PartnerTable::Instance();
+  partner.Observe(Active(), logicalStatus);
+  partner.EndLastRecords();
 }
 
 void LegacyTask::SendSentStatus(const Address* outputs, int count) {

@@ -39,7 +39,42 @@ void PartnerTable::Begin() {
   kept_.clear();
 }
 
+bool PartnerTable::Differs(LogicalStatus& status, const RCData& record) {
+  RCData own;
+  own.SetLevel(record.GetLevel());
+  own.SetOutput(record.GetOutput());
+  return status.GetLogicalOutputStatus(own, false) != 0 ||
+         (own.GetStatus() & 0x0FFF) != (record.GetStatus() & 0x0FFF) || own.GetInput() != record.GetInput() ||
+         own.GetResponseCpid() != record.GetResponseCpid();
+}
+
+void PartnerTable::SayPartnersRecordsReplacedOwn() {
+  if (saidReplaced_)
+    return;
+  saidReplaced_ = true;
+  logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
+           {"the partner's status records that came before it was lost are the frame's, and they replaced this "
+            "board's"});
+}
+
 void PartnerTable::Observe(bool active, LogicalStatus* status) {
+  // Handed the frame at the partner's loss, a board that held or was receiving the partner's
+  // table takes the partner's last records still to come (sent before its loss, not yet read)
+  // until its own first change.
+  const bool handedAtLoss = active && !wasActive_ && bsp::kx7000ControlCause() == bsp::ControlCause::kPartnerLost;
+  if (handedAtLoss) {
+    lastRecords_ = following_ || receiving_;
+    saidReplaced_ = false;
+  }
+  if (handedAtLoss && following_) {
+    // The board holds the frame's table as the partner left it: it is stamped as followed in
+    // the partner's generation, the one before this board's. A partner killed while it wrote a
+    // take (its stamp on the disk then the followed one) takes this table on its return.
+    PersistentStatus* persistent = PersistentStatus::Current();
+    const std::uint32_t generation = bsp::kx7000FrameGeneration();
+    if (persistent != nullptr && generation > 0 && 2 * (generation - 1) > persistent->Stamp())
+      persistent->SetStamp(2 * (generation - 1));
+  }
   if (active && receiving_) {
     // The frame came to this board before the partner's table did: it runs on its own. Where
     // the partner was the frame's last active board, its table was the frame's, and the
@@ -55,22 +90,12 @@ void PartnerTable::Observe(bool active, LogicalStatus* status) {
     // for its own later table (or at its start, or took alone) keeps that table whole: the
     // partner's records are the older ones there.
     if (status != nullptr && bsp::kx7000ControlCause() == bsp::ControlCause::kPartnerLost) {
-      int changed = 0;
       for (auto& [at, record] : kept_) {
-        RCData own;
-        own.SetLevel(record.GetLevel());
-        own.SetOutput(record.GetOutput());
-        if (status->GetLogicalOutputStatus(own, false) == 0 &&
-            (own.GetStatus() & 0x0FFF) == (record.GetStatus() & 0x0FFF) && own.GetInput() == record.GetInput() &&
-            own.GetResponseCpid() == record.GetResponseCpid())
+        if (!Differs(*status, record))
           continue;
         status->SetLogicalOutputStatus(record);
-        ++changed;
+        SayPartnersRecordsReplacedOwn();
       }
-      if (changed > 0)
-        logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
-                 {"the partner's status records that came before it was lost are the frame's, and they replaced this "
-                  "board's"});
     }
     receiving_ = false;
     requestDue_ = false;
@@ -79,10 +104,19 @@ void PartnerTable::Observe(bool active, LogicalStatus* status) {
   if (active) {
     following_ = false;
     claiming_ = false;
-  } else if (wasActive_) {
-    Begin();
+  } else {
+    lastRecords_ = false;
+    if (wasActive_)
+      Begin();
   }
   wasActive_ = active;
+}
+
+void PartnerTable::TakeLastRecord(LogicalStatus& status, RCData& record) {
+  if (!lastRecords_ || !Differs(status, record))
+    return;
+  status.SetLogicalOutputStatus(record);
+  SayPartnersRecordsReplacedOwn();
 }
 
 bool PartnerTable::RequestDue() {

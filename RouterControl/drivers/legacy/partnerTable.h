@@ -14,6 +14,12 @@
 // A board that becomes active meanwhile runs on its own table and stops receiving; handed the
 // frame at the partner's loss, it takes the partner's records kept so far (the part of its
 // table that came, and its takes meanwhile) for the outputs they name.
+// Handed the frame at the partner's loss, a board that received or followed the partner's
+// table also takes the partner's records that it reads after it became active (sent before the
+// loss, still unread), until its first change of its own or its first status of its own table
+// sent (its own records, heard back from the link, would otherwise count as the partner's).
+// A board that followed the partner's table stamps it then as followed in the partner's
+// generation.
 // Only a board that took the partner's table follows the active board's status of its own
 // levels from then on: before its first request, while its claim for the frame is granted and
 // once it has left the switching, the partner's records of those levels change nothing (its own
@@ -60,6 +66,14 @@ class PartnerTable {
 
   // A status record of one of this board's levels from the active board, while receiving.
   void Keep(const RCData& record);
+  // True while the board, handed the frame at its partner's loss, takes the partner's last
+  // records (see above).
+  bool TakesLastRecords() const { return lastRecords_; }
+  // A record of this board's levels from the partner, read while TakesLastRecords: it
+  // replaces the board's own where they differ (one event 21 says so).
+  void TakeLastRecord(LogicalStatus& status, RCData& record);
+  // The board changed its table or sent its status: no more of the partner's records count.
+  void EndLastRecords() { lastRecords_ = false; }
   enum class Outcome { kIgnored, kTaken, kOwnIsLater, kOwnKept };
   // The partner's initial-status-end. kTaken: the table was replaced by the records kept;
   // kOwnIsLater: the board's own table holds the later take and the frame is asked for;
@@ -71,11 +85,17 @@ class PartnerTable {
   static void CommandsAdd();
 
  private:
+  // True when `record` says otherwise of its output than this board's table.
+  static bool Differs(LogicalStatus& status, const RCData& record);
+  void SayPartnersRecordsReplacedOwn();
+
   bool receiving_ = false;
   bool requestDue_ = false;
   bool wasActive_ = false;
   bool following_ = false;
-  bool claiming_ = false;  // the frame asked for this board's later table, not yet granted
+  bool claiming_ = false;      // the frame asked for this board's later table, not yet granted
+  bool lastRecords_ = false;   // handed the frame at the partner's loss, before its own change
+  bool saidReplaced_ = false;  // event 21 said the partner's records replaced this board's
   int periodsWaiting_ = 0;
   std::uint32_t request_ = 0;
   std::uint32_t requests_ = 0;

@@ -439,6 +439,13 @@ std::uint32_t PersistentStatus::ReadStamp() {
 void PersistentStatus::SetStamp(std::uint32_t stamp) {
   if (failed_ || (stamp == stamp_ && stamp != 0))
     return;
+  if (WriteStamp(stamp))
+    stamp_ = stamp;
+}
+
+bool PersistentStatus::WriteStamp(std::uint32_t stamp) {
+  if (failed_)
+    return false;
   std::uint8_t bytes[4];
   RecordFile::PutWord(bytes, stamp);
   if (stampFile_.name != stampPath_) {
@@ -450,11 +457,9 @@ void PersistentStatus::SetStamp(std::uint32_t stamp) {
   const int error = errno;
   if (fd >= 0)
     ::close(fd);
-  if (!written) {
+  if (!written)
     Fatal(23, stampPath_, error);
-    return;
-  }
-  stamp_ = stamp;
+  return written;
 }
 
 std::uint32_t PersistentStatus::ActiveGeneration() {
@@ -472,6 +477,18 @@ void PersistentStatus::StampAnsweredRequest(std::uint32_t generation) {
   const std::uint32_t stamp = 2 * generation + 1;
   if (stamp > stamp_)
     SetStamp(stamp);
+}
+
+void PersistentStatus::SaveAnswered(const Entry* entries, int count, std::uint32_t generation) {
+  const std::uint32_t before = stamp_;
+  const std::uint32_t followed = before & ~1u;
+  // The table's stamp stays what it was for the board's own readers (its sweep's end, the
+  // shell): only the disk says "followed" while its records are written.
+  const bool lowered = count > 1 && followed != before && WriteStamp(followed);
+  SaveEntries(entries, count);
+  StampAnsweredRequest(generation);
+  if (lowered && stamp_ == before)
+    WriteStamp(before);  // not raised past it: the disk says again what the table's stamp is
 }
 
 void PersistentStatus::SyncAll() {

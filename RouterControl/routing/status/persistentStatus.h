@@ -32,7 +32,16 @@
 // tables themselves before it claims the frame for its own). A take's stamp is written
 // after its records and before its answer, so a take answered is never behind its stamp. A
 // stored table is kept at every start, its stamp with it; a board replaces it only with a
-// table it has received whole from its partner, and takes the partner's stamp with it.
+// table it has received whole from its partner, and takes the partner's stamp with it. A
+// board handed the frame at its partner's loss, the partner's table followed, holds the
+// frame's table as the partner left it: stamped as followed in the partner's generation.
+//
+// While the records of one answered change are written (more than one record: one record is
+// one write, which no kill leaves half done), the stamp on the disk is lowered to the followed
+// value of the table's stamp, the value a partner that took this table whole holds; it is
+// raised again once the last record is written. A board killed in between holds a partly
+// written table under a stamp that never wins against its partner's: on its return it takes
+// the partner's table, and claims no frame for a take that is half on its disk.
 //
 // A loaded file is outside input: a record the configuration cannot have (an input beyond its
 // level, a status bit that does not exist, a logical input that is not the record's input) is
@@ -98,6 +107,10 @@ class PersistentStatus {
   // changed the table: it is stamped as answered in that generation, unless its stamp is
   // already later. Nothing for generation 0 (not sent by the active board).
   void StampAnsweredRequest(std::uint32_t generation);
+  // The records of one answered change written through (SaveEntries), then stamped as
+  // StampAnsweredRequest does; while the records are written the stamp on the disk is the
+  // followed one (see above).
+  void SaveAnswered(const Entry* entries, int count, std::uint32_t generation);
   // Marks the stored copy to be started empty at the next start; 0, or -1 when the version
   // file cannot be written (code 23, control given up, event 23).
   [[nodiscard]] int ClearPersistence();
@@ -125,6 +138,8 @@ class PersistentStatus {
   bool LoadStatusFromFile(int slot);
   bool WriteCRC(std::uint32_t crc);
   std::uint32_t ReadStamp();
+  // Writes `stamp` to the stamp file; false after a failure (fatal, see above).
+  bool WriteStamp(std::uint32_t stamp);
   std::uint32_t ReadCRC();
   // Creates `name` reserved at `size` bytes; the open descriptor, or -1 (errno set).
   // With `host`, a file made and opened leaves there the host path it was made at.

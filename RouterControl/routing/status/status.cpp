@@ -206,7 +206,11 @@ bool Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& match
       if (physical[output] >= kNumbers)
         continue;
       const PhysicalStatusStruct& own = entries[physical[output]];
-      const std::uint16_t word = own.status & 0x0FFF;
+      // What the output carries and who holds it; not whether its router confirmed the take,
+      // which only this board's drivers mark (a router that never confirms leaves the mark on
+      // this board's entry, and the partner's copy of the take goes without it).
+      constexpr std::uint16_t kHeld = 0x0FFF & ~UNCONFIRM;
+      const std::uint16_t word = own.status & kHeld;
       if (word == 0)
         continue;
       // A lock or protection of an output without a take goes out in no sweep: the partner's
@@ -217,7 +221,7 @@ bool Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& match
       if (found == byOutput.end())
         return false;
       const RCData& theirs = *found->second;
-      if (theirs.GetInput() != own.logicalInput || (theirs.GetStatus() & 0x0FFF) != word ||
+      if (theirs.GetInput() != own.logicalInput || (theirs.GetStatus() & kHeld) != word ||
           theirs.GetResponseCpid() != own.cpid)
         return false;
       ++matched;
@@ -550,14 +554,15 @@ int Status::ProcessAllNotify(RCDataList& list) {
       answered = answered || list.rcData[i].GetResponse() == E_OK;
     }
   }
-  PersistentStatus::Instance()->SaveEntries(saved, toSave);
   // Then the table's stamp, still before any requester hears of the list: a request (not a
   // refresh) that this board carried out as the active board is of the generation in which it
   // sent the list on. That generation, not the board's state now: a board that let go of the
   // frame since (its stop) still answered the take in its own generation, and one that took
   // the frame since answered nothing in the new one.
   if (answered && !IsRefreshList(&list))
-    PersistentStatus::Instance()->StampAnsweredRequest(list.activeGeneration);
+    PersistentStatus::Instance()->SaveAnswered(saved, toSave, list.activeGeneration);
+  else
+    PersistentStatus::Instance()->SaveEntries(saved, toSave);
   // Only now is the list handed to the observers: they run on tasks of their own, and one
   // still draining its lists takes a list the moment it is queued, so a list queued before it
   // was written could be answered to its requester before it was on the disk.
@@ -598,10 +603,8 @@ void Status::SentTakes::Keep() {
   PersistentStatus::Entry saved[RCDataList::kMaxEntries];
   for (int i = 0; i < count_; ++i) saved[i] = {held_[i].slot, held_[i].output};
   PersistentStatus* persistent = PersistentStatus::Current();
-  if (persistent != nullptr) {
-    persistent->SaveEntries(saved, count_);
-    persistent->StampAnsweredRequest(generation_);
-  }
+  if (persistent != nullptr)
+    persistent->SaveAnswered(saved, count_, generation_);
   if (LegacyTaskInt* link = LegacyTaskInt::Instance())
     link->SendSentStatus(outputs_, count_);
 }

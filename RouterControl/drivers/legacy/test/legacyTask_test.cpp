@@ -10,12 +10,16 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <cstring>
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/core/storyboard/schedule.h"
@@ -523,7 +527,10 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
   struct Row {
     const char* name;
     bool stopping;
-    int partnerDiffers;  // 0: the partner's sweep is this table; 1: it lacks output 6; 2: another input there
+    // 0: the partner's sweep is this table; 1: it lacks output 6; 2: another input there; 3: the
+    // same take there, without the mark of a router that never confirmed it (only this board's
+    // drivers mark it)
+    int partnerDiffers;
     bool asks;
     bool freeOutputLocked = false;  // output 9, without a take, locked here (no sweep carries it)
   };
@@ -531,6 +538,7 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
       {"the partner followed the table whole", false, 0, false},
       {"the partner lacks a take answered here", false, 1, true},
       {"the partner's output carries another input", false, 2, true},
+      {"the partner's take lacks only the unconfirmed mark", false, 3, false},
       {"a free output locked here", false, 0, true, true},
       {"a board stopping for its reboot, the partner followed the table whole", true, 0, false},
       {"a board stopping for its reboot, the partner lacks a take answered here", true, 1, false},
@@ -558,7 +566,7 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
       ASSERT_NE(entry, nullptr);
       *entry = {};
       if (output == 4 || output == 6) {
-        entry->status = Status::TAKE;
+        entry->status = output == 6 && row.partnerDiffers == 3 ? Status::TAKE | Status::UNCONFIRM : Status::TAKE;
         entry->cpid = 5;
         entry->input = entry->logicalInput = output == 4 ? 7 : 3;
       }
@@ -576,8 +584,8 @@ TEST_F(LegacyTaskTest, ABoardAsksTheFrameBackOnlyForATakeItsPartnerLacksAndNotWh
       if ((own.GetStatus() & Status::TAKE) == 0 || (output == 6 && row.partnerDiffers == 1))
         continue;
       const std::uint16_t input = output == 6 && row.partnerDiffers == 2 ? 9 : own.GetInput();
-      sweep.push_back(
-          {0, static_cast<std::uint16_t>(own.GetStatus() & 0x0FFF), 0, output, input, own.GetResponseCpid()});
+      sweep.push_back({0, static_cast<std::uint16_t>(own.GetStatus() & 0x0FFF & ~Status::UNCONFIRM), 0, output, input,
+                       own.GetResponseCpid()});
     }
 
     // The board gives the frame up (as a reboot's stop does, then leaves the switching).
@@ -630,6 +638,123 @@ TEST_F(LegacyTaskTest, AHalloIsStoredForItsBoard) {
   EXPECT_EQ(info.timeSource, 6);
   EXPECT_EQ(info.upTime, 0x00012345u);
   EXPECT_STREQ(info.ipText, "127.0.0.1");
+}
+
+// The board as one of a pair: the folder of its board folder is a router frame, whose second
+// slot, the partner, the test drives.
+class LegacyTaskOfAPairTest : public LegacyTaskTest {
+ protected:
+  void SetUp() override {
+    // The folder the board fixture puts the board's folder in.
+    frame_ = std::filesystem::temp_directory_path() / ("rcconfig_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(frame_);
+    ASSERT_TRUE(bsp::markFrame(frame_));
+    LegacyTaskTest::SetUp();
+    LegacyTaskInt::Register(task);  // the table's own changes reach the link
+  }
+  void TearDown() override {
+    LegacyTaskInt::Register(nullptr);
+    partner_.reset();
+    LegacyTaskTest::TearDown();
+  }
+  // The partner starts, asks for the frame and holds it; this board, the standby, takes the
+  // partner's (empty) table whole and follows it.
+  void PartnerTakesTheFrame() {
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard());
+    PartnerTable& table = PartnerTable::Instance();
+    table.Observe(true);
+    partner_ = std::make_unique<bsp::FrameArbiter>(frame_ / "frame", 1);
+    partner_->WriteControl(bsp::FrameArbiter::kCtlEnable);
+    bsp::kx7000FrameEngaged();
+    partner_->MarkEngaged();
+    partner_->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
+    bsp::KxHardware::Instance().PollFrame();
+    partner_->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlTake);
+    Fields(1);
+    ASSERT_EQ(partner_->StateOf(1), bsp::FrameArbiter::kActive);
+    ASSERT_FALSE(bsp::kx7000IsActiveBoard());
+    table.Observe(false);
+    auto end = WithSource(fx::initStatusEndOfBoard2(), static_cast<std::uint16_t>(getMyBoardNo()));
+    formats::writeBigEndian32(end.data() + 18, table.NewRequest());
+    // Stamped as this board's own table (in an earlier generation than the partner's): not the
+    // later one, so the board takes the partner's.
+    formats::writeBigEndian32(end.data() + 22, PersistentStatus::Instance()->Stamp() | 1u);
+    Receive(end);
+    ASSERT_TRUE(table.Follows());
+  }
+
+  std::filesystem::path frame_;
+  std::unique_ptr<bsp::FrameArbiter> partner_;
+};
+
+// Handed the frame at its partner's loss, the board reads the partner's last status records,
+// sent before the loss and still unread (here: read only after the board became active). They
+// are the frame's: each replaces the board's own record of its output, and event 21 says so,
+// until the board's first change of its own (a take here). After that, and on a board that
+// asked for the frame while its partner lived, the records of its own levels are skipped as an
+// active board's are. A board that followed the partner's table stamps it, handed the frame,
+// as followed in the partner's generation.
+TEST_F(LegacyTaskOfAPairTest, HandedTheFrameAtItsPartnersLossItTakesThePartnersLastRecordsUntilItsOwnChange) {
+  struct Row {
+    const char* name;
+    bool partnerLost;  // else this board asked for the frame, its partner alive
+    bool ownTakeFirst;
+    bool taken;
+  };
+  const Row rows[] = {
+      {"read before the board's own change", true, false, true},
+      {"read after the board's own take", true, true, false},
+      {"the frame asked for by this board", false, false, false},
+  };
+  auto partnersRecord = fx::statusUpdateOfBoard2();
+  partnersRecord[23] = 0, partnersRecord[27] = 7;  // level 0, this board's: output 4 carries input 7
+  partnersRecord = WithSource(partnersRecord, static_cast<std::uint16_t>(getMyBoardNo()));
+  const auto carried = [] {
+    RCData record;
+    record.SetLevel(0), record.SetOutput(4);
+    EXPECT_EQ(StatusFactory::GetStatus()->GetLogicalOutputStatus(record, false), 0);
+    return record.GetInput();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PartnerTakesTheFrame();
+    if (HasFatalFailure())
+      return;
+    ASSERT_NE(carried(), 7);
+    const std::uint32_t partnersGeneration = bsp::kx7000FrameGeneration();
+    if (row.partnerLost) {
+      partner_.reset();  // the active partner dies
+    } else {
+      bsp::kx7000SoftActivate();
+      bsp::KxHardware::Instance().PollFrame();
+      partner_->WriteControl(bsp::FrameArbiter::kCtlEnable);  // the partner lets go
+    }
+    Fields(2);
+    ASSERT_TRUE(bsp::kx7000IsActiveBoard());
+    ASSERT_EQ(bsp::kx7000ControlCause() == bsp::ControlCause::kPartnerLost, row.partnerLost);
+    if (row.ownTakeFirst) {
+      Receive(PcTakes({{0, 2, 5}}));  // output 5 of L0
+      RunFiled();
+    }
+    sink_.events.clear();
+    Receive(partnersRecord);
+    EXPECT_EQ(carried() == 7, row.taken) << "the partner's last record of output 4";
+    EXPECT_EQ(EventNumbers() == std::vector<int>{21}, row.taken);
+    if (row.partnerLost && !row.ownTakeFirst) {
+      EXPECT_EQ(PersistentStatus::Instance()->Stamp(), 2 * partnersGeneration) << "followed in its generation";
+    }
+    // The next record of the output, the board's own status heard back, say: skipped, as the
+    // board has changed its table since.
+    Receive(PcTakes({{0, 3, 6}}));
+    RunFiled();
+    auto older = partnersRecord;
+    older[27] = 9;
+    Receive(older);
+    EXPECT_NE(carried(), 9);
+    partner_.reset();
+    Fields(2);
+  }
 }
 
 }  // namespace

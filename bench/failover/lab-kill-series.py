@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+# Real-time kill series in the namespace lab, as root: the facility road (scripts/facility-road
+# --hold) brings up STUDIO's boards (CTRLA's pair, CTRLB) and holds them; this program takes on
+# the active board of CTRLA's pair by ES over the LAN (SOFT1 to port 420, TX1), by TNP (TNPDESK
+# to port 12345, MON2) or by the serial panel (SERDESK on the board's port 7, STAGE1), in turn,
+# kills the active board (every process of its namespace, SIGKILL) d ms after the answer, d
+# spread over 0 to 700 ms, and reads what the new active board's crosspoint carries on VIDEO:
+#   kept        the take's input
+#   reverted    the input before the take
+#   unanswered  a take asked again before its kill (a path's first take on a board may open its
+#               panel line or connection and go unanswered)
+# For ES (VIDEO alone, which CTRLB's AUDIOR follows) CTRLB's AUDIOR is read too: "follower
+# differs" when it is not on the new active board's VIDEO input. The killed board is started
+# again before the next kill: "claimed back" counts the returns that took the frame back (the
+# returning board's own table the later one).
+# Measured in real time: the figures depend on the machine's load; nothing here is a test.
+# usage (from the project's root, after ./run build, as root):
+#   flock /tmp/corvane-lab.lock python3 bench/failover/lab-kill-series.py [BUILD] [kills]
+# (LAB_KILL_SERIES_KEEP=1 keeps the lab's folder, with the boards' consoles, after a good run.)
+import os, sys, time, socket, signal, subprocess, re, termios, tty, select, shutil, tempfile
+
+usage = "usage: lab-kill-series.py [BUILD] [kills]   (BUILD: default build/; kills: default 20; as root)"
+if any(a in ("-h", "--help") for a in sys.argv[1:]):
+    print(usage)
+    sys.exit(0)
+if os.geteuid() != 0:
+    sys.exit(f"lab-kill-series.py: the lab's namespaces need root\n{usage}")
+src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(src, "build")
+if not os.access(os.path.join(build, "RouterControl/app/routercontrol"), os.X_OK):
+    sys.exit(f"lab-kill-series.py: {build} holds no routercontrol: build first (./run build)\n{usage}")
+try:
+    kills = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+except ValueError:
+    sys.exit(f"lab-kill-series.py: the number of kills is a whole number\n{usage}")
+
+work = tempfile.mkdtemp(prefix="lab-kill-series-")
+road = subprocess.Popen([os.path.join(src, "scripts/facility-road"), "--hold", build, work],
+                        stdout=open(os.path.join(work, "road.txt"), "w"), stderr=subprocess.STDOUT)
+
+
+def finish(code):
+    open(os.path.join(work, "release"), "w").close()
+    try:
+        road.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        road.kill()
+        road.wait()
+    if code == 0 and not os.environ.get("LAB_KILL_SERIES_KEEP"):
+        shutil.rmtree(work, ignore_errors=True)
+    else:
+        print(f"kept for its logs: {work}", flush=True)
+    sys.exit(code)
+
+
+def wait(what, seconds, step=0.2):
+    end = time.time() + seconds
+    while time.time() < end:
+        try:
+            if what():
+                return True
+        except OSError:
+            pass
+        time.sleep(step)
+    return False
+
+
+if not wait(lambda: os.path.exists(os.path.join(work, "held")) or road.poll() is not None, 900, 1):
+    print("the road never held its boards", flush=True)
+    finish(1)
+if road.poll() is not None:
+    print("the road ended:", open(os.path.join(work, "road.txt")).read()[-2000:], flush=True)
+    finish(1)
+held = dict(line.strip().split("=", 1) for line in open(os.path.join(work, "held")) if "=" in line)
+lab, srv, inst, tnp_host = held["lab"], held["srv"], held["inst"], held["tnp_host"]
+env = dict(line.strip().split("=", 1) for line in open(os.path.join(lab, "lab.env")) if "=" in line)
+active_ini = open(os.path.join(inst, "active", "active.ini")).read()
+
+
+def address(key):
+    m = re.search(rf"^{key}=([^ \n]*)", active_ini, re.M)
+    return m.group(1) if m else None
+
+
+macs = {1: "00:00:0a:0a:01:0b", 2: "00:00:0a:0a:01:0d"}
+ips = {1: address("00000A0A010B"), 2: address("00000A0A010D")}
+labnet = os.path.join(src, "tests/lab/labnet.sh")
+
+
+def shell(i, line, timeout=10):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.settimeout(timeout)
+    try:
+        s.connect(os.path.join(lab, f"b{i}", "shell"))
+        s.sendall((line + "\n").encode())
+        s.shutdown(socket.SHUT_WR)
+        out = b""
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            out += chunk
+        return out.decode(errors="replace")
+    except OSError:
+        return ""
+    finally:
+        s.close()
+
+
+def front(i):
+    m = re.search(r"Board    : (.*)", shell(i, "frontPanelShow"))
+    return m.group(1).strip() if m else ""
+
+
+def active_board():
+    for i in (1, 2):
+        if front(i).endswith(", ACTIVE"):
+            return i
+    return None
+
+
+def carried(i, level, output):
+    m = re.search(rf"\n *{output} +([0-9]+)( |\n|$)", "\n" + shell(i, f"matrixShow {level},{output},1"))
+    return int(m.group(1)) if m else None
+
+
+def settled():
+    a, b = front(1), front(2)
+    if a.endswith(", ACTIVE") and "IDLE (partner active)" in b:
+        table = shell(2, "partnerTableShow")
+    elif b.endswith(", ACTIVE") and "IDLE (partner active)" in a:
+        table = shell(1, "partnerTableShow")
+    else:
+        return False
+    return "Partner table: idle" in table and "Frame asked for a later own table 0" in table
+
+
+def in_ns(args):
+    # The panels are the PC's: their sockets are made in the lab's server namespace.
+    return subprocess.run(["ip", "netns", "exec", srv] + args, capture_output=True, timeout=60)
+
+
+# Each path: destination and two sources of its panel's sets, and the physical VIDEO output and
+# inputs (CTRLA's crosspoint level 1) they are.
+paths = {
+    "ES": (2, (2, 3), 3, (3, 7)),      # TX1: CAM3, CAM4
+    "TNP": (1, (1, 6), 2, (2, 6)),     # MON2: CAM2, BLACK
+    "Serial": (0, (0, 3), 1, (1, 5)),  # STAGE1: CAM1, BARS
+}
+helper = os.path.join(work, "panel.py")
+# The ES and TNP panels run in the server namespace: a helper that sends the take, waits for
+# the answer and prints the moment of it (this machine's monotonic clock, shared by all).
+open(helper, "w").write(r'''
+import socket, sys, time, select
+way, ip, source, destination, host = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+if way == "ES":
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.connect((ip, 420))
+    s.settimeout(10)
+    s.send(bytes.fromhex("01000100014553000100030b0001"))
+    s.recv(2048)
+    s.send(bytes([1, 0, 1, 0, 1, 0x45, 0x53, 0, 9, 0, 7, 0x42, 0, 0, 0, source, 0, destination]))
+    s.recv(2048)
+else:
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.bind((host, 0))
+    s.settimeout(10)
+    s.connect((ip, 12345))
+    body = "N0TI\t%d\t%d\t0" % (destination, source)
+    frame = "\001" + body + "%02X" % ((256 - sum(body.encode()) % 256) % 256) + "\004"
+    s.send(frame.encode())
+    got = b""
+    while b"\004" not in got:
+        chunk = s.recv(512)
+        if not chunk:
+            sys.exit(1)
+        got += chunk
+print(time.monotonic())
+''')
+
+
+def take(way, board, source, destination):
+    # The moment of the answer, or None.
+    if way == "Serial":
+        line = os.path.join(lab, f"b{board}", "port7")
+        try:
+            fd = os.open(line, os.O_RDWR | os.O_NOCTTY)
+        except OSError as e:
+            print(f"no serial panel line at {line}: {e}", flush=True)
+            return None
+        try:
+            tty.setraw(fd)
+            termios.tcflush(fd, termios.TCIOFLUSH)
+            frame = [0x02, 0x01, 0x09, 0x01, 0x42, 0, 0, 0, source, 0, destination, 0x02, 0]
+            frame[-1] = (256 - sum(frame[1:-1]) % 256) % 256
+            os.write(fd, bytes(frame))
+            got = b""
+            end = time.time() + 10
+            while len(got) < 3 and time.time() < end:
+                r, _, _ = select.select([fd], [], [], 0.5)
+                if r:
+                    got += os.read(fd, 64)
+            return time.monotonic() if len(got) >= 3 else None
+        finally:
+            os.close(fd)
+    done = in_ns(["python3", helper, way, ips[board], str(source), str(destination), tnp_host])
+    return float(done.stdout.decode().strip()) if done.returncode == 0 else None
+
+
+def kill_board(i):
+    ns = env[f"board{i}"]
+    pids = subprocess.run(["ip", "netns", "pids", ns], capture_output=True).stdout.decode().split()
+    for pid in pids:
+        try:
+            os.kill(int(pid), signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    wait(lambda: not subprocess.run(["ip", "netns", "pids", ns], capture_output=True).stdout.strip(), 30)
+
+
+def start_board(i):
+    subprocess.run([labnet, "start-board", lab, build, str(i), "--mac", macs[i], "--ip", ips[i]], check=True,
+                   env=dict(os.environ, CORVANE_SOURCE_DIR=src))
+    console = os.path.join(lab, f"b{i}", "console.log")
+    return wait(lambda: "Configuration successfully loaded" in open(console, errors="replace").read(), 180, 1)
+
+
+counts = {"kept": 0, "reverted": 0, "other": 0, "unanswered": 0, "follower differs": 0, "claimed back": 0}
+ways = ["ES", "TNP", "Serial"]
+for k in range(kills):
+    way = ways[k % 3]
+    d = round(k * 700 / max(1, kills - 1))
+    act = active_board() if wait(settled, 60) else None
+    if act is None:
+        print("no settled pair before kill", k + 1, flush=True)
+        finish(1)
+    destination, sources, output, inputs = paths[way]
+    before = carried(act, 1, output)
+    which = 0 if before != inputs[0] else 1
+    answered = take(way, act, sources[which], destination)
+    # A path's first take on a board may go unanswered (its panel line or connection opens with
+    # it): it is asked again, and counted.
+    for retry in range(5):
+        if answered is not None:
+            break
+        counts["unanswered"] += 1
+        print(way, d, "unanswered, asked again", flush=True)
+        time.sleep(2)
+        before = carried(act, 1, output)
+        which = 0 if before != inputs[0] else 1
+        answered = take(way, act, sources[which], destination)
+    if answered is None:
+        print(way, d, "never answered", flush=True)
+        finish(1)
+    time.sleep(max(0.0, answered + d / 1000.0 - time.monotonic()))
+    kill_board(act)
+    killed_after = (time.monotonic() - answered) * 1000
+    sby = act ^ 3
+    if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
+        print("the standby did not take over after kill", k + 1, flush=True)
+        finish(1)
+    time.sleep(3)  # the new active board's refresh round
+    now = carried(sby, 1, output)
+    what = "kept" if now == inputs[which] else "reverted" if now == before else "other"
+    counts[what] += 1
+    follower = ""
+    if way == "ES":
+        audior = carried(3, 3, output)
+        follower = f" CTRLB AUDIOR {audior}"
+        if audior != now:
+            counts["follower differs"] += 1
+    print(f"{way} {d} {what}: killed {killed_after:.1f} ms after the answer, output {output} {before}->{inputs[which]},"
+          f" now {now}{follower}", flush=True)
+    if not start_board(act) or not wait(settled, 60):
+        print("board", act, "did not return", flush=True)
+        finish(1)
+    back = active_board()
+    if back == act:
+        # The returning board asked the frame back for its own later table.
+        counts["claimed back"] += 1
+        print(f"  board {act} back: it claimed the frame back, VIDEO {carried(back, 1, output)}", flush=True)
+print("counts", counts, flush=True)
+finish(0)

@@ -115,7 +115,8 @@ void Server(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, con
 }
 
 void Client(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
-  platform::com::detail::ClientConnection connection(kj::mv(end), Options(), platform::com::ComSettings{}.outstandingCallLimit);
+  platform::com::detail::ClientConnection connection(kj::mv(end), Options(),
+                                                     platform::com::ComSettings{}.outstandingCallLimit);
   auto factory = connection.factory();
   auto create = factory.createInstanceRequest();
   create.setClsid("{00000000-0000-0000-0000-000000000001}");

@@ -1,8 +1,9 @@
 #pragma once
 // The answers of the calls of sinks a connection's lane (Lane.h) served, held for the end of the
 // turn: those with empty results (a notification's acknowledgement) written as one frame made
-// once, or as runs of them to a peer that reads runs. Lives on the connection's loop, within
-// the lane's answering (LaneAnswering.h).
+// once, or as runs of them to a peer that reads runs; on a client's connection, a turn's
+// acknowledgements alone may wait past its end, a bounded count of them (holdAcknowledgements).
+// Lives on the connection's loop, within the lane's answering (LaneAnswering.h).
 
 #include <capnp/message.h>
 #include <kj/memory.h>

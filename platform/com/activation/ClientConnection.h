@@ -15,9 +15,11 @@ namespace platform::com::detail {
 struct ClientConnection {
   // Over a connected stream; messages larger than the options allow are refused, and so is a
   // server that resolves a promise to itself (see RpcGuard.h). The acknowledgements of the
-  // notifications its sinks take by the lane wait past the turn, up to an eighth of the
-  // unanswered calls a server lets a subscriber leave (`outstandingCallLimit`, "Outstanding
-  // Calls"): the server only counts them, and wakes for fewer (Lane::holdAcknowledgements).
+  // notifications its sinks take by the lane wait past the turn, up to half the unanswered
+  // calls a server lets a subscriber leave (`outstandingCallLimit`, "Outstanding Calls"): the
+  // server only counts them, and wakes for fewer (Lane::holdAcknowledgements). It drops a
+  // subscriber only past that limit after seconds without an answer, or past four times it,
+  // so the wait (a Finish's, 20 ms at most) and the half never bring one near either.
   ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::uint32_t outstandingCallLimit)
       : stream(guardPeerMessages(kj::mv(s), options,
                                  [](kj::StringPtr why) {
@@ -26,7 +28,7 @@ struct ClientConnection {
         network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
         rpc(capnp::makeRpcClient(network)) {
     KJ_IF_MAYBE (lane, laneOf(*stream)) {
-      lane->holdAcknowledgements(outstandingCallLimit / 8);
+      lane->holdAcknowledgements(outstandingCallLimit / 2);
     }
   }
 

@@ -369,6 +369,7 @@ class SocketStream final : public kj::AsyncIoStream {
   void laneWritten(bool mayWait) {
     if (mayWait && !flushScheduled_ && pending_.size() < kSendAtOnce) {
       holdForLater();
+      heldLaneFrames_ = true;
       return;
     }
     scheduleFlush();
@@ -380,8 +381,10 @@ class SocketStream final : public kj::AsyncIoStream {
   // which carries them in the same send: in a run of calls the call that follows, in a run of
   // notifications the next burst, so that neither side wakes for them alone. When nothing
   // follows, they leave after kHoldFinishes. One timer serves everything held meanwhile: set
-  // when the first is held, never called off, so a run of calls sets it once per period
-  // instead of once a call.
+  // when the first is held, never called off for Finishes alone, so a run of calls sets it once
+  // per period instead of once a call; called off once held lane frames have left with what
+  // followed them (callOffHold), so that a client between bursts of notifications does not
+  // wake for it with nothing to send.
   void holdForLater() {
     if (holdTimerSet_)
       return;
@@ -390,6 +393,7 @@ class SocketStream final : public kj::AsyncIoStream {
                      .afterDelay(kHoldFinishes)
                      .then([this]() {
                        holdTimerSet_ = false;
+                       heldLaneFrames_ = false;
                        if (!flushScheduled_ && !pending_.empty())
                          scheduleFlush();
                      })
@@ -532,6 +536,16 @@ class SocketStream final : public kj::AsyncIoStream {
     }
     pending_.clear();
     sent_ = 0;
+    callOffHold();
+  }
+
+  // Everything held was sent: the timer set for held lane frames is called off.
+  void callOffHold() {
+    if (!heldLaneFrames_)
+      return;
+    heldLaneFrames_ = false;
+    holdTimerSet_ = false;
+    holdTimer_ = nullptr;
   }
 
   enum class Sent { kAll, kFull, kFailed };
@@ -560,6 +574,7 @@ class SocketStream final : public kj::AsyncIoStream {
     }
     pending_.clear();
     sent_ = 0;
+    callOffHold();
     flushScheduled_ = false;
     if (gathering_)
       gathering_->leave(*this);
@@ -617,6 +632,7 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Maybe<kj::ForkedPromise<void>> disconnected_;
   int sendBufferSize_ = 0;
   bool holdTimerSet_ = false;
+  bool heldLaneFrames_ = false;     // the hold timer was set, or is kept, for lane frames held
   Gathering* gathering_ = nullptr;  // of a stream on kj's loop
   friend class Gathering;
   std::size_t gatheredAt_ = kNotGathered;  // where the stream lies in its gathering's list, if it does

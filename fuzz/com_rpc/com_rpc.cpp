@@ -33,6 +33,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "platform/com/activation/ClientConnection.h"
+#include "platform/com/common/ComSettings.h"
 #include "platform/com/lane/Lane.h"
 #include "platform/com/transport/RpcGuard.h"
 #include "platform/com/transport/SocketStream.h"
@@ -114,7 +115,8 @@ void Server(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, con
 }
 
 void Client(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
-  platform::com::detail::ClientConnection connection(kj::mv(end), Options());
+  platform::com::detail::ClientConnection connection(kj::mv(end), Options(),
+                                                     platform::com::ComSettings{}.outstandingCallLimit);
   auto factory = connection.factory();
   auto create = factory.createInstanceRequest();
   create.setClsid("{00000000-0000-0000-0000-000000000001}");

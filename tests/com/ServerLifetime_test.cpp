@@ -689,7 +689,7 @@ TEST_F(Limits, AClientThatNamesAnotherPcGainsNoConnection) {
       return 0;
     try {
       detail::ClientConnection asking(
-          io.lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP), {});
+          io.lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP), {}, 0);
       return asking.factory().serverInfoRequest().send().wait(io.waitScope).getConnections();
     } catch (const kj::Exception&) {
       return ~0u;  // refused: this process's places are still taken

@@ -217,7 +217,7 @@ std::shared_ptr<ProxyCore> createOver(const std::function<kj::Promise<kj::Own<kj
             connected = true;
             capnp::ReaderOptions options;
             options.traversalLimitInWords = settings.messageLimit / sizeof(capnp::word);
-            connection = std::make_shared<ClientConnection>(kj::mv(stream), options);
+            connection = std::make_shared<ClientConnection>(kj::mv(stream), options, settings.outstandingCallLimit);
             connection->tls = kj::mv(tls);
             auto req = connection->factory().createInstanceRequest();
             req.setClsid(clsid);

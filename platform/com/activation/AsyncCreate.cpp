@@ -97,7 +97,8 @@ kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation
           return failed((*error)->code(), (*error)->what());
         capnp::ReaderOptions options;
         options.traversalLimitInWords = creation->settings.messageLimit / sizeof(capnp::word);
-        auto connection = kj::heap<ClientConnection>(socketStream(loop.io().unixEventPort, fd.release()), options);
+        auto connection = kj::heap<ClientConnection>(socketStream(loop.io().unixEventPort, fd.release()), options,
+                                                     creation->settings.outstandingCallLimit);
         auto req = connection->factory().createInstanceRequest();
         req.setClsid(creation->entry.clsid);
         req.setIid(creation->iid);

@@ -3,7 +3,9 @@
 #include <capnp/rpc-twoparty.h>
 
 #include "platform/com/common/Log.h"
+#include "platform/com/lane/Lane.h"
 #include "platform/com/transport/RpcGuard.h"
+#include "platform/com/transport/SocketStream.h"
 #include "platform/com/transport/Tls.h"
 #include "platform/com/schema/com.capnp.h"
 
@@ -12,14 +14,23 @@ namespace platform::com::detail {
 // One connection to a server, on the RPC thread.
 struct ClientConnection {
   // Over a connected stream; messages larger than the options allow are refused, and so is a
-  // server that resolves a promise to itself (see RpcGuard.h).
-  ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
+  // server that resolves a promise to itself (see RpcGuard.h). The acknowledgements of the
+  // notifications its sinks take by the lane wait past the turn, up to half the unanswered
+  // calls a server lets a subscriber leave (`outstandingCallLimit`, "Outstanding Calls"): the
+  // server only counts them, and wakes for fewer (Lane::holdAcknowledgements). It drops a
+  // subscriber only past that limit after seconds without an answer, or past four times it,
+  // so the wait (a Finish's, 20 ms at most) and the half never bring one near either.
+  ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::uint32_t outstandingCallLimit)
       : stream(guardPeerMessages(kj::mv(s), options,
                                  [](kj::StringPtr why) {
                                    logLine(std::string("ended the connection to a component server: ") + why.cStr());
                                  })),
         network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
-        rpc(capnp::makeRpcClient(network)) {}
+        rpc(capnp::makeRpcClient(network)) {
+    KJ_IF_MAYBE (lane, laneOf(*stream)) {
+      lane->holdAcknowledgements(outstandingCallLimit / 2);
+    }
+  }
 
   schema::ClassFactory::Client factory() {
     capnp::MallocMessageBuilder message(8);

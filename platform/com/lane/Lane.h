@@ -97,6 +97,11 @@ class Lane final : public kj::Refcounted {
   }
   // The peer reads the answers of runs of questions in one frame (LaneAnswers).
   void peerTakesRuns() { answering_.peerTakesRuns(); }
+  // The acknowledgements of the calls of the sinks offered here (their empty answers, which the
+  // peer only counts) may wait past the turn for what the connection sends next, or the wire's
+  // short while, at most `most` of them at a time: for a client, whose servers drop a sink only
+  // once far more of its calls are unanswered. 0 (as made): they go at the end of the turn.
+  void holdAcknowledgements(std::uint32_t most) { answering_.holdAcknowledgements(most); }
   // The peer reads runs of calls in one frame (LaneCalls), as it said when it offered an object.
   bool peerTakesCallRuns() const { return peerTakesCallRuns_; }
   // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).

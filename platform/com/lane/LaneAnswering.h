@@ -46,6 +46,8 @@ class LaneAnswering {
   void hold() { held_.hold(); }
   // The peer reads the answers of runs of questions in one frame (LaneAnswers).
   void peerTakesRuns() { held_.peerTakesRuns(); }
+  // Sinks' acknowledgements may wait past the turn, at most `most` (LaneHeldAnswers).
+  void holdAcknowledgements(std::uint32_t most) { held_.holdAcknowledgements(most); }
 
  private:
   class Errors final : public kj::TaskSet::ErrorHandler {

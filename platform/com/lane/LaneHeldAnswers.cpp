@@ -48,6 +48,19 @@ void LaneHeldAnswers::sendHeld() {
     held_.clear();
     return;
   }
+  // Acknowledgements alone may wait for what the connection sends next, up to the bound; past
+  // it, or with an answer that has results, the turn's answers go at once, and those waiting
+  // with them.
+  std::uint64_t acknowledgements = 0;
+  bool results = false;
+  for (auto& h : held_) {
+    if (h.answer)
+      results = true;
+    else
+      acknowledgements += h.count;
+  }
+  mayWait_ = !results && waiting_ + acknowledgements <= mostWaiting_;
+  waiting_ = mayWait_ ? waiting_ + acknowledgements : 0;
   const auto& empty = emptyAnswer();
   for (auto& h : held_) {
     if (h.answer) {
@@ -93,7 +106,10 @@ void LaneHeldAnswers::sendRunHeld() {
     auto answers = frame.initRoot<schema::LaneFrame>().initAnswers();
     answers.setFirst(runFirst_);
     answers.setCount(runCount_);
-    wire_->sendLane(frame);
+    if (mayWait_)
+      wire_->sendLaneAcknowledgements(frame);
+    else
+      wire_->sendLane(frame);
   }
   runCount_ = 0;
 }
@@ -101,7 +117,11 @@ void LaneHeldAnswers::sendRunHeld() {
 void LaneHeldAnswers::sendEmptyAnswers() {
   if (emptyAnswers_.empty())
     return;
-  wire_->sendLaneFramed(kj::arrayPtr(emptyAnswers_.data(), emptyAnswers_.size()));
+  const auto framed = kj::arrayPtr(emptyAnswers_.data(), emptyAnswers_.size());
+  if (mayWait_)
+    wire_->sendLaneAcknowledgementsFramed(framed);
+  else
+    wire_->sendLaneFramed(framed);
   emptyAnswers_.clear();
 }
 

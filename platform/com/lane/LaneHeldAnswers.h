@@ -1,8 +1,9 @@
 #pragma once
 // The answers of the calls of sinks a connection's lane (Lane.h) served, held for the end of the
 // turn: those with empty results (a notification's acknowledgement) written as one frame made
-// once, or as runs of them to a peer that reads runs. Lives on the connection's loop, within
-// the lane's answering (LaneAnswering.h).
+// once, or as runs of them to a peer that reads runs; on a client's connection, a turn's
+// acknowledgements alone may wait past its end, a bounded count of them (holdAcknowledgements).
+// Lives on the connection's loop, within the lane's answering (LaneAnswering.h).
 
 #include <capnp/message.h>
 #include <kj/memory.h>
@@ -34,6 +35,10 @@ class LaneHeldAnswers {
   void peerTakesRuns() { peerTakesRuns_ = true; }
   // The connection ended: what is held is let go at the end of the turn, nothing is written.
   void ended() { wire_ = nullptr; }
+  // A turn's answers that are all acknowledgements (empty results) may wait past its end
+  // (LaneWire::sendLaneAcknowledgements), while at most `most` of them have been written so
+  // since the last answers that went at once; 0 (as made): none wait.
+  void holdAcknowledgements(std::uint32_t most) { mostWaiting_ = most; }
 
   // The most empty answers held as one run (at most the questions that can wait).
   static constexpr std::uint32_t kMostInRun = LaneQuestions::kQuestionRing;
@@ -60,6 +65,11 @@ class LaneHeldAnswers {
   std::uint32_t runFirst_ = 0;
   std::uint32_t runCount_ = 0;
   std::optional<TurnEvent> answerHeld_;  // made at the first answer held, on the loop
+  std::uint32_t mostWaiting_ = 0;
+  // The acknowledgements written to wait since answers last went at once: some may have left
+  // with other frames since, so the count errs on the side of sending.
+  std::uint64_t waiting_ = 0;
+  bool mayWait_ = false;  // the turn's answers being written may wait
 };
 
 }  // namespace platform::com

@@ -14,6 +14,11 @@ class LaneWire {
   virtual void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) = 0;
   // What was written waiting for the end of the turn leaves now.
   virtual void sendWritten() = 0;
+  // Frames of acknowledgements (empty answers to a sink's calls, which its peer only counts):
+  // they may wait past the end of the turn, for what the connection sends next or a short
+  // while, where the wire holds such frames; sent as any other otherwise.
+  virtual void sendLaneAcknowledgements(capnp::MessageBuilder& frame) { sendLane(frame); }
+  virtual void sendLaneAcknowledgementsFramed(kj::ArrayPtr<const kj::byte> framed) { sendLaneFramed(framed); }
 
  protected:
   ~LaneWire() = default;

@@ -130,37 +130,65 @@ TEST_F(LaneTest, ASinkKeepingACallReadsItsOwnParametersAfterTheCallsBehindIt) {
   EXPECT_EQ(std::set<std::uint32_t>(heard.begin(), heard.end()).size(), 40u);
 }
 
+// What a lane's answers left as, frame by frame: an answer's question, or a run's first question
+// and count; and whether the frame was one that may wait (sendLaneAcknowledgements).
+struct AnswersWire final : LaneWire {
+  void record(kj::ArrayPtr<const capnp::word> words, bool waits = false) {
+    capnp::FlatArrayMessageReader reader(words);
+    auto root = reader.getRoot<schema::LaneFrame>();
+    if (root.isAnswer())
+      sent.push_back({root.getAnswer().getQuestion(), 0});
+    else if (root.isAnswers())
+      sent.push_back({root.getAnswers().getFirst(), root.getAnswers().getCount()});
+    else
+      return;
+    waited.push_back(waits);
+  }
+  void sendLane(capnp::MessageBuilder& frame) override { record(capnp::messageToFlatArray(frame)); }
+  void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) override { recordFramed(framed, false); }
+  void sendLaneAcknowledgements(capnp::MessageBuilder& frame) override {
+    record(capnp::messageToFlatArray(frame), true);
+  }
+  void sendLaneAcknowledgementsFramed(kj::ArrayPtr<const kj::byte> framed) override { recordFramed(framed, true); }
+  void recordFramed(kj::ArrayPtr<const kj::byte> framed, bool waits) {
+    while (framed.size() >= 8) {
+      const std::uint32_t segments = (framed[0] | framed[1] << 8 | framed[2] << 16 | (framed[3] & 0x7f) << 24) + 1;
+      ASSERT_EQ(segments, 1u);
+      const std::size_t size = 8 + 8 * static_cast<std::size_t>(framed[4] | framed[5] << 8 | framed[6] << 16);
+      auto words = kj::heapArray<capnp::word>(size / 8);
+      std::memcpy(words.begin(), framed.begin(), size);
+      words.asBytes()[3] &= 0x7f;
+      record(words, waits);
+      framed = framed.slice(size, framed.size());
+    }
+  }
+  void sendWritten() override {}
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+  std::vector<bool> waited;
+};
+
+// Calls of the sink `id` of `lane` with the questions `questions`, each framed as it came.
+void CallSink(Lane& lane, std::uint32_t id, const std::vector<std::uint32_t>& questions) {
+  for (auto q : questions) {
+    capnp::MallocMessageBuilder frame;
+    auto call = frame.initRoot<schema::LaneFrame>().initCall();
+    call.setQuestion(q);
+    call.setObject(id);
+    call.setInterfaceId(capnp::typeId<ITestEvents>());
+    call.setMethodId(0);
+    call.getParams().initAs<ITestEvents::NotifyParams>().setN(q);
+    auto words = capnp::messageToFlatArray(frame);
+    std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
+    framed[3] |= 0x80;
+    ASSERT_TRUE(lane.tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
+  }
+}
+
 // A sink's acknowledgements as they leave: one frame each to a peer that did not ask for runs
 // (a peer of an earlier build), one frame a run of questions in turn to one that did.
 TEST(LaneAnswers, ASinksAcknowledgementsGoInRunsOnlyToAPeerThatAskedForThem) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
-  // What left, frame by frame: an answer's question, or a run's first question and count.
-  struct Wire final : LaneWire {
-    void record(kj::ArrayPtr<const capnp::word> words) {
-      capnp::FlatArrayMessageReader reader(words);
-      auto root = reader.getRoot<schema::LaneFrame>();
-      if (root.isAnswer())
-        sent.push_back({root.getAnswer().getQuestion(), 0});
-      else if (root.isAnswers())
-        sent.push_back({root.getAnswers().getFirst(), root.getAnswers().getCount()});
-    }
-    void sendLane(capnp::MessageBuilder& frame) override { record(capnp::messageToFlatArray(frame)); }
-    void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) override {
-      while (framed.size() >= 8) {
-        const std::uint32_t segments = (framed[0] | framed[1] << 8 | framed[2] << 16 | (framed[3] & 0x7f) << 24) + 1;
-        ASSERT_EQ(segments, 1u);
-        const std::size_t size = 8 + 8 * static_cast<std::size_t>(framed[4] | framed[5] << 8 | framed[6] << 16);
-        auto words = kj::heapArray<capnp::word>(size / 8);
-        std::memcpy(words.begin(), framed.begin(), size);
-        words.asBytes()[3] &= 0x7f;
-        record(words);
-        framed = framed.slice(size, framed.size());
-      }
-    }
-    void sendWritten() override {}
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
-  };
   struct Case {
     const char* what;
     bool runs;
@@ -174,7 +202,7 @@ TEST(LaneAnswers, ASinksAcknowledgementsGoInRunsOnlyToAPeerThatAskedForThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Wire wire;
+    AnswersWire wire;
     auto lane = kj::refcounted<Lane>(wire);
     if (c.runs)
       lane->peerTakesRuns();
@@ -182,22 +210,56 @@ TEST(LaneAnswers, ASinksAcknowledgementsGoInRunsOnlyToAPeerThatAskedForThem) {
     auto server = kj::heap<LaneSink>(heard);
     auto* served = server.get();
     const auto id = lane->offer(capnp::Capability::Client(kj::mv(server)), served, true);
-    for (auto q : c.questions) {
-      capnp::MallocMessageBuilder frame;
-      auto call = frame.initRoot<schema::LaneFrame>().initCall();
-      call.setQuestion(q);
-      call.setObject(id);
-      call.setInterfaceId(capnp::typeId<ITestEvents>());
-      call.setMethodId(0);
-      call.getParams().initAs<ITestEvents::NotifyParams>().setN(q);
-      auto words = capnp::messageToFlatArray(frame);
-      std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
-      framed[3] |= 0x80;
-      ASSERT_TRUE(lane->tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
-    }
+    CallSink(*lane, id, c.questions);
     for (int turn = 0; turn < 10 && wire.sent.empty(); ++turn) waitScope.poll();
     EXPECT_EQ(heard, c.questions);
     EXPECT_EQ(wire.sent, c.sent);
+    lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+}
+
+// A client's sink's acknowledgements, turn by turn, where its lane holds them (as a client's
+// connection does): those of a turn may wait past it while the acknowledgements written to wait
+// since the last that went at once stay within the bound; the turn that would pass it sends at
+// once, and the count starts again. Without a bound each turn's go at once, as a server's do.
+TEST(LaneAnswers, AClientsAcknowledgementsWaitPastTheTurnUpToTheBoundThenGoAtOnce) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  struct Case {
+    const char* what;
+    std::uint32_t most;
+    std::vector<std::vector<std::uint32_t>> turns;  // the questions of each turn
+    std::vector<bool> waited;                       // each turn's frame: written to wait
+  };
+  const Case cases[] = {
+      {"within the bound, then past it", 4, {{1, 2, 3}, {4}, {5, 6}, {7, 8}}, {true, true, false, true}},
+      {"one turn past the bound alone", 2, {{1, 2, 3}, {4}}, {false, true}},
+      {"no bound", 0, {{1, 2}, {3}}, {false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AnswersWire wire;
+    auto lane = kj::refcounted<Lane>(wire);
+    lane->peerTakesRuns();
+    lane->holdAcknowledgements(c.most);
+    std::vector<std::uint32_t> heard;
+    auto server = kj::heap<LaneSink>(heard);
+    auto* served = server.get();
+    const auto id = lane->offer(capnp::Capability::Client(kj::mv(server)), served, true);
+    std::size_t calls = 0;
+    for (const auto& turn : c.turns) {
+      const auto before = wire.sent.size();
+      CallSink(*lane, id, turn);
+      calls += turn.size();
+      for (int i = 0; i < 10 && wire.sent.size() == before; ++i) waitScope.poll();
+      // The turn's acknowledgements left as one frame: a run, or the answer of one alone.
+      ASSERT_EQ(wire.sent.size(), before + 1);
+      const auto count = static_cast<std::uint32_t>(turn.size() > 1 ? turn.size() : 0);
+      EXPECT_EQ(wire.sent.back(), (std::pair<std::uint32_t, std::uint32_t>{turn.front(), count}));
+    }
+    EXPECT_EQ(heard.size(), calls);
+    EXPECT_EQ(wire.waited, c.waited);
     lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     waitScope.poll();
   }

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/com/lane/LaneWire.h"
+#include "platform/com/schema/com.capnp.h"
 #include "platform/com/transport/EpollPort.h"
 
 namespace platform::com {
@@ -167,9 +169,26 @@ std::string Framed(const std::function<void(capnp::rpc::Message::Builder)>& fill
   return std::string(words.asChars().begin(), words.asChars().size());
 }
 
-TEST_P(SocketStreamTest, AFinishLeavesWithTheNextMessageInOrderOrAloneWhenNoneFollowsOrAtTheShutdown) {
+// A lane frame of acknowledgements (a run of empty answers), framed and marked as the lane
+// writes it.
+std::string Acknowledgements(std::uint32_t first, std::uint32_t count) {
+  capnp::MallocMessageBuilder frame(8);
+  auto answers = frame.initRoot<schema::LaneFrame>().initAnswers();
+  answers.setFirst(first);
+  answers.setCount(count);
+  auto words = capnp::messageToFlatArray(frame);
+  std::string framed(words.asChars().begin(), words.asChars().size());
+  framed[3] = static_cast<char>(framed[3] | 0x80);
+  return framed;
+}
+
+// What may wait for the next message (a Finish; a client's lane frame of acknowledgements) is
+// never lost: it leaves with the next message, in order, or alone when none follows, or at the
+// shutdown.
+TEST_P(SocketStreamTest, WhatWaitsForTheNextMessageLeavesWithItInOrderOrAloneWhenNoneFollowsOrAtTheShutdown) {
   kj::Function<void(kj::StringPtr)> refused = [](kj::StringPtr) {};
   auto messages = KJ_ASSERT_NONNULL(socketMessages(stream, capnp::ReaderOptions(), refused));
+  auto& wire = dynamic_cast<LaneWire&>(*messages);
   auto peerStream = GetParam() == Loop::Kj ? socketStream(io->unixEventPort, peer) : socketStream(*port, peer);
   peer = -1;
   auto finish = [](capnp::rpc::Message::Builder m) { m.initFinish().setQuestionId(1); };
@@ -184,17 +203,34 @@ TEST_P(SocketStreamTest, AFinishLeavesWithTheNextMessageInOrderOrAloneWhenNoneFo
     got.resize(peerStream->tryRead(got.data(), size, size).wait(scope()));
     return got;
   };
-  // Followed by a call: both leave, the Finish first.
-  send(finish);
-  send(call);
-  EXPECT_EQ(peerGets(Framed(finish).size() + Framed(call).size()), Framed(finish) + Framed(call));
-  // Alone: it leaves all the same.
-  send(finish);
-  EXPECT_EQ(peerGets(Framed(finish).size()), Framed(finish));
-  // Held at the shutdown: it leaves before the end of the stream.
-  send(finish);
+  const std::string acknowledgements = Acknowledgements(5, 3);
+  struct Held {
+    const char* what;
+    std::function<void()> write;
+    std::string bytes;
+  };
+  const Held held[] = {
+      {"a Finish", [&] { send(finish); }, Framed(finish)},
+      {"acknowledgements",
+       [&] {
+         wire.sendLaneAcknowledgementsFramed(kj::arrayPtr(acknowledgements.data(), acknowledgements.size()).asBytes());
+       },
+       acknowledgements},
+  };
+  for (const auto& h : held) {
+    SCOPED_TRACE(h.what);
+    // Followed by a call: both leave, the held one first.
+    h.write();
+    send(call);
+    EXPECT_EQ(peerGets(h.bytes.size() + Framed(call).size()), h.bytes + Framed(call));
+    // Alone: it leaves all the same.
+    h.write();
+    EXPECT_EQ(peerGets(h.bytes.size()), h.bytes);
+  }
+  // Held at the shutdown: they leave before the end of the stream.
+  for (const auto& h : held) h.write();
   messages->end().wait(scope());
-  EXPECT_EQ(peerGets(Framed(finish).size() + 1), Framed(finish));
+  EXPECT_EQ(peerGets(held[0].bytes.size() + held[1].bytes.size() + 1), held[0].bytes + held[1].bytes);
 }
 
 // A message read through socketMessages(): the bootstrap question it asks.

@@ -78,8 +78,9 @@ int ps(std::ostream& out, std::ostream& err) {
       auto& runtime = detail::Runtime::instance();
       runtime.run(
           [&]() -> kj::Promise<void> {
+            // It passes no sink: nothing of it is acknowledged.
             auto connection =
-                kj::heap<detail::ClientConnection>(socketStream(runtime.reactor(), fd), capnp::ReaderOptions());
+                kj::heap<detail::ClientConnection>(socketStream(runtime.reactor(), fd), capnp::ReaderOptions(), 0);
             auto factory = connection->factory();
             return factory.serverInfoRequest()
                 .send()

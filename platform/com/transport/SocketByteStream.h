@@ -30,7 +30,8 @@ inline constexpr size_t kWriteBacklog = 256 * 1024;  // more than this waiting t
 // steady stream of work the loop never runs dry: from this much waiting on, writes go at once,
 // or the answers to what the peer keeps sending would wait until it stops.
 inline constexpr size_t kSendAtOnce = 16 * 1024;
-// The longest a Finish waits for a message to go with (see holdForLater).
+// The longest a Finish, or a lane frame of acknowledgements, waits for a message to go with
+// (see holdForLater).
 inline constexpr kj::Duration kHoldFinishes = 20 * kj::MILLISECONDS;
 
 // A failed call on the socket as kj's error: a peer gone is a disconnection.
@@ -192,25 +193,22 @@ class SocketStream final : public kj::AsyncIoStream {
   }
   // A frame of the connection's lane, marked so (Lane.h): written as a message, but nobody waits
   // for it (a frame is small, and its answer is the limit); after a failure it goes nowhere.
-  void writeLaneFrame(kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments) {
+  // One that `mayWait` (acknowledgements that the peer only counts) waits as a Finish does.
+  void writeLaneFrame(kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments, bool mayWait = false) {
     if (failure_ != nullptr)
       return;
     KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
     append(kj::arrayPtr(&segments, 1), true);
-    scheduleFlush();
-    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
-      sendNow();
+    laneWritten(mayWait);
   }
 
   // A frame of the lane framed and marked already: as writeLaneFrame.
-  void writeLaneFramed(kj::ArrayPtr<const kj::byte> framed) {
+  void writeLaneFramed(kj::ArrayPtr<const kj::byte> framed, bool mayWait = false) {
     if (failure_ != nullptr)
       return;
     KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
     pending_.insert(pending_.end(), framed.begin(), framed.end());
-    scheduleFlush();
-    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
-      sendNow();
+    laneWritten(mayWait);
   }
 
   // The bytes read and not yet handed on.
@@ -366,11 +364,27 @@ class SocketStream final : public kj::AsyncIoStream {
     return true;
   }
 
-  // Finishes wait for the next message the connection sends, which carries them in the same
-  // send: in a run of calls the call that follows, in a run of notifications the next burst,
-  // so that neither side wakes for them alone. When nothing follows, they leave after
-  // kHoldFinishes. One timer serves every Finish held meanwhile: set when the first is held,
-  // never called off, so a run of calls sets it once per period instead of once a call.
+  // A lane frame appended to what waits: sent at the end of the turn, or held for later where
+  // it `mayWait` and nothing else waits to be sent yet.
+  void laneWritten(bool mayWait) {
+    if (mayWait && !flushScheduled_ && pending_.size() < kSendAtOnce) {
+      holdForLater();
+      heldLaneFrames_ = true;
+      return;
+    }
+    scheduleFlush();
+    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
+      sendNow();
+  }
+
+  // Finishes (and lane frames that may wait) wait for the next message the connection sends,
+  // which carries them in the same send: in a run of calls the call that follows, in a run of
+  // notifications the next burst, so that neither side wakes for them alone. When nothing
+  // follows, they leave after kHoldFinishes. One timer serves everything held meanwhile: set
+  // when the first is held, never called off for Finishes alone, so a run of calls sets it once
+  // per period instead of once a call; called off once held lane frames have left with what
+  // followed them (callOffHold), so that a client between bursts of notifications does not
+  // wake for it with nothing to send.
   void holdForLater() {
     if (holdTimerSet_)
       return;
@@ -379,6 +393,7 @@ class SocketStream final : public kj::AsyncIoStream {
                      .afterDelay(kHoldFinishes)
                      .then([this]() {
                        holdTimerSet_ = false;
+                       heldLaneFrames_ = false;
                        if (!flushScheduled_ && !pending_.empty())
                          scheduleFlush();
                      })
@@ -521,6 +536,16 @@ class SocketStream final : public kj::AsyncIoStream {
     }
     pending_.clear();
     sent_ = 0;
+    callOffHold();
+  }
+
+  // Everything held was sent: the timer set for held lane frames is called off.
+  void callOffHold() {
+    if (!heldLaneFrames_)
+      return;
+    heldLaneFrames_ = false;
+    holdTimerSet_ = false;
+    holdTimer_ = nullptr;
   }
 
   enum class Sent { kAll, kFull, kFailed };
@@ -549,6 +574,7 @@ class SocketStream final : public kj::AsyncIoStream {
     }
     pending_.clear();
     sent_ = 0;
+    callOffHold();
     flushScheduled_ = false;
     if (gathering_)
       gathering_->leave(*this);
@@ -606,6 +632,7 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Maybe<kj::ForkedPromise<void>> disconnected_;
   int sendBufferSize_ = 0;
   bool holdTimerSet_ = false;
+  bool heldLaneFrames_ = false;     // the hold timer was set, or is kept, for lane frames held
   Gathering* gathering_ = nullptr;  // of a stream on kj's loop
   friend class Gathering;
   std::size_t gatheredAt_ = kNotGathered;  // where the stream lies in its gathering's list, if it does

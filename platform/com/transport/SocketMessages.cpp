@@ -81,6 +81,12 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
     stream_.writeLaneFrame(frame.getSegmentsForOutput());
   }
   void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) override { stream_.writeLaneFramed(framed); }
+  void sendLaneAcknowledgements(capnp::MessageBuilder& frame) override {
+    stream_.writeLaneFrame(frame.getSegmentsForOutput(), true);
+  }
+  void sendLaneAcknowledgementsFramed(kj::ArrayPtr<const kj::byte> framed) override {
+    stream_.writeLaneFramed(framed, true);
+  }
   void sendWritten() override { stream_.sendGathered(); }
 
  private:

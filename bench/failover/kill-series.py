@@ -13,6 +13,8 @@
 # usage (from the project's root, after ./run build):
 #   python3 bench/failover/kill-series.py [BUILD] [delays in ms ...]   (BUILD: default build/)
 import os, sys, time, socket, signal, subprocess, re, struct, termios, tty, select, shutil, glob, tempfile
+sys.dont_write_bytecode = True  # the shared module leaves no cache in the source tree
+from board_shell import shell_at
 
 usage = "usage: kill-series.py [BUILD] [delays in ms ...]   (BUILD: default build/)"
 if any(a in ("-h", "--help") for a in sys.argv[1:]):
@@ -74,23 +76,7 @@ import atexit
 atexit.register(end_boards)
 
 def shell(i, line, timeout=30):
-    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    s.settimeout(timeout)
-    try:
-        s.connect(socks[i])
-        s.sendall((line + "\n").encode())
-        s.shutdown(socket.SHUT_WR)
-        out = b""
-        while True:
-            c = s.recv(65536)
-            if not c:
-                break
-            out += c
-        return out.decode(errors="replace")
-    except OSError:
-        return ""
-    finally:
-        s.close()
+    return shell_at(socks[i], line, timeout)
 
 def start(i):
     if os.path.exists(socks[i]):

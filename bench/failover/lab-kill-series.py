@@ -18,6 +18,8 @@
 #   flock /tmp/corvane-lab.lock python3 bench/failover/lab-kill-series.py [BUILD] [kills]
 # (LAB_KILL_SERIES_KEEP=1 keeps the lab's folder, with the boards' consoles, after a good run.)
 import os, sys, time, socket, signal, subprocess, re, termios, tty, select, shutil, tempfile
+sys.dont_write_bytecode = True  # the shared module leaves no cache in the source tree
+from board_shell import shell_at
 
 usage = "usage: lab-kill-series.py [BUILD] [kills]   (BUILD: default build/; kills: default 20; as root)"
 if any(a in ("-h", "--help") for a in sys.argv[1:]):
@@ -88,23 +90,7 @@ labnet = os.path.join(src, "tests/lab/labnet.sh")
 
 
 def shell(i, line, timeout=10):
-    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    s.settimeout(timeout)
-    try:
-        s.connect(os.path.join(lab, f"b{i}", "shell"))
-        s.sendall((line + "\n").encode())
-        s.shutdown(socket.SHUT_WR)
-        out = b""
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                break
-            out += chunk
-        return out.decode(errors="replace")
-    except OSError:
-        return ""
-    finally:
-        s.close()
+    return shell_at(os.path.join(lab, f"b{i}", "shell"), line, timeout)
 
 
 def front(i):

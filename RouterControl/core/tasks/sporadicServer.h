@@ -56,7 +56,7 @@ class SporadicServer : public RealtimeTask {
   std::uint32_t maxExecute = 0;
   std::uint32_t maxComplete = 0;
   std::uint16_t waitCondition = 0;
-  bool prompt = false;
+  std::atomic<bool> prompt{false};  // set by its maker while its task may already run
 
  private:
   int LoanPriority() const;

@@ -501,8 +501,13 @@ int OrvelRouterDriver::LogicalStatusShow(int level, int first, int last, int fol
     RCData record;
     record.SetLevel(static_cast<std::uint16_t>(level));
     record.SetOutput(static_cast<std::uint16_t>(output));
-    const int result =
-        mine ? status->GetLogicalOutputStatus(record, follow != 0) : LegacyStatus::GetStatus(record, follow != 0);
+    int result;
+    {
+      // Read under the status table's entries lock (the tasks change the entries), printed after.
+      rtos::LockGuard entries(Status::EntriesLock());
+      result =
+          mine ? status->GetLogicalOutputStatus(record, follow != 0) : LegacyStatus::GetStatus(record, follow != 0);
+    }
     if (result != 0 || (record.GetStatus() & Status::TAKE) == 0)
       continue;
     char inputName[16] = {}, outputName[16] = {}, panelName[16] = {};

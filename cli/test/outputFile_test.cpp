@@ -140,8 +140,10 @@ TEST(ReplaceFile, AFullDiskIsAFailureAndKeepsTheOldFile) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77)
+  if (WEXITSTATUS(status) == 77) {
+    fs::remove_all(dir);  // a skipped case leaves nothing either
     GTEST_SKIP() << text;
+  }
   ASSERT_EQ(WEXITSTATUS(status), 0) << text;
   EXPECT_EQ(text, "cannot write " + (dir / "out").string() + ": No space left on device");
   fs::remove_all(dir);

@@ -316,6 +316,16 @@ std::uint64_t KxHardware::NextFieldAt(std::uint64_t nowNs) const {
   return firstFieldNs_ + fields * fieldPeriodNs_;
 }
 
+std::uint64_t KxHardware::FrameCount() const {
+  IntGuard lock;
+  return frameCount_;
+}
+
+std::uint64_t KxHardware::FieldCount() const {
+  IntGuard lock;
+  return fieldCount_;
+}
+
 std::uint64_t KxHardware::FirstFieldNs() const {
   IntGuard lock;
   return firstFieldNs_;

@@ -100,8 +100,9 @@ class KxHardware {
 
   // What the board shows.
   CrosspointMatrix& Matrix() { return matrix_; }
-  std::uint64_t FrameCount() const { return frameCount_; }
-  std::uint64_t FieldCount() const { return fieldCount_; }
+  // Under the interrupt lock, as the sync pulse counts them.
+  std::uint64_t FrameCount() const;
+  std::uint64_t FieldCount() const;
   std::uint16_t ControlWord() const { return control_; }
   std::uint8_t DisplayCode() const { return static_cast<std::uint8_t>(control_ & 0xFF); }
   bool DisplayBlank() const { return control_ & 0x8000; }

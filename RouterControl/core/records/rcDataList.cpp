@@ -75,9 +75,9 @@ void RCDataList::Reset() {
 }
 
 int RCDataList::Done(ListStatus s) {
-  if (pathFunction != nullptr)
-    step = pathFunction(step, s, this);
-  return step;
+  // The path function hands the list on, and the task of its next place may take it at once:
+  // the next step is stored by the path function before that, and not written or read here after.
+  return pathFunction != nullptr ? pathFunction(step, s, this) : step;
 }
 
 char* RCDataList::GetStatus(char* buffer) const {

@@ -26,8 +26,8 @@ class RCDataList : public RouterStatusList {
   // The outcome a stage reports when it hands a list on.
   enum ListStatus { LIST_OK = 0, LIST_EXCEPTION = 1, LIST_STANDBY = 2 };
 
-  // The list's path function: takes step, outcome and list, puts the list into its next
-  // place and returns the next step.
+  // The list's path function: takes step, outcome and list, stores the next step in the list,
+  // then puts the list into its next place, and returns the next step.
   using PathFunction = int (*)(int step, ListStatus status, RCDataList* list);
 
   // Progress bits of switchStatus, in bit order.
@@ -70,7 +70,8 @@ class RCDataList : public RouterStatusList {
   // are kept.
   void Reset();
 
-  // Calls the path function with (step, s, this), stores the next step and returns it.
+  // Calls the path function with (step, s, this) and returns the next step, which the path
+  // function stores.
   int Done(ListStatus s);
   void SetPathFunction(PathFunction f) { pathFunction = f; }
   PathFunction GetPathFunction() const { return pathFunction; }

@@ -1,5 +1,6 @@
 #include "RouterControl/core/tasks/rendezvous.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -17,7 +18,8 @@ namespace rc {
 
 namespace {
 
-Rendezvous* thisInstance = nullptr;
+// Atomic: Current reads it without making one, from any thread.
+std::atomic<Rendezvous*> thisInstance{nullptr};
 rtos::SEM_ID eventListMutex = nullptr;
 // Guards the making and forgetting of the one rendezvous: the first tasks of a start meet it
 // from several threads at once, and two of them must not each make one.
@@ -64,6 +66,10 @@ Rendezvous* Rendezvous::Instance() {
     RTOS_ASSERT(thisInstance != nullptr);
   }
   return thisInstance;
+}
+
+Rendezvous* Rendezvous::Current() {
+  return thisInstance.load();
 }
 
 void Rendezvous::Forget() {

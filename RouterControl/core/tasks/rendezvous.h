@@ -21,6 +21,8 @@ class Rendezvous {
   Rendezvous& operator=(const Rendezvous&) = delete;
 
   static Rendezvous* Instance();
+  // The rendezvous once it is made, null before; it makes none (the frame makes the board's).
+  static Rendezvous* Current();
 
   // Blocks the calling task until every condition has occurred.
   void ConditionWait(std::uint16_t conditions);

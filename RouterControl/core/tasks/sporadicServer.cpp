@@ -121,6 +121,12 @@ std::uint32_t SporadicServer::BorrowExecutionCapacity(std::uint32_t amountUs) {
   return granted;
 }
 
+void SporadicServer::ExpireCapacityLoan() {
+  const int key = rtos::intLock();
+  pendingLoan = 0;
+  rtos::intUnlock(key);
+}
+
 void SporadicServer::SchedulerCallback() {
   rtos::semGive(replenishSem);
 }

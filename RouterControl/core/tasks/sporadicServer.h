@@ -28,7 +28,9 @@ class SporadicServer : public RealtimeTask {
   // the work handed to it (the storyboard's budget per frame).
   void SetPrompt(bool value) { prompt = value; }
   std::uint32_t BorrowExecutionCapacity(std::uint32_t amountUs);  // returns what was granted
-  void ExpireCapacityLoan() { pendingLoan = 0; }
+  // Under the interrupt lock, as the loan is lent and taken up (the storyboard ends it from its
+  // own task).
+  void ExpireCapacityLoan();
   void SetPeriodExecutionParameters();
 
   static int PriorityFromParameters(const TaskParameters& params);
@@ -54,7 +56,7 @@ class SporadicServer : public RealtimeTask {
   std::uint32_t maxExecute = 0;
   std::uint32_t maxComplete = 0;
   std::uint16_t waitCondition = 0;
-  bool prompt = false;
+  std::atomic<bool> prompt{false};  // set by its maker while its task may already run
 
  private:
   int LoanPriority() const;

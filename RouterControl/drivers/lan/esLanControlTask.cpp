@@ -19,6 +19,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 
@@ -411,7 +412,11 @@ int EsLanControlTask::WaitForEvent() {
 int EsLanControlTask::EventWork() {
   if (swap || received < 0)
     return 0;
-  HandleDatagram(sender, receiveBuffer, static_cast<std::size_t>(received));
+  {
+    // The routers' status goes into the status table: under its entries lock, taken first.
+    rtos::LockGuard entries(Status::EntriesLock());
+    HandleDatagram(sender, receiveBuffer, static_cast<std::size_t>(received));
+  }
   received = -1;
   return 0;
 }

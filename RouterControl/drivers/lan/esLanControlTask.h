@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "RouterControl/core/util/shownCount.h"
 #include "RouterControl/drivers/lan/lanControlTask.h"
 
 namespace rc {
@@ -145,8 +146,9 @@ class EsLanControlTask : public LanControlTask {
   int pendingNext = 0;
   std::atomic<bool> swap = false;
   bool errorDebug = false;
-  std::uint32_t packetsSent = 0, packetsReceived = 0, failedReceives = 0, sendErrors = 0, receiveErrors = 0,
-                parseErrors = 0, responseErrors = 0;
+  // Counted by the task and the senders, shown by escShow while they run.
+  ShownCount packetsSent = 0, packetsReceived = 0, failedReceives = 0, sendErrors = 0, receiveErrors = 0,
+             parseErrors = 0, responseErrors = 0;
 };
 
 // The shell commands of the ES client (escShow ... escCheckTakesPending).

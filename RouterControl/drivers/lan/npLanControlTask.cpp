@@ -17,6 +17,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/status/status.h"
 #include "formats/tnp/npProtocol.h"
 
 namespace rc {
@@ -231,6 +232,9 @@ int NpLanControlTask::WaitForEvent() {
 }
 
 int NpLanControlTask::EventWork() {
+  // The routers' status goes into the status table: under its entries lock, taken before the
+  // queue's and the driver's.
+  rtos::LockGuard entries(Status::EntriesLock());
   if (queryTriggered.exchange(false))
     QueryForStatus();
   for (int n = 0; n < kPerWake; ++n) {

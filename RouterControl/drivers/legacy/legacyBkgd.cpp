@@ -107,6 +107,9 @@ int LegacyBkgd::DependInit() {
 }
 
 int LegacyBkgd::PeriodicWork() {
+  // The sweep reads the status table and the partner's table follows it: under the table's
+  // entries lock, taken before any other.
+  rtos::LockGuard entries(Status::EntriesLock());
   SendHello();
   ++pacing;
   const bool active = Active();

@@ -4,6 +4,7 @@
 
 #include "RouterControl/core/util/scale.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 
@@ -17,6 +18,9 @@ void LegacyObserver::QualifyAction() {
 }
 
 void LegacyObserver::Action() {
+  // What the lists' outcome is answered or sent from reads the status table: under its entries
+  // lock, taken before the observer's own.
+  rtos::LockGuard entries(Status::EntriesLock());
   while (RouterStatusList* list = GetList()) {
     background.SendStatusChanged(*list);
     list->DoneWithList();

@@ -81,6 +81,9 @@ LegacySwitchObserver::LegacySwitchObserver(LegacyTask& owner) : StatusObserver(R
 }
 
 void LegacySwitchObserver::Action() {
+  // What the lists' outcome is answered or sent from reads the status table: under its entries
+  // lock, taken before the observer's own.
+  rtos::LockGuard entries(Status::EntriesLock());
   while (RouterStatusList* list = GetList()) {
     task.FinishedList(*list);
     list->DoneWithList();
@@ -154,7 +157,12 @@ int LegacyTask::DependInit() {
       return -1;
   }
   LegacyStatus::Create();
-  Configure();
+  {
+    // The other tasks' takes and protects reach the partner's table through the status table
+    // this finds (BeforeOwnChange): under the table's entries lock, as they are.
+    rtos::LockGuard entries(Status::EntriesLock());
+    Configure();
+  }
   sendPort.store(linkPort.get(), std::memory_order_release);
   return 0;
 }
@@ -206,6 +214,9 @@ int LegacyTask::EventWork() {
   if (lastReceive != 0)
     return 0;
   const auto size = static_cast<std::size_t>(std::max(linkPort->ReceivedLength(), 0));
+  // The other boards' status goes into the status table and the partner's table: under the
+  // table's entries lock, taken before any other.
+  rtos::LockGuard entries(Status::EntriesLock());
   HandleDatagram({reinterpret_cast<const std::uint8_t*>(&lanReceiveBuffer), std::min(size, sizeof lanReceiveBuffer)},
                  linkPort->GetLastSrcAddr().sin_addr.s_addr);
   return 0;

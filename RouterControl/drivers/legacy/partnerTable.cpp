@@ -8,6 +8,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/status/persistentStatus.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 
@@ -201,9 +202,23 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
 }
 
 int PartnerTable::Show() const {
-  if (receiving_)
+  // Read under the status table's entries lock, under which the legacy tasks and the directors
+  // change the partner's table, and printed after it.
+  bool receiving;
+  std::uint32_t request, taken, claimed, ignored;
+  std::size_t kept;
+  {
+    rtos::LockGuard entries(Status::EntriesLock());
+    receiving = receiving_;
+    request = request_;
+    kept = kept_.size();
+    taken = taken_;
+    claimed = claimed_;
+    ignored = ignored_;
+  }
+  if (receiving)
     rtos::shellPrintf("Partner table: receiving for request 0x%08lx, %d records kept\n",
-                      static_cast<unsigned long>(request_), static_cast<int>(kept_.size()));
+                      static_cast<unsigned long>(request), static_cast<int>(kept));
   else
     rtos::shellPrintf("Partner table: idle\n");
   const PersistentStatus* persistent = PersistentStatus::Current();
@@ -211,9 +226,9 @@ int PartnerTable::Show() const {
   rtos::shellPrintf("Table stamp %lu: generation %lu, %s\n", static_cast<unsigned long>(stamp),
                     static_cast<unsigned long>(stamp / 2), (stamp & 1) != 0 ? "answered here" : "followed");
   rtos::shellPrintf("Frame generation %lu\n", static_cast<unsigned long>(bsp::kx7000FrameGeneration()));
-  rtos::shellPrintf("Tables taken whole from the partner %lu\n", static_cast<unsigned long>(taken_));
-  rtos::shellPrintf("Frame asked for a later own table %lu\n", static_cast<unsigned long>(claimed_));
-  rtos::shellPrintf("Sweep ends for other requests %lu\n", static_cast<unsigned long>(ignored_));
+  rtos::shellPrintf("Tables taken whole from the partner %lu\n", static_cast<unsigned long>(taken));
+  rtos::shellPrintf("Frame asked for a later own table %lu\n", static_cast<unsigned long>(claimed));
+  rtos::shellPrintf("Sweep ends for other requests %lu\n", static_cast<unsigned long>(ignored));
   return 0;
 }
 

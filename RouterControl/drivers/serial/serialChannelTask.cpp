@@ -13,6 +13,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/status/refresher.h"
+#include "RouterControl/routing/status/status.h"
 #include "formats/littleEndian.h"
 
 namespace rc {
@@ -230,6 +231,9 @@ int SerialChannelTask::EventWork() {
   }
   bsp::TimestampTag start, end;
   bsp::timestampLogTime(&start);
+  // The panels' requests and the routers' status that the cards bring read and change the status
+  // table: under its entries lock, taken before the channels' and the translators' locks.
+  rtos::LockGuard entries(Status::EntriesLock());
   if (strays_.exchange(0) != 0) {
     rtos::logMsg("tSerial: a card interrupt from a window of no card; ignored\n");
   }

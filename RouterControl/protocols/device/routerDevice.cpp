@@ -286,6 +286,9 @@ void RouterDevice::FinishResponse(const BoundaryInt::BoundaryMessage* message, A
 }
 
 void RouterDevice::SwitchNotification(RouterStatusList& list) {
+  // The answers are made from the status table: under its entries lock, taken before the
+  // device's own.
+  rtos::LockGuard entries(Status::EntriesLock());
   accumulator.EventNotification(list);
 }
 

@@ -14,6 +14,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/device/controlInterface.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 
@@ -138,6 +139,9 @@ int EsLanTask::EventWork() {
     ++counters.dropped;
     return 0;
   }
+  // The panel's commands read and change the status table: under its entries lock, taken before
+  // the task's own.
+  rtos::LockGuard entries(Status::EntriesLock());
   rtos::LockGuard lock(esMutex);
   const SystemLayer::Verdict verdict = system.ParseSystemLayer(receive.data(), length, senderAddress, senderPort);
   if (verdict == SystemLayer::Verdict::kShort) {

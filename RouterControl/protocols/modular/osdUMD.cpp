@@ -149,6 +149,9 @@ FrameEntry OsdUMD::OutputFrame(std::uint16_t output) const {
 }
 
 void OsdUMD::Action() {
+  // What the lists' outcome is answered or sent from reads the status table: under its entries
+  // lock, taken before the observer's own.
+  rtos::LockGuard entries(Status::EntriesLock());
   if (debug_)
     rtos::shellPrintf("\nOsdUMD::Action()");
   while (RouterStatusList* list = GetList()) {

@@ -21,6 +21,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 
@@ -263,6 +264,9 @@ void NpLanTask::ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage*
   if (gate != nullptr)
     rtos::semTake(gate, rtos::WAIT_FOREVER);
   {
+    // The panel's commands read and change the status table: under its entries lock, taken
+    // before the server's and the devices' locks.
+    rtos::LockGuard entries(Status::EntriesLock());
     rtos::LockGuard lock(npMutex);
     const auto index = table.GetConnectionIndex(socket, panel);
     if (index && arbitrator && bsp::kx7000IsActiveBoard()) {

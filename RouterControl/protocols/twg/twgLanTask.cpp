@@ -13,6 +13,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/kernel/mutex.h"
@@ -25,6 +26,7 @@
 #include "RouterControl/protocols/twg/esToTwgController.h"
 #include "RouterControl/protocols/twg/twgParser.h"
 #include "RouterControl/protocols/twg/twgRouter.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 
@@ -81,7 +83,12 @@ void ProtocolHandler::ProcessMessage(const char* data, std::size_t length) {
     rtos::SEM_ID gate = Rendezvous::Instance() != nullptr ? Rendezvous::Instance()->GetSemaphore() : nullptr;
     if (gate != nullptr)
       rtos::semTake(gate, rtos::WAIT_FOREVER);
-    router->ParseCmd(bytes.data(), bytes.size());
+    {
+      // The frame's command reads and changes the status table: under its entries lock, taken
+      // before the router's own.
+      rtos::LockGuard entries(Status::EntriesLock());
+      router->ParseCmd(bytes.data(), bytes.size());
+    }
     if (gate != nullptr)
       rtos::semGive(gate);
   }
@@ -486,6 +493,12 @@ void TWGLanTask::CommandsAdd() {
   shell.addFunction(
       "twgLanTask", "register a TWG panel: panel, address (the first call starts the server)",
       +[](int panel, int address) {
+        // The set is read once the board is engaged: until then the start-up puts it in.
+        const Rendezvous* rendezvous = Rendezvous::Current();
+        if (rendezvous == nullptr || !rendezvous->HasOccurred(SYSTEM_ENGAGED)) {
+          rtos::shellPrintf("twgLanTask: the board is not engaged yet\n");
+          return -1;
+        }
         // Only a panel of the current set with an address: anything else starts nothing.
         const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
         if (panel < 0 || address == 0 || spec == nullptr ||
@@ -494,7 +507,8 @@ void TWGLanTask::CommandsAdd() {
           return -1;
         }
         return TwgLanTask(panel, static_cast<std::uint32_t>(address));
-      }, 2, "twgLanTask panel, address");
+      },
+      2, "twgLanTask panel, address");
   shell.addFunction(
       "twgShow", "the TWG connections (0), or one connection's counters (1..)", +[](int n) {
         if (TWGLanTask* task = Instance())

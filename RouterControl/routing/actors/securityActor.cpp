@@ -82,6 +82,8 @@ SecurityActor::~SecurityActor() {
 void SecurityActor::Action() {
   if (processor == nullptr)
     return;
+  // The command decides against the status table and changes it: under its entries lock.
+  rtos::LockGuard entries(Status::EntriesLock());
   if (RCDataList* list = processor->GetSwitchList())
     list->activeGeneration = PersistentStatus::ActiveGeneration();
   if (LegacyTaskInt* link = LegacyTaskInt::Instance())

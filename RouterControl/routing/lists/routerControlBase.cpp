@@ -177,6 +177,8 @@ RCDataList* RouterControlBase::GetSecurityList() {
 int RouterControlBase::Step(const PATH_ST* table, int step, LS status, RCDataList* list) {
   const PATH_ST& row = table[step];
   const int next = row.next[status];
+  // The next step is the list's before it is in its next queue, whose task may take it at once.
+  list->SetStep(next);
   (void)row.queue[status]->Add(&list);  // a refused add is counted and logged by the queue
   return next;
 }

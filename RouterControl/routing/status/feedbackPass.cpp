@@ -46,6 +46,9 @@ SwitchList FeedbackPass::MakeSwitchList(const RCDataList& list) {
 }
 
 int FeedbackPass::PeriodicWork() {
+  // The drivers write the status they read back into the table, and the notify marks it: under
+  // the table's entries lock, taken before the drivers' and the observers' locks.
+  rtos::LockGuard entries(Status::EntriesLock());
   if (bypassSerialRefresh == 0)
     serial->GetStatus();
   if (bypassLanRefresh == 0)

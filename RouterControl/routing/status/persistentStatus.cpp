@@ -370,6 +370,9 @@ bool PersistentStatus::WriteCRC(std::uint32_t crc) {
 }
 
 void PersistentStatus::Sync() {
+  // The level's file is written from the table under its entries lock: no task changes an entry
+  // meanwhile, nor writes one through to the file this replaces.
+  rtos::LockGuard entries(Status::EntriesLock());
   const int levels = RouterControlBase::NumberOfLevels();
   if (failed_ || (!dirty_ && nextSlot_ == 0))
     return;

@@ -1,6 +1,7 @@
 #include "RouterControl/routing/status/refresher.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
@@ -115,6 +116,9 @@ void Refresher::IncrementIndex() {
 
 int Refresher::PeriodicWork() {
   bsp::kx7000WatchDogRestart();
+  // The drivers' busy marks are set as they switch, the scan reads the status table and the
+  // drivers' refreshes write it: under the table's entries lock, taken before the drivers' own.
+  rtos::LockGuard entries(Status::EntriesLock());
   if (dontRefresh || !Active() || switcher->IsTooBusyToRefresh())
     return 0;
   if (refreshList == nullptr || RouterControlBase::NumberOfLevels() == 0)
@@ -185,9 +189,17 @@ int Refresher::Show(int all) {
       outputs = std::min<std::uint16_t>(outputs, static_cast<std::uint16_t>(Status::kOutputs));
       rtos::shellPrintf("Level Index %hu physicalLevel %hu no of outputs: %d\n", static_cast<std::uint16_t>(slot),
                         level, outputs);
+      // Read under the entries lock, printed after it.
+      std::vector<bool> switched(outputs);
+      {
+        rtos::LockGuard entries(Status::EntriesLock());
+        for (std::uint16_t out = 0; out < outputs; ++out) {
+          const Status::PhysicalStatusStruct* entry = status->GetStatus(level, out);
+          switched[out] = entry != nullptr && (entry->status & Status::TAKE) != 0;
+        }
+      }
       for (std::uint16_t out = 0; out < outputs; ++out) {
-        const Status::PhysicalStatusStruct* entry = status->GetStatus(level, out);
-        if (entry != nullptr && (entry->status & Status::TAKE) != 0)
+        if (switched[out])
           rtos::shellPrintf("%4hu ", out);
         else
           rtos::shellPrintf("---- ");

@@ -207,6 +207,9 @@ void RouterObserver::CloseDevices() {
 }
 
 void RouterObserver::Action() {
+  // What the lists' outcome is answered or sent from reads the status table: under its entries
+  // lock, taken before the observer's own.
+  rtos::LockGuard entries(Status::EntriesLock());
   while (RouterStatusList* list = GetList()) {
     UpdateStatus(*list);
     list->DoneWithList();

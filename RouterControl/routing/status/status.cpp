@@ -44,6 +44,11 @@ std::uint32_t StoryboardSchedule(Actor* actor) {
 
 std::atomic<Status::ScheduleFunction> Status::scheduler{nullptr};
 
+rtos::RecursiveMutex& Status::EntriesLock() {
+  static rtos::RecursiveMutex lock;
+  return lock;
+}
+
 void Status::SetScheduler(ScheduleFunction function) {
   scheduler = function;
 }

@@ -7,7 +7,9 @@
 // interface its observers attach to. The feedback handler hands it every finished list and
 // has it tell its observers of changes.
 //
-// Every caller runs under the rendezvous semaphore, so the table has no lock of its own. An
+// Its entries are read and changed by many tasks (the directors' resolvers and drivers, the
+// feedback handler, the refresher, the legacy tasks, the protocol tasks, the shell), so they are
+// kept under one lock, the entries lock (see EntriesLock). An
 // address (physical level and output) that is not this board's, or an output of 8192 or more,
 // never indexes the table.
 
@@ -77,6 +79,13 @@ class Status : public RouterControlBase, public LogicalStatus {
   // The levels of this board; 0, or -1 (also when the persistent status could not start).
   // A loaded status record the configuration cannot have is cleared here (event 21).
   int Initialize() override;
+
+  // The lock of the entries, recursive: whoever reads or changes entries through GetStatus or
+  // GetTable, or asks the table's operations, holds it for the whole of its step on the table.
+  // A step takes it before any other lock of the board (a driver's, an observer's, the path
+  // manager's, a protocol's), never while it holds one, so that no holder of one of those ever
+  // waits for it. The table's show commands take it themselves.
+  static rtos::RecursiveMutex& EntriesLock();
 
   // The entry of a physical level and output; null for an address that is not this board's.
   // Read for every entry of every list: inline.

@@ -1,6 +1,7 @@
 // The status table's views and shell commands: the table of one level, every entry in use, the
 // observers, the status legend, the trace mask and the routing image's level map.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -83,22 +84,43 @@ int Status::Show(std::uint16_t level, std::uint32_t output, std::uint32_t count)
     rtos::shellPrintf("=========================================================== Status ==\n");
     return result;
   }
-  for (int slot = 0; slot < NumberOfLevels() && result == 0; ++slot) {
-    const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
-    for (std::uint32_t out = 0; entries != nullptr && out < kOutputs; ++out) {
-      const auto input = static_cast<std::uint16_t>(entries[out].input);
-      if (input > kOutputs && input != 0xFFFF) {  // 0xFFFF (-1): no input
-        rtos::shellPrintf("Bad input at physicalOutputStatus[%d][%d].input = %u\n", slot, out,
-                          static_cast<unsigned>(input));
-        result = -1;
-        break;
+  // The entries are copied under the entries lock and printed after it, so that a slow shell
+  // client does not hold up the tasks: the first bad input found, and the range asked.
+  struct BadInput {
+    int slot;
+    std::uint32_t output;
+    std::uint16_t input;
+  };
+  std::vector<BadInput> bad;
+  std::vector<PhysicalStatusStruct> shown;
+  const bool levelShown = level < kLevelNumbers && LevelTranslate(level) < MAX_LEVELS &&
+                          physicalOutputStatus[LevelTranslate(level)] != nullptr;
+  {
+    rtos::LockGuard hold(EntriesLock());
+    for (int slot = 0; slot < NumberOfLevels() && bad.empty(); ++slot) {
+      const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
+      for (std::uint32_t out = 0; entries != nullptr && out < kOutputs; ++out) {
+        const auto input = static_cast<std::uint16_t>(entries[out].input);
+        if (input > kOutputs && input != 0xFFFF) {  // 0xFFFF (-1): no input
+          bad.push_back({slot, out, input});
+          break;
+        }
       }
     }
+    if (levelShown && output < kOutputs) {
+      const PhysicalStatusStruct* entries = physicalOutputStatus[LevelTranslate(level)];
+      const std::uint32_t end =
+          static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{output} + count, kOutputs));
+      shown.assign(entries + output, entries + end);
+    }
   }
-  if (level < kLevelNumbers && LevelTranslate(level) < MAX_LEVELS &&
-      physicalOutputStatus[LevelTranslate(level)] != nullptr) {
+  for (const BadInput& b : bad) {
+    rtos::shellPrintf("Bad input at physicalOutputStatus[%d][%d].input = %u\n", b.slot, static_cast<int>(b.output),
+                      static_cast<unsigned>(b.input));
+    result = -1;
+  }
+  if (levelShown) {
     const int slot = LevelTranslate(level);
-    const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
     rtos::shellPrintf("Contents of level %d (array index %d)\n", level, slot);
     rtos::shellPrintf("phsicalOutputStatus = %p\n", static_cast<const void*>(physicalOutputStatus));
     rtos::shellPrintf("physicalOutputStatus[0][0] = %p\n", static_cast<const void*>(physicalOutputStatus[0]));
@@ -111,18 +133,19 @@ int Status::Show(std::uint16_t level, std::uint32_t output, std::uint32_t count)
       for (int r = 0; r < rows - 2; ++r) rtos::shellPrintf("                         %s\n", legend[r]);
       rtos::shellPrintf(" out   in virt  cpid stat%s rsp pw   li\n", legend[rows - 2]);
       rtos::shellPrintf("---- ---- ---- ----- ----%s---- -- ----\n", legend[rows - 1]);
-      for (std::uint32_t out = output; out < output + count && out < kOutputs; ++out) {
-        const PhysicalStatusStruct& e = entries[out];
-        rtos::shellPrintf("%4d %4d %4d %5d %04hX%s%04hX %2d  %4d\n", static_cast<int>(out), e.input, e.virtualInput,
-                          e.cpid, e.status, GetTranslatedStatus(e.status), e.response, e.password, e.logicalInput);
+      for (std::uint32_t i = 0; i < shown.size(); ++i) {
+        const PhysicalStatusStruct& e = shown[i];
+        rtos::shellPrintf("%4d %4d %4d %5d %04hX%s%04hX %2d  %4d\n", static_cast<int>(output + i), e.input,
+                          e.virtualInput, e.cpid, e.status, GetTranslatedStatus(e.status), e.response, e.password,
+                          e.logicalInput);
       }
     } else {
       rtos::shellPrintf("| out   in virt  cpid stat  rsp pw   li| out   in virt  cpid stat  rsp pw   li|\n");
       rtos::shellPrintf("|---- ---- ---- ----- ---- ---- -- ----|---- ---- ---- ----- ---- ---- -- ----|\n");
       std::uint32_t inLine = 0;
-      for (std::uint32_t out = output; out < output + count && out < kOutputs; ++out) {
-        const PhysicalStatusStruct& e = entries[out];
-        rtos::shellPrintf("|%4d %4d %4d %5d %04hX %04hX %2d %4d", static_cast<int>(out), e.input, e.virtualInput,
+      for (std::uint32_t i = 0; i < shown.size(); ++i) {
+        const PhysicalStatusStruct& e = shown[i];
+        rtos::shellPrintf("|%4d %4d %4d %5d %04hX %04hX %2d %4d", static_cast<int>(output + i), e.input, e.virtualInput,
                           e.cpid, e.status, e.response, e.password, e.logicalInput);
         if (++inLine == 2) {
           rtos::shellPrintf("|\n");
@@ -139,35 +162,51 @@ int Status::Show(std::uint16_t level, std::uint32_t output, std::uint32_t count)
 
 int Status::CheckShow() {
   rtos::shellPrintf("\n== Status =========================================================\n");
+  // The entries in use are copied under the entries lock and printed after it.
+  struct InUse {
+    int slot;
+    std::uint32_t output;
+    PhysicalStatusStruct entry;
+  };
+  std::vector<InUse> inUse;
+  {
+    rtos::LockGuard hold(EntriesLock());
+    for (int slot = 0; slot < NumberOfLevels(); ++slot) {
+      const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
+      for (std::uint32_t out = 0; entries != nullptr && out < kOutputs; ++out) {
+        const PhysicalStatusStruct& e = entries[out];
+        if (e.input != 0 || e.cpid != 0 || e.status != 0 || e.response != 0 || e.virtualInput != 0 || e.password != 0)
+          inUse.push_back({slot, out, e});
+      }
+    }
+  }
   int lines = 0;
-  for (int slot = 0; slot < NumberOfLevels(); ++slot) {
-    const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
+  for (const InUse& used : inUse) {
+    const int slot = used.slot;
+    const std::uint32_t out = used.output;
+    const PhysicalStatusStruct& e = used.entry;
     const std::uint16_t physicalLevel = LevelUnTranslate(static_cast<std::uint16_t>(slot));
-    for (std::uint32_t out = 0; entries != nullptr && out < kOutputs; ++out) {
-      const PhysicalStatusStruct& e = entries[out];
-      if (e.input == 0 && e.cpid == 0 && e.status == 0 && e.response == 0 && e.virtualInput == 0 && e.password == 0)
-        continue;
-      if (lines++ % 24 == 0) {
-        rtos::shellPrintf("idx  plvl  pout   pin  llvl  lout   lin  virt  cpid stat  rsp  pw\n");
-        rtos::shellPrintf("--- ----- ----- ----- ----- ----- ----- ----- ----- ---- ---- ---\n");
-      }
-      RCData record;
-      record.SetPhysicalLevel(physicalLevel);
-      record.SetPhysicalOutput(static_cast<std::uint16_t>(out));
-      record.SetPhysicalInput(static_cast<std::uint16_t>(e.input));
-      const bool translated =
-          routerImage != nullptr && SwitchTranslator(*routerImage).TranslatePhysicalStatus(record) == 0;
-      if (translated) {
-        rtos::shellPrintf("%3u %5u %5u %5u %5u %5u %5u %5u %5u %04hX %04hX %3u\n", static_cast<unsigned>(slot),
-                          physicalLevel, static_cast<unsigned>(out), static_cast<unsigned>(static_cast<std::uint16_t>(e.input)),
-                          record.GetLevel(), record.GetOutput(), record.GetInput(), e.virtualInput, e.cpid, e.status,
-                          e.response, e.password);
-      } else {
-        rtos::shellPrintf("\nError From translate physical CheckShow");
-        rtos::shellPrintf("%3u %5u %5u %5u  CANNOT TRANSLATE %5u %5u %04hX %04hX %3u\n", static_cast<unsigned>(slot),
-                          physicalLevel, static_cast<unsigned>(out), static_cast<unsigned>(static_cast<std::uint16_t>(e.input)),
-                          e.virtualInput, e.cpid, e.status, e.response, e.password);
-      }
+    if (lines++ % 24 == 0) {
+      rtos::shellPrintf("idx  plvl  pout   pin  llvl  lout   lin  virt  cpid stat  rsp  pw\n");
+      rtos::shellPrintf("--- ----- ----- ----- ----- ----- ----- ----- ----- ---- ---- ---\n");
+    }
+    RCData record;
+    record.SetPhysicalLevel(physicalLevel);
+    record.SetPhysicalOutput(static_cast<std::uint16_t>(out));
+    record.SetPhysicalInput(static_cast<std::uint16_t>(e.input));
+    const bool translated =
+        routerImage != nullptr && SwitchTranslator(*routerImage).TranslatePhysicalStatus(record) == 0;
+    if (translated) {
+      rtos::shellPrintf(
+          "%3u %5u %5u %5u %5u %5u %5u %5u %5u %04hX %04hX %3u\n", static_cast<unsigned>(slot), physicalLevel,
+          static_cast<unsigned>(out), static_cast<unsigned>(static_cast<std::uint16_t>(e.input)), record.GetLevel(),
+          record.GetOutput(), record.GetInput(), e.virtualInput, e.cpid, e.status, e.response, e.password);
+    } else {
+      rtos::shellPrintf("\nError From translate physical CheckShow");
+      rtos::shellPrintf("%3u %5u %5u %5u  CANNOT TRANSLATE %5u %5u %04hX %04hX %3u\n", static_cast<unsigned>(slot),
+                        physicalLevel, static_cast<unsigned>(out),
+                        static_cast<unsigned>(static_cast<std::uint16_t>(e.input)), e.virtualInput, e.cpid, e.status,
+                        e.response, e.password);
     }
   }
   rtos::shellPrintf("========================================================= Status ==\n");

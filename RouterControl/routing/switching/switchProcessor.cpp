@@ -86,12 +86,16 @@ void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
 }
 
 void SwitchProcessor::LoadSwitchList(RouterSwitchList& list) {
+  // The resolvers read the status table and the drivers change it: under its entries lock,
+  // taken before the processor's own.
+  rtos::LockGuard entries(Status::EntriesLock());
   std::lock_guard lock(mutex);
   PathResolver::TranslateLogicalSwitchList(list);
   Load(list, [](PathResolver& r, RouterSwitchList& l) { return r.GetMoreSwitches(l); });
 }
 
 void SwitchProcessor::LoadPhysicalSwitchList(RouterSwitchList& list) {
+  rtos::LockGuard entries(Status::EntriesLock());
   std::lock_guard lock(mutex);
   Load(list, [](PathResolver& r, RouterSwitchList& l) { return r.ResolvePhysicalSwitches(l); });
 }

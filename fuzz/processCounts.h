@@ -41,6 +41,18 @@ inline int ThreadCount() {
   return at != nullptr ? std::atoi(at + 1) : -1;
 }
 
+// The count of threads an input starts from. A sanitizer's runtime starts a thread of its own at
+// the process's first thread start: one thread is started and ended first, so that the runtime's
+// is counted here and never taken for one that an input left behind.
+inline int ThreadsBefore() {
+  static const bool started = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)started;
+  return ThreadCount();
+}
+
 // Requires that an input's creations leave no thread and no descriptor behind: each connecting
 // thread posts its answer to the loop once and ends; once they all have and the loop has run what
 // they posted (`poll`), a dropped creation's connection must be closed (`drop` lets go of the

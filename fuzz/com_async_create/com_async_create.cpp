@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& lab = CreateLabOf();
   auto& ws = lab.io.waitScope;
   const int descriptors = fuzz::OpenDescriptors();
-  const int threads = fuzz::ThreadCount();
+  const int threads = fuzz::ThreadsBefore();
   fuzz::Require(threads > 0, "the process's threads are counted");
   {
     std::list<Creation> creations;

@@ -345,7 +345,7 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
 int BoardConfig::Show(int level, int imageNumber, bool imageGiven,
                       const std::function<bool(std::string&)>& readLine) {
   rtos::shellPrintf("\n== BoardConfig ======================\n");
-  const auto record = [this](const char* title, const SetFile& set, const std::string& version) {
+  const auto record = [](const char* title, const SetFile& set, const std::string& version) {
     rtos::shellPrintf("%s    File Name: %s (%lu bytes)\n", title, set.name.c_str(),
                       static_cast<unsigned long>(set.bytes.size()));
     rtos::shellPrintf("      Version: %s\n", version.c_str());

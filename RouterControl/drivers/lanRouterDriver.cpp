@@ -72,7 +72,7 @@ void LanRouterDriver::InitLanDrivers() {
 void LanRouterDriver::RegisterOutputs() {
   for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
     if (levelControls[level] != nullptr)
-      levelControls[level]->AddOutput({level, kNone});
+      (void)levelControls[level]->AddOutput({level, kNone});
   }
 }
 
@@ -92,7 +92,8 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
       entry.SetResponse(E_INVALID);
       continue;
     }
-    control->AddTake({level, entry.GetPhysicalLevel(), entry.GetPhysicalInput(), entry.GetPhysicalOutput()});
+    // A take the level's list refuses stays marked pending and unconfirmed in the table below.
+    (void)control->AddTake({level, entry.GetPhysicalLevel(), entry.GetPhysicalInput(), entry.GetPhysicalOutput()});
     ++takesSent;
     marked[level] = true;
     physical->status = WithBit(physical->status, Status::PATH, (entry.GetStatus() & Status::PATH) != 0);
@@ -115,7 +116,7 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
   for (std::size_t level = 0; level < marked.size(); ++level) {
     if (marked[level]) {
       marked[level] = false;
-      levelControls[level]->SendTakes();
+      (void)levelControls[level]->SendTakes();
       any = true;
     }
   }
@@ -159,14 +160,14 @@ void LanRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchModes m
       continue;
     if (debug)
       rtos::logMsg("LanRouterDriver::DoSecurity lvl %d out %d type %d\n", level, element.physicalOutput, element.type);
-    control->AddSecurity(element);
+    (void)control->AddSecurity(element);
     marked[level] = true;
     any = true;
   }
   for (std::size_t level = 0; level < marked.size(); ++level) {
     if (marked[level]) {
       marked[level] = false;
-      levelControls[level]->SendSecurity();
+      (void)levelControls[level]->SendSecurity();
     }
   }
   if (any)
@@ -291,7 +292,7 @@ void LanRouterDriver::DoRefresh() {
   if (--pollCountdown < 0) {
     if (FindNextValidRemoteLevel(pollLevel)) {
       if (LanRouterDriverInt* control = LevelControl(pollLevel))
-        control->SendPoll();
+        (void)control->SendPoll();
       if (lanPollDebug != 0)
         rtos::logMsg("LanRouterDriver::DoRefresh poll lvl %d\n", pollLevel);
       pollLevel = static_cast<std::uint16_t>((pollLevel + 1) % numberOfLevels);
@@ -336,7 +337,7 @@ bool LanRouterDriver::RefreshPaths() {
         const PSS* entry = status->GetStatus(physicalLevel, output);
         if (entry == nullptr || (entry->status & Status::TAKE) == 0 || (entry->status & Status::PATH) == 0)
           return RefreshScan::Step::Passed;
-        levelControls[level]->AddTake({level, physicalLevel, static_cast<std::uint16_t>(entry->input), output});
+        (void)levelControls[level]->AddTake({level, physicalLevel, static_cast<std::uint16_t>(entry->input), output});
         ++refreshTakesSent;
         marked[level] = true;
         return RefreshScan::Step::Queued;
@@ -345,7 +346,7 @@ bool LanRouterDriver::RefreshPaths() {
     return false;
   for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
     if (marked[level])
-      levelControls[level]->SendTakes();
+      (void)levelControls[level]->SendTakes();
   }
   return true;
 }

@@ -53,9 +53,9 @@ class ConfigImage : public ConfigData {
     rtos::shellPrintf("\n== %s %s\n", style_.className, bar);
     ShowPreamble();
     if (which == BOTH_IMAGES || which == CURRENT_IMAGE) {
-      rtos::shellPrintf(style_.currentLead          ? style_.currentLead
-                        : style_.blankBeforeCurrent ? "\nCurrent Data:\n"
-                                                    : "Current Data:\n");
+      rtos::shellPrintf("%s", style_.currentLead          ? style_.currentLead
+                              : style_.blankBeforeCurrent ? "\nCurrent Data:\n"
+                                                          : "Current Data:\n");
       rtos::shellPrintf(style_.validLine, current_->valid ? "True" : "False");
       rtos::shellPrintf(style_.crcLine, current_->crc);
       ListShow(CURRENT_IMAGE, level);

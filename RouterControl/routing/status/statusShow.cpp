@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "RouterControl/config/images/switcher/routerControlImage.h"
@@ -91,18 +92,18 @@ int Status::Show(std::uint16_t level, std::uint32_t output, std::uint32_t count)
     std::uint32_t output;
     std::uint16_t input;
   };
-  std::vector<BadInput> bad;
+  std::optional<BadInput> bad;
   std::vector<PhysicalStatusStruct> shown;
   const bool levelShown = level < kLevelNumbers && LevelTranslate(level) < MAX_LEVELS &&
                           physicalOutputStatus[LevelTranslate(level)] != nullptr;
   {
     rtos::LockGuard hold(EntriesLock());
-    for (int slot = 0; slot < NumberOfLevels() && bad.empty(); ++slot) {
+    for (int slot = 0; slot < NumberOfLevels() && !bad; ++slot) {
       const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
       for (std::uint32_t out = 0; entries != nullptr && out < kOutputs; ++out) {
         const auto input = static_cast<std::uint16_t>(entries[out].input);
         if (input > kOutputs && input != 0xFFFF) {  // 0xFFFF (-1): no input
-          bad.push_back({slot, out, input});
+          bad = BadInput{slot, out, input};
           break;
         }
       }
@@ -114,9 +115,9 @@ int Status::Show(std::uint16_t level, std::uint32_t output, std::uint32_t count)
       shown.assign(entries + output, entries + end);
     }
   }
-  for (const BadInput& b : bad) {
-    rtos::shellPrintf("Bad input at physicalOutputStatus[%d][%d].input = %u\n", b.slot, static_cast<int>(b.output),
-                      static_cast<unsigned>(b.input));
+  if (bad) {
+    rtos::shellPrintf("Bad input at physicalOutputStatus[%d][%d].input = %u\n", bad->slot,
+                      static_cast<int>(bad->output), static_cast<unsigned>(bad->input));
     result = -1;
   }
   if (levelShown) {

@@ -1164,23 +1164,25 @@ INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::ValuesIn(AllHalfUps())
 // The active board dies while it writes an answered take through to its disk: after the take's
 // first level file (VIDEO), before the second (AUDIO, its follower). Here the second file
 // refuses the write (made a folder), and the board gives the frame up at once, as its death
-// would, then is killed. Its disk holds the take on VIDEO alone, beside its table's stamp of an
-// earlier take of the same generation. Back with the file whole again, the board takes its
-// partner's table: it claims no frame for a take half on its disk, and the frame's VIDEO and
-// AUDIO of the output carry one input, on both boards. So too when the partner dies as well,
-// once it has taken the frame, and the two come back in either order.
+// would, then is killed. Its disk holds the take on VIDEO alone, and the whole take in its
+// journal. Back with the file whole again, the board completes the take from the journal
+// before anything refreshes its table: whether it returns to its partner (which never had the
+// take and answered nothing since), after both died in either order, or alone, the frame's
+// VIDEO and AUDIO of the output carry the answered take, and so do both tables.
 struct KilledWhileWriting {
   bool partnerDiesToo;
   bool writerBackFirst;
+  bool partnerStaysAway;
 };
 void PrintTo(const KilledWhileWriting& c, std::ostream* out) {
-  *out << (c.partnerDiesToo ? (c.writerBackFirst ? "PartnerDiesTooWriterBackFirst" : "PartnerDiesTooPartnerBackFirst")
-                            : "PartnerLives");
+  *out << (c.partnerStaysAway ? "PartnerStaysAway"
+           : c.partnerDiesToo ? (c.writerBackFirst ? "PartnerDiesTooWriterBackFirst" : "PartnerDiesTooPartnerBackFirst")
+                              : "PartnerLives");
 }
 
 class KilledWhileWritingATake : public Steps, public ::testing::WithParamInterface<KilledWhileWriting> {};
 
-TEST_P(KilledWhileWritingATake, TheBoardTakesItsPartnersTableOnItsReturn) {
+TEST_P(KilledWhileWritingATake, TheTakeIsCompletedFromTheBoardsJournalOnItsReturn) {
   const KilledWhileWriting c = GetParam();
   StartBoth(0, 0);
   ASSERT_EQ(Active(), 0);
@@ -1201,7 +1203,11 @@ TEST_P(KilledWhileWritingATake, TheBoardTakesItsPartnersTableOnItsReturn) {
   Kill({0});
   fs::remove(audio);
   fs::copy_file(kept, audio);
-  if (c.partnerDiesToo) {
+  if (c.partnerStaysAway) {
+    Advance(150);
+    Kill({1});
+    Start(0);
+  } else if (c.partnerDiesToo) {
     Advance(150);  // b's background's next period
     Kill({1});
     const int first = c.writerBackFirst ? 0 : 1;
@@ -1213,9 +1219,10 @@ TEST_P(KilledWhileWritingATake, TheBoardTakesItsPartnersTableOnItsReturn) {
   }
   Advance(600);
   ASSERT_GE(AwaitActive(), 0);
-  ASSERT_GE(AwaitInStep(), 0);
+  if (!c.partnerStaysAway) {
+    ASSERT_GE(AwaitInStep(), 0);
+  }
   Advance(300);
-  EXPECT_EQ(Active(), 1) << "a claimed the frame for its partly written table";
   const auto carries = [this](int i, int level) {
     static const std::regex row(R"(\n +1 +([0-9]+) )");
     std::smatch m;
@@ -1224,11 +1231,16 @@ TEST_P(KilledWhileWritingATake, TheBoardTakesItsPartnersTableOnItsReturn) {
   };
   const int active = Active();
   ASSERT_GE(active, 0);
-  EXPECT_EQ(carries(active, 0), carries(active, 1)) << "OUT1's VIDEO and its follower AUDIO";
-  EXPECT_EQ(Table(0), Table(1));
+  EXPECT_EQ(carries(active, 0), 6) << "OUT1's VIDEO";
+  EXPECT_EQ(carries(active, 1), 6) << "OUT1's follower AUDIO";
+  if (!c.partnerStaysAway) {
+    EXPECT_EQ(Table(0), Table(1));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, KilledWhileWritingATake,
-                         ::testing::Values(KilledWhileWriting{false, false}, KilledWhileWriting{true, true},
-                                           KilledWhileWriting{true, false}),
+                         ::testing::Values(KilledWhileWriting{false, false, false},
+                                           KilledWhileWriting{true, true, false},
+                                           KilledWhileWriting{true, false, false},
+                                           KilledWhileWriting{true, false, true}),
                          ::testing::PrintToStringParamName());

@@ -14,7 +14,9 @@
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/core/log/files/recordFile.h"
+#include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
@@ -78,6 +80,7 @@ PersistentStatus::PersistentStatus(Status* status) : status_(status) {
   versionPath_ = statusDirectory_ + "Version";
   crcPath_ = statusDirectory_ + "CRC";
   stampPath_ = statusDirectory_ + "Stamp";
+  journalPath_ = statusDirectory_ + "Journal";
   char name[300];
   for (int slot = 0; slot < kSlots; ++slot) {
     std::snprintf(name, sizeof name, "%s.%03d", baseName_.c_str(), slot);
@@ -202,10 +205,12 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
   }
   stamp_ = 0;
   if (!failed) {
-    if (load)
+    if (load) {
       stamp_ = ReadStamp();
-    else
+      CompleteJournal();
+    } else {
       SetStamp(0);
+    }
     failed = failed_;
     // A table from a later generation than the frame remembers (a new frame file) keeps its
     // order: the frame's next generation comes after it.
@@ -483,15 +488,116 @@ void PersistentStatus::StampAnsweredRequest(std::uint32_t generation) {
 }
 
 void PersistentStatus::SaveAnswered(const Entry* entries, int count, std::uint32_t generation) {
-  const std::uint32_t before = stamp_;
-  const std::uint32_t followed = before & ~1u;
-  // The table's stamp stays what it was for the board's own readers (its sweep's end, the
-  // shell): only the disk says "followed" while its records are written.
-  const bool lowered = count > 1 && followed != before && WriteStamp(followed);
+  const bool journaled = count > 1 && WriteJournal(entries, count, generation);
   SaveEntries(entries, count);
   StampAnsweredRequest(generation);
-  if (lowered && stamp_ == before)
-    WriteStamp(before);  // not raised past it: the disk says again what the table's stamp is
+  if (journaled && !failed_)
+    EmptyJournal();
+}
+
+namespace {
+
+// The largest change one list answers: the journal's buffer is sized for it.
+constexpr int kJournalEntries = RCDataList::kMaxEntries;
+
+}  // namespace
+
+bool PersistentStatus::WriteJournal(const Entry* entries, int count, std::uint32_t generation) {
+  if (failed_)
+    return false;
+  std::uint8_t bytes[JournalBytes(kJournalEntries)];
+  std::size_t at = kJournalHead;
+  int kept = 0;
+  for (int i = 0; i < count && kept < kJournalEntries; ++i) {
+    const Entry& e = entries[i];
+    if (e.slot < 0 || e.slot >= kSlots || e.output >= kEntries || SlotBytes(e.slot) == nullptr)
+      continue;  // passed over by the write-through too
+    RecordFile::PutWord(bytes + at, static_cast<std::uint32_t>(e.slot) << 16 | e.output);
+    std::memcpy(bytes + at + 4, SlotBytes(e.slot) + e.output * kEntryBytes, kEntryBytes);
+    at += kJournalEntryBytes;
+    ++kept;
+  }
+  if (kept < 2)
+    return false;  // one record is one write: nothing to complete after a kill
+  RecordFile::PutWord(bytes, static_cast<std::uint32_t>(kept));
+  RecordFile::PutWord(bytes + 4, generation);
+  RecordFile::PutWord(bytes + at, GetBufCrc32(bytes, static_cast<std::uint32_t>(at)));
+  at += 4;
+  if (journalFile_.name != journalPath_) {
+    journalFile_.name = journalPath_;
+    journalFile_.host.clear();
+  }
+  const int fd = OpenForWriteThrough(journalFile_, true);
+  const bool written = fd >= 0 && WriteWhole(fd, bytes, at);
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!written)
+    Fatal(23, journalPath_, error);
+  return written;
+}
+
+void PersistentStatus::EmptyJournal() {
+  static constexpr std::uint8_t kNone[4] = {};
+  const int fd = OpenForWriteThrough(journalFile_, true);
+  const bool written = fd >= 0 && WriteWhole(fd, kNone, sizeof kNone);
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!written)
+    Fatal(23, journalPath_, error);
+}
+
+void PersistentStatus::CompleteJournal() {
+  journalFile_.name = journalPath_;
+  journalFile_.host.clear();
+  const int fd = RecordFile::Open(journalPath_, O_RDONLY, &journalFile_.host);
+  if (fd < 0)
+    return;  // no change was ever journaled here
+  std::uint8_t bytes[JournalBytes(kJournalEntries)] = {};
+  ssize_t n = 0;
+  do {
+    n = ::pread(fd, bytes, sizeof bytes, 0);
+  } while (n < 0 && errno == EINTR);
+  const int error = errno;
+  ::close(fd);
+  if (n < 0) {
+    Fatal(23, journalPath_, error, false);
+    return;
+  }
+  const std::size_t size = static_cast<std::size_t>(n);
+  const std::uint32_t count = size >= 4 ? RecordFile::Word(bytes) : 0;
+  if (count == 0)
+    return;  // the last journaled change was completed
+  const bool whole = count >= 2 && count <= static_cast<std::uint32_t>(kJournalEntries) &&
+                     size >= JournalBytes(static_cast<int>(count)) &&
+                     RecordFile::Word(bytes + JournalBytes(static_cast<int>(count)) - 4) ==
+                         GetBufCrc32(bytes, static_cast<std::uint32_t>(JournalBytes(static_cast<int>(count)) - 4));
+  Entry entries[kJournalEntries];
+  int kept = 0;
+  for (std::uint32_t i = 0; whole && i < count; ++i) {
+    const std::uint8_t* at = bytes + kJournalHead + i * kJournalEntryBytes;
+    const std::uint32_t where = RecordFile::Word(at);
+    const Entry e{static_cast<int>(where >> 16), where & 0xFFFFu};
+    if (e.slot >= kSlots || e.output >= kEntries || SlotBytes(e.slot) == nullptr)
+      continue;  // not a record this table can hold
+    std::memcpy(SlotBytes(e.slot) + e.output * kEntryBytes, at + 4, kEntryBytes);
+    entries[kept++] = e;
+  }
+  char reason[400];
+  if (!whole) {
+    // Its own write was cut: no record of the change reached a level file after it.
+    std::snprintf(reason, sizeof reason, "%s held a change whose own write was cut (passed over)",
+                  journalPath_.c_str());
+  } else {
+    std::snprintf(reason, sizeof reason, "%s held an answered change of %d records cut short on its level files (completed)",
+                  journalPath_.c_str(), kept);
+    SaveEntries(entries, kept);
+    StampAnsweredRequest(RecordFile::Word(bytes + 4));
+  }
+  logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {reason});
+  if (!failed_)
+    EmptyJournal();
 }
 
 void PersistentStatus::SyncAll() {

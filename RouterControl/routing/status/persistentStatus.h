@@ -36,12 +36,16 @@
 // board handed the frame at its partner's loss, the partner's table followed, holds the
 // frame's table as the partner left it: stamped as followed in the partner's generation.
 //
-// While the records of one answered change are written (more than one record: one record is
-// one write, which no kill leaves half done), the stamp on the disk is lowered to the followed
-// value of the table's stamp, the value a partner that took this table whole holds; it is
-// raised again once the last record is written. A board killed in between holds a partly
-// written table under a stamp that never wins against its partner's: on its return it takes
-// the partner's table, and claims no frame for a take that is half on its disk.
+// The records of one answered change (more than one record: one record is one write, which no
+// kill leaves half done) are first written whole, with one write, to the journal ("Journal":
+// the change's generation, its records with their level slots and outputs, and a CRC), then
+// through to their level files, then stamped; the journal is emptied last. A board killed in
+// between finds the journal at its next start and completes the change from it before
+// anything refreshes the table onto the router (event 21 says so), so the frame's outputs
+// never come back with one level of a take and not the next, whether the board returns to its
+// partner or alone. A journal that does not read whole (its own write was cut) was never
+// followed by a record and is passed over (event 21); a journal the board cannot read or
+// empty takes the fatal path as any status file does.
 //
 // A loaded file is outside input: a record the configuration cannot have (an input beyond its
 // level, a status bit that does not exist, a logical input that is not the record's input) is
@@ -108,9 +112,14 @@ class PersistentStatus {
   // already later. Nothing for generation 0 (not sent by the active board).
   void StampAnsweredRequest(std::uint32_t generation);
   // The records of one answered change written through (SaveEntries), then stamped as
-  // StampAnsweredRequest does; while the records are written the stamp on the disk is the
-  // followed one (see above).
+  // StampAnsweredRequest does; several records go by the journal (see above).
   void SaveAnswered(const Entry* entries, int count, std::uint32_t generation);
+  // The journal's size for `count` records.
+  static constexpr std::size_t JournalBytes(int count) {
+    return kJournalHead + static_cast<std::size_t>(count) * kJournalEntryBytes + 4;
+  }
+  static constexpr std::size_t kJournalHead = 8;         // record count, generation
+  static constexpr std::size_t kJournalEntryBytes = 17;  // slot and output (one word), the record
   // Marks the stored copy to be started empty at the next start; 0, or -1 when the version
   // file cannot be written (code 23, control given up, event 23).
   [[nodiscard]] int ClearPersistence();
@@ -140,6 +149,12 @@ class PersistentStatus {
   std::uint32_t ReadStamp();
   // Writes `stamp` to the stamp file; false after a failure (fatal, see above).
   bool WriteStamp(std::uint32_t stamp);
+  // Writes the records of `entries` and `generation` to the journal; false after a failure.
+  bool WriteJournal(const Entry* entries, int count, std::uint32_t generation);
+  // Marks the journal empty (its record count 0).
+  void EmptyJournal();
+  // At a start that loaded the table: completes the change a journal holds (see above).
+  void CompleteJournal();
   std::uint32_t ReadCRC();
   // Creates `name` reserved at `size` bytes; the open descriptor, or -1 (errno set).
   // With `host`, a file made and opened leaves there the host path it was made at.
@@ -159,6 +174,7 @@ class PersistentStatus {
   int OpenForWriteThrough(FileRecord& file, bool create = false);
   FileRecord fileList_[kSlots];
   FileRecord stampFile_;
+  FileRecord journalFile_;
   int nextSlot_ = 0;
   bool dirty_ = false;
   bool failed_ = false;  // a fatal failure: the table is not saved over the files
@@ -168,6 +184,7 @@ class PersistentStatus {
   std::string versionPath_;
   std::string crcPath_;
   std::string stampPath_;
+  std::string journalPath_;
   std::atomic<std::uint32_t> stamp_{0};  // atomic: partnerTableShow reads it while a task sets it
 };
 

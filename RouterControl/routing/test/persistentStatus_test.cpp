@@ -187,6 +187,73 @@ TEST_F(PersistentStatusTest, ALevelFileThatCannotBeWrittenTakesTheFatalPath) {
   EXPECT_EQ(EventNumbers(), std::vector<int>{23});
 }
 
+// An answered change of several records cut short on its level files: written to its first
+// level file, the second refusing the write (made a folder) as a board killed there would
+// leave it. At the next start the change is completed from the journal (every level of output
+// 5 holds the take, on the disk too, under the change's stamp) before anything reads the table,
+// once. A journal whose own write was cut, or that is damaged, changes nothing and is emptied.
+TEST_F(PersistentStatusTest, AnAnsweredChangeCutShortIsCompletedAtTheNextStartFromItsJournal) {
+  struct Case {
+    const char* what;
+    void (*damage)(const fs::path& journal);
+    std::vector<std::int16_t> loaded;
+    const char* event;
+  };
+  const Case cases[] = {
+      {"cut after its first level file", nullptr, {7, 7, 7}, "held an answered change of 3 records cut short"},
+      {"the journal's own write cut", [](const fs::path& j) { fs::resize_file(j, fs::file_size(j) - 9); }, {3, 3, 3},
+       "held a change whose own write was cut (passed over)"},
+      {"a record of the journal damaged",
+       [](const fs::path& j) {
+         std::fstream f(j, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(PersistentStatus::kJournalHead + 5);
+         f.put('\x55');
+       },
+       {3, 3, 3}, "held a change whose own write was cut (passed over)"},
+  };
+  const fs::path journal = dir_ / "ata1" / "status" / "Journal";
+  const fs::path kept = dir_ / "stat_idx.001.kept";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Change(3);
+    persistent->SyncAll();
+    persistent->SetStamp(7);  // a take of generation 3
+    fs::copy_file(LevelFile(1), kept, fs::copy_options::overwrite_existing);
+    fs::remove(LevelFile(1));
+    fs::create_directory(LevelFile(1));
+    Change(7);
+    const PersistentStatus::Entry take[] = {{0, 5}, {1, 5}, {2, 5}};
+    persistent->SaveAnswered(take, 3, 4);
+    ASSERT_EQ(StoredInput(0, 5), 7) << "the first level file is written";
+    EXPECT_EQ(bsp::kx7000DiagDisplayRemove(23), 0);
+    fs::remove(LevelFile(1));
+    fs::copy_file(kept, LevelFile(1));
+    if (c.damage != nullptr) {
+      c.damage(journal);
+      std::fstream(LevelFile(0), std::ios::in | std::ios::out | std::ios::binary).seekp(5 * 13).write("\x03", 1);
+    }
+    for (int start = 0; start < 2; ++start) {
+      StatusFactory::Forget();
+      sink_.events.clear();
+      status = StatusFactory::GetStatus();
+      ASSERT_EQ(status->Initialize(), 0);
+      persistent = PersistentStatus::Instance();
+      std::vector<std::int16_t> loaded;
+      for (int slot = 0; slot < 3; ++slot) loaded.push_back(status->GetTable()[slot][5].input);
+      EXPECT_EQ(loaded, c.loaded) << "start " << start;
+      EXPECT_EQ(Stored(), c.loaded) << "start " << start;
+      EXPECT_EQ(persistent->Stamp(), c.damage == nullptr ? 9u : 7u) << "start " << start;
+      if (start == 0) {
+        ASSERT_EQ(EventNumbers(), std::vector<int>{21});
+        EXPECT_NE(sink_.events[0].Text().find(c.event), std::string::npos) << sink_.events[0].Text();
+      } else {
+        EXPECT_TRUE(EventNumbers().empty()) << "the journal was emptied";
+      }
+    }
+  }
+  EXPECT_TRUE(failedAssertions.empty());
+}
+
 TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoadedOrSavedOver) {
   Change(6);
   persistent->SyncAll();

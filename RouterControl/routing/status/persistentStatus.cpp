@@ -81,6 +81,7 @@ PersistentStatus::PersistentStatus(Status* status) : status_(status) {
   crcPath_ = statusDirectory_ + "CRC";
   stampPath_ = statusDirectory_ + "Stamp";
   journalPath_ = statusDirectory_ + "Journal";
+  replacingPath_ = statusDirectory_ + "Replacing";
   char name[300];
   for (int slot = 0; slot < kSlots; ++slot) {
     std::snprintf(name, sizeof name, "%s.%03d", baseName_.c_str(), slot);
@@ -196,6 +197,8 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
     }
     std::memset(table[slot], 0, kLevelBytes);
   }
+  if (load)
+    failed = !CompleteReplacement();
   for (int slot = 0; slot < kSlots && !failed; ++slot)
     failed = load ? !LoadStatusFromFile(slot) : !SaveStatusToFile(slot);
   loaded_ = load && !failed;
@@ -274,6 +277,10 @@ int PersistentStatus::CreateContiguousFile(const std::string& name, std::size_t 
 }
 
 bool PersistentStatus::SaveStatusToFile(int slot) {
+  return WriteTemporary(slot) && RenameTemporary(slot);
+}
+
+bool PersistentStatus::WriteTemporary(int slot) {
   fileList_[slot].host.clear();
   const std::string& name = fileList_[slot].name;
   const std::string temporary = name + "~";
@@ -285,15 +292,86 @@ bool PersistentStatus::SaveStatusToFile(int slot) {
     saved = false;
     error = errno;
   }
-  if (saved && !RecordFile::Rename(temporary, name, &fileList_[slot].host)) {
-    saved = false;
-    error = errno;
-  }
   if (!saved) {
     RecordFile::Remove(temporary);
     Fatal(23, name, error);
   }
   return saved;
+}
+
+bool PersistentStatus::RenameTemporary(int slot, bool keepOnFailure) {
+  const std::string& name = fileList_[slot].name;
+  const std::string temporary = name + "~";
+  if (RecordFile::Rename(temporary, name, &fileList_[slot].host))
+    return true;
+  const int error = errno;
+  if (!keepOnFailure)
+    RecordFile::Remove(temporary);
+  Fatal(23, name, error);
+  return false;
+}
+
+void PersistentStatus::ReplaceAll(std::uint32_t stamp) {
+  if (failed_)
+    return;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!WriteTemporary(slot))
+      return;  // the level files are all as they were
+  }
+  // From here the table is finished at the next start should this stop: the marker holds the
+  // new table's stamp.
+  std::uint8_t bytes[4];
+  RecordFile::PutWord(bytes, stamp);
+  const int fd = RecordFile::Open(replacingPath_, O_RDWR | O_CREAT | O_TRUNC);
+  const bool marked = fd >= 0 && WriteWhole(fd, bytes, sizeof bytes);
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!marked) {
+    RecordFile::Remove(replacingPath_);
+    Fatal(23, replacingPath_, error);
+    return;
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (!RenameTemporary(slot, true))
+      return;
+  }
+  if (!WriteStamp(stamp))
+    return;
+  stamp_ = stamp;
+  RecordFile::Remove(replacingPath_);
+}
+
+bool PersistentStatus::CompleteReplacement() {
+  const int fd = RecordFile::Open(replacingPath_, O_RDONLY);
+  if (fd < 0)
+    return true;  // no table was being replaced
+  std::uint8_t bytes[4] = {};
+  const bool whole = ::pread(fd, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes);
+  ::close(fd);
+  if (!whole) {
+    // Its own write was cut: no level file was replaced after it.
+    RecordFile::Remove(replacingPath_);
+    return true;
+  }
+  int renamed = 0;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const int probe = RecordFile::Open(fileList_[slot].name + "~", O_RDONLY);
+    if (probe < 0)
+      continue;  // renamed before the stop
+    ::close(probe);
+    if (!RenameTemporary(slot, true))
+      return false;
+    ++renamed;
+  }
+  if (!WriteStamp(RecordFile::Word(bytes)))
+    return false;
+  char reason[400];
+  std::snprintf(reason, sizeof reason, "%s: a table taken whole was cut short after %d of its level files (completed)",
+                replacingPath_.c_str(), kSlots - renamed);
+  logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {reason});
+  RecordFile::Remove(replacingPath_);
+  return true;
 }
 
 bool PersistentStatus::LoadStatusFromFile(int slot) {

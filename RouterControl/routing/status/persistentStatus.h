@@ -47,6 +47,13 @@
 // followed by a record and is passed over (event 21); a journal the board cannot read or
 // empty takes the fatal path as any status file does.
 //
+// A table taken whole from the partner replaces every level file: each is first written whole
+// beside its file ("stat_idx.0nn~"), then the marker ("Replacing") is written with the new
+// table's stamp, then every file is renamed into place, the stamp written and the marker
+// removed. A board killed part of the way finds the marker at its next start and renames the
+// rest into place under that stamp (event 21), so it never holds some levels of its partner's
+// table and some of its own; killed before the marker, it holds its own table whole.
+//
 // A loaded file is outside input: a record the configuration cannot have (an input beyond its
 // level, a status bit that does not exist, a logical input that is not the record's input) is
 // cleared before anything refreshes it onto the router, and event 21 names the file.
@@ -93,6 +100,10 @@ class PersistentStatus {
   int ClearUnsoundRecords(const RecordCheck& sound);
   // Writes all 24 level files.
   void SyncAll();
+  // The table, replaced whole in memory (by its partner's), written as all 24 level files and
+  // then stamped `stamp`, so that a board killed part of the way finishes it at its next start
+  // (see above).
+  void ReplaceAll(std::uint32_t stamp);
   // Writes the records of the `count` (slot, output) pairs through to their level files, in
   // place; a pair out of range is passed over.
   struct Entry {
@@ -144,6 +155,13 @@ class PersistentStatus {
 
   bool CreateStatusDirectory(const std::uint8_t* version);
   bool SaveStatusToFile(int slot);
+  // The two halves of a level file's save: the whole slot into "<file>~", then that renamed over
+  // the file (a failed rename removes it unless `keepOnFailure`). False after a fatal failure.
+  bool WriteTemporary(int slot);
+  bool RenameTemporary(int slot, bool keepOnFailure = false);
+  // At a start that loads the table: finishes a replacement the marker says was under way; false
+  // after a fatal failure.
+  bool CompleteReplacement();
   bool LoadStatusFromFile(int slot);
   bool WriteCRC(std::uint32_t crc);
   std::uint32_t ReadStamp();
@@ -185,6 +203,7 @@ class PersistentStatus {
   std::string crcPath_;
   std::string stampPath_;
   std::string journalPath_;
+  std::string replacingPath_;
   std::atomic<std::uint32_t> stamp_{0};  // atomic: partnerTableShow reads it while a task sets it
 };
 

@@ -170,10 +170,9 @@ int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp
     RCData copy = record;
     ApplyLogicalOutputStatus(copy, false);
   }
-  // The whole table first, then its stamp: a board killed in between has the partner's table
-  // under its own older stamp, which never wins against the partner's.
-  persistent->SyncAll();
-  persistent->SetStamp(stamp);
+  // The whole table, then its stamp; a board killed part of the way finishes it at its next
+  // start, or, killed before the files were all written, holds its own table whole.
+  persistent->ReplaceAll(stamp);
   return 0;
 }
 

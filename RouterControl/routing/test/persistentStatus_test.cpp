@@ -254,6 +254,57 @@ TEST_F(PersistentStatusTest, AnAnsweredChangeCutShortIsCompletedAtTheNextStartFr
   EXPECT_TRUE(failedAssertions.empty());
 }
 
+// A table taken whole from the partner, cut short between its level files: the second refuses
+// its rename (made a folder), as a board killed after the first would leave them. The next start
+// finishes the replacement under the new table's stamp, once; cut before any level file was
+// replaced (a temporary that cannot be made), the board's own table and stamp stay whole.
+TEST_F(PersistentStatusTest, ATableTakenWholeAndCutShortIsFinishedAtTheNextStart) {
+  struct Case {
+    const char* what;
+    const char* refuses;  // the name made a folder
+    std::vector<std::int16_t> loaded;
+    std::uint32_t stamp;
+  };
+  const Case cases[] = {
+      {"cut after the first level file", "stat_idx.001", {8, 8, 8}, 12},
+      {"cut before the marker", "stat_idx.002~", {3, 3, 3}, 5},
+  };
+  const fs::path kept = dir_ / "stat_idx.kept";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Change(3);
+    persistent->SyncAll();
+    persistent->SetStamp(5);
+    const fs::path refuses = dir_ / "ata1" / "status" / c.refuses;
+    const bool levelFile = fs::exists(refuses);
+    if (levelFile) {
+      fs::copy_file(refuses, kept, fs::copy_options::overwrite_existing);
+      fs::remove(refuses);
+    }
+    fs::create_directory(refuses);
+    Change(8);
+    persistent->ReplaceAll(12);
+    EXPECT_EQ(bsp::kx7000DiagDisplayRemove(23), 0);
+    fs::remove(refuses);
+    if (levelFile)
+      fs::copy_file(kept, refuses);
+    for (int start = 0; start < 2; ++start) {
+      StatusFactory::Forget();
+      sink_.events.clear();
+      status = StatusFactory::GetStatus();
+      ASSERT_EQ(status->Initialize(), 0);
+      persistent = PersistentStatus::Instance();
+      std::vector<std::int16_t> loaded;
+      for (int slot = 0; slot < 3; ++slot) loaded.push_back(status->GetTable()[slot][5].input);
+      EXPECT_EQ(loaded, c.loaded) << "start " << start;
+      EXPECT_EQ(Stored(), c.loaded) << "start " << start;
+      EXPECT_EQ(persistent->Stamp(), c.stamp) << "start " << start;
+      EXPECT_EQ(EventNumbers(), start == 0 && levelFile ? std::vector<int>{21} : std::vector<int>{}) << "start " << start;
+    }
+  }
+  EXPECT_TRUE(failedAssertions.empty());
+}
+
 TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoadedOrSavedOver) {
   Change(6);
   persistent->SyncAll();

@@ -20,6 +20,7 @@
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/status/status.h"
 #include "fuzz/fuzzBoard.h"
+#include "fuzz/statusRecords.h"
 #include "fuzz/twoRouterSet.h"
 
 namespace {
@@ -47,18 +48,6 @@ std::uint32_t Crc() {
 void Restart(Status& status) {
   fuzz::Require(PersistentStatus::Instance()->Initialize(Crc()) == 0, "the status files load");
   fuzz::Require(status.Initialize() == 0, "the status starts");
-}
-
-bool Possible(const rc::SwitcherDescriptionImage& set, int slot, std::uint32_t output, const Status::PhysicalStatusStruct& e) {
-  static constexpr Status::PhysicalStatusStruct kEmpty{};
-  if (std::memcmp(&e, &kEmpty, sizeof e) == 0)
-    return true;
-  if (slot >= rc::RouterControlBase::NumberOfLevels())
-    return false;
-  const std::uint16_t level = set.GetLogicalLevel(rc::RouterControlBase::LevelUnTranslate(static_cast<std::uint16_t>(slot)));
-  const auto input = static_cast<std::uint16_t>(e.input);
-  return level != 0xFFFF && output < set.GetNoOfOutp(level) && (input == 0xFFFF || input < set.GetNoOfInp(level)) &&
-         (e.status & (0x0010 | 0x0040)) == 0;
 }
 
 // The level file's bytes, written or read in one call each (the harness's own file work stays
@@ -98,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& set = *rc::BoardConfig::Instance().GetSwitcherDescriptionImage();
   const Status::PhysicalStatusStruct* entries = status.GetTable()[slot];
   for (std::uint32_t output = 0; output < Status::kOutputs; ++output)
-    fuzz::Require(Possible(set, slot, output, entries[output]), "every record kept is one the set can have");
+    fuzz::Require(fuzz::RecordPossible(set, slot, output, entries[output]), "every record kept is one the set can have");
   fuzz::Require(Get(path, stored.data(), stored.size()) == PersistentStatus::kLevelBytes &&
                     std::memcmp(stored.data(), entries, PersistentStatus::kLevelBytes) == 0,
                 "the file left on the disk holds what the start kept");

@@ -322,14 +322,8 @@ void PersistentStatus::ReplaceAll(std::uint32_t stamp) {
   // new table's stamp.
   std::uint8_t bytes[4];
   RecordFile::PutWord(bytes, stamp);
-  const int fd = RecordFile::Open(replacingPath_, O_RDWR | O_CREAT | O_TRUNC);
-  const bool marked = fd >= 0 && WriteWhole(fd, bytes, sizeof bytes);
-  const int error = errno;
-  if (fd >= 0)
-    ::close(fd);
-  if (!marked) {
+  if (!WriteSmallFile(replacingFile_, replacingPath_, bytes, sizeof bytes)) {
     RecordFile::Remove(replacingPath_);
-    Fatal(23, replacingPath_, error);
     return;
   }
   for (int slot = 0; slot < kSlots; ++slot) {
@@ -534,17 +528,22 @@ bool PersistentStatus::WriteStamp(std::uint32_t stamp) {
     return false;
   std::uint8_t bytes[4];
   RecordFile::PutWord(bytes, stamp);
-  if (stampFile_.name != stampPath_) {
-    stampFile_.name = stampPath_;
-    stampFile_.host.clear();
+  return WriteSmallFile(stampFile_, stampPath_, bytes, sizeof bytes);
+}
+
+bool PersistentStatus::WriteSmallFile(FileRecord& file, const std::string& path, const std::uint8_t* bytes,
+                                      std::size_t size) {
+  if (file.name != path) {
+    file.name = path;
+    file.host.clear();
   }
-  const int fd = OpenForWriteThrough(stampFile_, true);
-  const bool written = fd >= 0 && WriteWhole(fd, bytes, sizeof bytes);
+  const int fd = OpenForWriteThrough(file, true);
+  const bool written = fd >= 0 && WriteWhole(fd, bytes, size);
   const int error = errno;
   if (fd >= 0)
     ::close(fd);
   if (!written)
-    Fatal(23, stampPath_, error);
+    Fatal(23, path, error);
   return written;
 }
 
@@ -601,29 +600,12 @@ bool PersistentStatus::WriteJournal(const Entry* entries, int count, std::uint32
   RecordFile::PutWord(bytes + 4, generation);
   RecordFile::PutWord(bytes + at, GetBufCrc32(bytes, static_cast<std::uint32_t>(at)));
   at += 4;
-  if (journalFile_.name != journalPath_) {
-    journalFile_.name = journalPath_;
-    journalFile_.host.clear();
-  }
-  const int fd = OpenForWriteThrough(journalFile_, true);
-  const bool written = fd >= 0 && WriteWhole(fd, bytes, at);
-  const int error = errno;
-  if (fd >= 0)
-    ::close(fd);
-  if (!written)
-    Fatal(23, journalPath_, error);
-  return written;
+  return WriteSmallFile(journalFile_, journalPath_, bytes, at);
 }
 
 void PersistentStatus::EmptyJournal() {
   static constexpr std::uint8_t kNone[4] = {};
-  const int fd = OpenForWriteThrough(journalFile_, true);
-  const bool written = fd >= 0 && WriteWhole(fd, kNone, sizeof kNone);
-  const int error = errno;
-  if (fd >= 0)
-    ::close(fd);
-  if (!written)
-    Fatal(23, journalPath_, error);
+  WriteSmallFile(journalFile_, journalPath_, kNone, sizeof kNone);
 }
 
 void PersistentStatus::CompleteJournal() {

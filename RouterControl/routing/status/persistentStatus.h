@@ -190,9 +190,13 @@ class PersistentStatus {
   };
   // Opens a level file (or the stamp) for a take's write-through (-1, errno set, on failure).
   int OpenForWriteThrough(FileRecord& file, bool create = false);
+  // Writes `size` bytes from the start of the small file `path` (made if it is not there) with
+  // one write; false after a failure (fatal).
+  bool WriteSmallFile(FileRecord& file, const std::string& path, const std::uint8_t* bytes, std::size_t size);
   FileRecord fileList_[kSlots];
   FileRecord stampFile_;
   FileRecord journalFile_;
+  FileRecord replacingFile_;
   int nextSlot_ = 0;
   bool dirty_ = false;
   bool failed_ = false;  // a fatal failure: the table is not saved over the files

@@ -85,6 +85,18 @@ class PersistentStatusTest : public test::RoutingTest {
     for (int slot = 0; slot < 3; ++slot) status->GetTable()[slot][5].input = input;
   }
   std::vector<std::int16_t> Stored() const { return {StoredInput(0, 5), StoredInput(1, 5), StoredInput(2, 5)}; }
+  // Output 5 of every level slot as the table holds it.
+  std::vector<std::int16_t> Loaded() const {
+    return {status->GetTable()[0][5].input, status->GetTable()[1][5].input, status->GetTable()[2][5].input};
+  }
+  // The board's status started again from its files, as at a restart; the events of the start.
+  void Restart() {
+    StatusFactory::Forget();
+    sink_.events.clear();
+    status = StatusFactory::GetStatus();
+    ASSERT_EQ(status->Initialize(), 0);
+    persistent = PersistentStatus::Instance();
+  }
 
   Status* status = nullptr;
   PersistentStatus* persistent = nullptr;
@@ -233,14 +245,8 @@ TEST_F(PersistentStatusTest, AnAnsweredChangeCutShortIsCompletedAtTheNextStartFr
       std::fstream(LevelFile(0), std::ios::in | std::ios::out | std::ios::binary).seekp(5 * 13).write("\x03", 1);
     }
     for (int start = 0; start < 2; ++start) {
-      StatusFactory::Forget();
-      sink_.events.clear();
-      status = StatusFactory::GetStatus();
-      ASSERT_EQ(status->Initialize(), 0);
-      persistent = PersistentStatus::Instance();
-      std::vector<std::int16_t> loaded;
-      for (int slot = 0; slot < 3; ++slot) loaded.push_back(status->GetTable()[slot][5].input);
-      EXPECT_EQ(loaded, c.loaded) << "start " << start;
+      ASSERT_NO_FATAL_FAILURE(Restart());
+      EXPECT_EQ(Loaded(), c.loaded) << "start " << start;
       EXPECT_EQ(Stored(), c.loaded) << "start " << start;
       EXPECT_EQ(persistent->Stamp(), c.damage == nullptr ? 9u : 7u) << "start " << start;
       if (start == 0) {
@@ -289,14 +295,8 @@ TEST_F(PersistentStatusTest, ATableTakenWholeAndCutShortIsFinishedAtTheNextStart
     if (levelFile)
       fs::copy_file(kept, refuses);
     for (int start = 0; start < 2; ++start) {
-      StatusFactory::Forget();
-      sink_.events.clear();
-      status = StatusFactory::GetStatus();
-      ASSERT_EQ(status->Initialize(), 0);
-      persistent = PersistentStatus::Instance();
-      std::vector<std::int16_t> loaded;
-      for (int slot = 0; slot < 3; ++slot) loaded.push_back(status->GetTable()[slot][5].input);
-      EXPECT_EQ(loaded, c.loaded) << "start " << start;
+      ASSERT_NO_FATAL_FAILURE(Restart());
+      EXPECT_EQ(Loaded(), c.loaded) << "start " << start;
       EXPECT_EQ(Stored(), c.loaded) << "start " << start;
       EXPECT_EQ(persistent->Stamp(), c.stamp) << "start " << start;
       EXPECT_EQ(EventNumbers(), start == 0 && levelFile ? std::vector<int>{21} : std::vector<int>{}) << "start " << start;

@@ -28,28 +28,6 @@ namespace {
 using rc::PersistentStatus;
 using rc::Status;
 
-Status& Started() {
-  static Status* status = [] {
-    fuzz::RestoreTwoRouterSet();
-    Status* s = rc::StatusFactory::GetStatus();
-    fuzz::Require(s->Initialize() == 0, "the status starts");
-    return s;
-  }();
-  return *status;
-}
-
-std::uint32_t Crc() {
-  return rc::BoardConfig::Instance().GetSwitcherDescriptionImage()->GetCurrentCrc();
-}
-
-// The persistent status started again from its files, as at a restart of the board. The table's
-// memory is kept from one input to the next (a start clears it before it loads the files), so an
-// input costs the load and its checks, not fresh pages.
-void Restart(Status& status) {
-  fuzz::Require(PersistentStatus::Instance()->Initialize(Crc()) == 0, "the status files load");
-  fuzz::Require(status.Initialize() == 0, "the status starts");
-}
-
 // The level file's bytes, written or read in one call each (the harness's own file work stays
 // small beside the start it drives). A short read leaves the rest of `bytes` as it was.
 void Put(const std::filesystem::path& path, const std::uint8_t* bytes, std::size_t size) {
@@ -69,7 +47,7 @@ std::size_t Get(const std::filesystem::path& path, std::uint8_t* bytes, std::siz
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Status& status = Started();
+  Status& status = fuzz::StartedStatus();
   if (size == 0)
     return 0;
   // One buffer for the file written, one for the file read back, kept across inputs.
@@ -83,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
   const auto path = fuzz::Board() / "ata1" / "status" / name;
   Put(path, file.data(), file.size());
-  Restart(status);
+  fuzz::RestartStatus(status);
   const auto& set = *rc::BoardConfig::Instance().GetSwitcherDescriptionImage();
   const Status::PhysicalStatusStruct* entries = status.GetTable()[slot];
   for (std::uint32_t output = 0; output < Status::kOutputs; ++output)

@@ -178,19 +178,35 @@ int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp
 
 bool Status::HoldsTable(const std::vector<RCData>& records) {
   std::size_t matched = 0;
-  return OwnEntriesIn(records, matched) && matched == records.size();
+  return !OwnEntriesIn(records, matched) && matched == records.size();
 }
 
 bool Status::HoldsTakeBeyond(const std::vector<RCData>& records) {
   std::size_t matched = 0;
-  return !OwnEntriesIn(records, matched);
+  const RCData* theirs = nullptr;
+  const Beyond beyond = OwnEntriesIn(records, matched, &theirs);
+  if (!beyond)
+    return false;
+  // The console says which entry: the first this board holds that the partner's table lacks.
+  if (beyond->level == 0xFFFF) {
+    rtos::logMsg("status: the partner's table names an output twice\n");
+  } else if (theirs == nullptr) {
+    rtos::logMsg("status: level %u output %u holds input %u (status 0x%04X, panel %u), which the partner's table lacks\n",
+                 beyond->level, beyond->output, beyond->entry.logicalInput, beyond->entry.status, beyond->entry.cpid);
+  } else {
+    rtos::logMsg("status: level %u output %u holds input %u (status 0x%04X, panel %u), the partner's input %u (status "
+                 "0x%04X, panel %u)\n",
+                 beyond->level, beyond->output, beyond->entry.logicalInput, beyond->entry.status, beyond->entry.cpid,
+                 theirs->GetInput(), theirs->GetStatus(), theirs->GetResponseCpid());
+  }
+  return true;
 }
 
-bool Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched) {
+Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched, const RCData** theirsOut) {
   std::map<std::pair<std::uint16_t, std::uint16_t>, const RCData*> byOutput;
   for (const RCData& record : records) byOutput[{record.GetLevel(), record.GetOutput()}] = &record;
   if (byOutput.size() != records.size())
-    return false;  // two records of one output: not a table
+    return BeyondEntry{0xFFFF, 0, {}};  // two records of one output: not a table
   const auto levels = static_cast<std::uint16_t>(descriptionImage->GetNoSystemLevels());
   for (std::uint16_t level = 0; level < levels; ++level) {
     if (!OwnsLevel(level))
@@ -217,21 +233,25 @@ bool Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& match
       const std::uint16_t word = own.status & kHeld;
       if (word == 0)
         continue;
+      const BeyondEntry here{level, static_cast<std::uint16_t>(output), own};
       // A lock or protection of an output without a take goes out in no sweep: the partner's
       // records cannot show that they hold it.
       if ((word & TAKE) == 0)
-        return false;
+        return here;
       const auto found = byOutput.find({level, static_cast<std::uint16_t>(output)});
       if (found == byOutput.end())
-        return false;
+        return here;
       const RCData& theirs = *found->second;
       if (theirs.GetInput() != own.logicalInput || (theirs.GetStatus() & kHeld) != word ||
-          theirs.GetResponseCpid() != own.cpid)
-        return false;
+          theirs.GetResponseCpid() != own.cpid) {
+        if (theirsOut != nullptr)
+          *theirsOut = &theirs;
+        return here;
+      }
       ++matched;
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {

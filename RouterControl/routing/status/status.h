@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "RouterControl/host/kernel/mutex.h"
@@ -193,10 +194,17 @@ class Status : public RouterControlBase, public LogicalStatus {
   static void SetScheduler(ScheduleFunction function);
 
  private:
-  // True when every entry of this board's levels that the partner's sweep would carry is in
-  // `records` as it is here (`matched` counts the records so matched); false at the first that
-  // is not, or when `records` name an output twice.
-  bool OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched);
+  // Nothing when every entry of this board's levels that the partner's sweep would carry is in
+  // `records` as it is here (`matched` counts the records so matched); else the first entry
+  // that is not (a level of 0xFFFF: `records` name an output twice), and in `theirs`, where the
+  // partner's record of it differs, that record.
+  struct BeyondEntry {
+    std::uint16_t level;
+    std::uint16_t output;
+    PhysicalStatusStruct entry;
+  };
+  using Beyond = std::optional<BeyondEntry>;
+  Beyond OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched, const RCData** theirs = nullptr);
   // Records a logical switch; with `writeThrough` also in its level file at once.
   int ApplyLogicalOutputStatus(RCData& record, bool writeThrough);
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);

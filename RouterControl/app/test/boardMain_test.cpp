@@ -13,9 +13,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "RouterControl/host/rebootLib.h"
 
@@ -63,6 +65,19 @@ TEST_F(RouterControlProgram, ShellOnStandardInput) {
   EXPECT_NE(out.find("value = 30 = 0x1e\n"), std::string::npos) << out;
   EXPECT_TRUE(fs::is_directory(board / "ata0"));
   EXPECT_TRUE(fs::is_directory(board / "ata1"));
+}
+
+// The target shell's ts and tr: a task named or numbered is suspended and resumed, as the task
+// list shows; a name or number of no living task gets the usage line and -1.
+TEST_F(RouterControlProgram, ShellSuspendsAndResumesATask) {
+  auto [out, code] = run("tickAdvance 30\nts \"tUrgent\"\ni\ntr \"tUrgent\"\ni\nts \"tNoSuch\"\ntr 2147483647\n");
+  EXPECT_EQ(code, 0);
+  const std::regex urgent(R"(\ntUrgent +[0-9a-f]+ +[0-9]+ (\S+))");
+  std::vector<std::string> states;
+  for (std::sregex_iterator m(out.begin(), out.end(), urgent), end; m != end; ++m) states.push_back((*m)[1]);
+  EXPECT_EQ(states, (std::vector<std::string>{"PEND+S", "PEND"})) << out;
+  for (const char* usage : {"usage: ts \"NAME\" or ts TID", "usage: tr \"NAME\" or tr TID"})
+    EXPECT_NE(out.find(usage), std::string::npos) << usage << "\n" << out;
 }
 
 TEST_F(RouterControlProgram, RebootExitsWithTheRebootCode) {

@@ -35,8 +35,17 @@ int Cast::AddToCast(Actor* actor) {
   return 0;
 }
 
+namespace {
+// Actions under way on the calling thread: a task files none to run itself inside one (it may
+// hold the locks of the action it is in, which the action it files would take again). Tasks
+// that take turns on one thread share the count, so one of them may find an action under way
+// that is another's: it then hands its actor to the director, as it would without the stage.
+thread_local int actionsUnderWay = 0;
+}  // namespace
+
 int Cast::SingleEventWork() {
   Actor* actor;
+  stage.lock();
   {
     SemGuard guard(lock);
     actor = actionQ.Dequeue();
@@ -45,16 +54,41 @@ int Cast::SingleEventWork() {
       actor->bookedCost = 0;
     }
   }
-  if (actor == nullptr)
-    return 0;
+  if (actor != nullptr)
+    Perform(actor);
+  stage.unlock();
+  return 0;
+}
+
+bool Cast::ClaimStage() {
+  if (!stage.try_lock())
+    return false;
+  SemGuard guard(lock);
+  if (actionQ.Count() == 0)
+    return true;
+  stage.unlock();
+  return false;
+}
+
+void Cast::RunClaimed(Actor* actor) {
+  Perform(actor);
+  stage.unlock();
+}
+
+bool Cast::InAction() {
+  return actionsUnderWay > 0;
+}
+
+void Cast::Perform(Actor* actor) {
+  ++actionsUnderWay;
   actor->Action();
+  --actionsUnderWay;
   ++actorsRun[actor->RequiredQoS()];
   if (actor->IsReusable()) {
     actor->ReturnToStore();
   } else {
     delete actor;
   }
-  return 0;
 }
 
 bool Cast::IsFull() const {

@@ -5,6 +5,11 @@
 // queue, the balance and the booked costs, is taken after the storyboard's lock and is not
 // held while an actor runs.
 //
+// One actor runs at a time on a cast's stage: the director's own, or one that the task filing
+// it runs itself (ClaimStage, RunClaimed) while nothing waits or runs here, so that actors still
+// take effect in the order they were handed over. The stage is only ever tried, never waited
+// for, by a filing task: the director's actor may wait for a lock that task holds.
+//
 // The director task derives from it and makes the three hooks real (its event semaphore and
 // its sporadic server's capacity loan); on its own a cast only records the loan.
 
@@ -14,6 +19,7 @@
 
 #include "RouterControl/core/storyboard/actor.h"
 #include "RouterControl/core/util/queue.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
@@ -32,6 +38,15 @@ class Cast {
   int AddToCast(Actor* actor);
   // Runs the oldest waiting actor, then deletes it or returns it to its store. 0.
   int SingleEventWork();
+  // With the storyboard's lock held: true, and the stage held for the calling task, when no
+  // actor waits in the queue or runs; false otherwise.
+  bool ClaimStage();
+  // After ClaimStage, with the storyboard's lock given back: runs `actor` in the calling task
+  // as SingleEventWork would, then gives the stage back.
+  void RunClaimed(Actor* actor);
+  // True while the calling task carries out an actor's action (a director's, or one it runs
+  // where it filed it).
+  static bool InAction();
 
   bool IsFull() const;
   int Pending() const;
@@ -48,7 +63,12 @@ class Cast {
   std::uint32_t Loan() const { return loan; }
 
  private:
+  // Runs `actor` and disposes of it, the stage held.
+  void Perform(Actor* actor);
+
   rtos::SEM_ID lock;
+  // Held while an actor runs; the director's task waits for it, a filing task only tries it.
+  rtos::Mutex stage;
   Queue<Actor> actionQ{kActors};    // guarded by lock
   std::uint32_t budgetBalance = 0;  // guarded by lock
   std::array<std::atomic<std::uint32_t>, Actor::N_QOS> actorsRun{};

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/clock/clock.h"
@@ -10,6 +11,7 @@
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell/shell.h"
 
@@ -33,6 +35,28 @@ int showTasks(ShellCall& call) {
   std::lock_guard lock(kernel.mutex);
   for (const detail::Tcb* task : kernel.living()) {
     std::fprintf(call.out(), "%-10s %8x %3d %-8s\n", task->name.c_str(), task->id, task->priority, stateOf(*task));
+  }
+  return 0;
+}
+
+// The task a shell argument names: a task name in quotes, or a task id; ERROR when none lives.
+TASK_ID namedTask(ShellCall& call) {
+  if (call.count() != 1)
+    return ERROR;
+  if (const char* name = call.text(0))
+    return taskNameToId(name);
+  return static_cast<TASK_ID>(call.number(0));
+}
+
+// Suspends (`resume` false) or resumes a task, as the target shell's ts and tr do. 0, or -1 with
+// a usage line when no such task lives.
+int suspendOrResume(ShellCall& call, bool resume) {
+  const TASK_ID task = namedTask(call);
+  if (task == ERROR || taskName(task) == std::string_view("???") ||
+      (resume ? taskResume(task) : taskSuspend(task)) != OK) {
+    std::fprintf(call.out(), "usage: %s \"NAME\" or %s TID (a living task)\n", resume ? "tr" : "ts",
+                 resume ? "tr" : "ts");
+    return -1;
   }
   return 0;
 }
@@ -76,6 +100,10 @@ int advanceTicks(ShellCall& call) {
 void addHostCommands() {
   Shell& shell = Shell::instance();
   shell.addCommand("i", "list the tasks", showTasks);
+  shell.addCommand("ts", "suspend a task: ts \"NAME\" or ts TID",
+                   [](ShellCall& call) { return suspendOrResume(call, false); });
+  shell.addCommand("tr", "resume a suspended task: tr \"NAME\" or tr TID",
+                   [](ShellCall& call) { return suspendOrResume(call, true); });
   shell.addCommand("reboot", "reboot the board",
                    [](ShellCall& call) -> int { reboot(static_cast<int>(call.number(0))); });
   shell.addFunction(

@@ -29,8 +29,11 @@ int Cast::AddToCast(Actor* actor) {
   }
   const std::uint32_t cost = actor->ExecutionCost();
   budgetBalance += cost;
-  if (actor->bookedCost == 0)
+  if (actor->bookedCost == 0) {
     actionQ.Enqueue(actor);
+    if (!actor->RunsWhereFiled())
+      ++bound;
+  }
   actor->bookedCost += cost;
   return 0;
 }
@@ -43,18 +46,21 @@ namespace {
 thread_local int actionsUnderWay = 0;
 }  // namespace
 
-int Cast::SingleEventWork() {
-  Actor* actor;
-  stage.lock();
-  {
-    SemGuard guard(lock);
-    actor = actionQ.Dequeue();
-    if (actor != nullptr) {
-      budgetBalance -= actor->bookedCost;
-      actor->bookedCost = 0;
-    }
+Actor* Cast::TakeOldest() {
+  SemGuard guard(lock);
+  Actor* actor = actionQ.Dequeue();
+  if (actor != nullptr) {
+    budgetBalance -= actor->bookedCost;
+    actor->bookedCost = 0;
+    if (!actor->RunsWhereFiled())
+      --bound;
   }
-  if (actor != nullptr)
+  return actor;
+}
+
+int Cast::SingleEventWork() {
+  stage.lock();
+  if (Actor* actor = TakeOldest())
     Perform(actor);
   stage.unlock();
   return 0;
@@ -64,13 +70,19 @@ bool Cast::ClaimStage() {
   if (!stage.try_lock())
     return false;
   SemGuard guard(lock);
-  if (actionQ.Count() == 0)
+  if (bound == 0) {
+    claimedAhead = actionQ.Count();
     return true;
+  }
   stage.unlock();
   return false;
 }
 
 void Cast::RunClaimed(Actor* actor) {
+  for (; claimedAhead > 0; --claimedAhead) {
+    if (Actor* ahead = TakeOldest())
+      Perform(ahead);
+  }
   Perform(actor);
   stage.unlock();
 }

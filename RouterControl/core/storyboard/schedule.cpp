@@ -90,7 +90,8 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   struct Wake {
     Cast* director = nullptr;
     Actor* runHere = nullptr;
-    ~Wake() {
+    // Gives back the stage HandOverAtOnce claimed (the analysis does not follow it here).
+    ~Wake() NO_THREAD_SAFETY_ANALYSIS {
       if (runHere != nullptr)
         director->RunClaimed(runHere);
       else if (director != nullptr)
@@ -193,7 +194,8 @@ bool Schedule::MayHandOverAtOnce(const Actor* actor, const Agenda& lands) {
          !OverLimit(&lands, actor, urgentPortLimits);
 }
 
-bool Schedule::HandOverAtOnce(Actor* actor, bool beforeTick, bool& runHere) {
+// The stage it claims is given back once the actor has run, after the lock (see AddToSchedule).
+bool Schedule::HandOverAtOnce(Actor* actor, bool beforeTick, bool& runHere) NO_THREAD_SAFETY_ANALYSIS {
   Agenda& lands = beforeTick ? earlyLanding : landing;
   if (!MayHandOverAtOnce(actor, lands))
     return false;

@@ -8,8 +8,9 @@
 // once and takes effect at the next frame start, when it fits in the budget and the port
 // capacity of that frame beside the work the last tick handed over for it; it is counted in the
 // current agenda as well, so that the statuses and the work filed per frame stay those below.
-// An actor that may run where it is filed (a switch) and finds the director with nothing waiting
-// or running is run by the filing task itself, before AddToSchedule returns.
+// An actor that may run where it is filed (a switch) and finds the director running nothing, with
+// only such actors waiting, is run by the filing task itself after those, before AddToSchedule
+// returns.
 // Otherwise urgent actors take effect two frames after their creation; deferred actors in their
 // deferred frame, up to 256 frames of the timeline; actors that do not fit are moved to later
 // frames as often as the reschedule policy allows, otherwise rejected. Every outcome is

@@ -147,22 +147,24 @@ class FiledSwitch : public TakeActor {
   std::function<void()> then_;
 };
 
-// A switch handed over at once to an urgent director with nothing waiting or running is run by
-// the task that files it, before AddToSchedule returns, and counted in the frame's budget and
-// in the director's runs as the director's own; behind an actor waiting there, or filed from
-// within an action, it waits for the director, in its order.
-TEST_F(ScheduleTest, ASwitchHandedOverAtOnceRunsWhereItIsFiledOnlyWhenTheDirectorIsIdle) {
+// A switch handed over at once to an urgent director that runs nothing is run by the task that
+// files it, before AddToSchedule returns, after the switches waiting there, and counted in the
+// frame's budget and in the director's runs as the director's own. Behind an actor waiting there
+// that runs in the director only, or filed from within an action, it waits for the director, in
+// its order.
+TEST_F(ScheduleTest, ASwitchHandedOverAtOnceRunsWhereItIsFiledWhenTheDirectorRunsNothing) {
   struct Case {
     const char* what;
-    bool waiting;  // an actor handed over at once before it waits in the director
-    bool nested;   // filed from within the action of an actor the director runs
+    int waiting;  // 0: none; 1: a switch waits in the director; 2: an actor that runs only there
+    bool nested;  // filed from within the action of an actor the director runs
     std::vector<std::string> ranWhenFiled;  // the actions run when AddToSchedule returned
     std::vector<std::string> ran;           // in their order, once the director has run
   };
   const Case cases[] = {
-      {"the director idle", false, false, {"switch"}, {"switch"}},
-      {"an actor waiting in the director", true, false, {}, {"waiting", "switch"}},
-      {"filed from within an action", false, true, {"outer"}, {"outer", "switch"}},
+      {"the director idle", 0, false, {"switch"}, {"switch"}},
+      {"a switch waiting in the director", 1, false, {"waiting", "switch"}, {"waiting", "switch"}},
+      {"an actor waiting that runs only in the director", 2, false, {}, {"waiting", "switch"}},
+      {"filed from within an action", 0, true, {"outer"}, {"outer", "switch"}},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -172,9 +174,12 @@ TEST_F(ScheduleTest, ASwitchHandedOverAtOnceRunsWhereItIsFiledOnlyWhenTheDirecto
       EXPECT_EQ(Add(new FiledSwitch(log, order, "switch", true, schedule->UrgentBudget() - 20)), 0u) << c.what;
       ranWhenFiled = order;
     };
-    if (c.waiting) {
+    if (c.waiting == 1)
+      urgent->AddToCast(new FiledSwitch(log, order, "waiting", true));  // as a frame tick hands it over
+    if (c.waiting == 2) {
       EXPECT_EQ(Add(new FiledSwitch(log, order, "waiting", false)), 0u) << c.what;
     }
+    EXPECT_EQ(order.size(), 0u) << c.what;
     if (c.nested) {
       EXPECT_EQ(Add(new FiledSwitch(log, order, "outer", false, 10, file)), 0u) << c.what;
       urgent->SingleEventWork();

@@ -973,12 +973,12 @@ TEST_F(Steps, EachChangeOfTheActiveBoardSaysWhy) {
 
 // A take the active board answered, by each way a panel asks it (ES on the LAN, TNP, the TWG
 // server answering the TNP panel's TI, the cell panel), and the board killed `ticks` of the
-// frame's time after the answer: from the tick of the answer itself to well past the list's
-// status pass. The standby takes over at the next tick and holds the take: the frame's
-// crosspoints carry it (L0 and its follower L1), the new active board's table says so, and no
-// output is switched back to what it carried before. A take of every level waits for routers
-// that confirm late or never (the serial router of L4, the unconfirmed L10): its L0 and L1 are
-// held all the same.
+// frame's time after the answer: from the tick of the answer itself (its urgent director held,
+// so that it dies before that has run anything) to well past the list's status pass. The
+// standby takes over at the next tick and holds the take: the frame's crosspoints carry it (L0
+// and its follower L1), the new active board's table says so, and no output is switched back to
+// what it carried before. A take of every level waits for routers that confirm late or never
+// (the serial router of L4, the unconfirmed L10): its L0 and L1 are held all the same.
 struct KilledAfterAnswer {
   const char* way;
   int ticks;
@@ -1173,9 +1173,9 @@ INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::ValuesIn(AllHalfUps())
 // The active board dies while it writes a take through to its disk, before it answers it: after
 // the take's first level file (VIDEO), before the second (AUDIO, its follower). Here the second
 // file refuses the write (made a folder), and the board gives the frame up at once, as its death
-// would, unanswered, then is killed. Its disk holds the take on VIDEO alone, beside its table's
-// stamp of an earlier take of the same generation. Back with the file whole again, the board takes its
-// partner's table: it claims no frame for a take half on its disk, and the frame's VIDEO and
+// would, the take unanswered, then is killed. Its disk holds the take on VIDEO alone, beside its
+// table's stamp of an earlier take of the same generation. Back with the file whole again, the
+// board takes its partner's table: it claims no frame for a take half on its disk, and the frame's VIDEO and
 // AUDIO of the output carry one input, on both boards. So too when the partner dies as well,
 // once it has taken the frame, and the two come back in either order.
 struct KilledWhileWriting {

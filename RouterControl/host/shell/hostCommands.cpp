@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/clock/clock.h"
@@ -39,23 +38,14 @@ int showTasks(ShellCall& call) {
   return 0;
 }
 
-// The task a shell argument names: a task name in quotes, or a task id; ERROR when none lives.
-TASK_ID namedTask(ShellCall& call) {
-  if (call.count() != 1)
-    return ERROR;
-  if (const char* name = call.text(0))
-    return taskNameToId(name);
-  return static_cast<TASK_ID>(call.number(0));
-}
-
-// Suspends (`resume` false) or resumes a task, as the target shell's ts and tr do. 0, or -1 with
-// a usage line when no such task lives.
+// Suspends (`resume` false) or resumes the task a shell argument names (its name in quotes), as
+// the target shell's ts and tr do. 0, or -1 with a usage line when no such task lives or it is
+// the shell's own task (which would then answer nothing more).
 int suspendOrResume(ShellCall& call, bool resume) {
-  const TASK_ID task = namedTask(call);
-  if (task == ERROR || taskName(task) == std::string_view("???") ||
-      (resume ? taskResume(task) : taskSuspend(task)) != OK) {
-    std::fprintf(call.out(), "usage: %s \"NAME\" or %s TID (a living task)\n", resume ? "tr" : "ts",
-                 resume ? "tr" : "ts");
+  const char* name = call.count() == 1 ? call.text(0) : nullptr;
+  const TASK_ID task = name != nullptr ? taskNameToId(name) : ERROR;
+  if (task == ERROR || task == taskIdSelf() || (resume ? taskResume(task) : taskSuspend(task)) != OK) {
+    std::fprintf(call.out(), "usage: %s \"NAME\" (a living task other than the shell's)\n", resume ? "tr" : "ts");
     return -1;
   }
   return 0;
@@ -100,9 +90,9 @@ int advanceTicks(ShellCall& call) {
 void addHostCommands() {
   Shell& shell = Shell::instance();
   shell.addCommand("i", "list the tasks", showTasks);
-  shell.addCommand("ts", "suspend a task: ts \"NAME\" or ts TID",
+  shell.addCommand("ts", "suspend a task: ts \"NAME\"",
                    [](ShellCall& call) { return suspendOrResume(call, false); });
-  shell.addCommand("tr", "resume a suspended task: tr \"NAME\" or tr TID",
+  shell.addCommand("tr", "resume a suspended task: tr \"NAME\"",
                    [](ShellCall& call) { return suspendOrResume(call, true); });
   shell.addCommand("reboot", "reboot the board",
                    [](ShellCall& call) -> int { reboot(static_cast<int>(call.number(0))); });

@@ -222,8 +222,10 @@ class Pair : public ::testing::Test {
   }
   // An ES panel's take (DESK3, device 3, on the LAN) of `input` to `output` of L0, or of every
   // level (`level` 0xFF), sent to board `i`'s port; returns once the board has acknowledged it,
-  // the frame's time moving on a tick at a time until then, and counts it answered.
-  void EsTake(int i, int input, int output, int level = 0) {
+  // the frame's time moving on a tick at a time until then, and counts it answered. Or, when
+  // the board is to give the frame up before it answers (`givesUp`), once it is no longer the
+  // active board, never having acknowledged it.
+  void EsTake(int i, int input, int output, int level = 0, bool givesUp = false) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
@@ -244,7 +246,8 @@ class Pair : public ::testing::Test {
     // No wait for the datagram in the board's queue: the board's reader thread may have taken
     // it already, and the acknowledgement the loop below waits for is the board's own event.
     bool acknowledged = false;
-    for (int round = 0; round < test::kMaxRounds && !acknowledged; ++round) {
+    const auto waiting = [&] { return !acknowledged && (!givesUp || Active() == i); };
+    for (int round = 0; round < test::kMaxRounds && waiting(); ++round) {
       Shell(i, "tickAdvance 1");
       pollfd p{fd, POLLIN, 0};
       while (!acknowledged && ::poll(&p, 1, 0) == 1) {
@@ -253,6 +256,12 @@ class Pair : public ::testing::Test {
       }
     }
     ::close(fd);
+    if (givesUp) {
+      ASSERT_FALSE(acknowledged) << "board " << Name(i) << " acknowledged the ES take it did not keep";
+      ASSERT_NE(Active(), i) << "board " << Name(i) << " kept the frame";
+      asked_[output].push_back(input);
+      return;
+    }
     ASSERT_TRUE(acknowledged) << "board " << Name(i) << " never acknowledged the ES take";
     Answered(output, input);
   }
@@ -281,12 +290,12 @@ class Pair : public ::testing::Test {
   // An output whose answered take may have been dropped whole: it carries what it carried
   // before (`kNothing` when it was never switched), never anything else.
   static constexpr int kNothing = -1;
-  // A board answers a take when it files it, and sends it on to its disk, its routers and its
-  // partner when the storyboard runs it, at the frame's next tick: killed in the tick of the
-  // answer, its takes may be in neither frame (dropped whole) or held; never half carried out,
-  // never driven back.
-  void KilledInTheTickOfTheAnswer(std::initializer_list<std::pair<int, int>> outputsAndBefore) {
-    for (const auto& [output, before] : outputsAndBefore) MaybeAnswered(output, before);
+  // Board `i` is to die in the tick of the answers it gives from now on, before its urgent
+  // director (tUrgent), which runs the frame's switches, has run anything more: the director is
+  // held. What the board keeps of a take it answers is then only what it kept before answering.
+  void DiesBeforeItsDirectorRuns(int i) {
+    const std::string held = Shell(i, "ts \"tUrgent\"");
+    ASSERT_NE(held.find("value = 0 "), std::string::npos) << held;
   }
 
   // The switches of board `i`'s matrix in this life, kept in the frame's record.
@@ -964,12 +973,12 @@ TEST_F(Steps, EachChangeOfTheActiveBoardSaysWhy) {
 
 // A take the active board answered, by each way a panel asks it (ES on the LAN, TNP, the TWG
 // server answering the TNP panel's TI, the cell panel), and the board killed `ticks` of the
-// frame's time after the answer: from the tick of the answer itself to well past the list's
-// status pass. The standby takes over at the next tick and holds the take: the frame's
-// crosspoints carry it (L0 and its follower L1), the new active board's table says so, and no
-// output is switched back to what it carried before. A take of every level waits for routers
-// that confirm late or never (the serial router of L4, the unconfirmed L10): its L0 and L1 are
-// held all the same.
+// frame's time after the answer: from the tick of the answer itself (its urgent director held,
+// so that it dies before that has run anything) to well past the list's status pass. The
+// standby takes over at the next tick and holds the take: the frame's crosspoints carry it (L0
+// and its follower L1), the new active board's table says so, and no output is switched back to
+// what it carried before. A take of every level waits for routers that confirm late or never
+// (the serial router of L4, the unconfirmed L10): its L0 and L1 are held all the same.
 struct KilledAfterAnswer {
   const char* way;
   int ticks;
@@ -1010,14 +1019,14 @@ TEST_P(KilledAfterAnswers, TheStandbyHoldsTheAnsweredTake) {
   ASSERT_GE(one, 0);
   Take(one, 2, 1);  // OUT1 <- IN2, on both boards
   ASSERT_GE(AwaitInStep(), 0);
+  if (c.ticks == 0 && std::string(c.way) != "Cell")  // the cell panel is answered once the list is done
+    DiesBeforeItsDirectorRuns(one);
   TakeBy(c.way, one, 6, 1);  // OUT1 <- IN6 over it
   TakeBy(c.way, one, 5, 4);  // a free output
   if (HasFatalFailure())
     return;
   if (c.ticks > 0)
     Advance(c.ticks);
-  else if (std::string(c.way) != "Cell")  // the cell panel is answered once the list is done
-    KilledInTheTickOfTheAnswer({{1, 2}, {4, kNothing}});
   Failover(one);
   if (HasFatalFailure())
     return;
@@ -1068,14 +1077,14 @@ TEST_P(DoubleFaultsAfterAnswer, KeepTheAnsweredTake) {
   const int lastDead = firstDead ^ 1;
   if (!c.activeDiesFirst)
     Kill({firstDead});
+  if (c.ticks == 0)
+    DiesBeforeItsDirectorRuns(one);
   EsTake(one, 7, 1);  // OUT1 <- IN7 over it
   EsTake(one, 5, 2);
   if (HasFatalFailure())
     return;
   if (c.ticks > 0)
     Advance(c.ticks);
-  else
-    KilledInTheTickOfTheAnswer({{1, 3}, {2, kNothing}});
   if (c.activeDiesFirst) {
     Failover(one);
     Advance(1);
@@ -1133,14 +1142,14 @@ TEST_P(HalfUpPartner, HoldsATakeAnsweredWhileItReceivesTheTable) {
     receiving = Receiving(1);
   }
   ASSERT_TRUE(receiving) << "b never began to receive a's table";
+  if (c.ticks == 0)
+    DiesBeforeItsDirectorRuns(0);
   EsTake(0, 6, 4);  // OUT4 <- IN6
   if (HasFatalFailure())
     return;
   ASSERT_TRUE(Receiving(1)) << "b had a's table whole before the take was answered";
   if (c.ticks > 0)
     Advance(c.ticks);
-  else
-    KilledInTheTickOfTheAnswer({{4, kNothing}});
   Failover(0);
   if (HasFatalFailure())
     return;
@@ -1161,14 +1170,15 @@ std::vector<HalfUp> AllHalfUps() {
 
 INSTANTIATE_TEST_SUITE_P(Frame, HalfUpPartner, ::testing::ValuesIn(AllHalfUps()), ::testing::PrintToStringParamName());
 
-// The active board dies while it writes an answered take through to its disk: after the take's
-// first level file (VIDEO), before the second (AUDIO, its follower). Here the second file
-// refuses the write (made a folder), and the board gives the frame up at once, as its death
-// would, then is killed. Its disk holds the take on VIDEO alone, and the whole take in its
-// journal. Back with the file whole again, the board completes the take from the journal
-// before anything refreshes its table: whether it returns to its partner (which never had the
-// take and answered nothing since), after both died in either order, or alone, the frame's
-// VIDEO and AUDIO of the output carry the answered take, and so do both tables.
+// The active board dies while it writes a take through to its disk, after loading it onto the
+// frame's bank and before it answers it: after the take's first level file (VIDEO), before the
+// second (AUDIO, its follower). Here the second file refuses the write (made a folder), and the
+// board gives the frame up at once, as its death would, the take unanswered, then is killed. Its
+// disk holds the take on VIDEO alone, and the whole take in its journal. Back with the file
+// whole again, the board completes the take from the journal before anything refreshes its
+// table: whether it returns to its partner (which never had the take and answered nothing
+// since), after both died in either order, or alone, the frame's VIDEO and AUDIO of the output
+// carry the take its crosspoints were loaded with, and so do both tables.
 struct KilledWhileWriting {
   bool partnerDiesToo;
   bool writerBackFirst;
@@ -1195,7 +1205,7 @@ TEST_P(KilledWhileWritingATake, TheTakeIsCompletedFromTheBoardsJournalOnItsRetur
   fs::copy_file(audio, kept);
   fs::remove(audio);
   fs::create_directory(audio);
-  EsTake(0, 6, 1);  // OUT1 <- IN6: answered; its write-through fails at AUDIO's file
+  EsTake(0, 6, 1, 0, true);  // OUT1 <- IN6: its write-through fails at AUDIO's file
   if (HasFatalFailure())
     return;
   for (int round = 0; round < test::kMaxRounds && Active() != 1; ++round) Advance(1);

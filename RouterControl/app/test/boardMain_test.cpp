@@ -13,9 +13,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "RouterControl/host/rebootLib.h"
 
@@ -63,6 +65,21 @@ TEST_F(RouterControlProgram, ShellOnStandardInput) {
   EXPECT_NE(out.find("value = 30 = 0x1e\n"), std::string::npos) << out;
   EXPECT_TRUE(fs::is_directory(board / "ata0"));
   EXPECT_TRUE(fs::is_directory(board / "ata1"));
+}
+
+// The target shell's ts and tr: a task named is suspended and resumed, as the task list shows; a
+// name of no living task, a number, or the shell's own task gets the usage line and -1.
+TEST_F(RouterControlProgram, ShellSuspendsAndResumesATask) {
+  auto [out, code] = run("tickAdvance 30\nts \"tUrgent\"\ni\ntr \"tUrgent\"\ni\n"
+                         "ts \"tNoSuch\"\ntr 4294967296\nts \"tShell\"\ntickGet\n");
+  EXPECT_EQ(code, 0);
+  const std::regex urgent(R"(\ntUrgent +[0-9a-f]+ +[0-9]+ (\S+))");
+  std::vector<std::string> states;
+  for (std::sregex_iterator m(out.begin(), out.end(), urgent), end; m != end; ++m) states.push_back((*m)[1]);
+  EXPECT_EQ(states, (std::vector<std::string>{"PEND+S", "PEND"})) << out;
+  for (const char* usage : {"usage: ts \"NAME\"", "usage: tr \"NAME\""})
+    EXPECT_NE(out.find(usage), std::string::npos) << usage << "\n" << out;
+  EXPECT_NE(out.rfind("value = 30 = "), out.find("value = 30 = ")) << "tickGet answered after them:\n" << out;
 }
 
 TEST_F(RouterControlProgram, RebootExitsWithTheRebootCode) {

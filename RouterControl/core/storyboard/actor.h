@@ -40,6 +40,12 @@ class Actor {
   virtual void QualifyAction() {}
   // Called after a reusable actor has run, in place of its deletion.
   virtual void ReturnToStore() {}
+  // True for an action the task that files it may carry out itself when the storyboard hands
+  // it to the urgent director at once and that director runs nothing and has only such actors
+  // waiting (which that task then runs first): a switch, which is then loaded and kept before
+  // its requester is answered. Only for an action that takes no lock a filing task may hold in
+  // its place.
+  virtual bool RunsWhereFiled() const { return false; }
 
   void SetQoS(QoS q) { qos = q; }
   QoS RequiredQoS() const { return qos; }

@@ -29,32 +29,78 @@ int Cast::AddToCast(Actor* actor) {
   }
   const std::uint32_t cost = actor->ExecutionCost();
   budgetBalance += cost;
-  if (actor->bookedCost == 0)
+  if (actor->bookedCost == 0) {
     actionQ.Enqueue(actor);
+    if (!actor->RunsWhereFiled())
+      ++bound;
+  }
   actor->bookedCost += cost;
   return 0;
 }
 
-int Cast::SingleEventWork() {
-  Actor* actor;
-  {
-    SemGuard guard(lock);
-    actor = actionQ.Dequeue();
-    if (actor != nullptr) {
-      budgetBalance -= actor->bookedCost;
-      actor->bookedCost = 0;
-    }
+namespace {
+// Actions under way on the calling thread: a task files none to run itself inside one (it may
+// hold the locks of the action it is in, which the action it files would take again). Tasks
+// that take turns on one thread share the count, so one of them may find an action under way
+// that is another's: it then hands its actor to the director, as it would without the stage.
+thread_local int actionsUnderWay = 0;
+}  // namespace
+
+Actor* Cast::TakeOldest() {
+  SemGuard guard(lock);
+  Actor* actor = actionQ.Dequeue();
+  if (actor != nullptr) {
+    budgetBalance -= actor->bookedCost;
+    actor->bookedCost = 0;
+    if (!actor->RunsWhereFiled())
+      --bound;
   }
-  if (actor == nullptr)
-    return 0;
+  return actor;
+}
+
+int Cast::SingleEventWork() {
+  stage.lock();
+  if (Actor* actor = TakeOldest())
+    Perform(actor);
+  stage.unlock();
+  return 0;
+}
+
+bool Cast::ClaimStage() {
+  if (!stage.try_lock())
+    return false;
+  SemGuard guard(lock);
+  if (bound == 0) {
+    claimedAhead = actionQ.Count();
+    return true;
+  }
+  stage.unlock();
+  return false;
+}
+
+void Cast::RunClaimed(Actor* actor) {
+  for (; claimedAhead > 0; --claimedAhead) {
+    if (Actor* ahead = TakeOldest())
+      Perform(ahead);
+  }
+  Perform(actor);
+  stage.unlock();
+}
+
+bool Cast::InAction() {
+  return actionsUnderWay > 0;
+}
+
+void Cast::Perform(Actor* actor) {
+  ++actionsUnderWay;
   actor->Action();
+  --actionsUnderWay;
   ++actorsRun[actor->RequiredQoS()];
   if (actor->IsReusable()) {
     actor->ReturnToStore();
   } else {
     delete actor;
   }
-  return 0;
 }
 
 bool Cast::IsFull() const {

@@ -85,11 +85,16 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   actor->QualifyAction();
   std::uint32_t& status = actor->Status();
   status = 0;
-  // An urgent director handed an actor at once is woken once the lock is given back.
+  // An urgent director handed an actor at once is woken once the lock is given back; an actor
+  // this task runs itself runs then.
   struct Wake {
     Cast* director = nullptr;
-    ~Wake() {
-      if (director != nullptr)
+    Actor* runHere = nullptr;
+    // Gives back the stage HandOverAtOnce claimed (the analysis does not follow it here).
+    ~Wake() NO_THREAD_SAFETY_ANALYSIS {
+      if (runHere != nullptr)
+        director->RunClaimed(runHere);
+      else if (director != nullptr)
         director->EventTrigger();
     }
   } wake;
@@ -162,13 +167,16 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
         routineDirector->AddToCast(actor);
         routineDirector->EventTrigger();
         break;
-      case Actor::URGENT:
-        if (HandOverAtOnce(actor, Later(actor->CreationTime(), 1) == currentAgenda->time)) {
+      case Actor::URGENT: {
+        bool runHere = false;
+        if (HandOverAtOnce(actor, Later(actor->CreationTime(), 1) == currentAgenda->time, runHere)) {
           wake.director = urgentDirector;
+          wake.runHere = runHere ? actor : nullptr;
         } else {
           currentAgenda->Place(actor);
         }
         break;
+      }
       default:
         agenda->Place(actor);
         break;
@@ -186,14 +194,20 @@ bool Schedule::MayHandOverAtOnce(const Actor* actor, const Agenda& lands) {
          !OverLimit(&lands, actor, urgentPortLimits);
 }
 
-bool Schedule::HandOverAtOnce(Actor* actor, bool beforeTick) {
+// The stage it claims is given back once the actor has run, after the lock (see AddToSchedule).
+bool Schedule::HandOverAtOnce(Actor* actor, bool beforeTick, bool& runHere) NO_THREAD_SAFETY_ANALYSIS {
   Agenda& lands = beforeTick ? earlyLanding : landing;
   if (!MayHandOverAtOnce(actor, lands))
     return false;
   currentAgenda->Count(actor);
   lands.Count(actor);
   handedAtOnceCost += actor->ExecutionCost();
-  urgentDirector->AddToCast(actor);
+  // A switch the filing task loads itself is kept on the disk and on the partner before that
+  // task answers its requester, as the director would have loaded it a moment later; counted
+  // as the director's work all the same.
+  runHere = actor->RunsWhereFiled() && !Cast::InAction() && urgentDirector->ClaimStage();
+  if (!runHere)
+    urgentDirector->AddToCast(actor);
   return true;
 }
 

@@ -8,6 +8,9 @@
 // once and takes effect at the next frame start, when it fits in the budget and the port
 // capacity of that frame beside the work the last tick handed over for it; it is counted in the
 // current agenda as well, so that the statuses and the work filed per frame stay those below.
+// An actor that may run where it is filed (a switch) and finds the director running nothing, with
+// only such actors waiting, is run by the filing task itself after those, before AddToSchedule
+// returns.
 // Otherwise urgent actors take effect two frames after their creation; deferred actors in their
 // deferred frame, up to 256 frames of the timeline; actors that do not fit are moved to later
 // frames as often as the reschedule policy allows, otherwise rejected. Every outcome is
@@ -136,8 +139,9 @@ class Schedule {
   bool HandOver(Agenda* agenda, std::uint32_t& handedCost);
   // True when the placed urgent `actor` was handed to the urgent director at once. An actor
   // created after a frame start whose tick is still to be served (`beforeTick`) lands with the
-  // work of the frame start after it.
-  bool HandOverAtOnce(Actor* actor, bool beforeTick);
+  // work of the frame start after it. `runHere`: the director's stage was claimed for the
+  // calling task, which runs the actor once the lock is given back.
+  bool HandOverAtOnce(Actor* actor, bool beforeTick, bool& runHere);
   // Whether `actor` may go to the urgent director at once, landing with `lands`: nothing filed
   // ahead of it, a director with room, and room in the budget and port counts of that landing.
   bool MayHandOverAtOnce(const Actor* actor, const Agenda& lands);

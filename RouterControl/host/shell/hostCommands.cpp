@@ -10,6 +10,7 @@
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell/shell.h"
 
@@ -33,6 +34,19 @@ int showTasks(ShellCall& call) {
   std::lock_guard lock(kernel.mutex);
   for (const detail::Tcb* task : kernel.living()) {
     std::fprintf(call.out(), "%-10s %8x %3d %-8s\n", task->name.c_str(), task->id, task->priority, stateOf(*task));
+  }
+  return 0;
+}
+
+// Suspends (`resume` false) or resumes the task a shell argument names (its name in quotes), as
+// the target shell's ts and tr do. 0, or -1 with a usage line when no such task lives or it is
+// the shell's own task (which would then answer nothing more).
+int suspendOrResume(ShellCall& call, bool resume) {
+  const char* name = call.count() == 1 ? call.text(0) : nullptr;
+  const TASK_ID task = name != nullptr ? taskNameToId(name) : ERROR;
+  if (task == ERROR || task == taskIdSelf() || (resume ? taskResume(task) : taskSuspend(task)) != OK) {
+    std::fprintf(call.out(), "usage: %s \"NAME\" (a living task other than the shell's)\n", resume ? "tr" : "ts");
+    return -1;
   }
   return 0;
 }
@@ -76,6 +90,10 @@ int advanceTicks(ShellCall& call) {
 void addHostCommands() {
   Shell& shell = Shell::instance();
   shell.addCommand("i", "list the tasks", showTasks);
+  shell.addCommand("ts", "suspend a task: ts \"NAME\"",
+                   [](ShellCall& call) { return suspendOrResume(call, false); });
+  shell.addCommand("tr", "resume a suspended task: tr \"NAME\"",
+                   [](ShellCall& call) { return suspendOrResume(call, true); });
   shell.addCommand("reboot", "reboot the board",
                    [](ShellCall& call) -> int { reboot(static_cast<int>(call.number(0))); });
   shell.addFunction(

@@ -28,6 +28,9 @@ class LogicalSwitchActor : public Actor {
   const PortCapacity* PortImpact() const override { return &port; }
   void QualifyAction() override;
   void ReturnToStore() override;
+  // Loaded by the task that files it when the storyboard hands it over at once to an idle
+  // director: its takes are on the disk and on the partner before that task answers them.
+  bool RunsWhereFiled() const override { return true; }
 
   RCDataList* GetListPtr() const { return list; }
 

@@ -24,6 +24,25 @@ TEST_F(CastTest, SameActorTwiceQueuesOnceAndBooksBothCosts) {
   EXPECT_EQ(cast.ActorsRun(Actor::URGENT), 1u);
 }
 
+// The stage is claimed for a filing task only with nothing waiting or running; the actor run
+// on it counts and goes as one the director runs.
+TEST_F(CastTest, TheStageIsClaimedOnlyWhenNothingWaitsOrRuns) {
+  TakeActor::Log log;
+  Cast cast;
+  ASSERT_TRUE(cast.ClaimStage());
+  EXPECT_FALSE(cast.ClaimStage()) << "an actor runs on it";
+  cast.RunClaimed(new TakeActor(log, Actor::URGENT));
+  EXPECT_EQ(log.ran.size(), 1u);
+  EXPECT_EQ(log.deleted, 1);
+  EXPECT_EQ(cast.ActorsRun(Actor::URGENT), 1u);
+  cast.AddToCast(new TakeActor(log, Actor::URGENT));
+  EXPECT_FALSE(cast.ClaimStage()) << "an actor waits";
+  cast.SingleEventWork();
+  EXPECT_TRUE(cast.ClaimStage());
+  cast.RunClaimed(new TakeActor(log, Actor::URGENT));
+  EXPECT_EQ(log.ran.size(), 3u);
+}
+
 TEST_F(CastTest, ZeroCostActorIsQueuedAgain) {
   TakeActor::Log log;
   Cast cast;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,6 +120,84 @@ TEST_F(ScheduleTest, LateAndEarlyActorsAreFiledByTheirCreationTime) {
   auto* due = Deferred(0);
   EXPECT_EQ(Add(due), S::ACTOR_EXPEDITED | S::DEFERRED_HISTORY);
   EXPECT_EQ(due->RequiredQoS(), Actor::URGENT);
+}
+
+// A take that may run where it is filed, its action naming it in `order` and then doing `then`.
+class FiledSwitch : public TakeActor {
+ public:
+  FiledSwitch(Log& log, std::vector<std::string>& order, std::string name, bool whereFiled, std::uint32_t cost = 10,
+              std::function<void()> then = {})
+      : TakeActor(log, Actor::URGENT, 1, cost),
+        order_(order),
+        name_(std::move(name)),
+        whereFiled_(whereFiled),
+        then_(std::move(then)) {}
+  void Action() override {
+    TakeActor::Action();
+    order_.push_back(name_);
+    if (then_)
+      then_();
+  }
+  bool RunsWhereFiled() const override { return whereFiled_; }
+
+ private:
+  std::vector<std::string>& order_;
+  std::string name_;
+  bool whereFiled_;
+  std::function<void()> then_;
+};
+
+// A switch handed over at once to an urgent director that runs nothing is run by the task that
+// files it, before AddToSchedule returns, after the switches waiting there, and counted in the
+// frame's budget and in the director's runs as the director's own. Behind an actor waiting there
+// that runs in the director only, or filed from within an action, it waits for the director, in
+// its order.
+TEST_F(ScheduleTest, ASwitchHandedOverAtOnceRunsWhereItIsFiledWhenTheDirectorRunsNothing) {
+  struct Case {
+    const char* what;
+    int waiting;  // 0: none; 1: a switch waits in the director; 2: an actor that runs only there
+    bool nested;  // filed from within the action of an actor the director runs
+    std::vector<std::string> ranWhenFiled;  // the actions run when AddToSchedule returned
+    std::vector<std::string> ran;           // in their order, once the director has run
+  };
+  const Case cases[] = {
+      {"the director idle", 0, false, {"switch"}, {"switch"}},
+      {"a switch waiting in the director", 1, false, {"waiting", "switch"}, {"waiting", "switch"}},
+      {"an actor waiting that runs only in the director", 2, false, {}, {"waiting", "switch"}},
+      {"filed from within an action", 0, true, {"outer"}, {"outer", "switch"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::vector<std::string> order, ranWhenFiled;
+    // With the actor before it, all but 10 µs of the frame's budget.
+    const auto file = [&] {
+      EXPECT_EQ(Add(new FiledSwitch(log, order, "switch", true, schedule->UrgentBudget() - 20)), 0u) << c.what;
+      ranWhenFiled = order;
+    };
+    if (c.waiting == 1)
+      urgent->AddToCast(new FiledSwitch(log, order, "waiting", true));  // as a frame tick hands it over
+    if (c.waiting == 2) {
+      EXPECT_EQ(Add(new FiledSwitch(log, order, "waiting", false)), 0u) << c.what;
+    }
+    EXPECT_EQ(order.size(), 0u) << c.what;
+    if (c.nested) {
+      EXPECT_EQ(Add(new FiledSwitch(log, order, "outer", false, 10, file)), 0u) << c.what;
+      urgent->SingleEventWork();
+    } else {
+      file();
+    }
+    EXPECT_EQ(ranWhenFiled, c.ranWhenFiled) << c.what;
+    EXPECT_EQ(Add(Make(Actor::URGENT, 1, 30)), S::URGENT_OVERBUDGET | S::ACTOR_HELD_OVER)
+        << c.what << ": the frame's budget holds the switch";
+    EXPECT_EQ(schedule->WaitingActors(), 1) << c.what;
+    RunAll(*urgent);  // the actor filed last waits in the current agenda for the tick
+    EXPECT_EQ(order, c.ran) << c.what;
+    EXPECT_EQ(urgent->ActorsRun(Actor::URGENT), c.ran.size()) << c.what;
+    EXPECT_EQ(log.deleted, static_cast<int>(c.ran.size())) << c.what;
+    TearDown();
+    log = {};
+  }
+  SetUp();
 }
 
 TEST_F(ScheduleTest, CrosspointTakesNeverExceedTheFrameLimits) {

@@ -67,6 +67,14 @@ class RealTimeBoard {
     return program_->WaitExit();
   }
   std::string Err() const { return program_ ? program_->err() : std::string(); }
+  // What the board's console says of its TNP or TWG server, its storyboard and its refusals,
+  // and its log so far: shown with a command a panel found unanswered or answered wrongly.
+  std::string Console(std::vector<std::string> lines) const {
+    lines.insert(lines.end(), {"npRejectShow", "storyboardShow 1", "exlogShow"});
+    std::string shown;
+    for (const std::string& line : lines) shown += "\n-> " + line + "\n" + Shell(line);
+    return shown + "\n-> board.log\n" + Log();
+  }
   // The board's own log so far.
   std::string Log() const {
     std::ifstream in(dir_ / "board.log");
@@ -101,7 +109,9 @@ class Panel {
             fd_ = test::TnpConnect(port_, from_);
           if (fd_ < 0)
             return false;
-          if (Ask("BK\tR", 1000).find("KB\t") != std::string::npos)
+          const std::string answer = Ask("BK\tR", 1000);
+          opening_ += "connection " + std::to_string(++connections_) + ": hallo -> \"" + answer + "\"\n";
+          if (answer.find("KB\t") != std::string::npos)
             return true;
           ::close(fd_);
           fd_ = -1;
@@ -111,6 +121,8 @@ class Panel {
   }
   // The command's answer: the frame that came back (empty when none came within `wait`
   // milliseconds, or the board closed; the bound only ends a wait for an answer that was lost).
+  // How the panel came to its connection: each one it made and what its hallo brought.
+  const std::string& Opening() const { return opening_; }
   std::string Ask(const std::string& body, int wait = 60000) { return Exchange(TnpFrame(body), "\x04", wait); }
   // What came back for the command and a hallo sent right behind it, up to the hallo's answer,
   // which the board sends after the command's, if the command has one: a command left unanswered
@@ -140,6 +152,8 @@ class Panel {
   std::uint32_t from_;
   std::uint16_t port_;
   int fd_ = -1;
+  int connections_ = 0;
+  std::string opening_;
 };
 
 // What a TNP or TWG client did: the answers that were not the command's acknowledgement, and the
@@ -272,8 +286,10 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
   done = true;
   for (std::size_t i = 3; i < clients.size(); ++i) clients[i].join();
 
-  EXPECT_TRUE(tnpAnswers.wrong.empty()) << tnpAnswers.wrong.front() << one.Shell("npLanShow");
-  EXPECT_TRUE(twgAnswers.wrong.empty()) << twgAnswers.wrong.front() << two.Shell("twgShow 1");
+  EXPECT_TRUE(tnpAnswers.wrong.empty()) << tnpAnswers.wrong.front() << "\n" << tnp.Opening()
+                                         << one.Console({"npLanShow 0", "npLanShow 1"});
+  EXPECT_TRUE(twgAnswers.wrong.empty()) << twgAnswers.wrong.front() << "\n" << twg.Opening()
+                                         << two.Console({"twgShow 1"});
   EXPECT_TRUE(twgAnswers.unanswered.empty()) << twgAnswers.unanswered.front();
   // A TNP protect left unanswered is one the board refused to schedule, and says so in its log
   // (written by its logger task, waited for; the bound only ends a hang).

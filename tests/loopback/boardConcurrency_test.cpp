@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cerrno>
@@ -156,18 +157,19 @@ class Panel {
   std::string opening_;
 };
 
-// What a TNP or TWG client did: the answers that were not the command's acknowledgement, and the
-// protects left unanswered.
+// What a TNP or TWG client did: the answers that were neither the command's acknowledgement nor
+// its refusal, and the protects refused.
 struct Answers {
-  std::vector<std::string> wrong, unanswered;
+  std::vector<std::string> wrong, refused;
 };
 
 // What a TNP or TWG client does in each round: a take of its source to a changing destination
 // and, every third round, a protect of its own destination OUTn on the panel's first level and
 // the protect's removal. A take is acknowledged. A protect by name of a destination the panel
 // knows is acknowledged too when the board schedules its protects: a TNP board that cannot
-// (its storyboard refuses them, over its budget) answers the command with nothing, as it answers
+// (its storyboard refuses them, over its budget) answers the command with ER 03, as it answers
 // any command whose actors it could not schedule; a TWG board acknowledges it in any case.
+// Nothing is left unanswered.
 Answers Takes(Panel& panel, int output) {
   Answers answers;
   for (int round = 0; round < kRounds; ++round) {
@@ -191,8 +193,11 @@ Answers Takes(Panel& panel, int output) {
       }
       if (got.find(std::string("ER\t00\t") + word + "\t") != std::string::npos)
         continue;
-      // Nothing before the hallo's answer: left unanswered; anything else is a wrong answer.
-      (got.find("\x04") == got.rfind("\x04") ? answers.unanswered : answers.wrong).push_back(said);
+      // The refusal, and then the hallo's answer; anything else (nothing before the hallo's
+      // answer, say) is a wrong answer.
+      const bool refused = got.find(std::string("ER\t03\t") + word + "\t") != std::string::npos &&
+                           std::count(got.begin(), got.end(), '\x04') == 2;
+      (refused ? answers.refused : answers.wrong).push_back(said);
     }
   }
   return answers;
@@ -290,13 +295,13 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
                                          << one.Console({"npLanShow 0", "npLanShow 1"});
   EXPECT_TRUE(twgAnswers.wrong.empty()) << twgAnswers.wrong.front() << "\n" << twg.Opening()
                                          << two.Console({"twgShow 1"});
-  EXPECT_TRUE(twgAnswers.unanswered.empty()) << twgAnswers.unanswered.front();
-  // A TNP protect left unanswered is one the board refused to schedule, and says so in its log
-  // (written by its logger task, waited for; the bound only ends a hang).
-  if (!tnpAnswers.unanswered.empty()) {
+  EXPECT_TRUE(twgAnswers.refused.empty()) << twgAnswers.refused.front();
+  // A TNP protect refused is one the board could not schedule, and says so in its log (written by
+  // its logger task, waited for; the bound only ends a hang).
+  if (!tnpAnswers.refused.empty()) {
     EXPECT_TRUE(test::WaitFor([&] { return one.Log().find("scheduling actors for the router control device") !=
                                            std::string::npos; }))
-        << tnpAnswers.unanswered.front() << "\n" << one.Log();
+        << tnpAnswers.refused.front() << "\n" << one.Log();
   }
   EXPECT_GT(shown.load(), 0);
   ASSERT_TRUE(one.Up()) << one.Ended();

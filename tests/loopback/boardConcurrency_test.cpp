@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cerrno>
@@ -67,6 +68,14 @@ class RealTimeBoard {
     return program_->WaitExit();
   }
   std::string Err() const { return program_ ? program_->err() : std::string(); }
+  // What the board's console says of its TNP or TWG server, its storyboard and its refusals,
+  // and its log so far: shown with a command a panel found unanswered or answered wrongly.
+  std::string Console(std::vector<std::string> lines) const {
+    lines.insert(lines.end(), {"npRejectShow", "storyboardShow 1", "exlogShow"});
+    std::string shown;
+    for (const std::string& line : lines) shown += "\n-> " + line + "\n" + Shell(line);
+    return shown + "\n-> board.log\n" + Log();
+  }
   // The board's own log so far.
   std::string Log() const {
     std::ifstream in(dir_ / "board.log");
@@ -101,7 +110,9 @@ class Panel {
             fd_ = test::TnpConnect(port_, from_);
           if (fd_ < 0)
             return false;
-          if (Ask("BK\tR", 1000).find("KB\t") != std::string::npos)
+          const std::string answer = Ask("BK\tR", 1000);
+          opening_ += "connection " + std::to_string(++connections_) + ": hallo -> \"" + answer + "\"\n";
+          if (answer.find("KB\t") != std::string::npos)
             return true;
           ::close(fd_);
           fd_ = -1;
@@ -111,6 +122,8 @@ class Panel {
   }
   // The command's answer: the frame that came back (empty when none came within `wait`
   // milliseconds, or the board closed; the bound only ends a wait for an answer that was lost).
+  // How the panel came to its connection: each one it made and what its hallo brought.
+  const std::string& Opening() const { return opening_; }
   std::string Ask(const std::string& body, int wait = 60000) { return Exchange(TnpFrame(body), "\x04", wait); }
   // What came back for the command and a hallo sent right behind it, up to the hallo's answer,
   // which the board sends after the command's, if the command has one: a command left unanswered
@@ -140,20 +153,23 @@ class Panel {
   std::uint32_t from_;
   std::uint16_t port_;
   int fd_ = -1;
+  int connections_ = 0;
+  std::string opening_;
 };
 
-// What a TNP or TWG client did: the answers that were not the command's acknowledgement, and the
-// protects left unanswered.
+// What a TNP or TWG client did: the answers that were neither the command's acknowledgement nor
+// its refusal, and the protects refused.
 struct Answers {
-  std::vector<std::string> wrong, unanswered;
+  std::vector<std::string> wrong, refused;
 };
 
 // What a TNP or TWG client does in each round: a take of its source to a changing destination
 // and, every third round, a protect of its own destination OUTn on the panel's first level and
 // the protect's removal. A take is acknowledged. A protect by name of a destination the panel
 // knows is acknowledged too when the board schedules its protects: a TNP board that cannot
-// (its storyboard refuses them, over its budget) answers the command with nothing, as it answers
+// (its storyboard refuses them, over its budget) answers the command with ER 03, as it answers
 // any command whose actors it could not schedule; a TWG board acknowledges it in any case.
+// Nothing is left unanswered.
 Answers Takes(Panel& panel, int output) {
   Answers answers;
   for (int round = 0; round < kRounds; ++round) {
@@ -177,8 +193,11 @@ Answers Takes(Panel& panel, int output) {
       }
       if (got.find(std::string("ER\t00\t") + word + "\t") != std::string::npos)
         continue;
-      // Nothing before the hallo's answer: left unanswered; anything else is a wrong answer.
-      (got.find("\x04") == got.rfind("\x04") ? answers.unanswered : answers.wrong).push_back(said);
+      // The refusal, and then the hallo's answer; anything else (nothing before the hallo's
+      // answer, say) is a wrong answer.
+      const bool refused = got.find(std::string("ER\t03\t") + word + "\t") != std::string::npos &&
+                           std::count(got.begin(), got.end(), '\x04') == 2;
+      (refused ? answers.refused : answers.wrong).push_back(said);
     }
   }
   return answers;
@@ -272,15 +291,17 @@ TEST(BoardConcurrency, PanelsTakeAtOnceOverTnpTwgTheLegacyLinkAndTheShell) {
   done = true;
   for (std::size_t i = 3; i < clients.size(); ++i) clients[i].join();
 
-  EXPECT_TRUE(tnpAnswers.wrong.empty()) << tnpAnswers.wrong.front() << one.Shell("npLanShow");
-  EXPECT_TRUE(twgAnswers.wrong.empty()) << twgAnswers.wrong.front() << two.Shell("twgShow 1");
-  EXPECT_TRUE(twgAnswers.unanswered.empty()) << twgAnswers.unanswered.front();
-  // A TNP protect left unanswered is one the board refused to schedule, and says so in its log
-  // (written by its logger task, waited for; the bound only ends a hang).
-  if (!tnpAnswers.unanswered.empty()) {
+  EXPECT_TRUE(tnpAnswers.wrong.empty()) << tnpAnswers.wrong.front() << "\n" << tnp.Opening()
+                                         << one.Console({"npLanShow 0", "npLanShow 1"});
+  EXPECT_TRUE(twgAnswers.wrong.empty()) << twgAnswers.wrong.front() << "\n" << twg.Opening()
+                                         << two.Console({"twgShow 1"});
+  EXPECT_TRUE(twgAnswers.refused.empty()) << twgAnswers.refused.front();
+  // A TNP protect refused is one the board could not schedule, and says so in its log (written by
+  // its logger task, waited for; the bound only ends a hang).
+  if (!tnpAnswers.refused.empty()) {
     EXPECT_TRUE(test::WaitFor([&] { return one.Log().find("scheduling actors for the router control device") !=
                                            std::string::npos; }))
-        << tnpAnswers.unanswered.front() << "\n" << one.Log();
+        << tnpAnswers.refused.front() << "\n" << one.Log();
   }
   EXPECT_GT(shown.load(), 0);
   ASSERT_TRUE(one.Up()) << one.Ended();

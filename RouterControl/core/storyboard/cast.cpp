@@ -91,6 +91,14 @@ bool Cast::InAction() {
   return actionsUnderWay > 0;
 }
 
+Cast::HandOverOnly::HandOverOnly() {
+  ++actionsUnderWay;
+}
+
+Cast::HandOverOnly::~HandOverOnly() {
+  --actionsUnderWay;
+}
+
 void Cast::Perform(Actor* actor) {
   ++actionsUnderWay;
   actor->Action();

@@ -48,8 +48,17 @@ class Cast {
   // stage back. Actors handed over since wait for the director.
   void RunClaimed(Actor* actor) RELEASE(stage);
   // True while the calling task carries out an actor's action (a director's, or one it runs
-  // where it filed it).
+  // where it filed it), or holds a HandOverOnly.
   static bool InAction();
+  // While one lives, the calling task runs no actor it files itself: it holds a lock that an
+  // actor's work, or another task filing meanwhile, may wait for.
+  class HandOverOnly {
+   public:
+    HandOverOnly();
+    ~HandOverOnly();
+    HandOverOnly(const HandOverOnly&) = delete;
+    HandOverOnly& operator=(const HandOverOnly&) = delete;
+  };
 
   bool IsFull() const;
   int Pending() const;

@@ -1,6 +1,9 @@
 #include "RouterControl/core/storyboard/storyboard.h"
 
+#include <algorithm>
+
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rtosAssert.h"
 
@@ -36,6 +39,54 @@ int Storyboard::StaticAddSlackTimeObserver(Observer* observer, unsigned frames) 
   return Instance()->AddSlackTimeObserver(observer, frames);
 }
 
+std::uint32_t Storyboard::AddToSchedule(Actor* actor) {
+  if (!budgeted.load(std::memory_order_acquire)) {
+    rtos::LockGuard lock(keptMutex);
+    const Rendezvous* rendezvous = Rendezvous::Current();
+    if (!budgeted.load(std::memory_order_relaxed) && actor != nullptr && rendezvous != nullptr &&
+        rendezvous->HasOccurred(SYSTEM_ENGAGED)) {
+      actor->Status() = 0;
+      kept.push_back(actor);
+      return 0;
+    }
+  }
+  return Schedule::AddToSchedule(actor);
+}
+
+int Storyboard::RemoveFromSchedule(Actor* actor) {
+  if (!budgeted.load(std::memory_order_acquire)) {
+    rtos::LockGuard lock(keptMutex);
+    const auto at = std::find(kept.begin(), kept.end(), actor);
+    if (at != kept.end()) {
+      if (actor->RequiredQoS() != Actor::DEFERRED)
+        return 1;
+      kept.erase(at);
+      actor->Status() |= ACTOR_REMOVED;
+      return 0;
+    }
+  }
+  return Schedule::RemoveFromSchedule(actor);
+}
+
+void Storyboard::FileKept() {
+  rtos::LockGuard lock(keptMutex);
+  // A kept take goes to its director: loaded here, its load would wait for the locks of a task
+  // that files meanwhile and waits for this one.
+  const Cast::HandOverOnly handOver;
+  for (Actor* actor : kept) {
+    if ((Schedule::AddToSchedule(actor) & ACTOR_REJECTED) != 0) {
+      // Refused even now: it goes as a refused actor of any caller goes, its lists home refused.
+      if (actor->IsReusable()) {
+        actor->ReturnToStore();
+      } else {
+        delete actor;
+      }
+    }
+  }
+  kept.clear();
+  budgeted.store(true, std::memory_order_release);
+}
+
 int Storyboard::DependInit() {
   const unsigned rate = bsp::syncFrameRateGet();
   if (taskParams[T_URGENT].period == 0)
@@ -49,6 +100,8 @@ int Storyboard::DependInit() {
   // Urgent actors handed over at once run as they come, to be on the bus by the next frame start.
   urgentTask->SetPrompt(true);
   routineTask->SetCapacityLimits(RoutineBudget(), RoutineLendable());
+  // With its directors and budgets the schedule takes actors: those kept meanwhile first.
+  FileKept();
   return 0;
 }
 

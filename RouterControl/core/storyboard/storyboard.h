@@ -2,12 +2,21 @@
 // The storyboard (task tDeferred): the frame scheduler. Once the system is engaged it creates
 // the directors tUrgent and tRoutine with their budgets, then hands each frame's actors to
 // them once per video frame. The one storyboard is built at start-up and never destroyed.
+//
+// The tasks the engagement releases with it may run before it has made its directors and
+// budgets (on a loaded host a thread starts late, whatever its priority): the actors they file
+// meanwhile are kept, in their order, and filed as soon as it has made them, where the schedule
+// without a budget would refuse every one of them.
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "RouterControl/core/storyboard/director.h"
 #include "RouterControl/core/tasks/periodicTask.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -29,6 +38,13 @@ class Storyboard : public PeriodicTask, public Schedule {
   // Forgets the storyboard without destroying it (a board restarted within one process).
   static void Forget() { thisInstance = nullptr; }
 
+  // Files the actor as the schedule does; between the engagement and the making of the
+  // directors and budgets the actor is kept and 0 is returned (the storyboard owns it from now
+  // on, as a filed one).
+  std::uint32_t AddToSchedule(Actor* actor);
+  // As the schedule's; a deferred actor still kept is taken back (0).
+  int RemoveFromSchedule(Actor* actor);
+
   using Schedule::Show;
   void ResetMetrics() override { Schedule::ResetMetrics(); }
   int DependInit() override;
@@ -39,7 +55,14 @@ class Storyboard : public PeriodicTask, public Schedule {
   Director* RoutineDirector() const { return routineTask; }
 
  private:
+  // Files the actors kept since the engagement, in their order; from then on nothing is kept.
+  void FileKept();
+  // Set once the schedule has its directors and budgets and the kept actors are filed.
+  std::atomic<bool> budgeted{false};
+
   static Storyboard* thisInstance;
+  rtos::Mutex keptMutex;
+  std::vector<Actor*> kept GUARDED_BY(keptMutex);
   Director* urgentTask = nullptr;
   Director* routineTask = nullptr;
 };

@@ -26,9 +26,15 @@ namespace {
 
 std::atomic<Schedule*> scheduleSeam{nullptr};
 
-Schedule* TheSchedule() {
+// Through the storyboard's own entries, which keep what comes before its frames start (or the
+// test's schedule).
+std::uint32_t FileCycle(Actor* actor) {
   Schedule* schedule = scheduleSeam.load();
-  return schedule != nullptr ? schedule : Storyboard::Instance();
+  return schedule != nullptr ? schedule->AddToSchedule(actor) : Storyboard::Instance()->AddToSchedule(actor);
+}
+int RemoveCycle(Actor* actor) {
+  Schedule* schedule = scheduleSeam.load();
+  return schedule != nullptr ? schedule->RemoveFromSchedule(actor) : Storyboard::Instance()->RemoveFromSchedule(actor);
 }
 
 }  // namespace
@@ -121,7 +127,7 @@ void CycleHandler::ScheduleSlot(int slot) {
   const std::uint32_t serial = ++nextSerial;
   auto* actor = new CycleActor(NewTime(cycle.cycleTime), shared, cycle.interfaceCode, serial);
   cycle.state = SCHEDULED;
-  const std::uint32_t status = TheSchedule()->AddToSchedule(actor);
+  const std::uint32_t status = FileCycle(actor);
   if ((status & Schedule::ACTOR_REJECTED) != 0) {
     // A refused cycle would hold its slot for ever without running: it ends, and says so.
     ++rejected;
@@ -171,7 +177,7 @@ void CycleHandler::TakeBack(int slot) {
   if (actors[slot] != nullptr) {
     // A removed actor is ours again; one the storyboard keeps (due within a few frames, or
     // already with a director) runs, finds its serial gone and does nothing.
-    if (TheSchedule()->RemoveFromSchedule(actors[slot]) == 0)
+    if (RemoveCycle(actors[slot]) == 0)
       delete actors[slot];
     actors[slot] = nullptr;
   }

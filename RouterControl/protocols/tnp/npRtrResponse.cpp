@@ -19,6 +19,9 @@ constexpr std::uint8_t kReplyAcknowledge = 8;
 constexpr const char* kRevision = "1.0";
 constexpr const char* kAppTitle = "Raveiln";
 constexpr const char* kProtocolTitle = "Native";
+// "Internal system error": the code a command is answered with when the board took it but
+// could not schedule what it asked for.
+constexpr int kNotScheduled = 0x03;
 
 }  // namespace
 
@@ -56,6 +59,11 @@ int NpRtrResponse::AddResponse(ProtocolTranslator::PROTOCOL_COMMAND command,
       break;
     case ProtocolTranslator::NOT_IMPLEMENTED:
       replies.Error(5, word);
+      break;
+    case ProtocolTranslator::NEGATIVE_ACKNOWLEDGE:
+      // The storyboard refused the command's actors: nothing was switched or protected, and
+      // the panel hears so instead of waiting for an acknowledgement that never comes.
+      replies.Error(kNotScheduled, word);
       break;
     case ProtocolTranslator::ERROR_DEFINITIONS:
       replies.ErrorDefinitions(translator.GetErrorCode());

@@ -8,6 +8,7 @@
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/testing/boardVideoTime.h"
+#include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/core/testing/frameFixture.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/system/startBoard.h"
@@ -72,6 +73,50 @@ TEST_F(StoryboardTasks, DirectorsRunTheActorsInTheirFrames) {
   free(text);
   EXPECT_NE(report.find("Urgent           1         0         0         1  0x00000000\n"), std::string::npos) << report;
   EXPECT_NE(report.find("Routine          1         0         0         1  0x00000000\n"), std::string::npos) << report;
+}
+
+// The storyboard alone on a simulated board in virtual time, and a task that engages the system
+// and files a take at once, before the storyboard (released by the same engagement) has run: as
+// on a loaded host, where any of the tasks the engagement releases may run first whatever its
+// priority. The take, filed before the storyboard has made its directors and budgets, is kept
+// until its frames start, then filed and run, not refused by a schedule without a budget.
+class StoryboardEngagement : public bsp::test::BoardFixture {
+ protected:
+  void SetUp() override {
+    BoardFixture::SetUp();
+    test::installBoardVideoTime();
+    Rendezvous::Instance();
+    Storyboard::Instance();
+    rtos::VirtualClock::settle();  // tDeferred waits for the engagement
+    rtos::taskSpawn("tEngage", 0, 0, 0, [this] {
+      Rendezvous::Instance()->ConditionSignal(SYSTEM_ENGAGED);
+      // Still this task's turn: the storyboard has not run since it was released.
+      aheadOfTheStoryboard = Storyboard::Instance()->UrgentDirector() == nullptr;
+      answer = Storyboard::Instance()->AddToSchedule(new test::TakeActor(log, Actor::URGENT));
+    });
+    rtos::VirtualClock::settle();
+  }
+  void TearDown() override {
+    BoardFixture::TearDown();
+    Storyboard::Forget();
+    Rendezvous::Forget();
+    installCoreServices({});
+  }
+
+  test::TakeActor::Log log;
+  bool aheadOfTheStoryboard = false;
+  std::uint32_t answer = Schedule::ACTOR_REJECTED;
+};
+
+TEST_F(StoryboardEngagement, AnActorFiledBeforeTheStoryboardHasItsBudgetsIsKeptAndRunOnceItHas) {
+  ASSERT_TRUE(aheadOfTheStoryboard) << "the take came before the directors were made";
+  EXPECT_EQ(answer & Schedule::ACTOR_REJECTED, 0u) << std::hex << answer;
+  Fields(8);
+  EXPECT_EQ(log.ran.size(), 1u);
+  EXPECT_EQ(log.deleted, 1);
+  const Schedule::Metrics urgent = Storyboard::Current()->MetricsOf(Actor::URGENT);
+  EXPECT_EQ(urgent.scheduled, 1u);
+  EXPECT_EQ(urgent.rejected, 0u);
 }
 
 // The application started on a board whose clock begins at a chosen point (the wall clock's

@@ -1,0 +1,92 @@
+// The TNP translator of the panel TNPDESK over its own router device on the two-router set, in
+// virtual time: what the panel hears of a take or a protect when the storyboard files its actor
+// and when it refuses it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/protocols/device/test/deviceFixture.h"
+#include "RouterControl/protocols/tnp/npRtrTranslator.h"
+
+namespace rc {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr std::uint16_t kTnpDesk = 11;  // TNPDESK's panel number in the set
+
+std::string TnpMessage(const std::string& command) {
+  std::string f = "\x01N0" + command + "xx\x04";
+  NpProtocol::BuildCkSum(f.data(), static_cast<int>(f.size()) - 3);
+  return f;
+}
+
+// The panel's connection: keeps every reply's TNP bytes.
+struct PanelConnection : BoundaryInt {
+  std::vector<std::string> replies;
+  int SendMessage(BoundaryMessage* m) override {
+    replies.emplace_back(reinterpret_cast<const char*>(m->body), m->length);
+    return 0;
+  }
+};
+
+class NpRouterDeviceTest : public test::DeviceTest {
+ protected:
+  void MakeDevice() override {
+    NpRtrTranslator::SetDeviceMaker([](NpRtrTranslator& translator, Response& response, std::uint16_t index,
+                                       std::uint16_t panel) -> std::unique_ptr<ProtocolDevice> {
+      return std::make_unique<RouterDevice>(&translator, &response, index, panel);
+    });
+    tnp = std::make_unique<NpRtrTranslator>(&channel, 0, kTnpDesk);
+  }
+  void TearDown() override {
+    tnp.reset();
+    NpRtrTranslator::SetDeviceMaker({});
+    DeviceTest::TearDown();
+  }
+  // The replies to one received block, as the TCP server hands it on (an answer wanted).
+  std::vector<std::string> Send(const std::string& block) {
+    channel.replies.clear();
+    std::vector<std::uint8_t> bytes(BoundaryInt::kHeaderBytes + block.size());
+    auto* m = reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data());
+    m->type = 2;
+    m->index = 0;
+    m->acknowledge = 1;
+    m->length = static_cast<std::uint16_t>(block.size());
+    std::copy(block.begin(), block.end(), bytes.begin() + BoundaryInt::kHeaderBytes);
+    tnp->ParseMessage(m);
+    return channel.replies;
+  }
+
+  PanelConnection channel;
+  std::unique_ptr<NpRtrTranslator> tnp;
+};
+
+TEST_F(NpRouterDeviceTest, ATakeOrProtectIsAcknowledgedWhenFiledAndAnsweredWithAnErrorWhenTheStoryboardRefusesIt) {
+  struct Case {
+    const char* command;
+    std::uint32_t storyboard;  // what the storyboard answers the command's actor
+    std::string reply;
+  };
+  for (const Case& c : {
+           Case{"TI\t0003\t0007\t0000", 0, TnpMessage("ER\t00\tTI\t")},
+           Case{"TI\t0003\t0007\t0000", Schedule::ACTOR_REJECTED, TnpMessage("ER\t03\tTI\t")},
+           Case{"TI\t0003\t0007\t", Schedule::ACTOR_REJECTED | Schedule::ACTOR_DEFERRED, TnpMessage("ER\t03\tTI\t")},
+           Case{"PR\tOUT3\t00000001\t", 0, TnpMessage("ER\t00\tPR\t")},
+           Case{"PR\tOUT3\t00000001\t", Schedule::ACTOR_REJECTED, TnpMessage("ER\t03\tPR\t")},
+       }) {
+    test::deviceAnswer = c.storyboard;
+    EXPECT_EQ(Send(TnpMessage(c.command)), std::vector<std::string>{c.reply}) << c.command << " " << c.storyboard;
+    RunFiled();
+    Drain();
+  }
+  test::deviceAnswer = 0;
+  // The panel's next command is answered as ever.
+  EXPECT_EQ(Send(TnpMessage("TI\t0003\t0007\t0000")), std::vector<std::string>{TnpMessage("ER\t00\tTI\t")});
+}
+
+}  // namespace
+}  // namespace rc

@@ -4,11 +4,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/com/common/HResult.h"
 #include "platform/com/activation/Runtime.h"
@@ -187,6 +189,52 @@ TEST_F(EpollPortTest, AnEventLeftWhileTheLoopWasHeldWakesTheThreadOutsideOnceLet
     EXPECT_TRUE(seen);
     char drain[8];
     [[maybe_unused]] auto n = ::recv(pair[0], drain, sizeof drain, MSG_DONTWAIT);
+  }
+}
+
+// Two timers, the first set and the descriptor set for it while the loop was let go, then the
+// first called off or kept and a second set, earlier or later: every timer kept fires and one
+// called off never does, whether the descriptor was left set for an earlier time than the next
+// (it goes off for nothing first) or had to be set again for an earlier one.
+TEST_F(EpollPortTest, TimersKeptFireAndOneCalledOffNeverDoes) {
+  struct Case {
+    int firstMs;
+    bool firstKept;
+    int secondMs;
+    std::vector<int> fired;  // which of them fired (their order is the timer's, not the port's)
+  };
+  const Case cases[] = {
+      {1, false, 20, {2}},
+      {20, false, 1, {2}},
+      {1, true, 20, {1, 2}},
+      {20, true, 1, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.firstMs) + (c.firstKept ? " kept, " : " called off, ") + std::to_string(c.secondMs));
+    std::vector<int> fired;
+    std::optional<kj::Promise<void>> first;
+    onLoop([&](kj::WaitScope&) {
+      first = port.timer()
+                  .afterDelay(c.firstMs * kj::MILLISECONDS)
+                  .then([&] { fired.push_back(1); })
+                  .eagerlyEvaluate(nullptr);
+    });  // let go: the descriptor is set for the first
+    onLoop([&](kj::WaitScope& scope) {
+      if (!c.firstKept)
+        first = std::nullopt;
+      auto second = port.timer().afterDelay(c.secondMs * kj::MILLISECONDS).then([&] { fired.push_back(2); });
+      if (c.firstKept) {
+        auto both = kj::heapArrayBuilder<kj::Promise<void>>(2);
+        both.add(kj::mv(*first));
+        both.add(kj::mv(second));
+        kj::joinPromises(both.finish()).wait(scope);
+      } else {
+        second.wait(scope);
+      }
+      first = std::nullopt;
+    });
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(fired, c.fired);
   }
 }
 

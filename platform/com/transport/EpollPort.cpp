@@ -169,11 +169,16 @@ void EpollPort::wake() const {
   [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
 }
 
+// The descriptor is set only for an event earlier than the one it is set for, and never called
+// off: set for an earlier event, or for one called off meanwhile, it goes off then, once, for
+// nothing, and is set for what is next at that point. A timer set and called off again and again
+// (a connection's held frames at each burst) thus costs no call each time, only one wake at the
+// time it was set for.
 void EpollPort::setTimerDescriptor() {
   auto next = timer_.nextEvent();
   KJ_IF_MAYBE (at, next) {
     KJ_IF_MAYBE (set, timerSetFor_) {
-      if (*set == *at)
+      if (*set <= *at)
         return;
     }
     const std::int64_t ns = (*at - kj::origin<kj::TimePoint>()) / kj::NANOSECONDS;
@@ -183,10 +188,6 @@ void EpollPort::setTimerDescriptor() {
     spec.it_value.tv_nsec = ns > 0 ? ns % 1'000'000'000 : 1;
     ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
     timerSetFor_ = *at;
-  } else if (timerSetFor_ != nullptr) {
-    itimerspec none{};
-    ::timerfd_settime(timerFd_, 0, &none, nullptr);
-    timerSetFor_ = nullptr;
   }
 }
 

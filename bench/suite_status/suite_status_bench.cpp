@@ -129,9 +129,13 @@ std::filesystem::path underCallgrind(const std::filesystem::path& program, const
   return script;
 }
 
+// Set once the installation is made (a run of relay cases alone makes none).
+bool installationMade = false;
+
 cvbench::Installation& installation() {
   static cvbench::Installation& it = []() -> cvbench::Installation& {
     auto& made = cvbench::installation();
+    installationMade = true;
     if (made.ok && callgrindFolder()) {
       // The status servers start under callgrind; at the run's end they are given the time to
       // end on their idle delay (and write their counts) before the installation goes.
@@ -468,11 +472,14 @@ struct Subscribers {
     for (auto& c : children) c->closeInput();
     for (auto& c : children) ::waitpid(c->pid(), nullptr, 0);
   }
-  // Starts `count` subscribers of the server program `server` once the server has let the last
-  // case's go; empty when all subscribed, or what went wrong.
-  std::string start(int count, const std::string& server, const std::string& kind = "error") {
-    if (!awaitSubscribersGone(server))
-      return "the subscribers of the case before stay connected";
+  // Starts `count` subscribers of the `kind` status server once the servers have let the last
+  // cases' go; empty when all subscribed, or what went wrong.
+  std::string start(int count, const std::string& kind = "error") {
+    // Either server's subscribers of the cases before: gone first, as before a relay's case.
+    for (const char* each : {"faultstatserver", "matrixstatusserver"}) {
+      if (!awaitSubscribersGone(each))
+        return "the subscribers of the case before stay connected";
+    }
     // All are started before any is waited for, so that their starts overlap; none is timed.
     // Each is waited for on the lines it prints once subscribed ("status = 0", "cookie = N"),
     // or on the failure it prints instead.
@@ -593,6 +600,16 @@ void compare(benchmark::State& state, const std::string& name, const Figures& se
 
 void relayRun(benchmark::State& state, bool batched, Kind kind, std::map<int, Figures>& into) {
   const int count = static_cast<int>(state.range(0));
+  // A server's case before this one ends first: its subscribers gone, so that the relay is not
+  // timed beside their teardown, as no server case is.
+  if (installationMade) {
+    for (const char* server : {"faultstatserver", "matrixstatusserver"}) {
+      if (!awaitSubscribersGone(server)) {
+        state.SkipWithError("the subscribers of the case before stay connected");
+        return;
+      }
+    }
+  }
   FanOut relay(count, batched, kind);
   if (kind == Kind::kError) {
     Sender sender(relay.port);
@@ -631,7 +648,7 @@ void serverRun(benchmark::State& state, bool stalled) {
     return;
   }
   Subscribers subs;
-  if (auto failed = subs.start(count + (stalled ? 1 : 0), "faultstatserver"); !failed.empty()) {
+  if (auto failed = subs.start(count + (stalled ? 1 : 0)); !failed.empty()) {
     state.SkipWithError(failed.c_str());
     return;
   }
@@ -745,7 +762,7 @@ void routerRun(benchmark::State& state, bool stalled) {
     return;
   }
   Subscribers subs;
-  if (auto failed = subs.start(count + (stalled ? 1 : 0), "matrixstatusserver", "router"); !failed.empty()) {
+  if (auto failed = subs.start(count + (stalled ? 1 : 0), "router"); !failed.empty()) {
     state.SkipWithError(failed.c_str());
     return;
   }

@@ -10,6 +10,7 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/protocols/device/test/deviceFixture.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
+#include "RouterControl/protocols/tnp/test/receivedBlock.h"
 
 namespace rc {
 namespace {
@@ -50,14 +51,8 @@ class NpRouterDeviceTest : public test::DeviceTest {
   // The replies to one received block, as the TCP server hands it on (an answer wanted).
   std::vector<std::string> Send(const std::string& block) {
     channel.replies.clear();
-    std::vector<std::uint8_t> bytes(BoundaryInt::kHeaderBytes + block.size());
-    auto* m = reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data());
-    m->type = 2;
-    m->index = 0;
-    m->acknowledge = 1;
-    m->length = static_cast<std::uint16_t>(block.size());
-    std::copy(block.begin(), block.end(), bytes.begin() + BoundaryInt::kHeaderBytes);
-    tnp->ParseMessage(m);
+    std::vector<std::uint8_t> bytes = test::ReceivedBlock(block, 0);
+    tnp->ParseMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data()));
     return channel.replies;
   }
 

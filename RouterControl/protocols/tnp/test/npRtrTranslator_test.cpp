@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/protocols/tnp/test/receivedBlock.h"
 
 namespace rc {
 namespace {
@@ -80,14 +81,8 @@ struct TranslatorTest : ::testing::Test {
 
   std::vector<std::string> Send(const std::string& block) {
     channel.replies.clear();
-    std::vector<std::uint8_t> bytes(BoundaryInt::kHeaderBytes + block.size());
-    auto* m = reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data());
-    m->type = 2;
-    m->index = 2;
-    m->acknowledge = 1;
-    m->length = static_cast<std::uint16_t>(block.size());
-    std::copy(block.begin(), block.end(), bytes.begin() + BoundaryInt::kHeaderBytes);
-    translator->ParseMessage(m);
+    std::vector<std::uint8_t> bytes = test::ReceivedBlock(block, 2);
+    translator->ParseMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data()));
     return channel.replies;
   }
 };

@@ -96,10 +96,10 @@ class Schedule {
   int FrameTick();
 
   // Files `actor`; returns its status word. With ACTOR_REJECTED the caller keeps the actor.
-  std::uint32_t AddToSchedule(Actor* actor);
+  virtual std::uint32_t AddToSchedule(Actor* actor);
   // Takes a deferred actor back: 0 removed (the caller owns it again); 1 not deferred; 2 due
   // within 4 frames; 3 no agenda for its frame; 4 not in that agenda.
-  int RemoveFromSchedule(Actor* actor);
+  virtual int RemoveFromSchedule(Actor* actor);
   // One Update(null) once the schedule is idle with no deferred work within `frames`; -1 when
   // 8 observers wait already, else 0 (an observer registered twice is notified once).
   int AddSlackTimeObserver(Observer* observer, unsigned frames);

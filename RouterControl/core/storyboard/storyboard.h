@@ -41,9 +41,9 @@ class Storyboard : public PeriodicTask, public Schedule {
   // Files the actor as the schedule does; between the engagement and the making of the
   // directors and budgets the actor is kept and 0 is returned (the storyboard owns it from now
   // on, as a filed one).
-  std::uint32_t AddToSchedule(Actor* actor);
+  std::uint32_t AddToSchedule(Actor* actor) override;
   // As the schedule's; a deferred actor still kept is taken back (0).
-  int RemoveFromSchedule(Actor* actor);
+  int RemoveFromSchedule(Actor* actor) override;
 
   using Schedule::Show;
   void ResetMetrics() override { Schedule::ResetMetrics(); }

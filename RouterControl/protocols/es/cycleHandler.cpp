@@ -26,15 +26,9 @@ namespace {
 
 std::atomic<Schedule*> scheduleSeam{nullptr};
 
-// Through the storyboard's own entries, which keep what comes before its frames start (or the
-// test's schedule).
-std::uint32_t FileCycle(Actor* actor) {
+Schedule* TheSchedule() {
   Schedule* schedule = scheduleSeam.load();
-  return schedule != nullptr ? schedule->AddToSchedule(actor) : Storyboard::Instance()->AddToSchedule(actor);
-}
-int RemoveCycle(Actor* actor) {
-  Schedule* schedule = scheduleSeam.load();
-  return schedule != nullptr ? schedule->RemoveFromSchedule(actor) : Storyboard::Instance()->RemoveFromSchedule(actor);
+  return schedule != nullptr ? schedule : Storyboard::Instance();
 }
 
 }  // namespace
@@ -127,7 +121,7 @@ void CycleHandler::ScheduleSlot(int slot) {
   const std::uint32_t serial = ++nextSerial;
   auto* actor = new CycleActor(NewTime(cycle.cycleTime), shared, cycle.interfaceCode, serial);
   cycle.state = SCHEDULED;
-  const std::uint32_t status = FileCycle(actor);
+  const std::uint32_t status = TheSchedule()->AddToSchedule(actor);
   if ((status & Schedule::ACTOR_REJECTED) != 0) {
     // A refused cycle would hold its slot for ever without running: it ends, and says so.
     ++rejected;
@@ -177,7 +171,7 @@ void CycleHandler::TakeBack(int slot) {
   if (actors[slot] != nullptr) {
     // A removed actor is ours again; one the storyboard keeps (due within a few frames, or
     // already with a director) runs, finds its serial gone and does nothing.
-    if (RemoveCycle(actors[slot]) == 0)
+    if (TheSchedule()->RemoveFromSchedule(actors[slot]) == 0)
       delete actors[slot];
     actors[slot] = nullptr;
   }

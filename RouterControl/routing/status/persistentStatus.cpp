@@ -13,8 +13,8 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/buildIdentity.h"
-#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/config/images/engine/crc32.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/disks/disks.h"
@@ -132,6 +132,14 @@ std::string PersistentStatus::VersionText() {
 
 std::uint8_t* PersistentStatus::SlotBytes(int slot) const {
   return reinterpret_cast<std::uint8_t*>(status_->GetTable()[slot]);
+}
+
+bool PersistentStatus::Holds(const Entry& e) const {
+  return e.slot >= 0 && e.slot < kSlots && e.output < kEntries && SlotBytes(e.slot) != nullptr;
+}
+
+std::uint8_t* PersistentStatus::RecordBytes(const Entry& e) const {
+  return SlotBytes(e.slot) + e.output * kEntryBytes;
 }
 
 void PersistentStatus::Fatal(int event, const std::string& path, int error, bool writing) {
@@ -467,7 +475,7 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
   int fd = -1;
   for (int i = 0; i < count && !failed_; ++i) {
     const Entry& e = entries[i];
-    if (e.slot < 0 || e.slot >= kSlots || e.output >= kEntries || SlotBytes(e.slot) == nullptr)
+    if (!Holds(e))
       continue;
     if (e.slot != openSlot) {
       if (fd >= 0)
@@ -479,8 +487,7 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
         break;
       }
     }
-    const std::size_t at = e.output * kEntryBytes;
-    const ssize_t n = ::pwrite(fd, SlotBytes(e.slot) + at, kEntryBytes, static_cast<off_t>(at));
+    const ssize_t n = ::pwrite(fd, RecordBytes(e), kEntryBytes, static_cast<off_t>(e.output * kEntryBytes));
     if (n != static_cast<ssize_t>(kEntryBytes)) {
       Fatal(23, fileList_[e.slot].name, n < 0 ? errno : ENOSPC);
       break;
@@ -587,10 +594,10 @@ bool PersistentStatus::WriteJournal(const Entry* entries, int count, std::uint32
   int kept = 0;
   for (int i = 0; i < count && kept < kJournalEntries; ++i) {
     const Entry& e = entries[i];
-    if (e.slot < 0 || e.slot >= kSlots || e.output >= kEntries || SlotBytes(e.slot) == nullptr)
+    if (!Holds(e))
       continue;  // passed over by the write-through too
     RecordFile::PutWord(bytes + at, static_cast<std::uint32_t>(e.slot) << 16 | e.output);
-    std::memcpy(bytes + at + 4, SlotBytes(e.slot) + e.output * kEntryBytes, kEntryBytes);
+    std::memcpy(bytes + at + 4, RecordBytes(e), kEntryBytes);
     at += kJournalEntryBytes;
     ++kept;
   }
@@ -629,19 +636,20 @@ void PersistentStatus::CompleteJournal() {
   const std::uint32_t count = size >= 4 ? RecordFile::Word(bytes) : 0;
   if (count == 0)
     return;  // the last journaled change was completed
-  const bool whole = count >= 2 && count <= static_cast<std::uint32_t>(kJournalEntries) &&
-                     size >= JournalBytes(static_cast<int>(count)) &&
-                     RecordFile::Word(bytes + JournalBytes(static_cast<int>(count)) - 4) ==
-                         GetBufCrc32(bytes, static_cast<std::uint32_t>(JournalBytes(static_cast<int>(count)) - 4));
+  const std::size_t crcAt = count >= 2 && count <= static_cast<std::uint32_t>(kJournalEntries)
+                                ? JournalBytes(static_cast<int>(count)) - 4
+                                : sizeof bytes;  // a count no journal has
+  const bool whole = size >= crcAt + 4 &&
+                     RecordFile::Word(bytes + crcAt) == GetBufCrc32(bytes, static_cast<std::uint32_t>(crcAt));
   Entry entries[kJournalEntries];
   int kept = 0;
   for (std::uint32_t i = 0; whole && i < count; ++i) {
     const std::uint8_t* at = bytes + kJournalHead + i * kJournalEntryBytes;
     const std::uint32_t where = RecordFile::Word(at);
     const Entry e{static_cast<int>(where >> 16), where & 0xFFFFu};
-    if (e.slot >= kSlots || e.output >= kEntries || SlotBytes(e.slot) == nullptr)
+    if (!Holds(e))
       continue;  // not a record this table can hold
-    std::memcpy(SlotBytes(e.slot) + e.output * kEntryBytes, at + 4, kEntryBytes);
+    std::memcpy(RecordBytes(e), at + 4, kEntryBytes);
     entries[kept++] = e;
   }
   char reason[400];

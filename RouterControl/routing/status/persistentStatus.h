@@ -181,6 +181,10 @@ class PersistentStatus {
   // line (once) and no further saves.
   void Fatal(int event, const std::string& path, int error, bool writing = true);
   std::uint8_t* SlotBytes(int slot) const;
+  // Whether the table has the record `e` names (a level slot it holds, an output of it).
+  bool Holds(const Entry& e) const;
+  // The bytes of the record `e` names; Holds(e) must be true.
+  std::uint8_t* RecordBytes(const Entry& e) const;
 
   Status* status_;
   struct FileRecord {

@@ -183,10 +183,10 @@ bool Status::HoldsTable(const std::vector<RCData>& records) {
 
 bool Status::HoldsTakeBeyond(const std::vector<RCData>& records) {
   std::size_t matched = 0;
-  const RCData* theirs = nullptr;
-  const Beyond beyond = OwnEntriesIn(records, matched, &theirs);
+  const Beyond beyond = OwnEntriesIn(records, matched);
   if (!beyond)
     return false;
+  const RCData* theirs = beyond->theirs;
   // The console says which entry: the first this board holds that the partner's table lacks.
   if (beyond->level == 0xFFFF) {
     rtos::logMsg("status: the partner's table names an output twice\n");
@@ -202,7 +202,7 @@ bool Status::HoldsTakeBeyond(const std::vector<RCData>& records) {
   return true;
 }
 
-Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched, const RCData** theirsOut) {
+Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched) {
   std::map<std::pair<std::uint16_t, std::uint16_t>, const RCData*> byOutput;
   for (const RCData& record : records) byOutput[{record.GetLevel(), record.GetOutput()}] = &record;
   if (byOutput.size() != records.size())
@@ -243,11 +243,8 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
         return here;
       const RCData& theirs = *found->second;
       if (theirs.GetInput() != own.logicalInput || (theirs.GetStatus() & kHeld) != word ||
-          theirs.GetResponseCpid() != own.cpid) {
-        if (theirsOut != nullptr)
-          *theirsOut = &theirs;
-        return here;
-      }
+          theirs.GetResponseCpid() != own.cpid)
+        return BeyondEntry{here.level, here.output, own, &theirs};
       ++matched;
     }
   }

@@ -196,15 +196,16 @@ class Status : public RouterControlBase, public LogicalStatus {
  private:
   // Nothing when every entry of this board's levels that the partner's sweep would carry is in
   // `records` as it is here (`matched` counts the records so matched); else the first entry
-  // that is not (a level of 0xFFFF: `records` name an output twice), and in `theirs`, where the
-  // partner's record of it differs, that record.
+  // that is not (a level of 0xFFFF: `records` name an output twice), with the partner's record
+  // of it where that differs.
   struct BeyondEntry {
     std::uint16_t level;
     std::uint16_t output;
     PhysicalStatusStruct entry;
+    const RCData* theirs = nullptr;
   };
   using Beyond = std::optional<BeyondEntry>;
-  Beyond OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched, const RCData** theirs = nullptr);
+  Beyond OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched);
   // Records a logical switch; with `writeThrough` also in its level file at once.
   int ApplyLogicalOutputStatus(RCData& record, bool writeThrough);
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);

@@ -10,7 +10,7 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/protocols/device/test/deviceFixture.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
-#include "RouterControl/protocols/tnp/test/receivedBlock.h"
+#include "RouterControl/protocols/tnp/test/panelBlocks.h"
 
 namespace rc {
 namespace {
@@ -18,12 +18,6 @@ namespace {
 using namespace std::string_literals;
 
 constexpr std::uint16_t kTnpDesk = 11;  // TNPDESK's panel number in the set
-
-std::string TnpMessage(const std::string& command) {
-  std::string f = "\x01N0" + command + "xx\x04";
-  NpProtocol::BuildCkSum(f.data(), static_cast<int>(f.size()) - 3);
-  return f;
-}
 
 // The panel's connection: keeps every reply's TNP bytes.
 struct PanelConnection : BoundaryInt {
@@ -67,20 +61,20 @@ TEST_F(NpRouterDeviceTest, ATakeOrProtectIsAcknowledgedWhenFiledAndAnsweredWithA
     std::string reply;
   };
   for (const Case& c : {
-           Case{"TI\t0003\t0007\t0000", 0, TnpMessage("ER\t00\tTI\t")},
-           Case{"TI\t0003\t0007\t0000", Schedule::ACTOR_REJECTED, TnpMessage("ER\t03\tTI\t")},
-           Case{"TI\t0003\t0007\t", Schedule::ACTOR_REJECTED | Schedule::ACTOR_DEFERRED, TnpMessage("ER\t03\tTI\t")},
-           Case{"PR\tOUT3\t00000001\t", 0, TnpMessage("ER\t00\tPR\t")},
-           Case{"PR\tOUT3\t00000001\t", Schedule::ACTOR_REJECTED, TnpMessage("ER\t03\tPR\t")},
+           Case{"TI\t0003\t0007\t0000", 0, test::Framed("ER\t00\tTI\t")},
+           Case{"TI\t0003\t0007\t0000", Schedule::ACTOR_REJECTED, test::Framed("ER\t03\tTI\t")},
+           Case{"TI\t0003\t0007\t", Schedule::ACTOR_REJECTED | Schedule::ACTOR_DEFERRED, test::Framed("ER\t03\tTI\t")},
+           Case{"PR\tOUT3\t00000001\t", 0, test::Framed("ER\t00\tPR\t")},
+           Case{"PR\tOUT3\t00000001\t", Schedule::ACTOR_REJECTED, test::Framed("ER\t03\tPR\t")},
        }) {
     test::deviceAnswer = c.storyboard;
-    EXPECT_EQ(Send(TnpMessage(c.command)), std::vector<std::string>{c.reply}) << c.command << " " << c.storyboard;
+    EXPECT_EQ(Send(test::Framed(c.command)), std::vector<std::string>{c.reply}) << c.command << " " << c.storyboard;
     RunFiled();
     Drain();
   }
   test::deviceAnswer = 0;
   // The panel's next command is answered as ever.
-  EXPECT_EQ(Send(TnpMessage("TI\t0003\t0007\t0000")), std::vector<std::string>{TnpMessage("ER\t00\tTI\t")});
+  EXPECT_EQ(Send(test::Framed("TI\t0003\t0007\t0000")), std::vector<std::string>{test::Framed("ER\t00\tTI\t")});
 }
 
 }  // namespace

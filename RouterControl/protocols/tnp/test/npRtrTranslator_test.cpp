@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/protocols/tnp/test/receivedBlock.h"
+#include "RouterControl/protocols/tnp/test/panelBlocks.h"
 
 namespace rc {
 namespace {
 
 using namespace std::string_literals;
-
-std::string Framed(const std::string& command) {
-  std::string f = "\x01N0" + command + "xx\x04";
-  NpProtocol::BuildCkSum(f.data(), static_cast<int>(f.size()) - 3);
-  return f;
-}
 
 // The panel's channel: keeps every reply's TNP bytes.
 struct Channel : BoundaryInt {
@@ -94,23 +88,23 @@ TEST_F(TranslatorTest, EachCommandGetsItsOneAnswer) {
     std::vector<std::string> replies;
   };
   const Case cases[] = {
-      {Framed("TI\t0003\t0007\t0000"), {erTi}},
+      {test::Framed("TI\t0003\t0007\t0000"), {erTi}},
       // An answered command does not swallow the next one's acknowledgement.
-      {Framed("QE\t8E") + Framed("TI\t0003\t0007\t0000"), {"\x01N0EQ\t008E\tChecksum error\t77\x04"s, erTi}},
-      {Framed("BK\tN") + Framed("TI\t3\t7\t0"),
-       {Framed("KB\tN\t" + std::string(getCurrentConfigVersion()) + "\t"), erTi}},
-      {Framed("BK\tZ"), {"\x01N0ER\t00\tBK\tE3\x04"s}},  // an unknown keyword: acknowledged once
-      {Framed("BK\t2"), {}},
-      {Framed("QN\tM"), {}},
-      {Framed("QN\tR"), {Framed("ER\t05\tQN\t")}},
-      {Framed("CH\t1"), {Framed("ER\t05\tCH\t")}},
-      {Framed("SB\tDX"), {Framed("ER\t00\tSB\t")}},
-      {Framed("BK\tE\tOFF") + Framed("BK\tf\t1"), {Framed("KB\tE\tOFF\t")}},  // f with echo off: nothing
-      {Framed("BK\tE\tON") + Framed("BK\tf\t1"), {Framed("KB\tE\tON\t"), Framed("ER\t00\tBK\t")}},
-      {Framed("BK\tF\t12"), {Framed("KB\tF\t0012\t")}},
+      {test::Framed("QE\t8E") + test::Framed("TI\t0003\t0007\t0000"), {"\x01N0EQ\t008E\tChecksum error\t77\x04"s, erTi}},
+      {test::Framed("BK\tN") + test::Framed("TI\t3\t7\t0"),
+       {test::Framed("KB\tN\t" + std::string(getCurrentConfigVersion()) + "\t"), erTi}},
+      {test::Framed("BK\tZ"), {"\x01N0ER\t00\tBK\tE3\x04"s}},  // an unknown keyword: acknowledged once
+      {test::Framed("BK\t2"), {}},
+      {test::Framed("QN\tM"), {}},
+      {test::Framed("QN\tR"), {test::Framed("ER\t05\tQN\t")}},
+      {test::Framed("CH\t1"), {test::Framed("ER\t05\tCH\t")}},
+      {test::Framed("SB\tDX"), {test::Framed("ER\t00\tSB\t")}},
+      {test::Framed("BK\tE\tOFF") + test::Framed("BK\tf\t1"), {test::Framed("KB\tE\tOFF\t")}},  // f with echo off: nothing
+      {test::Framed("BK\tE\tON") + test::Framed("BK\tf\t1"), {test::Framed("KB\tE\tON\t"), test::Framed("ER\t00\tBK\t")}},
+      {test::Framed("BK\tF\t12"), {test::Framed("KB\tF\t0012\t")}},
       // A word the protocol does not have, or none: no reply, and the next command goes on.
-      {Framed("qd") + Framed("TI\t0003\t0007\t0000"), {erTi}},
-      {Framed("Q"), {}},
+      {test::Framed("qd") + test::Framed("TI\t0003\t0007\t0000"), {erTi}},
+      {test::Framed("Q"), {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Send(c.block), c.replies) << c.block;
 }
@@ -140,12 +134,12 @@ TEST_F(TranslatorTest, NameListsAreSplitByTheirKeywordsItemCount) {
     }
     r.AddResponse(command, data.get());
   };
-  const auto replies = Send(Framed("QN\tS"));
+  const auto replies = Send(test::Framed("QN\tS"));
   EXPECT_EQ(Shapes(replies), (std::vector<std::string>{"1NQ05", "1NQ05", "0NQ02"})) << "no extra acknowledgement";
   ASSERT_FALSE(replies.empty());
   EXPECT_EQ(replies[0].rfind("\x01N1NQ\tS\t05\tIN0\tN\t00000005\tIN1\tN\t00000005\tIN2\t", 0), 0u) << replies[0];
   EXPECT_NE(replies[0].find("\tNoSrc\tN\t00000005"), std::string::npos) << "an unnamed source";
-  EXPECT_EQ(Shapes(Send(Framed("QN\tIS"))), (std::vector<std::string>{"1NQ04", "1NQ04", "0NQ04"}));
+  EXPECT_EQ(Shapes(Send(test::Framed("QN\tIS"))), (std::vector<std::string>{"1NQ04", "1NQ04", "0NQ04"}));
 }
 
 TEST_F(TranslatorTest, AnAllDestinationQueryReportsTheChangedOnesAndEndsWithOneAcknowledgement) {
@@ -169,17 +163,17 @@ TEST_F(TranslatorTest, AnAllDestinationQueryReportsTheChangedOnesAndEndsWithOneA
     }
   };
   translator->SetChanged(false);
-  const auto replies = Send(Framed("QD"));
+  const auto replies = Send(test::Framed("QD"));
   EXPECT_EQ(Shapes(replies), (std::vector<std::string>{"1DQ", "0DQ", "0ER"}));
   ASSERT_EQ(replies.size(), 3u);
   EXPECT_EQ(replies[0].rfind("\x01N1DQ\tOUT3\t02\tN\tN\tIN\t00000001\t", 0), 0u) << replies[0];
-  EXPECT_EQ(replies[2], Framed("ER\t00\tQD\t"));
+  EXPECT_EQ(replies[2], test::Framed("ER\t00\tQD\t"));
 }
 
 TEST_F(TranslatorTest, ABadFrameEndsTheBlock) {
-  std::string bad = Framed("TI\t4\t7\t0");
+  std::string bad = test::Framed("TI\t4\t7\t0");
   bad[bad.size() - 2] ^= 1;
-  EXPECT_EQ(Send(Framed("TI\t3\t7\t") + bad + Framed("TI\t5\t7\t0")).size(), 1u);
+  EXPECT_EQ(Send(test::Framed("TI\t3\t7\t") + bad + test::Framed("TI\t5\t7\t0")).size(), 1u);
   EXPECT_EQ(device->requests, (std::vector<Device::Request>{{ProtocolTranslator::CONNECT, 3, 7, 0xFFFF}}));
 }
 

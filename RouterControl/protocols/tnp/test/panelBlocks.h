@@ -1,15 +1,24 @@
 #pragma once
-// A block a panel sent, as the TNP server hands it to the translator: behind a boundary message's
-// header, of the connection `index`, an answer wanted.
+// What a TNP panel sends, for the translator's tests: a command framed with its checksum, and a
+// block as the TNP server hands it on.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "RouterControl/drivers/boundaryInt.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc::test {
 
+// The command text "WORD\tfield..." framed, with a sound checksum.
+inline std::string Framed(const std::string& command) {
+  std::string f = "\x01N0" + command + "xx\x04";
+  NpProtocol::BuildCkSum(f.data(), static_cast<int>(f.size()) - 3);
+  return f;
+}
+
+// The block behind a boundary message's header, of the connection `index`, an answer wanted.
 inline std::vector<std::uint8_t> ReceivedBlock(const std::string& block, std::uint8_t index) {
   std::vector<std::uint8_t> bytes(BoundaryInt::kHeaderBytes + block.size());
   auto* m = reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data());

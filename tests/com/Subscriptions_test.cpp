@@ -65,6 +65,22 @@ TEST_F(Subscriptions, ASubscriberThatNeverAnswersIsDroppedAtFourTimesTheOutstand
   EXPECT_NE(readFile(logFile()).find(" notifications unanswered"), std::string::npos);
 }
 
+TEST_F(Subscriptions, ASubscriberHoldingItsAcknowledgementsIsKeptThroughBurstsOfManyTimesTheLimit) {
+  setting("Outstanding Calls", 16);
+  // As above, only the ceiling could drop one: the subscriber holds its acknowledgements up to
+  // the limit, so with bursts of 20 the server never counts more than 36 of its calls unanswered.
+  ::setenv("CORVANE_COMTEST_STOPPED_CLOCK", "1", 1);
+  auto test = CreateInstance<ITest>(test::kTestProgId);
+  ::unsetenv("CORVANE_COMTEST_STOPPED_CLOCK");
+  auto s = subscriber();
+  for (int burst = 0; burst < 20; ++burst) {
+    ASSERT_EQ(fire(test, 20), S_OK);
+    ASSERT_EQ(subscriberCount(test), 1u) << "dropped in burst " << burst;
+    expectNumbers(*s, 1, 20);
+  }
+  EXPECT_EQ(readFile(logFile()).find(" notifications unanswered"), std::string::npos);
+}
+
 TEST_F(Subscriptions, UnadviseEndsOnlyTheOwnersSubscription) {
   auto test = CreateInstance<ITest>(test::kTestProgId);
   auto other = CreateInstance<ITest>(test::kTestProgId);

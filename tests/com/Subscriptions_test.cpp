@@ -67,8 +67,8 @@ TEST_F(Subscriptions, ASubscriberThatNeverAnswersIsDroppedAtFourTimesTheOutstand
 
 TEST_F(Subscriptions, ASubscriberHoldingItsAcknowledgementsIsKeptThroughBurstsOfManyTimesTheLimit) {
   setting("Outstanding Calls", 16);
-  // As above, only the ceiling could drop one: the subscriber holds its acknowledgements up to
-  // the limit, so with bursts of 20 the server never counts more than 36 of its calls unanswered.
+  // As above, only the ceiling could drop one: the acknowledgements the subscriber holds past
+  // its turns never take it there, bursts of 20 at a time however many there are.
   ::setenv("CORVANE_COMTEST_STOPPED_CLOCK", "1", 1);
   auto test = CreateInstance<ITest>(test::kTestProgId);
   ::unsetenv("CORVANE_COMTEST_STOPPED_CLOCK");

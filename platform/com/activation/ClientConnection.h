@@ -15,12 +15,11 @@ namespace platform::com::detail {
 struct ClientConnection {
   // Over a connected stream; messages larger than the options allow are refused, and so is a
   // server that resolves a promise to itself (see RpcGuard.h). The acknowledgements of the
-  // notifications its sinks take by the lane wait past the turn, up to the unanswered calls a
-  // server lets a subscriber leave (`outstandingCallLimit`, "Outstanding Calls"): the server only
-  // counts them, and wakes for fewer (Lane::holdAcknowledgements), each wake of a loaded machine
-  // costing more than the frame it reads. It drops a subscriber only past that limit after
-  // seconds without an answer, or past four times it, so neither the wait (a Finish's, 20 ms at
-  // most) nor the calls held bring one near either while it answers.
+  // notifications its sinks take by the lane wait past the turn, up to half the unanswered
+  // calls a server lets a subscriber leave (`outstandingCallLimit`, "Outstanding Calls"): the
+  // server only counts them, and wakes for fewer (Lane::holdAcknowledgements). It drops a
+  // subscriber only past that limit after seconds without an answer, or past four times it,
+  // so the wait (a Finish's, 20 ms at most) and the half never bring one near either.
   ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::uint32_t outstandingCallLimit)
       : stream(guardPeerMessages(kj::mv(s), options,
                                  [](kj::StringPtr why) {
@@ -29,7 +28,7 @@ struct ClientConnection {
         network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
         rpc(capnp::makeRpcClient(network)) {
     KJ_IF_MAYBE (lane, laneOf(*stream)) {
-      lane->holdAcknowledgements(outstandingCallLimit);
+      lane->holdAcknowledgements(outstandingCallLimit / 2);
     }
   }
 

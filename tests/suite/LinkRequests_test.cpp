@@ -68,6 +68,11 @@ class LinkRequests : public ControlFixture {
           &ids::kNetworkDescriptionTable, &ids::kRouterStatusServer, &ids::kSwitcherDescriptionTable,
           &ids::kSwitcherInputTable, &ids::kSwitcherOutputTable})
       store.deleteTree(platform::registry::Hive::ClassesRoot, std::string("CLSID\\") + clsid->capitals());
+    // One process serves every class here, where each has a server of its own in the suite: this
+    // process's controls keep a connection each to it (14), beside a link's and the router
+    // control's of the moment, which is the default limit of a peer's open connections; one the
+    // recorder has not yet seen closed would turn the next away.
+    setting("Peer Connection Limit", 64);
     ASSERT_EQ(runProgram("tests/suite/request-recorder", {"-RegServer"}), 0) << readFile(root_ / "program.log");
   }
   // The requests recorded since the last call.

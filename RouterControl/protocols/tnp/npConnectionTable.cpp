@@ -1,6 +1,11 @@
 #include "RouterControl/protocols/tnp/npConnectionTable.h"
 
+#include <sys/socket.h>
+
 namespace rc {
+
+NpConnectionTable::NpConnectionTable(ShutDown shutDown)
+    : shutDown(shutDown ? std::move(shutDown) : [](int socket) { ::shutdown(socket, SHUT_RDWR); }) {}
 
 std::vector<int> NpConnectionTable::Configure(std::span<const Panel> panels) {
   rtos::LockGuard lock(mutex);
@@ -25,6 +30,7 @@ std::vector<int> NpConnectionTable::Configure(std::span<const Panel> panels) {
       kept->socket = old.socket;
       kept->ctrl = old.ctrl;
     } else {
+      shutDown(old.socket);
       closed.push_back(old.socket);
     }
   }
@@ -46,6 +52,8 @@ std::optional<NpConnectionTable::Admission> NpConnectionTable::Admit(std::uint32
     if (e.panel.panel == kNone || e.panel.address != address)
       continue;
     Admission admission{e.panel, e.socket};
+    if (e.socket != 0)
+      shutDown(e.socket);
     e.socket = socket;
     e.ctrl = nullptr;
     return admission;
@@ -99,8 +107,10 @@ std::vector<int> NpConnectionTable::CloseAll() {
   rtos::LockGuard lock(mutex);
   std::vector<int> closed;
   for (Entry& e : entries) {
-    if (e.socket != 0)
+    if (e.socket != 0) {
+      shutDown(e.socket);
       closed.push_back(e.socket);
+    }
     e.socket = 0;
     e.ctrl = nullptr;
   }

@@ -6,6 +6,9 @@
 //
 // Thread-safe: the server task admits connections, the connection tasks look up and close
 // their own, and replies are sent from any task; every access holds the table's lock.
+// A connection the table lets go (replaced, dropped by a new set, or all at the end) has its
+// socket shut down under that lock, while the entry still holds it: its task closes the socket
+// only once it has left the table, so the number cannot yet name another socket.
 
 #include <cstdint>
 #include <functional>
@@ -39,18 +42,22 @@ class NpConnectionTable {
   };
   struct Admission {
     Panel panel;
-    int replaced;  // the panel's previous socket, 0 when none
+    int replaced;  // the panel's previous socket (shut down), 0 when none
   };
+  // Shuts a socket the table let go down (shutdown(2) by default), under the table's lock.
+  using ShutDown = std::function<void(int socket)>;
+
+  explicit NpConnectionTable(ShutDown shutDown = {});
 
   // Fills the table from the configured panels (the first kEntries that have an address).
   // An entry whose panel, device index and address are unchanged keeps its connection;
-  // the sockets of every other connection are returned for the caller to close.
+  // every other connection's socket is shut down, and returned (a number not to be used).
   std::vector<int> Configure(std::span<const Panel> panels);
 
   // Some panel has this address.
   bool ConnectionAllowed(std::uint32_t address) const;
-  // The first entry with this address takes the socket; its previous socket is returned
-  // to be closed. None: the address belongs to no panel.
+  // The first entry with this address takes the socket; its previous socket is shut down.
+  // None: the address belongs to no panel.
   std::optional<Admission> Admit(std::uint32_t address, int socket);
   // Enters the connection object of the entry of this panel and socket; false when the
   // connection was replaced or dropped meanwhile.
@@ -62,13 +69,14 @@ class NpConnectionTable {
   bool WithConnection(std::uint16_t index, const std::function<void(NpLanCtrl&)>& send) const;
   // Forgets the socket in every entry that holds it.
   void CloseConnection(int socket);
-  // Forgets every connection; their sockets are returned to be closed.
+  // Forgets every connection; their sockets are shut down, and returned.
   std::vector<int> CloseAll();
 
   // The entries that have a panel, in table order.
   std::vector<Entry> Entries() const;
 
  private:
+  ShutDown shutDown;
   mutable rtos::Mutex mutex;
   Entry entries[kEntries] GUARDED_BY(mutex);
 };

@@ -59,7 +59,7 @@ NpLanTask::~NpLanTask() {
     spec->Detach(this);
   if (server)
     server->Shutdown();
-  CloseSockets(table.CloseAll());
+  table.CloseAll();
   if (instance == this)
     instance = nullptr;
 }
@@ -89,11 +89,6 @@ std::vector<NpConnectionTable::Panel> NpLanTask::ConfiguredPanels() {
   return panels;
 }
 
-void NpLanTask::CloseSockets(const std::vector<int>& sockets) {
-  // The connection's task closes its socket when its read ends.
-  for (int socket : sockets) ::shutdown(socket, SHUT_RDWR);
-}
-
 int NpLanTask::DependInit() {
   gate = Rendezvous::Instance() != nullptr ? Rendezvous::Instance()->GetSemaphore() : nullptr;
   table.Configure(ConfiguredPanels());
@@ -121,7 +116,7 @@ void NpLanTask::InitConfigNP() {
   // set's own.
   ControlArbitrator::Retire(arbitrator, ControlArbitrator::kNpLanFirst, ControlArbitrator::kNpLanPanels);
   arbitrator = std::make_unique<ControlArbitrator>(this, ControlArbitrator::NP_LAN);
-  CloseSockets(table.Configure(ConfiguredPanels()));
+  table.Configure(ConfiguredPanels());
 }
 
 int NpLanTask::WaitForEvent() {
@@ -195,11 +190,10 @@ int NpLanTask::EventWork() {
     server->CloseConnection(socket);
     return 0;
   }
-  if (admission->replaced != 0) {
-    if (traced(3, admission->panel.panel))
-      rtos::logMsg("\nClosing connection fd %d", admission->replaced);
-    CloseSockets({admission->replaced});
-  }
+  // The table has shut the replaced connection's socket down; its task closes it when its
+  // read ends.
+  if (admission->replaced != 0 && traced(3, admission->panel.panel))
+    rtos::logMsg("\nClosing connection fd %d", admission->replaced);
   Restart();
   if (server->ProcessConnection(&NpLanTask::NpHandler, reinterpret_cast<rtos::Arg>(this), socket,
                                 admission->panel.panel, 0) != 0) {

@@ -75,7 +75,6 @@ class NpLanTask : public EpisodicTask, public BoundaryInt, public Observer {
   static int NpHandler(rtos::Arg task, rtos::Arg socket, rtos::Arg panel, rtos::Arg);
   void Serve(int socket, std::uint16_t panel);
   void ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage* message);
-  static void CloseSockets(const std::vector<int>& sockets);
   // The console line for a connection closed because no panel has its address (network order).
   void LogRefused(std::uint32_t address);
 

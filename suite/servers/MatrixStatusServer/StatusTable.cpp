@@ -75,6 +75,7 @@ StatusTable::Reading StatusTable::OnDatagram(std::span<const std::uint8_t> d, st
       return drop(std::string("an output status report the decoder refuses (") + e.what() + ")");
     }
     r.kind = Reading::kStatus;
+    r.changes.reserve(report->GetCount());
     for (std::uint16_t j = 0; j < report->GetCount(); ++j) {
       const auto flags = report->GetStatusFlag(j);
       if (flags == 0)

@@ -9,9 +9,8 @@
 namespace suite::socket {
 
 namespace {
-// The count word of the body header, then the entries, counted from the datagram's start.
+// The count word of the body header, counted from the datagram's start.
 constexpr std::size_t kCountOffset = formats::kLanEnvelopeSize + 6;
-constexpr std::size_t kEntriesOffset = formats::kLanEnvelopeSize + formats::legacy::kHeaderSize;
 }  // namespace
 
 LogicalOutputStatus::LogicalOutputStatus(std::span<const std::uint8_t> datagram) : data_(datagram) {
@@ -25,12 +24,6 @@ LogicalOutputStatus::LogicalOutputStatus(std::span<const std::uint8_t> datagram)
     Raise("Entry count " + std::to_string(count_) + " does not fit a router status of " +
           std::to_string(datagram.size()) + " bytes in LogicalOutputStatus");
   }
-}
-
-std::uint16_t LogicalOutputStatus::Field(std::uint16_t index, std::size_t offset, std::uint16_t beyond) const {
-  if (index >= count_)
-    return beyond;
-  return formats::readBigEndian16(&data_[kEntriesOffset + StatusEntry::kSize * index + offset]);
 }
 
 }  // namespace suite::socket

@@ -5,7 +5,9 @@
 // its head, longer than 630 bytes, or whose count exceeds 51 or the entries it holds,
 // is refused. Not thread-safe.
 
+#include "formats/bigEndian.h"
 #include "formats/lanEnvelope.h"
+#include "formats/legacyMessages.h"
 #include "suite/lib/CorvaneSocket/messages/StatusEntry.h"
 
 #include <cstdint>
@@ -31,7 +33,14 @@ class LogicalOutputStatus {
   std::uint16_t GetPanel(std::uint16_t index) const { return Field(index, StatusEntry::kPanel, 0xFFFF); }
 
  private:
-  std::uint16_t Field(std::uint16_t index, std::size_t offset, std::uint16_t beyond) const;
+  // Read in place: a report's every entry is read field by field.
+  std::uint16_t Field(std::uint16_t index, std::size_t offset, std::uint16_t beyond) const {
+    if (index >= count_)
+      return beyond;
+    return formats::readBigEndian16(data_.data() + kEntriesOffset + StatusEntry::kSize * index + offset);
+  }
+  // The entries, counted from the datagram's start.
+  static constexpr std::size_t kEntriesOffset = formats::kLanEnvelopeSize + formats::legacy::kHeaderSize;
 
   std::span<const std::uint8_t> data_;
   std::uint16_t count_;

@@ -57,6 +57,14 @@ class Actor {
   std::uint32_t& Status() { return status; }
   bool IsReusable() const { return reusable; }
   void SetReusable(bool value) { reusable = value; }
+  // Done with `actor` (run, refused, or never run): a reusable one goes back to its store, any
+  // other is deleted.
+  static void LetGo(Actor* actor) {
+    if (actor->IsReusable())
+      actor->ReturnToStore();
+    else
+      delete actor;
+  }
 
  private:
   friend class Cast;

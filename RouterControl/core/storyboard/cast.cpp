@@ -10,12 +10,7 @@ Cast::Cast() : lock(rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_INVERSION_
 
 Cast::~Cast() {
   // The actors handed over and never run belong to this cast: they go as a run one would.
-  while (Actor* actor = actionQ.Dequeue()) {
-    if (actor->IsReusable())
-      actor->ReturnToStore();
-    else
-      delete actor;
-  }
+  while (Actor* actor = actionQ.Dequeue()) Actor::LetGo(actor);
   rtos::semDelete(lock);
 }
 
@@ -100,15 +95,12 @@ Cast::HandOverOnly::~HandOverOnly() {
 }
 
 void Cast::Perform(Actor* actor) {
-  ++actionsUnderWay;
-  actor->Action();
-  --actionsUnderWay;
-  ++actorsRun[actor->RequiredQoS()];
-  if (actor->IsReusable()) {
-    actor->ReturnToStore();
-  } else {
-    delete actor;
+  {
+    const HandOverOnly underWay;
+    actor->Action();
   }
+  ++actorsRun[actor->RequiredQoS()];
+  Actor::LetGo(actor);
 }
 
 bool Cast::IsFull() const {

@@ -34,12 +34,7 @@ Schedule::~Schedule() {
   rtos::semDelete(lock);
   // The actors still filed belong to the storyboard: they go as a director would let them go.
   for (auto* agenda : agendas) {
-    while (Actor* actor = agenda->TakeFirst()) {
-      if (actor->IsReusable())
-        actor->ReturnToStore();
-      else
-        delete actor;
-    }
+    while (Actor* actor = agenda->TakeFirst()) Actor::LetGo(actor);
     delete agenda;
   }
 }

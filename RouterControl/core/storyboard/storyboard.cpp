@@ -74,14 +74,9 @@ void Storyboard::FileKept() {
   // that files meanwhile and waits for this one.
   const Cast::HandOverOnly handOver;
   for (Actor* actor : kept) {
-    if ((Schedule::AddToSchedule(actor) & ACTOR_REJECTED) != 0) {
-      // Refused even now: it goes as a refused actor of any caller goes, its lists home refused.
-      if (actor->IsReusable()) {
-        actor->ReturnToStore();
-      } else {
-        delete actor;
-      }
-    }
+    // Refused even now: it goes as a refused actor of any caller goes, its lists home refused.
+    if ((Schedule::AddToSchedule(actor) & ACTOR_REJECTED) != 0)
+      Actor::LetGo(actor);
   }
   kept.clear();
   budgeted.store(true, std::memory_order_release);

@@ -15,11 +15,13 @@ namespace platform::com::detail {
 struct ClientConnection {
   // Over a connected stream; messages larger than the options allow are refused, and so is a
   // server that resolves a promise to itself (see RpcGuard.h). The acknowledgements of the
-  // notifications its sinks take by the lane wait past the turn, up to half the unanswered
-  // calls a server lets a subscriber leave (`outstandingCallLimit`, "Outstanding Calls"): the
-  // server only counts them, and wakes for fewer (Lane::holdAcknowledgements). It drops a
-  // subscriber only past that limit after seconds without an answer, or past four times it,
-  // so the wait (a Finish's, 20 ms at most) and the half never bring one near either.
+  // notifications its sinks take by the lane wait past the turn, up to the unanswered calls a
+  // server lets a subscriber leave (`outstandingCallLimit`, "Outstanding Calls"): the server only
+  // counts them, and wakes for fewer (Lane::holdAcknowledgements); on a busy machine each wake
+  // it is spared saves more than the frame it reads. It drops a subscriber only past that limit
+  // after seconds without an answer, or past four times it: the wait (a Finish's, 20 ms at most)
+  // keeps the first far off, and the hold keeps the second so for any server whose limit is
+  // above a quarter of this one's.
   ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::uint32_t outstandingCallLimit)
       : stream(guardPeerMessages(kj::mv(s), options,
                                  [](kj::StringPtr why) {
@@ -28,7 +30,7 @@ struct ClientConnection {
         network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
         rpc(capnp::makeRpcClient(network)) {
     KJ_IF_MAYBE (lane, laneOf(*stream)) {
-      lane->holdAcknowledgements(outstandingCallLimit / 2);
+      lane->holdAcknowledgements(outstandingCallLimit);
     }
   }
 

@@ -44,6 +44,10 @@ SharedFrame sharedFrameOf(std::uint64_t interfaceId, std::uint16_t methodId) {
 
 }  // namespace
 
+bool laneCarries(std::uint64_t interfaceId, std::uint16_t methodId) {
+  return sharedFrameOf(interfaceId, methodId).carried;
+}
+
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId,
                                std::optional<capnp::uint> paramsWords)
     : SharedLaneCall(interfaceId, methodId, [&] {
@@ -69,13 +73,17 @@ SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId
 }
 
 SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, capnp::AnyStruct::Reader plainParams)
+    : SharedLaneCall(interfaceId, methodId, [&] {
+        KJ_REQUIRE(plainParams.getPointerSection().size() == 0, "plain parameters hold no pointer");
+        return plainParams.getDataSection();
+      }()) {}
+
+SharedLaneCall::SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::byte> data)
     : carried_(sharedFrameOf(interfaceId, methodId).carried),
       sealed_(true),
       plain_(true),
       interfaceId_(interfaceId),
       methodId_(methodId) {
-  KJ_REQUIRE(plainParams.getPointerSection().size() == 0, "plain parameters hold no pointer");
-  const auto data = plainParams.getDataSection();
   const auto at = plainCallFrameOf(data.size());
   size_ = at.size;
   if (size_ > sizeof few_)

@@ -31,6 +31,8 @@ struct LaneTarget {
   std::uint32_t object = 0;
 };
 LaneTarget laneTargetOf(capnp::Capability::Client& sink);
+// Whether a lane may carry the method as a shared call.
+bool laneCarries(std::uint64_t interfaceId, std::uint16_t methodId);
 // For a target's lane: the frames written to it so far leave now.
 void sendWritten(const LaneTarget& target);
 
@@ -47,6 +49,8 @@ class SharedLaneCall {
   // Plain parameters (a struct without pointers): the frame is made from their data as they
   // stand, without a message of its own.
   SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, capnp::AnyStruct::Reader plainParams);
+  // The same from the data of such parameters (whole words) as they stand.
+  SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::byte> plainData);
   SharedLaneCall(const SharedLaneCall&) = delete;
   SharedLaneCall& operator=(const SharedLaneCall&) = delete;
   // The parameters of the first form, until the first tell().

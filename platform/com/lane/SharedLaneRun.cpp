@@ -21,13 +21,36 @@ SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.
     if (!c.plainAndCarried() || c.interfaceId() != one.interfaceId() || c.methodId() != one.methodId() ||
         c.plainData().size() != one.plainData().size() || c.ownInParams() != one.ownInParams())
       return;
+  const std::size_t elementBytes = one.plainData().size();
+  make(one.interfaceId(), one.methodId(), calls.size(), elementBytes, one.ownInParams(), [&](kj::byte* elements) {
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      std::memcpy(elements + i * elementBytes, calls[i].plainData().begin(), elementBytes);
+  });
+}
+
+SharedLaneRun::SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::byte> data,
+                             std::size_t count, std::optional<std::size_t> ownInParams)
+    : calls_(count) {
+  if (count < 2 || count > Lane::kMostCallsInRun || data.size() % (8 * count) != 0 ||
+      !laneCarries(interfaceId, methodId))
+    return;
+  const std::size_t elementBytes = data.size() / count;
+  if (ownInParams && *ownInParams + 4 > elementBytes)
+    return;
+  make(interfaceId, methodId, count, elementBytes, ownInParams,
+       [&](kj::byte* elements) { std::memcpy(elements, data.begin(), data.size()); });
+}
+
+template <typename CopyParams>
+void SharedLaneRun::make(std::uint64_t interfaceId, std::uint16_t methodId, std::size_t count, std::size_t elementBytes,
+                         std::optional<std::size_t> ownInParams, CopyParams&& copyParams) {
   const auto& l = layout();
   // The root pointer, the frame, the run and its pointers, the list's tag, its elements.
   const std::size_t callsAt = 1 + l.frameData + l.framePointers;
   const std::size_t listPointerAt = callsAt + l.callsData;
   const std::size_t tagAt = listPointerAt + l.callsPointers;
-  const std::size_t elementWords = one.plainData().size() / 8;
-  const std::size_t words = tagAt + 1 + calls.size() * elementWords;
+  const std::size_t elementWords = elementBytes / 8;
+  const std::size_t words = tagAt + 1 + count * elementWords;
   framed_.assign(8 + 8 * words, 0);
   kj::byte* f = framed_.data();
   putLittle32(f, kLaneMark);
@@ -37,17 +60,16 @@ SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.
   putLittle(segment + 8 + l.frameWhich, l.callsTag);
   putWord(1 + l.frameData, structRightAfter(l.callsData, l.callsPointers));
   kj::byte* run = segment + 8 * callsAt;
-  putLittle(run + l.callsInterface, one.interfaceId());
-  putLittle(run + l.callsMethod, one.methodId());
+  putLittle(run + l.callsInterface, interfaceId);
+  putLittle(run + l.callsMethod, methodId);
   firstAt_ = 8 + 8 * callsAt + l.callsFirst;
   objectAt_ = 8 + 8 * callsAt + l.callsObject;
   listAt_ = 8 + 8 * listPointerAt;
   elementsAt_ = 8 + 8 * (tagAt + 1);
-  elementBytes_ = one.plainData().size();
-  for (std::size_t i = 0; i < calls.size(); ++i)
-    std::memcpy(f + elementsAt_ + i * elementBytes_, calls[i].plainData().begin(), elementBytes_);
-  if (auto own = one.ownInParams())
-    ownAt_ = elementsAt_ + *own;
+  elementBytes_ = elementBytes;
+  copyParams(f + elementsAt_);
+  if (ownInParams)
+    ownAt_ = elementsAt_ + *ownInParams;
   made_ = true;
 }
 

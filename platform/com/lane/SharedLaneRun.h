@@ -27,6 +27,13 @@ class SharedLaneRun {
   // differ in their interface, method, parameters' size or own field, or one has parameters
   // that are not plain (SharedLaneCall's second form) or is not carried.
   explicit SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls);
+  // The same for `count` calls of the interface's method whose plain parameters lie one after
+  // another in `data` (whole words each), their own field at `ownInParams` within each; nothing
+  // is made where the lane does not carry the method either.
+  SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::byte> data, std::size_t count,
+                std::optional<std::size_t> ownInParams);
+  // Nothing made: no entry takes it.
+  SharedLaneRun() = default;
   SharedLaneRun(const SharedLaneRun&) = delete;
   SharedLaneRun& operator=(const SharedLaneRun&) = delete;
   // Whether the calls go to `sink` as a run: one was made, and the sink's lane is open and its
@@ -37,6 +44,11 @@ class SharedLaneRun {
   void tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count);
 
  private:
+  // Makes the frame of `count` calls of `elementBytes` each, their parameters copied by
+  // `copyParams(elements)`.
+  template <typename CopyParams>
+  void make(std::uint64_t interfaceId, std::uint16_t methodId, std::size_t count, std::size_t elementBytes,
+            std::optional<std::size_t> ownInParams, CopyParams&& copyParams);
   bool made_ = false;
   std::vector<kj::byte> framed_;
   std::size_t calls_ = 0;

@@ -180,11 +180,16 @@ class NotificationList : public NotificationListBase {
   // the lane wait to go with those made after them (another fan-out's that sends each, or the
   // end of the turn): for items that more items follow at once.
   // An entry whose lane's peer reads runs of calls is sent the items' calls as one frame
-  // (SharedLaneRun), made once for all such entries.
+  // (SharedLaneRun), made once for all such entries: by `shared.run()` where `shared` makes it.
   template <typename Items, typename Shared, typename Own, typename Send>
   void fanOutEachShared(const Items& items, Shared& shared, Own&& own, Send&& send, bool sendEach = true) {
     ++walking_;
-    detail::SharedLaneRun run(kj::arrayPtr(shared.begin(), shared.size()));
+    detail::SharedLaneRun run = [&] {
+      if constexpr (requires { shared.run(); })
+        return shared.run();
+      else
+        return detail::SharedLaneRun(kj::arrayPtr(shared.begin(), shared.size()));
+    }();
     for (auto& e : entries_) {
       if (e.dead)
         continue;
@@ -233,7 +238,12 @@ class NotificationList : public NotificationListBase {
   // `sendEach`, the calls by the lane wait to go with those made after them.
   template <typename Params>
   void notifyEach(Notifications<Sink, Params>& built, bool sendEach = true) {
-    auto shared = built.allShared();
+    // The run made of them all; a shared call of each made only for an entry that is sent them apart.
+    struct Each {
+      Notifications<Sink, Params>& built;
+      detail::SharedLaneRun run() { return built.run(); }
+      detail::SharedLaneCall& operator[](std::size_t i) { return built.shared(i); }
+    } shared{built};
     fanOutEachShared(
         std::views::iota(std::size_t{0}, built.size()), shared, [](const Entry& entry) { return entry.cookie; },
         [&](typename Sink::Client& sink, const Entry& entry, std::size_t i) {

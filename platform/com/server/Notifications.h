@@ -1,6 +1,6 @@
 #pragma once
 // The notifications of one event, each one's parameters built once for every subscriber
-// (Notification.h): as a shared call of the lane, or as a request of its own.
+// (Notification.h): as a shared call of the lane, a run of such calls, or a request of its own.
 
 #include <capnp/any.h>
 #include <capnp/capability.h>
@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/com/lane/SharedLaneCall.h"
+#include "platform/com/lane/SharedLaneRun.h"
 #include "platform/com/server/Notification.h"
 
 namespace platform::com {
@@ -26,14 +27,20 @@ namespace platform::com {
 template <typename Sink, typename Params>
 class Notifications {
   using Of = Notification<Sink, Params>;
+  static constexpr std::size_t kPlainBytes = 8 * detail::StructSize<Params>::kDataWords;
 
  public:
-  // Room for `count` of them; one alone is kept within (no array made for it).
+  // Room for `count` of them; one alone is kept within (no array made for it). Plain
+  // parameters are kept one after another, and a shared call is made of one only when it is
+  // asked for (shared()): a run of them (run()) is made of them all at once.
   Notifications(const Of& notification, std::size_t count)
       : notification_(notification),
         count_(count),
-        many_(count > 1 ? kj::heapArrayBuilder<detail::SharedLaneCall>(count)
-                        : kj::ArrayBuilder<detail::SharedLaneCall>()) {}
+        many_(count > 1 && !Of::kPlain ? kj::heapArrayBuilder<detail::SharedLaneCall>(count)
+                                       : kj::ArrayBuilder<detail::SharedLaneCall>()) {
+    if constexpr (Of::kPlain)
+      plain_ = kj::heapArray<kj::byte>(count * kPlainBytes);
+  }
   Notifications(const Notifications&) = delete;
   Notifications& operator=(const Notifications&) = delete;
 
@@ -42,27 +49,53 @@ class Notifications {
   // sets, by which the notification sizes its frame (none for plain parameters).
   template <typename Fill, typename... Held>
   void add(Fill&& fill, const Held&... held) {
+    KJ_REQUIRE(size_ < count_, "more notifications than room was made for");
     if constexpr (Of::kPlain) {
       static_assert(sizeof...(Held) == 0, "plain parameters hold no data nor text");
-      // Each one's parameters in one struct in turn, whose data its call's frame takes.
+      // Each one's parameters in one struct in turn, whose data is kept as it stands.
       if (!scratch_) {
-        plain_ = scratch_.emplace(16).template initRoot<Params>();
+        scratchParams_ = scratch_.emplace(16).template initRoot<Params>();
       } else {
-        auto data = dataOf(plain_);
+        auto data = dataOf(scratchParams_);
         std::memset(data.begin(), 0, data.size());
       }
-      fill(plain_);
-      make(capnp::AnyStruct::Reader(plain_.asReader()));
+      fill(scratchParams_);
+      auto data = dataOf(scratchParams_);
+      KJ_ASSERT(data.size() == kPlainBytes);
+      std::memcpy(plain_.begin() + size_ * kPlainBytes, data.begin(), kPlainBytes);
+      ++size_;
     } else {
       make(Of::frameWords(held...));
       fill(shared(size_ - 1).params().template initAs<Params>());
+      shared(size_ - 1).ownField(notification_.cookie());
     }
-    shared(size_ - 1).ownField(notification_.cookie());
   }
   std::size_t size() const { return size_; }
-  detail::SharedLaneCall& shared(std::size_t i) { return count_ > 1 ? many_[i] : *one_; }
+  detail::SharedLaneCall& shared(std::size_t i) {
+    if constexpr (Of::kPlain) {
+      KJ_REQUIRE(i < size_, "no such notification");
+      makeUpTo(i + 1);
+    }
+    return count_ > 1 ? many_[i] : *one_;
+  }
   kj::ArrayPtr<detail::SharedLaneCall> allShared() {
-    return count_ > 1 ? kj::arrayPtr(many_.begin(), many_.size()) : kj::arrayPtr(&*one_, size_);
+    if constexpr (Of::kPlain)
+      makeUpTo(size_);
+    return count_ > 1 ? kj::arrayPtr(many_.begin(), many_.size()) : kj::arrayPtr(&*one_, one_ ? 1 : 0);
+  }
+  // All of them as one run of calls (SharedLaneRun), for the sinks whose lanes take runs.
+  detail::SharedLaneRun run() {
+    if constexpr (Of::kPlain) {
+      std::optional<std::size_t> own;
+      if (const auto offset = notification_.cookie().offset; offset + 4 <= kPlainBytes)
+        own = offset;
+      else
+        return detail::SharedLaneRun();  // not where the frame has it: each is sent apart
+      return detail::SharedLaneRun(capnp::typeId<Sink>(), notification_.methodId(),
+                                   kj::arrayPtr(plain_.begin(), size_ * kPlainBytes), size_, own);
+    } else {
+      return detail::SharedLaneRun(allShared());
+    }
   }
 
   // Notification `i` sent to `sink` as a request of its own (through the RPC system, or a lane
@@ -71,9 +104,9 @@ class Notifications {
     auto request = sink.typelessRequest(capnp::typeId<Sink>(), notification_.methodId(), nullptr);
     auto params = request.template initAs<Params>();
     if constexpr (Of::kPlain) {
-      auto from = shared(i).plainData();
+      KJ_REQUIRE(i < size_);
       auto to = dataOf(params);
-      std::memcpy(to.begin(), from.begin(), std::min(from.size(), to.size()));
+      std::memcpy(to.begin(), plain_.begin() + i * kPlainBytes, std::min(kPlainBytes, to.size()));
     } else {
       request.template setAs<Params>(shared(i).builtParams().template getAs<Params>());
       params = request.template getAs<Params>();
@@ -91,18 +124,29 @@ class Notifications {
   }
   template <typename... Args>
   void make(Args&&... args) {
-    KJ_REQUIRE(size_ < count_, "more notifications than room was made for");
     if (count_ > 1)
       many_.add(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
     else
       one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
     ++size_;
   }
+  // Plain parameters: the shared calls of the first `n` made, those not made yet from their data.
+  void makeUpTo(std::size_t n) {
+    if (count_ > 1 && many_.capacity() == 0 && n > 0)
+      many_ = kj::heapArrayBuilder<detail::SharedLaneCall>(count_);
+    for (std::size_t made = count_ > 1 ? many_.size() : (one_ ? 1 : 0); made < n; ++made) {
+      const kj::ArrayPtr<const kj::byte> data(plain_.begin() + made * kPlainBytes, kPlainBytes);
+      auto& call = count_ > 1 ? many_.add(capnp::typeId<Sink>(), notification_.methodId(), data)
+                              : one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), data);
+      call.ownField(notification_.cookie());
+    }
+  }
   const Of& notification_;
   std::size_t count_;
   std::size_t size_ = 0;
   std::optional<capnp::MallocMessageBuilder> scratch_;  // plain parameters, built in turn
-  typename Params::Builder plain_ = nullptr;
+  typename Params::Builder scratchParams_ = nullptr;
+  kj::Array<kj::byte> plain_;  // plain parameters' data, `kPlainBytes` each in turn
   std::optional<detail::SharedLaneCall> one_;
   kj::ArrayBuilder<detail::SharedLaneCall> many_;
 };

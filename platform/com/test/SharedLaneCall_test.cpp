@@ -179,51 +179,63 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
       {"one done a turn later, served here", true, std::nullopt, {11, 12, 14}, 3, {11, 12, 14}, 12},
       {"one done a turn later and one that throws", true, std::nullopt, {12, 13, 14}, 3, {12, 14}, 12},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    FramesWire toPeer, fromPeer;
-    auto sender = kj::refcounted<Lane>(toPeer);
-    auto peer = kj::refcounted<Lane>(fromPeer);
-    std::vector<std::uint32_t> heard;
-    auto server = kj::heap<RefusingSink>(heard, 13, c.later);
-    auto* served = server.get();
-    const auto id = c.servedHere ? peer->offer(capnp::Capability::Client(kj::mv(server)), served, true)
-                                 : peer->offer(capnp::Capability::Client(kj::mv(server)), nullptr, true);
-    capnp::MallocMessageBuilder scratch;
-    auto params = scratch.initRoot<ITestEvents::NotifyParams>();
-    auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(c.items.size());
-    for (auto n : c.items) {
-      params.setN(n);
-      shared.add(capnp::typeId<ITestEvents>(), 0, capnp::AnyStruct::Reader(params.asReader()));
+  // Each case with the run made of the calls, and made of their parameters' data laid one
+  // after another (as a server's notifications of plain parameters keep them).
+  for (const bool fromData : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (fromData ? ", made of the parameters' data" : ", made of the calls"));
+      FramesWire toPeer, fromPeer;
+      auto sender = kj::refcounted<Lane>(toPeer);
+      auto peer = kj::refcounted<Lane>(fromPeer);
+      std::vector<std::uint32_t> heard;
+      auto server = kj::heap<RefusingSink>(heard, 13, c.later);
+      auto* served = server.get();
+      const auto id = c.servedHere ? peer->offer(capnp::Capability::Client(kj::mv(server)), served, true)
+                                   : peer->offer(capnp::Capability::Client(kj::mv(server)), nullptr, true);
+      capnp::MallocMessageBuilder scratch;
+      auto params = scratch.initRoot<ITestEvents::NotifyParams>();
+      const detail::SharedLaneCall::OwnField nField(
+          capnp::Schema::from<ITestEvents::NotifyParams>().getFieldByName("n"));
+      auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(c.items.size());
+      std::vector<kj::byte> data;
+      for (auto n : c.items) {
+        params.setN(n);
+        const auto bytes = capnp::AnyStruct::Reader(params.asReader()).getDataSection();
+        data.insert(data.end(), bytes.begin(), bytes.end());
+        shared.add(capnp::typeId<ITestEvents>(), 0, capnp::AnyStruct::Reader(params.asReader()));
+        if (c.own)
+          shared.back().ownField(nField);
+      }
+      std::optional<std::size_t> own;
       if (c.own)
-        shared.back().ownField(
-            detail::SharedLaneCall::OwnField(capnp::Schema::from<ITestEvents::NotifyParams>().getFieldByName("n")));
+        own = nField.offset;
+      auto run = fromData ? detail::SharedLaneRun(capnp::typeId<ITestEvents>(), 0,
+                                                  kj::arrayPtr(data.data(), data.size()), c.items.size(), own)
+                          : detail::SharedLaneRun(kj::arrayPtr(shared.begin(), shared.size()));
+      const detail::LaneTarget target{sender.get(), id};
+      EXPECT_FALSE(run.takes(target));  // the peer has not said it reads runs
+      // The peer's offer of an object, as it tells which one it offered for a token.
+      peer->sendOffered(1, id);
+      sender->received(ReaderOf(fromPeer.frames.back()));
+      fromPeer.frames.clear();
+      ASSERT_TRUE(run.takes(target));
+      struct Count final : LaneAnswered {
+        void answered(bool) override {}
+      };
+      auto told = kj::refcounted<Count>();
+      toPeer.frames.clear();  // the sender let the offer go: asked for by nobody
+      run.tell(target, *told, c.own.value_or(0), c.told);
+      ASSERT_EQ(toPeer.frames.size(), 1u);
+      peer->received(ReaderOf(toPeer.frames[0]));
+      for (int turn = 0; turn < 10 && answersOf(fromPeer).size() < c.told; ++turn) waitScope.poll();
+      EXPECT_EQ(heard, c.heard);
+      std::vector<std::pair<std::uint32_t, bool>> expected;
+      for (std::uint32_t q = 1; q <= c.told; ++q) expected.emplace_back(q, c.items[q - 1] == 13);
+      EXPECT_EQ(answersOf(fromPeer), expected);
+      peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+      sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+      waitScope.poll();
     }
-    detail::SharedLaneRun run(kj::arrayPtr(shared.begin(), shared.size()));
-    const detail::LaneTarget target{sender.get(), id};
-    EXPECT_FALSE(run.takes(target));  // the peer has not said it reads runs
-    // The peer's offer of an object, as it tells which one it offered for a token.
-    peer->sendOffered(1, id);
-    sender->received(ReaderOf(fromPeer.frames.back()));
-    fromPeer.frames.clear();
-    ASSERT_TRUE(run.takes(target));
-    struct Count final : LaneAnswered {
-      void answered(bool) override {}
-    };
-    auto told = kj::refcounted<Count>();
-    toPeer.frames.clear();  // the sender let the offer go: asked for by nobody
-    run.tell(target, *told, c.own.value_or(0), c.told);
-    ASSERT_EQ(toPeer.frames.size(), 1u);
-    peer->received(ReaderOf(toPeer.frames[0]));
-    for (int turn = 0; turn < 10 && answersOf(fromPeer).size() < c.told; ++turn) waitScope.poll();
-    EXPECT_EQ(heard, c.heard);
-    std::vector<std::pair<std::uint32_t, bool>> expected;
-    for (std::uint32_t q = 1; q <= c.told; ++q) expected.emplace_back(q, c.items[q - 1] == 13);
-    EXPECT_EQ(answersOf(fromPeer), expected);
-    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
-    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
-    waitScope.poll();
-  }
 
   // Calls that differ in their parameters' size, and a lone call, are not made a run.
   {
@@ -245,6 +257,16 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     const detail::LaneTarget target{sender.get(), id};
     EXPECT_FALSE(detail::SharedLaneRun(kj::arrayPtr(mixed.begin(), mixed.size())).takes(target));
     EXPECT_FALSE(detail::SharedLaneRun(kj::arrayPtr(alone.begin(), alone.size())).takes(target));
+    // Of the parameters' data: a lone call, data not whole calls of words, an own field past a call's data.
+    const auto one = narrow.getDataSection();
+    std::vector<kj::byte> two(one.begin(), one.end());
+    two.insert(two.end(), one.begin(), one.end());
+    const auto id0 = capnp::typeId<ITestEvents>();
+    EXPECT_FALSE(detail::SharedLaneRun(id0, 0, one, 1, std::nullopt).takes(target));
+    EXPECT_FALSE(
+        detail::SharedLaneRun(id0, 0, kj::arrayPtr(two.data(), two.size() - 4), 2, std::nullopt).takes(target));
+    EXPECT_FALSE(detail::SharedLaneRun(id0, 0, kj::arrayPtr(two.data(), two.size()), 2, one.size()).takes(target));
+    EXPECT_TRUE(detail::SharedLaneRun(id0, 0, kj::arrayPtr(two.data(), two.size()), 2, one.size() - 4).takes(target));
     peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     waitScope.poll();

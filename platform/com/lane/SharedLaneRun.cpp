@@ -13,6 +13,17 @@ namespace detail {
 
 using namespace laneframes;
 
+namespace {
+// The room a run's frame was made in, kept for the next run of the thread: a fan-out a report
+// makes one, and would otherwise take and give back as much each time.
+thread_local std::vector<kj::byte> spareFrame;
+}  // namespace
+
+SharedLaneRun::~SharedLaneRun() {
+  if (framed_.capacity() > spareFrame.capacity())
+    spareFrame.swap(framed_);
+}
+
 SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.size()) {
   if (calls.size() < 2 || calls.size() > Lane::kMostCallsInRun)
     return;
@@ -51,6 +62,7 @@ void SharedLaneRun::make(std::uint64_t interfaceId, std::uint16_t methodId, std:
   const std::size_t tagAt = listPointerAt + l.callsPointers;
   const std::size_t elementWords = elementBytes / 8;
   const std::size_t words = tagAt + 1 + count * elementWords;
+  framed_.swap(spareFrame);
   framed_.assign(8 + 8 * words, 0);
   kj::byte* f = framed_.data();
   putLittle32(f, kLaneMark);

@@ -34,6 +34,7 @@ class SharedLaneRun {
                 std::optional<std::size_t> ownInParams);
   // Nothing made: no entry takes it.
   SharedLaneRun() = default;
+  ~SharedLaneRun();
   SharedLaneRun(const SharedLaneRun&) = delete;
   SharedLaneRun& operator=(const SharedLaneRun&) = delete;
   // Whether the calls go to `sink` as a run: one was made, and the sink's lane is open and its

@@ -38,8 +38,15 @@ class Notifications {
         count_(count),
         many_(count > 1 && !Of::kPlain ? kj::heapArrayBuilder<detail::SharedLaneCall>(count)
                                        : kj::ArrayBuilder<detail::SharedLaneCall>()) {
-    if constexpr (Of::kPlain)
-      plain_ = kj::heapArray<kj::byte>(count * kPlainBytes);
+    if constexpr (Of::kPlain) {
+      // A report's changes fit within; more than that are kept on the heap.
+      if (count * kPlainBytes > sizeof fewPlain_) {
+        heapPlain_ = kj::heapArray<kj::byte>(count * kPlainBytes);
+        plain_ = heapPlain_.begin();
+      } else {
+        plain_ = fewPlain_;
+      }
+    }
   }
   Notifications(const Notifications&) = delete;
   Notifications& operator=(const Notifications&) = delete;
@@ -54,7 +61,8 @@ class Notifications {
       static_assert(sizeof...(Held) == 0, "plain parameters hold no data nor text");
       // Each one's parameters in one struct in turn, whose data is kept as it stands.
       if (!scratch_) {
-        scratchParams_ = scratch_.emplace(16).template initRoot<Params>();
+        scratchParams_ = scratch_.emplace(kj::arrayPtr(scratchWords_, sizeof scratchWords_ / sizeof(capnp::word)))
+                             .template initRoot<Params>();
       } else {
         auto data = dataOf(scratchParams_);
         std::memset(data.begin(), 0, data.size());
@@ -62,7 +70,7 @@ class Notifications {
       fill(scratchParams_);
       auto data = dataOf(scratchParams_);
       KJ_ASSERT(data.size() == kPlainBytes);
-      std::memcpy(plain_.begin() + size_ * kPlainBytes, data.begin(), kPlainBytes);
+      std::memcpy(plain_ + size_ * kPlainBytes, data.begin(), kPlainBytes);
       ++size_;
     } else {
       make(Of::frameWords(held...));
@@ -92,7 +100,7 @@ class Notifications {
       else
         return detail::SharedLaneRun();  // not where the frame has it: each is sent apart
       return detail::SharedLaneRun(capnp::typeId<Sink>(), notification_.methodId(),
-                                   kj::arrayPtr(plain_.begin(), size_ * kPlainBytes), size_, own);
+                                   kj::arrayPtr(plain_, size_ * kPlainBytes), size_, own);
     } else {
       return detail::SharedLaneRun(allShared());
     }
@@ -106,7 +114,7 @@ class Notifications {
     if constexpr (Of::kPlain) {
       KJ_REQUIRE(i < size_);
       auto to = dataOf(params);
-      std::memcpy(to.begin(), plain_.begin() + i * kPlainBytes, std::min(kPlainBytes, to.size()));
+      std::memcpy(to.begin(), plain_ + i * kPlainBytes, std::min(kPlainBytes, to.size()));
     } else {
       request.template setAs<Params>(shared(i).builtParams().template getAs<Params>());
       params = request.template getAs<Params>();
@@ -135,7 +143,7 @@ class Notifications {
     if (count_ > 1 && many_.capacity() == 0 && n > 0)
       many_ = kj::heapArrayBuilder<detail::SharedLaneCall>(count_);
     for (std::size_t made = count_ > 1 ? many_.size() : (one_ ? 1 : 0); made < n; ++made) {
-      const kj::ArrayPtr<const kj::byte> data(plain_.begin() + made * kPlainBytes, kPlainBytes);
+      const kj::ArrayPtr<const kj::byte> data(plain_ + made * kPlainBytes, kPlainBytes);
       auto& call = count_ > 1 ? many_.add(capnp::typeId<Sink>(), notification_.methodId(), data)
                               : one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), data);
       call.ownField(notification_.cookie());
@@ -144,9 +152,14 @@ class Notifications {
   const Of& notification_;
   std::size_t count_;
   std::size_t size_ = 0;
-  std::optional<capnp::MallocMessageBuilder> scratch_;  // plain parameters, built in turn
+  // Plain parameters, built in turn in a message whose one segment is within (cleared as it goes).
+  capnp::word scratchWords_[1 + detail::StructSize<Params>::kDataWords] = {};
+  std::optional<capnp::MallocMessageBuilder> scratch_;
   typename Params::Builder scratchParams_ = nullptr;
-  kj::Array<kj::byte> plain_;  // plain parameters' data, `kPlainBytes` each in turn
+  // Plain parameters' data, `kPlainBytes` each in turn: in fewPlain_, or heapPlain_ for many.
+  alignas(capnp::word) kj::byte fewPlain_[Of::kPlain ? 4096 : 8];
+  kj::Array<kj::byte> heapPlain_;
+  kj::byte* plain_ = nullptr;
   std::optional<detail::SharedLaneCall> one_;
   kj::ArrayBuilder<detail::SharedLaneCall> many_;
 };

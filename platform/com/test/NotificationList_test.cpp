@@ -371,6 +371,21 @@ TEST(Notifications, EachSubscriberHearsTheParametersAsBuiltWithItsOwnCookie) {
     expected.push_back("plain " + c + " 1099511627776 779");
     EXPECT_EQ(heard[i], expected);
   }
+
+  // More plain ones than are kept within the notifications (their data then on the heap): each
+  // heard once, in order.
+  NotificationList<ITestReports> many(1024);
+  std::vector<std::string> all;
+  const auto cookie = many.add(kj::heap<ReportSink>(all), nullptr);
+  constexpr std::uint64_t kMany = 600;
+  Notifications<ITestReports, ITestReports::PlainParams> lots(kPlain, kMany);
+  for (std::uint64_t value = 0; value < kMany; ++value)
+    lots.add([&](ITestReports::PlainParams::Builder p) { p.setValue(value); });
+  many.notifyEach(lots);
+  for (int turn = 0; turn < 20 && all.size() < kMany; ++turn) waitScope.poll();
+  ASSERT_EQ(all.size(), kMany);
+  for (std::uint64_t value = 0; value < kMany; ++value)
+    EXPECT_EQ(all[value], "plain " + std::to_string(cookie) + " " + std::to_string(value) + " 0");
 }
 
 // Requests answered once: each by the first answer of its key, in the order they came, then done

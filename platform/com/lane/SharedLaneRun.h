@@ -32,8 +32,6 @@ class SharedLaneRun {
   // is made where the lane does not carry the method either.
   SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::byte> data, std::size_t count,
                 std::optional<std::size_t> ownInParams);
-  // Nothing made: no entry takes it.
-  SharedLaneRun() = default;
   ~SharedLaneRun();
   SharedLaneRun(const SharedLaneRun&) = delete;
   SharedLaneRun& operator=(const SharedLaneRun&) = delete;

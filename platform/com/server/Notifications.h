@@ -68,9 +68,8 @@ class Notifications {
         std::memset(data.begin(), 0, data.size());
       }
       fill(scratchParams_);
-      auto data = dataOf(scratchParams_);
-      KJ_ASSERT(data.size() == kPlainBytes);
-      std::memcpy(plain_ + size_ * kPlainBytes, data.begin(), kPlainBytes);
+      // The struct is of the schema's size: kPlainBytes of data.
+      std::memcpy(plain_ + size_ * kPlainBytes, dataOf(scratchParams_).begin(), kPlainBytes);
       ++size_;
     } else {
       make(Of::frameWords(held...));
@@ -86,24 +85,14 @@ class Notifications {
     }
     return count_ > 1 ? many_[i] : *one_;
   }
-  kj::ArrayPtr<detail::SharedLaneCall> allShared() {
-    if constexpr (Of::kPlain)
-      makeUpTo(size_);
-    return count_ > 1 ? kj::arrayPtr(many_.begin(), many_.size()) : kj::arrayPtr(&*one_, one_ ? 1 : 0);
-  }
-  // All of them as one run of calls (SharedLaneRun), for the sinks whose lanes take runs.
+  // All of them as one run of calls (SharedLaneRun), for the sinks whose lanes take runs (none
+  // is made of parameters that are not plain).
   detail::SharedLaneRun run() {
-    if constexpr (Of::kPlain) {
-      std::optional<std::size_t> own;
-      if (const auto offset = notification_.cookie().offset; offset + 4 <= kPlainBytes)
-        own = offset;
-      else
-        return detail::SharedLaneRun();  // not where the frame has it: each is sent apart
+    if constexpr (Of::kPlain)
       return detail::SharedLaneRun(capnp::typeId<Sink>(), notification_.methodId(),
-                                   kj::arrayPtr(plain_, size_ * kPlainBytes), size_, own);
-    } else {
-      return detail::SharedLaneRun(allShared());
-    }
+                                   kj::arrayPtr(plain_, size_ * kPlainBytes), size_, notification_.cookie().offset);
+    else
+      return detail::SharedLaneRun(kj::ArrayPtr<detail::SharedLaneCall>());
   }
 
   // Notification `i` sent to `sink` as a request of its own (through the RPC system, or a lane

@@ -49,6 +49,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -400,13 +401,17 @@ class FanOut {
       pids.push_back(pid);
       lines.push_back(std::make_unique<Lines>(out[0]));
     }
+    const pid_t bench = ::getpid();
     pid_t relay = ::fork();
     if (relay == 0) {
       // A session of its own, as the layer starts a server in one: where sessions are scheduled
       // as groups, the relay then shares the processor with the run's other processes as the
       // server does, not as one of the group of this run's processes (and of spinners started
-      // beside it).
+      // beside it). Out of the terminal's group, a Ctrl-C does not reach it: it ends with the bench.
       ::setsid();
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != bench)
+        ::_exit(0);
       for (auto& l : lines) l.reset();
       constexpr int kBatch = 64;
       static char buffers[kBatch][2048];

@@ -48,6 +48,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -192,6 +193,36 @@ std::uint64_t cpuNs(const std::vector<pid_t>& pids) {
   std::uint64_t total = 0;
   for (pid_t p : pids) total += cpuNs(p);
   return total;
+}
+
+// With CVBENCH_PLACE "S,H,E" (processor numbers): the sending thread kept on processor S, the
+// hub (the server, or the relay) on H and each subscriber or reader on E, every thread of each,
+// from before the warm-up rounds; so that a placement the scheduler draws only now and then can
+// be measured as often as wanted, the same for the server and the relay. Nothing is moved without it.
+void placeFromSetting(const std::vector<pid_t>& delivering) {
+  const char* text = std::getenv("CVBENCH_PLACE");
+  if (!text || !*text || delivering.empty())
+    return;
+  int sender = -1, hub = -1, each = -1;
+  if (std::sscanf(text, "%d,%d,%d", &sender, &hub, &each) != 3 || sender < 0 || hub < 0 || each < 0) {
+    std::fprintf(stderr, "CVBENCH_PLACE: want three processor numbers, \"S,H,E\", not \"%s\"\n", text);
+    std::exit(2);
+  }
+  auto keep = [](pid_t tid, int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (::sched_setaffinity(tid, sizeof set, &set) != 0)
+      std::fprintf(stderr, "CVBENCH_PLACE: cannot keep %d on processor %d: %s\n", tid, cpu, std::strerror(errno));
+  };
+  auto keepAll = [&](pid_t pid, int cpu) {
+    std::error_code ec;
+    for (auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec))
+      keep(static_cast<pid_t>(std::stoi(t.path().filename().string())), cpu);
+  };
+  keep(0, sender);
+  keepAll(delivering.back(), hub);
+  for (std::size_t i = 0; i + 1 < delivering.size(); ++i) keepAll(delivering[i], each);
 }
 
 // The running server of the installation whose program is `name` (its /proc comm); -1 when none.
@@ -542,6 +573,7 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
                 const std::vector<pid_t>& delivering, int subscribers, Send send, ReadAll readAll,
                 const char* hub) {
   Figures f;
+  placeFromSetting(delivering);
   for (int i = 0; i < kWarmUpRounds; ++i) {
     send(perRound);
     if (!readAll(perRound)) {

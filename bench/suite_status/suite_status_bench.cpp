@@ -395,12 +395,18 @@ class FanOut {
     int buffer = 4 << 20;
     ::setsockopt(udp, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     std::vector<int> relayEnds;
+    const pid_t bench = ::getpid();
     for (int i = 0; i < readers; ++i) {
       int pair[2], out[2];
       ::socketpair(AF_UNIX, SOCK_DGRAM, 0, pair);
       ::pipe(out);
       pid_t pid = ::fork();
       if (pid == 0) {
+        // A datagram socket has no end to read: a reader whose bench is killed would wait in
+        // its recv for ever. It ends with the bench instead.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != bench)
+          ::_exit(0);
         ::close(udp);
         ::close(pair[0]);
         ::close(out[0]);
@@ -432,7 +438,6 @@ class FanOut {
       pids.push_back(pid);
       lines.push_back(std::make_unique<Lines>(out[0]));
     }
-    const pid_t bench = ::getpid();
     pid_t relay = ::fork();
     if (relay == 0) {
       // A session of its own, as the layer starts a server in one: where sessions are scheduled

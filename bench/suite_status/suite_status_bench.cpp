@@ -37,7 +37,9 @@
 // callgrind and write their counts there at their end, each case's units told on the standard
 // error ("units N": delivered to each subscriber, the warm-up rounds' and the latency samples'
 // with them); bench/suite_status/instructions-per-change reads them. With CVBENCH_ITERATIONS,
-// each fan-out case runs that many rounds, once, instead of as many as its time asks.
+// each fan-out case runs that many rounds, once, instead of as many as its time asks. With
+// CVBENCH_PLACE, each fan-out case's processes are kept on the processors it names
+// (placeFromSetting; bench/suite_status/cpu-ratios --held).
 //
 // Subscribers are processes of their own, each one peer of the server (the layer admits 32
 // connections of one peer); the run's installation admits enough connections in all for a case's

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/removeAtExit.h"
 #include "platform/com/common/ComSettings.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
@@ -52,6 +53,7 @@ struct Installation {
   Installation() : port(freePort()) {
     char templ[] = "/tmp/cvbench.XXXXXX";
     root = ::mkdtemp(templ);
+    bench::RemoveWhenGone(root);  // and whatever runs there, should the run be interrupted
     ::setenv("CORVANE_ROOT", root.c_str(), 1);
     auto install = platform::sys::Process::start(
         "/bin/bash",

@@ -355,6 +355,15 @@ class Lines {
   std::size_t done_ = 0;
 };
 
+// In a child forked from the bench `bench`: the child is killed when the bench ends, however it
+// ends. A datagram socket gives its reader no end to read, so a child left reading one after a
+// killed bench would wait in its receive for ever.
+void endWithBench(pid_t bench) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != bench)
+    ::_exit(0);
+}
+
 // The lines a reader prints for one datagram `d` of `n` bytes: an error datagram's message as
 // the subscribers print it, or a router status report's changes, one line each.
 enum class Kind { kError, kRouter };
@@ -404,11 +413,7 @@ class FanOut {
       ::pipe(out);
       pid_t pid = ::fork();
       if (pid == 0) {
-        // A datagram socket has no end to read: a reader whose bench is killed would wait in
-        // its recv for ever. It ends with the bench instead.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != bench)
-          ::_exit(0);
+        endWithBench(bench);
         ::close(udp);
         ::close(pair[0]);
         ::close(out[0]);
@@ -447,9 +452,7 @@ class FanOut {
       // server does, not as one of the group of this run's processes (and of spinners started
       // beside it). Out of the terminal's group, a Ctrl-C does not reach it: it ends with the bench.
       ::setsid();
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (::getppid() != bench)
-        ::_exit(0);
+      endWithBench(bench);
       for (auto& l : lines) l.reset();
       constexpr int kBatch = 64;
       static char buffers[kBatch][2048];
@@ -752,8 +755,10 @@ void BM_PlainRecvmmsgIntake(benchmark::State& state) {
   ::getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
   int out[2];
   ::pipe(out);
+  const pid_t bench = ::getpid();
   pid_t pid = ::fork();
   if (pid == 0) {
+    endWithBench(bench);
     ::close(out[0]);
     static char buffers[kBurst][2048];
     iovec iov[kBurst];

@@ -57,6 +57,7 @@
 #include "suite/lib/clientkit/ControlHost.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/lib/common/InstallationFolders.h"
+#include "suite/lib/ids/BoardCommand.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ int call(std::vector<std::string> args) {
     if (selection && m->name == "SelectSet" && !selectOnly && !values.empty())
       // The boards are told by the control center once the set is active (the code of
       // CommandDeck's "Select and Reboot": their types decide).
-      deck->SelectAndReboot(values[0].toText(), 32);
+      deck->SelectAndReboot(values[0].toText(), suite::ids::codeOf(suite::ids::BoardCommand::Activate));
     else
       result = table.invokeByRef(member, kind, values);
     bool outs = false;

@@ -328,10 +328,10 @@ TEST_F(OrinTest, ASaveTellsTheCellsMarkedAsRefusedBesideTheFilesCounts) {
   const struct {
     std::string edit, told;
   } cases[] = {
-      {"", "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description - STUDIO: 9 cells "
+      {"", "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description: 9 cells "
            "(not among the counts above, which are the files')\n"},
       {"select 7 3\ntype zz\nkey ENTER\ncommand APPLY\n",
-       "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description - STUDIO: 10 cells "},
+       "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description: 10 cells "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edit);

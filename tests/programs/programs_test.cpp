@@ -811,10 +811,16 @@ TEST_F(Programs, TheTraceDemoSaysWhereItsTraceGoes) {
     ASSERT_EQ(test::Run(words, {}, dir).code, 0);
   };
   expectCases("orin-trace-demo", {{{}, 0, "Tracing is off", ""}}, dir);
-  // Switches stored as numbers count as those stored as text.
+  // A switch is on only as the text 1: a number 1 reads as the character with code 1.
   settings({"set-number", key, "EnableLogging", "1"});
+  expectCases("orin-trace-demo",
+              {{{}, 0, "EnableLogging is stored as a number, which counts as off: a switch is on only as the text 1.\n"
+                       "Tracing is off",
+                ""}},
+              dir);
+  settings({"set", key, "EnableLogging", "1"});
   expectCases("orin-trace-demo", {{{}, 0, "into memory only: AutoCreateLogFile is not 1", ""}}, dir);
-  settings({"set-number", key, "AutoCreateLogFile", "1"});
+  settings({"set", key, "AutoCreateLogFile", "1"});
   settings({"set", key, "LogFiles", (dir / "traces").string()});
   expectCases("orin-trace-demo", {{{}, 1, "Tracing into " + (dir / "traces").string() + "/", "could not be written"}},
               dir);

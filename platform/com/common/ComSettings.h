@@ -1,4 +1,6 @@
 #pragma once
+// The component layer's settings, read from the settings store: the servers' time-outs, limits
+// of connections and messages, the group that may reach them, and the remote access over TLS.
 
 #include <chrono>
 #include <cstdint>

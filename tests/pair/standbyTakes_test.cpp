@@ -960,3 +960,107 @@ TEST_F(StandbySalvos, ASalvoMemberOnAnOutputAnotherPanelLockedIsRefusedAndTheLoc
   EXPECT_EQ(Locks(0), held) << "the active board's lock";
   EXPECT_EQ(Locks(1), held) << "the standby's lock";
 }
+
+namespace {
+
+class StandbySalvosOwnNetwork : public StandbySalvos {
+ public:
+  void SetUp() override {
+    if (const std::string why = test::OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
+    StandbySalvos::SetUp();
+  }
+};
+
+// One entry of a router status message a board sent: level, output, input, panel, response.
+struct Reported {
+  int level, output, input, panel, response;
+  bool operator==(const Reported&) const = default;
+};
+
+// The status messages (kind 50/1 to the router status group) that the listener heard from
+// `sender`, each as its entries.
+std::vector<std::vector<Reported>> StatusMessages(const std::string& heard, const std::string& sender) {
+  std::vector<std::vector<Reported>> messages;
+  std::istringstream lines(heard);
+  for (std::string line; std::getline(lines, line);) {
+    const auto colon = line.find(" : ");
+    if (!line.starts_with(sender + ":") || line.find(">0x8050 ") == std::string::npos ||
+        line.find(" kind 50/1 ") == std::string::npos || colon == std::string::npos)
+      continue;
+    std::vector<int> bytes;
+    std::istringstream hex(line.substr(colon + 3));
+    for (std::string b; hex >> b;) bytes.push_back(std::stoi(b, nullptr, 16));
+    const auto word = [&](std::size_t at) { return at + 1 < bytes.size() ? bytes[at] << 8 | bytes[at + 1] : -1; };
+    std::vector<Reported> entries;
+    for (int e = 0; e < word(16); ++e) {
+      const std::size_t at = 18 + 12 * static_cast<std::size_t>(e);
+      entries.push_back({word(at + 4), word(at + 6), word(at + 8), word(at + 10), word(at)});
+    }
+    messages.push_back(entries);
+  }
+  return messages;
+}
+
+}  // namespace
+
+// What the PC hears of a salvo: the active board's status message of the salvo's list names
+// the asking panel for each of its outputs, and an output another panel holds locked answers
+// LOCKED in the same message while the free ones are switched. (The refused entry names the
+// holder of the lock, as every refused take's does.)
+TEST_F(StandbySalvosOwnNetwork, TheActiveBoardReportsASalvoToThePcForTheAskingPanel) {
+  test::Program listener({NETPROBE, "--port", std::to_string(link_), "listen", "0x8050"});
+  ASSERT_TRUE(listener.ReadUntil("listening on port"));
+  const auto salvo = [&](const std::string& name) {
+    const int fd = test::TnpConnect(tnp_[0]);
+    ASSERT_GE(fd, 0);
+    const std::string ts = TnpFrame("TS\t" + name), answer = TnpFrame("ER\t00\tTS\t");
+    ASSERT_EQ(::write(fd, ts.data(), ts.size()), static_cast<ssize_t>(ts.size()));
+    EXPECT_NE(test::ReadUntil(sockets_[0], fd, answer).find(answer), std::string::npos);
+    ::close(fd);
+  };
+  ExpectSalvo(
+      0, [&] { salvo("EVE"); }, {7, 8, 6}, 11);
+  if (HasFatalFailure())
+    return;
+  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x08, 0x00, 0x04});  // DESK3 locks OUT4
+  for (int round = 0; round < test::kMaxRounds && Locks(1) != "out 4 locked by 3\n"; ++round) Advance(1);
+  ASSERT_EQ(Locks(1), "out 4 locked by 3\n");
+  salvo("MOR");
+  const std::map<int, std::pair<int, int>> expected = {{3, {2, 11}}, {4, {8, 3}}, {5, {4, 11}}};
+  for (int round = 0; round < test::kMaxRounds && Table(1) != expected; ++round) Advance(1);
+  EXPECT_EQ(Table(1), expected) << "the standby's table";
+  Advance(60);
+  listener.Signal(SIGTERM);
+  const auto heard = listener.Finish();
+  // L0's entries of each status message of the active board (board 1, 127.0.0.1): the salvo's
+  // outputs in one message (it sends some messages from two of its ports).
+  const auto l0 = [](const std::vector<Reported>& message) {
+    std::vector<Reported> on;
+    for (const Reported& r : message)
+      if (r.level == 0)
+        on.push_back(r);
+    return on;
+  };
+  const auto messages = StatusMessages(heard.out, "127.0.0.1");
+  const std::vector<Reported> evening = {{0, 3, 7, 11, 0}, {0, 4, 8, 11, 0}, {0, 5, 6, 11, 0}};
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return l0(m) == evening; }))
+      << "EVENING in one message for TNPDESK:\n"
+      << heard.out;
+  // MORNING: OUT3 and OUT5 for TNPDESK, and in the same message OUT4 refused, LOCKED.
+  const auto morning = [](const std::vector<Reported>& on) {
+    const auto has = [&](const std::function<bool(const Reported&)>& what) {
+      return std::any_of(on.begin(), on.end(), what);
+    };
+    return has([](const Reported& r) {
+             return r == Reported{0, 3, 2, 11, 0};
+           }) &&
+           has([](const Reported& r) {
+             return r == Reported{0, 5, 4, 11, 0};
+           }) &&
+           has([](const Reported& r) { return r.output == 4 && r.response == 7; });
+  };
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return morning(l0(m)); }))
+      << "MORNING in one message, OUT4 answered LOCKED:\n"
+      << heard.out;
+}

@@ -412,7 +412,7 @@ TEST(SetCompiler, TheInstallationsCardProgramsAreCarriedAndAFaultyOneIsNamed) {
 
 // A port pair of a routing board (RV) whose protocol the board type does not run (STUDIO's
 // CTRLA and CTRLB give their pair 1 ES, their pair 2 the Sony machine protocol) is written as
-// none with a message, and the serial protocol table's validation, which the editor offers
+// none with a warning, and the serial protocol table's validation, which the editor offers
 // before a compile, names the same pairs.
 TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNamesIt) {
   Installation installation;
@@ -428,7 +428,7 @@ TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNam
   // "board CTRLA port pair 1" for each pair the compile wrote as none on a routing board.
   std::set<std::string> noneByCompile, namedByValidation;
   const std::regex note(
-      R"(^message sbprtnew: board (\S+) port pair ([1-8]): protocol \S+ cannot run on the control processor; written as none$)");
+      R"(^message warning: sbprtnew: board (\S+) port pair ([1-8]): protocol \S+ cannot run on the control processor; written as none$)");
   for (const std::string& line : lines) {
     std::smatch m;
     if (std::regex_match(line, m, note) && routing.contains(m[1]))

@@ -68,8 +68,7 @@ using SequenceForm = rc::setbuilder::SequenceList::Form;
 // The sequence element a board reads, by its type letter: router boards (W) and matrix
 // controllers (Z) read 1610-byte elements of 100 takes, every other board 410-byte ones of 25.
 SequenceForm SequenceFormOf(char boardType) {
-  return boardType == 'W' || boardType == 'Z' ? rc::setbuilder::SequenceList::WIDE
-                                              : rc::setbuilder::SequenceList::LONG;
+  return boardType == 'W' || boardType == 'Z' ? rc::setbuilder::SequenceList::WIDE : rc::setbuilder::SequenceList::LONG;
 }
 
 std::size_t TakesOf(SequenceForm form) {
@@ -410,9 +409,9 @@ std::vector<ListStep> PanelSetSteps(MappingContext& ctx) {
           first.board = board->name;
         } else if (first.sequenceForm != wanted) {
           ctx.Refuse(panel.number, panel.name, "sequence set", setName,
-                     "board " + board->name + " reads " + std::to_string(BytesOf(wanted)) +
-                         "-byte sequences, board " + first.board + " of panel " + first.panel + " " +
-                         std::to_string(BytesOf(first.sequenceForm)) + "-byte ones; no one list serves both");
+                     "board " + board->name + " reads " + std::to_string(BytesOf(wanted)) + "-byte sequences, board " +
+                         first.board + " of panel " + first.panel + " " + std::to_string(BytesOf(first.sequenceForm)) +
+                         "-byte ones; no one list serves both");
         }
       } else if (kind == Kind::OVERRIDES) {
         continue;  // every board reads one override form

@@ -599,8 +599,8 @@ void CheckMeaning(const SetDescription& set, const ItemLines& lines) {
   // element size: wide on a router board or a matrix controller, long on any other.
   for (std::size_t i = 0; i < set.panels.size(); ++i) {
     const Panel& panel = set.panels[i];
-    const auto board = std::find_if(set.boards.begin(), set.boards.end(),
-                                    [&](const Board& b) { return b.number == panel.board; });
+    const auto board =
+        std::find_if(set.boards.begin(), set.boards.end(), [&](const Board& b) { return b.number == panel.board; });
     if (board == set.boards.end())
       continue;
     for (const SequenceList& list : set.sequenceLists) {
@@ -608,14 +608,14 @@ void CheckMeaning(const SetDescription& set, const ItemLines& lines) {
         continue;
       const bool wide = board->type == 'W' || board->type == 'Z';
       if (list.form != (wide ? SequenceList::WIDE : SequenceList::LONG))
-        fault(lines.panels[i], "panel " + panel.name + "'s sequence list " + list.name + " must have form=" +
-                                   (wide ? "wide" : "long") + ": board " + std::to_string(panel.board) +
-                                   " reads no other");
+        fault(lines.panels[i], "panel " + panel.name + "'s sequence list " + list.name +
+                                   " must have form=" + (wide ? "wide" : "long") + ": board " +
+                                   std::to_string(panel.board) + " reads no other");
     }
     for (const OverrideList& list : set.overrideLists) {
       if (list.name == panel.overrides && !list.overrides.empty() && !list.longForm)
-        fault(lines.panels[i], "panel " + panel.name + "'s override list " + list.name +
-                                   " must be long=yes: board " + std::to_string(panel.board) + " reads no other");
+        fault(lines.panels[i], "panel " + panel.name + "'s override list " + list.name + " must be long=yes: board " +
+                                   std::to_string(panel.board) + " reads no other");
     }
   }
 }

@@ -21,12 +21,12 @@
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/PanelSetFixture.h"
+#include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
-#include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
@@ -412,7 +412,7 @@ TEST(SetCompiler, TheInstallationsCardProgramsAreCarriedAndAFaultyOneIsNamed) {
 
 // A port pair of a routing board (RV) whose protocol the board type does not run (STUDIO's
 // CTRLA and CTRLB give their pair 1 ES, their pair 2 the Sony machine protocol) is written as
-// none with a message, and the serial protocol table's validation, which the editor offers
+// none with a warning, and the serial protocol table's validation, which the editor offers
 // before a compile, names the same pairs.
 TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNamesIt) {
   Installation installation;
@@ -428,7 +428,7 @@ TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNam
   // "board CTRLA port pair 1" for each pair the compile wrote as none on a routing board.
   std::set<std::string> noneByCompile, namedByValidation;
   const std::regex note(
-      R"(^message sbprtnew: board (\S+) port pair ([1-8]): protocol \S+ cannot run on the control processor; written as none$)");
+      R"(^message warning: sbprtnew: board (\S+) port pair ([1-8]): protocol \S+ cannot run on the control processor; written as none$)");
   for (const std::string& line : lines) {
     std::smatch m;
     if (std::regex_match(line, m, note) && routing.contains(m[1]))
@@ -932,10 +932,11 @@ TablePtr AddSequenceSet(Document& doc, const std::string& name, const std::vecto
 // A panel of `model` on `board` that names `sequences` and no other set, after the others.
 void AddSalvoPanel(Document& doc, const std::string& name, int32_t model, const std::string& board,
                    const TablePtr& sequences) {
-  model::fixtures::AddRow(doc.Table(TABLE_KPDDEVICES), {{KPDDEVICES_PROP_NAME, Value(name)},
-                                                        {KPDDEVICES_PROP_PANELTYPE, Value(model)},
-                                                        {KPDDEVICES_PROP_BOARD, Value(Named(doc, TABLE_NETWORKDESCRIPTION, board))},
-                                                        {KPDDEVICES_PROP_SEQUENCESET, Value(sequences)}});
+  model::fixtures::AddRow(doc.Table(TABLE_KPDDEVICES),
+                          {{KPDDEVICES_PROP_NAME, Value(name)},
+                           {KPDDEVICES_PROP_PANELTYPE, Value(model)},
+                           {KPDDEVICES_PROP_BOARD, Value(Named(doc, TABLE_NETWORKDESCRIPTION, board))},
+                           {KPDDEVICES_PROP_SEQUENCESET, Value(sequences)}});
 }
 
 // The models the cases name that the sample's cp_info lacks: a TNP panel (serial form) and an
@@ -1003,10 +1004,9 @@ TEST(SetCompiler, ASequenceSetIsWrittenInTheElementSizeOfThePanelsBoardOneSequen
       const RowPtr matrix = Named(doc, TABLE_NETWORKDESCRIPTION, "PLBOARD");
       matrix->SetValue(NETDESC_PROP_TYPE, Value(int32_t{NETDESC_TYPE_MX}));
       matrix->Update(EVENTSOURCE_TABLEVIEW);
-      const TablePtr set = AddSequenceSet(doc, "SALVOS",
-                                          {{"OPEN", "CAM1", "TX1", "YYNNN"},
-                                           {"CLOSE", "BLACK", "TX1", "YNNNN"},
-                                           {"OPEN", "CAM2", "MON2", "YNNNN"}});
+      const TablePtr set = AddSequenceSet(
+          doc, "SALVOS",
+          {{"OPEN", "CAM1", "TX1", "YYNNN"}, {"CLOSE", "BLACK", "TX1", "YNNNN"}, {"OPEN", "CAM2", "MON2", "YNNNN"}});
       AddSalvoPanel(doc, "SALVO1", c.type, c.board, set);
     });
     AddPanelModels(installation, kSalvoModels);
@@ -1064,10 +1064,14 @@ TEST(SetCompiler, ASequenceSetNoBoardOfItsPanelsReadsIsRefused) {
        {{"SALVO1", "CTRLA"}, {"SALVO2", "KELVOR1"}},
        {"cp_spec0 row 10 SALVO2: sequence set \"SALVOS\": board KELVOR1 reads 410-byte sequences, board CTRLA of "
         "panel SALVO1 1610-byte ones; no one list serves both"}},
-      {"26 takes on an SB board", many("OPEN", 26), {{"SALVO1", "KELVOR1"}},
+      {"26 takes on an SB board",
+       many("OPEN", 26),
+       {{"SALVO1", "KELVOR1"}},
        {"SALVOS row 26 OPEN: mnemonic \"OPEN\": take 26 of the sequence; board KELVOR1 of panel SALVO1 reads 25 "
         "takes a sequence (410-byte elements)"}},
-      {"101 takes on a router board", many("OPEN", 101), {{"SALVO1", "CTRLA"}},
+      {"101 takes on a router board",
+       many("OPEN", 101),
+       {{"SALVO1", "CTRLA"}},
        {"SALVOS row 101 OPEN: mnemonic \"OPEN\": take 101 of the sequence; board CTRLA of panel SALVO1 reads 100 "
         "takes a sequence (1610-byte elements)"}},
   };

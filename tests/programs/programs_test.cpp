@@ -1118,6 +1118,45 @@ TEST_F(Programs, SuiteInstallFromARelativeBuildFolderLaysLinksThatLead) {
   EXPECT_EQ(missing.err.rfind("suite-install: no build folder nowhere", 0), 0u) << missing.err;
 }
 
+// The interface address is taken as the box that asks for it shows it, dotted, and as the
+// number the setting holds; anything else is refused before the installation is touched.
+TEST_F(Programs, SuiteInstallTakesTheMulticastInterfaceDottedOrAsItsNumber) {
+  struct Case {
+    std::string given;
+    int code;
+    std::string stored;  // the setting as corvane-settings shows it, or the refusal
+  };
+  const Case cases[] = {
+      {"10.10.1.1", 0, "168427777 (number)"},
+      {"168427777", 0, "168427777 (number)"},
+      {"0.0.0.0", 0, "0 (number)"},
+      {"255.255.255.255", 0, "4294967295 (number)"},
+      {"10.10.1", 2, "suite-install: --multicast-interface takes an IPv4 address such as 10.10.1.1, not \"10.10.1\""},
+      {"256.1.1.1", 2, "not \"256.1.1.1\""},
+      {"4294967296", 2, "not \"4294967296\""},
+      {"eth0", 2, "not \"eth0\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const fs::path root = dir / "root";
+    fs::remove_all(root);
+    const auto install = test::Run({(source() / "scripts/suite-install").string(), "--build", BUILD_DIR,
+                                    "--multicast-interface", c.given, root.string()},
+                                   {}, dir);
+    ASSERT_EQ(install.code, c.code) << install.err;
+    if (c.code != 0) {
+      EXPECT_NE(install.err.find(c.stored), std::string::npos) << install.err;
+      EXPECT_FALSE(fs::exists(root));
+      continue;
+    }
+    const auto setting = test::Run({program("corvane-settings"), "--root", root.string(), "get",
+                                    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\Network", "Multicast Interface"},
+                                   {}, dir);
+    EXPECT_EQ(setting.out, c.stored + "\n") << setting.err;
+  }
+  fs::remove_all(dir / "root");
+}
+
 }  // namespace
 
 // Every window program ends on SIGINT and on SIGTERM whatever is up: here the start-up message

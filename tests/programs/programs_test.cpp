@@ -196,6 +196,19 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
     }
   }
+  // The scripts that fill a folder say in their help what it will hold.
+  const struct {
+    const char* script;
+    std::vector<std::string> named;
+  } folders[] = {
+      {"broken-set", {"DIR/STUDIO", "DIR/common", "planted fault"}},
+      {"studio-board", {"DIR/Config/STUDIO", "DIR/Comp/STUDIO.cfg", "DIR/ata0/CONFIG.DAT", "DIR/take.txt"}},
+      {"two-router-board", {"DIR/ata0", "DIR/ata1", "DIR/serial-cards"}},
+  };
+  for (const auto& f : folders) {
+    const auto help = test::Run({(source() / "scripts" / f.script).string(), "--help"}, {}, dir);
+    for (const auto& named : f.named) EXPECT_NE(help.out.find(named), std::string::npos) << f.script << ":\n" << help.out;
+  }
   for (const char* script : {"bench-smoke", "board-supervisor", "broken-set", "demo", "facility-road", "fuzz",
                              "install-deps", "lab", "orin-root", "router-frame", "serial-cards", "studio-board",
                              "suite-install", "test-leftovers", "two-router-board", "virtual-pair"}) {

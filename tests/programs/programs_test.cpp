@@ -865,6 +865,27 @@ TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
                   {{"--screenshot", "DIR/t.png", trace}, 0, "", ""},
               },
               dir);
+  // Qt's own notices are lines of the program's too: without a runtime folder Qt says that it
+  // takes one of its own (in the temporary folder, here the test's own).
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keptRuntime = runtime ? runtime : "";
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string keptTemporary = temporary ? temporary : "";
+  unsetenv("XDG_RUNTIME_DIR");
+  fs::create_directories(dir / "runtime");
+  setenv("TMPDIR", (dir / "runtime").c_str(), 1);
+  const auto drawn = test::Run({program("traceviewer"), "--screenshot", (dir / "t.png").string(), trace}, {}, dir);
+  if (!keptRuntime.empty())
+    setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+  if (keptTemporary.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", keptTemporary.c_str(), 1);
+  fs::remove_all(dir / "runtime");
+  EXPECT_EQ(drawn.code, 0) << drawn.err;
+  EXPECT_NE(drawn.err.find("traceviewer: QStandardPaths: XDG_RUNTIME_DIR not set"), std::string::npos) << drawn.err;
+  std::istringstream lines(drawn.err);
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("traceviewer: ")) << line;
   unsetenv("QT_QPA_PLATFORM");
   unsetenv("CORVANE_ROOT");
   EXPECT_TRUE(fs::is_empty(dir / "shots"));

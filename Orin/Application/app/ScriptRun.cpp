@@ -86,9 +86,7 @@ class OutputFolder {
     auto folder = std::filesystem::current_path(ec);
     return ec ? std::filesystem::path() : folder;
   }
-  std::string fromStart(const std::string& path) const {
-    return (start_ / path).lexically_normal().string();
-  }
+  std::string fromStart(const std::string& path) const { return (start_ / path).lexically_normal().string(); }
 
   const std::filesystem::path start_;
   std::string folder_;

@@ -201,9 +201,9 @@ TEST_F(OrinTest, AScriptsPicturesGoIntoAFolderOfTheRunsOwnUnlessOneIsGiven) {
   EXPECT_EQ(Read(root_.path() / "pictures" / "main.png").substr(0, 4), "\x89PNG");
 }
 
-// A relative output folder, or a picture named with a relative folder, is taken from where the
-// run started, also after a compile has moved the editor into the installation's bin; the run
-// says where each file went.
+// A relative output folder, a picture named with a relative folder and a file dialog's answer
+// are taken from where the run started, also after a compile or a zip has moved the editor
+// into the installation's bin; the run says where each picture went.
 TEST_F(OrinTest, RelativeOutputPathsAreTakenFromWhereTheRunStarted) {
   const fs::path work = root_.path() / "work";
   fs::create_directories(work / "pictures");
@@ -230,6 +230,16 @@ TEST_F(OrinTest, RelativeOutputPathsAreTakenFromWhereTheRunStarted) {
     EXPECT_EQ(Read(c.written).substr(0, 4), "\x89PNG");
     EXPECT_NE(output.find("\nwrote " + c.written.string() + "\n"), std::string::npos) << output;
   }
+  // A file dialog's answer too: the second archive is named after the first zip has moved the
+  // editor into bin.
+  const std::string zip = "menu Tools \"Zip Configuration Set\"\nform-select lbConfigs STUDIO\nform-click cmdOk\n";
+  const std::string lines = script("zips.txt", "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n" +
+                                                   zip + "file pictures/a.zip\nanswer successfully zipped ok\n" + zip +
+                                                   "file pictures/b.zip\nanswer successfully zipped ok\nquit\n");
+  std::string output;
+  ASSERT_EQ(orin({"--run", lines}, output, {}, work), 0) << output;
+  EXPECT_TRUE(fs::is_regular_file(work / "pictures" / "a.zip"));
+  EXPECT_TRUE(fs::is_regular_file(work / "pictures" / "b.zip"));
   for (const char* folder : {"out", "later", "pictures"}) EXPECT_FALSE(fs::exists(root_.path() / "bin" / folder));
 }
 

@@ -495,7 +495,7 @@ int crcShow(const char* fileName) {
   }
   const auto& path = *file;
   rtos::shellPrintf("The 32 bit CRC of \"%s\" is 0x%08lx\n", fileName, static_cast<unsigned long>(GetFileCrc32(path)));
-  rtos::shellPrintf("The 16 bit CRC of \"%s\" is 0x%04x\n", fileName, GetFileCrc16(path));
+  rtos::shellPrintf("The 16 bit CRC of \"%s\" is 0x%04x\n", fileName, GetFileCrc16(path, fileName));
   return 0;
 }
 

@@ -603,7 +603,7 @@ TEST_F(Board, TheShellSocketDisplacesASessionWhoseOutputGoesUnread) {
     ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no unread session was ever displaced\n" << board.err();
     auto fresh = std::make_unique<ShellSession>(socket);
     ASSERT_TRUE(fresh->connected());
-    ASSERT_TRUE(fresh->send("upTime"));
+    fresh->send("upTime");  // fails when the board has refused the session already
     if (fresh->readUntil("value = ")) {
       EXPECT_NE(fresh->text().find("up 0 seconds"), std::string::npos) << fresh->text();
       served.push_back(std::move(fresh));

@@ -215,6 +215,25 @@ TEST_F(BoardShell, ACommandShortOfWordsOrWithWordsOverActsOnNothing) {
   EXPECT_EQ(board.Finish().code, 0);
 }
 
+// On a virtual clock never moved the logger's task has not run when the board stops: the start's
+// events, first written at the stop, are the logger's lines under its own name, with their own
+// stamps, not the stopping task's.
+TEST_F(BoardShell, EventsHeldUntilTheStopAreSaidUnderTheLoggersName) {
+  const fs::path folder = root / "b";
+  fs::create_directories(folder / "ata0");
+  ASSERT_EQ(
+      test::Run({CFGBUILD, fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt", folder / "ata0" / "CONFIG.DAT"})
+          .code,
+      0);
+  const auto outcome = test::Run(command(), "tickGet\n");
+  EXPECT_EQ(outcome.code, 0) << outcome.err;
+  const auto at = outcome.err.find("Configuration successfully loaded");
+  ASSERT_NE(at, std::string::npos) << outcome.err;
+  const std::string line = outcome.err.substr(outcome.err.rfind('\n', at) + 1, at - outcome.err.rfind('\n', at) - 1);
+  EXPECT_EQ(line.rfind("tLogger: ", 0), 0u) << line;
+  EXPECT_NE(line.find(" UTC: "), std::string::npos) << line;
+}
+
 // The end of the shell's input without --exit-on-eof leaves the board running, and says so.
 TEST_F(BoardShell, TheEndOfInputSaysTheBoardRunsOn) {
   test::Program board({ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time"});

@@ -88,7 +88,7 @@ int OpenPlainHost(const std::string& host, const std::string& boardPath, int fla
     std::error_code removed;
     std::filesystem::remove(host, removed);
     if (!removed) {
-      rtos::logMsg("%s was %s, not a file of the board's own: removed, the board keeps its own file there\n",
+      rtos::logMsg("%s was %s, not a file of the board's own: removed\n",
                    boardPath.c_str(), what);
       continue;
     }
@@ -100,7 +100,7 @@ int OpenPlainHost(const std::string& host, const std::string& boardPath, int fla
       errno = error;
       return -1;
     }
-    rtos::logMsg("%s was %s, not a file of the board's own: set aside as %s.aside, the board keeps its own file there\n",
+    rtos::logMsg("%s was %s, not a file of the board's own: set aside as %s.aside\n",
                  boardPath.c_str(), what, boardPath.c_str());
   }
 }

@@ -1361,11 +1361,11 @@ TEST_P(SilentRouterKills, TheStandbysCopyNeverGoesBackToTheFirstTake) {
 
 INSTANTIATE_TEST_SUITE_P(Frame, SilentRouterKills, ::testing::Values(10, 30, 60));
 
-// A burst of 45 ES takes over eight outputs of L0 (each input on one output at a time, as the
-// level enforces), a tick or so apart: the lists complete, and their status messages leave the
-// send queue at its pace, long after later takes of their outputs were sent on. The standby's
-// copy of every output only ever moves on through the output's takes, during the burst and
-// after it, and ends on the last.
+// A burst of 45 cell-panel takes over eight outputs of L0 (each input on one output at a time,
+// as the level enforces), one after the other: the lists complete, and their status messages
+// leave the send queue at its pace, long after later takes of their outputs were sent on. The
+// standby's copy of every output only ever moves on through the output's takes, during the
+// burst and after it, and ends on the last.
 TEST_F(CopyKeepsUp, ABurstOfTakesNeverTakesTheStandbysCopyBack) {
   StartBoth(0, 0);
   const int one = Active();
@@ -1375,7 +1375,7 @@ TEST_F(CopyKeepsUp, ABurstOfTakesNeverTakesTheStandbysCopyBack) {
   std::map<int, std::vector<int>> takes;
   for (int k = 0; k < 45; ++k) {
     const int output = k % 8, input = inputs[k % 13];
-    EsTake(one, input, output);
+    Take(one, input, output);
     if (HasFatalFailure())
       return;
     takes[output].push_back(input);

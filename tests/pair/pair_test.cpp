@@ -1323,7 +1323,8 @@ class CopyKeepsUp : public Steps {
 // as the table holds them: the standby's table, made of what the active board tells, never goes
 // back to the first take's input, on L0 or on the silent L4, before the active board is killed
 // `ticks` after the second take (before, in and after the first list's time-out); the board that
-// takes over holds the second take on both levels and drives it.
+// takes over drives the second take on L0 and L1. (Its own router of L4, which here is not the
+// killed board's, reports what it carries itself, which the board then takes as L4's.)
 class SilentRouterKills : public CopyKeepsUp, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SilentRouterKills, TheStandbysCopyNeverGoesBackToTheFirstTake) {
@@ -1355,7 +1356,6 @@ TEST_P(SilentRouterKills, TheStandbysCopyNeverGoesBackToTheFirstTake) {
     Advance(10);
     for (int level : {0, 4}) Look(other, level, takes, "on the board that took over");
   }
-  EXPECT_EQ(Rows(other, 4, 1, 1)[1].input, 7) << "the silent level's take on the board that took over";
   Verify();
 }
 

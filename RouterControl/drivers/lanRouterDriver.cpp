@@ -1,6 +1,7 @@
 #include "RouterControl/drivers/lanRouterDriver.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
@@ -17,6 +18,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/status/routerObserver.h"
+#include "RouterControl/routing/switching/outboundHold.h"
 
 namespace rc {
 
@@ -112,16 +114,31 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
                    entry.GetPhysicalOutput(), entry.GetPhysicalInput());
     }
   }
+  const bool holding = OutboundHold::Holding();
+  std::vector<std::size_t> levels;
   bool any = false;
   for (std::size_t level = 0; level < marked.size(); ++level) {
     if (marked[level]) {
       marked[level] = false;
-      (void)levelControls[level]->SendTakes();
+      if (holding)
+        levels.push_back(level);
+      else
+        (void)levelControls[level]->SendTakes();
       any = true;
     }
   }
   if (any)
     pathRefreshCountdown = kPathRefreshPolls;
+  if (!levels.empty()) {
+    // The takes leave once the list's takes are kept (see OutboundHold).
+    OutboundHold::Send([this, levels] {
+      std::lock_guard sending(mutex);
+      for (const std::size_t level : levels) {
+        if (level < levelControls.size() && levelControls[level] != nullptr)
+          (void)levelControls[level]->SendTakes();
+      }
+    });
+  }
 }
 
 bool LanRouterDriver::TranslateSecurity(LanRouterDriverInt::SecurityElement& element, DriverSwitchModes mode) const {

@@ -1,6 +1,7 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -20,6 +21,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/switching/outboundHold.h"
 
 namespace rc {
 
@@ -201,7 +203,19 @@ void SerialRouterDriver::DoSwitch(RCDataList& list) {
                    entry.GetPhysicalOutput(), entry.GetPhysicalInput());
     }
   }
-  SendMarked(marked, SerialRouterControl::TAKE);
+  if (OutboundHold::Holding()) {
+    // The commands leave once the list's takes are kept (see OutboundHold).
+    std::array<bool, 16> ports{};
+    std::copy(std::begin(marked), std::end(marked), ports.begin());
+    OutboundHold::Send([this, ports] {
+      std::lock_guard sending(mutex);
+      bool now[16];
+      std::copy(ports.begin(), ports.end(), now);
+      SendMarked(now, SerialRouterControl::TAKE);
+    });
+  } else {
+    SendMarked(marked, SerialRouterControl::TAKE);
+  }
   busy = 0;
   startTime = rtos::tickGet();
 }

@@ -37,11 +37,11 @@ class LogicalStatus {
   // none does (or the input is beyond the set's). Its cost does not grow with the level's width.
   [[nodiscard]] virtual int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) = 0;
   // The first logical output of `level` from `from` up to `end` (not included) whose
-  // GetLogicalOutputStatus may answer with a take (status bit 0), or `end` when none may: every
-  // output passed over reads without one (or not at all). The outputs are read in place, without
+  // GetLogicalOutputStatus may answer with a take, lock or protect (status bits 0 to 2), or `end`
+  // when none may: every output passed over reads without any (or not at all). The outputs are read in place, without
   // a record each; while the reads of GetLogicalOutputStatus are traced, `from` (each is then
   // read as before).
-  virtual std::uint32_t NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) = 0;
+  virtual std::uint32_t NextHeldOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) = 0;
   // The table's stamp: which generation of the frame its latest answered take belongs to (the
   // greater stamp, the later take); 0 for a table that started empty.
   virtual std::uint32_t TableStamp() const = 0;

@@ -498,7 +498,8 @@ TEST_F(SweepTest, BecomingStandbyDuringTheFirstSweepEndsItWithoutItsEndMessage) 
 }
 
 // A sparse table on the sweep's set (levels 0 and 2 this board's, level 1 board 2's): the
-// outputs without a take are passed over, a message still stops at 51 entries or where it began
+// outputs without a take, lock or protect are passed over (a protect without a take is swept:
+// the partner's table holds it too), a message still stops at 51 entries or where it began
 // (here in the middle of level 0), and the next carries on from there.
 class SparseSweepTest : public SweepTest {
  protected:
@@ -520,23 +521,24 @@ class SparseSweepTest : public SweepTest {
   }
 };
 
-TEST_F(SparseSweepTest, OutputsWithoutATakeArePassedOverAndAMessageStopsWhereItBegan) {
+TEST_F(SparseSweepTest, OutputsWithoutATakeLockOrProtectArePassedOverAndAMessageStopsWhereItBegan) {
   for (std::uint16_t output = 0; output < 50; ++output) Set(0, output, Status::TAKE);
-  Set(0, 70, Status::PROT);  // no take: not sent
+  Set(0, 70, Status::PROT);  // a protect without a take: sent
+  Set(0, 80, 0);             // nothing: not sent
   Set(1, 10, Status::TAKE);  // board 2's level: not swept here
   Set(2, 42, Status::TAKE);
   Set(2, 98, Status::TAKE);
   auto refreshes = Refreshes(Period());
   using Positions = std::vector<std::pair<int, int>>;
   ASSERT_EQ(refreshes.size(), 2u);
-  EXPECT_EQ(refreshes[0], Join(Run(0, 49), Positions{{2, 42}}));
-  EXPECT_EQ(refreshes[1], Join(Positions{{2, 98}}, Run(0, 49))) << "the first sweep ends as it wraps";
+  EXPECT_EQ(refreshes[0], Join(Run(0, 49), Positions{{0, 70}}));
+  EXPECT_EQ(refreshes[1], Join(Positions{{2, 42}, {2, 98}}, Run(0, 48))) << "the first sweep ends as it wraps";
   EXPECT_FALSE(background->FirstTime());
   EXPECT_EQ(background->SweepLevel(), 0u);
-  EXPECT_EQ(background->SweepOutput(), 50u);
+  EXPECT_EQ(background->SweepOutput(), 49u);
 
-  // Level 0 keeps only output 7: the next slow refresh starts at output 50 of level 0, finds
-  // the two of level 2 and output 7, and stops back at output 50.
+  // Level 0 keeps only output 7 and the protect of 70: the next slow refresh starts at output
+  // 49 of level 0, finds 70, the two of level 2 and output 7, and stops back at output 49.
   for (std::uint16_t output = 0; output < 50; ++output) Set(0, output, output == 7 ? Status::TAKE : 0);
   for (int round = 0; round < 2; ++round) {
     std::vector<int> perPeriod;
@@ -547,9 +549,9 @@ TEST_F(SparseSweepTest, OutputsWithoutATakeArePassedOverAndAMessageStopsWhereItB
       for (const auto& r : refreshes) sent = Join(sent, r);
     }
     EXPECT_EQ(perPeriod, (std::vector<int>{0, 0, 0, 1, 0})) << "round " << round;
-    EXPECT_EQ(sent, (Positions{{2, 42}, {2, 98}, {0, 7}})) << "round " << round;
+    EXPECT_EQ(sent, (Positions{{0, 70}, {2, 42}, {2, 98}, {0, 7}})) << "round " << round;
     EXPECT_EQ(background->SweepLevel(), 0u);
-    EXPECT_EQ(background->SweepOutput(), 50u);
+    EXPECT_EQ(background->SweepOutput(), 49u);
   }
 }
 

@@ -132,7 +132,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
     return peer ? counters.peerSwitchesSent : counters.legacySwitchesSent;
   }
   void SendLegacyLocks(const TakeListMessage& message) override;
-  void SendSentStatus(const Address* outputs, int count) override;
+  void SendSentStatus(const Address* outputs, int count, bool held = false) override;
   void BeforeOwnChange() override;
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.
@@ -219,6 +219,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source);
   // A datagram of the partner: a board of this board's number, or its redundant equivalent.
   bool FromPartner(std::uint16_t source) const;
+  // Whether this board's table holds a lock or protect of the output without a take.
+  bool HeldWithoutTake(std::uint16_t level, std::uint16_t output) const;
   void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
   void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);
   void SendOptoSwitch();

@@ -166,16 +166,23 @@ TEST(BoardStart, AHungActiveBoardOnVirtualTimeIsGivenUpWithinItsWatchdogTime) {
   shown = a.Shell("kx7000Show");
   ASSERT_NE(shown.find("Watchdog timeout is 1.998 S"), std::string::npos) << shown;
   a.Shell("ts \"tRefresher\"");
+  // The tick at which the frame no longer has the hung board active: its watchdog reset it.
   int ticks = -1;
   for (int k = 1; k <= 600 && ticks < 0; ++k) {
     b.Shell("tickAdvance 1");
-    if ((shown = b.Shell("frontPanelShow")).find("SLAVE, ACTIVE") != std::string::npos)
+    if (FrameArbiter::Peek(dir / "frame", 0) != FrameArbiter::kActive)
       ticks = k;
   }
-  RecordProperty("ticksToTakeOver", ticks);
-  EXPECT_GE(ticks, 120 - 12) << shown;
-  EXPECT_LE(ticks, 120 + 3) << shown;
+  RecordProperty("ticksToGiveUp", ticks);
+  EXPECT_GE(ticks, 120 - 12);
+  EXPECT_LE(ticks, 120 + 1);
   EXPECT_EQ(a.Wait(), rtos::kRebootExitCode) << "the watchdog resets the hung board";
+  // The standby then holds the frame (once the reset board has ended, at the tick it sees it).
+  for (int k = 0; k < 600 && shown.find("SLAVE, ACTIVE") == std::string::npos; ++k) {
+    b.Shell("tickAdvance 1");
+    shown = b.Shell("frontPanelShow");
+  }
+  EXPECT_NE(shown.find("SLAVE, ACTIVE"), std::string::npos) << shown;
 }
 
 TEST(BoardStart, StandbyBoardOnVirtualTimeStarts) {

@@ -2,6 +2,7 @@
 
 #include <kj/debug.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -16,6 +17,13 @@ using namespace laneframes;
 LaneServingQueue::LaneServingQueue(LaneAnswering& answering) : answering_(answering) {}
 
 LaneServingQueue::~LaneServingQueue() = default;
+
+void LaneServingQueue::Room::grow(std::size_t least) {
+  auto bigger = kj::heapArray<kj::byte>(std::max(least, 2 * room_.size()));
+  if (size_ != 0)
+    std::memcpy(bigger.begin(), room_.begin(), size_);
+  room_ = kj::mv(bigger);
+}
 
 void LaneServingQueue::queueCopied(LaneOffered& offered, std::uint32_t question, std::uint64_t interfaceId,
                                    std::uint16_t methodId, kj::Array<capnp::word> words,
@@ -34,11 +42,25 @@ void LaneServingQueue::queueCopied(LaneOffered& offered, std::uint32_t question,
 
 void LaneServingQueue::queueFramed(LaneOffered& offered, const CanonicalLaneFrame& frame,
                                    kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
-  // Its bytes wait beside the others of the read; its context is made as it is served.
+  // Its bytes wait beside the others of the read, after their size and question; its context is
+  // made as it is served. A call of the same object and method as the one queued before it joins
+  // that one's entry: a burst of notifications costs one entry and one hold of the sink.
   const std::size_t at = queuedFrames_.size();
-  queuedFrames_.insert(queuedFrames_.end(), framed.begin(), framed.end());
-  Queued q{{},     {}, nullptr, offered.server, frame.interfaceId, frame.methodId, frame.question, at, framed.size(),
-           options};
+  kj::byte* head = queuedFrames_.extend(kSizedHead + framed.size());
+  putLittle32(head, static_cast<std::uint32_t>(framed.size()));
+  putLittle32(head + 4, frame.question);
+  std::memcpy(head + kSizedHead, framed.begin(), framed.size());
+  if (!queued_.empty()) {
+    auto& last = queued_.back();
+    if (last.sized && last.server == offered.server && last.hook != nullptr && last.interfaceId == frame.interfaceId &&
+        last.methodId == frame.methodId && last.options.traversalLimitInWords == options.traversalLimitInWords &&
+        last.options.nestingLimit == options.nestingLimit) {
+      ++last.count;
+      return;
+    }
+  }
+  Queued q{{}, {}, nullptr, offered.server, frame.interfaceId, frame.methodId, frame.question, at, 0, options};
+  q.sized = true;
   holdObject(q, offered);
   queued_.push_back(kj::mv(q));
   serveLater();
@@ -58,8 +80,8 @@ void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::
   const bool alone = (dataBytes + 7) / 8 <= LaneCallContext::kMostParamsWords;
   const std::size_t each = alone ? dataBytes : at.size;
   const std::size_t runAt = queuedFrames_.size();
-  queuedFrames_.resize(runAt + params.size() * each);
-  kj::byte* run = queuedFrames_.data() + runAt;
+  kj::byte* run = queuedFrames_.extend(params.size() * each);
+  std::memset(run, 0, params.size() * each);
   // Elements without pointers whose data lie one after the other, as a list of structs of plain
   // data (or of numbers) holds them: their data are copied at once.
   const auto raw = capnp::AnyList::Reader(params).getRawBytes();
@@ -74,7 +96,7 @@ void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::
           std::memcpy(f, data.begin(), data.size());
       } else {
         if (i == 0) {
-          writePlainCallFrame(f, interfaceId, methodId, data);  // on the room resize() cleared
+          writePlainCallFrame(f, interfaceId, methodId, data);  // on the room cleared above
           putLittle32(f + at.objectAt, object);
         } else {
           std::memcpy(f, f - at.size, at.paramsAt);
@@ -131,7 +153,7 @@ void LaneServingQueue::serveQueued() {
                    }
                  })) {
       auto& q = servingBatch_[next];
-      answering_.answerFailure(q.question + q.served, *problem);
+      answering_.answerFailure(questionNow(q), *problem);
       q.context = nullptr;  // its object is let go with the batch (others may share its hold)
       if (++q.served >= q.count)
         ++next;
@@ -153,8 +175,19 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     // A call read in place: made in the context of the last call where no one holds that any
     // more (most are answered as they return), else in one of its own. It is held beyond
     // spare_ only by a call that waits.
-    const std::uint32_t question = q.question + q.served;
-    auto framed = kj::arrayPtr(servingFrames_.data() + q.frameAt + q.served * q.frameSize, q.frameSize);
+    kj::ArrayPtr<const kj::byte> framed;
+    if (q.sized) {
+      // The next frame after its head; the entry moves on to the one after it first, so that a
+      // call that throws is passed over with its question known.
+      const kj::byte* head = servingFrames_.data() + q.frameAt;
+      const std::size_t size = little32(head);
+      q.question = little32(head + 4);
+      framed = kj::arrayPtr(head + kSizedHead, size);
+      q.frameAt += kSizedHead + size;
+    } else {
+      framed = kj::arrayPtr(servingFrames_.data() + q.frameAt + q.served * q.frameSize, q.frameSize);
+    }
+    const std::uint32_t question = questionNow(q);
     const bool reusable = spare_.get() != nullptr && !spare_->isShared();
     if (q.paramsAlone) {
       if (reusable)

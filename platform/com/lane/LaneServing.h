@@ -56,7 +56,11 @@ class LaneServingQueue {
  private:
   // A call read in place has no context yet: its frame's bytes are in queuedFrames_ at frameAt.
   // A run's calls are one entry: `count` calls of questions from `question` on, each one's bytes
-  // `frameSize` after the one before, `served` of them made so far.
+  // `frameSize` after the one before, `served` of them made so far. Calls read in place one after
+  // another, of one object, interface and method, are one entry too (`sized`): each frame lies
+  // after a head of its size and its question (kSizedHead bytes), frameAt the next one's head
+  // and `question` the question of the call made last.
+  static constexpr std::size_t kSizedHead = 8;
   struct Queued {
     kj::Own<LaneCallContext> context;
     // Its object's hold, or none where it shares the hold of the call queued before it (holdObject).
@@ -72,16 +76,39 @@ class LaneServingQueue {
     bool paramsAlone = false;  // not a frame: the data of plain parameters, of a call of a run
     std::uint32_t count = 1;
     std::uint32_t served = 0;
+    bool sized = false;        // frames each after its head, of varying sizes and questions
   };
   void holdObject(Queued& q, LaneOffered& offered);
   void serveLater();
   void serveQueued();
   void serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running);
+  // The question of the entry's call being made (its next, of a run).
+  static std::uint32_t questionNow(const Queued& q) { return q.sized ? q.question : q.question + q.served; }
 
   LaneAnswering& answering_;  // answers the calls made
   std::vector<Queued> queued_;
   std::vector<Queued> servingBatch_;                    // the batch being made (its room kept for the next)
-  std::vector<kj::byte> queuedFrames_, servingFrames_;  // the frames of queued_ and servingBatch_
+  // Bytes laid one after the other, their room kept when cleared; what extend() adds is left as
+  // it was (each caller writes all of it), not cleared first.
+  class Room {
+   public:
+    kj::byte* extend(std::size_t n) {
+      if (n > room_.size() - size_)
+        grow(size_ + n);
+      kj::byte* at = room_.begin() + size_;
+      size_ += n;
+      return at;
+    }
+    kj::byte* data() { return room_.begin(); }
+    std::size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+
+   private:
+    void grow(std::size_t least);
+    kj::Array<kj::byte> room_;
+    std::size_t size_ = 0;
+  };
+  Room queuedFrames_, servingFrames_;  // the frames of queued_ and servingBatch_
   // The context of the last call read in place, made again for the next where no one else holds it.
   kj::Own<LaneCallContext> spare_;
   bool serving_ = false;

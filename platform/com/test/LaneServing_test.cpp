@@ -3,7 +3,9 @@
 #include <capnp/serialize.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/com/lane/Sink.h"
@@ -263,6 +265,87 @@ TEST(LaneAnswers, AClientsAcknowledgementsWaitPastTheTurnUpToTheBoundThenGoAtOnc
     lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     waitScope.poll();
   }
+}
+
+// Calls read in place in one read, of two sinks and two methods between them, of parameters of
+// every size (texts small and large, some past a context's own room): each sink hears each of its
+// calls once, in the order they came, with its own parameters; the call that throws is answered
+// with its failure and the calls after it are still made; every question is answered once.
+TEST(LaneAnswers, CallsReadTogetherAreHeardInTurnWithTheirOwnParametersAndAnswered) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  using test::ITestReports;
+  struct Reports final : ITestReports::Server {
+    explicit Reports(std::vector<std::string>& heard) : heard(heard) {}
+    kj::Promise<void> plain(PlainContext c) override {
+      KJ_REQUIRE(c.getParams().getValue() != 13, "refused");
+      heard.push_back("plain " + std::to_string(c.getParams().getValue()));
+      return SinkDone();
+    }
+    kj::Promise<void> withText(WithTextContext c) override {
+      heard.push_back(std::to_string(c.getParams().getValue()) + " " + std::string(c.getParams().getText()));
+      return SinkDone();
+    }
+    std::vector<std::string>& heard;
+  };
+  AnswersWire wire;
+  auto lane = kj::refcounted<Lane>(wire);
+  std::vector<std::string> heardA, heardB;
+  auto a = kj::heap<Reports>(heardA);
+  auto b = kj::heap<Reports>(heardB);
+  auto* servedA = a.get();
+  auto* servedB = b.get();
+  const auto idA = lane->offer(capnp::Capability::Client(kj::mv(a)), servedA, true);
+  const auto idB = lane->offer(capnp::Capability::Client(kj::mv(b)), servedB, true);
+  struct Call {
+    std::uint32_t question;
+    bool toA;
+    std::uint64_t value;
+    std::size_t text;  // its length; none: a call of `plain`
+  };
+  const std::vector<Call> calls = {
+      {4, true, 1, 3},    {5, true, 2, 400}, {9, true, 3, 0},  {10, true, 4, 1},   {11, false, 5, 250},
+      {12, false, 6, 2},  {3, true, 13, 0},  {14, true, 7, 0}, {15, true, 8, 900}, {16, true, 9, 0},
+      {20, false, 10, 0}, {21, true, 11, 17},
+  };
+  std::vector<std::string> wantA, wantB;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> wantSent;
+  for (const auto& c : calls) {
+    capnp::MallocMessageBuilder frame;
+    auto call = frame.initRoot<schema::LaneFrame>().initCall();
+    call.setQuestion(c.question);
+    call.setObject(c.toA ? idA : idB);
+    call.setInterfaceId(capnp::typeId<ITestReports>());
+    std::string heard;
+    if (c.text != 0) {
+      const std::string text(c.text, static_cast<char>('a' + c.value));
+      call.setMethodId(1);
+      auto params = call.getParams().initAs<ITestReports::WithTextParams>();
+      params.setValue(c.value);
+      params.setText(text);
+      heard = std::to_string(c.value) + " " + text;
+    } else {
+      call.setMethodId(0);
+      call.getParams().initAs<ITestReports::PlainParams>().setValue(c.value);
+      heard = "plain " + std::to_string(c.value);
+    }
+    if (c.value != 13)
+      (c.toA ? wantA : wantB).push_back(heard);
+    wantSent.push_back({c.question, 0});
+    auto words = capnp::messageToFlatArray(frame);
+    std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
+    framed[3] |= 0x80;
+    ASSERT_TRUE(lane->tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
+  }
+  for (int turn = 0; turn < 10 && wire.sent.size() < calls.size(); ++turn) waitScope.poll();
+  EXPECT_EQ(heardA, wantA);
+  EXPECT_EQ(heardB, wantB);
+  auto sent = wire.sent;
+  std::sort(sent.begin(), sent.end());
+  std::sort(wantSent.begin(), wantSent.end());
+  EXPECT_EQ(sent, wantSent);
+  lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+  waitScope.poll();
 }
 
 }  // namespace

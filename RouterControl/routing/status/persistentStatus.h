@@ -153,7 +153,7 @@ class PersistentStatus {
 
  private:
   explicit PersistentStatus(Status* status);
-  ~PersistentStatus() = default;
+  ~PersistentStatus();
 
   bool CreateStatusDirectory(const std::uint8_t* version);
   bool SaveStatusToFile(int slot);
@@ -190,15 +190,25 @@ class PersistentStatus {
 
   Status* status_;
   struct FileRecord {
-    int fd = 0;
+    int fd = -1;  // held open for the write-through; -1 while none is
+    int temporaryFd = -1;  // a level file's whole save "<file>~", held until it is renamed over the file
     std::string name;
     std::string host;  // the host path it was last found at; empty until then
   };
   // Opens a level file (or the stamp) for a take's write-through (-1, errno set, on failure).
   int OpenForWriteThrough(FileRecord& file, bool create = false);
+  // The descriptor `file` is held open by, opened (made when `create`) when none is yet; -1
+  // (errno set) when it cannot be opened.
+  int Held(FileRecord& file, bool create = false);
+  // Closes what `file` holds open (its name found anew at the next use).
+  static void Release(FileRecord& file);
+  void ReleaseAll();
   // Writes `size` bytes from the start of the small file `path` (made if it is not there) with
   // one write; false after a failure (fatal).
   bool WriteSmallFile(FileRecord& file, const std::string& path, const std::uint8_t* bytes, std::size_t size);
+  // The journal held open and reserved at its largest size, made empty when it is not there;
+  // false after a failure (fatal).
+  bool PlaceJournal();
   FileRecord fileList_[kSlots];
   FileRecord stampFile_;
   FileRecord journalFile_;
@@ -214,6 +224,7 @@ class PersistentStatus {
   std::string stampPath_;
   std::string journalPath_;
   std::string replacingPath_;
+  std::uint8_t* journal_ = nullptr;  // the journal's record, built in place (room for the largest change)
   std::atomic<std::uint32_t> stamp_{0};  // atomic: partnerTableShow reads it while a task sets it
 };
 

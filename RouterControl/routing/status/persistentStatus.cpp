@@ -405,7 +405,19 @@ bool PersistentStatus::WriteTemporary(int slot) {
   if (file.temporaryFd >= 0)
     ::close(file.temporaryFd);
   // The temporary, once renamed over the file, is the file: it stays open for the write-through.
-  const int fd = CreateContiguousFile(temporary, kLevelBytes);
+  // It is made beside the file's host path when that is known, without walking the folder for
+  // a name that is not there yet (the rename still finds the file by its name).
+  int fd = -1;
+  if (!file.host.empty()) {
+    const std::string host = file.host + "~";
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd >= 0 && ::posix_fallocate(fd, 0, static_cast<off_t>(kLevelBytes)) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0)
+    fd = CreateContiguousFile(temporary, kLevelBytes);
   file.temporaryFd = fd;
   const bool saved = fd >= 0 && WriteWhole(fd, SlotBytes(slot), kLevelBytes);
   if (!saved) {

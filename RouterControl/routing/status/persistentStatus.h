@@ -21,7 +21,11 @@
 // A change is also written through at once, record by record, in place in its level file: when
 // a switch list completes (before its requester is answered) and when a standby board takes
 // an entry from the active board's status. A board killed right after a take was answered
-// therefore restarts with that take, and refreshes nothing older onto the router.
+// therefore restarts with that take, and refreshes nothing older onto the router. So that a
+// take's write-through is one write a record, the level files, the stamp and the journal are held
+// open from their making or loading on (a whole save's temporary, renamed over its file, is held
+// in its place), and the journal is made empty and reserved at its largest size at the start; a
+// file taken away from its name while held is found anew there before the next write.
 //
 // Beside the table lies its stamp ("Stamp", 4 bytes): which of the frame's generations the
 // table's latest answered take belongs to, twice the generation plus one when the board

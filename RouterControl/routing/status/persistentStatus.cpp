@@ -613,12 +613,17 @@ void PersistentStatus::Sync() {
 }
 
 void PersistentStatus::SaveEntries(const Entry* entries, int count) {
+  int heldSlot = -1;  // the level file looked at last: the records of one slot follow each other
+  int fd = -1;
   for (int i = 0; i < count && !failed_; ++i) {
     const Entry& e = entries[i];
     if (!Holds(e))
       continue;
     FileRecord& file = fileList_[e.slot];
-    const int fd = Held(file);
+    if (e.slot != heldSlot) {
+      heldSlot = e.slot;
+      fd = Held(file);
+    }
     if (fd < 0) {
       Fatal(23, file.name, errno);
       break;
@@ -644,7 +649,7 @@ int PersistentStatus::Held(FileRecord& file, bool create) {
     // A file taken away from its name (removed, or another put in its place) while held would
     // take the records where no start reads them: it is found anew at its name, as an open
     // would find it (and fail when what is there now cannot be written).
-    struct stat held {};
+    struct stat held;
     if (::fstat(file.fd, &held) == 0 && held.st_nlink > 0)
       return file.fd;
     Release(file);

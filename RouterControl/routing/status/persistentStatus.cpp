@@ -14,7 +14,6 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/buildIdentity.h"
-#include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/records/rcDataList.h"
@@ -58,11 +57,11 @@ std::uint32_t JournalCrc(const std::uint8_t* bytes, std::size_t size) {
   std::uint32_t crc = 0;
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
-    const std::uint32_t high = crc ^ (static_cast<std::uint32_t>(bytes[i]) << 24 |
-                                      static_cast<std::uint32_t>(bytes[i + 1]) << 16 |
-                                      static_cast<std::uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3]);
-    crc = t[7][high >> 24] ^ t[6][high >> 16 & 0xFF] ^ t[5][high >> 8 & 0xFF] ^ t[4][high & 0xFF] ^
-          t[3][bytes[i + 4]] ^ t[2][bytes[i + 5]] ^ t[1][bytes[i + 6]] ^ t[0][bytes[i + 7]];
+    const std::uint32_t high =
+        crc ^ (static_cast<std::uint32_t>(bytes[i]) << 24 | static_cast<std::uint32_t>(bytes[i + 1]) << 16 |
+               static_cast<std::uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3]);
+    crc = t[7][high >> 24] ^ t[6][high >> 16 & 0xFF] ^ t[5][high >> 8 & 0xFF] ^ t[4][high & 0xFF] ^ t[3][bytes[i + 4]] ^
+          t[2][bytes[i + 5]] ^ t[1][bytes[i + 6]] ^ t[0][bytes[i + 7]];
   }
   for (; i < size; ++i) crc = crc << 8 ^ t[0][(crc >> 24 ^ bytes[i]) & 0xFF];
   return crc;
@@ -639,8 +638,9 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
 
 // Every answered take writes through, so the level files, the stamp and the journal are held
 // open from their making or loading on: a take writes its records with one write each, with
-// no path, name or open of its own (one look at the held file says it is still at its name). A whole save of a level file renames a temporary over it,
-// and the temporary's descriptor is then held. A file opened anew (none held, or its write
+// no path, name or open of its own (one look at the held file says it is still at its name).
+// A whole save of a level file renames a temporary over it, and the temporary's descriptor is
+// then held. A file opened anew (none held, or its write
 // failed) is opened by the host path found when it was last made, loaded or written through,
 // instead of walking the board's disk folders again, ignoring case, which cost more than the
 // rest of the take; a failed open finds it anew.
@@ -808,8 +808,7 @@ void PersistentStatus::CompleteJournal() {
   const std::size_t crcAt = count >= 2 && count <= static_cast<std::uint32_t>(kJournalEntries)
                                 ? JournalBytes(static_cast<int>(count)) - 4
                                 : sizeof bytes;  // a count no journal has
-  const bool whole = size >= crcAt + 4 &&
-                     RecordFile::Word(bytes + crcAt) == JournalCrc(bytes, crcAt);
+  const bool whole = size >= crcAt + 4 && RecordFile::Word(bytes + crcAt) == JournalCrc(bytes, crcAt);
   Entry entries[kJournalEntries];
   int kept = 0;
   for (std::uint32_t i = 0; whole && i < count; ++i) {

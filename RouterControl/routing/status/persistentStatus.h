@@ -194,7 +194,7 @@ class PersistentStatus {
 
   Status* status_;
   struct FileRecord {
-    int fd = -1;  // held open for the write-through; -1 while none is
+    int fd = -1;           // held open for the write-through; -1 while none is
     int temporaryFd = -1;  // a level file's whole save "<file>~", held until it is renamed over the file
     std::string name;
     std::string host;  // the host path it was last found at; empty until then
@@ -228,7 +228,7 @@ class PersistentStatus {
   std::string stampPath_;
   std::string journalPath_;
   std::string replacingPath_;
-  std::uint8_t* journal_ = nullptr;  // the journal's record, built in place (room for the largest change)
+  std::uint8_t* journal_ = nullptr;      // the journal's record, built in place (room for the largest change)
   std::atomic<std::uint32_t> stamp_{0};  // atomic: partnerTableShow reads it while a task sets it
 };
 

@@ -5,28 +5,39 @@
 // active set, and cfgdump's dump), and every reader's fields are compared with what the
 // editor's tables (for STUDIO) or the set's description (for the two-router set) hold: board
 // names and redundancy, levels, outputs with their password levels, input names, passwords
-// and their levels, and the serial ports' baud rates and protocol numbers. Passwords are
-// compared without being printed.
+// and their levels, the serial ports' baud rates and protocol numbers, the panels, and each
+// panel's sequences (take by take) and overrides as the board that serves it reads them, one
+// board of each element size. Passwords are compared without being printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "Orin/SetCompiler/MappingCells.h"
 #include "Orin/SetCompiler/test/StudioSet.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/TableTypes.h"
+#include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/crvtabs32/SetDump.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
+#include "Orin/crvtabs32/sets/CPInfo.h"
 #include "Orin/crvtabs32/tables/BaudRate.h"
+#include "Orin/crvtabs32/tables/KPDDevices.h"
 #include "Orin/crvtabs32/tables/NetworkDescription.h"
 #include "Orin/crvtabs32/tables/Password.h"
 #include "Orin/crvtabs32/tables/SerialProtocol.h"
@@ -39,6 +50,7 @@
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/images/network/serialProtocolImage.h"
 #include "RouterControl/config/images/panels/passwordImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/host.h"
@@ -76,6 +88,23 @@ struct PasswordRow {
   int level = 0;
   bool operator==(const PasswordRow&) const = default;
 };
+struct PanelRow {
+  std::string name;
+  int board = 0, port = 0;
+  std::string sequences, overrides;  // the set names
+  bool operator==(const PanelRow&) const = default;
+};
+// A sequence: its name and its takes (logical input, logical output, levels 0 to 31 as bits).
+struct SequenceRow {
+  std::string name;
+  std::vector<std::array<unsigned, 3>> takes;
+  bool operator==(const SequenceRow&) const = default;
+};
+struct OverrideRow {
+  std::string name;
+  unsigned source = 0, levels = 0;  // logical input, levels 0 to 31 as bits
+  bool operator==(const OverrideRow&) const = default;
+};
 using Port = std::pair<int, int>;  // board, port
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& b) {
@@ -87,6 +116,17 @@ std::ostream& operator<<(std::ostream& out, const LevelRow& l) {
 }
 std::ostream& operator<<(std::ostream& out, const OutputRow& o) {
   return out << o.name << " pw " << o.password;
+}
+std::ostream& operator<<(std::ostream& out, const PanelRow& p) {
+  return out << p.name << " board " << p.board << " port " << p.port << " sets " << p.sequences << "/" << p.overrides;
+}
+std::ostream& operator<<(std::ostream& out, const SequenceRow& q) {
+  out << "\"" << q.name << "\"";
+  for (const auto& t : q.takes) out << " " << t[0] << ">" << t[1] << "@" << std::hex << t[2] << std::dec;
+  return out;
+}
+std::ostream& operator<<(std::ostream& out, const OverrideRow& o) {
+  return out << "\"" << o.name << "\" " << o.source << "@" << std::hex << o.levels << std::dec;
 }
 // A password is never printed: only its length and level.
 std::ostream& operator<<(std::ostream& out, const PasswordRow& p) {
@@ -104,6 +144,12 @@ struct Reading {
   std::optional<std::map<Port, int>> protocolNumbers;  // "sb_portp", of the ports given
   // The names of the tie lines' ends, group by group and line by line.
   std::vector<std::string> tieLines;
+  std::optional<std::vector<PanelRow>> panels;
+  // By panel: its sequences and its overrides (a board: of the panels it serves).
+  std::optional<std::map<std::string, std::vector<SequenceRow>>> sequences;
+  std::optional<std::map<std::string, std::vector<OverrideRow>>> overrides;
+  // The lists' lengths in bytes, by name (cfgdump's list of lists).
+  std::optional<std::map<std::string, long>> listBytes;
 };
 
 // The name of line `line` of tie-line group `group` as an input or output of the set.
@@ -121,6 +167,21 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// The bits of the levels a Y/N text selects (levels 0 to 31).
+unsigned LevelBits(const std::string& yn) {
+  unsigned bits = 0;
+  for (std::size_t l = 0; l < yn.size() && l < 32; ++l)
+    if (yn[l] == 'Y')
+      bits |= 1u << l;
+  return bits;
+}
+
+// A board of the set to boot, and the panels whose sequences and overrides it serves.
+struct BoardToRead {
+  std::array<std::uint8_t, 6> mac{};
+  std::vector<std::string> panels;
+};
+
 // One compiled set: the file as the PC reads it, the file as its board reads it, the board
 // that reads it, and what the editor or the description holds.
 struct CompiledSet {
@@ -130,6 +191,9 @@ struct CompiledSet {
   std::array<std::uint8_t, 6> mac{};
   int thisBoard = 0;
   Reading expected;
+  // The boards booted for the panels' sequences and overrides (each reads them in its own
+  // element size): one of each size.
+  std::vector<BoardToRead> panelBoards;
 };
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
@@ -143,6 +207,40 @@ CompiledSet Studio() {
   CompiledSet set;
   set.name = "STUDIO";
   Installation installation;
+  // SOFT1, the ES panel on CTRLA (a router board), gets sequences of two takes and one, and
+  // STUDIO's overrides; PANEL1, on the SB board KELVOR1, has the sample's SEQ1 and OVR1.
+  {
+    auto edited = orin::setcompiler::test::ImportSet(installation.Set());
+    EXPECT_TRUE(edited);
+    if (!edited)
+      return set;
+    const auto named = [&](int32_t table, const std::string& name) {
+      for (const RowPtr& row : edited->Table(table)->Rows())
+        if (row->Name() == name)
+          return row;
+      return RowPtr();
+    };
+    TablePtr salvos = edited->CreateTable(TABLE_SEQUENCESET);
+    salvos->SetValue(SEQUENCESET_TPROP_NAME, Value(std::string("SOFTSEQ")));
+    salvos->SetValue(SEQUENCESET_TPROP_CPSETTYPE, Value(int32_t{CPSEQSETTYPE_7100}));
+    edited->AddTable(salvos, EVENTSOURCE_TABLEVIEW);
+    for (const auto& [mnemonic, input, output, levels] : {std::array<const char*, 4>{"OPEN", "CAM1", "TX1", "YYNNN"},
+                                                          {"CLOSE", "BLACK", "TX1", "YNNNN"},
+                                                          {"OPEN", "CAM2", "MON2", "YNYNN"}}) {
+      const RowPtr row = salvos->CreateRow();
+      row->SetValue(SEQUENCESET_PROP_NAME, Value(std::string(mnemonic)));
+      row->SetValue(SEQUENCESET_PROP_LOGICALINPUT, Value(named(TABLE_LOGICALINPUT, input)));
+      row->SetValue(SEQUENCESET_PROP_LOGICALOUTPUT, Value(named(TABLE_LOGICALOUTPUT, output)));
+      row->SetValue(SEQUENCESET_PROP_LEVELS, Value(std::string(levels)));
+      salvos->AddRow(row, EVENTSOURCE_TABLEVIEW);
+    }
+    const RowPtr soft1 = named(TABLE_KPDDEVICES, "SOFT1");
+    soft1->SetValue(KPDDEVICES_PROP_SEQUENCESET, Value(salvos));
+    soft1->SetValue(KPDDEVICES_PROP_OVERRIDESET, Value(edited->Table(TABLE_OVERRIDESET, Value(std::string("OVR1")))));
+    soft1->Update(EVENTSOURCE_TABLEVIEW);
+    EXPECT_TRUE(orin::setcompiler::test::ExportSet(edited, installation.Set()));
+    orin::setcompiler::test::Shut(*edited);
+  }
   int32_t errors = 0;
   orin::setcompiler::test::Compile(installation, "STUDIO", &errors);
   EXPECT_EQ(errors, 0);
@@ -203,6 +301,59 @@ CompiledSet Studio() {
         (*e.protocolNumbers)[{boardNumbers.at(board.get()), port}] = static_cast<int>(protocol);
     }
   }
+  // The panels, and the sequences and overrides of the sets they name: every row of a
+  // mnemonic one take of its sequence, in row order.
+  std::map<const IRow*, unsigned> inputs, outputs;
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_LOGICALINPUT))
+    inputs.emplace(row.get(), static_cast<unsigned>(inputs.size()));
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_LOGICALOUTPUT))
+    outputs.emplace(row.get(), static_cast<unsigned>(outputs.size()));
+  const auto number = [](const std::map<const IRow*, unsigned>& numbers, const RowPtr& row) {
+    return row && numbers.count(row.get()) ? numbers.at(row.get()) : 0xFFFFu;
+  };
+  const auto setName = [](const IRow& row, int32_t property) {
+    const Value v = row.GetValue(property);
+    const auto table = v.IsTable() && v.Table() ? AsIMultiTable(v.Table()) : nullptr;
+    return table ? table->Name() : std::string();
+  };
+  e.panels.emplace();
+  e.sequences.emplace();
+  e.overrides.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_KPDDEVICES)) {
+    const RowPtr board = cells::RowRef(*row, KPDDEVICES_PROP_BOARD);
+    e.panels->push_back({cells::Text(*row, KPDDEVICES_PROP_NAME), board ? boardNumbers.at(board.get()) : 0xFFFF,
+                         static_cast<int>(cells::Integer(*row, KPDDEVICES_PROP_PORT).value_or(0xFFFF)),
+                         setName(*row, KPDDEVICES_PROP_SEQUENCESET), setName(*row, KPDDEVICES_PROP_OVERRIDESET)});
+    const std::string panel = e.panels->back().name;
+    const auto tableIn = [&](int32_t property) {
+      const Value v = row->GetValue(property);
+      return v.IsTable() ? v.Table() : nullptr;
+    };
+    if (const TablePtr set = tableIn(KPDDEVICES_PROP_SEQUENCESET)) {
+      auto& sequences = (*e.sequences)[panel];
+      for (const RowPtr& action : set->Rows()) {
+        const std::string mnemonic = cells::Text(*action, SEQUENCESET_PROP_NAME);
+        auto at = std::find_if(sequences.begin(), sequences.end(), [&](const auto& q) { return q.name == mnemonic; });
+        if (at == sequences.end())
+          at = sequences.insert(sequences.end(), SequenceRow{mnemonic, {}});
+        at->takes.push_back({number(inputs, cells::RowRef(*action, SEQUENCESET_PROP_LOGICALINPUT)),
+                             number(outputs, cells::RowRef(*action, SEQUENCESET_PROP_LOGICALOUTPUT)),
+                             LevelBits(cells::Text(*action, SEQUENCESET_PROP_LEVELS))});
+      }
+    }
+    if (const TablePtr set = tableIn(KPDDEVICES_PROP_OVERRIDESET)) {
+      auto& overrides = (*e.overrides)[panel];
+      for (const RowPtr& o : set->Rows())
+        overrides.push_back({cells::Text(*o, OVERRIDESET_PROP_NAME),
+                             number(inputs, cells::RowRef(*o, OVERRIDESET_PROP_LOGICALINPUT)),
+                             LevelBits(cells::Text(*o, OVERRIDESET_PROP_LEVELS))});
+    }
+  }
+  // A list of sequences holds 1610 bytes a sequence for a router board's panel, 410 for
+  // another board's: SOFTSEQ (SOFT1 on CTRLA) and SEQ1 (PANEL1 on KELVOR1).
+  e.listBytes = {{"SOFTSEQ", 2 * 1610}, {"SEQ1", 2 * 410}, {"OVR1", 24}};
+  // CTRLA reads SOFT1's; KELVOR1 (10.10.1.21) PANEL1's.
+  set.panelBoards = {{set.mac, {"SOFT1"}}, {{0x00, 0x00, 0x0a, 0x0a, 0x01, 0x15}, {"PANEL1"}}};
   orin::setcompiler::test::Shut(*document);
   return set;
 }
@@ -214,8 +365,23 @@ CompiledSet TwoRouter() {
   std::ifstream in(sourceFile("examples/two-router/facility.txt"));
   std::stringstream text;
   text << in.rdbuf();
+  // Every list kind: DESK3 (board 1, a router board) gets sequences in the wide form and
+  // overrides, and a panel of the legacy board 5 sequences in the long form.
+  std::string lines;
+  for (std::string line; std::getline(text, line);) {
+    if (line.starts_with("panel number=3 "))
+      line += " sequences=WIDESEQ overrides=OVS";
+    lines += line + "\n";
+  }
+  lines +=
+      "sequence list=WIDESEQ form=wide name=EVENING takes=7>3@0+1,8>4@0,6>5@0\n"
+      "sequence list=WIDESEQ form=wide name=MORNING takes=2>3@0\n"
+      "override list=OVS long=yes name=STUDIO source=6 levels=0+2\n"
+      "sequence list=LONGSEQ form=long name=NOON takes=1>2@1,3>4@0+1\n"
+      "panel number=15 name=LEGDESK board=5 model=61167 id=20 sequences=LONGSEQ\n"
+      "serial board=5 port=1 protocol=, baud=38400 program=ESSW\n";  // a board needs a port to start
   std::string error;
-  const auto description = rc::setbuilder::SetDescription::Parse(text.str(), &error);
+  const auto description = rc::setbuilder::SetDescription::ParseAndCheck(lines, &error);
   EXPECT_TRUE(description) << error;
   if (!description)
     return set;
@@ -246,13 +412,48 @@ CompiledSet TwoRouter() {
     (*e.bauds)[{s.board, s.port}] = s.baud;
     (*e.protocolNumbers)[{s.board, s.port}] = s.number;
   }
+  const auto bits = [](const rc::setbuilder::LevelMask& mask) {
+    return static_cast<unsigned>(mask[0] | mask[1] << 8 | mask[2] << 16 | mask[3] << 24);
+  };
+  e.panels.emplace();
+  e.sequences.emplace();
+  e.overrides.emplace();
+  e.listBytes.emplace();
+  for (const auto& p : description->panels) {
+    // A panel's entry is its number; the numbers no panel has are empty entries.
+    if (e.panels->size() <= p.number)
+      e.panels->resize(p.number + 1);
+    (*e.panels)[p.number] = {p.name, p.board, p.port, p.sequences, p.overrides};
+    for (const auto& list : description->sequenceLists) {
+      if (list.name != p.sequences)
+        continue;
+      auto& sequences = (*e.sequences)[p.name];
+      for (const auto& q : list.sequences) {
+        SequenceRow row{q.mnemonic, {}};
+        for (const auto& t : q.takes) row.takes.push_back({t.source, t.destination, bits(t.levels)});
+        sequences.push_back(row);
+      }
+      (*e.listBytes)[list.name] =
+          static_cast<long>(list.sequences.size()) * (list.form == rc::setbuilder::SequenceList::WIDE ? 1610 : 410);
+    }
+    for (const auto& list : description->overrideLists) {
+      if (list.name != p.overrides)
+        continue;
+      auto& overrides = (*e.overrides)[p.name];
+      for (const auto& o : list.overrides) overrides.push_back({o.mnemonic, o.source, bits(o.levels)});
+      (*e.listBytes)[list.name] = static_cast<long>(list.overrides.size()) * 24;
+    }
+  }
+  set.panelBoards = {{set.mac, {"DESK3"}}, {{0x02, 0, 0, 0, 0, 0x05}, {"LEGDESK"}}};
   return set;
 }
 
-// The board's images: a board of the set in virtual time restores the board's file.
-Reading ReadByBoard(const CompiledSet& set, const fs::path& folder) {
+// The board's images: a board of the set in virtual time (the board of `mac`) restores the
+// board's file; the sequences and overrides of `panels`, which it serves, as it reads them.
+Reading ReadByBoard(const CompiledSet& set, const fs::path& folder, const std::array<std::uint8_t, 6>& mac,
+                    const std::vector<std::string>& panels) {
   Reading r;
-  const fs::path dir = folder / "board";
+  const fs::path dir = folder / ("board-" + std::to_string(mac[5]));
   fs::create_directories(dir / "ata0");
   fs::create_directories(dir / "ata1");
   std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
@@ -261,7 +462,7 @@ Reading ReadByBoard(const CompiledSet& set, const fs::path& folder) {
   options.virtualTime = true;
   options.board.dir = dir;
   options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
-  options.identity.mac = set.mac;
+  options.identity.mac = mac;
   rtos::Host::start(options);
   struct Stop {
     ~Stop() {
@@ -322,6 +523,47 @@ Reading ReadByBoard(const CompiledSet& set, const fs::path& folder) {
     }
     r.passwords->push_back({text, level});
   }
+  // The panels, and the lists of those it serves as it reads them.
+  const rc::SwitcherCpSpecImage& cps = *config.GetSwitcherCpSpecImage();
+  r.panels.emplace();
+  r.sequences.emplace();
+  r.overrides.emplace();
+  for (unsigned long p = 0; p < cps.GetCurCpCount(); ++p) {
+    const auto cp = static_cast<std::uint16_t>(p);
+    char name[16] = {};
+    cps.GetLogicalCpName(cp, name);
+    r.panels->push_back({Trimmed(name), cps.GetCpBoardNo(cp), cps.GetCurSbPortNo(cp), "", ""});
+    if (std::find(panels.begin(), panels.end(), Trimmed(name)) == panels.end())
+      continue;
+    const auto levels = [](const auto& has) {
+      unsigned bits = 0;
+      for (std::uint16_t l = 0; l < 32; ++l)
+        if (has(l))
+          bits |= 1u << l;
+      return bits;
+    };
+    auto& sequences = (*r.sequences)[Trimmed(name)];
+    for (std::uint16_t q = 0; q < cps.GetNoOfSequences(cp); ++q) {
+      char sequence[16] = {};
+      cps.GetSequenceName(cp, q, sequence);
+      SequenceRow row{Trimmed(sequence), {}};
+      for (std::uint16_t t = 0; t < cps.GetNoSeqTakes(cp, q); ++t)
+        row.takes.push_back({cps.GetSeqSource(cp, q, t), cps.GetSeqDest(cp, q, t),
+                             levels([&](std::uint16_t l) { return cps.CheckSeqLevel(cp, q, t, l); })});
+      sequences.push_back(row);
+    }
+    auto& overrides = (*r.overrides)[Trimmed(name)];
+    std::vector<char> names(8 * static_cast<std::size_t>(cps.GetNoOfOverrides(cp)) + 1, '\0');
+    if (cps.GetNoOfOverrides(cp) > 0)
+      cps.GetOverrideNames(cp, 0, names.data());
+    for (std::uint16_t o = 0; o < cps.GetNoOfOverrides(cp); ++o)
+      overrides.push_back({Trimmed(std::string_view(names.data() + 8 * o, 8)), cps.GetOverrideSource(cp, o),
+                           levels([&](std::uint16_t l) { return cps.CheckOverrideLevel(cp, o, l); })});
+    if (sequences.empty())
+      r.sequences->erase(Trimmed(name));
+    if (overrides.empty())
+      r.overrides->erase(Trimmed(name));
+  }
   // The board's own ports.
   const rc::SerialProtocolImage& serial = *config.GetSerialProtocolImage();
   r.bauds.emplace();
@@ -360,6 +602,11 @@ Reading ReadByLibrary(const fs::path& file) {
   r.passwords.emplace();
   for (int p = 0; p < passwords.GetNumElements(); ++p)
     r.passwords->push_back({Trimmed(std::string_view(passwords.GetPassword(p), 6)), passwords.GetLevel(p)});
+  const crvtabs::KPDDevices panels(composite, std::make_shared<crvtabs::CPInfo>());
+  r.panels.emplace();
+  for (std::uint16_t p = 0; p < panels.GetNumPanels(); ++p)
+    r.panels->push_back({panels.GetPanelName(p), panels.GetBoardNum(p), panels.GetPort(p),
+                         panels.GetPanelSequenceSetName(p), panels.GetPanelOverrideSetName(p)});
   const crvtabs::SerialProtocol protocols(composite);
   const crvtabs::BaudRate bauds(composite);
   r.protocolNumbers.emplace();
@@ -383,10 +630,20 @@ Reading ReadByDump(const fs::path& file) {
   crvtabs::CompositeFile composite(file.string());
   std::ostringstream out;
   crvtabs::SetDump dump(composite, out);
+  dump.Lists();
   dump.Boards();
   dump.Switchers();
   dump.SerialPorts();
+  dump.Panels();
   const std::string text = out.str();
+  static const std::regex list(R"(\n  (\S+) +([0-9]+)  CRC 0x)");
+  r.listBytes.emplace();
+  for (std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it)
+    (*r.listBytes)[(*it)[1]] = std::stol((*it)[2]);
+  static const std::regex panel(R"(\n +[0-9]+  (.{8})  board ([0-9]+) port ([0-9]+)  model )");
+  r.panels.emplace();
+  for (std::sregex_iterator it(text.begin(), text.end(), panel), end; it != end; ++it)
+    r.panels->push_back({Trimmed((*it)[1].str()), std::stoi((*it)[2]), std::stoi((*it)[3]), "", ""});
   static const std::regex board(R"(\n +[0-9]+  (.{8})  type . +(single|redundant) )");
   static const std::regex level(
       R"(\n +[0-9]+  (\S+) +(\S+) +board ([0-9]+)  physical level ([0-9]+)  ([0-9]+) x ([0-9]+) )");
@@ -506,6 +763,36 @@ void Compare(const std::string& reader, const Reading& expected, const Reading& 
       EXPECT_EQ(read.protocolNumbers->count(port) ? read.protocolNumbers->at(port) : -1, number)
           << "sb_portp board " << port.first << " port " << port.second;
   }
+  // A panel's entry: name, board and port from every reader, its set names from those that
+  // read them; a panel number no panel has is an empty entry.
+  if (read.panels) {
+    ASSERT_EQ(read.panels->size(), expected.panels->size()) << "cp_spec0";
+    for (std::size_t p = 0; p < expected.panels->size(); ++p) {
+      PanelRow want = (*expected.panels)[p];
+      const PanelRow& got = (*read.panels)[p];
+      if (want.name.empty())
+        continue;
+      if (got.sequences.empty() && got.overrides.empty())
+        want.sequences = want.overrides = "";
+      EXPECT_EQ(got, want) << "cp_spec0 panel " << p;
+    }
+  }
+  if (read.sequences) {
+    for (const auto& [panel, sequences] : *read.sequences)
+      EXPECT_EQ(sequences,
+                expected.sequences->count(panel) ? expected.sequences->at(panel) : std::vector<SequenceRow>{})
+          << "the sequences of panel " << panel;
+  }
+  if (read.overrides) {
+    for (const auto& [panel, overrides] : *read.overrides)
+      EXPECT_EQ(overrides,
+                expected.overrides->count(panel) ? expected.overrides->at(panel) : std::vector<OverrideRow>{})
+          << "the overrides of panel " << panel;
+  }
+  if (read.listBytes) {
+    for (const auto& [list, bytes] : *expected.listBytes)
+      EXPECT_EQ(read.listBytes->count(list) ? read.listBytes->at(list) : -1, bytes) << "the list " << list;
+  }
   if (read.bauds && expected.bauds) {
     for (const auto& [port, baud] : *read.bauds) {
       if (expected.bauds->count(port)) {
@@ -531,9 +818,29 @@ TEST_F(SetReaders, EveryReaderReadsEveryListOfBothSetsAsTheEditorOrTheDescriptio
       expected.bauds = library.bauds;
     Compare("the PC's set library", expected, library);
     Compare("cfgdump", expected, ReadByDump(file));
-    const Reading board = ReadByBoard(set, root_ / set.name);
+    const Reading board = ReadByBoard(set, root_ / set.name, set.mac, set.panelBoards.front().panels);
     ASSERT_TRUE(board.bauds && !board.bauds->empty()) << "the board has ports of its own";
     Compare("the board's images", expected, board);
+    // Each panel's sequences and overrides as the board that serves it reads them, in its
+    // own element size: every panel that has any is read by its board.
+    std::set<std::string> served;
+    for (std::size_t b = 0; b < set.panelBoards.size(); ++b) {
+      const BoardToRead& to = set.panelBoards[b];
+      const Reading lists = b == 0 ? board : ReadByBoard(set, root_ / set.name, to.mac, to.panels);
+      Compare("the images of board " + std::to_string(b) + " of the panels' lists", expected, lists);
+      const auto serves = [&](const auto& kind) {
+        if (kind)
+          for (const auto& [panel, rows] : *kind) served.insert(panel);
+      };
+      serves(lists.sequences);
+      serves(lists.overrides);
+    }
+    const auto read = [&](const auto& kind) {
+      for (const auto& [panel, rows] : *kind)
+        EXPECT_TRUE(rows.empty() || served.contains(panel)) << "no board read the lists of panel " << panel;
+    };
+    read(expected.sequences);
+    read(expected.overrides);
     Compare("the configuration server", expected, ReadByServer(set));
   }
 }

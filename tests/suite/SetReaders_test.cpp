@@ -39,6 +39,7 @@
 #include "Orin/crvtabs32/tables/BaudRate.h"
 #include "Orin/crvtabs32/tables/KPDDevices.h"
 #include "Orin/crvtabs32/tables/NetworkDescription.h"
+#include "Orin/crvtabs32/tables/PathData.h"
 #include "Orin/crvtabs32/tables/Password.h"
 #include "Orin/crvtabs32/tables/SerialProtocol.h"
 #include "Orin/crvtabs32/tables/SwitcherDescription.h"
@@ -51,6 +52,7 @@
 #include "RouterControl/config/images/network/serialProtocolImage.h"
 #include "RouterControl/config/images/panels/passwordImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/pathDataImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/host.h"
@@ -105,6 +107,12 @@ struct OverrideRow {
   unsigned source = 0, levels = 0;  // logical input, levels 0 to 31 as bits
   bool operator==(const OverrideRow&) const = default;
 };
+// A tie-line group ("pathdata"): its lines, the first line's physical and logical input and
+// output, and the source and destination levels; -1 where a reader does not give a field.
+struct PathRow {
+  int count = 0, physicalInput = 0, logicalInput = 0, physicalOutput = 0, logicalOutput = 0, from = 0, to = 0;
+  bool operator==(const PathRow&) const = default;
+};
 using Port = std::pair<int, int>;  // board, port
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& b) {
@@ -128,6 +136,11 @@ std::ostream& operator<<(std::ostream& out, const SequenceRow& q) {
 std::ostream& operator<<(std::ostream& out, const OverrideRow& o) {
   return out << "\"" << o.name << "\" " << o.source << "@" << std::hex << o.levels << std::dec;
 }
+std::ostream& operator<<(std::ostream& out, const PathRow& g) {
+  return out << g.count << " lines from level " << g.from << " outputs " << g.physicalOutput << " ("
+             << g.logicalOutput << ") to level " << g.to << " inputs " << g.physicalInput << " (" << g.logicalInput
+             << ")";
+}
 // A password is never printed: only its length and level.
 std::ostream& operator<<(std::ostream& out, const PasswordRow& p) {
   return out << "(" << p.text.size() << " characters) level " << p.level;
@@ -145,6 +158,7 @@ struct Reading {
   // The names of the tie lines' ends, group by group and line by line.
   std::vector<std::string> tieLines;
   std::optional<std::vector<PanelRow>> panels;
+  std::optional<std::vector<PathRow>> paths;
   // By panel: its sequences and its overrides (a board: of the panels it serves).
   std::optional<std::map<std::string, std::vector<SequenceRow>>> sequences;
   std::optional<std::map<std::string, std::vector<OverrideRow>>> overrides;
@@ -301,6 +315,29 @@ CompiledSet Studio() {
         (*e.protocolNumbers)[{boardNumbers.at(board.get()), port}] = static_cast<int>(protocol);
     }
   }
+  // The tie-line groups: each group's lines numbered after the named inputs and outputs and
+  // the earlier groups' lines.
+  e.paths.emplace();
+  std::map<const IRow*, int> levelNumbers;
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_SWITCHERDESCRIPTION))
+    levelNumbers.emplace(row.get(), static_cast<int>(levelNumbers.size()));
+  {
+    int logicalInput = static_cast<int>(e.inputs->size()), logicalOutput = static_cast<int>(e.outputs->size());
+    for (const RowPtr& row : cells::RowsOf(*document, TABLE_PATHFINDINGSEQ)) {
+      const int count = static_cast<int>(cells::Integer(*row, PATHFINDINGSEQ_PROP_COUNT).value_or(0));
+      const auto level = [&](int32_t property) {
+        const RowPtr l = cells::RowRef(*row, property);
+        return l ? levelNumbers.at(l.get()) : -1;
+      };
+      e.paths->push_back({count, static_cast<int>(cells::Integer(*row, PATHFINDINGSEQ_PROP_PHYSICALINPUT).value_or(-1)),
+                          logicalInput,
+                          static_cast<int>(cells::Integer(*row, PATHFINDINGSEQ_PROP_PHYSICALOUTPUT).value_or(-1)),
+                          logicalOutput, level(PATHFINDINGSEQ_PROP_SOURCESWITCHERLEVEL),
+                          level(PATHFINDINGSEQ_PROP_DESTINATIONSWITCHERLEVEL)});
+      logicalInput += count;
+      logicalOutput += count;
+    }
+  }
   // The panels, and the sequences and overrides of the sets they name: every row of a
   // mnemonic one take of its sequence, in row order.
   std::map<const IRow*, unsigned> inputs, outputs;
@@ -412,6 +449,8 @@ CompiledSet TwoRouter() {
     (*e.bauds)[{s.board, s.port}] = s.baud;
     (*e.protocolNumbers)[{s.board, s.port}] = s.number;
   }
+  e.paths.emplace();
+  for (const auto& g : description->tieLines) e.paths->push_back({g[0], g[1], g[2], g[3], g[4], g[5], g[6]});
   const auto bits = [](const rc::setbuilder::LevelMask& mask) {
     return static_cast<unsigned>(mask[0] | mask[1] << 8 | mask[2] << 16 | mask[3] << 24);
   };
@@ -523,6 +562,15 @@ Reading ReadByBoard(const CompiledSet& set, const fs::path& folder, const std::a
     }
     r.passwords->push_back({text, level});
   }
+  const rc::PathDataImage& paths = *config.GetPathDataImage();
+  r.paths.emplace();
+  for (unsigned long g = 0; g < paths.GetNumberOfGroups(); ++g) {
+    const auto group = static_cast<std::uint16_t>(g);
+    r.paths->push_back({paths.GetGroupCount(g), paths.GetStartingPhysicalInput(group),
+                        paths.GetStartingLogicalInput(group), paths.GetStartingPhysicalOutput(group),
+                        paths.GetStartingLogicalOutput(group), paths.GetSourceLevel(group),
+                        paths.GetDestinationLevel(group)});
+  }
   // The panels, and the lists of those it serves as it reads them.
   const rc::SwitcherCpSpecImage& cps = *config.GetSwitcherCpSpecImage();
   r.panels.emplace();
@@ -602,6 +650,12 @@ Reading ReadByLibrary(const fs::path& file) {
   r.passwords.emplace();
   for (int p = 0; p < passwords.GetNumElements(); ++p)
     r.passwords->push_back({Trimmed(std::string_view(passwords.GetPassword(p), 6)), passwords.GetLevel(p)});
+  const crvtabs::PathData paths(composite);
+  r.paths.emplace();
+  for (int g = 0; g < paths.GetNumElements(); ++g)
+    r.paths->push_back({paths.GetCount(g), paths.GetPhysicalInput(g), paths.GetLogicalInput(g),
+                        paths.GetPhysicalOutput(g), paths.GetLogicalOutput(g), paths.GetInputLevel(g),
+                        paths.GetOutputLevel(g)});
   const crvtabs::KPDDevices panels(composite, std::make_shared<crvtabs::CPInfo>());
   r.panels.emplace();
   for (std::uint16_t p = 0; p < panels.GetNumPanels(); ++p)
@@ -635,7 +689,14 @@ Reading ReadByDump(const fs::path& file) {
   dump.Switchers();
   dump.SerialPorts();
   dump.Panels();
+  dump.Paths();
   const std::string text = out.str();
+  static const std::regex path(
+      R"(\n  group [0-9]+: ([0-9]+) lines from level ([0-9]+) outputs ([0-9]+)\.\. to level ([0-9]+) inputs ([0-9]+)\.\.)");
+  r.paths.emplace();
+  for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it)
+    r.paths->push_back({std::stoi((*it)[1]), std::stoi((*it)[5]), -1, std::stoi((*it)[3]), -1, std::stoi((*it)[2]),
+                        std::stoi((*it)[4])});
   static const std::regex list(R"(\n  (\S+) +([0-9]+)  CRC 0x)");
   r.listBytes.emplace();
   for (std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it)
@@ -762,6 +823,16 @@ void Compare(const std::string& reader, const Reading& expected, const Reading& 
     for (const auto& [port, number] : *expected.protocolNumbers)
       EXPECT_EQ(read.protocolNumbers->count(port) ? read.protocolNumbers->at(port) : -1, number)
           << "sb_portp board " << port.first << " port " << port.second;
+  }
+  if (read.paths) {
+    ASSERT_EQ(read.paths->size(), expected.paths->size()) << "pathdata";
+    for (std::size_t g = 0; g < expected.paths->size(); ++g) {
+      PathRow want = (*expected.paths)[g];
+      const PathRow& got = (*read.paths)[g];
+      if (got.logicalInput < 0)
+        want.logicalInput = want.logicalOutput = -1;  // cfgdump gives no logical numbers
+      EXPECT_EQ(got, want) << "pathdata group " << g;
+    }
   }
   // A panel's entry: name, board and port from every reader, its set names from those that
   // read them; a panel number no panel has is an empty entry.

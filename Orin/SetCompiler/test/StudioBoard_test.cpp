@@ -6,11 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -23,10 +27,14 @@
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "cli/testing/programRun.h"
+#include "tests/programs/boardShell.h"
 
 namespace orin::setcompiler::test {
 namespace {
@@ -423,6 +431,150 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
     }
     EXPECT_EQ(looked, std::set<std::string>(c.programs.begin(), c.programs.end())) << log;
   }
+}
+
+// A salvo the engineer gives the ES panels of CTRLA in the editor: SALVOS's rows OPEN CAM1>TX1,
+// CLOSE BLACK>TX1 and OPEN CAM2>MON2 are two salvos, OPEN of two outputs, in CTRLA's 1610-byte
+// elements. The board reads both for SOFT1 (ES over the LAN) and SERDESK (ES on the serial line
+// of port 7), and each panel's salvo 0 switches both of OPEN's outputs in one frame.
+TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsOnTheLanAndTheLine) {
+  Installation scratch;
+  const fs::path dir = scratch.Root() / "studio";
+  const auto made = ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(), CORVANE_BUILD_ROOT});
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  {
+    auto doc = ImportSet(dir / "Config/STUDIO");
+    ASSERT_NE(doc, nullptr);
+    const auto named = [&](int32_t table, const std::string& name) {
+      for (const RowPtr& row : doc->Table(table)->Rows())
+        if (row->Name() == name)
+          return row;
+      return RowPtr();
+    };
+    TablePtr salvos = doc->CreateTable(TABLE_SEQUENCESET);
+    salvos->SetValue(SEQUENCESET_TPROP_NAME, Value(std::string("SALVOS")));
+    salvos->SetValue(SEQUENCESET_TPROP_CPSETTYPE, Value(int32_t{CPSEQSETTYPE_7100}));
+    doc->AddTable(salvos, EVENTSOURCE_TABLEVIEW);
+    for (const auto& [mnemonic, input, output] :
+         {std::array<const char*, 3>{"OPEN", "CAM1", "TX1"}, {"CLOSE", "BLACK", "TX1"}, {"OPEN", "CAM2", "MON2"}}) {
+      const RowPtr row = salvos->CreateRow();
+      row->SetValue(SEQUENCESET_PROP_NAME, Value(std::string(mnemonic)));
+      row->SetValue(SEQUENCESET_PROP_LOGICALINPUT, Value(named(TABLE_LOGICALINPUT, input)));
+      row->SetValue(SEQUENCESET_PROP_LOGICALOUTPUT, Value(named(TABLE_LOGICALOUTPUT, output)));
+      row->SetValue(SEQUENCESET_PROP_LEVELS, Value(std::string("YNNNN")));
+      salvos->AddRow(row, EVENTSOURCE_TABLEVIEW);
+    }
+    for (const char* panel : {"SOFT1", "SERDESK"}) {
+      const RowPtr row = named(TABLE_KPDDEVICES, panel);
+      ASSERT_NE(row, nullptr) << panel;
+      row->SetValue(KPDDEVICES_PROP_SEQUENCESET, Value(salvos));
+      // The password level of STUDIO's destinations.
+      row->SetValue(KPDDEVICES_PROP_PASSWORD, Value(std::string("1")));
+      row->Update(EVENTSOURCE_TABLEVIEW);
+    }
+    ASSERT_TRUE(ExportSet(doc, dir / "Config/STUDIO"));
+    Shut(*doc);
+  }
+  const auto compiled = ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", dir.string(),
+                                     "--board-file", (dir / "ata0/CONFIG.DAT").string()});
+  ASSERT_EQ(compiled.code, 0) << compiled.out << compiled.err;
+  ASSERT_THAT(compiled.out, HasSubstr("Errors = 0"));
+  const auto dump = ::test::Run({Program("Orin/crvtabs32/cfgdump"), (dir / "Comp/STUDIO.cfg").string()});
+  EXPECT_THAT(dump.out, ::testing::ContainsRegex("\n  SALVOS +3220  CRC ")) << dump.out;
+
+  // ES over the LAN on a port of the test's own.
+  const int panel = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(panel, 0);
+  struct Close {
+    int fd;
+    ~Close() { ::close(fd); }
+  } closePanel{panel};
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(panel, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  const std::uint16_t esPort = ::test::FreeLoopbackPort(SOCK_DGRAM);
+  std::ofstream(dir / "settings", std::ios::app) << "es-lan-port = " << esPort << "\n";
+
+  VirtualBoard board(dir);
+  board.Ask("tickAdvance 600");
+  // Both panels have the two salvos, as the board reads CTRLA's element size.
+  const std::string panels = board.Ask("configShow 2,6");
+  for (const char* name : {"SOFT1", "SERDESK"}) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(panels, m,
+                                  std::regex(std::string("name: ") + name + "[^\n]*\n(?:.*\n){0,12}? no of seq: 2\n")))
+        << name << ":\n"
+        << panels;
+  }
+  // The frame, level, output and input of each switch the board made after its first `skip`.
+  const auto switches = [&](std::size_t skip) {
+    std::vector<std::array<long, 4>> rows;
+    const std::string log = board.Ask("matrixLog 100000");
+    static const std::regex row(R"(\n([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9A-F]{4})(?=\n| ))");
+    for (std::sregex_iterator m(log.begin(), log.end(), row), end; m != end; ++m)
+      rows.push_back({std::stol((*m)[1]), std::stol((*m)[2]), std::stol((*m)[3]), std::stol((*m)[4])});
+    rows.erase(rows.begin(), rows.begin() + static_cast<long>(std::min(skip, rows.size())));
+    return rows;
+  };
+  // OPEN on STUDIO VIDEO (crosspoint level 1): CAM1 (input 1) to TX1 (output 3), CAM2 (2) to
+  // MON2 (2), both in one frame.
+  const auto fired = [&](std::size_t skip) {
+    std::vector<std::array<long, 4>> open;
+    for (int round = 0; round < 200 && open.size() < 2; ++round) {
+      board.Ask("tickAdvance 2");
+      open.clear();
+      for (const auto& r : switches(skip))
+        if (r[1] == 1 && ((r[2] == 3 && r[3] == 1) || (r[2] == 2 && r[3] == 2)))
+          open.push_back(r);
+    }
+    ASSERT_EQ(open.size(), 2u) << board.Ask("matrixShow 1,1,4") << board.Process().err();
+    EXPECT_EQ(open[0][0], open[1][0]) << "TX1 and MON2 in one frame";
+  };
+  // Each salvo from outputs that carry something else first: BLACK (6) on both, by SOFT1's take.
+  const auto esDatagram = [](const std::vector<std::uint8_t>& body) {
+    std::vector<std::uint8_t> d = {
+        0x01, 0x00, 0x01, 0x00, 0x01, 0x11, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(body.size())};
+    d.insert(d.end(), body.begin(), body.end());
+    return d;
+  };
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(esPort);
+  const auto sendEs = [&](const std::vector<std::uint8_t>& body) {
+    const auto d = esDatagram(body);
+    ASSERT_EQ(::sendto(panel, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(d.size()));
+    board.Ask("tickAdvance 10");
+  };
+  const auto black = [&] {
+    // SOFTIN's BLACK is entry 6, SOFTOUT's MON2 and TX1 entries 1 and 2.
+    sendEs({0x42, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01});
+    sendEs({0x42, 0x00, 0x00, 0x00, 0x06, 0x00, 0x02});
+    board.Ask("tickAdvance 20");
+  };
+  black();
+  std::size_t before = switches(0).size();
+  sendEs({0x62, 0x00, 0x00});  // SOFT1's salvo 0
+  fired(before);
+  if (::testing::Test::HasFatalFailure())
+    return;
+
+  black();
+  const int line = ::open((dir / "port7").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(line, 0) << "no line at " << (dir / "port7") << ": " << board.Process().err();
+  struct Close closeLine {
+    line
+  };
+  termios mode{};
+  ::tcgetattr(line, &mode);
+  ::cfmakeraw(&mode);
+  ::tcsetattr(line, TCSANOW, &mode);
+  before = switches(0).size();
+  const auto salvo = PanelFrame(1, {0x01, 0x62, 0x00, 0x00, 0x02});  // SERDESK's salvo 0
+  ASSERT_EQ(::write(line, salvo.data(), salvo.size()), static_cast<ssize_t>(salvo.size()));
+  fired(before);
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 // and their levels, the serial ports' baud rates and protocol numbers, the panels, and each
 // panel's sequences (take by take) and overrides as the board that serves it reads them, one
 // board of each element size. Passwords are compared without being printed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -25,6 +28,8 @@
 #include "Orin/TableModel/core/tables/TableTypes.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
+#include "Orin/TableModel/tables/machines/TallyDependencyTable.h"
+#include "Orin/TableModel/tables/machines/TallyRelayTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
@@ -39,15 +44,19 @@
 #include "Orin/crvtabs32/tables/BaudRate.h"
 #include "Orin/crvtabs32/tables/KPDDevices.h"
 #include "Orin/crvtabs32/tables/NetworkDescription.h"
-#include "Orin/crvtabs32/tables/PathData.h"
 #include "Orin/crvtabs32/tables/Password.h"
+#include "Orin/crvtabs32/tables/PathData.h"
 #include "Orin/crvtabs32/tables/SerialProtocol.h"
 #include "Orin/crvtabs32/tables/SwitcherDescription.h"
 #include "Orin/crvtabs32/tables/SwitcherInput.h"
 #include "Orin/crvtabs32/tables/SwitcherOutput.h"
+#include "Orin/crvtabs32/tables/TallyDependency.h"
+#include "Orin/crvtabs32/tables/TallyRelay.h"
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
+#include "RouterControl/config/images/machines/tallyDependImage.h"
+#include "RouterControl/config/images/machines/tallyRelayImage.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/images/network/serialProtocolImage.h"
 #include "RouterControl/config/images/panels/passwordImage.h"
@@ -137,9 +146,8 @@ std::ostream& operator<<(std::ostream& out, const OverrideRow& o) {
   return out << "\"" << o.name << "\" " << o.source << "@" << std::hex << o.levels << std::dec;
 }
 std::ostream& operator<<(std::ostream& out, const PathRow& g) {
-  return out << g.count << " lines from level " << g.from << " outputs " << g.physicalOutput << " ("
-             << g.logicalOutput << ") to level " << g.to << " inputs " << g.physicalInput << " (" << g.logicalInput
-             << ")";
+  return out << g.count << " lines from level " << g.from << " outputs " << g.physicalOutput << " (" << g.logicalOutput
+             << ") to level " << g.to << " inputs " << g.physicalInput << " (" << g.logicalInput << ")";
 }
 // A password is never printed: only its length and level.
 std::ostream& operator<<(std::ostream& out, const PasswordRow& p) {
@@ -159,6 +167,10 @@ struct Reading {
   std::vector<std::string> tieLines;
   std::optional<std::vector<PanelRow>> panels;
   std::optional<std::vector<PathRow>> paths;
+  // "tal_rely": device (panel), relay, logical input; "tal_depn": opto device, opto, logical
+  // output, relay device, relay (0xFFFF for none).
+  std::optional<std::vector<std::array<int, 3>>> tallyRelays;
+  std::optional<std::vector<std::array<int, 5>>> tallyDepends;
   // By panel: its sequences and its overrides (a board: of the panels it serves).
   std::optional<std::map<std::string, std::vector<SequenceRow>>> sequences;
   std::optional<std::map<std::string, std::vector<OverrideRow>>> overrides;
@@ -329,14 +341,41 @@ CompiledSet Studio() {
         const RowPtr l = cells::RowRef(*row, property);
         return l ? levelNumbers.at(l.get()) : -1;
       };
-      e.paths->push_back({count, static_cast<int>(cells::Integer(*row, PATHFINDINGSEQ_PROP_PHYSICALINPUT).value_or(-1)),
-                          logicalInput,
-                          static_cast<int>(cells::Integer(*row, PATHFINDINGSEQ_PROP_PHYSICALOUTPUT).value_or(-1)),
-                          logicalOutput, level(PATHFINDINGSEQ_PROP_SOURCESWITCHERLEVEL),
-                          level(PATHFINDINGSEQ_PROP_DESTINATIONSWITCHERLEVEL)});
+      e.paths->push_back(
+          {count, static_cast<int>(cells::Integer(*row, PATHFINDINGSEQ_PROP_PHYSICALINPUT).value_or(-1)), logicalInput,
+           static_cast<int>(cells::Integer(*row, PATHFINDINGSEQ_PROP_PHYSICALOUTPUT).value_or(-1)), logicalOutput,
+           level(PATHFINDINGSEQ_PROP_SOURCESWITCHERLEVEL), level(PATHFINDINGSEQ_PROP_DESTINATIONSWITCHERLEVEL)});
       logicalInput += count;
       logicalOutput += count;
     }
+  }
+  // The tally relays and dependencies: devices are panels, numbered as the panel table.
+  std::map<const IRow*, int> panelNumbers;
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_KPDDEVICES))
+    panelNumbers.emplace(row.get(), static_cast<int>(panelNumbers.size()));
+  const auto ref = [](const std::map<const IRow*, int>& numbers, const RowPtr& row) {
+    return row && numbers.count(row.get()) ? numbers.at(row.get()) : 0xFFFF;
+  };
+  std::map<const IRow*, int> inputNumbers, outputNumbers;
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_LOGICALINPUT))
+    inputNumbers.emplace(row.get(), static_cast<int>(inputNumbers.size()));
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_LOGICALOUTPUT))
+    outputNumbers.emplace(row.get(), static_cast<int>(outputNumbers.size()));
+  e.tallyRelays.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_TALLYRELAY))
+    e.tallyRelays->push_back({ref(panelNumbers, cells::RowRef(*row, TALLYRELAY_PROP_TALLYDEVICE)),
+                              static_cast<int>(cells::Integer(*row, TALLYRELAY_PROP_RELAYNUMBER).value_or(0)),
+                              ref(inputNumbers, cells::RowRef(*row, TALLYRELAY_PROP_LOGICALINPUT))});
+  e.tallyDepends.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_TALLYDEPENDENCY)) {
+    const RowPtr relay = cells::RowRef(*row, TALLYDEPENDENCY_PROP_TALLYRELAY);
+    const int64_t opto = cells::Integer(*row, TALLYDEPENDENCY_PROP_OPTONUMBER).value_or(-1);
+    e.tallyDepends->push_back(
+        {ref(panelNumbers, cells::RowRef(*row, TALLYDEPENDENCY_PROP_OPTODEVICE)),
+         opto < 0 ? 0xFFFF : static_cast<int>(opto),
+         ref(outputNumbers, cells::RowRef(*row, TALLYDEPENDENCY_PROP_LOGICALOUTPUT)),
+         relay ? ref(panelNumbers, cells::RowRef(*relay, TALLYRELAY_PROP_TALLYDEVICE)) : 0xFFFF,
+         relay ? static_cast<int>(cells::Integer(*relay, TALLYRELAY_PROP_RELAYNUMBER).value_or(0)) : 0xFFFF});
   }
   // The panels, and the sequences and overrides of the sets they name: every row of a
   // mnemonic one take of its sequence, in row order.
@@ -416,7 +455,10 @@ CompiledSet TwoRouter() {
       "override list=OVS long=yes name=STUDIO source=6 levels=0+2\n"
       "sequence list=LONGSEQ form=long name=NOON takes=1>2@1,3>4@0+1\n"
       "panel number=15 name=LEGDESK board=5 model=61167 id=20 sequences=LONGSEQ\n"
-      "serial board=5 port=1 protocol=, baud=38400 program=ESSW\n";  // a board needs a port to start
+      "serial board=5 port=1 protocol=, baud=38400 program=ESSW\n"  // a board needs a port to start
+      "tally-relay device=3 relay=2 input=7\n"
+      "tally-relay device=4 relay=1 input=8\n"
+      "tally-depend device=3 opto=2 output=3 relay-id=4 relay=1\n";
   std::string error;
   const auto description = rc::setbuilder::SetDescription::ParseAndCheck(lines, &error);
   EXPECT_TRUE(description) << error;
@@ -451,6 +493,10 @@ CompiledSet TwoRouter() {
   }
   e.paths.emplace();
   for (const auto& g : description->tieLines) e.paths->push_back({g[0], g[1], g[2], g[3], g[4], g[5], g[6]});
+  e.tallyRelays.emplace();
+  for (const auto& t : description->tallyRelays) e.tallyRelays->push_back({t[0], t[1], t[2]});
+  e.tallyDepends.emplace();
+  for (const auto& t : description->tallyDepends) e.tallyDepends->push_back({t[0], t[1], t[2], t[3], t[4]});
   const auto bits = [](const rc::setbuilder::LevelMask& mask) {
     return static_cast<unsigned>(mask[0] | mask[1] << 8 | mask[2] << 16 | mask[3] << 24);
   };
@@ -485,6 +531,25 @@ CompiledSet TwoRouter() {
   }
   set.panelBoards = {{set.mac, {"DESK3"}}, {{0x02, 0, 0, 0, 0, 0x05}, {"LEGDESK"}}};
   return set;
+}
+
+// What `show` prints on standard output (the board's shell output outside a command).
+std::string Printed(const std::function<void()>& show) {
+  std::fflush(stdout);
+  const fs::path file = fs::path(::testing::TempDir()) / ("printed-" + std::to_string(::getpid()));
+  const int saved = ::dup(1);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ::dup2(fd, 1);
+  ::close(fd);
+  show();
+  std::fflush(stdout);
+  ::dup2(saved, 1);
+  ::close(saved);
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  fs::remove(file);
+  return text.str();
 }
 
 // The board's images: a board of the set in virtual time (the board of `mac`) restores the
@@ -562,6 +627,19 @@ Reading ReadByBoard(const CompiledSet& set, const fs::path& folder, const std::a
     }
     r.passwords->push_back({text, level});
   }
+  // The tallies as the images list them.
+  r.tallyRelays.emplace();
+  const std::string relays = Printed([&] { config.GetTallyRelayImage()->ListShow(rc::ConfigData::CURRENT_IMAGE, 1); });
+  static const std::regex relay(R"((?:^|\n) *([0-9]+) +([0-9]+) +([0-9]+)(?=\n))");
+  for (std::sregex_iterator it(relays.begin(), relays.end(), relay), end; it != end; ++it)
+    r.tallyRelays->push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+  r.tallyDepends.emplace();
+  const std::string depends =
+      Printed([&] { config.GetTallyDependImage()->ListShow(rc::ConfigData::CURRENT_IMAGE, 1); });
+  static const std::regex depend(R"((?:^|\n) *([0-9]+) +([0-9]+) +([0-9]+) +(-?[0-9]+) +(-?[0-9]+)(?=\n))");
+  for (std::sregex_iterator it(depends.begin(), depends.end(), depend), end; it != end; ++it)
+    r.tallyDepends->push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]),
+                               std::stoi((*it)[4]) & 0xFFFF, std::stoi((*it)[5]) & 0xFFFF});
   const rc::PathDataImage& paths = *config.GetPathDataImage();
   r.paths.emplace();
   for (unsigned long g = 0; g < paths.GetNumberOfGroups(); ++g) {
@@ -650,6 +728,15 @@ Reading ReadByLibrary(const fs::path& file) {
   r.passwords.emplace();
   for (int p = 0; p < passwords.GetNumElements(); ++p)
     r.passwords->push_back({Trimmed(std::string_view(passwords.GetPassword(p), 6)), passwords.GetLevel(p)});
+  const crvtabs::TallyRelay relays(composite);
+  r.tallyRelays.emplace();
+  for (int t = 0; t < relays.GetNumElements(); ++t)
+    r.tallyRelays->push_back({relays.GetTallyNo(t), relays.GetRelay(t), relays.GetInput(t)});
+  const crvtabs::TallyDependency depends(composite);
+  r.tallyDepends.emplace();
+  for (int t = 0; t < depends.GetNumElements(); ++t)
+    r.tallyDepends->push_back(
+        {depends.GetTallyNo(t), depends.GetOpto(t), depends.GetOutput(t), depends.GetDevice(t), depends.GetRelay(t)});
   const crvtabs::PathData paths(composite);
   r.paths.emplace();
   for (int g = 0; g < paths.GetNumElements(); ++g)
@@ -823,6 +910,12 @@ void Compare(const std::string& reader, const Reading& expected, const Reading& 
     for (const auto& [port, number] : *expected.protocolNumbers)
       EXPECT_EQ(read.protocolNumbers->count(port) ? read.protocolNumbers->at(port) : -1, number)
           << "sb_portp board " << port.first << " port " << port.second;
+  }
+  if (read.tallyRelays) {
+    EXPECT_EQ(*read.tallyRelays, *expected.tallyRelays) << "tal_rely";
+  }
+  if (read.tallyDepends) {
+    EXPECT_EQ(*read.tallyDepends, *expected.tallyDepends) << "tal_depn";
   }
   if (read.paths) {
     ASSERT_EQ(read.paths->size(), expected.paths->size()) << "pathdata";

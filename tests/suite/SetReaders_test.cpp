@@ -38,6 +38,7 @@
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/time/TimeStandardTable.h"
 #include "Orin/crvtabs32/SetDump.h"
 #include "Orin/crvtabs32/io/CompositeFile.h"
 #include "Orin/crvtabs32/sets/CPInfo.h"
@@ -59,6 +60,7 @@
 #include "RouterControl/config/images/machines/tallyRelayImage.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/images/network/serialProtocolImage.h"
+#include "RouterControl/config/images/network/timeStandardImage.h"
 #include "RouterControl/config/images/panels/passwordImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcher/pathDataImage.h"
@@ -122,6 +124,14 @@ struct PathRow {
   int count = 0, physicalInput = 0, logicalInput = 0, physicalOutput = 0, logicalOutput = 0, from = 0, to = 0;
   bool operator==(const PathRow&) const = default;
 };
+// A board's time standard ("timestd"): its zone, its daylight saving's start and end (month,
+// day, hour from midnight) and its NTP server.
+struct TimeRow {
+  std::string zone;
+  std::array<int, 6> dst{};
+  std::string ntpName, ntpAddress;
+  bool operator==(const TimeRow&) const = default;
+};
 using Port = std::pair<int, int>;  // board, port
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& b) {
@@ -149,6 +159,11 @@ std::ostream& operator<<(std::ostream& out, const PathRow& g) {
   return out << g.count << " lines from level " << g.from << " outputs " << g.physicalOutput << " (" << g.logicalOutput
              << ") to level " << g.to << " inputs " << g.physicalInput << " (" << g.logicalInput << ")";
 }
+std::ostream& operator<<(std::ostream& out, const TimeRow& t) {
+  out << t.zone << " dst";
+  for (int v : t.dst) out << " " << v;
+  return out << " ntp " << t.ntpName << " " << t.ntpAddress;
+}
 // A password is never printed: only its length and level.
 std::ostream& operator<<(std::ostream& out, const PasswordRow& p) {
   return out << "(" << p.text.size() << " characters) level " << p.level;
@@ -167,6 +182,7 @@ struct Reading {
   std::vector<std::string> tieLines;
   std::optional<std::vector<PanelRow>> panels;
   std::optional<std::vector<PathRow>> paths;
+  std::optional<std::map<int, TimeRow>> times;  // by board (a board: its own)
   // "tal_rely": device (panel), relay, logical input; "tal_depn": opto device, opto, logical
   // output, relay device, relay (0xFFFF for none).
   std::optional<std::vector<std::array<int, 3>>> tallyRelays;
@@ -349,6 +365,24 @@ CompiledSet Studio() {
       logicalOutput += count;
     }
   }
+  // The boards' time standards (the editor counts the hours from 1, 0 for none).
+  e.times.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_TIMESTANDARD)) {
+    const RowPtr board = cells::RowRef(*row, TIMESTANDARD_PROP_BOARD);
+    if (!board)
+      continue;
+    TimeRow t{cells::Text(*row, TIMESTANDARD_PROP_TIMEZONE), {}, {}, cells::Text(*row, TIMESTANDARD_PROP_NTPADDRESS)};
+    const int32_t fields[6] = {TIMESTANDARD_PROP_DSTSTARTMONTH, TIMESTANDARD_PROP_DSTSTARTDAY,
+                               TIMESTANDARD_PROP_DSTSTARTHOUR,  TIMESTANDARD_PROP_DSTENDMONTH,
+                               TIMESTANDARD_PROP_DSTENDDAY,     TIMESTANDARD_PROP_DSTENDHOUR};
+    for (int i = 0; i < 6; ++i) {
+      const int v = static_cast<int>(std::max<int64_t>(cells::Integer(*row, fields[i]).value_or(0), 0));
+      t.dst[i] = i % 3 == 2 && v > 0 ? v - 1 : v;
+    }
+    const RowPtr ntp = cells::RowRef(*row, TIMESTANDARD_PROP_NTPHOST);
+    t.ntpName = ntp ? ntp->Name() : cells::Text(*row, TIMESTANDARD_PROP_NTPHOST);
+    (*e.times)[boardNumbers.at(board.get())] = t;
+  }
   // The tally relays and dependencies: devices are panels, numbered as the panel table.
   std::map<const IRow*, int> panelNumbers;
   for (const RowPtr& row : cells::RowsOf(*document, TABLE_KPDDEVICES))
@@ -493,6 +527,9 @@ CompiledSet TwoRouter() {
   }
   e.paths.emplace();
   for (const auto& g : description->tieLines) e.paths->push_back({g[0], g[1], g[2], g[3], g[4], g[5], g[6]});
+  e.times.emplace();
+  for (const auto& t : description->timeStandards)
+    (*e.times)[t.board] = {t.zone, {t.dst[0], t.dst[1], t.dst[2], t.dst[3], t.dst[4], t.dst[5]}, t.ntpName, t.ntpAddr};
   e.tallyRelays.emplace();
   for (const auto& t : description->tallyRelays) e.tallyRelays->push_back({t[0], t[1], t[2]});
   e.tallyDepends.emplace();
@@ -626,6 +663,20 @@ Reading ReadByBoard(const CompiledSet& set, const fs::path& folder, const std::a
         level = candidate;
     }
     r.passwords->push_back({text, level});
+  }
+  // The board's own time standard.
+  {
+    const rc::TimeStandardImage& time = *config.GetTimeStandardImage();
+    char zone[16] = {}, name[80] = {}, address[32] = {};
+    time.GetTimeZoneName(zone);
+    time.GetNTPServerHostName(name);
+    time.GetNTPServerHostDotDecAddr(address);
+    r.times = {{rc::ConfigData::GetMyBoardNumber(),
+                {Trimmed(std::string_view(zone, 8)),
+                 {time.GetDaylightStartMonth(), time.GetDaylightStartDay(), time.GetDaylightStartHour(),
+                  time.GetDaylightStopMonth(), time.GetDaylightStopDay(), time.GetDaylightStopHour()},
+                 Trimmed(name),
+                 Trimmed(address)}}};
   }
   // The tallies as the images list them.
   r.tallyRelays.emplace();
@@ -911,6 +962,13 @@ void Compare(const std::string& reader, const Reading& expected, const Reading& 
       EXPECT_EQ(read.protocolNumbers->count(port) ? read.protocolNumbers->at(port) : -1, number)
           << "sb_portp board " << port.first << " port " << port.second;
   }
+  // A board's own time standard, where the set gives the board one.
+  if (read.times) {
+    for (const auto& [board, time] : *read.times)
+      if (expected.times->count(board)) {
+        EXPECT_EQ(time, expected.times->at(board)) << "timestd of board " << board;
+      }
+  }
   if (read.tallyRelays) {
     EXPECT_EQ(*read.tallyRelays, *expected.tallyRelays) << "tal_rely";
   }
@@ -984,6 +1042,9 @@ TEST_F(SetReaders, EveryReaderReadsEveryListOfBothSetsAsTheEditorOrTheDescriptio
     Compare("cfgdump", expected, ReadByDump(file));
     const Reading board = ReadByBoard(set, root_ / set.name, set.mac, set.panelBoards.front().panels);
     ASSERT_TRUE(board.bauds && !board.bauds->empty()) << "the board has ports of its own";
+    ASSERT_TRUE(board.times && board.times->size() == 1 && expected.times->count(board.times->begin()->first))
+        << "the set gives the board a time standard";
+    ASSERT_FALSE(expected.tallyRelays->empty() || expected.tallyDepends->empty() || expected.paths->empty());
     Compare("the board's images", expected, board);
     // Each panel's sequences and overrides as the board that serves it reads them, in its
     // own element size: every panel that has any is read by its board.

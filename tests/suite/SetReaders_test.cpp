@@ -26,6 +26,7 @@
 #include "Orin/SetCompiler/test/StudioSet.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/TableTypes.h"
+#include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/tables/machines/TallyDependencyTable.h"
@@ -101,10 +102,13 @@ struct PasswordRow {
   int level = 0;
   bool operator==(const PasswordRow&) const = default;
 };
+// A panel's entry ("cp_spec0"): -1 or "-" where a reader does not give a field.
 struct PanelRow {
   std::string name;
   int board = 0, port = 0;
   std::string sequences, overrides;  // the set names
+  int model = -1, password = -1;
+  std::string input = "-", output = "-", levels = "-";
   bool operator==(const PanelRow&) const = default;
 };
 // A sequence: its name and its takes (logical input, logical output, levels 0 to 31 as bits).
@@ -145,7 +149,9 @@ std::ostream& operator<<(std::ostream& out, const OutputRow& o) {
   return out << o.name << " pw " << o.password;
 }
 std::ostream& operator<<(std::ostream& out, const PanelRow& p) {
-  return out << p.name << " board " << p.board << " port " << p.port << " sets " << p.sequences << "/" << p.overrides;
+  return out << p.name << " board " << p.board << " port " << p.port << " model " << p.model << " password "
+             << p.password << " sets " << p.input << "/" << p.output << "/" << p.levels << "/" << p.sequences << "/"
+             << p.overrides;
 }
 std::ostream& operator<<(std::ostream& out, const SequenceRow& q) {
   out << "\"" << q.name << "\"";
@@ -429,11 +435,29 @@ CompiledSet Studio() {
   e.panels.emplace();
   e.sequences.emplace();
   e.overrides.emplace();
+  const crvtabs::CPInfo models((installation.Root() / "Config/Common/cp_info").string());
   for (const RowPtr& row : cells::RowsOf(*document, TABLE_KPDDEVICES)) {
     const RowPtr board = cells::RowRef(*row, KPDDEVICES_PROP_BOARD);
-    e.panels->push_back({cells::Text(*row, KPDDEVICES_PROP_NAME), board ? boardNumbers.at(board.get()) : 0xFFFF,
-                         static_cast<int>(cells::Integer(*row, KPDDEVICES_PROP_PORT).value_or(0xFFFF)),
-                         setName(*row, KPDDEVICES_PROP_SEQUENCESET), setName(*row, KPDDEVICES_PROP_OVERRIDESET)});
+    const auto firstSet = [&](std::initializer_list<int32_t> properties) {
+      for (int32_t property : properties)
+        if (const std::string name = setName(*row, property); !name.empty())
+          return name;
+      return std::string();
+    };
+    const std::string type = cells::ExportText(*document, ENUM_KPDDEVICES_PANELTYPES, *row, KPDDEVICES_PROP_PANELTYPE);
+    int model = -1;
+    for (int m = 0; m < models.GetNumCPs() && model < 0; ++m)
+      if (models[m] == std::string_view(type).substr(0, crvtabs::cpitem::kNameLength))
+        model = models[m].GetModelNo();
+    e.panels->push_back(
+        {cells::Text(*row, KPDDEVICES_PROP_NAME), board ? boardNumbers.at(board.get()) : 0xFFFF,
+         static_cast<int>(cells::Integer(*row, KPDDEVICES_PROP_PORT).value_or(0xFFFF)),
+         setName(*row, KPDDEVICES_PROP_SEQUENCESET), setName(*row, KPDDEVICES_PROP_OVERRIDESET), model,
+         static_cast<int>(std::max<int64_t>(cells::Integer(*row, KPDDEVICES_PROP_PASSWORD).value_or(0), 0)),
+         firstSet({KPDDEVICES_PROP_INPUTSET, KPDDEVICES_PROP_INPUTSET6120L, KPDDEVICES_PROP_INPUTSET6350}),
+         firstSet({KPDDEVICES_PROP_OUTPUTSET, KPDDEVICES_PROP_OUTPUTSET6120D, KPDDEVICES_PROP_OUTPUTSET6120L,
+                   KPDDEVICES_PROP_OUTPUTSET6350}),
+         setName(*row, KPDDEVICES_PROP_LEVELSET)});
     const std::string panel = e.panels->back().name;
     const auto tableIn = [&](int32_t property) {
       const Value v = row->GetValue(property);
@@ -545,7 +569,8 @@ CompiledSet TwoRouter() {
     // A panel's entry is its number; the numbers no panel has are empty entries.
     if (e.panels->size() <= p.number)
       e.panels->resize(p.number + 1);
-    (*e.panels)[p.number] = {p.name, p.board, p.port, p.sequences, p.overrides};
+    (*e.panels)[p.number] = {p.name,  p.board,    p.port,  p.sequences, p.overrides,
+                             p.model, p.password, p.input, p.output,    p.levels};
     for (const auto& list : description->sequenceLists) {
       if (list.name != p.sequences)
         continue;
@@ -709,7 +734,8 @@ Reading ReadByBoard(const CompiledSet& set, const fs::path& folder, const std::a
     const auto cp = static_cast<std::uint16_t>(p);
     char name[16] = {};
     cps.GetLogicalCpName(cp, name);
-    r.panels->push_back({Trimmed(name), cps.GetCpBoardNo(cp), cps.GetCurSbPortNo(cp), "", ""});
+    r.panels->push_back({Trimmed(name), cps.GetCpBoardNo(cp), cps.GetCurSbPortNo(cp), "-", "-",
+                         cps.GetCpModelNumber(cp), cps.GetCpPasswordLevel(cp)});
     if (std::find(panels.begin(), panels.end(), Trimmed(name)) == panels.end())
       continue;
     const auto levels = [](const auto& has) {
@@ -798,7 +824,9 @@ Reading ReadByLibrary(const fs::path& file) {
   r.panels.emplace();
   for (std::uint16_t p = 0; p < panels.GetNumPanels(); ++p)
     r.panels->push_back({panels.GetPanelName(p), panels.GetBoardNum(p), panels.GetPort(p),
-                         panels.GetPanelSequenceSetName(p), panels.GetPanelOverrideSetName(p)});
+                         panels.GetPanelSequenceSetName(p), panels.GetPanelOverrideSetName(p), panels.GetPanelModel(p),
+                         panels.GetPasswordLevel(p), panels.GetPanelInputSetName(p), panels.GetPanelOutputSetName(p),
+                         panels.GetPanelLevelSetName(p)});
   const crvtabs::SerialProtocol protocols(composite);
   const crvtabs::BaudRate bauds(composite);
   r.protocolNumbers.emplace();
@@ -839,10 +867,12 @@ Reading ReadByDump(const fs::path& file) {
   r.listBytes.emplace();
   for (std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it)
     (*r.listBytes)[(*it)[1]] = std::stol((*it)[2]);
-  static const std::regex panel(R"(\n +[0-9]+  (.{8})  board ([0-9]+) port ([0-9]+)  model )");
+  static const std::regex panel(
+      R"(\n +[0-9]+  (.{8})  board ([0-9]+) port ([0-9]+)  model \S+  sets ([^ \n]*) / ([^ \n]*) / ([^ \n]*)(?=\n))");
   r.panels.emplace();
   for (std::sregex_iterator it(text.begin(), text.end(), panel), end; it != end; ++it)
-    r.panels->push_back({Trimmed((*it)[1].str()), std::stoi((*it)[2]), std::stoi((*it)[3]), "", ""});
+    r.panels->push_back({Trimmed((*it)[1].str()), std::stoi((*it)[2]), std::stoi((*it)[3]), "-", "-", -1, -1, (*it)[4],
+                         (*it)[5], (*it)[6]});
   static const std::regex board(R"(\n +[0-9]+  (.{8})  type . +(single|redundant) )");
   static const std::regex level(
       R"(\n +[0-9]+  (\S+) +(\S+) +board ([0-9]+)  physical level ([0-9]+)  ([0-9]+) x ([0-9]+) )");
@@ -985,8 +1015,8 @@ void Compare(const std::string& reader, const Reading& expected, const Reading& 
       EXPECT_EQ(got, want) << "pathdata group " << g;
     }
   }
-  // A panel's entry: name, board and port from every reader, its set names from those that
-  // read them; a panel number no panel has is an empty entry.
+  // A panel's entry: name, board and port from every reader, its model, password level and
+  // set names from those that read them; a panel number no panel has is an empty entry.
   if (read.panels) {
     ASSERT_EQ(read.panels->size(), expected.panels->size()) << "cp_spec0";
     for (std::size_t p = 0; p < expected.panels->size(); ++p) {
@@ -994,8 +1024,18 @@ void Compare(const std::string& reader, const Reading& expected, const Reading& 
       const PanelRow& got = (*read.panels)[p];
       if (want.name.empty())
         continue;
-      if (got.sequences.empty() && got.overrides.empty())
-        want.sequences = want.overrides = "";
+      // The fields the reader does not give.
+      for (auto [field, wanted] : {std::pair{&got.sequences, &want.sequences},
+                                   {&got.overrides, &want.overrides},
+                                   {&got.input, &want.input},
+                                   {&got.output, &want.output},
+                                   {&got.levels, &want.levels}})
+        if (*field == "-")
+          *wanted = "-";
+      if (got.model < 0)
+        want.model = -1;
+      if (got.password < 0)
+        want.password = -1;
       EXPECT_EQ(got, want) << "cp_spec0 panel " << p;
     }
   }

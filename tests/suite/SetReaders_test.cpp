@@ -29,6 +29,7 @@
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
+#include "Orin/TableModel/tables/machines/MachineControlTable.h"
 #include "Orin/TableModel/tables/machines/TallyDependencyTable.h"
 #include "Orin/TableModel/tables/machines/TallyRelayTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
@@ -45,6 +46,7 @@
 #include "Orin/crvtabs32/sets/CPInfo.h"
 #include "Orin/crvtabs32/tables/BaudRate.h"
 #include "Orin/crvtabs32/tables/KPDDevices.h"
+#include "Orin/crvtabs32/tables/MachineControlTable.h"
 #include "Orin/crvtabs32/tables/NetworkDescription.h"
 #include "Orin/crvtabs32/tables/Password.h"
 #include "Orin/crvtabs32/tables/PathData.h"
@@ -57,6 +59,7 @@
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
+#include "RouterControl/config/images/machines/machineControlImage.h"
 #include "RouterControl/config/images/machines/tallyDependImage.h"
 #include "RouterControl/config/images/machines/tallyRelayImage.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
@@ -136,6 +139,13 @@ struct TimeRow {
   std::string ntpName, ntpAddress;
   bool operator==(const TimeRow&) const = default;
 };
+// A controlled device ("dev_spec"): name, board, port, address, device type, expansion type,
+// driver, delegation groups, logical input and output, preroll (frames); -1 where a reader or
+// the expectation does not give a field.
+struct MachineRow {
+  std::string name;
+  std::array<long long, 10> fields{};
+};
 using Port = std::pair<int, int>;  // board, port
 
 std::ostream& operator<<(std::ostream& out, const BoardRow& b) {
@@ -189,6 +199,7 @@ struct Reading {
   std::optional<std::vector<PanelRow>> panels;
   std::optional<std::vector<PathRow>> paths;
   std::optional<std::map<int, TimeRow>> times;  // by board (a board: its own)
+  std::optional<std::vector<MachineRow>> machines;
   // "tal_rely": device (panel), relay, logical input; "tal_depn": opto device, opto, logical
   // output, relay device, relay (0xFFFF for none).
   std::optional<std::vector<std::array<int, 3>>> tallyRelays;
@@ -371,6 +382,28 @@ CompiledSet Studio() {
       logicalOutput += count;
     }
   }
+  // The controlled devices: their mnemonics and associated input and output (the rest comes
+  // from the devices they control, which the readers compare among themselves).
+  e.machines.emplace();
+  for (const RowPtr& row : cells::RowsOf(*document, TABLE_MACHINECONTROL)) {
+    const auto number = [&](int32_t property, int32_t table) -> long long {
+      const RowPtr ref = cells::RowRef(*row, property);
+      if (!ref)
+        return 0xFFFF;
+      long long n = 0;
+      for (const RowPtr& r : cells::RowsOf(*document, table)) {
+        if (r == ref)
+          return n;
+        ++n;
+      }
+      return -1;
+    };
+    MachineRow m{cells::Text(*row, MACHINECONTROL_PROP_MNEMONIC), {}};
+    m.fields.fill(-1);
+    m.fields[7] = number(MACHINECONTROL_PROP_ASSOCLOGICALINPUT, TABLE_LOGICALINPUT);
+    m.fields[8] = number(MACHINECONTROL_PROP_ASSOCLOGICALOutput, TABLE_LOGICALOUTPUT);
+    e.machines->push_back(m);
+  }
   // The boards' time standards (the editor counts the hours from 1, 0 for none).
   e.times.emplace();
   for (const RowPtr& row : cells::RowsOf(*document, TABLE_TIMESTANDARD)) {
@@ -514,6 +547,9 @@ CompiledSet TwoRouter() {
       "sequence list=LONGSEQ form=long name=NOON takes=1>2@1,3>4@0+1\n"
       "panel number=15 name=LEGDESK board=5 model=61167 id=20 sequences=LONGSEQ\n"
       "serial board=5 port=1 protocol=, baud=38400 program=ESSW\n"  // a board needs a port to start
+      "machine name=VTR1 board=1 port=1 driver=2 device=3 expansion=4 address=5 groups=6 input=7 output=8 "
+      "preroll=9\n"
+      "machine-type name=DECK number=3\n"
       "tally-relay device=3 relay=2 input=7\n"
       "tally-relay device=4 relay=1 input=8\n"
       "tally-depend device=3 opto=2 output=3 relay-id=4 relay=1\n";
@@ -551,6 +587,11 @@ CompiledSet TwoRouter() {
   }
   e.paths.emplace();
   for (const auto& g : description->tieLines) e.paths->push_back({g[0], g[1], g[2], g[3], g[4], g[5], g[6]});
+  e.machines.emplace();
+  for (const auto& m : description->machines)
+    e.machines->push_back(
+        {m.name,
+         {m.board, m.port, m.address, m.device, m.expansion, m.driver, m.groups, m.input, m.output, m.preroll}});
   e.times.emplace();
   for (const auto& t : description->timeStandards)
     (*e.times)[t.board] = {t.zone, {t.dst[0], t.dst[1], t.dst[2], t.dst[3], t.dst[4], t.dst[5]}, t.ntpName, t.ntpAddr};
@@ -703,6 +744,19 @@ Reading ReadByBoard(const CompiledSet& set, const fs::path& folder, const std::a
                  Trimmed(name),
                  Trimmed(address)}}};
   }
+  // The controlled devices as the image lists them, every board's.
+  r.machines.emplace();
+  const std::string devices =
+      Printed([&] { config.GetMachineControlImage()->ListShow(rc::ConfigData::CURRENT_IMAGE, 1); });
+  static const std::regex device(
+      R"(\n     Name: ([^\n]*)\n Board No: ([0-9]+)\n  Port No: ([0-9]+)\n  Address: 0x([0-9A-F]+)\n Dev Type: )"
+      R"(0x([0-9A-F]+)\n Exp Type: 0x([0-9A-F]+)\nDrvr Type: ([0-9]+)\nDeleg Grp: 0x([0-9A-F]+)\n Input No: )"
+      R"(([0-9]+)\nOutput No: ([0-9]+)\n  Preroll: ([0-9]+)\n)");
+  for (std::sregex_iterator it(devices.begin(), devices.end(), device), end; it != end; ++it) {
+    const auto n = [&](int i, int base = 10) { return std::stoll((*it)[i], nullptr, base); };
+    r.machines->push_back(
+        {Trimmed((*it)[1].str()), {n(2), n(3), n(4, 16), n(5, 16), n(6, 16), n(7), n(8, 16), n(9), n(10), n(11)}});
+  }
   // The tallies as the images list them.
   r.tallyRelays.emplace();
   const std::string relays = Printed([&] { config.GetTallyRelayImage()->ListShow(rc::ConfigData::CURRENT_IMAGE, 1); });
@@ -805,6 +859,14 @@ Reading ReadByLibrary(const fs::path& file) {
   r.passwords.emplace();
   for (int p = 0; p < passwords.GetNumElements(); ++p)
     r.passwords->push_back({Trimmed(std::string_view(passwords.GetPassword(p), 6)), passwords.GetLevel(p)});
+  const crvtabs::MachineControlTable machines(composite);
+  r.machines.emplace();
+  for (int m = 0; m < machines.GetNumElements(); ++m)
+    r.machines->push_back(
+        {Trimmed(machines.GetDeviceName(m)),
+         {machines.GetBoard(m), machines.GetPort(m), machines.GetAddress(m), machines.GetDeviceType(m),
+          machines.GetExpansionType(m), machines.GetDriverType(m), machines.GetDelegGrp(m), machines.GetInputNum(m),
+          machines.GetOutputNum(m), machines.GetPreRoll(m)}});
   const crvtabs::TallyRelay relays(composite);
   r.tallyRelays.emplace();
   for (int t = 0; t < relays.GetNumElements(); ++t)
@@ -999,6 +1061,17 @@ void Compare(const std::string& reader, const Reading& expected, const Reading& 
         EXPECT_EQ(time, expected.times->at(board)) << "timestd of board " << board;
       }
   }
+  if (read.machines) {
+    ASSERT_EQ(read.machines->size(), expected.machines->size()) << "dev_spec";
+    for (std::size_t m = 0; m < expected.machines->size(); ++m) {
+      const MachineRow &want = (*expected.machines)[m], &got = (*read.machines)[m];
+      EXPECT_EQ(got.name, want.name) << "dev_spec device " << m;
+      for (std::size_t f = 0; f < want.fields.size(); ++f)
+        if (want.fields[f] >= 0 && got.fields[f] >= 0) {
+          EXPECT_EQ(got.fields[f], want.fields[f]) << "dev_spec device " << m << " field " << f;
+        }
+    }
+  }
   if (read.tallyRelays) {
     EXPECT_EQ(*read.tallyRelays, *expected.tallyRelays) << "tal_rely";
   }
@@ -1078,13 +1151,20 @@ TEST_F(SetReaders, EveryReaderReadsEveryListOfBothSetsAsTheEditorOrTheDescriptio
     Reading expected = set.expected;
     if (!expected.bauds)
       expected.bauds = library.bauds;
+    // Likewise the fields of the controlled devices the editor gives through their devices.
+    if (library.machines && library.machines->size() == expected.machines->size())
+      for (std::size_t m = 0; m < expected.machines->size(); ++m)
+        for (std::size_t f = 0; f < expected.machines->at(m).fields.size(); ++f)
+          if (expected.machines->at(m).fields[f] < 0)
+            (*expected.machines)[m].fields[f] = library.machines->at(m).fields[f];
     Compare("the PC's set library", expected, library);
     Compare("cfgdump", expected, ReadByDump(file));
     const Reading board = ReadByBoard(set, root_ / set.name, set.mac, set.panelBoards.front().panels);
     ASSERT_TRUE(board.bauds && !board.bauds->empty()) << "the board has ports of its own";
     ASSERT_TRUE(board.times && board.times->size() == 1 && expected.times->count(board.times->begin()->first))
         << "the set gives the board a time standard";
-    ASSERT_FALSE(expected.tallyRelays->empty() || expected.tallyDepends->empty() || expected.paths->empty());
+    ASSERT_FALSE(expected.tallyRelays->empty() || expected.tallyDepends->empty() || expected.paths->empty() ||
+                 expected.machines->empty());
     Compare("the board's images", expected, board);
     // Each panel's sequences and overrides as the board that serves it reads them, in its
     // own element size: every panel that has any is read by its board.

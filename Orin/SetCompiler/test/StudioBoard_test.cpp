@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -34,7 +35,6 @@
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "cli/testing/programRun.h"
-#include "tests/programs/boardShell.h"
 
 namespace orin::setcompiler::test {
 namespace {
@@ -142,6 +142,25 @@ class VirtualBoard {
  private:
   ::test::Program board_;
 };
+
+// A UDP port free on loopback now, below the kernel's ephemeral ports (which any socket on the
+// machine may be given meanwhile), for the board to bind.
+std::uint16_t FreeUdpPort() {
+  std::mt19937 pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto port = static_cast<std::uint16_t>(10000 + pick() % 20000);
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    at.sin_port = htons(port);
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    ::close(fd);
+    if (free)
+      return port;
+  }
+  return 0;
+}
 
 // An ES control panel's frame on its line: 02, its address, the body's length, the body and
 // the byte that makes every byte after the 02 add up to 0 modulo 256.
@@ -493,7 +512,7 @@ TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsOnTheLanAndThe
   at.sin_family = AF_INET;
   at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::bind(panel, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-  const std::uint16_t esPort = ::test::FreeLoopbackPort(SOCK_DGRAM);
+  const std::uint16_t esPort = FreeUdpPort();
   std::ofstream(dir / "settings", std::ios::app) << "es-lan-port = " << esPort << "\n";
 
   VirtualBoard board(dir);

@@ -1,6 +1,7 @@
 #include "RouterControl/drivers/lanRouterDriver.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
@@ -17,6 +18,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/status/routerObserver.h"
+#include "RouterControl/routing/switching/outboundHold.h"
 
 namespace rc {
 
@@ -112,16 +114,31 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
                    entry.GetPhysicalOutput(), entry.GetPhysicalInput());
     }
   }
+  const bool holding = OutboundHold::Holding();
+  std::vector<std::size_t> levels;
   bool any = false;
   for (std::size_t level = 0; level < marked.size(); ++level) {
     if (marked[level]) {
       marked[level] = false;
-      (void)levelControls[level]->SendTakes();
+      if (holding)
+        levels.push_back(level);
+      else
+        (void)levelControls[level]->SendTakes();
       any = true;
     }
   }
   if (any)
     pathRefreshCountdown = kPathRefreshPolls;
+  if (!levels.empty()) {
+    // The takes leave once the list's takes are kept (see OutboundHold).
+    OutboundHold::Send([this, levels] {
+      std::lock_guard sending(mutex);
+      for (const std::size_t level : levels) {
+        if (level < levelControls.size() && levelControls[level] != nullptr)
+          (void)levelControls[level]->SendTakes();
+      }
+    });
+  }
 }
 
 bool LanRouterDriver::TranslateSecurity(LanRouterDriverInt::SecurityElement& element, DriverSwitchModes mode) const {
@@ -208,8 +225,11 @@ bool LanRouterDriver::CheckForProtectLock(const LanRouterDriverInt::StatusElemen
   return false;
 }
 
+// A change the router reports goes out under the panel the table holds for the output: the
+// router's own mark where the router switched, locked or protected it, the panel that switched
+// it where the router only confirmed (or lost the confirmation of) that panel's take.
 void LanRouterDriver::Report(const PSS& entry, std::uint16_t level, std::uint16_t output) {
-  ReportRemoteStatus(entry, level, output, kRemoteCp);
+  ReportRemoteStatus(entry, level, output, entry.cpid);
 }
 
 void LanRouterDriver::UpdateStatus(const LanRouterDriverInt::StatusList& list) {
@@ -276,7 +296,7 @@ void LanRouterDriver::ResetConfirmStatus(std::uint16_t level) {
     const std::uint16_t logicalOutput = outputs->GetLogicalOutput(output, level);
     if (logicalOutput == kNone)
       continue;
-    RCData record = RemoteStatusRecord(*entry, level, logicalOutput, kRemoteCp);
+    RCData record = RemoteStatusRecord(*entry, level, logicalOutput, entry->cpid);
     observer.RemoteStatusUpdate(record, first);
     first = false;
   }

@@ -1,6 +1,7 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -20,6 +21,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/switching/outboundHold.h"
 
 namespace rc {
 
@@ -201,7 +203,19 @@ void SerialRouterDriver::DoSwitch(RCDataList& list) {
                    entry.GetPhysicalOutput(), entry.GetPhysicalInput());
     }
   }
-  SendMarked(marked, SerialRouterControl::TAKE);
+  if (OutboundHold::Holding()) {
+    // The commands leave once the list's takes are kept (see OutboundHold).
+    std::array<bool, 16> ports{};
+    std::copy(std::begin(marked), std::end(marked), ports.begin());
+    OutboundHold::Send([this, ports] {
+      std::lock_guard sending(mutex);
+      bool now[16];
+      std::copy(ports.begin(), ports.end(), now);
+      SendMarked(now, SerialRouterControl::TAKE);
+    });
+  } else {
+    SendMarked(marked, SerialRouterControl::TAKE);
+  }
   busy = 0;
   startTime = rtos::tickGet();
 }
@@ -299,8 +313,11 @@ void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& rep
   }
   entry->status &= static_cast<std::uint16_t>(~Status::PENDING);
   if (changed && !reported) {
+    // A confirmation or a protect the router reports is the output's news, not a panel's act:
+    // it goes out under the panel the table holds for the output (which the partner keeps and
+    // the status servers show), never under a mark of the port.
     entry->status |= Status::CHANGED;
-    Report(*entry, level, output, static_cast<std::uint16_t>(kPortCpBase + LevelPort(level)));
+    Report(*entry, level, output, entry->cpid);
   }
   if (serialUpdateDebug != 0) {
     rtos::logMsg("SerialRouterDriver::UpdateStatus lvl %d out %d in %d flags 0x%x stat 0x%x\n", reply.physicalLevel,

@@ -789,6 +789,212 @@ INSTANTIATE_TEST_SUITE_P(Frames, StandbyTakesFromOtherFrame, ::testing::Values(0
 
 namespace {
 
+// What L0 of frame F carries once the takes in `takes` ran in their order: L0 gives an input
+// one output, so a take of an input that is on another output puts the safe input there.
+std::map<int, int> AfterTakes(std::map<int, int> carried, const std::vector<std::pair<int, int>>& takes) {
+  for (const auto& [input, output] : takes) {
+    for (auto& [o, i] : carried) {
+      if (i == input && o != output && input != 0)
+        i = 0;
+    }
+    carried[output] = input;
+  }
+  return carried;
+}
+
+// A change the active board answered in a busy frame, by way of one protocol, and the board
+// killed `ticks` after its last answer.
+struct BusyChange {
+  const char* name;
+  int ticks;
+};
+void PrintTo(const BusyChange& c, std::ostream* out) {
+  *out << c.name << "KilledAfter" << c.ticks;
+}
+
+class AnsweredChangesKilled : public StandbyTakes, public ::testing::WithParamInterface<BusyChange> {
+ public:
+  // The standby in step: it has taken the active board's table whole and follows it.
+  void AwaitInStep() {
+    bool inStep = false;
+    for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
+      const std::string shown = Shell(1, "partnerTableShow");
+      inStep = shown.find("idle") != std::string::npos &&
+               shown.find("Tables taken whole from the partner 0") == std::string::npos;
+      if (!inStep)
+        Advance(30);
+    }
+    ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  }
+  // Sends ES bodies to the active board without moving its time, each datagram its own message.
+  void SendAll(const std::vector<Bytes>& bodies) {
+    // What the boards sent the panel before is no answer to these.
+    std::uint8_t d[1500];
+    for (pollfd p{panel_, POLLIN, 0}; ::poll(&p, 1, 0) == 1;) (void)::recv(panel_, d, sizeof d, 0);
+    for (const Bytes& body : bodies) {
+      sockaddr_in to{};
+      to.sin_family = AF_INET;
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      to.sin_port = htons(es_[0]);
+      const Bytes d = EsDatagram(body);
+      ASSERT_EQ(::sendto(panel_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+                static_cast<ssize_t>(d.size()));
+    }
+    ASSERT_TRUE(test::WaitUdpQueued(es_[0]));
+  }
+  // Moves frame F's time on a tick at a time until the active board acknowledged `acks` ES
+  // datagrams and answered `tnpAnswers` TNP takes on `tnp`; false when it never did.
+  bool AwaitAnswers(int acks, int tnp, int tnpAnswers) {
+    int acked = 0;
+    std::string heard;
+    const std::string answer = TnpFrame("ER\t00\tTI\t");
+    const auto answered = [&] {
+      int n = 0;
+      for (std::size_t at = heard.find(answer); at != std::string::npos; at = heard.find(answer, at + 1)) ++n;
+      return n;
+    };
+    for (int round = 0; round < test::kMaxRounds; ++round) {
+      pollfd p{panel_, POLLIN, 0};
+      while (::poll(&p, 1, 0) == 1) {
+        std::uint8_t d[1500];
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        const ssize_t n = ::recvfrom(panel_, d, sizeof d, 0, reinterpret_cast<sockaddr*>(&from), &size);
+        if (n == 11 && ntohs(from.sin_port) == es_[0])
+          ++acked;
+      }
+      if (tnp >= 0) {
+        pollfd t{tnp, POLLIN, 0};
+        while (::poll(&t, 1, 20) == 1) {
+          char chunk[512];
+          const ssize_t n = ::read(tnp, chunk, sizeof chunk);
+          if (n <= 0)
+            break;
+          heard.append(chunk, static_cast<std::size_t>(n));
+        }
+      }
+      if (acked >= acks && answered() >= tnpAnswers)
+        return true;
+      Shell(0, "tickAdvance 1");
+    }
+    ADD_FAILURE() << acked << " of " << acks << " ES acknowledgements, TNP heard: " << heard;
+    return false;
+  }
+  // The inputs board `i`'s table gives L0's outputs 0 to 15 (taken outputs only).
+  std::map<int, int> TableOfL0(int i) const {
+    std::map<int, int> carried;
+    const std::string rows = Shell(i, "statusShow 0,0,16");
+    static const std::regex row(R"(\n +([0-9]+) +(-?[0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\|)");
+    for (std::sregex_iterator m(rows.begin(), rows.end(), row), end; m != end; ++m)
+      carried[std::stoi((*m)[1])] = std::stoi((*m)[2]);
+    return carried;
+  }
+  static std::string Show(const std::map<int, int>& carried) {
+    std::string s;
+    for (const auto& [o, i] : carried) s += "OUT" + std::to_string(o) + "=IN" + std::to_string(i) + " ";
+    return s;
+  }
+  // Kills the active board `ticks` after its last answer; the standby takes the frame.
+  void KillAndTakeOver(int ticks) {
+    if (ticks > 0)
+      Advance(ticks);
+    Kill(0);
+    Advance(1);
+    ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+    Advance(120);
+  }
+};
+
+// A burst of 45 ES takes on L0 (three datagrams of 15, more than one frame carries) and five
+// TNP takes filed behind them, all answered: the board killed 0 to 80 ticks after the last
+// answer, the new active board holds every one of them and drives none back.
+class BurstKilled : public AnsweredChangesKilled {};
+class LocksKilled : public AnsweredChangesKilled {};
+
+TEST_P(BurstKilled, TakesOfABurstAreAllOnThePartner) {
+  const BusyChange c = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const std::map<int, int> before = TableOfL0(0);
+  std::vector<std::pair<int, int>> takes;
+  std::vector<Bytes> bodies(3);
+  for (int t = 0; t < 45; ++t) {
+    // Each output between its own input and the safe input, which L0 gives any number of outputs.
+    const int output = t % 8, input = (t / 8) % 2 == 0 ? 1 + output : 0;
+    takes.emplace_back(input, output);
+    const Bytes take = {0x42, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(input), 0x00,
+                        static_cast<std::uint8_t>(output)};
+    bodies[static_cast<std::size_t>(t / 15)].insert(bodies[static_cast<std::size_t>(t / 15)].end(), take.begin(),
+                                                    take.end());
+  }
+  const int tnp = test::TnpConnect(tnp_[0]);  // as TNPDESK
+  ASSERT_GE(tnp, 0);
+  SendAll(bodies);
+  for (int t = 0; t < 5; ++t) {
+    char ti[40];
+    std::snprintf(ti, sizeof ti, "TI\t%04X\t%04X\t0000", 8 + t, 11 + t);
+    const std::string frame = TnpFrame(ti);
+    ASSERT_EQ(::write(tnp, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    takes.emplace_back(11 + t, 8 + t);
+  }
+  const bool answered = AwaitAnswers(3, tnp, 5);
+  ::close(tnp);
+  ASSERT_TRUE(answered);
+  const std::map<int, int> expected = AfterTakes(before, takes);
+  if (c.ticks >= 80) {
+    Advance(c.ticks);
+    EXPECT_EQ(Show(TableOfL0(0)), Show(expected)) << "the active board's table of L0";
+  }
+  KillAndTakeOver(c.ticks >= 80 ? 0 : c.ticks);
+  EXPECT_EQ(Show(TableOfL0(1)), Show(expected)) << "the new active board's table of L0";
+  const std::string crosspoints = Shell(1, "matrixShow 0,0,16");
+  for (const auto& [output, input] : expected) {
+    const std::regex carries("\n +" + std::to_string(output) + " +" + std::to_string(input) + " [0-9]+\n");
+    EXPECT_TRUE(std::regex_search(crosspoints, carries)) << "OUT" << output << " of L0:\n" << crosspoints;
+  }
+}
+
+// Locks and protects, of outputs with and without a take, in one ES datagram, answered: killed
+// 0 to 80 ticks after the acknowledgement the new active board holds them all; their unlock and
+// unprotect likewise, in one datagram: the new active board holds none of them.
+TEST_P(LocksKilled, LocksAndProtectsAreOnThePartner) {
+  const BusyChange c = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  // IN7 to OUT5 and IN8 to OUT6 first; OUT1 and OUT2 carry no take.
+  SendEs(0, kTake5);
+  SendEs(0, kTake6);
+  for (int round = 0; round < test::kMaxRounds && TableOfL0(1).size() < 2; ++round) Advance(1);
+  ASSERT_EQ(Show(TableOfL0(1)), "OUT5=IN7 OUT6=IN8 ");
+  const Bytes locks = {0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05, 0x7B, 0x00, 0x00, 0x00, 0x08, 0x00, 0x06,
+                       0x44, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x7B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02};
+  const std::string held = "out 1 locked by 3\nout 2 protected by 3\nout 5 locked by 3\nout 6 protected by 3\n";
+  const bool unlocking = std::string(c.name) == "EsUnlocks";
+  if (unlocking) {
+    SendEs(0, locks);
+    for (int round = 0; round < test::kMaxRounds && Locks(1) != held; ++round) Advance(1);
+    ASSERT_EQ(Locks(1), held) << "the standby holds the locks first";
+    Advance(60);
+  }
+  SendAll({unlocking ? Bytes{0x45, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05, 0x7C, 0x00, 0x00, 0x00, 0x08, 0x00, 0x06,
+                             0x45, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x7C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02}
+                     : locks});
+  ASSERT_TRUE(AwaitAnswers(1, -1, 0));
+  ASSERT_EQ(Locks(0), unlocking ? "" : held) << "the active board's locks";
+  KillAndTakeOver(c.ticks);
+  EXPECT_EQ(Locks(1), unlocking ? "" : held) << "the new active board's locks";
+}
+
+std::vector<BusyChange> AllBusyChanges(std::initializer_list<const char*> names) {
+  std::vector<BusyChange> all;
+  for (const char* name : names) {
+    for (int ticks : {0, 1, 2, 9, 80}) all.push_back({name, ticks});
+  }
+  return all;
+}
+
 // A salvo of three outputs of L0 from each kind of panel of board 1: DESK3 by ES over the LAN
 // (0x62), DESK4 by ES on the serial line of port 2 and TNPDESK by TNP (TS, by a prefix of the
 // name). The active board switches the salvo's three outputs in one frame, with their
@@ -1003,6 +1209,63 @@ std::vector<std::vector<Reported>> StatusMessages(const std::string& heard, cons
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, BurstKilled, ::testing::ValuesIn(AllBusyChanges({"EsBurstAndTnp"})),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Frames, LocksKilled, ::testing::ValuesIn(AllBusyChanges({"EsLocks", "EsUnlocks"})),
+                         ::testing::PrintToStringParamName());
+
+// A take whose record fails on the active board (its VIDEO level file made a folder): the board
+// gives the frame up with the take loaded but not kept, and is killed. What it asked of the other
+// frame for the take (board 2's follower L2) never left it: the new active board, which never
+// had the take, and board 2's follower agree on OUT3 - the take is lost whole, not half carried
+// out - and the new active board drives nothing else onto OUT3.
+TEST_F(StandbyTakes, ATakeThatWasNotKeptSwitchesNoOtherFrame) {
+  bool inStep = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
+    const std::string shown = Shell(1, "partnerTableShow");
+    inStep = shown.find("idle") != std::string::npos &&
+             shown.find("Tables taken whole from the partner 0") == std::string::npos;
+    if (!inStep)
+      Advance(30);
+  }
+  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  Advance(600);  // the background save's pass over the level files has ended
+  const fs::path video = dirs_[0] / "ata1" / "status" / "stat_idx.000";
+  ASSERT_TRUE(fs::exists(video));
+  fs::remove(video);
+  fs::create_directory(video);
+  const std::string followerBefore = Shell(2, "matrixLog 100000");
+  SendEs(0, kTake);  // IN7 to OUT3 of L0, whose follower L2 is board 2's
+  bool handed = false;
+  for (int round = 0; round < test::kMaxRounds && !handed; ++round) {
+    Advance(1);
+    handed = Shell(1, "frontPanelShow").find(", ACTIVE") != std::string::npos;
+  }
+  ASSERT_TRUE(handed) << "the board gave the frame up at its failed record";
+  Kill(0);
+  Advance(120);
+  const std::string row = Shell(1, "statusShow 0,3,1");
+  std::smatch m;
+  const int table = std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
+                        ? std::stoi(m[1])
+                        : -1;
+  // The follower's switches of OUT3 since the take.
+  const std::string log = Shell(2, "matrixLog 100000");
+  static const std::regex switched(R"(\n[0-9]+ 2 3 ([0-9]+) [0-9A-F]{4}(?=\n| ))");
+  int followed = -1;
+  for (std::sregex_iterator s(log.begin() + static_cast<long>(std::min(log.size(), followerBefore.size())), log.end(),
+                              switched),
+       end;
+       s != end; ++s)
+    followed = std::stoi((*s)[1]);
+  EXPECT_EQ(table, followed) << "the new active board's OUT3 of L0 and board 2's follower:\n" << row << log;
+  const std::string l0 = Shell(1, "matrixShow 0,3,1");
+  if (table < 0) {
+    EXPECT_FALSE(std::regex_search(l0, std::regex("\n +3 +7 [0-9]+\n"))) << "the new active board drove the take:\n"
+                                                                         << l0;
+  }
+}
 
 // What the PC hears of a salvo: the active board's status message of the salvo's list names
 // the asking panel for each of its outputs, and an output another panel holds locked answers

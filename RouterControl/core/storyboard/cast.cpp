@@ -82,6 +82,10 @@ void Cast::RunClaimed(Actor* actor) {
   stage.unlock();
 }
 
+void Cast::RunHere(Actor* actor) {
+  Perform(actor);
+}
+
 bool Cast::InAction() {
   return actionsUnderWay > 0;
 }

@@ -47,6 +47,10 @@ class Cast {
   // then, and `actor` after them, in the calling task as SingleEventWork would, then gives the
   // stage back. Actors handed over since wait for the director.
   void RunClaimed(Actor* actor) RELEASE(stage);
+  // Runs a routine `actor` that may run where it is filed in the filing task, beside whatever
+  // this director runs: a change the filing task's requester is answered for is made and kept
+  // before that answer. Counted as this director's work.
+  void RunHere(Actor* actor);
   // True while the calling task carries out an actor's action (a director's, or one it runs
   // where it filed it), or holds a HandOverOnly.
   static bool InAction();

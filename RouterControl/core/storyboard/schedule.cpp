@@ -85,9 +85,12 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   struct Wake {
     Cast* director = nullptr;
     Actor* runHere = nullptr;
+    bool routine = false;  // a routine actor run here, beside the director
     // Gives back the stage HandOverAtOnce claimed (the analysis does not follow it here).
     ~Wake() NO_THREAD_SAFETY_ANALYSIS {
-      if (runHere != nullptr)
+      if (runHere != nullptr && routine)
+        director->RunHere(runHere);
+      else if (runHere != nullptr)
         director->RunClaimed(runHere);
       else if (director != nullptr)
         director->EventTrigger();
@@ -159,6 +162,14 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   if (outcome == Outcome::kPlaced) {
     switch (actor->RequiredQoS()) {
       case Actor::ROUTINE:
+        // A lock or protect the filing task may make itself is made and kept now, before its
+        // requester is answered; inside an action it goes to the director.
+        if (actor->RunsWhereFiled() && !Cast::InAction()) {
+          wake.director = routineDirector;
+          wake.runHere = actor;
+          wake.routine = true;
+          break;
+        }
         routineDirector->AddToCast(actor);
         routineDirector->EventTrigger();
         break;

@@ -275,13 +275,14 @@ void LegacyBkgd::AddToMessage(Message& message) {
   RCData record;
   record.SetLevel(static_cast<std::uint16_t>(levelIndex));
   record.SetOutput(static_cast<std::uint16_t>(outputIndex));
-  if (status->GetLogicalOutputStatus(record, !firstTime) != 0 || (record.GetStatus() & 0x0001) == 0)
+  // An output that carries a take, or is locked or protected without one.
+  if (status->GetLogicalOutputStatus(record, !firstTime) != 0 || (record.GetStatus() & 0x0007) == 0)
     return;
   record.SetResponse(0);
   if (bkgdDebug != 0)
     rtos::shellPrintf("\nLegacyBkgd::AddToMessage AddToMessage(2) l %d i %d o %lu s = 0x%x", record.GetLevel(),
                       record.GetInput(), static_cast<unsigned long>(outputIndex), record.GetStatus());
-  AddEntry(message, entries, record, record.GetInput());
+  AddEntry(message, entries, record, (record.GetStatus() & 0x0001) != 0 ? record.GetInput() : 0xFFFF);
 }
 
 void LegacyBkgd::Increment() {
@@ -308,11 +309,11 @@ void LegacyBkgd::SendBkgdRefresh() {
   for (std::uint64_t step = 0; step <= positions; ++step) {
     if (!FindNextValidLevel(startLevel))
       break;
-    // The outputs of this level that read without a take add nothing to the message: the walk
+    // The outputs of this level that read without a take, lock or protect add nothing to the message: the walk
     // passes over them at once (to the level's end, or to where this message started), as it
     // would one by one.
     const std::uint32_t end = levelIndex == startLevel && startOutput > outputIndex ? startOutput : count;
-    const std::uint32_t next = status->NextTakenOutput(static_cast<std::uint16_t>(levelIndex), outputIndex, end);
+    const std::uint32_t next = status->NextHeldOutput(static_cast<std::uint16_t>(levelIndex), outputIndex, end);
     if (next > outputIndex) {
       step += next - outputIndex - 1;
       if (next >= count) {
@@ -345,10 +346,19 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   const int count = std::clamp<int>(records.listCount, 0, RCDataList::kMaxEntries);
   if (statusChangedDebug != 0)
     rtos::shellPrintf("\nLegacyBkgd::SendStatusChanged list %d count %d", list.GetIndex(), count);
-  SendChanged(records.rcData, count, {});
+  // A list completes frames after it was sent on (a router that confirms late or never holds
+  // it), and a later take of the same output may have been sent on meanwhile: what goes out is
+  // each output's entry in the table now, never the list's own older copy. The list itself
+  // stays as it is for its requester and the switch log.
+  std::vector<RCData> changes(records.rcData, records.rcData + count);
+  if (status != nullptr) {
+    for (RCData& r : changes) status->CurrentEntry(r);
+  }
+  SendChanged(changes.data(), count, {});
 }
 
-void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver) {
+void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver,
+                                bool held) {
   if (!Active() || statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
     return;
   std::vector<RCData> records;
@@ -357,7 +367,7 @@ void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
     RCData record;
     record.SetLevel(outputs[i].level);
     record.SetOutput(outputs[i].output);
-    if (status->GetLogicalOutputStatus(record, false) != 0 || (record.GetStatus() & 0x0001) == 0)
+    if (status->GetLogicalOutputStatus(record, false) != 0 || (!held && (record.GetStatus() & 0x0001) == 0))
       continue;
     record.SetResponse(0);
     records.push_back(record);

@@ -80,7 +80,7 @@ class LegacyBkgd : public PeriodicTask {
   // Broadcasts the table's status of the `count` outputs of a list just sent on to the routers
   // (active board, statusChangedBypass 0), each message at once through `deliver` rather than
   // behind the send queue's paced traffic: the standby holds the takes before they switch.
-  void SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver);
+  void SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver, bool held = false);
   // Broadcasts one status a remote router reported (active board, not E_NOT_FOR_ME).
   void SendRemoteStatusChanged(RouterStatus& entry);
   std::uint16_t GetTimeSource();

@@ -132,7 +132,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
     return peer ? counters.peerSwitchesSent : counters.legacySwitchesSent;
   }
   void SendLegacyLocks(const TakeListMessage& message) override;
-  void SendSentStatus(const Address* outputs, int count) override;
+  void SendSentStatus(const Address* outputs, int count, bool held = false) override;
   void BeforeOwnChange() override;
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.
@@ -219,6 +219,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source);
   // A datagram of the partner: a board of this board's number, or its redundant equivalent.
   bool FromPartner(std::uint16_t source) const;
+  // Whether this board's table holds a lock or protect of the output without a take.
+  bool HeldWithoutTake(std::uint16_t level, std::uint16_t output) const;
   void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
   void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);
   void SendOptoSwitch();
@@ -232,6 +234,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void RestartTranslators();
   void RefreshPaths();
   bool Active() const;
+  // Whether this board answers a request of the link (`change`: a take, lock or protect), as
+  // the link's standby rule says.
+  bool Answers(bool change) const;
   int FindNextSwitchInfoIndex();
   int FindNextSecurityInfoIndex();
   // Schedules `actor` whose list refers to record `record` of `kind`; frees the record and

@@ -185,7 +185,9 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
       rtos::shellPrintf("\n rc %d st 0x%x ll %d lo %d li %d cp %d", e.response, e.status, e.level, e.output, e.input,
                         e.panel);
     const bool ownLevel = description->GetMBoardNo(e.level) == myBoard;
-    if ((ownLevel && active && !lastOfPartner) || (e.status & 0x0001) == 0)
+    // A record of an output with a take, or with a lock or protect without one; or one that
+    // releases an output that holds such a lock or protect here.
+    if ((ownLevel && active && !lastOfPartner) || ((e.status & 0x0007) == 0 && !HeldWithoutTake(e.level, e.output)))
       continue;
     RCData record;
     record.SetResponse(e.response);
@@ -222,6 +224,16 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   }
   if (!first)
     CloseBatch();
+}
+
+bool LegacyTask::HeldWithoutTake(std::uint16_t level, std::uint16_t output) const {
+  if (logicalStatus == nullptr || description->GetMBoardNo(level) != equivalentBoard)
+    return false;
+  RCData own;
+  own.SetLevel(level);
+  own.SetOutput(output);
+  return logicalStatus->GetLogicalOutputStatus(own, false) == 0 && (own.GetStatus() & 0x0007) != 0 &&
+         (own.GetStatus() & 0x0001) == 0;
 }
 
 bool LegacyTask::FromPartner(std::uint16_t source) const {

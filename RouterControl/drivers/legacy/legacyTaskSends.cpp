@@ -36,6 +36,7 @@
 #include "formats/legacyMessages.h"
 
 #include "RouterControl/drivers/legacy/legacyTaskParts.h"
+#include "RouterControl/routing/switching/outboundHold.h"
 
 namespace rc {
 
@@ -97,6 +98,11 @@ int LegacyTask::BuildSwitches(const TakeListMessage& message, std::int32_t* debu
 }
 
 void LegacyTask::SendLegacySwitches(const TakeListMessage& message) {
+  // A take loaded as part of this board's change leaves once the change is kept.
+  if (OutboundHold::Holding()) {
+    OutboundHold::Send([this, copy = message] { SendLegacySwitches(copy); });
+    return;
+  }
   if (!Active())
     return;  // a standby asks no other board to switch (see SendPeerSwitches)
   LegacyServer* server = LegacyServer::Instance();
@@ -113,7 +119,13 @@ void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
   // Every take for another board's levels leaves through here or SendLegacySwitches, from the
   // router devices' accumulators and the peer and legacy drivers alike: a board that is not
   // the active board of its frame sends none, so the standby of a pair that heard a take with
-  // its partner cannot switch another frame a second time.
+  // its partner cannot switch another frame a second time. A follower's take of this board's
+  // change leaves once the change is kept (on the disk and on the partner), so that no board's
+  // death leaves another frame's follower switched and the partner without the take.
+  if (OutboundHold::Holding()) {
+    OutboundHold::Send([this, copy = message] { SendPeerSwitches(copy); });
+    return;
+  }
   if (!Active())
     return;
   BuildSwitches(message, &peerSwitchDebug, [&](Message* m, std::uint16_t n) {
@@ -128,11 +140,12 @@ void LegacyTask::BeforeOwnChange() {
   partner.EndLastRecords();
 }
 
-void LegacyTask::SendSentStatus(const Address* outputs, int count) {
+void LegacyTask::SendSentStatus(const Address* outputs, int count, bool held) {
   // Out at once, as peer switches go: the partner's copy of a take must not wait behind the
   // send queue's paced hallos, sweeps and answers.
   if (LegacyBkgd* background = LegacyBkgd::Find())
-    background->SendSentStatus(outputs, count, [this](LegacyServer::LegacyServerMessage* m) { SendMessage(m); });
+    background->SendSentStatus(
+        outputs, count, [this](LegacyServer::LegacyServerMessage* m) { SendMessage(m); }, held);
 }
 
 void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {

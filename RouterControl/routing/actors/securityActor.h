@@ -26,6 +26,9 @@ class SecurityActor : public Actor {
   std::uint32_t ExecutionCost() const override { return kCost; }
   const PortCapacity* PortImpact() const override { return &port; }
   void ReturnToStore() override;
+  // The filing task makes the change itself where it can, so that it is kept (on the disk and
+  // on the partner) before the requester is answered.
+  bool RunsWhereFiled() const override { return true; }
 
   // The command's list, or null when there is no command.
   RCDataList* GetListPtr() const { return processor ? processor->GetSwitchList() : nullptr; }

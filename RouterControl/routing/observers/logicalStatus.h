@@ -20,6 +20,13 @@ class LogicalStatus {
   virtual int Detach(StatusObserver* observer) = 0;
   [[nodiscard]] virtual int GetLogicalOutputStatus(RouterStatus& entry, bool follow) = 0;
   virtual int SetLogicalOutputStatus(RCData& entry) = 0;
+  // Brings `record`, a switched record of a completed list (response E_OK), to what the table
+  // holds now for its logical level and output: its input, status word and panel become the entry's, for
+  // a later list may have switched the output since this one was made (the list's own change
+  // marks and pending bit stay its own). What a list's completion reports is so never older
+  // than the table. True when the address is this board's; otherwise the record is left alone.
+  // The caller holds the table's entries lock.
+  virtual bool CurrentEntry(RCData& /*record*/) { return false; }
   // The logical input that each of the first `count` logical outputs of `level` carries, into
   // `carried` (kNoInput where the output has no take or is not this board's): one pass over
   // the level, without a record per output.
@@ -30,11 +37,11 @@ class LogicalStatus {
   // none does (or the input is beyond the set's). Its cost does not grow with the level's width.
   [[nodiscard]] virtual int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) = 0;
   // The first logical output of `level` from `from` up to `end` (not included) whose
-  // GetLogicalOutputStatus may answer with a take (status bit 0), or `end` when none may: every
-  // output passed over reads without one (or not at all). The outputs are read in place, without
+  // GetLogicalOutputStatus may answer with a take, lock or protect (status bits 0 to 2), or `end`
+  // when none may: every output passed over reads without any (or not at all). The outputs are read in place, without
   // a record each; while the reads of GetLogicalOutputStatus are traced, `from` (each is then
   // read as before).
-  virtual std::uint32_t NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) = 0;
+  virtual std::uint32_t NextHeldOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) = 0;
   // The table's stamp: which generation of the frame its latest answered take belongs to (the
   // greater stamp, the later take); 0 for a table that started empty.
   virtual std::uint32_t TableStamp() const = 0;

@@ -139,6 +139,8 @@ class PersistentStatus {
   // Marks the table changed (the feedback handler, when a switch list completes).
   void SetDirty() { dirty_ = true; }
   bool IsDirty() const { return dirty_; }
+  // After a fatal failure: nothing more is kept on the disk.
+  bool Failed() const { return failed_; }
   int NextSlot() const { return nextSlot_; }
 
   // The version text of this program: "|version|date|author|host|revision|".

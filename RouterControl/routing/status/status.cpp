@@ -234,15 +234,14 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
       if (word == 0)
         continue;
       const BeyondEntry here{level, static_cast<std::uint16_t>(output), own};
-      // A lock or protection of an output without a take goes out in no sweep: the partner's
-      // records cannot show that they hold it.
-      if ((word & TAKE) == 0)
-        return here;
       const auto found = byOutput.find({level, static_cast<std::uint16_t>(output)});
       if (found == byOutput.end())
         return here;
       const RCData& theirs = *found->second;
-      if (theirs.GetInput() != own.logicalInput || (theirs.GetStatus() & kHeld) != word ||
+      // A lock or protection of an output without a take names no input: the mark and its
+      // panel are the entry.
+      const bool taken = (word & TAKE) != 0;
+      if ((taken && theirs.GetInput() != own.logicalInput) || (theirs.GetStatus() & kHeld) != word ||
           theirs.GetResponseCpid() != own.cpid)
         return BeyondEntry{here.level, here.output, own, &theirs};
       ++matched;
@@ -259,8 +258,12 @@ int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {
   const std::uint16_t physicalOutput = outputImage->GetPhysicalOutput(record.GetOutput(), level);
   if (physicalOutput == kStatusNone)
     return 0;
-  const std::uint16_t physicalInput = inputImage->GetPhysicalInput(record.GetInput(), level);
-  if (physicalInput == kStatusNone)
+  // An output without a take (locked, protected, or released from either) may name no input:
+  // its status and panel are then the record.
+  const bool taken = (record.GetStatus() & TAKE) != 0;
+  const std::uint16_t physicalInput =
+      record.GetInput() == kStatusNone ? kStatusNone : inputImage->GetPhysicalInput(record.GetInput(), level);
+  if (taken && physicalInput == kStatusNone)
     return 0;
   if (!OwnsLevel(level))
     return 0;
@@ -271,7 +274,7 @@ int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {
     rtos::logMsg("Status::SetLogicalOutputStatus llvl %d lout %d lin %d -> plvl %d pout %d pin %d status 0x%04X\n",
                  level, record.GetOutput(), record.GetInput(), physicalLevel, physicalOutput, physicalInput,
                  record.GetStatus());
-  if (!inputImage->TieLineInput(level, record.GetInput())) {
+  if (physicalInput != kStatusNone && !inputImage->TieLineInput(level, record.GetInput())) {
     entry->input = static_cast<std::int16_t>(physicalInput);
     entry->logicalInput = record.GetInput();
   }
@@ -285,6 +288,24 @@ int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {
     PersistentStatus::Instance()->SaveEntries(&saved, 1);
   }
   return 0;
+}
+
+bool Status::CurrentEntry(RCData& record) {
+  if (record.GetResponse() != E_OK || descriptionImage == nullptr || outputImage == nullptr)
+    return false;
+  const std::uint16_t level = record.GetLevel();
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  if (physicalLevel == kStatusNone || !OwnsLevel(level))
+    return false;
+  const PhysicalStatusStruct* entry = GetStatus(physicalLevel, outputImage->GetPhysicalOutput(record.GetOutput(), level));
+  if (entry == nullptr)
+    return false;
+  record.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
+  record.SetInput(entry->logicalInput);
+  constexpr std::uint16_t kListsOwn = CHANGE_MARKS | PENDING;
+  record.SetStatus(static_cast<std::uint16_t>((entry->status & ~kListsOwn) | (record.GetStatus() & kListsOwn)));
+  record.SetResponseCpid(entry->cpid);
+  return true;
 }
 
 int Status::SetLogicalInputStatus(RCData& record) {
@@ -338,7 +359,7 @@ const std::vector<std::uint16_t>& Status::PhysicalOutputsOf(std::uint16_t level)
   return physical;
 }
 
-std::uint32_t Status::NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) {
+std::uint32_t Status::NextHeldOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) {
   if (Tracing(STATUS_TRACE_GET_LOGICAL1 | STATUS_TRACE_GET_LOGICAL2 | STATUS_TRACE_GET_STATUS) || pathUplinkDebug != 0)
     return from;
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
@@ -352,7 +373,7 @@ std::uint32_t Status::NextTakenOutput(std::uint16_t level, std::uint32_t from, s
   const std::uint32_t stop = std::min<std::uint32_t>(end, static_cast<std::uint32_t>(physical.size()));
   for (; from < stop; ++from) {
     const std::uint16_t physicalOutput = physical[from];
-    if (physicalOutput < kNumbers && (entries[physicalOutput].status & TAKE) != 0)
+    if (physicalOutput < kNumbers && (entries[physicalOutput].status & (TAKE | LOCK | PROT)) != 0)
       return from;
   }
   return end;
@@ -618,16 +639,19 @@ Status::SentTakes::SentTakes(Status& status, const RCDataList& list) : generatio
   }
 }
 
-void Status::SentTakes::Keep() {
+bool Status::SentTakes::Keep() {
+  PersistentStatus* persistent = PersistentStatus::Current();
   if (count_ == 0)
-    return;
+    return persistent == nullptr || !persistent->Failed();
   PersistentStatus::Entry saved[RCDataList::kMaxEntries];
   for (int i = 0; i < count_; ++i) saved[i] = {held_[i].slot, held_[i].output};
-  PersistentStatus* persistent = PersistentStatus::Current();
   if (persistent != nullptr)
     persistent->SaveAnswered(saved, count_, generation_);
+  if (persistent != nullptr && persistent->Failed())
+    return false;
   if (LegacyTaskInt* link = LegacyTaskInt::Instance())
     link->SendSentStatus(outputs_, count_);
+  return true;
 }
 
 int Status::Notify() {

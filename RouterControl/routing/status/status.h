@@ -120,6 +120,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) override;
   bool HoldsTable(const std::vector<RCData>& records) override;
   bool HoldsTakeBeyond(const std::vector<RCData>& records) override;
+  bool CurrentEntry(RCData& record) override;
   // Records the logical input of a switch the drivers made at the record's physical address.
   int SetLogicalInputStatus(RCData& record);
   // Fills the record with the status of its logical level and output; -1 with E_INVALID when
@@ -127,7 +128,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
   void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) override;
   int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) override;
-  std::uint32_t NextTakenOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) override;
+  std::uint32_t NextHeldOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) override;
 
   // At most 96 observers; 0, or -1 when the table is full (event 26) or not found.
   int Attach(StatusObserver* observer) override;
@@ -152,8 +153,8 @@ class Status : public RouterControlBase, public LogicalStatus {
   class SentTakes {
    public:
     explicit SentTakes(Status& status, const RCDataList& list);
-    // After the drivers had the list.
-    void Keep();
+    // After the drivers had the list; false when the record failed (the board gave the frame up).
+    bool Keep();
 
    private:
     std::uint32_t generation_;
@@ -269,7 +270,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   std::vector<std::uint64_t> touchedBits[MAX_LEVELS] GUARDED_BY(indexMutex);
   std::vector<std::uint32_t> touched GUARDED_BY(indexMutex);  // slot << 16 | physical output
   std::uint32_t indexCrcs[3] GUARDED_BY(indexMutex) = {};     // the images it was built on
-  // For NextTakenOutput: the physical output of every logical output of a level, in a row, as
+  // For NextHeldOutput: the physical output of every logical output of a level, in a row, as
   // the output image gives them (its rows are wide: one physical output a level), taken when
   // a level is first asked for and again once the output image is another (its CRC).
   const std::vector<std::uint16_t>& PhysicalOutputsOf(std::uint16_t level);

@@ -7,6 +7,7 @@
 #include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/logLib.h"
+#include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/legacyTaskInt.h"
 #include "RouterControl/routing/switching/routerDriver.h"
@@ -173,6 +174,25 @@ void Status::Secure(RouterSwitchList& switches, Security operation) {
       record.SetResponse(E_OK);
     }
     record.SetStatus(entry->status);
+  }
+  // Every change made here is kept before anything is answered or sent on: on the disk with
+  // the table's stamp, and on the partner, whether or not the output carries a take.
+  PersistentStatus::Entry saved[RCDataList::kMaxEntries];
+  LegacyTaskInt::Address told[RCDataList::kMaxEntries];
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    const RCData& record = list.rcData[i];
+    if (record.GetResponse() != E_OK || GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput()) == nullptr)
+      continue;
+    saved[kept] = {LevelTranslate(record.GetPhysicalLevel()), record.GetPhysicalOutput()};
+    told[kept] = {record.GetLevel(), record.GetOutput()};
+    ++kept;
+  }
+  if (kept > 0) {
+    if (PersistentStatus* persistent = PersistentStatus::Current())
+      persistent->SaveAnswered(saved, kept, list.activeGeneration);
+    if (LegacyTaskInt* legacy = LegacyTaskInt::Instance())
+      legacy->SendSentStatus(told, kept, true);
   }
   if (message.count > 0) {
     if (LegacyTaskInt* legacy = LegacyTaskInt::Instance())

@@ -60,7 +60,9 @@ class LegacyTaskInt {
   // The table's status of outputs whose takes this board has just sent on to its routers, told
   // to the partner and the status servers at once, before any router has confirmed them: the
   // active board's status changes, as the list's answer sends them too.
-  virtual void SendSentStatus(const Address* /*outputs*/, int /*count*/) {}
+  // With `held`, the outputs a lock, unlock, protect or unprotect changed, which are told whether
+  // or not they carry a take: the lock of an output without one is the active board's word too.
+  virtual void SendSentStatus(const Address* /*outputs*/, int /*count*/, bool /*held*/ = false) {}
   // Called before this board changes its own table (takes sent on, a lock or protect): a board
   // handed the frame while it still received its partner's table settles the partner's records
   // first, so that none of them replaces a later change of its own.

@@ -13,6 +13,7 @@
 #include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/resolvers/virtualInputManager.h"
 #include "RouterControl/routing/status/persistentStatus.h"
+#include "RouterControl/routing/switching/outboundHold.h"
 
 namespace rc {
 
@@ -76,13 +77,16 @@ void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
   list.switchStatus |= RCDataList::SW_1OK;
   list.activeGeneration = PersistentStatus::ActiveGeneration();
   // The takes are kept on the disk and on the partner as the drivers load them, not when the
-  // list completes: see Status::SentTakes.
+  // list completes: see Status::SentTakes. What the drivers send out of the board for them (a
+  // serial router's commands, a follower's take for another frame) leaves only once they are
+  // kept, and not at all when their record failed.
+  OutboundHold hold;
   std::optional<Status::SentTakes> sent;
   if (Status* status = StatusFactory::GetStatus(); status != nullptr)
     sent.emplace(*status, list);
   switcher.DoSwitch(list);
-  if (sent)
-    sent->Keep();
+  if (sent && !sent->Keep())
+    hold.Drop();
 }
 
 void SwitchProcessor::LoadSwitchList(RouterSwitchList& list) {

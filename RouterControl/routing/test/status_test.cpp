@@ -110,14 +110,15 @@ std::string ShiftedSet(int shift) {
   return text;
 }
 
-// NextTakenOutput answers, for every stretch of a level's outputs, the first that
-// GetLogicalOutputStatus reads with a take; after a new set maps the outputs elsewhere it reads
-// them as the new set places them.
-TEST_F(StatusTest, TheNextTakenOutputIsTheFirstAReadFindsWithATakeAlsoAfterANewSet) {
+// NextHeldOutput answers, for every stretch of a level's outputs, the first that
+// GetLogicalOutputStatus reads with a take, lock or protect; after a new set maps the outputs
+// elsewhere it reads them as the new set places them.
+TEST_F(StatusTest, TheNextHeldOutputIsTheFirstAReadFindsWithATakeLockOrProtectAlsoAfterANewSet) {
   RestoreSet(ShiftedSet(0));
   ASSERT_EQ(Table().Initialize(), 0);
   for (std::uint16_t physical : {2, 5}) Table().GetStatus(0, physical)->status = Status::TAKE;
-  Table().GetStatus(0, 6)->status = Status::PROT;  // no take
+  Table().GetStatus(0, 6)->status = Status::PROT;       // a protect without a take
+  Table().GetStatus(0, 7)->status = Status::UNCONFIRM;  // neither
   auto expectAsAWalk = [&](const char* set) {
     for (std::uint32_t from = 0; from <= 9; ++from) {
       for (std::uint32_t end = from; end <= 9; ++end) {
@@ -125,20 +126,22 @@ TEST_F(StatusTest, TheNextTakenOutputIsTheFirstAReadFindsWithATakeAlsoAfterANewS
         for (std::uint32_t output = from; output < end && walked == end; ++output) {
           RCData record;
           record.SetLevel(0), record.SetOutput(static_cast<std::uint16_t>(output));
-          if (Table().GetLogicalOutputStatus(record, true) == 0 && (record.GetStatus() & Status::TAKE) != 0)
+          if (Table().GetLogicalOutputStatus(record, true) == 0 &&
+              (record.GetStatus() & (Status::TAKE | Status::LOCK | Status::PROT)) != 0)
             walked = output;
         }
-        EXPECT_EQ(Table().NextTakenOutput(0, from, end), walked) << set << " from " << from << " end " << end;
+        EXPECT_EQ(Table().NextHeldOutput(0, from, end), walked) << set << " from " << from << " end " << end;
       }
     }
   };
   expectAsAWalk("identity");
-  EXPECT_EQ(Table().NextTakenOutput(0, 0, 8), 2u);
-  RestoreSet(ShiftedSet(3));  // physical 2 is now logical 7, physical 5 logical 2
+  EXPECT_EQ(Table().NextHeldOutput(0, 0, 8), 2u);
+  RestoreSet(ShiftedSet(3));  // physical 2 is now logical 7, physical 5 logical 2, physical 6 logical 3
   expectAsAWalk("shifted");
-  EXPECT_EQ(Table().NextTakenOutput(0, 3, 8), 7u);
+  EXPECT_EQ(Table().NextHeldOutput(0, 3, 8), 3u);
+  EXPECT_EQ(Table().NextHeldOutput(0, 4, 8), 7u);
   statusObjDebug = STATUS_TRACE_GET_LOGICAL1;
-  EXPECT_EQ(Table().NextTakenOutput(0, 3, 8), 3u) << "traced reads are made one by one";
+  EXPECT_EQ(Table().NextHeldOutput(0, 4, 8), 4u) << "traced reads are made one by one";
   statusObjDebug = 0;
   test::ExpectAllListsHome();
 }

@@ -63,7 +63,7 @@ TEST(ServerRemedy, AServerThatCannotBeReachedIsNamedWithItsCauseAndRemedy) {
        "Give the installation " +
            root.path().string() +
            " a Multicast Interface that is an address of this machine (scripts/suite-install --multicast-interface "
-           "ADDRESS, as a number), or free the port named, then start RouterTool again."},
+           "ADDRESS), or free the port named, then start RouterTool again."},
       {"a failed call", AutomationError(kInvalidPropertyValue, "No active set"), ""},
   };
   for (const Case& c : cases) {

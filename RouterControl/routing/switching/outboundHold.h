@@ -1,0 +1,38 @@
+#pragma once
+// What loading a change sends out of the board - a serial router's commands, a take for another
+// frame's follower - waits while the change is loaded and kept: the board's own record of it, on
+// its disk and on its partner, goes first. A board that dies in between leaves the change in
+// neither frame, never carried out on another frame and missing from its partner's table; a
+// change whose record failed (the board gave the frame up) sends nothing at all.
+//
+// A hold belongs to the thread that made it; what another thread sends meanwhile leaves at once.
+
+#include <functional>
+#include <vector>
+
+namespace rc {
+
+class OutboundHold {
+ public:
+  OutboundHold();
+  // Sends what was held, in the order it was asked, unless Drop was called; inside another hold
+  // of the same thread it goes on waiting there.
+  ~OutboundHold();
+  OutboundHold(const OutboundHold&) = delete;
+  OutboundHold& operator=(const OutboundHold&) = delete;
+
+  // The change was not kept: nothing it asked to send leaves.
+  void Drop() { dropped_ = true; }
+
+  // Runs `send` now, or once the calling thread's hold ends.
+  static void Send(std::function<void()> send);
+  // Whether the calling thread holds what it sends.
+  static bool Holding();
+
+ private:
+  OutboundHold* outer_;
+  std::vector<std::function<void()>> held_;
+  bool dropped_ = false;
+};
+
+}  // namespace rc

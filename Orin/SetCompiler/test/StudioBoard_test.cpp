@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -29,6 +31,7 @@
 #include "Orin/TableModel/core/tables/IWriter.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
+#include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
@@ -143,13 +146,24 @@ class VirtualBoard {
   ::test::Program board_;
 };
 
-// A UDP port free on loopback now, below the kernel's ephemeral ports (which any socket on the
+// A TNP frame: SOH, N0, the body, the two hexadecimal digits that make the bytes from N on add
+// up to 0 modulo 256, EOT.
+std::string TnpFrame(const std::string& body) {
+  const std::string f = "N0" + body;
+  unsigned sum = 0;
+  for (unsigned char c : f) sum += c;
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02X", (256 - sum % 256) % 256);
+  return "\x01" + f + digits + "\x04";
+}
+
+// A free loopback port of `type` below the kernel's ephemeral ports (which any socket on the
 // machine may be given meanwhile), for the board to bind.
-std::uint16_t FreeUdpPort() {
+std::uint16_t FreePort(int type) {
   std::mt19937 pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const auto port = static_cast<std::uint16_t>(10000 + pick() % 20000);
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -452,11 +466,12 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
   }
 }
 
-// A salvo the engineer gives the ES panels of CTRLA in the editor: SALVOS's rows OPEN CAM1>TX1,
+// A salvo the engineer gives the panels of CTRLA in the editor: SALVOS's rows OPEN CAM1>TX1,
 // CLOSE BLACK>TX1 and OPEN CAM2>MON2 are two salvos, OPEN of two outputs, in CTRLA's 1610-byte
-// elements. The board reads both for SOFT1 (ES over the LAN) and SERDESK (ES on the serial line
-// of port 7), and each panel's salvo 0 switches both of OPEN's outputs in one frame.
-TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsOnTheLanAndTheLine) {
+// elements. The board reads both for SOFT1 (ES over the LAN), SERDESK (ES on the serial line
+// of port 7) and the TNP panel TNPDESK, and each panel's OPEN (ES salvo 0, TNP's TS by a
+// prefix of its name) switches both of its outputs in one frame.
+TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsAndItsTnpPanel) {
   Installation scratch;
   const fs::path dir = scratch.Root() / "studio";
   const auto made = ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(), CORVANE_BUILD_ROOT});
@@ -483,7 +498,19 @@ TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsOnTheLanAndThe
       row->SetValue(SEQUENCESET_PROP_LEVELS, Value(std::string("YNNNN")));
       salvos->AddRow(row, EVENTSOURCE_TABLEVIEW);
     }
-    for (const char* panel : {"SOFT1", "SERDESK"}) {
+    // The TNP panel TNPDESK on CTRLA, its host a native-protocol board of the network
+    // description at 127.0.0.30 (a panel finds its address by its name).
+    const RowPtr host = doc->Table(TABLE_NETWORKDESCRIPTION)->CreateRow();
+    host->SetValue(NETDESC_PROP_NAME, Value(std::string("TNPDESK")));
+    host->SetValue(NETDESC_PROP_TYPE, Value(int32_t{NETDESC_TYPE_NP}));
+    host->SetValue(NETDESC_PROP_ADDRESS, Value(std::string("127.0.0.30")));
+    doc->Table(TABLE_NETWORKDESCRIPTION)->AddRow(host, EVENTSOURCE_TABLEVIEW);
+    const RowPtr tnpdesk = doc->Table(TABLE_KPDDEVICES)->CreateRow();
+    tnpdesk->SetValue(KPDDEVICES_PROP_NAME, Value(std::string("TNPDESK")));
+    tnpdesk->SetValue(KPDDEVICES_PROP_PANELTYPE, Value(int32_t{KPDDEVICES_TYPE_NPL}));
+    tnpdesk->SetValue(KPDDEVICES_PROP_BOARD, Value(named(TABLE_NETWORKDESCRIPTION, "CTRLA")));
+    doc->Table(TABLE_KPDDEVICES)->AddRow(tnpdesk, EVENTSOURCE_TABLEVIEW);
+    for (const char* panel : {"SOFT1", "SERDESK", "TNPDESK"}) {
       const RowPtr row = named(TABLE_KPDDEVICES, panel);
       ASSERT_NE(row, nullptr) << panel;
       row->SetValue(KPDDEVICES_PROP_SEQUENCESET, Value(salvos));
@@ -493,6 +520,18 @@ TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsOnTheLanAndThe
     }
     ASSERT_TRUE(ExportSet(doc, dir / "Config/STUDIO"));
     Shut(*doc);
+  }
+  {
+    // The installation's models with the TNP panel's (its first line counts them).
+    const fs::path models = dir / "Config/Common/cp_info";
+    std::ifstream in(models, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::size_t end = text.find_first_of("\r\n");
+    text = std::to_string(std::stoi(text.substr(0, end)) + 1) + text.substr(end);
+    if (text.back() != '\n')
+      text += "\r\n";
+    std::ofstream(models, std::ios::binary) << text << "NP-LAN 8 8 20 EEEC 8 SOURCES DESTS\r\n";
   }
   const auto compiled = ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", dir.string(),
                                      "--board-file", (dir / "ata0/CONFIG.DAT").string()});
@@ -512,14 +551,14 @@ TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsOnTheLanAndThe
   at.sin_family = AF_INET;
   at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::bind(panel, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-  const std::uint16_t esPort = FreeUdpPort();
-  std::ofstream(dir / "settings", std::ios::app) << "es-lan-port = " << esPort << "\n";
+  const std::uint16_t esPort = FreePort(SOCK_DGRAM), tnpPort = FreePort(SOCK_STREAM);
+  std::ofstream(dir / "settings", std::ios::app) << "es-lan-port = " << esPort << "\ntnp-port = " << tnpPort << "\n";
 
   VirtualBoard board(dir);
   board.Ask("tickAdvance 600");
   // Both panels have the two salvos, as the board reads CTRLA's element size.
   const std::string panels = board.Ask("configShow 2,6");
-  for (const char* name : {"SOFT1", "SERDESK"}) {
+  for (const char* name : {"SOFT1", "SERDESK", "TNPDESK"}) {
     std::smatch m;
     EXPECT_TRUE(std::regex_search(panels, m,
                                   std::regex(std::string("name: ") + name + "[^\n]*\n(?:.*\n){0,12}? no of seq: 2\n")))
@@ -593,6 +632,42 @@ TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsOnTheLanAndThe
   before = switches(0).size();
   const auto salvo = PanelFrame(1, {0x01, 0x62, 0x00, 0x00, 0x02});  // SERDESK's salvo 0
   ASSERT_EQ(::write(line, salvo.data(), salvo.size()), static_cast<ssize_t>(salvo.size()));
+  fired(before);
+  if (::testing::Test::HasFatalFailure())
+    return;
+
+  // TNPDESK from its host: TS of OPEN by the prefix OP, answered ER 00.
+  black();
+  const int tnp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(tnp, 0);
+  struct Close closeTnp {
+    tnp
+  };
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  from.sin_addr.s_addr = htonl(0x7F00001E);  // 127.0.0.30
+  sockaddr_in tnpAt{};
+  tnpAt.sin_family = AF_INET;
+  tnpAt.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  tnpAt.sin_port = htons(tnpPort);
+  ASSERT_EQ(::bind(tnp, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+  ASSERT_EQ(::connect(tnp, reinterpret_cast<sockaddr*>(&tnpAt), sizeof tnpAt), 0) << std::strerror(errno);
+  before = switches(0).size();
+  const std::string ts = TnpFrame("TS\tOP"), answer = TnpFrame("ER\t00\tTS\t");
+  ASSERT_EQ(::write(tnp, ts.data(), ts.size()), static_cast<ssize_t>(ts.size()));
+  std::string heard;
+  for (int round = 0; round < 200 && heard.find(answer) == std::string::npos; ++round) {
+    board.Ask("tickAdvance 2");
+    pollfd p{tnp, POLLIN, 0};
+    while (::poll(&p, 1, 20) == 1) {
+      char chunk[256];
+      const ssize_t n = ::read(tnp, chunk, sizeof chunk);
+      if (n <= 0)
+        break;
+      heard.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_NE(heard.find(answer), std::string::npos) << "the TS was answered \"" << heard << "\"";
   fired(before);
 }
 

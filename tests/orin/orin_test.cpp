@@ -166,19 +166,23 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
   EXPECT_NE(output.find("line 1 (menu File Nonsense): no such menu item"), std::string::npos) << output;
   EXPECT_EQ(orin({"--run", script("unanswered.txt", "menu File Open\n")}, output), 1);
   // A window the script does not answer is named by its caption and the texts it shows.
-  EXPECT_NE(output.find("line 1 (menu File Open): unexpected window \"Open Configuration Set\" (frmChooseSet)\norin:   "),
-            std::string::npos)
+  EXPECT_NE(
+      output.find("line 1 (menu File Open): unexpected window \"Open Configuration Set\" (frmChooseSet)\norin:   "),
+      std::string::npos)
       << output;
   EXPECT_NE(output.find("\norin:   Configuration Sets:\n"), std::string::npos) << output;
   // An unknown line or command is refused naming the ones the script may give.
   EXPECT_EQ(orin({"--run", script("verb.txt", "frobnicate 3\n")}, output), 1);
-  EXPECT_NE(output.find("line 1 (frobnicate 3): unknown input frobnicate (a line starts with advance, press, menu, form-click, "
-                        "form-select, form-shot, file, shot, window-text, window-shot, quit, select, type, key, "
-                        "click, pick, command, answer or dump)"),
+  EXPECT_NE(output.find(
+                "line 1 (frobnicate 3): unknown input frobnicate (a line starts with advance, press, menu, form-click, "
+                "form-select, form-shot, file, shot, window-text, window-shot, quit, select, type, key, "
+                "click, pick, command, answer or dump)"),
             std::string::npos)
       << output;
   EXPECT_EQ(orin({"--run", script("command.txt", "command FROBNICATE\n")}, output), 1);
-  EXPECT_NE(output.find("line 1 (command FROBNICATE): unknown command (a script names PRINT, UNDO, REDO"), std::string::npos) << output;
+  EXPECT_NE(output.find("line 1 (command FROBNICATE): unknown command (a script names PRINT, UNDO, REDO"),
+            std::string::npos)
+      << output;
 }
 
 // A picture named without a folder goes into a new folder of the run's own in the temporary
@@ -197,9 +201,9 @@ TEST_F(OrinTest, AScriptsPicturesGoIntoAFolderOfTheRunsOwnUnlessOneIsGiven) {
   EXPECT_EQ(Read(root_.path() / "pictures" / "main.png").substr(0, 4), "\x89PNG");
 }
 
-// A relative output folder, or a picture named with a relative folder, is taken from where the
-// run started, also after a compile has moved the editor into the installation's bin; the run
-// says where each file went.
+// A relative output folder, a picture named with a relative folder and a file dialog's answer
+// are taken from where the run started, also after a compile or a zip has moved the editor
+// into the installation's bin; the run says where each picture went.
 TEST_F(OrinTest, RelativeOutputPathsAreTakenFromWhereTheRunStarted) {
   const fs::path work = root_.path() / "work";
   fs::create_directories(work / "pictures");
@@ -226,6 +230,16 @@ TEST_F(OrinTest, RelativeOutputPathsAreTakenFromWhereTheRunStarted) {
     EXPECT_EQ(Read(c.written).substr(0, 4), "\x89PNG");
     EXPECT_NE(output.find("\nwrote " + c.written.string() + "\n"), std::string::npos) << output;
   }
+  // A file dialog's answer too: the second archive is named after the first zip has moved the
+  // editor into bin.
+  const std::string zip = "menu Tools \"Zip Configuration Set\"\nform-select lbConfigs STUDIO\nform-click cmdOk\n";
+  const std::string lines = script("zips.txt", "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n" +
+                                                   zip + "file pictures/a.zip\nanswer successfully zipped ok\n" + zip +
+                                                   "file pictures/b.zip\nanswer successfully zipped ok\nquit\n");
+  std::string output;
+  ASSERT_EQ(orin({"--run", lines}, output, {}, work), 0) << output;
+  EXPECT_TRUE(fs::is_regular_file(work / "pictures" / "a.zip"));
+  EXPECT_TRUE(fs::is_regular_file(work / "pictures" / "b.zip"));
   for (const char* folder : {"out", "later", "pictures"}) EXPECT_FALSE(fs::exists(root_.path() / "bin" / folder));
 }
 
@@ -328,8 +342,9 @@ TEST_F(OrinTest, ASaveTellsTheCellsMarkedAsRefusedBesideTheFilesCounts) {
   const struct {
     std::string edit, told;
   } cases[] = {
-      {"", "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description: 9 cells "
-           "(not among the counts above, which are the files')\n"},
+      {"",
+       "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description: 9 cells "
+       "(not among the counts above, which are the files')\n"},
       {"select 7 3\ntype zz\nkey ENTER\ncommand APPLY\n",
        "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description: 10 cells "},
   };
@@ -358,19 +373,23 @@ TEST_F(OrinTest, AStoppedRunNamesItsLineAndWhy) {
        "menu File New\npress F5\nform-click cmdValidateAllTables\nquit\n",
        {": line 2 (press F5): the key did nothing: its menu item Tools > Compile is disabled (it needs an open set "
         "that is saved on disk); line 3 (form-click cmdValidateAllTables) had no form or dialog to act on\n"}},
-      {"no-form", "menu File New\nform-click cmdOk\nquit\n",
+      {"no-form",
+       "menu File New\nform-click cmdOk\nquit\n",
        {": line 1 (menu File New): no form or dialog was open for line 2 (form-click cmdOk) after this line\n"}},
       // The box comes once the dialog has closed: the line named is the click that brought it.
-      {"validate-unanswered", open + "press F5\nform-click cmdValidateAllTables\nquit\n",
+      {"validate-unanswered",
+       open + "press F5\nform-click cmdValidateAllTables\nquit\n",
        {": line 5 (form-click cmdValidateAllTables): unexpected message box: There are ",
         " tables that have validation errors.\n"}},
-      {"refused-value", open + "menu Corvane Password\nquit\n",
+      {"refused-value",
+       open + "menu Corvane Password\nquit\n",
        {": line 4 (menu Corvane Password): unexpected window \"Warning: \" (frmInvalidOM)\n"
         "orin:   An Object Model value was determined to be invalid by the TableViews:\n"
         "orin:   Reason: Mismatches Edit Mask: \"999999\".\n",
         "\norin:   Table: Password\norin:   Row: 1\n"},
        true},
-      {"pick", open + "menu Corvane \"Network Description\"\npick 1 2 ZZ\nquit\n",
+      {"pick",
+       open + "menu Corvane \"Network Description\"\npick 1 2 ZZ\nquit\n",
        {": line 5 (pick 1 2 ZZ): no list entry \"ZZ\" in row 1, column 2 (its entries: \"", "\")\n"}},
   };
   for (const auto& c : cases) {
@@ -394,8 +413,10 @@ TEST_F(OrinTest, AnUnansweredQuestionAfterAnAppliedEditIsRefusedAndSavesNothing)
     std::string name, question, told;
   };
   const Case cases[] = {
-      {"exit", "menu File Exit\n", "line 9 (menu File Exit): unexpected message box: Do you want to save changes to STUDIO?"},
-      {"new", "menu File New\n", "line 9 (menu File New): unexpected message box: Do you want to save changes to STUDIO?"},
+      {"exit", "menu File Exit\n",
+       "line 9 (menu File Exit): unexpected message box: Do you want to save changes to STUDIO?"},
+      {"new", "menu File New\n",
+       "line 9 (menu File New): unexpected message box: Do you want to save changes to STUDIO?"},
       {"open", "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n",
        "line 9 (menu File Open): unexpected message box: Do you want to save changes to STUDIO?"},
       {"compile", "press F5\nform-click cmdCompile\n",
@@ -670,9 +691,10 @@ TEST_F(OrinTest, EachExampleRunsOnWhatTheOthersLeave) {
   EXPECT_EQ(orin({"--run", SOURCE_ROOT "/examples/orin/vantor-sets.txt", "--output", (root_.path() / "out").string()},
                  output),
             1);
-  EXPECT_NE(output.find("vantor-sets.txt: line 16 (form-click btnCmd(5)): unexpected message box: \"LS2\" already exists "
-                        "as a VantorLevelSet table.\norin:   Please specify another name.\n"),
-            std::string::npos)
+  EXPECT_NE(
+      output.find("vantor-sets.txt: line 16 (form-click btnCmd(5)): unexpected message box: \"LS2\" already exists "
+                  "as a VantorLevelSet table.\norin:   Please specify another name.\n"),
+      std::string::npos)
       << output;
 }
 

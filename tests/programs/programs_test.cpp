@@ -207,7 +207,8 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
   };
   for (const auto& f : folders) {
     const auto help = test::Run({(source() / "scripts" / f.script).string(), "--help"}, {}, dir);
-    for (const auto& named : f.named) EXPECT_NE(help.out.find(named), std::string::npos) << f.script << ":\n" << help.out;
+    for (const auto& named : f.named)
+      EXPECT_NE(help.out.find(named), std::string::npos) << f.script << ":\n" << help.out;
   }
   for (const char* script : {"bench-smoke", "board-supervisor", "broken-set", "demo", "facility-road", "fuzz",
                              "install-deps", "lab", "lab-salvos", "orin-root", "router-frame", "serial-cards",
@@ -827,8 +828,10 @@ TEST_F(Programs, TheTraceDemoSaysWhereItsTraceGoes) {
   // A switch is on only as the text 1: a number 1 reads as the character with code 1.
   settings({"set-number", key, "EnableLogging", "1"});
   expectCases("orin-trace-demo",
-              {{{}, 0, "EnableLogging is stored as a number, which counts as off: a switch is on only as the text 1.\n"
-                       "Tracing is off",
+              {{{},
+                0,
+                "EnableLogging is stored as a number, which counts as off: a switch is on only as the text 1.\n"
+                "Tracing is off",
                 ""}},
               dir);
   settings({"set", key, "EnableLogging", "1"});

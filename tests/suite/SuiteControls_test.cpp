@@ -479,7 +479,8 @@ TEST_F(SuiteControls, SuitectlNamesTheArgumentsAMemberTakesWhenTheCountDiffers) 
        "suitectl: Take takes 4 arguments (count, levels, inputs, outputs), 3 given\n"},
       {{"call", "MatrixControlCtl", "2", "1", "0", "2", "1", "7"},
        "suitectl: Take takes 4 arguments (count, levels, inputs, outputs), 5 given\n"},
-      {{"call", "MatrixControlCtl", "RestoreGuard", "--put"}, "suitectl: RestoreGuard takes 1 argument (newValue), 0 given\n"},
+      {{"call", "MatrixControlCtl", "RestoreGuard", "--put"},
+       "suitectl: RestoreGuard takes 1 argument (newValue), 0 given\n"},
       {{"call", "MatrixControlCtl", "RestoreGuard", "1"}, "suitectl: RestoreGuard takes no arguments, 1 given\n"},
   };
   for (const auto& c : cases) {

@@ -79,15 +79,14 @@ class OutputFolder {
   }
   // Says where a file went, as the whole path it was written to.
   void wrote(const std::string& file) { out_ << "wrote " << file << '\n'; }
+  // A path of the script's as the folder the run started in reads it.
+  std::string fromStart(const std::string& path) const { return (start_ / path).lexically_normal().string(); }
 
  private:
   static std::filesystem::path StartFolder() {
     std::error_code ec;
     auto folder = std::filesystem::current_path(ec);
     return ec ? std::filesystem::path() : folder;
-  }
-  std::string fromStart(const std::string& path) const {
-    return (start_ / path).lexically_normal().string();
   }
 
   const std::filesystem::path start_;
@@ -181,7 +180,8 @@ class ScriptUi : public platform::ui::ScriptedUi {
   std::optional<platform::ui::FileChoice> fileDialog(const platform::ui::FileDialog& dialog) override {
     if (files.empty())
       return ScriptedUi::fileDialog(dialog);
-    std::string path = files.front().second;
+    // The script names its files from where the run started, as its pictures.
+    std::string path = output_.fromStart(files.front().second);
     lastActed = files.front().first;
     files.pop_front();
     return platform::ui::FileChoice{path, dialog.FilterIndex};

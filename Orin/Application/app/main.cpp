@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
       "                        and columns alike, as drawn: row 0 holds the headings and column 0 the row\n"
       "                        numbers, so a table's first row is row 1 (key ENTER moves to the next row)\n"
       "  --output DIR          where the script's pictures and logs named without a folder go (default: a\n"
-      "                        new folder orin-run-* in the temporary folder, named on the output)\n"
+      "                        new folder orin-run-* in the temporary folder, named on the output); a\n"
+      "                        relative DIR, and every relative path in the script, is taken from the\n"
+      "                        folder orin was started in\n"
       "  --screenshot FILE.png draw the main window after start-up into FILE.png and exit\n"
       "  --dump                print the main window's widget tree and exit\n"
       "Exit status: 0 success, 1 failure, 2 usage.\n";

@@ -24,8 +24,8 @@ namespace {
 // (a number 1 is the character with code 1, not the text 1).
 bool storedAsNumber(const std::string& name) {
   try {
-    const auto key = orin::common::RegistryAccess::OpenKey(platform::registry::Hive::LocalMachine,
-                                                           LogFilter::kLoggingKey);
+    const auto key =
+        orin::common::RegistryAccess::OpenKey(platform::registry::Hive::LocalMachine, LogFilter::kLoggingKey);
     const auto value = key.value(name);
     return value && std::holds_alternative<std::uint32_t>(*value);
   } catch (const std::exception&) {

@@ -163,9 +163,11 @@ TEST_F(TraceFixture, SwitchesAreOnOnlyWhenTheyHoldExactlyTheTextOne) {
     bool on;
   };
   const Case cases[] = {
-      {"text 1", "1", {}, true},          {"text 0", "0", {}, false},       {"text true", "true", {}, false},
-      {"text blank 1", " 1", {}, false},  {"number 1", {}, 1u, false},      {"number 0", {}, 0u, false},
-      {"number 0x31", {}, 0x31u, true},   {"number 0x3131", {}, 0x3131u, false}, {"absent", {}, {}, false},
+      {"text 1", "1", {}, true},        {"text 0", "0", {}, false},
+      {"text true", "true", {}, false}, {"text blank 1", " 1", {}, false},
+      {"number 1", {}, 1u, false},      {"number 0", {}, 0u, false},
+      {"number 0x31", {}, 0x31u, true}, {"number 0x3131", {}, 0x3131u, false},
+      {"absent", {}, {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

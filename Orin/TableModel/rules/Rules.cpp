@@ -520,11 +520,12 @@ ValidationStep CreateSelfReferenceRule(int32_t property, int32_t criteria, std::
 
 ValidationStep CreateIPAddressRule(int32_t property, int32_t criteria, std::string message, IPAddressOptions options) {
   const bool emptyPartPasses = options.emptyPartPasses;
-  return RowStep(Named("IPAddressRule", property), criteria,
-                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
-    if (Fails([&] { return !IsValidIPAddress(TrimSpaces(TextOf(row->GetValue(property))), emptyPartPasses); }))
-      Report(errors, message, table, row, property, ERROR_TYPE_IPADDRESS);
-                 });
+  return RowStep(
+      Named("IPAddressRule", property), criteria,
+      [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+        if (Fails([&] { return !IsValidIPAddress(TrimSpaces(TextOf(row->GetValue(property))), emptyPartPasses); }))
+          Report(errors, message, table, row, property, ERROR_TYPE_IPADDRESS);
+      });
 }
 
 ValidationStep CreateAppropriateBoardRule(int32_t property, int32_t criteria, std::vector<int32_t> boardTypes,

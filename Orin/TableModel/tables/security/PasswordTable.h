@@ -22,7 +22,9 @@ enum PasswordRowCriteria : int32_t {
 // row that breaks it, the editor's Password column takes as many, and the set compiler refuses
 // a password that breaks it.
 inline constexpr int16_t kPasswordLength = 6;
-inline bool IsValidPasswordLength(std::string_view password) { return password.size() == kPasswordLength; }
+inline bool IsValidPasswordLength(std::string_view password) {
+  return password.size() == kPasswordLength;
+}
 
 const TableDescription& PasswordTableDescription();
 

@@ -50,7 +50,8 @@ TEST(ServerRemedy, AServerThatCannotBeReachedIsNamedWithItsCauseAndRemedy) {
            .because({"SetupServer", "the server ended before it served"}),
        "The Configuration server (setupserver) could not be reached (the server ended before it served).\r\n"
        "It is registered in the installation " +
-           root.path().string() + " but did not serve: start setupserver by hand to see why, then start RouterTool again."},
+           root.path().string() +
+           " but did not serve: start setupserver by hand to see why, then start RouterTool again."},
       {"a server without its network socket",
        AutomationError(static_cast<std::int32_t>(0x80004005), "Error creating a CommandDeckServer component")
            .because({"CommandDeckServer",

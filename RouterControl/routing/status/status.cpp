@@ -291,7 +291,7 @@ int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {
 }
 
 bool Status::CurrentEntry(RCData& record) {
-  if (descriptionImage == nullptr || outputImage == nullptr)
+  if (record.GetResponse() != E_OK || descriptionImage == nullptr || outputImage == nullptr)
     return false;
   const std::uint16_t level = record.GetLevel();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
@@ -304,10 +304,7 @@ bool Status::CurrentEntry(RCData& record) {
   record.SetInput(entry->logicalInput);
   constexpr std::uint16_t kListsOwn = CHANGE_MARKS | PENDING;
   record.SetStatus(static_cast<std::uint16_t>((entry->status & ~kListsOwn) | (record.GetStatus() & kListsOwn)));
-  // A refused record keeps its answer and the panel that answer names (the holder of a lock
-  // or protect): only what the output carries is the table's.
-  if (record.GetResponse() == E_OK)
-    record.SetResponseCpid(entry->cpid);
+  record.SetResponseCpid(entry->cpid);
   return true;
 }
 

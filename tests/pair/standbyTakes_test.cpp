@@ -1050,3 +1050,70 @@ TEST_F(StandbyTakes, ATakeThatWasNotKeptSwitchesNoOtherFrame) {
                                                                          << l0;
   }
 }
+
+// A returning board asks the frame back only for an answered change its partner lacks, and says
+// which. DESK3 locks OUT1, which carries no take: when both boards held the lock, the board that
+// comes back after its kill takes the new active board's table and the frame stays; when its
+// partner was away at the lock and took the frame alone, the returning board asks for it, and
+// its event log names the lock.
+class StandbyClaims : public StandbyTakes, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StandbyClaims, AReturningBoardClaimsTheFrameOnlyForAChangeItsPartnerLacks) {
+  const bool partnerAway = GetParam();
+  bool inStep = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
+    const std::string shown = Shell(1, "partnerTableShow");
+    inStep = shown.find("idle") != std::string::npos &&
+             shown.find("Tables taken whole from the partner 0") == std::string::npos;
+    if (!inStep)
+      Advance(30);
+  }
+  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  const auto active = [&](int i) { return Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos; };
+  if (partnerAway) {
+    Kill(1);
+    frameF_ = 0;
+  }
+  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});  // lock OUT1, which carries no take
+  for (int round = 0; round < test::kMaxRounds && Locks(0).empty(); ++round) Advance(1);
+  ASSERT_EQ(Locks(0), "out 1 locked by 3\n");
+  Advance(60);
+  Kill(0);
+  if (partnerAway) {
+    Start(1);
+    frameF_ = 1;
+  }
+  bool taken = false;
+  for (int round = 0; round < test::kMaxRounds && !taken; ++round) {
+    Advance(1);
+    taken = active(1);
+  }
+  ASSERT_TRUE(taken) << "b took the frame";
+  ASSERT_EQ(Locks(1), partnerAway ? "" : "out 1 locked by 3\n");
+  Advance(120);
+  Start(0);
+  bool settled = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !settled; ++round) {
+    Advance(30);
+    settled = Shell(0, "partnerTableShow").find("idle") != std::string::npos &&
+              Shell(1, "partnerTableShow").find("idle") != std::string::npos && (active(0) || !partnerAway);
+  }
+  ASSERT_TRUE(settled);
+  Advance(300);
+  const std::string log = Shell(0, "logPrint");
+  EXPECT_EQ(active(0), partnerAway) << "a holds the frame only for its later lock";
+  EXPECT_EQ(active(1), !partnerAway);
+  if (partnerAway) {
+    EXPECT_NE(log.find("its table holds a later lock than its partner's (lock of level 0 output 1, panel 3)"),
+              std::string::npos)
+        << log;
+  } else {
+    EXPECT_EQ(log.find("holds a later"), std::string::npos) << log;
+  }
+  EXPECT_EQ(Locks(0), "out 1 locked by 3\n");
+  EXPECT_EQ(Locks(1), "out 1 locked by 3\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, StandbyClaims, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "PartnerAwayAtTheLock" : "BothHeldTheLock";
+});

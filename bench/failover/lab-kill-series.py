@@ -299,7 +299,7 @@ for k in range(kills):
         # last CAM4 or CAM3 by turn; then MON2 (TNP destination 1, physical 2) to the other of
         # CAM2 and BLACK.
         last = (2, 3)[(k // len(ways)) % 2]
-        takes = [bytes([0x42, 0, 0, 0, (2, 3)[(t + last + 1) % 2], 0, 2]) for t in range(45)]
+        takes = [bytes([0x42, 0, 0, 0, last if (44 - t) % 2 == 0 else 5 - last, 0, 2]) for t in range(45)]
         assert takes[-1][4] == last
         bodies = [b"".join(takes[i:i + 15]) for i in range(0, 45, 15)]
         mon2 = carried(act, 1, 2)

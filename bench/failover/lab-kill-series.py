@@ -169,14 +169,26 @@ if way == "ESRAW":
         if len(s.recv(2048)) == 11:
             acks += 1
 elif way == "ESCUT":
-    # The take is sent and the moment of its sending printed at once, its answer not awaited.
+    # The take is sent, and the board's processes (the further arguments: the cut in ms, then
+    # the pids) are killed that long after it, its answer not awaited; the moments of the send
+    # and of the kill are printed.
+    import os, signal
+    cut, pids = float(sys.argv[6]), [int(p) for p in sys.argv[7:]]
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     s.connect((ip, 420))
     s.settimeout(10)
     s.send(bytes.fromhex("01000100014553000100030b0001"))
     s.recv(2048)
     s.send(bytes([1, 0, 1, 0, 1, 0x45, 0x53, 0, 9, 0, 7, 0x42, 0, 0, 0, source, 0, destination]))
-    print(time.monotonic())
+    sent = time.monotonic()
+    while time.monotonic() < sent + cut / 1000.0:
+        pass
+    for p in pids:
+        try:
+            os.kill(p, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    print(sent, time.monotonic())
     sys.exit(0)
 elif way == "ES":
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -274,15 +286,21 @@ busy_counts = {"burst kept": 0, "burst driven back": 0, "burst other": 0, "locks
 locked = False  # the Locks way's last change: a lock (True) or its release
 
 
-def returned(act):
-    # The killed board started again: settled, and whether it claimed the frame back (and why).
+def took(i):
+    # Board i's event log lines that say why it took the frame.
+    return [l for l in shell(i, "logPrint").splitlines() if "took control of the frame" in l]
+
+
+def returned(act, said):
+    # The killed board started again: settled, and whether it claimed the frame back (and why:
+    # the lines its event log gained, `said` the number it held before its kill).
     if not start_board(act) or not wait(settled, 60):
         print("board", act, "did not return", flush=True)
         finish(1)
     back = active_board()
     if back == act:
         counts["claimed back"] += 1
-        why = [l for l in shell(act, "logPrint").splitlines() if "took control of the frame" in l]
+        why = took(act)[said:]
         print(f"  board {act} back: it claimed the frame back: {why[-1] if why else 'no event said why'}", flush=True)
 
 
@@ -294,6 +312,7 @@ for k in range(kills):
         print("no settled pair before kill", k + 1, flush=True)
         finish(1)
     sby = act ^ 3
+    said = len(took(act))
     if way == "Burst":
         # TX1 (ES destination 2, physical 3) between CAM3 and CAM4 45 times in three lists, the
         # last CAM4 or CAM3 by turn; then MON2 (TNP destination 1, physical 2) to the other of
@@ -325,7 +344,7 @@ for k in range(kills):
         busy_counts[what] += 1
         print(f"Burst {d} {what}: killed {killed_after:.1f} ms after the last answer, TX1 {tx1} (want {want}),"
               f" MON2 {mon} (want {want_mon})", flush=True)
-        returned(act)
+        returned(act, said)
         continue
     if way == "Locks":
         # STAGE1 (destination 0, physical 1) locked and TX1 (destination 2, physical 3) protected,
@@ -351,20 +370,20 @@ for k in range(kills):
         print(f"Locks {d} {what}: {'release' if locked else 'lock'} killed {killed_after:.1f} ms after the"
               f" acknowledgement, STAGE1 {now[0] or '-'} TX1 {now[1] or '-'}", flush=True)
         locked = not locked
-        returned(act)
+        returned(act, said)
         continue
     if way == "Cut":
         before = carried(act, 1, 3)
         source = 2 if before != 3 else 3
         cut = 0.6 + 3.0 * ((k // len(ways)) % 11) / 10
-        done = in_ns(["python3", helper, "ESCUT", ips[act], str(source), "2", tnp_host])
-        sent = float(done.stdout.decode().strip()) if done.returncode == 0 else None
-        if sent is None:
+        pids = subprocess.run(["ip", "netns", "pids", env[f"board{act}"]], capture_output=True).stdout.decode().split()
+        done = in_ns(["python3", helper, "ESCUT", ips[act], str(source), "2", tnp_host, str(cut)] + pids)
+        moments = [float(x) for x in done.stdout.decode().split()] if done.returncode == 0 else []
+        kill_board(act)  # whatever the helper's kill left
+        if len(moments) != 2:
             counts["unanswered"] += 1
             continue
-        time.sleep(max(0.0, sent + cut / 1000.0 - time.monotonic()))
-        kill_board(act)
-        killed_after = (time.monotonic() - sent) * 1000
+        killed_after = (moments[1] - moments[0]) * 1000
         if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
             print("the standby did not take over after kill", k + 1, flush=True)
             finish(1)
@@ -374,7 +393,7 @@ for k in range(kills):
         busy_counts[what] += 1
         print(f"Cut {cut:.1f} {what}: killed {killed_after:.1f} ms after the take was sent, TX1 {before}->"
               f"{ {2: 3, 3: 7}[source]}, now VIDEO {now} CTRLB AUDIOR {audior}", flush=True)
-        returned(act)
+        returned(act, said)
         continue
     destination, sources, output, inputs = paths[way]
     before = carried(act, 1, output)
@@ -413,14 +432,7 @@ for k in range(kills):
             counts["follower differs"] += 1
     print(f"{way} {d} {what}: killed {killed_after:.1f} ms after the answer, output {output} {before}->{inputs[which]},"
           f" now {now}{follower}", flush=True)
-    if not start_board(act) or not wait(settled, 60):
-        print("board", act, "did not return", flush=True)
-        finish(1)
-    back = active_board()
-    if back == act:
-        # The returning board asked the frame back for its own later table.
-        counts["claimed back"] += 1
-        print(f"  board {act} back: it claimed the frame back, VIDEO {carried(back, 1, output)}", flush=True)
+    returned(act, said)
 print("counts", counts, flush=True)
 if busy or os.environ.get("LAB_KILL_SERIES_WAYS"):
     print("busy counts", busy_counts, flush=True)

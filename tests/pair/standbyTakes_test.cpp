@@ -1055,7 +1055,7 @@ TEST_F(StandbyTakes, ATakeThatWasNotKeptSwitchesNoOtherFrame) {
 // which. DESK3 locks OUT1, which carries no take: when both boards held the lock, the board that
 // comes back after its kill takes the new active board's table and the frame stays; when its
 // partner was away at the lock and took the frame alone, the returning board asks for it, and
-// its event log names the lock.
+// its event log names the lock; its release, answered, is on the partner when it dies at once.
 class StandbyClaims : public StandbyTakes, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StandbyClaims, AReturningBoardClaimsTheFrameOnlyForAChangeItsPartnerLacks) {
@@ -1112,6 +1112,18 @@ TEST_P(StandbyClaims, AReturningBoardClaimsTheFrameOnlyForAChangeItsPartnerLacks
   }
   EXPECT_EQ(Locks(0), "out 1 locked by 3\n");
   EXPECT_EQ(Locks(1), "out 1 locked by 3\n");
+  // The active board releases the lock and dies at once: the new active board holds no lock.
+  const int holder = active(0) ? 0 : 1;
+  if (holder != 0)
+    return;
+  SendEs(0, {0x45, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+  for (int round = 0; round < test::kMaxRounds && !Locks(0).empty(); ++round) Shell(0, "tickAdvance 1");
+  ASSERT_EQ(Locks(0), "");
+  Kill(0);
+  frameF_ = 1;
+  for (int round = 0; round < test::kMaxRounds && !active(1); ++round) Advance(1);
+  Advance(60);
+  EXPECT_EQ(Locks(1), "") << "the release was answered before the kill";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, StandbyClaims, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {

@@ -44,8 +44,9 @@ class LogicalStatus {
   virtual int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) = 0;
   // True when the table's levels of this board hold just what `records` say, as the partner's
   // sweep reads a table: each output that carries a take has a record of the same input,
-  // status word (bits 0 to 11) and panel, each output locked or protected without a take one of
-  // the same status word and panel, and every record is such an output's. The same table then
+  // status word (bits 0 to 11) and, when locked or protected, panel; each output locked or
+  // protected without a take one of the same status word and panel; and every record is such an
+  // output's. The same table then
   // holds the same takes, locks and protects, whatever the stamps.
   virtual bool HoldsTable(const std::vector<RCData>& records) = 0;
   // True when the table's levels of this board hold a take (or a lock or protection) that

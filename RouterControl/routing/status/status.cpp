@@ -261,10 +261,13 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
         return here;
       const RCData& theirs = *found->second;
       // A lock or protection of an output without a take names no input: the mark and its
-      // panel are the entry.
+      // panel are the entry. The panel counts only for a lock or protection, whose holder it
+      // names: the same input taken is the same take whichever panel the partner's copy names
+      // (a refresh's status, say, names none of the panels).
       const bool taken = (word & TAKE) != 0;
+      const bool held = (word & (LOCK | PROT)) != 0;
       if ((taken && theirs.GetInput() != own.logicalInput) || (theirs.GetStatus() & kHeld) != word ||
-          theirs.GetResponseCpid() != own.cpid)
+          (held && theirs.GetResponseCpid() != own.cpid))
         return BeyondEntry{here.level, here.output, own, &theirs};
       ++matched;
     }

@@ -312,15 +312,16 @@ endfunction()
 # a source included by a batch for a header: a class of the source with a member of a type from
 # its anonymous namespace is not the header fault -Wsubobject-linkage looks for. GCC 12 inlines
 # further across a batch and then reports false uninitialised reads inside the standard string
-# held by Cap'n Proto's kj::ExceptionOr (its bug 107138, as at -O3); the warning stays on, it
-# just cannot fail the build.
+# and the Maybe held by Cap'n Proto's kj::ExceptionOr (its bug 107138, as at -O3), from the
+# installed headers, where no code of ours can mend them: in a batch that warning is off, so a
+# build prints none of those screens of false alarms (a source compiled alone keeps it).
 function(cv_batch_warnings name sources)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(batches ${sources})
     list(FILTER batches INCLUDE REGEX "/${name}_batches/")
     set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-subobject-linkage)
     if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-error=maybe-uninitialized)
+      set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-maybe-uninitialized)
     endif()
   endif()
 endfunction()

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "Orin/Common/ErrorInterceptorForm.h"
 #include "Orin/Common/RegistryAccess.h"
@@ -28,19 +27,11 @@ std::optional<RegistryAccess::Key> openSwitches(const std::string& path) {
   }
 }
 
-// A switch or the mask as text. A number reads as its decimal digits (signed, as the mask
-// is), so that a value stored as a number means what the same value stored as text means.
+// A switch or the mask as text, read as the registry routines read every value: one stored
+// as a number reads as its bytes up to the first zero byte, so a number 1 is the character
+// with code 1 and the switch stays off.
 std::string valueOf(const std::optional<RegistryAccess::Key>& key, const char* name, const std::string& def) {
-  if (!key)
-    return def;
-  try {
-    if (auto value = key->value(name))
-      if (const auto* number = std::get_if<std::uint32_t>(&*value))
-        return std::to_string(static_cast<std::int32_t>(*number));
-  } catch (const std::exception&) {
-    return def;
-  }
-  return RegistryAccess::QueryValue(*key, name, def);
+  return key ? RegistryAccess::QueryValue(*key, name, def) : def;
 }
 
 bool switchOn(const std::optional<RegistryAccess::Key>& key, const char* name, const char* def) {

@@ -43,8 +43,8 @@ void MapTallyRelay(MappingContext& ctx, std::size_t index, const RowPtr& row) {
     // is the set file's "Name").
     const std::string field = device ? "input" : "device", wrote = ctx.Dropped(*row, device ? "Input" : "Name");
     ctx.Refuse(index, name, field, wrote,
-               wrote.empty() ? "a tally relay needs a device and an input" : "not " + std::string(device ? "an " : "a ") +
-                                                                                 field + " of the set");
+               wrote.empty() ? "a tally relay needs a device and an input"
+                             : "not " + std::string(device ? "an " : "a ") + field + " of the set");
     return;
   }
   const auto d = cells::NumberOf(ctx, index, name, "device", ctx.numbers.panels, device);
@@ -203,8 +203,12 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
     char code = ProtocolCode(protocol);
     // A routing board opens each port with the port parameters it holds for the port's
     // protocol: a protocol it holds none for cannot run there either.
+    // A warning, not a refusal: the set's devices on such a pair (the sample's machine and
+    // tally devices among them) are served by what else runs the protocol, the PC's programs
+    // read the pair's protocol from their own list, and the serial protocol table's
+    // validation, which the editor runs before a compile, names the same pairs.
     if (code == 0 || (routing && !formats::setlists::HasPortParameters(static_cast<unsigned char>(code)))) {
-      ctx.Note("sbprtnew: board " + name + " port pair " + std::to_string(pair) + ": protocol " +
+      ctx.Note("warning: sbprtnew: board " + name + " port pair " + std::to_string(pair) + ": protocol " +
                cells::ExportText(ctx.doc, ENUM_SERPROT_PROTOCOL, *row, SERPROT_PROP_PROTOCOL1 + pair - 1) +
                " cannot run on the control processor; written as none");
       code = 'c';
@@ -480,7 +484,8 @@ std::vector<ListStep> DeviceListSteps() {
          auto types = ReadDeviceTypes(ctx.common);
          if (!types || !types->error.empty()) {
            // Without the device types no machine can be written: one refusal for them all.
-           ctx.Refuse(MappingContext::kNoRow, "", "file", "Config/Common/dev_type", types ? types->error : "missing or unreadable");
+           ctx.Refuse(MappingContext::kNoRow, "", "file", "Config/Common/dev_type",
+                      types ? types->error : "missing or unreadable");
            return std::vector<RowPtr>{};
          }
          ctx.set.machineTypes = std::move(types->types);

@@ -1,13 +1,19 @@
 // The panel sets: the input, output, level, override and sequence sets the written panels
-// name, each in the form its panel's model reads: serial panels one logical number a
-// button and 4-character mnemonics; _8 and Cp7100 panels 8-character names with the
-// category table of the set's category set. Sets of panels whose model reads no sets from
-// the configuration are not written; their models are listed in "cp_type.exp" as needing
-// no input set.
+// name. Input, output and level sets are written in the form the panel's model reads:
+// serial panels one logical number a button and 4-character mnemonics; _8 and Cp7100 panels
+// 8-character names with the category table of the set's category set. Override and
+// sequence lists are read by the board itself, whatever the panel's model: overrides in
+// 24-byte elements with 8-character names, sequences in the element size of the board that
+// serves the panel (1610 bytes and 100 takes a sequence on a router board or a matrix
+// controller, 410 bytes and 25 takes on any other). Every row of a sequence set that
+// carries one mnemonic is a take of one sequence. Sets of panels whose model reads no sets
+// from the configuration are not written; their models are listed in "cp_type.exp" as
+// needing no input set.
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "Orin/SetCompiler/MappingCells.h"
 #include "Orin/SetCompiler/SetMapping.h"
@@ -57,15 +63,37 @@ const char* FormName(SetList::Format form, bool wide) {
   return form == SetList::SERIAL ? "serial" : form == SetList::EIGHT ? "_8" : wide ? "wide Cp7100" : "Cp7100";
 }
 
+using SequenceForm = rc::setbuilder::SequenceList::Form;
+
+// The sequence element a board reads, by its type letter: router boards (W) and matrix
+// controllers (Z) read 1610-byte elements of 100 takes, every other board 410-byte ones of 25.
+SequenceForm SequenceFormOf(char boardType) {
+  return boardType == 'W' || boardType == 'Z' ? rc::setbuilder::SequenceList::WIDE : rc::setbuilder::SequenceList::LONG;
+}
+
+std::size_t TakesOf(SequenceForm form) {
+  return form == rc::setbuilder::SequenceList::WIDE ? 100 : 25;
+}
+
+std::size_t BytesOf(SequenceForm form) {
+  return form == rc::setbuilder::SequenceList::WIDE ? 1610 : 410;
+}
+
+// The most sequences a list holds: a panel counts and numbers them in 16 bits.
+constexpr std::size_t kMaxSequences = 65535;
+
 enum class Kind { INPUT, OUTPUT, LEVELS, OVERRIDES, SEQUENCES };
 
-// One set to be written: the table, how it is written and the panel that first named it.
+// One set to be written: the table, how it is written and the panel that first named it
+// (for a sequence set, the first panel on a board, whose board fixes the element form).
 struct Use {
   TablePtr table;
   Kind kind;
   SetList::Format form;
   bool wide;
   std::string name;
+  SequenceForm sequenceForm = rc::setbuilder::SequenceList::LONG;
+  std::string panel, board;  // empty board: no panel on a board names the sequence set yet
 };
 
 std::string NameOf(const TablePtr& table) {
@@ -190,6 +218,9 @@ ListStep SetStep(const Use& use) {
     rc::setbuilder::LevelSet levelSet;
     rc::setbuilder::OverrideList overrides;
     rc::setbuilder::SequenceList sequences;
+    std::map<std::string, std::size_t> sequenceAt;  // mnemonic -> its sequence in the list
+    std::set<std::string> overfull;                 // the sequences refused for their takes
+    bool sequencesRefused = false;
     std::vector<const IRow*> categories;
   };
   auto state = std::make_shared<State>();
@@ -219,7 +250,7 @@ ListStep SetStep(const Use& use) {
       }
       case Kind::OVERRIDES: {
         const std::string mnemonic = cells::Text(*row, OVERRIDESET_PROP_NAME);
-        bool ok = cells::Fits(ctx, index, mnemonic, "mnemonic", mnemonic, width);
+        bool ok = cells::Fits(ctx, index, mnemonic, "mnemonic", mnemonic, 8);
         const auto source = cells::NumberOf(ctx, index, mnemonic, "input", ctx.numbers.inputs,
                                             cells::RowRef(*row, OVERRIDESET_PROP_LOGICALINPUT));
         const auto mask = MaskOf(ctx, index, mnemonic, cells::Text(*row, OVERRIDESET_PROP_LEVELS), ok);
@@ -229,14 +260,38 @@ ListStep SetStep(const Use& use) {
       }
       case Kind::SEQUENCES: {
         const std::string mnemonic = cells::Text(*row, SEQUENCESET_PROP_NAME);
-        bool ok = cells::Fits(ctx, index, mnemonic, "mnemonic", mnemonic, width);
+        bool ok = cells::Fits(ctx, index, mnemonic, "mnemonic", mnemonic, 8);
         const auto source = cells::NumberOf(ctx, index, mnemonic, "input", ctx.numbers.inputs,
                                             cells::RowRef(*row, SEQUENCESET_PROP_LOGICALINPUT));
         const auto destination = cells::NumberOf(ctx, index, mnemonic, "output", ctx.numbers.outputs,
                                                  cells::RowRef(*row, SEQUENCESET_PROP_LOGICALOUTPUT));
         const auto mask = MaskOf(ctx, index, mnemonic, cells::Text(*row, SEQUENCESET_PROP_LEVELS), ok);
-        if (ok && source && destination)
-          state->sequences.sequences.push_back({mnemonic, {{*source, *destination, mask}}});
+        if (!ok || !source || !destination || state->sequencesRefused)
+          return;
+        auto& sequences = state->sequences.sequences;
+        auto at = state->sequenceAt.find(mnemonic);
+        if (at == state->sequenceAt.end()) {
+          if (sequences.size() == kMaxSequences) {
+            ctx.Refuse(index, mnemonic, "mnemonic", mnemonic,
+                       "more than " + std::to_string(kMaxSequences) + " sequences in one set");
+            state->sequencesRefused = true;
+            return;
+          }
+          at = state->sequenceAt.emplace(mnemonic, sequences.size()).first;
+          sequences.push_back({mnemonic, {}});
+        }
+        auto& takes = sequences[at->second].takes;
+        const std::size_t limit = TakesOf(use.sequenceForm);
+        if (takes.size() == limit) {
+          // Named once for each sequence, at its first take beyond the limit.
+          if (state->overfull.insert(mnemonic).second)
+            ctx.Refuse(index, mnemonic, "mnemonic", mnemonic,
+                       "take " + std::to_string(limit + 1) + " of the sequence; board " + use.board + " of panel " +
+                           use.panel + " reads " + std::to_string(limit) + " takes a sequence (" +
+                           std::to_string(BytesOf(use.sequenceForm)) + "-byte elements)");
+          return;
+        }
+        takes.push_back({*source, *destination, mask});
         return;
       }
     }
@@ -265,14 +320,12 @@ ListStep SetStep(const Use& use) {
         return;
       case Kind::OVERRIDES:
         state->overrides.name = use.name;
-        state->overrides.longForm = longForm;
+        state->overrides.longForm = true;  // the board reads 24-byte overrides only
         ctx.set.overrideLists.push_back(std::move(state->overrides));
         return;
       case Kind::SEQUENCES:
         state->sequences.name = use.name;
-        state->sequences.form = use.form == SetList::SERIAL               ? rc::setbuilder::SequenceList::SHORT
-                                : use.form == SetList::CP7100 && use.wide ? rc::setbuilder::SequenceList::WIDE
-                                                                          : rc::setbuilder::SequenceList::LONG;
+        state->sequences.form = use.sequenceForm;
         ctx.set.sequenceLists.push_back(std::move(state->sequences));
         return;
     }
@@ -292,6 +345,9 @@ std::vector<ListStep> PanelSetSteps(MappingContext& ctx) {
     const RowPtr& row = panelRows.at(panel.number);
     const auto form = FormOf(panel.model);
     const bool wide = Wide(panel.model);
+    const auto served = std::find_if(ctx.set.boards.begin(), ctx.set.boards.end(),
+                                     [&](const rc::setbuilder::Board& b) { return b.number == panel.board; });
+    const rc::setbuilder::Board* board = served == ctx.set.boards.end() ? nullptr : &*served;
     // Such a model is listed as needing no input set, or selecting the set would ask for
     // the list of the set it names, which is not written.
     auto& setless = ctx.set.panelModelsWithoutSets;
@@ -329,12 +385,36 @@ std::vector<ListStep> PanelSetSteps(MappingContext& ctx) {
       const auto found = byName.find(setName);
       if (found == byName.end()) {
         byName.emplace(setName, uses.size());
-        uses.push_back({table, kind, *form, wide, setName});
+        Use use{table, kind, *form, wide, setName, rc::setbuilder::SequenceList::LONG, {}, {}};
+        if (kind == Kind::SEQUENCES && board) {
+          use.sequenceForm = SequenceFormOf(board->type);
+          use.panel = panel.name;
+          use.board = board->name;
+        }
+        uses.push_back(std::move(use));
         continue;
       }
-      const Use& first = uses[found->second];
+      Use& first = uses[found->second];
       if (first.table != table) {
         ctx.Refuse(panel.number, panel.name, "set", setName, "another set of that name is written already");
+      } else if (kind == Kind::SEQUENCES) {
+        // The board reads the list in its own element size: one list serves the boards of
+        // one size only. A panel on no board reads nothing and fixes nothing.
+        if (!board)
+          continue;
+        const SequenceForm wanted = SequenceFormOf(board->type);
+        if (first.board.empty()) {
+          first.sequenceForm = wanted;
+          first.panel = panel.name;
+          first.board = board->name;
+        } else if (first.sequenceForm != wanted) {
+          ctx.Refuse(panel.number, panel.name, "sequence set", setName,
+                     "board " + board->name + " reads " + std::to_string(BytesOf(wanted)) + "-byte sequences, board " +
+                         first.board + " of panel " + first.panel + " " + std::to_string(BytesOf(first.sequenceForm)) +
+                         "-byte ones; no one list serves both");
+        }
+      } else if (kind == Kind::OVERRIDES) {
+        continue;  // every board reads one override form
       } else if (first.form != *form || first.wide != wide) {
         ctx.Refuse(panel.number, panel.name, "set", setName,
                    std::string("named by panels of two formats (") + FormName(first.form, first.wide) + " and " +

@@ -475,9 +475,9 @@ void MapPassword(MappingContext& ctx, std::size_t index, const RowPtr& row) {
   const std::string text = cells::Text(*row, PASSWORD_PROP_PASSWORD);
   const int64_t level = cells::Integer(*row, PASSWORD_PROP_LEVEL).value_or(-1);
   bool ok = true;
-  if (text.size() > 6) {
+  if (!IsValidPasswordLength(text)) {
     // The password itself is never shown: the message names the row and the rule.
-    ctx.Refuse(index, "", "password", std::string(text.size(), '*'), "longer than 6 characters");
+    ctx.Refuse(index, "", "password", std::string(text.size(), '*'), "not " + std::to_string(kPasswordLength) + " characters long");
     ok = false;
   }
   ok &= InRange(ctx, index, "", "level", level, 0, 255);

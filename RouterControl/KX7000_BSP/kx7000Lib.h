@@ -11,6 +11,7 @@
 // not block.
 
 #include <cstdint>
+#include <vector>
 
 #include "RouterControl/host/kernel/semLib.h"
 
@@ -178,6 +179,11 @@ int kx7000RedundancyDisable();
 // True while the board takes part in active/standby switching (redundancy enabled): not once
 // its stop for a reboot has left it.
 bool kx7000RedundancyEnabled();
+
+// The physical levels the board's set gives it, in the order it handles them, for the shell's
+// view of the crosspoint matrix (matrixShow); the routing layer tells it once it has its
+// levels. Without it every level is shown.
+void kx7000MatrixLevelsFrom(std::vector<std::uint16_t> (*levels)());
 
 // Front panel and diagnostic display.
 unsigned kx7000FrontPanelStateGet();

@@ -321,8 +321,11 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
       rtos::Shell::instance().serve(stdin, stdout, interactive);
     }
     inputEnded = true;
-    if (exitOnEof) {
-      std::lock_guard lock(endMutex);
+    std::lock_guard lock(endMutex);
+    if (endOfInputStop) {
+      // stopBoard (from this shell or a remote session) has stopped the board, which ends now:
+      // there is nothing to say of a board that runs on.
+    } else if (exitOnEof) {
       endOfInputStop = true;
       endOfInput.notify_all();
     } else {

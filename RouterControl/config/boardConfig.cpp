@@ -1,6 +1,9 @@
 #include "RouterControl/config/boardConfig.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -228,6 +231,8 @@ int BoardConfig::RestoreAtStart(const std::string& fileName) {
   std::error_code examined;
   if (!path || !std::filesystem::exists(*path, examined)) {
     rtos::logMsg("No configuration set %s: the board runs on its built-in defaults\n", fileName.c_str());
+    startFault_ = "no " + fileName;
+    startSet_ = fileName;
     return FAILED;
   }
   const int result = Restore(fileName, true);
@@ -235,8 +240,17 @@ int BoardConfig::RestoreAtStart(const std::string& fileName) {
     const std::string why = refusal_.empty() ? "it cannot be read" : rtos::shownText(refusal_);
     rtos::logMsg("Configuration set %s refused (%s): the board runs on its built-in defaults\n", fileName.c_str(),
                  why.c_str());
+    startFault_ = fileName + " was refused (" + why + ")";
+    startSet_ = fileName;
   }
   return result;
+}
+
+std::string BoardConfig::NoSetReason() const {
+  if (!current_.bytes.empty() || startFault_.empty())
+    return {};
+  return "the board has no configuration set: " + startFault_ + "; give it one as " + startSet_ +
+         " and restart the board, or load one with configRestore \"FILE\", 1";
 }
 
 int BoardConfig::EndRestore(int result) {
@@ -342,8 +356,8 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
   return result;
 }
 
-int BoardConfig::Show(int level, int imageNumber, bool imageGiven,
-                      const std::function<bool(std::string&)>& readLine) {
+int BoardConfig::Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine,
+                      bool answersFromTerminal) {
   rtos::shellPrintf("\n== BoardConfig ======================\n");
   const auto record = [](const char* title, const SetFile& set, const std::string& version) {
     rtos::shellPrintf("%s    File Name: %s (%lu bytes)\n", title, set.name.c_str(),
@@ -358,18 +372,19 @@ int BoardConfig::Show(int level, int imageNumber, bool imageGiven,
   rtos::shellPrintf(" configNotifyFunction: %p\n", reinterpret_cast<void*>(configNotifyFunction_));
   rtos::shellPrintf(" delayedRestoreFunction: %p\n", reinterpret_cast<void*>(delayedRestoreFunction_));
   rtos::shellPrintf(" Restore in progress: %s\n", restoreInProgress_.load() ? "Yes" : "No");
-  int n = imageNumber;
-  const bool ask = !imageGiven;
-  if (ask && !readLine) {
-    rtos::shellPrintf(
-        "configShow: no image number, and no terminal to ask for one: configShow level, image\n"
-        "\n====================== BoardConfig ==\n");
-    return -1;
+  const auto end = [](int result) {
+    rtos::shellPrintf("\n====================== BoardConfig ==\n");
+    return result;
+  };
+  if (const std::string none = NoSetReason(); !none.empty()) {
+    rtos::shellPrintf("configShow: %s\n", none.c_str());
+    return end(-1);
   }
   if (current_.bytes.empty()) {
     rtos::shellPrintf("configShow: the set has not loaded yet: the images hold the board's built-in defaults\n");
   }
-  if (ask) {
+  int n = imageNumber;
+  if (n == 0) {
     rtos::shellPrintf("Included Images:\n ## Name\n -- -----------------------------------\n");
     for (int i = 0; i < kImages; ++i) {
       if (images_[i]) {
@@ -377,8 +392,27 @@ int BoardConfig::Show(int level, int imageNumber, bool imageGiven,
       }
     }
     rtos::shellPrintf("Show Image : ");
+    std::fflush(rtos::shellOutput());
+    // The number is read as the shell reads its lines: from the operator's terminal, a script or
+    // a remote session alike. No number (an empty line, a word, a Ctrl-D, the end of the input)
+    // shows nothing.
     std::string answer;
-    n = readLine(answer) ? std::atoi(answer.c_str()) : -1;
+    const bool answered = readLine && readLine(answer);
+    char* after = nullptr;
+    const long number = answered ? std::strtol(answer.c_str(), &after, 10) : 0;
+    const bool isNumber = answered && after != answer.c_str() && number >= INT32_MIN && number <= INT32_MAX &&
+                          std::all_of(static_cast<const char*>(after), answer.c_str() + answer.size(),
+                                      [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    if (!isNumber) {
+      if (!answered)
+        rtos::shellPrintf(answersFromTerminal ? "\nconfigShow: no image given\n"
+                                              : "\nconfigShow: no image given: the input ended\n");
+      else
+        rtos::shellPrintf("configShow: no image given%s%s%s\n", answer.empty() ? "" : ": \"",
+                          rtos::shownText(answer, 64).c_str(), answer.empty() ? "" : "\" is no number");
+      return end(-1);
+    }
+    n = static_cast<int>(number);
   } else {
     n %= 24;
     rtos::shellPrintf("Show Image : %d\n", n);
@@ -431,7 +465,7 @@ int configVerify(const char* fileName, int imageNumber) {
 }
 
 int configShow(int level, int imageNumber) {
-  return BoardConfig::Instance().Show(level, imageNumber, imageNumber != 0, {});
+  return BoardConfig::Instance().Show(level, imageNumber, {}, false);
 }
 
 const char* getCurrentConfigVersion() {
@@ -461,7 +495,7 @@ int crcShow(const char* fileName) {
   }
   const auto& path = *file;
   rtos::shellPrintf("The 32 bit CRC of \"%s\" is 0x%08lx\n", fileName, static_cast<unsigned long>(GetFileCrc32(path)));
-  rtos::shellPrintf("The 16 bit CRC of \"%s\" is 0x%04x\n", fileName, GetFileCrc16(path));
+  rtos::shellPrintf("The 16 bit CRC of \"%s\" is 0x%04x\n", fileName, GetFileCrc16(path, fileName));
   return 0;
 }
 

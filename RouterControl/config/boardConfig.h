@@ -94,11 +94,16 @@ class BoardConfig : public Observer {
   // Puts an image whose class is built elsewhere at its place in the order (not owned).
   void InstallImage(int number, ConfigData* image);
   int Verify(const std::string& fileName, int imageNumber);
-  // Without an image asked for (`imageGiven` false, or image number 0 from a caller that cannot
-  // tell) it lists the images and asks for one through `readLine`; without one to ask through it
-  // says so and returns -1. A show before the set has loaded says so first; an image number that
-  // is no image at level 0 is refused with -1; otherwise 0.
-  int Show(int level, int imageNumber, bool imageGiven, const std::function<bool(std::string&)>& readLine);
+  // Image number 0 lists the images and reads the number of the one to show through `readLine`
+  // (the shell's input, whatever it is); no number read shows nothing and returns -1, saying
+  // why (a Ctrl-D on a terminal, `answersFromTerminal`, or the end of the input). A board that
+  // found no set at its start and was given none since says so and returns -1; a show before
+  // the set has loaded says so first; an image number that is no image at level 0 is refused
+  // with -1; otherwise 0.
+  int Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine, bool answersFromTerminal);
+  // Empty while a set is in use or may still come; otherwise why the board has none (what its
+  // start found) and how to give it one, in one line for the shell's show commands.
+  std::string NoSetReason() const;
 
   std::string GetCurrentConfigVersion() const;
   std::string GetConfigVersionFromFile(const std::string& fileName);
@@ -194,6 +199,9 @@ class BoardConfig : public Observer {
   // Why the last restore refused its file (raw text of the file may be in it); empty when
   // it did not, or failed for another reason. Read and written by the restoring task.
   std::string refusal_;
+  // What the start found in place of a usable set (empty when it loaded one or none was looked
+  // for yet), and the set's name.
+  std::string startFault_, startSet_;
 };
 
 // Shell functions.

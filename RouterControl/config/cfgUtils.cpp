@@ -145,7 +145,7 @@ std::vector<ImageEntry> findAllImages(const char* dir, int kind) {
                                    : (isConfigImage(path.c_str()) ? CONFIG_IMAGE : BOOTABLE_IMAGE);
     entry.fileName = path;
     entry.size = computeSize(path.c_str());
-    entry.crc16 = GetFileCrc16(host);
+    entry.crc16 = GetFileCrc16(host, path);
     // A find of both kinds gets the version of its own kind.
     extractVersion(path.c_str(), entry.version, entry.kind);
     const bool known = std::any_of(found.begin(), found.end(), [&](const ImageEntry& other) {

@@ -65,19 +65,15 @@ void configCommandsAdd() {
                     &configVerifyCommand);
   shell.addCommand("configShow", "configShow level, image: the configuration set and its images",
                    [](rtos::ShellCall& call) {
-                     // The image asked for is read only from an operator's terminal: a script's
-                     // next line is its next command.
+                     // Image 0 asks for the image through the shell's input, as a script or a
+                     // remote session answers it too.
                      if (call.count() > 2 || call.text(0) != nullptr || call.text(1) != nullptr) {
                        std::fprintf(call.out(), "usage: configShow level, image\n");
                        return -1;
                      }
-                     std::function<bool(std::string&)> readLine;
-                     if (rtos::shellInputIsTerminal())
-                       readLine = [&call](std::string& line) { return call.readLine(line); };
-                     // An image word given is shown, image 0 too; without one the image is asked for.
-                     const int image = static_cast<int>(call.number(1));
-                     return BoardConfig::Instance().Show(static_cast<int>(call.number(0)), image,
-                                                         call.count() == 2, readLine);
+                     return BoardConfig::Instance().Show(
+                         static_cast<int>(call.number(0)), static_cast<int>(call.number(1)),
+                         [&call](std::string& line) { return call.readLine(line); }, rtos::shellInputIsTerminal());
                    });
   shell.addFunction("crcShow", "crcShow \"file\": the file's 32 and 16 bit CRCs", &crcShow);
   shell.addFunction("BuildTable32", "BuildTable32 polynomial: print a CRC-32 table", &BuildTable32);

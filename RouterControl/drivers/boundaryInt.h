@@ -25,7 +25,7 @@ class BoundaryInt {
 
   // The message's type byte: which protocol's devices its index and port name.
   enum Type : std::uint8_t {
-    kSerialPort = 0x00,     // a serial port's own device: the port names it
+    kSerialPort = 0x10,     // a serial port's own device (ES): the port names it; also every reply
     kEsLan = 0x01,          // an ES device on the LAN
     kNpLan = 0x02,          // a TNP device on the LAN
     kEscp = 0x30,           // an ESCP device of a serial port

@@ -225,8 +225,11 @@ bool LanRouterDriver::CheckForProtectLock(const LanRouterDriverInt::StatusElemen
   return false;
 }
 
+// A change the router reports goes out under the panel the table holds for the output: the
+// router's own mark where the router switched, locked or protected it, the panel that switched
+// it where the router only confirmed (or lost the confirmation of) that panel's take.
 void LanRouterDriver::Report(const PSS& entry, std::uint16_t level, std::uint16_t output) {
-  ReportRemoteStatus(entry, level, output, kRemoteCp);
+  ReportRemoteStatus(entry, level, output, entry.cpid);
 }
 
 void LanRouterDriver::UpdateStatus(const LanRouterDriverInt::StatusList& list) {
@@ -293,7 +296,7 @@ void LanRouterDriver::ResetConfirmStatus(std::uint16_t level) {
     const std::uint16_t logicalOutput = outputs->GetLogicalOutput(output, level);
     if (logicalOutput == kNone)
       continue;
-    RCData record = RemoteStatusRecord(*entry, level, logicalOutput, kRemoteCp);
+    RCData record = RemoteStatusRecord(*entry, level, logicalOutput, entry->cpid);
     observer.RemoteStatusUpdate(record, first);
     first = false;
   }

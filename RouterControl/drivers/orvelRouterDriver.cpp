@@ -497,7 +497,24 @@ int OrvelRouterDriver::LogicalStatusShow(int level, int first, int last, int fol
   rtos::shellPrintf("\nNumber of system levels = %d", static_cast<int>(description->GetNoSystemLevels()));
   const int outputCount = static_cast<int>(outputs->GetLogicalOutputCount());
   rtos::shellPrintf("\nNumber of logical outputs = %d\n", outputCount);
-  if (level < 0 || level >= static_cast<int>(description->GetNoSystemLevels()) || first < 0 || first >= outputCount) {
+  // A refusal says why: no set to show, a level or a first output the set does not have.
+  const int levels = static_cast<int>(description->GetNoSystemLevels());
+  if (const std::string none = BoardConfig::Instance().NoSetReason(); !none.empty()) {
+    rtos::shellPrintf("logicalStatusShow: %s\n", none.c_str());
+    return -1;
+  }
+  if (level < 0 || level >= levels) {
+    if (levels > 0)
+      rtos::shellPrintf("logicalStatusShow: no level %d (levels 0 to %d)\n", level, levels - 1);
+    else
+      rtos::shellPrintf("logicalStatusShow: no level %d (the set has no levels)\n", level);
+    return -1;
+  }
+  if (first < 0 || first >= outputCount) {
+    if (outputCount > 0)
+      rtos::shellPrintf("logicalStatusShow: no output %d (outputs 0 to %d)\n", first, outputCount - 1);
+    else
+      rtos::shellPrintf("logicalStatusShow: no output %d (the set has no outputs)\n", first);
     return -1;
   }
   char name[16] = {};

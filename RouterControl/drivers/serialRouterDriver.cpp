@@ -313,8 +313,11 @@ void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& rep
   }
   entry->status &= static_cast<std::uint16_t>(~Status::PENDING);
   if (changed && !reported) {
+    // A confirmation or a protect the router reports is the output's news, not a panel's act:
+    // it goes out under the panel the table holds for the output (which the partner keeps and
+    // the status servers show), never under a mark of the port.
     entry->status |= Status::CHANGED;
-    Report(*entry, level, output, static_cast<std::uint16_t>(kPortCpBase + LevelPort(level)));
+    Report(*entry, level, output, entry->cpid);
   }
   if (serialUpdateDebug != 0) {
     rtos::logMsg("SerialRouterDriver::UpdateStatus lvl %d out %d in %d flags 0x%x stat 0x%x\n", reply.physicalLevel,

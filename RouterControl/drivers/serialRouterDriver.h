@@ -39,7 +39,6 @@ class SerialRouterDriver : public RemoteRouterDriver {
  public:
   static constexpr std::uint16_t kNoPort = 99;
   static constexpr std::uint16_t kNoSerial = 0xFFFF;
-  static constexpr std::uint16_t kPortCpBase = 0xF400;
   static constexpr std::uint16_t kWaitPeriods = 15;
   static constexpr int kBusyAnswers = 5;
   static constexpr int kRefreshDivider = 5;

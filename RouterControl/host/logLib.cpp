@@ -11,13 +11,14 @@
 
 namespace rtos {
 
-int logMsg(const char* format, ...) {
+namespace {
+
+int writeLine(const char* task, const char* format, va_list args) {
   char text[1024];
-  va_list args;
-  va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  std::string line = intContext() ? std::string("interrupt: ") : std::string(taskName(taskIdSelf())) + ": ";
+  std::string line = task != nullptr  ? std::string(task) + ": "
+                     : intContext() ? std::string("interrupt: ")
+                                    : std::string(taskName(taskIdSelf())) + ": ";
   // A text that already names its task ("tEsCont: ..." from tEsCont) is not prefixed twice.
   if (std::string_view(text).starts_with(line)) {
     line.clear();
@@ -25,6 +26,24 @@ int logMsg(const char* format, ...) {
   line += text;
   detail::BoardLog::write(line);
   return static_cast<int>(line.size());
+}
+
+}  // namespace
+
+int logMsg(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = writeLine(nullptr, format, args);
+  va_end(args);
+  return n;
+}
+
+int logMsgAs(const char* task, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = writeLine(task, format, args);
+  va_end(args);
+  return n;
 }
 
 std::string shownText(std::string_view text, std::size_t most) {

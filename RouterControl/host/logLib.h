@@ -9,6 +9,9 @@
 namespace rtos {
 
 int logMsg(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// logMsg with the line named after `task` instead of the calling task: a line one task writes
+// for another (the stop draining the logger's queue writes the logger's lines).
+int logMsgAs(const char* task, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // `text` from outside (a file's bytes, a typed name) as the console shows it: bytes other than
 // printable ASCII as \xNN, so they cannot garble or drive a terminal; past `most` characters

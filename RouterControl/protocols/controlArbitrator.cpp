@@ -20,6 +20,35 @@ std::int32_t caDebug = 0;
 ProtocolTranslator* ControlArbitrator::translatorTable[MAX_NUMBER_OF_DEVICES] = {};
 bool ControlArbitrator::m_deleteDevices = false;
 
+// The channels in the order of their ranges. A new channel is a row here (its range, the
+// arbitrator that builds it, its protocol, whose row in the standby rule's table says what a
+// standby does with its requests) and the build of its translators.
+constexpr ControlArbitrator::Channel ControlArbitrator::kChannels[kChannelCount] = {
+    {BoundaryInt::kSerialPort, SERIAL, ControlProtocol::kEsSerial, 0, kSerialPorts, 1, false, true,
+     &ControlArbitrator::BuildSerial, "\nSerial:\n"},
+    {BoundaryInt::kEscp, SERIAL, ControlProtocol::kEscp, kEscpFirst, kSerialPorts * 16, 16, true, true, nullptr,
+     nullptr},
+    {BoundaryInt::kEsLan, ES_LAN, ControlProtocol::kEsLan, kEsLanFirst, kEsLanDevices, 0, true, true,
+     &ControlArbitrator::BuildEsLan, "\nEs LAN:\n"},
+    {BoundaryInt::kNpLan, NP_LAN, ControlProtocol::kTnp, kNpLanFirst, kNpLanPanels, 0, true, false,
+     &ControlArbitrator::BuildNpLan, "\nNp Lan:\n"},
+};
+
+namespace {
+
+constexpr bool RangesFillTheTable() {
+  int next = 0;
+  for (const ControlArbitrator::Channel& c : ControlArbitrator::kChannels) {
+    if (c.first != next || c.count <= 0)
+      return false;
+    next = c.first + c.count;
+  }
+  return next == ControlArbitrator::MAX_NUMBER_OF_DEVICES;
+}
+static_assert(RangesFillTheTable(), "the channels' ranges follow one another and fill the translator table");
+
+}  // namespace
+
 namespace {
 
 constexpr std::uint16_t kNone = 0xFFFF;
@@ -53,17 +82,25 @@ ControlArbitrator::ControlArbitrator(BoundaryInt* channel, DeviceType type)
     if (image != nullptr)
       image->Attach(this);
   }
-  switch (type) {
-    case SERIAL:
-      BuildSerial();
-      break;
-    case ES_LAN:
-      BuildEsLan();
-      break;
-    case NP_LAN:
-      BuildNpLan();
-      break;
+  for (const Channel& channel : kChannels) {
+    if (channel.builtBy == type && channel.build != nullptr)
+      (this->*channel.build)();
   }
+}
+
+const ControlArbitrator::Channel* ControlArbitrator::ChannelOf(std::uint8_t type) {
+  for (const Channel& channel : kChannels) {
+    if (channel.type == type)
+      return &channel;
+  }
+  return nullptr;
+}
+
+int ControlArbitrator::EntryOf(const Channel& channel, const BoundaryInt::BoundaryMessage& message) {
+  if (channel.byDevice && channel.portStride > 0 && message.index >= channel.portStride)
+    return -1;
+  const int offset = message.port * channel.portStride + (channel.byDevice ? message.index : 0);
+  return offset < channel.count ? channel.first + offset : -1;
 }
 
 ControlArbitrator::~ControlArbitrator() {
@@ -72,13 +109,20 @@ ControlArbitrator::~ControlArbitrator() {
       image->Detach(this);
   }
   if (m_deleteDevices) {
-    DeleteRange(kEscpFirst, kEsLanFirst - 1);
-    DeleteRange(0, kSerialPorts - 1);
+    // The serial channel's ranges and router controls, then the others (their tasks rebuild
+    // their arbitrators after the serial channel's).
+    for (const Channel& channel : kChannels) {
+      if (channel.deletedWithDevices && channel.builtBy == SERIAL)
+        DeleteRange(channel.first, channel.first + channel.count - 1);
+    }
     for (SerialRouterControl*& control : routerControls_) {
       delete control;
       control = nullptr;
     }
-    DeleteRange(kEsLanFirst, kNpLanFirst - 1);
+    for (const Channel& channel : kChannels) {
+      if (channel.deletedWithDevices && channel.builtBy != SERIAL)
+        DeleteRange(channel.first, channel.first + channel.count - 1);
+    }
   }
 }
 
@@ -180,32 +224,37 @@ int ControlArbitrator::ProcessMessage(BoundaryInt::BoundaryMessage* message, std
   if (AutomationDebug()) {
     exlogDebug("%s port:%d type:%d device:%d", {"ProcessMessage", message->port, message->type, message->index});
   }
-  int index;
-  switch (message->type) {
-    case BoundaryInt::kEsLan:
-      index = kEsLanFirst + message->index;
-      break;
-    case BoundaryInt::kNpLan:
-      index = kNpLanFirst + message->index;
-      if (caDebug != 0)
-        rtos::logMsg("\nCA::ProcessMessage(0) offset = %d", index);
-      break;
-    case BoundaryInt::kEscp:
-      index = message->port * 16 + kEscpFirst + message->index;
-      break;
-    case BoundaryInt::kRouterControl:
-      // The router-control protocol of a serial port; a port without one: dropped uncounted.
-      if (message->port < kSerialPorts && routerControls_[message->port] != nullptr) {
-        routerControls_[message->port]->ParseMessage(*channel_, *message);
-        return 0;
-      }
-      return -1;
-    default:
-      index = message->port;
-      break;
+  if (message->type == BoundaryInt::kRouterControl) {
+    // The replies of a router this board drives on a serial port (not a control protocol: the
+    // serial router control knows what a standby does with them); a port without one: dropped
+    // uncounted.
+    if (message->port < kSerialPorts && routerControls_[message->port] != nullptr) {
+      routerControls_[message->port]->ParseMessage(*channel_, *message);
+      return 0;
+    }
+    return -1;
   }
-  if (index >= MAX_NUMBER_OF_DEVICES) {
+  const Channel* channel = ChannelOf(message->type);
+  if (channel == nullptr) {
+    // No channel's: a message of a protocol this board has no range for is never read as
+    // another's.
     ++badOffset_;
+    if (++unknownTypes_ <= 3 || unknownTypes_ % 1000 == 0)
+      rtos::logMsg("ControlArbitrator: message of unknown type %u dropped (port %u device %u, %u so far)\n",
+                   message->type, message->port, message->index, unknownTypes_);
+    return -1;
+  }
+  const int index = EntryOf(*channel, *message);
+  if (message->type == BoundaryInt::kNpLan && caDebug != 0)
+    rtos::logMsg("\nCA::ProcessMessage(0) offset = %d", index);
+  if (index < 0) {
+    ++badOffset_;
+    return -1;
+  }
+  // A standby whose rule for the protocol answers nothing reads none of its messages; one that
+  // answers queries leaves each command to the router device (the same rule, per command).
+  if (StandbyStepFor(channel->protocol, false, bsp::kx7000IsActiveBoard()) != StandbyStep::kCarryOut) {
+    ++standbyDropped_;
     return -1;
   }
   ProtocolTranslator* translator = translatorTable[index];
@@ -249,11 +298,15 @@ void ControlArbitrator::Action(void*) {
   if (updateCount_ == 0) {
     return;
   }
-  const int first = serialArbitrator_ ? 0 : kEsLanFirst;
-  const int last = serialArbitrator_ ? kEsLanFirst - 1 : MAX_NUMBER_OF_DEVICES - 1;
-  for (int i = first; i <= last; ++i) {
-    if (translatorTable[i] != nullptr)
-      translatorTable[i]->ConfigurationUpdate();
+  // The serial arbitrator reconfigures the serial channel's ranges, a LAN arbitrator every
+  // other range.
+  for (const Channel& channel : kChannels) {
+    if ((channel.builtBy == SERIAL) != serialArbitrator_)
+      continue;
+    for (int i = channel.first; i < channel.first + channel.count; ++i) {
+      if (translatorTable[i] != nullptr)
+        translatorTable[i]->ConfigurationUpdate();
+    }
   }
   updateCount_ = 0;
 }
@@ -306,14 +359,13 @@ void ControlArbitrator::Show(bool detailed) const {
   }
   rtos::shellPrintf("\n\nControl Arbitrator Translator Table\n");
   rtos::shellPrintf("-----------------------------------\n");
-  rtos::shellPrintf("\nSerial:\n");
-  for (int i = 0; i < MAX_NUMBER_OF_DEVICES; ++i) {
-    if (i == kEsLanFirst)
-      rtos::shellPrintf("\nEs LAN:\n");
-    if (i == kNpLanFirst)
-      rtos::shellPrintf("\nNp Lan:\n");
-    if (translatorTable[i] != nullptr) {
-      rtos::shellPrintf("translatorTable[%d] %p\n", i, static_cast<const void*>(translatorTable[i]));
+  for (const Channel& channel : kChannels) {
+    if (channel.title != nullptr)
+      rtos::shellPrintf("%s", channel.title);
+    for (int i = channel.first; i < channel.first + channel.count; ++i) {
+      if (translatorTable[i] != nullptr) {
+        rtos::shellPrintf("translatorTable[%d] %p\n", i, static_cast<const void*>(translatorTable[i]));
+      }
     }
   }
 }

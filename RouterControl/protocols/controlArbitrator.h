@@ -4,8 +4,15 @@
 // addressed device through one class-wide table of 363 entries, and reconfigures its
 // translators once per configuration swap (it observes the five panel set images).
 //
-// Table layout: 0..15 ES on serial port p; 16..271 ESCP address a + 1 on serial port p
-// (p x 16 + 16 + a); 272..346 ES LAN devices 1..75; 347..362 TNP panels 0..15.
+// Table layout, one range a channel (kChannels): 0..15 ES on serial port p; 16..271 ESCP
+// address a + 1 on serial port p (p x 16 + 16 + a); 272..346 ES LAN devices 1..75; 347..362
+// TNP panels 0..15. A message of a type no range has is dropped and counted, never taken for
+// another channel's.
+//
+// On a board that is not its frame's active one, what becomes of a message is its channel's
+// protocol's standby rule (routing/actors/standbyRule.h): a protocol whose standby answers
+// nothing has its messages dropped here; one whose standby answers queries has each command
+// judged by the router device.
 //
 // The table is shared by every arbitrator without a lock: it is written only while the
 // channel tasks rebuild their arbitrators. ProcessMessage runs on the receiving task.
@@ -36,6 +43,29 @@ class ControlArbitrator : public Observer {
   static constexpr int kEsLanDevices = 75;
   static constexpr int kNpLanFirst = 347;
   static constexpr int kNpLanPanels = 16;
+
+  // One channel's range of the translator table. A message of `type` names entry
+  // first + port x portStride + device (device only when `byDevice`; below portStride when
+  // both are given), which must lie in the range. `builtBy`'s arbitrator fills the range (with
+  // `build`, or, when that is null, the build of an earlier range of the same arbitrator);
+  // `protocol` is the way its requests come, whose standby rule applies to them.
+  // `deletedWithDevices`: destroyed with its arbitrator once DeleteDevices(true) was called.
+  // `title`: the line Show prints before the range, or null.
+  struct Channel {
+    std::uint8_t type;
+    DeviceType builtBy;
+    ControlProtocol protocol;
+    int first, count;
+    int portStride;
+    bool byDevice;
+    bool deletedWithDevices;
+    void (ControlArbitrator::*build)();
+    const char* title;
+  };
+  static constexpr int kChannelCount = 4;
+  static const Channel kChannels[kChannelCount];
+  // The range of messages of `type`, or null.
+  static const Channel* ChannelOf(std::uint8_t type);
 
   // Builds the translators of the protocols; the protocols register theirs. Until one is
   // registered no translator is built (the ports and devices count as unconfigured).
@@ -86,12 +116,17 @@ class ControlArbitrator : public Observer {
   std::uint32_t GoodMessages() const { return goodMessages_; }
   std::uint32_t BadOffsetMessages() const { return badOffset_; }
   std::uint32_t BadDeviceMessages() const { return badDevice_; }
+  // Messages dropped because this board is a standby and their protocol's standby answers
+  // nothing.
+  std::uint32_t StandbyDroppedMessages() const { return standbyDropped_; }
 
  private:
   void BuildSerial();
   void BuildEsLan();
   void BuildNpLan();
   static void DeleteRange(int first, int last);
+  // Index of the entry `message` names in `channel`'s range, or -1 outside it.
+  static int EntryOf(const Channel& channel, const BoundaryInt::BoundaryMessage& message);
 
   BoundaryInt* channel_;
   DeviceType type_;
@@ -103,6 +138,8 @@ class ControlArbitrator : public Observer {
   std::uint32_t badDevice_ = 0;
   std::uint32_t goodMessages_ = 0;
   std::uint32_t watchdogMessages_ = 0;
+  std::uint32_t standbyDropped_ = 0;
+  std::uint32_t unknownTypes_ = 0;
 
   static ProtocolTranslator* translatorTable[MAX_NUMBER_OF_DEVICES];
   static bool m_deleteDevices;

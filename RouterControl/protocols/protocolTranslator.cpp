@@ -124,6 +124,32 @@ const ProtocolTranslator::CommandInfo& ProtocolTranslator::Command(std::uint32_t
   return kCommands[command < PROTOCOL_COMMAND_COUNT ? command : PROTOCOL_COMMAND_COUNT];
 }
 
+bool ProtocolTranslator::ChangesFrame(std::uint32_t command) {
+  switch (command) {
+    case RESET_DEVICE:
+    case CONNECT:
+    case LOCK:
+    case UNLOCK:
+    case PROTECT:
+    case UNPROTECT:
+    case CONNECT_WITH_AUDIO_MODE:
+    case SEQUENCE_CONNECT:
+    case OVERRIDE_CONNECT:
+    case PATH_MANAGE_COMMAND:
+    case GANG_COMMAND:
+    case CONNECT_BY_NAME:
+    case CONNECT_BY_INDEX:
+    case PROTECT_BY_NAME:
+    case UNPROTECT_BY_NAME:
+    case PROTECT_BY_INDEX:
+    case UNPROTECT_BY_INDEX:
+    case SEQUENCE_CONNECT_BY_NAME:
+      return true;
+    default:
+      return false;
+  }
+}
+
 ProtocolTranslator::PROTOCOL_COMMAND ProtocolTranslator::CommandByName(const char* name) {
   for (std::uint32_t code = 0; name != nullptr && code < PROTOCOL_COMMAND_COUNT; ++code) {
     if (kCommands[code].name != nullptr && std::strcmp(kCommands[code].name, name) == 0) {

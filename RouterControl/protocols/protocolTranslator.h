@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "RouterControl/drivers/boundaryInt.h"
+#include "RouterControl/routing/actors/standbyRule.h"
 
 namespace rc {
 
@@ -604,6 +605,10 @@ class ProtocolTranslator {
   static const CommandInfo& Command(std::uint32_t command);
   // The code of a command name, or PROTOCOL_COMMAND_COUNT.
   static PROTOCOL_COMMAND CommandByName(const char* name);
+  // Whether `command` would change the frame or a panel's hold on it (a take in any form, a
+  // lock, unlock, protect or unprotect, a salvo, an override or path take, a gang command, a
+  // panel reset, which unlocks the panel's outputs): what a standby carries out of no protocol.
+  static bool ChangesFrame(std::uint32_t command);
 
   virtual ~ProtocolTranslator() = default;
   virtual void ParseMessage(BoundaryInt::BoundaryMessage* message) = 0;
@@ -613,6 +618,9 @@ class ProtocolTranslator {
   virtual void SetEscpId(unsigned short id) = 0;
   virtual void Restart() = 0;
   virtual int CpLanType() = 0;
+  // The way this translator's requests reach the board: the standby's rule for them
+  // (standbyRule.h).
+  virtual ControlProtocol Protocol() const = 0;
   virtual int GetArgument() { return 0; }
   virtual void SetArgument(int) {}
   virtual bool ChangeOverride() { return false; }

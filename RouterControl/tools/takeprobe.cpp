@@ -130,6 +130,7 @@ class LineTranslator : public rc::ProtocolTranslator {
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 0; }
+  rc::ControlProtocol Protocol() const override { return rc::ControlProtocol::kEsSerial; }
   bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
 
  private:

@@ -25,28 +25,42 @@
 #           new active board's VIDEO
 # A returning board that claims the frame back says why in its event log; the line is shown.
 # Measured in real time: the figures depend on the machine's load; nothing here is a test.
+# With --silent-serial the series is another (silent_serial_series below): the active board's
+# serial router of AUDIOL (CTRLA's serial port 0) is silenced, so that a list of STAGE1's takes
+# (VIDEO, AUDIOL following it) waits for it until its time-out; two serial-panel takes of STAGE1
+# 480 ms apart, the active board killed some 100 to 500 ms after the second, and counted:
+#   kept          the new active board's VIDEO crosspoint carries the second take's input
+#   driven back   it carries the first take's
+#   stale window  the standby's table or the PC (the matrix status server's events) went back to
+#                 the first take's input after the second was told: the rounds where it did, and
+#                 the longest such spell (ms)
+#   PC differs    after the takeover, and again once the killed board is back, the PC's last
+#                 event of STAGE1's VIDEO is not what the frame's crosspoint carries
+#   port panels   the PC's events naming a panel 0xF400 to 0xF40F (-3072 to -3057: a serial port's mark)
 # usage (from the project's root, after ./run build, as root):
-#   flock /tmp/corvane-lab.lock python3 bench/failover/lab-kill-series.py [BUILD] [kills]
+#   flock /tmp/corvane-lab.lock python3 bench/failover/lab-kill-series.py [--silent-serial] [BUILD] [kills]
 # (LAB_KILL_SERIES_KEEP=1 keeps the lab's folder, with the boards' consoles, after a good run.)
-import os, sys, time, socket, signal, subprocess, re, termios, tty, select, shutil, tempfile
+import os, sys, time, socket, signal, subprocess, re, termios, tty, select, shutil, tempfile, threading
 sys.dont_write_bytecode = True  # the shared module leaves no cache in the source tree
 from board_shell import shell_at
 
-usage = ("usage: lab-kill-series.py [--busy] [BUILD] [kills]   (BUILD: default build/; kills: default 20; as root;"
-         " --busy: bursts, locks and takes cut before their answer beside the lone takes)")
+usage = ("usage: lab-kill-series.py [--busy] [--silent-serial] [BUILD] [kills]   (BUILD: default build/; kills:"
+         " default 20, 40 with --silent-serial; as root; --busy: bursts, locks and takes cut before their answer"
+         " instead of the lone takes)")
 if any(a in ("-h", "--help") for a in sys.argv[1:]):
     print(usage)
     sys.exit(0)
 busy = "--busy" in sys.argv[1:]
-sys.argv = [a for a in sys.argv if a != "--busy"]
+silent_serial = "--silent-serial" in sys.argv[1:]
+args = [a for a in sys.argv[1:] if a not in ("--silent-serial", "--busy")]
 if os.geteuid() != 0:
     sys.exit(f"lab-kill-series.py: the lab's namespaces need root\n{usage}")
 src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(src, "build")
+build = os.path.abspath(args[0]) if len(args) > 0 else os.path.join(src, "build")
 if not os.access(os.path.join(build, "RouterControl/app/routercontrol"), os.X_OK):
     sys.exit(f"lab-kill-series.py: {build} holds no routercontrol: build first (./run build)\n{usage}")
 try:
-    kills = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+    kills = int(args[1]) if len(args) > 1 else (40 if silent_serial else 20)
 except ValueError:
     sys.exit(f"lab-kill-series.py: the number of kills is a whole number\n{usage}")
 
@@ -274,6 +288,161 @@ def start_board(i):
     console = os.path.join(lab, f"b{i}", "console.log")
     return wait(lambda: "Configuration successfully loaded" in open(console, errors="replace").read(), 180, 1)
 
+
+class PcEvents:
+    """The matrix status server's RouterStatusChanged events as the PC's programs hear them
+    (suitectl in the server namespace), each stamped on this machine's monotonic clock."""
+
+    def __init__(self):
+        suitectl = os.path.join(build, "suite/tools/suitectl/suitectl")
+        self.proc = subprocess.Popen(["ip", "netns", "exec", srv, "env", f"CORVANE_ROOT={inst}", suitectl, "events",
+                                      "MatrixStatusCtl", "--start-notify-all"], stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True)
+        self.events, self.lock, self.listening = [], threading.Lock(), threading.Event()
+        threading.Thread(target=self.read, daemon=True).start()
+        self.listening.wait(120)
+
+    def read(self):
+        for line in self.proc.stdout:
+            at = time.monotonic()
+            words = line.split()
+            if words == ["listening"]:
+                self.listening.set()
+            elif len(words) >= 7 and words[0] == "RouterStatusChanged":
+                try:
+                    cookie, output, input, level, flags, panel = (int(w) for w in words[1:7])
+                except ValueError:
+                    continue
+                with self.lock:
+                    self.events.append((at, output, input, level, flags, panel, cookie))
+
+    def since(self, at, cookie=None):
+        with self.lock:
+            return [e for e in self.events if e[0] >= at and cookie in (None, e[6])]
+
+    def last(self, output, level, cookie):
+        with self.lock:
+            for e in reversed(self.events):
+                if e[1] == output and e[3] == level and e[6] == cookie:
+                    return e[2]
+        return None
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def table_input(i, level, output):
+    # The physical input board i's status table gives the physical output, with a take; or None.
+    m = re.search(rf"\n +{output} +(-?[0-9]+) +[0-9]+ +[0-9]+ ([0-9A-F]{{4}})\|", shell(i, f"statusShow {level},{output},1"))
+    return int(m.group(1)) if m and int(m.group(2), 16) & 1 else None
+
+
+def stale_spells(seen, first, second):
+    # The spells (ms) in which a copy, read at the moments of `seen` [(at, input)], went back to
+    # `first` after it had said `second`.
+    spells, since, told = [], None, False
+    for at, value in seen:
+        if value == second:
+            told = True
+            if since is not None:
+                spells.append((at - since) * 1000)
+                since = None
+        elif value == first and told and since is None:
+            since = at
+    if since is not None:
+        spells.append((seen[-1][0] - since) * 1000)
+    return spells
+
+
+def silent_serial_series():
+    # STAGE1 by the serial panel: destination 0, sources CAM1 and BARS (logical inputs 0 and 4),
+    # physical VIDEO output 1 and inputs 1 and 5 (CTRLA's crosspoint level 1).
+    destination, sources, output, inputs = paths["Serial"]
+    logical_output, logical_inputs = 0, (0, 4)
+    pc = PcEvents()
+    counts = {"kept": 0, "driven back": 0, "other": 0, "unanswered": 0, "stale window": 0, "PC differs": 0,
+              "claimed back": 0, "port panels": 0}
+    longest = 0.0
+    start = time.monotonic()
+    studio = None  # the matrix status server's cookie of STUDIO, from the first take's event
+    for k in range(kills):
+        d = 100 + round(k * 400 / max(1, kills - 1))
+        act = active_board() if wait(settled, 60) else None
+        if act is None:
+            print("no settled pair before kill", k + 1, flush=True)
+            pc.stop()
+            finish(1)
+        sby = act ^ 3
+        if "value = 0 " not in shell(act, "serialCardRouterReply 0,0,3"):
+            print(f"board {act} has no emulated router on its serial port 0", flush=True)
+            pc.stop()
+            finish(1)
+        before = carried(act, 1, output)
+        first = 0 if before != inputs[0] else 1  # the first take changes the crosspoint
+        second = first ^ 1
+        t1 = take("Serial", act, sources[first], destination)
+        if t1 is None:
+            counts["unanswered"] += 1
+            time.sleep(2)
+            t1 = take("Serial", act, sources[first], destination)
+        time.sleep(max(0.0, (t1 or time.monotonic()) + 0.48 - time.monotonic()))
+        t2 = take("Serial", act, sources[second], destination)
+        if t1 is None or t2 is None:
+            print("Serial takes never answered", flush=True)
+            pc.stop()
+            finish(1)
+        # The standby's table, read as often as its shell answers, until the kill.
+        seen = []
+        while time.monotonic() < t2 + d / 1000.0:
+            value = table_input(sby, 1, output)
+            seen.append((time.monotonic(), value))
+        kill_board(act)
+        killed_after = (time.monotonic() - t2) * 1000
+        if studio is None:
+            studio = next((e[6] for e in pc.since(t1)
+                           if e[1] == logical_output and e[3] == 0 and e[2] == logical_inputs[first]), None)
+        heard = [(e[0], e[2]) for e in pc.since(t1, studio) if e[1] == logical_output and e[3] == 0]
+        spells = stale_spells(seen, inputs[first], inputs[second]) + stale_spells(
+            heard, logical_inputs[first], logical_inputs[second])
+        if spells:
+            counts["stale window"] += 1
+            longest = max(longest, max(spells))
+        if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
+            print("the standby did not take over after kill", k + 1, flush=True)
+            pc.stop()
+            finish(1)
+        time.sleep(3)  # the new active board's refresh round
+        now = carried(sby, 1, output)
+        what = "kept" if now == inputs[second] else "driven back" if now == inputs[first] else "other"
+        counts[what] += 1
+        pc_now = pc.last(logical_output, 0, studio)
+        differs = pc_now != (logical_inputs[inputs.index(now)] if now in inputs else None)
+        print(f"{k + 1} {what}: killed {killed_after:.0f} ms after the second take, VIDEO {before}->{inputs[first]}"
+              f"->{inputs[second]}, now {now}, PC {pc_now}, stale {' '.join(f'{x:.0f}' for x in spells) or '-'} ms",
+              flush=True)
+        if not start_board(act) or not wait(settled, 60):
+            print("board", act, "did not return", flush=True)
+            pc.stop()
+            finish(1)
+        back = active_board()
+        if back == act:
+            counts["claimed back"] += 1
+        time.sleep(2)  # what the frame's last word tells the PC
+        now_back = carried(back, 1, output)
+        pc_back = pc.last(logical_output, 0, studio)
+        if differs or pc_back != (logical_inputs[inputs.index(now_back)] if now_back in inputs else None):
+            counts["PC differs"] += 1
+            print(f"  the PC says {pc_now} after the takeover and {pc_back} with board {act} back,"
+                  f" the frame carries {now} and {now_back}", flush=True)
+    counts["port panels"] = sum(1 for e in pc.since(start, studio) if 0xF400 <= (e[5] & 0xFFFF) <= 0xF40F)
+    pc.stop()
+    print("counts", counts, f"longest stale spell {longest:.0f} ms", flush=True)
+    finish(0)
+
+
+if silent_serial:
+    silent_serial_series()
 
 counts = {"kept": 0, "reverted": 0, "other": 0, "unanswered": 0, "follower differs": 0, "claimed back": 0}
 ways = ["ES", "TNP", "Serial"]

@@ -49,6 +49,7 @@ struct BenchTranslator : PT {
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 1; }
+  rc::ControlProtocol Protocol() const override { return rc::ControlProtocol::kEsLan; }
   bool Native() override { return true; }
   bool AutoUpdate(PROTOCOL_COMMAND command) override {
     return command == STATUS_REPLY || command == STATUS_LOCK_PROTECT_REQUEST;

@@ -595,6 +595,29 @@ void CheckMeaning(const SetDescription& set, const ItemLines& lines) {
                                  std::to_string(panel.board) + ", which " + serialLines);
     }
   }
+  // A board reads its panels' overrides in the long form and their sequences in its own
+  // element size: wide on a router board or a matrix controller, long on any other.
+  for (std::size_t i = 0; i < set.panels.size(); ++i) {
+    const Panel& panel = set.panels[i];
+    const auto board =
+        std::find_if(set.boards.begin(), set.boards.end(), [&](const Board& b) { return b.number == panel.board; });
+    if (board == set.boards.end())
+      continue;
+    for (const SequenceList& list : set.sequenceLists) {
+      if (list.name != panel.sequences || list.sequences.empty())
+        continue;
+      const bool wide = board->type == 'W' || board->type == 'Z';
+      if (list.form != (wide ? SequenceList::WIDE : SequenceList::LONG))
+        fault(lines.panels[i], "panel " + panel.name + "'s sequence list " + list.name +
+                                   " must have form=" + (wide ? "wide" : "long") + ": board " +
+                                   std::to_string(panel.board) + " reads no other");
+    }
+    for (const OverrideList& list : set.overrideLists) {
+      if (list.name == panel.overrides && !list.overrides.empty() && !list.longForm)
+        fault(lines.panels[i], "panel " + panel.name + "'s override list " + list.name + " must be long=yes: board " +
+                                   std::to_string(panel.board) + " reads no other");
+    }
+  }
 }
 
 std::optional<SetDescription> ParseLines(const std::string& text, std::string* error, ItemLines* itemLines);

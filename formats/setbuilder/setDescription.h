@@ -40,7 +40,9 @@
 //            output set, "-" for the panel's own; written as "OUTS.lst")
 //   override list=OVRS name=BARS source=3 levels=0+1 [long=yes]
 //   sequence list=SEQS name=OPEN takes=0>1@0+1,2>3@0 [form=short|long|wide]
-//            (source>destination@levels per take; wide: 100 takes a sequence)
+//            (source>destination@levels per take; wide: 100 takes a sequence. A board reads its
+//            panels' sequences wide on a router board or a matrix controller, long on any other,
+//            and their overrides long: the check refuses a panel's list of another form)
 //
 // '#' starts a comment; values with blanks go in double quotes.
 

@@ -59,6 +59,7 @@ struct StandIn : rc::ProtocolTranslator {
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 2; }
+  rc::ControlProtocol Protocol() const override { return rc::ControlProtocol::kEsLan; }
   bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
   rc::BoundaryInt* channel;
   std::uint16_t device;

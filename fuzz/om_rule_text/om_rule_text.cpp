@@ -2,7 +2,7 @@
 // hexadecimal-number, IP-address, hexadecimal-range and numeric-range rules.
 // Every rule finishes on any text (no "could not finish" finding), reports the
 // row at most once, and changes nothing; an IP address the strict rule takes
-// is taken where a blank is allowed too.
+// is taken where an empty part passes too.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +21,7 @@ using namespace orin::model;
 
 constexpr int32_t kText = 0;
 
-const char* const kNames[] = {"hex", "ip", "ip-blank", "hexrange", "numrange", "numrange-blank"};
+const char* const kNames[] = {"hex", "ip", "ip-empty-part", "hexrange", "numrange", "numrange-blank"};
 
 const TableDescription& Description() {
   static const TableDescription d{
@@ -30,7 +30,7 @@ const TableDescription& Description() {
       .rowClass = "RuleTextRow",
       .columns = {{kText, "Text", ColumnKind::Variant}},
       .steps = {CreateHexNumberRule(kText, CRIT_NONE, 1, 12, "hex"), CreateIPAddressRule(kText, CRIT_NONE, "ip"),
-                CreateIPAddressRule(kText, CRIT_NONE, "ip-blank", {.blankAllowed = true}),
+                CreateIPAddressRule(kText, CRIT_NONE, "ip-empty-part", {.emptyPartPasses = true}),
                 CreateHexRangeRule(kText, "8280", "FFFF", "hexrange",
                                    {.mustBeEven = true, .canBeBlank = true, .blankValue = Value(std::string())},
                                    CRIT_NONE),
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(f.Row() == row, "findings name the row");
   }
   for (int n : count) fuzz::Require(n <= 1, "a rule reports the row at most once");
-  fuzz::Require(count[2] <= count[1], "what the strict IP rule takes, the blank-allowing one takes");
+  fuzz::Require(count[2] <= count[1], "what the strict IP rule takes, the one that passes empty parts takes");
   fuzz::Require(ToText(row->GetValue(kText)) == text, "validation changes nothing");
   table->Shutdown();
   return 0;

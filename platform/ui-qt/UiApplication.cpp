@@ -44,9 +44,12 @@ extern "C" void onStopSignal(int signal) {
 }
 
 std::string startingProgram;
+// Keeps each of Qt's lines whole when threads other than the window thread write one.
+std::mutex messageMutex;
 
 // Qt's messages while the application starts: a platform that cannot start (no display to
-// connect to) is one plain line and exit 1; the plugin chatter before it is dropped.
+// connect to) is one plain line and exit 1; the plugin chatter before it is dropped, and
+// anything else is a line named after the program, as its own error lines are.
 void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg) {
     const char* display = std::getenv("DISPLAY");
@@ -58,7 +61,18 @@ void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
   }
   if (context.category && std::string_view(context.category).starts_with("qt.qpa"))
     return;
-  std::cerr << message.toStdString() << "\n";
+  std::lock_guard lock(messageMutex);
+  std::cerr << startingProgram << ": " << message.toStdString() << "\n";
+}
+
+// Qt's messages once the application runs, as QtMessageLine gives them; a fatal one is always told.
+void onRunMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  const bool offscreen = type != QtFatalMsg && QGuiApplication::platformName() == QLatin1String("offscreen");
+  const auto line = QtMessageLine(startingProgram, message.toStdString(), offscreen);
+  if (!line)
+    return;
+  std::lock_guard lock(messageMutex);
+  std::cerr << *line << std::endl;
 }
 
 // The answer a user gives to a message box with Escape: its Cancel or No button, or its only
@@ -220,9 +234,9 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage, std::vec
   // A display that is named but cannot be reached ends Qt's start with a fatal message about
   // its platform plugins and an abort; the user is told which display failed instead.
   startingProgram = program_;
-  const QtMessageHandler previous = qInstallMessageHandler(onStartMessage);
+  qInstallMessageHandler(onStartMessage);
   app_ = std::make_unique<QApplication>(argc, argv);
-  qInstallMessageHandler(previous);
+  qInstallMessageHandler(onRunMessage);
   services_ = std::make_unique<QtServices>();
   services_->setUnattended(dump_ || !screenshot_.empty());
   scope_ = std::make_unique<ServicesScope>(*services_);
@@ -247,6 +261,12 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage, std::vec
   stopWatch_->start(100);
 }
 
+std::optional<std::string> QtMessageLine(const std::string& program, const std::string& message, bool offscreen) {
+  if (offscreen && message.starts_with("This plugin does not support "))
+    return std::nullopt;
+  return program + ": " + message;
+}
+
 int UiApplication::usageError(const std::string& message) const {
   std::cerr << program_ << ": " << message << "\n" << usage_;
   return cli::kUsage;
@@ -260,6 +280,7 @@ UiApplication::~UiApplication() {
   scope_.reset();
   services_.reset();
   app_.reset();
+  qInstallMessageHandler(nullptr);
 }
 
 std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ class PresencePublisher;
 namespace platform::ui::qt {
 
 class QtServices;
+
+// The line one of Qt's own messages becomes on standard error once a program runs: named after
+// the program, as its own error lines are; none for the offscreen platform's notices that it
+// leaves a window request undone ("This plugin does not support raise()"), which say nothing
+// about the program.
+std::optional<std::string> QtMessageLine(const std::string& program, const std::string& message, bool offscreen);
 
 // What a program's main() needs to show its forms: the QApplication, the Qt
 // services installed for the process, and the run of the start form. Two options

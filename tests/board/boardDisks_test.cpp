@@ -2,6 +2,7 @@
 // is refused with one console line naming why (the refused bytes shown as \xNN, never raw), and
 // a status disk that cannot be written says so plainly and ends the board with exit code 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -135,3 +136,66 @@ TEST_F(BoardDisks, AFullAuxiliaryDiskIsSaidPlainlyAndTheBoardExitsOne) {
 }
 
 }  // namespace
+
+// Whatever else than a plain file of its own is found at a name of the status folder that the
+// start reads (the take journal, the whole-table mark, the stamp) is said, taken away and the
+// board starts: a named pipe no longer holds the start for ever, a link is never followed (the
+// file it names, outside the board's disks, is left as it was) and a folder no longer stops the
+// board. A folder that holds something is set aside beside the name, not removed.
+TEST_F(BoardDisks, WhatIsNoPlainFileInTheStatusFolderIsSaidAndTheBoardStarts) {
+  const fs::path pristine = root / "pristine";
+  const auto first = test::Run(command(pristine), "tickAdvance 10\n");
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_TRUE(fs::exists(pristine / "ata1" / "status" / "Version")) << first.err;
+  const fs::path outside = root / "outside";
+  const std::string kept = "a file outside the board's disks\n";
+  struct Case {
+    const char* name;
+    const char* kind;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"Journal", "pipe", "/ata1/status/Journal was a named pipe, not a file of the board's own: removed"},
+      {"Journal", "link", "/ata1/status/Journal was a link, not a file of the board's own: removed"},
+      {"Journal", "folder", "/ata1/status/Journal was a folder, not a file of the board's own: removed"},
+      {"Journal", "full folder",
+       "/ata1/status/Journal was a folder, not a file of the board's own: set aside as /ata1/status/Journal.aside"},
+      {"Replacing", "pipe", "/ata1/status/Replacing was a named pipe, not a file of the board's own: removed"},
+      {"Replacing", "link", "/ata1/status/Replacing was a link, not a file of the board's own: removed"},
+      {"Replacing", "folder", "/ata1/status/Replacing was a folder, not a file of the board's own: removed"},
+      {"Stamp", "pipe", "/ata1/status/Stamp was a named pipe, not a file of the board's own: removed"},
+      {"Stamp", "link", "/ata1/status/Stamp was a link, not a file of the board's own: removed"},
+      {"Stamp", "folder", "/ata1/status/Stamp was a folder, not a file of the board's own: removed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " a " + c.kind);
+    const fs::path board = root / "b";
+    fs::remove_all(board);
+    fs::copy(pristine, board, fs::copy_options::recursive);
+    std::ofstream(outside, std::ios::binary | std::ios::trunc) << kept;
+    const fs::path at = board / "ata1" / "status" / c.name;
+    fs::remove(at);
+    const std::string kind = c.kind;
+    if (kind == "pipe") {
+      ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+    } else if (kind == "link") {
+      fs::create_symlink(outside, at);
+    } else {
+      fs::create_directories(at);
+      if (kind == "full folder") {
+        std::ofstream(at / "kept") << "kept\n";
+      }
+    }
+    const auto outcome = test::Run(command(board), "tickAdvance 10\nupTime\n");
+    EXPECT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Count(outcome.err, c.said), 1) << outcome.err;
+    EXPECT_NE(outcome.out.find("value = "), std::string::npos) << outcome.out;
+    EXPECT_EQ(Slurp(outside), kept);
+    EXPECT_FALSE(fs::is_symlink(at));
+    EXPECT_FALSE(fs::is_fifo(at));
+    EXPECT_FALSE(fs::is_directory(at));
+    if (kind == "full folder") {
+      EXPECT_EQ(Slurp(board / "ata1" / "status" / "Journal.aside" / "kept"), "kept\n");
+    }
+  }
+}

@@ -43,11 +43,13 @@ TEST_F(BoardShell, AFailedCommandSaysWhyAndAnswersMinusOne) {
     std::string line, said;
   };
   const Case cases[] = {
-      // No image asked for and no terminal to ask on: the next line is the next command.
-      {"configShow", "configShow: no image number, and no terminal to ask for one: configShow level, image"},
-      {"configShow -1", "configShow: no image number, and no terminal to ask for one: configShow level, image"},
-      // An image number that is no image, at level 0.
-      {"configShow 0,23", "Bad image number (23)"},
+      // A board that found no set at its start says so, and how to give it one, where its shows
+      // would show only the built-in defaults (or nothing at all).
+      {"configShow", "configShow: the board has no configuration set: no /ata0/CONFIG.DAT; give it one as "
+                     "/ata0/CONFIG.DAT and restart the board, or load one with configRestore \"FILE\", 1"},
+      {"configShow 1,3", "configShow: the board has no configuration set: no /ata0/CONFIG.DAT"},
+      {"logicalStatusShow 0,0,2,0", "logicalStatusShow: the board has no configuration set: no /ata0/CONFIG.DAT"},
+      {"matrixShow 0,0,2", "matrixShow: no level 0 (the board has no levels: its set gives it none)"},
       {"more \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
       {"more \"/etc/passwd\"", "Input file /etc/passwd is not on the board's disks."},
       {"dump \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
@@ -81,13 +83,6 @@ TEST_F(BoardShell, AnswersThatAreNoFailureStayWhole) {
   EXPECT_NE(help.find("  date "), std::string::npos) << help;
   EXPECT_EQ(help.find("  dir "), std::string::npos) << "one line, not the list:\n" << help;
   EXPECT_NE(help.find("value = 0 = "), std::string::npos) << help;
-  // A show before the set has loaded says so, and shows the built-in defaults of image 0 given.
-  const std::string image0 = ask(board, "configShow 0,0");
-  EXPECT_NE(image0.find("configShow: the set has not loaded yet: the images hold the board's built-in defaults\n"),
-            std::string::npos)
-      << image0;
-  EXPECT_NE(image0.find("Show Image : 0\n"), std::string::npos) << image0;
-  EXPECT_NE(image0.find("value = 0 = "), std::string::npos) << image0;
   // Free space past what the 32-bit answer holds is held at its largest positive count, and said.
   const std::string space = ask(board, "fsSpaceAvailable \"/ata1\"");
   EXPECT_EQ(space.find("value = -"), std::string::npos) << space;
@@ -189,6 +184,11 @@ TEST_F(BoardShell, ACommandShortOfWordsOrWithWordsOverActsOnNothing) {
       {"configShow 1,2,3", "usage: configShow level, image"},
       {"tickAdvance 5,5", "usage: tickAdvance TICKS"},
       {"reset 1", "reset takes no words, not 1"},
+      // A level the board does not have is named with those it has.
+      {"matrixShow 99,0,2", "matrixShow: no level 99 (levels 0, 1, 3, 4, 5, 6, 7, 100, 102, 104)"},
+      {"matrixShow 2,0,2", "matrixShow: no level 2 (levels 0, 1, 3,"},
+      {"logicalStatusShow 99,0,2,0", "logicalStatusShow: no level 99 (levels 0 to 10)"},
+      {"logicalStatusShow 0,20,22,0", "logicalStatusShow: no output 20 (outputs 0 to 19)"},
   };
   for (const Case& c : cases) {
     const std::string answer = ask(board, c.line);
@@ -203,15 +203,35 @@ TEST_F(BoardShell, ACommandShortOfWordsOrWithWordsOverActsOnNothing) {
   EXPECT_NE(ask(board, "cellTake 3,1").find("value = 0 = "), std::string::npos);
   EXPECT_NE(ask(board, "cellStatus 1").find("value = 3 = "), std::string::npos);
   EXPECT_NE(ask(board, "matrixLog 16"), switchesBefore);
-  // Image 0 given is shown; an image number that is none at level 0 is refused.
-  const std::string image0 = ask(board, "configShow 0,0");
+  // Image 24 is image 0 shown without asking; an image number that is none at level 0 is refused.
+  const std::string image0 = ask(board, "configShow 0,24");
   EXPECT_NE(image0.find("Show Image : 0\n"), std::string::npos) << image0;
+  EXPECT_EQ(image0.find("Included Images:"), std::string::npos) << image0;
   EXPECT_EQ(image0.find("has not loaded"), std::string::npos) << image0;
   EXPECT_NE(image0.find("value = 0 = "), std::string::npos) << image0;
   const std::string image23 = ask(board, "configShow 0,23");
   EXPECT_NE(image23.find("Bad image number (23)"), std::string::npos) << image23;
   EXPECT_NE(image23.find("value = -1 = "), std::string::npos) << image23;
   EXPECT_EQ(board.Finish().code, 0);
+}
+
+// On a virtual clock never moved the logger's task has not run when the board stops: the start's
+// events, first written at the stop, are the logger's lines under its own name, with their own
+// stamps, not the stopping task's.
+TEST_F(BoardShell, EventsHeldUntilTheStopAreSaidUnderTheLoggersName) {
+  const fs::path folder = root / "b";
+  fs::create_directories(folder / "ata0");
+  ASSERT_EQ(
+      test::Run({CFGBUILD, fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt", folder / "ata0" / "CONFIG.DAT"})
+          .code,
+      0);
+  const auto outcome = test::Run(command(), "tickGet\n");
+  EXPECT_EQ(outcome.code, 0) << outcome.err;
+  const auto at = outcome.err.find("Configuration successfully loaded");
+  ASSERT_NE(at, std::string::npos) << outcome.err;
+  const std::string line = outcome.err.substr(outcome.err.rfind('\n', at) + 1, at - outcome.err.rfind('\n', at) - 1);
+  EXPECT_EQ(line.rfind("tLogger: ", 0), 0u) << line;
+  EXPECT_NE(line.find(" UTC: "), std::string::npos) << line;
 }
 
 // The end of the shell's input without --exit-on-eof leaves the board running, and says so.
@@ -233,6 +253,12 @@ TEST_F(BoardShell, StopBoardEndsTheBoardWithExitCodeZero) {
   // Standard input stays open: stopBoard alone ends the process.
   EXPECT_EQ(board.WaitExit(), 0) << board.out() << board.err();
   EXPECT_NE(board.err().find("RouterControlSystem stopped"), std::string::npos) << board.err();
+  // Without --exit-on-eof, the input's end met after stopBoard says nothing of a board that runs
+  // on: it has stopped.
+  const auto piped = test::Run({ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time"}, "stopBoard\n");
+  EXPECT_EQ(piped.code, 0) << piped.err;
+  EXPECT_NE(piped.err.find("RouterControlSystem stopped"), std::string::npos) << piped.err;
+  EXPECT_EQ(piped.err.find("shell: end of input"), std::string::npos) << piped.err;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The board process as an operator meets it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -64,10 +68,96 @@ class ShellSession {
     return true;
   }
   const std::string& text() const { return text_; }
+  // Sends bytes as they are, without reading any answer.
+  bool sendRaw(const std::string& text) {
+    return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+  // Ends what the session sends: the board's shell meets the end of its input.
+  void endInput() { ::shutdown(fd_, SHUT_WR); }
 
  private:
   int fd_;
   bool connected_ = false;
+  std::string text_;
+  std::size_t seen_ = 0;
+};
+
+// routercontrol with its standard streams on a pseudo-terminal, as an operator's terminal holds
+// it: the board's shell prompts, and a Ctrl-D typed there is the terminal's end of a line.
+class TerminalBoard {
+ public:
+  explicit TerminalBoard(const std::vector<std::string>& argv) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+      return;
+    const int terminal = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+      return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+      posix_spawn_file_actions_adddup2(&actions, terminal, fd);
+    std::vector<std::string> copy = argv;
+    std::vector<char*> args;
+    for (auto& a : copy) args.push_back(a.data());
+    args.push_back(nullptr);
+    if (::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(terminal);
+  }
+  ~TerminalBoard() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0)
+      ::close(master_);
+  }
+  TerminalBoard(const TerminalBoard&) = delete;
+  TerminalBoard& operator=(const TerminalBoard&) = delete;
+
+  void type(const std::string& text) {
+    [[maybe_unused]] auto written = ::write(master_, text.data(), text.size());
+  }
+  // Reads until `until` follows what earlier calls found, or the terminal closes. The bound only
+  // ends a wait for what never comes, however loaded the machine.
+  bool readUntil(const std::string& until) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (text_.find(until, seen_) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{master_, POLLIN, 0};
+      if (::poll(&ready, 1, 100) <= 0)
+        continue;
+      char buffer[4096];
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0)
+        break;  // the board has closed the terminal
+      text_.append(buffer, static_cast<std::size_t>(n));
+    }
+    const auto at = text_.find(until, seen_);
+    if (at == std::string::npos)
+      return false;
+    seen_ = at + until.size();
+    return true;
+  }
+  std::size_t seen() const { return seen_; }
+  std::string since(std::size_t from) const { return text_.substr(from); }
+  int waitExit() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (std::chrono::steady_clock::now() > deadline)
+        return -1;
+      readUntil("\x01never");  // keeps the terminal drained meanwhile
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
   std::string text_;
   std::size_t seen_ = 0;
 };
@@ -390,6 +480,183 @@ TEST_F(Board, TheShellSocketServesABoundedNumberOfSessionsAtOnce) {
     ASSERT_TRUE(session->send("tickGet"));
     EXPECT_TRUE(session->readUntil("value = ")) << session->text();
   }
+  EXPECT_EQ(board.Finish().code, 0);
+}
+
+// configShow of image 0 lists the images and reads the number of the one to show from the
+// shell's input, whatever it is: an operator's terminal, a script's pipe, a remote session. A
+// number shows that image; an empty line shows none; a Ctrl-D on the terminal cancels the
+// question and the shell reads on; the end of a pipe's or a socket's input shows none and says so.
+TEST_F(Board, ConfigShowAsksForItsImageOnEveryInput) {
+  const fs::path board = root / "b";
+  fs::create_directories(board / "ata0");
+  ASSERT_EQ(test::Run({CFGBUILD, fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt",
+                       (board / "ata0" / "CONFIG.DAT").string()})
+                .code,
+            0);
+  struct Answer {
+    std::string typed;  // empty: the input's end (a Ctrl-D on the terminal)
+    std::string said;
+    std::string value;
+  };
+  const Answer answers[] = {
+      {"3\n", "\n== SwitcherOutputImage ====", "value = 0 = "},
+      {"\n", "configShow: no image given\n", "value = -1 = "},
+      {"", "configShow: no image given", "value = -1 = "},
+  };
+  const std::string kList = "Included Images:\n ## Name\n -- -----------------------------------\n  0 ";
+  const auto expect = [&](std::string text, const Answer& a) {
+    std::erase(text, '\r');  // a terminal ends its lines with \r\n
+    EXPECT_NE(text.find(kList), std::string::npos) << text;
+    EXPECT_NE(text.find(a.said), std::string::npos) << text;
+    EXPECT_NE(text.find(a.value), std::string::npos) << text;
+  };
+  {
+    SCOPED_TRACE("terminal");
+    TerminalBoard terminal(command(board, {"--virtual-time"}));
+    ASSERT_TRUE(terminal.readUntil("-> ")) << terminal.text();
+    for (const Answer& a : answers) {
+      SCOPED_TRACE(a.typed);
+      const std::size_t from = terminal.seen();
+      terminal.type("configShow 0\n");
+      ASSERT_TRUE(terminal.readUntil("Show Image : ")) << terminal.since(from);
+      terminal.type(a.typed.empty() ? "\x04" : a.typed);
+      EXPECT_TRUE(terminal.readUntil("value = ")) << terminal.since(from);
+      ASSERT_TRUE(terminal.readUntil("-> ")) << terminal.since(from);
+      expect(terminal.since(from), a);
+    }
+    // The Ctrl-D ended the question only: the shell answers on, and stopBoard ends the board.
+    const std::size_t from = terminal.seen();
+    terminal.type("tickGet\n");
+    EXPECT_TRUE(terminal.readUntil("value = ")) << terminal.since(from);
+    terminal.type("stopBoard\n");
+    EXPECT_EQ(terminal.waitExit(), 0) << terminal.text();
+    EXPECT_EQ(terminal.text().find("end of input"), std::string::npos) << terminal.text();
+  }
+  {
+    SCOPED_TRACE("pipe");
+    test::Program piped(command(board, {"--virtual-time", "--exit-on-eof"}));
+    for (const Answer& a : answers) {
+      SCOPED_TRACE(a.typed);
+      const std::size_t from = piped.Seen();
+      piped.Write("configShow 0\n");
+      if (a.typed.empty())
+        piped.CloseInput();
+      else
+        piped.Write(a.typed);
+      EXPECT_TRUE(piped.ReadUntil("value = ")) << piped.Since(from);
+      expect(piped.Since(from), a);
+      if (a.typed.empty()) {
+        EXPECT_NE(piped.Since(from).find("configShow: no image given: the input ended\n"), std::string::npos);
+      }
+    }
+    EXPECT_EQ(piped.Finish().code, 0);
+  }
+  {
+    SCOPED_TRACE("socket");
+    const auto socket = root / "shell.sock";
+    test::Program served(command(board, {"--virtual-time", "--exit-on-eof", "--shell-socket", socket.string()}));
+    ASSERT_NE(ask(served, "tickGet").find("value = "), std::string::npos) << served.err();
+    ShellSession session(socket);
+    ASSERT_TRUE(session.connected());
+    for (const Answer& a : answers) {
+      SCOPED_TRACE(a.typed);
+      const std::size_t from = session.text().size();
+      session.sendRaw("configShow 0\n");
+      if (a.typed.empty())
+        session.endInput();
+      else
+        session.sendRaw(a.typed);
+      EXPECT_TRUE(session.readUntil("value = ")) << session.text().substr(from);
+      expect(session.text().substr(from), a);
+      if (a.typed.empty()) {
+        EXPECT_NE(session.text().find("configShow: no image given: the input ended\n", from), std::string::npos);
+      }
+    }
+    EXPECT_EQ(served.Finish().code, 0);
+  }
+}
+
+// Sixteen sessions whose clients send lines that print and read nothing hold their output, not a
+// line: once a session's output has gone unread for a while, a newcomer takes its place as it
+// takes that of a session waiting for a line, and the operator gets a shell.
+TEST_F(Board, TheShellSocketDisplacesASessionWhoseOutputGoesUnread) {
+  const auto socket = root / "shell.sock";
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--shell-socket", socket.string()}));
+  ASSERT_NE(ask(board, "tickGet").find("value = "), std::string::npos) << board.out() << board.err();
+  std::string flood;
+  for (int i = 0; i < 400; ++i) flood += "help\n";
+  std::vector<std::unique_ptr<ShellSession>> held;
+  for (int i = 0; i < 16; ++i) {
+    held.push_back(std::make_unique<ShellSession>(socket));
+    ASSERT_TRUE(held.back()->connected());
+    ASSERT_TRUE(held.back()->sendRaw(flood));
+  }
+  // A newcomer is told the sessions are in use (or takes the place of a session caught waiting
+  // for a line before its output filled) until one of the sixteen has gone unread long enough;
+  // then it takes that one's place. The bound only ends a wait for what never comes.
+  const std::string unread =
+      "shell socket: all 16 sessions in use: ended one whose client had read none of its output for 2 s";
+  std::vector<std::unique_ptr<ShellSession>> served;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (!board.ReadErrorUntil(unread, std::chrono::seconds(1))) {
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no unread session was ever displaced\n" << board.err();
+    auto fresh = std::make_unique<ShellSession>(socket);
+    ASSERT_TRUE(fresh->connected());
+    fresh->send("upTime");  // fails when the board has refused the session already
+    if (fresh->readUntil("value = ")) {
+      EXPECT_NE(fresh->text().find("up 0 seconds"), std::string::npos) << fresh->text();
+      served.push_back(std::move(fresh));
+    } else {
+      ASSERT_NE(fresh->text().find("shell: all sessions are in use; try again later"), std::string::npos)
+          << fresh->text();
+    }
+  }
+  ASSERT_FALSE(served.empty());
+  ASSERT_TRUE(served.back()->send("tickGet"));
+  EXPECT_TRUE(served.back()->readUntil("value = ")) << served.back()->text();
+  held.clear();
+  EXPECT_EQ(board.Finish().code, 0);
+}
+
+// Each remote session's task has a name of its own, so that one session's ts never names
+// another's; every suspend from the shell is in the board log with its task and session, and a
+// remote session's suspensions end when it leaves.
+TEST_F(Board, EachRemoteSessionHasATaskOfItsOwnAndItsSuspensionsEndWithIt) {
+  const auto socket = root / "shell.sock";
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--shell-socket", socket.string()}));
+  ASSERT_NE(ask(board, "tickGet").find("value = "), std::string::npos) << board.out() << board.err();
+  auto first = std::make_unique<ShellSession>(socket);
+  ShellSession second(socket);
+  ASSERT_TRUE(first->connected() && second.connected());
+  ASSERT_TRUE(first->send("tickGet") && first->readUntil("value = "));
+  ASSERT_TRUE(second.send("i") && second.readUntil("value = ")) << second.text();
+  EXPECT_NE(second.text().find("tShellRem1 "), std::string::npos) << second.text();
+  EXPECT_NE(second.text().find("tShellRem2 "), std::string::npos) << second.text();
+  EXPECT_EQ(second.text().find("tShellRem "), std::string::npos) << second.text();
+  // The shared name names no task any more.
+  ASSERT_TRUE(first->send("ts \"tShellRem\"") && first->readUntil("value = "));
+  EXPECT_NE(first->text().find("usage: ts \"NAME\""), std::string::npos) << first->text();
+  ASSERT_TRUE(first->readUntil("-> "));
+  ASSERT_TRUE(first->send("ts \"tLogger\"") && first->readUntil("value = 0 = "));
+  EXPECT_TRUE(board.ReadErrorUntil("ts: tLogger suspended from the shell session tShellRem1")) << board.err();
+  const auto loggerState = [&] {
+    const std::size_t from = second.text().size();
+    second.send("i");
+    second.readUntil("value = ");
+    const std::string shown = second.text().substr(from);
+    const auto at = shown.find("tLogger ");
+    return at == std::string::npos ? shown : shown.substr(at, shown.find('\n', at) - at);
+  };
+  const auto suspended = [](const std::string& state) {
+    return state.find("SUSPEND") != std::string::npos || state.find("+S") != std::string::npos;
+  };
+  EXPECT_TRUE(suspended(loggerState()));
+  first.reset();  // the session that suspended it leaves
+  EXPECT_TRUE(board.ReadErrorUntil("ts: tLogger resumed: the shell session tShellRem1 that suspended it has ended"))
+      << board.err();
+  const std::string after = loggerState();
+  EXPECT_FALSE(suspended(after)) << after;
   EXPECT_EQ(board.Finish().code, 0);
 }
 

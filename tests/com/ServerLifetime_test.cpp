@@ -13,6 +13,8 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/com/common/ActivatorRecord.h"
 #include "platform/com/activation/AsyncInstance.h"
 #include "platform/com/activation/ClientConnection.h"
@@ -640,6 +642,78 @@ INSTANTIATE_TEST_SUITE_P(Limits, QuietConnections,
                          [](const ::testing::TestParamInfo<QuietCase>& info) {
                            return info.param.served ? std::string("QuietGivesWay") : std::string("NotYetQuietIsKept");
                          });
+
+// A client whose calls are being answered keeps its places in a full server however long the
+// calls take, even where a connection counts as quiet as soon as nothing came from it since the
+// server last looked (a quiet time of 0): a new client is refused while the calls are under way;
+// once they are answered, the same connections are quiet, and the next new client takes the
+// place of one of them.
+TEST_F(Limits, AConnectionWhoseCallIsUnderWayIsNotQuiet) {
+  setting("Connection Limit", 2);
+  setting("Quiet Time", 0);
+  Child calling(binary("platform/com/test/comtestclient"), {"calling", test::kTestProgId, "2"});
+  // The server called each call's sink, which holds its answer: both calls are under way.
+  ASSERT_EQ(calling.readLine(), "waiting 2");
+  try {
+    CreateInstance<ITest>(test::kTestProgId);
+    ADD_FAILURE() << "a client took the place of a connection whose call was under way";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.code(), RPC_S_SERVER_UNAVAILABLE) << e.what();
+  }
+  ASSERT_TRUE(calling.write("answer\n", 7));
+  ASSERT_EQ(calling.readLine(), "answered 2");
+  auto served = CreateInstance<ITest>(test::kTestProgId);
+  EXPECT_GT(processIdOf(served), 0);
+  const auto log = readFile(logFile());
+  const auto refused =
+      log.find("refused a connection of process " + std::to_string(::getpid()) + ": already 2 connections");
+  const auto displaced = log.find("ended the connection of process " + std::to_string(calling.pid()) +
+                                  ": the server is full and nothing had come from it for 0 ms or more");
+  ASSERT_NE(refused, std::string::npos) << log;
+  ASSERT_NE(displaced, std::string::npos) << log;
+  EXPECT_LT(refused, displaced) << log;
+}
+
+// Connections that called once and then send, a byte at a time, a message they never finish are
+// quiet all the same once they sent no whole message for the quiet time: a new client of the
+// full server takes the place of one of them, while a client that calls keeps its own place.
+TEST_F(Limits, ConnectionsThatTrickleAMessageTheyNeverFinishGiveWayOnceQuiet) {
+  setting("Connection Limit", 5);
+  setting("Peer Connection Limit", 2);
+  setting("Quiet Time", 200);
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  const int server = processIdOf(a);
+  std::vector<std::unique_ptr<Child>> tricklers;
+  for (int i = 0; i < 2; ++i) {
+    tricklers.push_back(std::make_unique<Child>(binary("platform/com/test/comtestclient"),
+                                                std::vector<std::string>{"trickle", run::socketPath(appId()), "2"}));
+    ASSERT_EQ(tricklers.back()->readLine(), "held 2");
+  }
+  // Full. A byte comes on each trickling connection every 20 ms, well within the quiet time; the
+  // new client tries again until a place is free, and calls on `a` before each try, which keeps
+  // this process's own connection from being quiet.
+  ComPtr<ITest> served;
+  const auto guard = std::chrono::steady_clock::now() + kHangGuard;
+  while (!served && std::chrono::steady_clock::now() < guard) {
+    ASSERT_EQ(processIdOf(a), server);
+    try {
+      served = CreateInstance<ITest>(test::kTestProgId);
+    } catch (const ComError& e) {
+      ASSERT_EQ(e.code(), RPC_S_SERVER_UNAVAILABLE) << e.what();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // paced, for the server's log
+    }
+  }
+  ASSERT_TRUE(served) << readFile(logFile());
+  EXPECT_EQ(processIdOf(served), server);
+  EXPECT_EQ(processIdOf(a), server);
+  const auto log = readFile(logFile());
+  int displaced = 0;
+  for (const auto& trickler : tricklers)
+    displaced += log.find("ended the connection of process " + std::to_string(trickler->pid()) +
+                          ": the server is full and nothing had come from it for 200 ms or more") != std::string::npos;
+  EXPECT_EQ(displaced, 1) << log;
+  EXPECT_EQ(log.find("ended the connection of process " + std::to_string(::getpid())), std::string::npos) << log;
+}
 
 // The activator creates for clients on other PCs over connections of its own: each counts
 // against the PC it creates for, so that one PC at its limit leaves the other PCs and the

@@ -54,14 +54,18 @@ class OrinTest : public ::testing::Test {
   static constexpr const char* kPrograms = "Software\\Tarnwood\\Programs\\Corvane Configurator\\";
   // Runs orin to its end with the arguments; its exit code, its output in `output`.
   // With `wrapper`, orin runs under that program (its path, then its arguments before orin's).
-  int orin(const std::vector<std::string>& args, std::string& output, const std::vector<std::string>& wrapper = {}) {
+  // With `folder`, orin starts in that folder.
+  int orin(const std::vector<std::string>& args, std::string& output, const std::vector<std::string>& wrapper = {},
+           const fs::path& folder = {}) {
     const fs::path log = root_.path() / ("orin" + std::to_string(++runs_) + ".out");
     std::vector<std::string> all(wrapper.empty() ? wrapper.begin() : wrapper.begin() + 1, wrapper.end());
     if (!wrapper.empty())
       all.push_back(ORIN_BINARY);
     all.insert(all.end(), args.begin(), args.end());
-    auto process = platform::sys::Process::start(wrapper.empty() ? fs::path(ORIN_BINARY) : fs::path(wrapper[0]), all,
-                                                 {log, true, false});
+    platform::sys::Process::Options options{log, true, false};
+    options.workingDirectory = folder;
+    auto process =
+        platform::sys::Process::start(wrapper.empty() ? fs::path(ORIN_BINARY) : fs::path(wrapper[0]), all, options);
     const auto exit = process.wait(120s);
     if (!exit) {
       process.signal(SIGKILL);
@@ -159,22 +163,26 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
   EXPECT_EQ(orin({"--output", root_.path().string()}, output), 2);
   EXPECT_NE(output.find("--output goes with --run"), std::string::npos) << output;
   EXPECT_EQ(orin({"--run", script("bad.txt", "menu File Nonsense\n")}, output), 1);
-  EXPECT_NE(output.find("line 1: no such menu item"), std::string::npos) << output;
+  EXPECT_NE(output.find("line 1 (menu File Nonsense): no such menu item"), std::string::npos) << output;
   EXPECT_EQ(orin({"--run", script("unanswered.txt", "menu File Open\n")}, output), 1);
   // A window the script does not answer is named by its caption and the texts it shows.
-  EXPECT_NE(output.find("line 1: unexpected window \"Open Configuration Set\" (frmChooseSet): menu File Open\norin:   "),
-            std::string::npos)
+  EXPECT_NE(
+      output.find("line 1 (menu File Open): unexpected window \"Open Configuration Set\" (frmChooseSet)\norin:   "),
+      std::string::npos)
       << output;
   EXPECT_NE(output.find("\norin:   Configuration Sets:\n"), std::string::npos) << output;
   // An unknown line or command is refused naming the ones the script may give.
   EXPECT_EQ(orin({"--run", script("verb.txt", "frobnicate 3\n")}, output), 1);
-  EXPECT_NE(output.find("line 1: unknown input frobnicate (a line starts with advance, press, menu, form-click, "
-                        "form-select, form-shot, file, shot, window-text, window-shot, quit, select, type, key, "
-                        "click, pick, command, answer or dump)"),
+  EXPECT_NE(output.find(
+                "line 1 (frobnicate 3): unknown input frobnicate (a line starts with advance, press, menu, form-click, "
+                "form-select, form-shot, file, shot, window-text, window-shot, quit, select, type, key, "
+                "click, pick, command, answer or dump)"),
             std::string::npos)
       << output;
   EXPECT_EQ(orin({"--run", script("command.txt", "command FROBNICATE\n")}, output), 1);
-  EXPECT_NE(output.find("line 1: unknown command (a script names PRINT, UNDO, REDO"), std::string::npos) << output;
+  EXPECT_NE(output.find("line 1 (command FROBNICATE): unknown command (a script names PRINT, UNDO, REDO"),
+            std::string::npos)
+      << output;
 }
 
 // A picture named without a folder goes into a new folder of the run's own in the temporary
@@ -191,6 +199,48 @@ TEST_F(OrinTest, AScriptsPicturesGoIntoAFolderOfTheRunsOwnUnlessOneIsGiven) {
   fs::remove_all(own);
   ASSERT_EQ(orin({"--run", lines, "--output", (root_.path() / "pictures").string()}, output), 0) << output;
   EXPECT_EQ(Read(root_.path() / "pictures" / "main.png").substr(0, 4), "\x89PNG");
+}
+
+// A relative output folder, a picture named with a relative folder and a file dialog's answer
+// are taken from where the run started, also after a compile or a zip has moved the editor
+// into the installation's bin; the run says where each picture went.
+TEST_F(OrinTest, RelativeOutputPathsAreTakenFromWhereTheRunStarted) {
+  const fs::path work = root_.path() / "work";
+  fs::create_directories(work / "pictures");
+  struct Case {
+    std::vector<std::string> output;
+    std::string name;
+    fs::path written;
+  };
+  const Case cases[] = {
+      {{"--output", "out"}, "compile.png", work / "out" / "compile.png"},
+      {{"--output", "./out/../later"}, "compile.png", work / "later" / "compile.png"},
+      {{}, "pictures/compile.png", work / "pictures" / "compile.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const std::string lines = script("compile-shot.txt",
+                                     "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\npress F5\n"
+                                     "form-click cmdCompile\nadvance 10\nwindow-shot frmCompile " +
+                                         c.name + "\nquit\n");
+    std::vector<std::string> args = {"--run", lines};
+    args.insert(args.end(), c.output.begin(), c.output.end());
+    std::string output;
+    ASSERT_EQ(orin(args, output, {}, work), 0) << output;
+    EXPECT_EQ(Read(c.written).substr(0, 4), "\x89PNG");
+    EXPECT_NE(output.find("\nwrote " + c.written.string() + "\n"), std::string::npos) << output;
+  }
+  // A file dialog's answer too: the second archive is named after the first zip has moved the
+  // editor into bin.
+  const std::string zip = "menu Tools \"Zip Configuration Set\"\nform-select lbConfigs STUDIO\nform-click cmdOk\n";
+  const std::string lines = script("zips.txt", "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n" +
+                                                   zip + "file pictures/a.zip\nanswer successfully zipped ok\n" + zip +
+                                                   "file pictures/b.zip\nanswer successfully zipped ok\nquit\n");
+  std::string output;
+  ASSERT_EQ(orin({"--run", lines}, output, {}, work), 0) << output;
+  EXPECT_TRUE(fs::is_regular_file(work / "pictures" / "a.zip"));
+  EXPECT_TRUE(fs::is_regular_file(work / "pictures" / "b.zip"));
+  for (const char* folder : {"out", "later", "pictures"}) EXPECT_FALSE(fs::exists(root_.path() / "bin" / folder));
 }
 
 // No installation where CORVANE_ROOT points, and an installation this user may only read:
@@ -262,12 +312,12 @@ TEST_F(OrinTest, AnImpossibleStepOrAnUnansweredBoxStopsTheRunAtItsLineAndSavesNo
   };
   const Case cases[] = {
       {"past-the-last-row", open + "menu Corvane \"Network Description\"\nselect 11 1\n",
-       "line 5: there is no row 11 (the last row is 10): select 11 1"},
+       "line 5 (select 11 1): there is no row 11 (the last row is 10)\n"},
       {"past-the-last-column", open + "menu Corvane \"Network Description\"\nclick 2 9\n",
-       "line 5: there is no column 9 (the last column is 4): click 2 9"},
+       "line 5 (click 2 9): there is no column 9 (the last column is 4)\n"},
       {"unanswered-insert-warning",
        open + "menu Corvane \"Switcher Input\"\nform-select List MCR\nform-click btnOk\nselect 2 1\nkey INSERT\n",
-       "line 8: unexpected message box: Warning:  Inserting (or deleting) rows"},
+       "line 8 (key INSERT): unexpected message box: Warning:  Inserting (or deleting) rows"},
   };
   const std::string before = Read(config() / "STUDIO" / "networkd") + Read(config() / "STUDIO" / "MCR.inp");
   for (const auto& c : cases) {
@@ -292,10 +342,11 @@ TEST_F(OrinTest, ASaveTellsTheCellsMarkedAsRefusedBesideTheFilesCounts) {
   const struct {
     std::string edit, told;
   } cases[] = {
-      {"", "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description - STUDIO: 9 cells "
-           "(not among the counts above, which are the files')\n"},
+      {"",
+       "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description: 9 cells "
+       "(not among the counts above, which are the files')\n"},
       {"select 7 3\ntype zz\nkey ENTER\ncommand APPLY\n",
-       "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description - STUDIO: 10 cells "},
+       "\n  Errors: 0.  Warnings: 0.\n  Marked as refused in the window Network Description: 10 cells "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edit);
@@ -320,18 +371,26 @@ TEST_F(OrinTest, AStoppedRunNamesItsLineAndWhy) {
   const Case cases[] = {
       {"compile-unsaved",
        "menu File New\npress F5\nform-click cmdValidateAllTables\nquit\n",
-       {": line 2: the key did nothing: its menu item Tools > Compile is disabled (it needs an open set that is "
-        "saved on disk); line 3 (form-click cmdValidateAllTables) had no form or dialog to act on: press F5\n"}},
-      {"no-form", "menu File New\nform-click cmdOk\nquit\n",
-       {": line 1: no form or dialog was open for line 2 (form-click cmdOk) after this line: menu File New\n"}},
-      {"refused-value", open + "menu Corvane Password\nquit\n",
-       {": line 4: unexpected window \"Warning: \" (frmInvalidOM): menu Corvane Password\n"
+       {": line 2 (press F5): the key did nothing: its menu item Tools > Compile is disabled (it needs an open set "
+        "that is saved on disk); line 3 (form-click cmdValidateAllTables) had no form or dialog to act on\n"}},
+      {"no-form",
+       "menu File New\nform-click cmdOk\nquit\n",
+       {": line 1 (menu File New): no form or dialog was open for line 2 (form-click cmdOk) after this line\n"}},
+      // The box comes once the dialog has closed: the line named is the click that brought it.
+      {"validate-unanswered",
+       open + "press F5\nform-click cmdValidateAllTables\nquit\n",
+       {": line 5 (form-click cmdValidateAllTables): unexpected message box: There are ",
+        " tables that have validation errors.\n"}},
+      {"refused-value",
+       open + "menu Corvane Password\nquit\n",
+       {": line 4 (menu Corvane Password): unexpected window \"Warning: \" (frmInvalidOM)\n"
         "orin:   An Object Model value was determined to be invalid by the TableViews:\n"
         "orin:   Reason: Mismatches Edit Mask: \"999999\".\n",
         "\norin:   Table: Password\norin:   Row: 1\n"},
        true},
-      {"pick", open + "menu Corvane \"Network Description\"\npick 1 2 ZZ\nquit\n",
-       {": line 5: no list entry \"ZZ\" in row 1, column 2 (its entries: \"", "\"): pick 1 2 ZZ\n"}},
+      {"pick",
+       open + "menu Corvane \"Network Description\"\npick 1 2 ZZ\nquit\n",
+       {": line 5 (pick 1 2 ZZ): no list entry \"ZZ\" in row 1, column 2 (its entries: \"", "\")\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -354,12 +413,14 @@ TEST_F(OrinTest, AnUnansweredQuestionAfterAnAppliedEditIsRefusedAndSavesNothing)
     std::string name, question, told;
   };
   const Case cases[] = {
-      {"exit", "menu File Exit\n", "line 9: unexpected message box: Do you want to save changes to STUDIO?"},
-      {"new", "menu File New\n", "line 9: unexpected message box: Do you want to save changes to STUDIO?"},
+      {"exit", "menu File Exit\n",
+       "line 9 (menu File Exit): unexpected message box: Do you want to save changes to STUDIO?"},
+      {"new", "menu File New\n",
+       "line 9 (menu File New): unexpected message box: Do you want to save changes to STUDIO?"},
       {"open", "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n",
-       "line 9: unexpected message box: Do you want to save changes to STUDIO?"},
+       "line 9 (menu File Open): unexpected message box: Do you want to save changes to STUDIO?"},
       {"compile", "press F5\nform-click cmdCompile\n",
-       "line 9: unexpected message box: Before performing a Compile, you must save"},
+       "line 10 (form-click cmdCompile): unexpected message box: Before performing a Compile, you must save"},
   };
   const std::string before = Read(config() / "STUDIO" / "networkd");
   ASSERT_NE(before.find("CTRLA"), std::string::npos);
@@ -630,9 +691,10 @@ TEST_F(OrinTest, EachExampleRunsOnWhatTheOthersLeave) {
   EXPECT_EQ(orin({"--run", SOURCE_ROOT "/examples/orin/vantor-sets.txt", "--output", (root_.path() / "out").string()},
                  output),
             1);
-  EXPECT_NE(output.find("vantor-sets.txt: line 16: unexpected message box: \"LS2\" already exists as a "
-                        "VantorLevelSet table.: form-click btnCmd(5)\norin:   Please specify another name.\n"),
-            std::string::npos)
+  EXPECT_NE(
+      output.find("vantor-sets.txt: line 16 (form-click btnCmd(5)): unexpected message box: \"LS2\" already exists "
+                  "as a VantorLevelSet table.\norin:   Please specify another name.\n"),
+      std::string::npos)
       << output;
 }
 

@@ -189,32 +189,35 @@ class Pair : public ::testing::Test {
     ASSERT_NE(answer.find("value = 0 "), std::string::npos) << answer;
     Answered(output, input);
   }
-  // The control center's list of takes (panel 5, on L0, one switch request of the legacy
-  // link, sent to the request group): every pair of outputs and inputs in one list, switched
-  // in one frame. Only inside a namespace of the test's own (see OwnNetwork).
-  void TakeList(const std::vector<std::pair<int, int>>& takes) {
+  // The control center's list of takes (panel 5, on L0 or on each of `levels`, one switch
+  // request of the legacy link, sent to the request group): every pair of outputs and inputs in
+  // one list, switched in one frame. Only inside a namespace of the test's own (see OwnNetwork).
+  void TakeList(const std::vector<std::pair<int, int>>& takes, const std::vector<int>& levels = {0}) {
     char hex[8];
     std::string body;
     const auto word = [&](int w) {
       std::snprintf(hex, sizeof hex, "%04X", w & 0xFFFF);
       body += hex;
     };
-    word(static_cast<int>(takes.size()) * 14 + 8);
+    const int entries = static_cast<int>(takes.size() * levels.size());
+    word(entries * 14 + 8);
     word(13);
     word(25);
     word(0x8051);
     word(0x8020);
     body += "00003101";
     word(0);
-    word(static_cast<int>(takes.size()));
+    word(entries);
     for (const auto& [output, input] : takes) {
-      word(0);
-      word(1);
-      word(0);
-      word(input);
-      word(output);
-      word(5);
-      word(0);
+      for (const int level : levels) {
+        word(0);
+        word(1);
+        word(level);
+        word(input);
+        word(output);
+        word(5);
+        word(0);
+      }
     }
     test::Program probe({NETPROBE, "--port", std::to_string(link_), "send", "0x8020", body});
     ASSERT_EQ(probe.Finish().code, 0);
@@ -1254,3 +1257,178 @@ INSTANTIATE_TEST_SUITE_P(Frame, KilledWhileWritingATake,
                                            KilledWhileWriting{true, false, false},
                                            KilledWhileWriting{true, false, true}),
                          ::testing::PrintToStringParamName());
+
+// What the standby's copy of outputs says while lists of the active board complete behind later
+// takes: for each watched output, the position in the output's takes of the input the
+// standby's table gives it may only move on, never back to an input a later take replaced.
+class CopyKeepsUp : public Steps {
+ public:
+  // The control center's take of `input` to `output` on L0 (L1 following) and on L4, the level
+  // of the serial router on port 0, in one list; done once the active board `i` has sent it on
+  // (its table holds it on L0).
+  void TakeOnSerialLevelToo(int i, int input, int output) {
+    TakeList({{output, input}}, {0, 4});
+    bool sent = false;
+    for (int round = 0; round < test::kMaxRounds && !sent; ++round) {
+      Advance(1);
+      sent = Rows(i, 0, output, 1)[output].input == input;
+    }
+    ASSERT_TRUE(sent) << "the list was never sent on";
+    Answered(output, input);
+  }
+  // Board `i`'s table entry of `output` on `level`: its input, status word and panel; input -1
+  // when the row is not shown.
+  struct Row {
+    int input = -1;
+    unsigned status = 0, cpid = 0;
+  };
+  std::map<int, Row> Rows(int i, int level, int first, int count) const {
+    std::map<int, Row> rows;
+    const std::string shown = Shell(i, "statusShow " + std::to_string(level) + "," + std::to_string(first) + "," +
+                                           std::to_string(count));
+    static const std::regex row(R"(\n +([0-9]+) +(-?[0-9]+) +[0-9]+ +([0-9]+) ([0-9A-F]{4})\|)");
+    for (std::sregex_iterator m(shown.begin(), shown.end(), row), end; m != end; ++m)
+      rows[std::stoi((*m)[1])] = {std::stoi((*m)[2]), static_cast<unsigned>(std::stoul((*m)[4], nullptr, 16)),
+                                  static_cast<unsigned>(std::stoul((*m)[3]))};
+    return rows;
+  }
+  // Reads the standby `i`'s copy of `outputs` on `level` (whose takes, in order, are `takes`)
+  // and fails where one went back; `when` names the moment.
+  void Look(int i, int level, const std::map<int, std::vector<int>>& takes, const std::string& when) {
+    const auto rows = Rows(i, level, 0, kOutputs);
+    for (const auto& [output, inputs] : takes) {
+      const auto row = rows.find(output);
+      if (row == rows.end() || (row->second.status & 1) == 0)
+        continue;
+      const auto at = std::find(inputs.begin(), inputs.end(), row->second.input);
+      if (at == inputs.end())
+        continue;  // what it carried before the takes
+      const int position = static_cast<int>(at - inputs.begin());
+      int& reached = reached_[{level, output}];
+      if (position + 1 < reached && wentBack_.insert({level, output}).second)
+        ADD_FAILURE() << "the standby's copy of L" << level << " output " << output << " went back to input "
+                      << row->second.input << " " << when << ", after input " << inputs[reached - 1];
+      reached = std::max(reached, position + 1);
+    }
+  }
+
+ private:
+  std::map<std::pair<int, int>, int> reached_;  // one past the furthest take seen
+  std::set<std::pair<int, int>> wentBack_;
+};
+
+// A router that never confirms (L4's serial router silenced on the active board) holds a take of
+// every level until its list times out, and a second take of the output, asked inside that
+// time, is sent on while the first waits. When the first list completes it tells its outputs
+// as the table holds them: the standby's table, made of what the active board tells, never goes
+// back to the first take's input, on L0 or on the silent L4, before the active board is killed
+// `ticks` after the second take (before, in and after the first list's time-out); the board that
+// takes over drives the second take on L0 and L1. (Its own router of L4, which here is not the
+// killed board's, reports what it carries itself, which the board then takes as L4's.)
+class SilentRouterKills : public CopyKeepsUp, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SilentRouterKills, TheStandbysCopyNeverGoesBackToTheFirstTake) {
+  const int ticks = GetParam();
+  if (const std::string why = test::OwnNetwork(); !why.empty())
+    GTEST_SKIP() << why;
+  StartBoth(0, 0);
+  const int one = Active();
+  ASSERT_GE(one, 0);
+  const int other = one ^ 1;
+  const std::string silenced = Shell(one, "serialCardRouterReply 0,0,3");
+  ASSERT_NE(silenced.find("value = 0 "), std::string::npos) << silenced;
+  const std::map<int, std::vector<int>> takes{{1, {6, 7}}};
+  // OUT1 <- IN6 on L0 (L1 following) and on L4 in one list, then IN7 over it, the second list
+  // inside the first one's wait for its silent router.
+  TakeOnSerialLevelToo(one, 6, 1);
+  Advance(20);
+  TakeOnSerialLevelToo(one, 7, 1);
+  if (HasFatalFailure())
+    return;
+  for (int t = 0; t < ticks; ++t) {
+    Advance(1);
+    for (int level : {0, 4}) Look(other, level, takes, std::to_string(t + 1) + " ticks after the second take");
+  }
+  Failover(one);
+  if (HasFatalFailure())
+    return;
+  for (int t = 0; t < 300; t += 10) {
+    Advance(10);
+    for (int level : {0, 4}) Look(other, level, takes, "on the board that took over");
+  }
+  Verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, SilentRouterKills, ::testing::Values(10, 30, 60));
+
+// A burst of 45 cell-panel takes over eight outputs of L0 (each input on one output at a time,
+// as the level enforces), one after the other: the lists complete, and their status messages
+// leave the send queue at its pace, long after later takes of their outputs were sent on. The
+// standby's copy of every output only ever moves on through the output's takes, during the
+// burst and after it, and ends on the last.
+TEST_F(CopyKeepsUp, ABurstOfTakesNeverTakesTheStandbysCopyBack) {
+  StartBoth(0, 0);
+  const int one = Active();
+  ASSERT_GE(one, 0);
+  const int other = one ^ 1;
+  const int inputs[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15};  // IN9 and IN10 reach L0 over tie lines
+  std::map<int, std::vector<int>> takes;
+  for (int k = 0; k < 45; ++k) {
+    const int output = k % 8, input = inputs[k % 13];
+    Take(one, input, output);
+    if (HasFatalFailure())
+      return;
+    takes[output].push_back(input);
+    Look(other, 0, takes, "during the burst");
+  }
+  for (int t = 0; t < 240; t += 3) {
+    Advance(3);
+    Look(other, 0, takes, std::to_string(t + 3) + " ticks after the burst");
+  }
+  const auto rows = Rows(other, 0, 0, 8);
+  for (const auto& [output, inputs] : takes) {
+    const auto row = rows.find(output);
+    EXPECT_TRUE(row != rows.end() && row->second.input == inputs.back())
+        << "the standby's copy of output " << output << " is not its last take";
+  }
+  Verify();
+}
+
+// A router that confirms a take late (its level's router silent until the list gave up waiting,
+// then answering the refresh) changes only the output's confirmation: the active board tells
+// it under the panel that switched the output, which the standby keeps, and which the board that
+// takes over after a kill still holds; no mark of the serial port stands in for the panel.
+TEST_F(CopyKeepsUp, ALateConfirmationKeepsTheOutputsPanel) {
+  if (const std::string why = test::OwnNetwork(); !why.empty())
+    GTEST_SKIP() << why;
+  StartBoth(0, 0);
+  const int one = Active();
+  ASSERT_GE(one, 0);
+  const int other = one ^ 1;
+  ASSERT_NE(Shell(one, "serialCardRouterReply 0,0,3").find("value = 0 "), std::string::npos);
+  TakeOnSerialLevelToo(one, 6, 2);  // OUT2 <- IN6 on L0, L1 and the serial L4
+  if (HasFatalFailure())
+    return;
+  Advance(120);  // the list gave up waiting: the output stays unconfirmed
+  const Row taken = Rows(one, 4, 2, 1)[2];
+  ASSERT_EQ(taken.input, 6);
+  ASSERT_NE(taken.status & 0x0080, 0u) << "the silent router's take is unconfirmed";
+  ASSERT_NE(Shell(one, "serialCardRouterReply 0,0,0").find("value = 0 "), std::string::npos);
+  bool confirmed = false;
+  for (int round = 0; round < test::kMaxRounds && !confirmed; ++round) {
+    Advance(1);
+    confirmed = (Rows(one, 4, 2, 1)[2].status & 0x0080) == 0;
+  }
+  ASSERT_TRUE(confirmed) << "the router never confirmed the take";
+  Advance(12);  // the report's message leaves the send queue
+  const Row kept = Rows(other, 4, 2, 1)[2];
+  EXPECT_EQ(kept.input, 6);
+  EXPECT_EQ(kept.cpid, taken.cpid) << "the standby's panel of the confirmed output";
+  EXPECT_EQ(kept.status & 0x0080, 0u) << "the standby's copy is confirmed";
+  Failover(one);
+  if (HasFatalFailure())
+    return;
+  Advance(300);  // the new active board asks its router for its state, which confirms again
+  EXPECT_EQ(Rows(other, 4, 2, 1)[2].cpid, taken.cpid) << "the panel on the board that took over";
+  Verify();
+}

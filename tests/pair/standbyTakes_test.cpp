@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -86,8 +87,13 @@ class StandbyTakes : public ::testing::Test {
         // The panels' key of L2 carries the switch flag: a take of every level asks L2 too.
         if (line.starts_with("level-set name=KEYS "))
           line.replace(line.find("PEER:2,"), 7, "PEER:2:S,");
+        if (salvos_ && (line.starts_with("panel number=3 ") || line.starts_with("panel number=4 ") ||
+                        line.starts_with("panel number=11 ")))
+          line += " sequences=SALVOS";
         out << line << "\n";
       }
+      if (salvos_)
+        out << kSalvos;
       out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n";
       if (otherFramePanel_)
         out << "panel number=15 name=ESLANC board=2 model=61167 id=" << int{kOtherFrameDevice}
@@ -398,6 +404,12 @@ class StandbyTakes : public ::testing::Test {
   }
 
   bool twg_ = false;  // the boards serve their TNP panels with the TWG server
+  // DESK3 (ES on the LAN), DESK4 (ES on the serial line) and TNPDESK have the salvos kSalvos.
+  bool salvos_ = false;
+  static constexpr const char* kSalvos =
+      "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0,6>5@0\n"
+      "sequence list=SALVOS form=wide name=MORNING takes=2>3@0,3>4@0,4>5@0\n"
+      "sequence list=SALVOS form=wide name=NIGHT takes=11>3@0,12>4@0,15>5@0\n";
   // Board 2 has an ES panel on the LAN of its own, ESLANC (device kOtherFrameDevice).
   bool otherFramePanel_ = false;
   static constexpr std::uint8_t kOtherFrameDevice = 9;
@@ -987,6 +999,219 @@ std::vector<BusyChange> AllBusyChanges(std::initializer_list<const char*> names,
   return all;
 }
 
+// A salvo of three outputs of L0 from each kind of panel of board 1: DESK3 by ES over the LAN
+// (0x62), DESK4 by ES on the serial line of port 2 and TNPDESK by TNP (TS, by a prefix of the
+// name). The active board switches the salvo's three outputs in one frame, with their
+// followers (L1 on board 1, L2 on board 2); its status report names the asking panel, as the
+// standby's table, which follows the reports, shows; and after the active board is killed the
+// standby holds the last salvo's crosspoints and fires a salvo whole itself.
+class StandbySalvos : public StandbyTakes {
+ public:
+  StandbySalvos() { salvos_ = true; }
+
+  // The frame of each switch of L0's outputs 3 to 5 in board `i`'s record after its first
+  // `skip` rows, by output: the last one of each.
+  std::map<int, std::pair<long, int>> SalvoSwitches(int i, std::size_t skip) const {
+    std::map<int, std::pair<long, int>> found;  // output -> frame, input
+    const std::string log = Shell(i, "matrixLog 100000");
+    static const std::regex row(R"(\n([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9A-F]{4})(?=\n| ))");
+    std::size_t n = 0;
+    for (std::sregex_iterator m(log.begin(), log.end(), row), end; m != end; ++m, ++n) {
+      if (n < skip || std::stoi((*m)[2]) != 0)
+        continue;
+      const int output = std::stoi((*m)[3]);
+      if (output >= 3 && output <= 5)
+        found[output] = {std::stol((*m)[1]), std::stoi((*m)[4])};
+    }
+    return found;
+  }
+  // L0's outputs 3 to 5 in board `i`'s table: the input and the panel of each.
+  std::map<int, std::pair<int, int>> Table(int i) const {
+    std::map<int, std::pair<int, int>> held;
+    const std::string rows = Shell(i, "statusShow 0,3,3");
+    static const std::regex entry(R"(\n +([0-9]+) +(-?[0-9]+) +([0-9]+) +([0-9]+) ([0-9A-F]{4})\|)");
+    for (std::sregex_iterator m(rows.begin(), rows.end(), entry), end; m != end; ++m)
+      held[std::stoi((*m)[1])] = {std::stoi((*m)[2]), std::stoi((*m)[4])};
+    return held;
+  }
+
+  // Fires a salvo at board `i` by `ask`, then waits until board `i` switched `inputs` onto
+  // L0's outputs 3 to 5: all three in one frame; board 2's follower L2 and the standby's table
+  // (when the standby lives) follow, the table naming `panel`.
+  void ExpectSalvo(int i, const std::function<void()>& ask, const std::array<int, 3>& inputs, int panel) {
+    const std::size_t before = Switches(Shell(i, "matrixLog 100000"));
+    ask();
+    if (HasFatalFailure())
+      return;
+    std::map<int, std::pair<long, int>> switched;
+    const auto done = [&] {
+      switched = SalvoSwitches(i, before);
+      return switched.size() == 3 && switched[3].second == inputs[0] && switched[4].second == inputs[1] &&
+             switched[5].second == inputs[2];
+    };
+    for (int round = 0; round < test::kMaxRounds && !done(); ++round) Advance(1);
+    ASSERT_TRUE(done()) << Shell(i, "matrixShow 0,3,3");
+    EXPECT_EQ(switched[3].first, switched[4].first) << "OUT3 and OUT4 in one frame";
+    EXPECT_EQ(switched[3].first, switched[5].first) << "OUT3 and OUT5 in one frame";
+    for (int o = 0; o < 3; ++o) {
+      const std::regex carries("\n +" + std::to_string(3 + o) + " +" + std::to_string(inputs[o]) + " [0-9]+\n");
+      std::string follower;
+      for (int round = 0; round < test::kMaxRounds && !std::regex_search(follower, carries); ++round) {
+        Advance(1);
+        follower = Shell(2, "matrixShow 2," + std::to_string(3 + o) + ",1");
+      }
+      EXPECT_TRUE(std::regex_search(follower, carries)) << "board 2's follower of OUT" << 3 + o << ":\n" << follower;
+      EXPECT_TRUE(std::regex_search(Shell(i, "matrixShow 1," + std::to_string(3 + o) + ",1"), carries))
+          << "L1 follows OUT" << 3 + o;
+    }
+    const std::map<int, std::pair<int, int>> expected = {
+        {3, {inputs[0], panel}}, {4, {inputs[1], panel}}, {5, {inputs[2], panel}}};
+    EXPECT_EQ(Table(i), expected) << "the active board's table";
+    const int standby = i ^ 1;
+    if (boards_[standby]) {
+      for (int round = 0; round < test::kMaxRounds && Table(standby) != expected; ++round) Advance(1);
+      EXPECT_EQ(Table(standby), expected) << "the standby's table, as the active board reported the salvo";
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(StandbySalvos, ASalvoFromEachPanelSwitchesWholeInOneFrameForTheAskerAndSurvivesAFailover) {
+  // DESK3: ES salvo 0 (EVENING).
+  ExpectSalvo(
+      0,
+      [&] {
+        SendEs(0, {0x62, 0x00, 0x00});
+      },
+      {7, 8, 6}, 3);
+  if (HasFatalFailure())
+    return;
+  // DESK4 at address 4 on port 2: ES salvo 1 (MORNING), acknowledged on the line.
+  ExpectSalvo(
+      0,
+      [&] {
+        const int line = OpenPanelLine(0);
+        ASSERT_GE(line, 0) << "the active board's port 2 never answered the query";
+        const Bytes salvo = {0x02, 0x04, 0x05, 0x01, 0x62, 0x00, 0x01, 0x02, 0x91};
+        const Bytes heard = Exchange(0, line, salvo, kAcknowledgedOnLine, test::kMaxRounds);
+        ::close(line);
+        ASSERT_TRUE(heard.size() >= 3 && std::equal(heard.end() - 3, heard.end(), kAcknowledgedOnLine.begin()))
+            << "the salvo was never acknowledged on the line";
+      },
+      {2, 3, 4}, 4);
+  if (HasFatalFailure())
+    return;
+  // TNPDESK: TS of NIGHT by the prefix NIG, answered ER 00.
+  ExpectSalvo(
+      0,
+      [&] {
+        const int fd = test::TnpConnect(tnp_[0]);
+        ASSERT_GE(fd, 0);
+        const std::string ts = TnpFrame("TS\tNIG"), answer = TnpFrame("ER\t00\tTS\t");
+        ASSERT_EQ(::write(fd, ts.data(), ts.size()), static_cast<ssize_t>(ts.size()));
+        const std::string heard = test::ReadUntil(sockets_[0], fd, answer);
+        ::close(fd);
+        ASSERT_NE(heard.find(answer), std::string::npos) << "the TS was answered " << heard;
+      },
+      {11, 12, 15}, 11);
+  if (HasFatalFailure())
+    return;
+
+  // The active board dies: the standby takes over with NIGHT's crosspoints and its own table,
+  // and fires DESK3's salvo 1 whole.
+  Kill(0);
+  Advance(1);
+  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  Advance(120);
+  const std::map<int, std::pair<int, int>> night = {{3, {11, 11}}, {4, {12, 11}}, {5, {15, 11}}};
+  EXPECT_EQ(Table(1), night) << "the new active board's table";
+  for (const auto& [output, held] : night)
+    EXPECT_TRUE(std::regex_search(
+        Shell(1, "matrixShow 0," + std::to_string(output) + ",1"),
+        std::regex("\n +" + std::to_string(output) + " +" + std::to_string(held.first) + " [0-9]+\n")))
+        << "the new active board's L0 OUT" << output;
+  ExpectSalvo(
+      1,
+      [&] {
+        SendEs(1, {0x62, 0x00, 0x01});
+      },
+      {2, 3, 4}, 3);
+}
+
+// A salvo one of whose outputs another panel holds locked: the free outputs are switched, the
+// locked one keeps its input and its lock on both boards, for the holder.
+TEST_F(StandbySalvos, ASalvoMemberOnAnOutputAnotherPanelLockedIsRefusedAndTheLockStays) {
+  ExpectSalvo(
+      0,
+      [&] {
+        SendEs(0, {0x62, 0x00, 0x00});
+      },
+      {7, 8, 6}, 3);
+  if (HasFatalFailure())
+    return;
+  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x08, 0x00, 0x04});  // DESK3 locks OUT4
+  const std::string held = "out 4 locked by 3\n";
+  for (int round = 0; round < test::kMaxRounds && Locks(1) != held; ++round) Advance(1);
+  ASSERT_EQ(Locks(0), held);
+  ASSERT_EQ(Locks(1), held) << "the standby follows the lock";
+  // TNPDESK's salvo MORNING: OUT3 and OUT5 switch, OUT4 stays IN8, locked by DESK3.
+  const int fd = test::TnpConnect(tnp_[0]);
+  ASSERT_GE(fd, 0);
+  const std::string ts = TnpFrame("TS\tMOR"), answer = TnpFrame("ER\t00\tTS\t");
+  ASSERT_EQ(::write(fd, ts.data(), ts.size()), static_cast<ssize_t>(ts.size()));
+  EXPECT_NE(test::ReadUntil(sockets_[0], fd, answer).find(answer), std::string::npos);
+  ::close(fd);
+  const std::map<int, std::pair<int, int>> expected = {{3, {2, 11}}, {4, {8, 3}}, {5, {4, 11}}};
+  for (int round = 0; round < test::kMaxRounds && (Table(0) != expected || Table(1) != expected); ++round) Advance(1);
+  Advance(60);
+  EXPECT_EQ(Table(0), expected) << "the active board's table";
+  EXPECT_EQ(Table(1), expected) << "the standby's table";
+  EXPECT_EQ(Locks(0), held) << "the active board's lock";
+  EXPECT_EQ(Locks(1), held) << "the standby's lock";
+}
+
+namespace {
+
+class StandbySalvosOwnNetwork : public StandbySalvos {
+ public:
+  void SetUp() override {
+    if (const std::string why = test::OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
+    StandbySalvos::SetUp();
+  }
+};
+
+// One entry of a router status message a board sent: level, output, input, panel, response.
+struct Reported {
+  int level, output, input, panel, response;
+  bool operator==(const Reported&) const = default;
+};
+
+// The status messages (kind 50/1 to the router status group) that the listener heard from
+// `sender`, each as its entries.
+std::vector<std::vector<Reported>> StatusMessages(const std::string& heard, const std::string& sender) {
+  std::vector<std::vector<Reported>> messages;
+  std::istringstream lines(heard);
+  for (std::string line; std::getline(lines, line);) {
+    const auto colon = line.find(" : ");
+    if (!line.starts_with(sender + ":") || line.find(">0x8050 ") == std::string::npos ||
+        line.find(" kind 50/1 ") == std::string::npos || colon == std::string::npos)
+      continue;
+    std::vector<int> bytes;
+    std::istringstream hex(line.substr(colon + 3));
+    for (std::string b; hex >> b;) bytes.push_back(std::stoi(b, nullptr, 16));
+    const auto word = [&](std::size_t at) { return at + 1 < bytes.size() ? bytes[at] << 8 | bytes[at + 1] : -1; };
+    std::vector<Reported> entries;
+    for (int e = 0; e < word(16); ++e) {
+      const std::size_t at = 18 + 12 * static_cast<std::size_t>(e);
+      entries.push_back({word(at + 4), word(at + 6), word(at + 8), word(at + 10), word(at)});
+    }
+    messages.push_back(entries);
+  }
+  return messages;
+}
+
 }  // namespace
 
 // Killed from 9 to 60 ticks after a burst of lists, the standby's copy may still be taken back
@@ -1129,3 +1354,64 @@ TEST_P(StandbyClaims, AReturningBoardClaimsTheFrameOnlyForAChangeItsPartnerLacks
 INSTANTIATE_TEST_SUITE_P(Frames, StandbyClaims, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
   return info.param ? "PartnerAwayAtTheLock" : "BothHeldTheLock";
 });
+
+// What the PC hears of a salvo: the active board's status message of the salvo's list names
+// the asking panel for each of its outputs, and an output another panel holds locked answers
+// LOCKED in the same message while the free ones are switched. (The refused entry names the
+// holder of the lock, as every refused take's does.)
+TEST_F(StandbySalvosOwnNetwork, TheActiveBoardReportsASalvoToThePcForTheAskingPanel) {
+  test::Program listener({NETPROBE, "--port", std::to_string(link_), "listen", "0x8050"});
+  ASSERT_TRUE(listener.ReadUntil("listening on port"));
+  const auto salvo = [&](const std::string& name) {
+    const int fd = test::TnpConnect(tnp_[0]);
+    ASSERT_GE(fd, 0);
+    const std::string ts = TnpFrame("TS\t" + name), answer = TnpFrame("ER\t00\tTS\t");
+    ASSERT_EQ(::write(fd, ts.data(), ts.size()), static_cast<ssize_t>(ts.size()));
+    EXPECT_NE(test::ReadUntil(sockets_[0], fd, answer).find(answer), std::string::npos);
+    ::close(fd);
+  };
+  ExpectSalvo(
+      0, [&] { salvo("EVE"); }, {7, 8, 6}, 11);
+  if (HasFatalFailure())
+    return;
+  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x08, 0x00, 0x04});  // DESK3 locks OUT4
+  for (int round = 0; round < test::kMaxRounds && Locks(1) != "out 4 locked by 3\n"; ++round) Advance(1);
+  ASSERT_EQ(Locks(1), "out 4 locked by 3\n");
+  salvo("MOR");
+  const std::map<int, std::pair<int, int>> expected = {{3, {2, 11}}, {4, {8, 3}}, {5, {4, 11}}};
+  for (int round = 0; round < test::kMaxRounds && Table(1) != expected; ++round) Advance(1);
+  EXPECT_EQ(Table(1), expected) << "the standby's table";
+  Advance(60);
+  listener.Signal(SIGTERM);
+  const auto heard = listener.Finish();
+  // L0's entries of each status message of the active board (board 1, 127.0.0.1): the salvo's
+  // outputs in one message (it sends some messages from two of its ports).
+  const auto l0 = [](const std::vector<Reported>& message) {
+    std::vector<Reported> on;
+    for (const Reported& r : message)
+      if (r.level == 0)
+        on.push_back(r);
+    return on;
+  };
+  const auto messages = StatusMessages(heard.out, "127.0.0.1");
+  const std::vector<Reported> evening = {{0, 3, 7, 11, 0}, {0, 4, 8, 11, 0}, {0, 5, 6, 11, 0}};
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return l0(m) == evening; }))
+      << "EVENING in one message for TNPDESK:\n"
+      << heard.out;
+  // MORNING: OUT3 and OUT5 for TNPDESK, and in the same message OUT4 refused, LOCKED.
+  const auto morning = [](const std::vector<Reported>& on) {
+    const auto has = [&](const std::function<bool(const Reported&)>& what) {
+      return std::any_of(on.begin(), on.end(), what);
+    };
+    return has([](const Reported& r) {
+             return r == Reported{0, 3, 2, 11, 0};
+           }) &&
+           has([](const Reported& r) {
+             return r == Reported{0, 5, 4, 11, 0};
+           }) &&
+           has([](const Reported& r) { return r.output == 4 && r.response == 7; });
+  };
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return morning(l0(m)); }))
+      << "MORNING in one message, OUT4 answered LOCKED:\n"
+      << heard.out;
+}

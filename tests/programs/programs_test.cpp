@@ -196,6 +196,20 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
     }
   }
+  // The scripts that fill a folder say in their help what it will hold.
+  const struct {
+    const char* script;
+    std::vector<std::string> named;
+  } folders[] = {
+      {"broken-set", {"DIR/STUDIO", "DIR/common", "planted fault"}},
+      {"studio-board", {"DIR/Config/STUDIO", "DIR/Comp/STUDIO.cfg", "DIR/ata0/CONFIG.DAT", "DIR/take.txt"}},
+      {"two-router-board", {"DIR/ata0", "DIR/ata1", "DIR/serial-cards"}},
+  };
+  for (const auto& f : folders) {
+    const auto help = test::Run({(source() / "scripts" / f.script).string(), "--help"}, {}, dir);
+    for (const auto& named : f.named)
+      EXPECT_NE(help.out.find(named), std::string::npos) << f.script << ":\n" << help.out;
+  }
   for (const char* script : {"bench-smoke", "board-supervisor", "broken-set", "demo", "facility-road", "fuzz",
                              "install-deps", "lab", "orin-root", "router-frame", "serial-cards", "studio-board",
                              "suite-install", "test-leftovers", "two-router-board", "virtual-pair"}) {
@@ -811,10 +825,18 @@ TEST_F(Programs, TheTraceDemoSaysWhereItsTraceGoes) {
     ASSERT_EQ(test::Run(words, {}, dir).code, 0);
   };
   expectCases("orin-trace-demo", {{{}, 0, "Tracing is off", ""}}, dir);
-  // Switches stored as numbers count as those stored as text.
+  // A switch is on only as the text 1: a number 1 reads as the character with code 1.
   settings({"set-number", key, "EnableLogging", "1"});
+  expectCases("orin-trace-demo",
+              {{{},
+                0,
+                "EnableLogging is stored as a number, which counts as off: a switch is on only as the text 1.\n"
+                "Tracing is off",
+                ""}},
+              dir);
+  settings({"set", key, "EnableLogging", "1"});
   expectCases("orin-trace-demo", {{{}, 0, "into memory only: AutoCreateLogFile is not 1", ""}}, dir);
-  settings({"set-number", key, "AutoCreateLogFile", "1"});
+  settings({"set", key, "AutoCreateLogFile", "1"});
   settings({"set", key, "LogFiles", (dir / "traces").string()});
   expectCases("orin-trace-demo", {{{}, 1, "Tracing into " + (dir / "traces").string() + "/", "could not be written"}},
               dir);
@@ -846,6 +868,27 @@ TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
                   {{"--screenshot", "DIR/t.png", trace}, 0, "", ""},
               },
               dir);
+  // Qt's own notices are lines of the program's too: without a runtime folder Qt says that it
+  // takes one of its own (in the temporary folder, here the test's own).
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keptRuntime = runtime ? runtime : "";
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string keptTemporary = temporary ? temporary : "";
+  unsetenv("XDG_RUNTIME_DIR");
+  fs::create_directories(dir / "runtime");
+  setenv("TMPDIR", (dir / "runtime").c_str(), 1);
+  const auto drawn = test::Run({program("traceviewer"), "--screenshot", (dir / "t.png").string(), trace}, {}, dir);
+  if (!keptRuntime.empty())
+    setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+  if (keptTemporary.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", keptTemporary.c_str(), 1);
+  fs::remove_all(dir / "runtime");
+  EXPECT_EQ(drawn.code, 0) << drawn.err;
+  EXPECT_NE(drawn.err.find("traceviewer: QStandardPaths: XDG_RUNTIME_DIR not set"), std::string::npos) << drawn.err;
+  std::istringstream lines(drawn.err);
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("traceviewer: ")) << line;
   unsetenv("QT_QPA_PLATFORM");
   unsetenv("CORVANE_ROOT");
   EXPECT_TRUE(fs::is_empty(dir / "shots"));
@@ -1110,6 +1153,45 @@ TEST_F(Programs, SuiteInstallFromARelativeBuildFolderLaysLinksThatLead) {
       test::Run({(source() / "scripts/suite-install").string(), "--build", "nowhere", root.string()}, {}, dir);
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err.rfind("suite-install: no build folder nowhere", 0), 0u) << missing.err;
+}
+
+// The interface address is taken as the box that asks for it shows it, dotted, and as the
+// number the setting holds; anything else is refused before the installation is touched.
+TEST_F(Programs, SuiteInstallTakesTheMulticastInterfaceDottedOrAsItsNumber) {
+  struct Case {
+    std::string given;
+    int code;
+    std::string stored;  // the setting as corvane-settings shows it, or the refusal
+  };
+  const Case cases[] = {
+      {"10.10.1.1", 0, "168427777 (number)"},
+      {"168427777", 0, "168427777 (number)"},
+      {"0.0.0.0", 0, "0 (number)"},
+      {"255.255.255.255", 0, "4294967295 (number)"},
+      {"10.10.1", 2, "suite-install: --multicast-interface takes an IPv4 address such as 10.10.1.1, not \"10.10.1\""},
+      {"256.1.1.1", 2, "not \"256.1.1.1\""},
+      {"4294967296", 2, "not \"4294967296\""},
+      {"eth0", 2, "not \"eth0\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const fs::path root = dir / "root";
+    fs::remove_all(root);
+    const auto install = test::Run({(source() / "scripts/suite-install").string(), "--build", BUILD_DIR,
+                                    "--multicast-interface", c.given, root.string()},
+                                   {}, dir);
+    ASSERT_EQ(install.code, c.code) << install.err;
+    if (c.code != 0) {
+      EXPECT_NE(install.err.find(c.stored), std::string::npos) << install.err;
+      EXPECT_FALSE(fs::exists(root));
+      continue;
+    }
+    const auto setting = test::Run({program("corvane-settings"), "--root", root.string(), "get",
+                                    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\Network", "Multicast Interface"},
+                                   {}, dir);
+    EXPECT_EQ(setting.out, c.stored + "\n") << setting.err;
+  }
+  fs::remove_all(dir / "root");
 }
 
 }  // namespace

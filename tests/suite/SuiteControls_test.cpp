@@ -467,6 +467,34 @@ TEST_F(SuiteControls, ToolsSayInOneLineWhatTheInstallationLacks) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "active" / "ACTSET"));
 }
 
+// A call with too few or too many arguments is refused before it is made, naming what the
+// member takes: exit code 2, the usage after the line.
+TEST_F(SuiteControls, SuitectlNamesTheArgumentsAMemberTakesWhenTheCountDiffers) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"call", "MatrixControlCtl", "Take", "1", "0", "2"},
+       "suitectl: Take takes 4 arguments (count, levels, inputs, outputs), 3 given\n"},
+      {{"call", "MatrixControlCtl", "2", "1", "0", "2", "1", "7"},
+       "suitectl: Take takes 4 arguments (count, levels, inputs, outputs), 5 given\n"},
+      {{"call", "MatrixControlCtl", "RestoreGuard", "--put"},
+       "suitectl: RestoreGuard takes 1 argument (newValue), 0 given\n"},
+      {{"call", "MatrixControlCtl", "RestoreGuard", "1"}, "suitectl: RestoreGuard takes no arguments, 1 given\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const auto out = root_ / "suitectl.out";
+    std::filesystem::remove(out, ec_);
+    auto p = platform::sys::Process::start(binary("suite/tools/suitectl/suitectl"), c.args, {.outputFile = out});
+    EXPECT_EQ(p.wait().code, 2);
+    const std::string said = readFile(out);
+    EXPECT_EQ(said.substr(0, said.find('\n') + 1), c.said) << said;
+    EXPECT_NE(said.find("\nusage: suitectl"), std::string::npos) << said;
+  }
+}
+
 // A control released as soon as its request is answered (a client program that sends one
 // request and ends) releases the server's last component and with it the server's socket: the
 // request, answered as sent, still reaches the boards, however late the socket's thread runs.

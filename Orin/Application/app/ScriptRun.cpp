@@ -47,14 +47,19 @@ bool Shot(Form& form, const std::string& file, std::string& error);
 
 // Where the files a script writes go: a path with a folder as written, a bare name into
 // the output folder, which is made (a fresh one in the temporary folder, unless given)
-// when the first file needs it.
+// when the first file needs it. Relative paths are taken from the folder the run started
+// in: the editor moves its own working folder (a compile leaves it in the installation's
+// bin), and a picture named "out/a.png" must not follow it there.
 class OutputFolder {
  public:
-  OutputFolder(std::string given, std::ostream& out) : folder_(std::move(given)), out_(out) {}
+  OutputFolder(const std::string& given, std::ostream& out) : start_(StartFolder()), out_(out) {
+    if (!given.empty())
+      folder_ = fromStart(given);
+  }
 
   std::optional<std::string> path(const std::string& name, std::string& error) {
     if (std::filesystem::path(name).has_parent_path())
-      return name;
+      return fromStart(name);
     if (folder_.empty()) {
       std::error_code ec;
       std::string pattern = (std::filesystem::temp_directory_path(ec) / "orin-run-XXXXXX").string();
@@ -72,9 +77,19 @@ class OutputFolder {
     }
     return (std::filesystem::path(folder_) / name).string();
   }
+  // Says where a file went, as the whole path it was written to.
   void wrote(const std::string& file) { out_ << "wrote " << file << '\n'; }
+  // A path of the script's as the folder the run started in reads it.
+  std::string fromStart(const std::string& path) const { return (start_ / path).lexically_normal().string(); }
 
  private:
+  static std::filesystem::path StartFolder() {
+    std::error_code ec;
+    auto folder = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path() : folder;
+  }
+
+  const std::filesystem::path start_;
   std::string folder_;
   std::ostream& out_;
 };
@@ -102,6 +117,10 @@ class ScriptUi : public platform::ui::ScriptedUi {
   // The form line after which something unexpected came (a message box), 0 for none: the
   // run names that line, and the form's later lines are not carried out.
   int unexpectedAfter = 0;
+  // The last form or file line carried out, 0 for none since the run's command line: a box
+  // that comes once the form has closed came after it (a dialog's button that runs its
+  // work when the dialog is gone), and the run names that line rather than the command's.
+  int lastActed = 0;
 
   // A question the script does not answer fails the run at its line; until then it is
   // answered as leaving the set as it was: Cancel where the box offers it, else No
@@ -140,6 +159,7 @@ class ScriptUi : public platform::ui::ScriptedUi {
       FormAction action = formActions.front();
       formActions.pop_front();
       const std::size_t before = unexpected().size();
+      lastActed = action.line;
       Act(*form, action);
       // A line that failed, or a box it brought that the script does not answer, ends the
       // form's lines there: the form is closed as its user would, the run stops at that line.
@@ -160,7 +180,9 @@ class ScriptUi : public platform::ui::ScriptedUi {
   std::optional<platform::ui::FileChoice> fileDialog(const platform::ui::FileDialog& dialog) override {
     if (files.empty())
       return ScriptedUi::fileDialog(dialog);
-    std::string path = files.front().second;
+    // The script names its files from where the run started, as its pictures.
+    std::string path = output_.fromStart(files.front().second);
+    lastActed = files.front().first;
     files.pop_front();
     return platform::ui::FileChoice{path, dialog.FilterIndex};
   }
@@ -477,13 +499,13 @@ int RunScript(const std::string& programName, const std::string& file, const std
   }
   ui.main = main;
   out << "caption: " << main->Caption() << '\n';
-  // The line and why it failed; a why of several lines (a box's text) puts the script's line
-  // after its first one and each further line on an error line of its own.
+  // The line, as written, and why it failed: "line 5 (form-click cmdOk): why". A why of several
+  // lines (a box's text) puts each further line on an error line of its own.
   auto failLine = [&](std::size_t number, const std::string& why) {
     std::istringstream whyLines(why);
     std::string first;
     std::getline(whyLines, first);
-    err << programName << ": " << file << ": line " << number << ": " << first << ": " << lines[number - 1] << '\n';
+    err << programName << ": " << file << ": line " << number << " (" << lines[number - 1] << "): " << first << '\n';
     for (std::string more; std::getline(whyLines, more);) err << programName << ":   " << more << '\n';
     return cli::kFailure;
   };
@@ -498,6 +520,7 @@ int RunScript(const std::string& programName, const std::string& file, const std
   };
   while (n < lines.size() && main->Loaded()) {
     const std::size_t number = ++n;
+    ui.lastActed = 0;
     std::string why;
     const auto shell = ParseShellLine(lines[number - 1], why);
     if (!shell)
@@ -584,7 +607,8 @@ int RunScript(const std::string& programName, const std::string& file, const std
     // Something the script did not expect stops the run at once, before a later line
     // applies or saves what it left behind.
     if (const auto unexpected = ui.unexpected(); !unexpected.empty())
-      return failLine(ui.unexpectedAfter > 0 ? ui.unexpectedAfter : number, "unexpected " + unexpected.front());
+      return failLine(ui.unexpectedAfter > 0 ? ui.unexpectedAfter : std::max<std::size_t>(number, ui.lastActed),
+                      "unexpected " + unexpected.front());
     // Form and file lines are the next form's or dialog's: when the command's own are left,
     // it showed none for them (or closed it before them).
     if (shell->verb != ShellStep::None && (!ui.formActions.empty() || !ui.files.empty()))

@@ -16,6 +16,7 @@
 //   window-text FORM FILE    write the log of the open run window (frmCompile, frmRuzAda) as text
 //   window-shot FORM FILE    draw the open run window into a PNG file
 //   quit                     close the main window as File, Exit does
+// A relative FILE or PATH is taken from the folder the run started in.
 // Blank lines and lines starting with "#" are no input.
 
 #include <cstdint>

@@ -1,7 +1,5 @@
 #include "Orin/Application/shell/frmMain.h"
 
-#include <filesystem>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -104,11 +102,6 @@ SetNames& frmMain::m_oSetNames() {
 
 void frmMain::NameInCaption(const std::string& sFullName) {
   SetCaption(std::string(kApplication) + " (" + ReleaseLabel() + ")     " + sFullName);
-  setName_ = std::filesystem::path(sFullName).filename().string();
-  if (m_oTableManager)
-    for (const auto& [key, view] : m_oTableManager->TableViews())
-      if (auto engine = view ? view->BaseView() : nullptr)
-        engine->ShowCaption();
 }
 
 void frmMain::SaveReminderEnabled(bool bEnable) {

@@ -49,13 +49,12 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   void DisableAllEditMenuItems() override;
   void DoOpenContextMenu() override;
   orin::editor::TableManager& TableManager() override { return *m_oTableManager; }
-  std::string SetName() override { return setName_; }
 
   // Properties for the set manager and the other windows.
   bool LoadSaveInProgress() const { return loadSaveInProgress_; }
   void SetLoadSaveInProgress(bool val) { loadSaveInProgress_ = val; }
-  // "Corvane Configurator (" + release label + ")     " + the set's full name; the table
-  // windows' captions take the set's name.
+  // "Corvane Configurator (" + release label + ")     " + the set's full name: the main
+  // window is where the open set is named; the table windows carry their tables' captions.
   void NameInCaption(const std::string& sFullName);
   bool ShowCompileDetails = false;
   bool ShowRuzAdaDetails = false;
@@ -206,7 +205,6 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   int32_t saveReminderTicks_ = 0;
   bool saveReminderChecked_ = true;
   bool firstResizeDone_ = false;
-  std::string setName_;  // the open set's name, as the caption shows it
   bool m_bInitializingMenus = false;
   std::array<int16_t, 6> m_aiContextSeparators{-1, 2, 4, 8, 12, 17};
   std::array<int32_t, 40> m_CorvaneMenuTables{};

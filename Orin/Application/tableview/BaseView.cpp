@@ -210,7 +210,7 @@ void BaseView::PopulateTable() {
     m_bResizePending = true;
     Form_Resize();
     Validate();
-    ShowCaption();
+    Form->SetCaption(Caption);
     TraceFilter().Assert(FlexGrid != nullptr, "FlexGrid is Nothing");
     TraceFilter().Assert(Form != nullptr, "Form is Nothing");
     g.Select(0, 0, 0, 0);
@@ -247,16 +247,6 @@ void BaseView::ReInitialize() {
     }
     PopulateTable();
   });
-}
-
-std::string BaseView::WindowCaption() const {
-  const std::string set = TableManager ? TableManager->mainWindow().SetName() : std::string();
-  return set.empty() ? Caption : Caption + " - " + set;
-}
-
-void BaseView::ShowCaption() {
-  if (Form)
-    Form->SetCaption(WindowCaption());
 }
 
 void BaseView::SetFocus() {

@@ -103,9 +103,6 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   // Empties the grid and fills it again with fresh fields. The row bookkeeping
   // starts afresh; pending changes are dropped (and traced).
   void ReInitialize();
-  // The window's caption: the view's caption, then " - " and the open set's name.
-  std::string WindowCaption() const;
-  void ShowCaption();
   void SetFocus();
   // Captions and shows command button nButton (0 to 5).
   void ActivateButton(int16_t nButton, const std::string& sCaption);

@@ -132,7 +132,7 @@ void BaseView::SetFormHeightAndWidth(int32_t nGridHeightInTwips, int32_t nGridWi
     const int32_t GW = FlexGrid->Width(), GH = FlexGrid->Height();
     // The window is at least as wide as its caption with the frame's three buttons, within the main window.
     const int32_t captionWidth =
-        static_cast<int32_t>(WindowCaption().size()) * kCharWidth + kCaptionButtons - (Form->Width() - W);
+        static_cast<int32_t>(Caption.size()) * kCharWidth + kCaptionButtons - (Form->Width() - W);
     const int32_t wMin =
         std::max(W + kMinimumGrid - GW, std::min(captionWidth, static_cast<int32_t>(0.9 * main.ScaleWidth())));
     int32_t w = W + nGridWidthInTwips - GW;

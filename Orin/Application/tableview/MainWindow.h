@@ -37,9 +37,6 @@ class MainWindow {
   virtual void DoOpenContextMenu() = 0;
   // The main window's one table manager.
   virtual orin::editor::TableManager& TableManager() = 0;
-  // The name of the open set, which every table window's caption carries after the
-  // table's; empty while none is named.
-  virtual std::string SetName() { return {}; }
 };
 
 }  // namespace orin::editor

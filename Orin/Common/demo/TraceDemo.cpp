@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include <variant>
+
 #include "Orin/Common/LogFilter.h"
-#include "cli/program.h"
 #include "Orin/Common/Procedure.h"
+#include "Orin/Common/RegistryAccess.h"
+#include "cli/program.h"
 
 using orin::common::arg;
 using orin::common::LogFilter;
@@ -16,6 +19,19 @@ using orin::common::Procedure;
 using orin::common::Secret;
 
 namespace {
+
+// Whether the switch is stored as a number, which the trace filter reads as its bytes
+// (a number 1 is the character with code 1, not the text 1).
+bool storedAsNumber(const std::string& name) {
+  try {
+    const auto key =
+        orin::common::RegistryAccess::OpenKey(platform::registry::Hive::LocalMachine, LogFilter::kLoggingKey);
+    const auto value = key.value(name);
+    return value && std::holds_alternative<std::uint32_t>(*value);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 int countRows(LogFilter& model, const std::string& table) {
   Procedure proc(model, "Document", "Function CountRows", arg("sTable", table));
@@ -55,9 +71,13 @@ int main(int argc, char** argv) {
   auto application = std::make_unique<LogFilter>("Application");
   const std::filesystem::path file = application->traceFile();
   if (!application->loggingOn()) {
+    if (storedAsNumber("EnableLogging"))
+      std::cout << "EnableLogging is stored as a number, which counts as off: a switch is on only as the text 1.\n";
     std::cout << "Tracing is off. Turn it on with:\n"
                  "  corvane-settings set 'HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging' EnableLogging 1\n";
   } else if (file.empty()) {
+    if (storedAsNumber("AutoCreateLogFile"))
+      std::cout << "AutoCreateLogFile is stored as a number, which counts as off: a switch is on only as the text 1.\n";
     std::cout << "Tracing is on, into memory only: AutoCreateLogFile is not 1, so no file is written. Set it with:\n"
                  "  corvane-settings set 'HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging' AutoCreateLogFile 1\n";
   } else {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Orin/Common/ErrorInterceptorForm.h"
@@ -152,26 +153,43 @@ TEST_F(TraceFixture, EveryErrorIsReportedNotOnlyTheFirst) {
   EXPECT_EQ(messageTexts(), (std::vector<std::string>{error + " saving", "the set", error, error}));
 }
 
-TEST_F(TraceFixture, SwitchesAreOnOnlyWhenExactlyOneAsTextOrNumber) {
+// A switch is on only when it holds exactly the text 1. A number reads as its bytes up to the
+// first zero byte: 1 is the character with code 1, and only 0x31, the byte of the digit, reads as "1".
+TEST_F(TraceFixture, SwitchesAreOnOnlyWhenTheyHoldExactlyTheTextOne) {
   struct Case {
-    const char* stored;
+    const char* name;
+    std::optional<std::string> text;
+    std::optional<std::uint32_t> number;
     bool on;
   };
-  const Case cases[] = {{"1", true}, {"true", false}, {" 1", false}, {"0", false}};
+  const Case cases[] = {
+      {"text 1", "1", {}, true},        {"text 0", "0", {}, false},
+      {"text true", "true", {}, false}, {"text blank 1", " 1", {}, false},
+      {"number 1", {}, 1u, false},      {"number 0", {}, 0u, false},
+      {"number 0x31", {}, 0x31u, true}, {"number 0x3131", {}, 0x3131u, false},
+      {"absent", {}, {}, false},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_.deleteTree(Hive::LocalMachine, LogFilter::kLoggingKey);
+    // The master switch as the case stores it, step tracing on as text.
+    setSwitch("EnableStepInStepOut", "1");
+    if (c.text)
+      setSwitch("EnableLogging", *c.text);
+    if (c.number)
+      store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableLogging", *c.number);
+    const LogFilter logging("Application");
+    EXPECT_EQ(logging.loggingOn(), c.on);
+    EXPECT_EQ(logging.m_bEnableStepInStepOut, c.on);
+    // The same stored value as a switch under it, with logging on as text.
+    store_.deleteTree(Hive::LocalMachine, LogFilter::kLoggingKey);
     setSwitch("EnableLogging", "1");
-    setSwitch("EnableStepInStepOut", c.stored);
-    LogFilter filter("Application");
-    EXPECT_EQ(filter.m_bEnableStepInStepOut, c.on) << c.stored;
+    if (c.text)
+      setSwitch("EnableStepInStepOut", *c.text);
+    if (c.number)
+      store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableStepInStepOut", *c.number);
+    EXPECT_EQ(LogFilter("Application").m_bEnableStepInStepOut, c.on);
   }
-  // A number means what its digits as text mean.
-  for (std::uint32_t number : {1u, 0u, 49u, 0x31u}) {
-    store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableStepInStepOut", number);
-    EXPECT_EQ(LogFilter("Application").m_bEnableStepInStepOut, number == 1) << number;
-  }
-  store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableLogging", 0);
-  EXPECT_FALSE(LogFilter("Application").m_bEnableStepInStepOut);
-  store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableLogging", 1);
 
   setSwitch("EnableStepInStepOut", "0");
   setSwitch("IncludeRoutineArguments", "1");
@@ -188,8 +206,17 @@ TEST_F(TraceFixture, MaskLetsThroughOnlyOperationsWhoseBitsAreAllEnabled) {
   for (const auto& c : cases) EXPECT_EQ(LogFilter::parseMask(c.text), c.mask) << c.text;
 
   traceEverything();
-  // The mask stored as a number is the same mask.
-  store_.setNumber(Hive::LocalMachine, std::string(LogFilter::kLoggingKey) + "\\Translator", "Mask", 4096);
+  // A mask stored as a number reads as its bytes, as every value does: 4096 begins with a zero
+  // byte and is no mask at all, so only an operation of mask 0 passes.
+  const std::string component = std::string(LogFilter::kLoggingKey) + "\\Translator";
+  store_.setNumber(Hive::LocalMachine, component, "Mask", 4096);
+  {
+    LogFilter filter("Translator");
+    filter.AddMessage("no mask", orin::logger::Icon_Information, 4096);
+    filter.AddMessage("mask 0", orin::logger::Icon_Information, 0);
+  }
+  EXPECT_EQ(messageTexts(), (std::vector<std::string>{"mask 0"}));
+  store_.setText(Hive::LocalMachine, component, "Mask", "4096");
   {
     LogFilter filter("Translator");
     filter.AddMessage("passes", orin::logger::Icon_Information, 4096);

@@ -19,11 +19,15 @@
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
+#include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/fixtures/PanelSetFixture.h"
+#include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
@@ -408,7 +412,7 @@ TEST(SetCompiler, TheInstallationsCardProgramsAreCarriedAndAFaultyOneIsNamed) {
 
 // A port pair of a routing board (RV) whose protocol the board type does not run (STUDIO's
 // CTRLA and CTRLB give their pair 1 ES, their pair 2 the Sony machine protocol) is written as
-// none with a message, and the serial protocol table's validation, which the editor offers
+// none with a warning, and the serial protocol table's validation, which the editor offers
 // before a compile, names the same pairs.
 TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNamesIt) {
   Installation installation;
@@ -424,7 +428,7 @@ TEST(SetCompiler, APortPairARoutingBoardCannotRunIsWrittenAsNoneAndValidationNam
   // "board CTRLA port pair 1" for each pair the compile wrote as none on a routing board.
   std::set<std::string> noneByCompile, namedByValidation;
   const std::regex note(
-      R"(^message sbprtnew: board (\S+) port pair ([1-8]): protocol \S+ cannot run on the control processor; written as none$)");
+      R"(^message warning: sbprtnew: board (\S+) port pair ([1-8]): protocol \S+ cannot run on the control processor; written as none$)");
   for (const std::string& line : lines) {
     std::smatch m;
     if (std::regex_match(line, m, note) && routing.contains(m[1]))
@@ -892,6 +896,213 @@ TEST(SetCompiler, TheFacilityFixtureIsMappedRowByRow) {
   }
   for (const auto& [name, count] : expected) EXPECT_EQ(rows[name], count) << name;
   EXPECT_GT(rows["sw_input"], 100u);
+}
+
+// Sequence lists. A board reads every panel's sequence list in its own element size: 1610
+// bytes (100 takes) on a router board or a matrix controller, 410 bytes (25 takes) on any
+// other; every row of a sequence set with one mnemonic is a take of one sequence.
+
+// The installation's panel models with `lines` added (its first line counts them).
+void AddPanelModels(const Installation& installation, const std::vector<std::string>& lines) {
+  const fs::path file = installation.Root() / "Config/Common/cp_info";
+  std::string text = ReadFile(file);
+  const std::size_t end = text.find_first_of("\r\n");
+  text = std::to_string(std::stoi(text.substr(0, end)) + static_cast<int>(lines.size())) + text.substr(end);
+  if (!text.empty() && text.back() != '\n')
+    text += "\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteFile(file, text);
+}
+
+struct Action {
+  std::string mnemonic, input, output, levels;
+};
+
+// A CP7100 sequence set of the actions, one row each, in order.
+TablePtr AddSequenceSet(Document& doc, const std::string& name, const std::vector<Action>& actions) {
+  TablePtr set = model::fixtures::AddPanelSet(doc, TABLE_SEQUENCESET, name, CPSEQSETTYPE_7100);
+  for (const Action& a : actions)
+    model::fixtures::AddRow(set, {{SEQUENCESET_PROP_NAME, Value(a.mnemonic)},
+                                  {SEQUENCESET_PROP_LOGICALINPUT, Value(Named(doc, TABLE_LOGICALINPUT, a.input))},
+                                  {SEQUENCESET_PROP_LOGICALOUTPUT, Value(Named(doc, TABLE_LOGICALOUTPUT, a.output))},
+                                  {SEQUENCESET_PROP_LEVELS, Value(a.levels)}});
+  return set;
+}
+
+// A panel of `model` on `board` that names `sequences` and no other set, after the others.
+void AddSalvoPanel(Document& doc, const std::string& name, int32_t model, const std::string& board,
+                   const TablePtr& sequences) {
+  model::fixtures::AddRow(doc.Table(TABLE_KPDDEVICES),
+                          {{KPDDEVICES_PROP_NAME, Value(name)},
+                           {KPDDEVICES_PROP_PANELTYPE, Value(model)},
+                           {KPDDEVICES_PROP_BOARD, Value(Named(doc, TABLE_NETWORKDESCRIPTION, board))},
+                           {KPDDEVICES_PROP_SEQUENCESET, Value(sequences)}});
+}
+
+// The models the cases name that the sample's cp_info lacks: a TNP panel (serial form) and an
+// on-screen display (_8 form).
+const std::vector<std::string> kSalvoModels = {"NP-LAN 8 8 20 EEEC 8 SOURCES DESTS", "OSD 8 8 0 7016 8 none none"};
+
+struct ReadSequence {
+  std::string name;
+  std::vector<std::array<int, 3>> takes;  // source, destination, first byte of the level mask
+  bool operator==(const ReadSequence&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadSequence& q) {
+  out << "\"" << q.name << "\"";
+  for (const auto& t : q.takes) out << " " << t[0] << ">" << t[1] << "@" << t[2];
+  return out;
+}
+
+// The sequences of `list` read as a board reads them, in elements of `element` bytes (1610:
+// 100 takes, 410: 25); empty when the list is missing or not a whole number of elements.
+std::optional<std::vector<ReadSequence>> SequencesOf(const fs::path& compiled, const std::string& list,
+                                                     std::size_t element) {
+  suite::crvtabs::CompositeFile file(compiled.string());
+  const long length = file.FindList(list);
+  if (length <= 0 || static_cast<std::size_t>(length) % element != 0)
+    return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  file.Read(bytes.data(), length);
+  const std::size_t slots = element == 1610 ? 100 : 25;
+  const auto u16 = [&](std::size_t at) { return bytes[at] << 8 | bytes[at + 1]; };
+  std::vector<ReadSequence> sequences;
+  for (std::size_t at = 0; at < bytes.size(); at += element) {
+    ReadSequence q{std::string(reinterpret_cast<const char*>(&bytes[at]), 8), {}};
+    for (int t = 0; t < u16(at + 8); ++t)
+      q.takes.push_back({u16(at + 10 + 2 * t), u16(at + 10 + 2 * slots + 2 * t), bytes[at + 10 + 4 * slots + 12 * t]});
+    sequences.push_back(q);
+  }
+  return sequences;
+}
+
+// Each panel model on a router board, a matrix controller and a board of another type: the
+// rows OPEN CAM1>TX1, CLOSE BLACK>TX1, OPEN CAM2>MON2 are two sequences, OPEN's two takes in
+// row order, in the element size of the panel's board.
+TEST(SetCompiler, ASequenceSetIsWrittenInTheElementSizeOfThePanelsBoardOneSequenceAMnemonic) {
+  const struct {
+    const char* model;
+    int32_t type;
+    const char* board;
+    std::size_t element;
+  } cases[] = {
+      {"CP-7100 (wide Cp7100 form)", KPDDEVICES_TYPE_CP7100, "CTRLA", 1610},
+      {"CP-7100 (wide Cp7100 form)", KPDDEVICES_TYPE_CP7100, "KELVOR1", 410},
+      {"CP-ESLAN (Cp7100 form)", KPDDEVICES_TYPE_CP_ESLAN, "CTRLA", 1610},
+      {"CP-ESLAN (Cp7100 form)", KPDDEVICES_TYPE_CP_ESLAN, "KELVOR1", 410},
+      {"CP-ESLAN (Cp7100 form)", KPDDEVICES_TYPE_CP_ESLAN, "PLBOARD", 1610},  // made a matrix controller
+      {"NP-LAN (serial form)", KPDDEVICES_TYPE_NPL, "CTRLB", 1610},
+      {"NP-LAN (serial form)", KPDDEVICES_TYPE_NPL, "KELVOR1", 410},
+      {"OSD (_8 form)", KPDDEVICES_TYPE_OSD, "CTRLA", 1610},
+      {"OSD (_8 form)", KPDDEVICES_TYPE_OSD, "MCRVID", 410},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " on " + c.board);
+    Installation installation;
+    SaveEdited(installation, [&](Document& doc) {
+      const RowPtr matrix = Named(doc, TABLE_NETWORKDESCRIPTION, "PLBOARD");
+      matrix->SetValue(NETDESC_PROP_TYPE, Value(int32_t{NETDESC_TYPE_MX}));
+      matrix->Update(EVENTSOURCE_TABLEVIEW);
+      const TablePtr set = AddSequenceSet(
+          doc, "SALVOS",
+          {{"OPEN", "CAM1", "TX1", "YYNNN"}, {"CLOSE", "BLACK", "TX1", "YNNNN"}, {"OPEN", "CAM2", "MON2", "YNNNN"}});
+      AddSalvoPanel(doc, "SALVO1", c.type, c.board, set);
+    });
+    AddPanelModels(installation, kSalvoModels);
+    int32_t errors = 0;
+    const auto lines = Compile(installation, "STUDIO", &errors);
+    ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+    auto doc = ImportSet(installation.Set());
+    ASSERT_NE(doc, nullptr);
+    const int cam1 = PositionOf(*doc, TABLE_LOGICALINPUT, "CAM1"), cam2 = PositionOf(*doc, TABLE_LOGICALINPUT, "CAM2");
+    const int black = PositionOf(*doc, TABLE_LOGICALINPUT, "BLACK");
+    const int tx1 = PositionOf(*doc, TABLE_LOGICALOUTPUT, "TX1"), mon2 = PositionOf(*doc, TABLE_LOGICALOUTPUT, "MON2");
+    Shut(*doc);
+    const auto read = SequencesOf(installation.Compiled(), "SALVOS", c.element);
+    ASSERT_TRUE(read) << "no list SALVOS of " << c.element << "-byte elements";
+    EXPECT_THAT(*read, ElementsAre(ReadSequence{"OPEN    ", {{cam1, tx1, 0x03}, {cam2, mon2, 0x01}}},
+                                   ReadSequence{"CLOSE   ", {{black, tx1, 0x01}}}));
+    // The element size of the other boards reads no whole list.
+    EXPECT_FALSE(SequencesOf(installation.Compiled(), "SALVOS", c.element == 1610 ? 410 : 1610));
+  }
+}
+
+// The sample's own sequence set SEQ1 on PANEL1, a wide panel on the SB board KELVOR1: two
+// sequences in KELVOR1's 410-byte elements.
+TEST(SetCompiler, TheSamplesSequenceSetIsWrittenForItsPanelsBoard) {
+  Installation installation;
+  std::shared_ptr<Document> doc;
+  CompileEditedStudio(installation, doc);
+  if (HasFatalFailure())
+    return;
+  const auto read = SequencesOf(installation.Compiled(), "SEQ1", 410);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[0].name, "OPEN    ");
+  EXPECT_EQ((*read)[1].name, "CLOSE   ");
+  Shut(*doc);
+}
+
+// A sequence set no board of its panels can read is refused, naming the panel, the set and
+// the boards: one list for boards of both element sizes, or more takes than the board's
+// element holds. (A mnemonic longer than the list's 8 characters cannot be saved in a set.)
+TEST(SetCompiler, ASequenceSetNoBoardOfItsPanelsReadsIsRefused) {
+  const auto many = [](const char* mnemonic, int takes) {
+    std::vector<Action> actions;
+    for (int t = 0; t < takes; ++t) actions.push_back({mnemonic, "CAM1", t % 2 ? "TX1" : "MON2", "YNNNN"});
+    return actions;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<Action> actions;
+    std::vector<std::pair<const char*, const char*>> panels;  // name, board
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"one set for a router board and an SB board",
+       {{"OPEN", "CAM1", "TX1", "YNNNN"}},
+       {{"SALVO1", "CTRLA"}, {"SALVO2", "KELVOR1"}},
+       {"cp_spec0 row 10 SALVO2: sequence set \"SALVOS\": board KELVOR1 reads 410-byte sequences, board CTRLA of "
+        "panel SALVO1 1610-byte ones; no one list serves both"}},
+      {"26 takes on an SB board",
+       many("OPEN", 26),
+       {{"SALVO1", "KELVOR1"}},
+       {"SALVOS row 26 OPEN: mnemonic \"OPEN\": take 26 of the sequence; board KELVOR1 of panel SALVO1 reads 25 "
+        "takes a sequence (410-byte elements)"}},
+      {"101 takes on a router board",
+       many("OPEN", 101),
+       {{"SALVO1", "CTRLA"}},
+       {"SALVOS row 101 OPEN: mnemonic \"OPEN\": take 101 of the sequence; board CTRLA of panel SALVO1 reads 100 "
+        "takes a sequence (1610-byte elements)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation installation;
+    SaveEdited(installation, [&](Document& doc) {
+      const TablePtr set = AddSequenceSet(doc, "SALVOS", c.actions);
+      for (const auto& [name, board] : c.panels) AddSalvoPanel(doc, name, KPDDEVICES_TYPE_CP_ESLAN, board, set);
+    });
+    WriteFile(installation.Compiled(), "older");
+    int32_t errors = 0;
+    const auto lines = Compile(installation, "STUDIO", &errors);
+    EXPECT_THAT(Errors(lines), ElementsAreArray(c.errors));
+    EXPECT_TRUE(ReadFile(installation.Compiled()) == "older") << "a compiled set was written";
+  }
+  // 25 takes on the SB board and 100 on a router board are written whole.
+  for (const auto& [board, takes, element] : {std::tuple{"KELVOR1", 25, 410u}, {"CTRLA", 100, 1610u}}) {
+    SCOPED_TRACE(board);
+    Installation installation;
+    SaveEdited(installation, [&](Document& doc) {
+      AddSalvoPanel(doc, "SALVO1", KPDDEVICES_TYPE_CP_ESLAN, board, AddSequenceSet(doc, "SALVOS", many("ALL", takes)));
+    });
+    int32_t errors = 0;
+    const auto lines = Compile(installation, "STUDIO", &errors);
+    ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+    const auto read = SequencesOf(installation.Compiled(), "SALVOS", element);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ((*read)[0].takes.size(), static_cast<std::size_t>(takes));
+  }
 }
 
 }  // namespace

@@ -345,14 +345,13 @@ int64_t ReadHex(const std::string& text) {
   return value < 0 ? value + 65536 : value;
 }
 
-bool IsValidIPAddress(const std::string& text, bool blankAllowed) {
-  if (text.empty())
-    return blankAllowed;
+bool IsValidIPAddress(const std::string& text, bool emptyPartPasses) {
   int16_t position = 1;
   for (int part = 1; part <= 4; ++part) {
     const std::string token = strtok(text, ".", position);
+    // An empty part ends the test: the text passes only where empty parts do.
     if (token.empty())
-      return false;
+      return emptyPartPasses;
     if (strspn(token, "0123456789") != static_cast<int16_t>(token.size()))
       return false;
     if (std::strtol(token.c_str(), nullptr, 10) > 255)
@@ -520,12 +519,13 @@ ValidationStep CreateSelfReferenceRule(int32_t property, int32_t criteria, std::
 }
 
 ValidationStep CreateIPAddressRule(int32_t property, int32_t criteria, std::string message, IPAddressOptions options) {
-  const bool blankAllowed = options.blankAllowed;
-  return RowStep(Named("IPAddressRule", property), criteria,
-                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
-    if (Fails([&] { return !IsValidIPAddress(TrimSpaces(TextOf(row->GetValue(property))), blankAllowed); }))
-      Report(errors, message, table, row, property, ERROR_TYPE_IPADDRESS);
-                 });
+  const bool emptyPartPasses = options.emptyPartPasses;
+  return RowStep(
+      Named("IPAddressRule", property), criteria,
+      [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+        if (Fails([&] { return !IsValidIPAddress(TrimSpaces(TextOf(row->GetValue(property))), emptyPartPasses); }))
+          Report(errors, message, table, row, property, ERROR_TYPE_IPADDRESS);
+      });
 }
 
 ValidationStep CreateAppropriateBoardRule(int32_t property, int32_t criteria, std::vector<int32_t> boardTypes,

@@ -40,7 +40,9 @@ ValidationStep CreateHexNumberRule(int32_t property, int32_t criteria, int32_t m
                                    std::string message, HexNumberOptions options = {});
 ValidationStep CreateSelfReferenceRule(int32_t property, int32_t criteria, std::string message);
 struct IPAddressOptions {
-  bool blankAllowed = false;  // a wholly blank text passes
+  // An empty part (a blank text, a leading dot, two dots together) ends the test as passed,
+  // as it does for a board's redundant address, which may stay blank.
+  bool emptyPartPasses = false;
 };
 // Four decimal parts of 0 to 255.
 ValidationStep CreateIPAddressRule(int32_t property, int32_t criteria, std::string message,

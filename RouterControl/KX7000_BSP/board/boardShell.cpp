@@ -2,7 +2,11 @@
 // library, disk and clock tools, and the front-panel tool that shows the
 // display and presses the buttons of the simulated panel.
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/board/etherMonitor.h"
@@ -102,10 +106,35 @@ int rtcShow() {
 }
 
 // Each crosspoint of `level` from output `first` on: its input and the frame of its last switch.
+std::atomic<std::vector<std::uint16_t> (*)()> matrixLevels{nullptr};
+
+// "0 to 2", or "0, 2, 5" for levels that do not follow one another.
+std::string levelsText(std::vector<std::uint16_t> levels) {
+  std::sort(levels.begin(), levels.end());
+  bool runs = true;
+  for (std::size_t i = 1; i < levels.size(); ++i) runs = runs && levels[i] == levels[i - 1] + 1;
+  if (runs && levels.size() > 1)
+    return std::to_string(levels.front()) + " to " + std::to_string(levels.back());
+  std::string text;
+  for (const std::uint16_t level : levels) text += (text.empty() ? "" : ", ") + std::to_string(level);
+  return text;
+}
+
 int matrixShow(int level, int first, int count) {
   if (level < 0 || level > 0xFFFF || first < 0 || first > 0xFFFF || count < 0) {
     rtos::shellPrintf("usage: matrixShow level, first output, count\n");
     return -1;
+  }
+  if (auto* levels = matrixLevels.load()) {
+    const std::vector<std::uint16_t> known = levels();
+    if (std::find(known.begin(), known.end(), level) == known.end()) {
+      if (known.empty())
+        rtos::shellPrintf("matrixShow: no level %d (the board has no levels: its set gives it none)\n", level);
+      else
+        rtos::shellPrintf("matrixShow: no level %d (level%s %s)\n", level, known.size() == 1 ? "" : "s",
+                          levelsText(known).c_str());
+      return -1;
+    }
   }
   const CrosspointMatrix& matrix = KxHardware::Instance().Matrix();
   rtos::shellPrintf("level %d: output input frame\n", level);
@@ -171,6 +200,10 @@ int matrixTimes(int n) {
 }
 
 }  // namespace
+
+void kx7000MatrixLevelsFrom(std::vector<std::uint16_t> (*levels)()) {
+  matrixLevels = levels;
+}
 
 void boardShellCommandsAdd() {
   auto& shell = rtos::Shell::instance();

@@ -20,7 +20,7 @@
 namespace rc {
 namespace {
 
-std::uint16_t FileCrc(const char* boardPath) { return GetFileCrc16(HostPath(boardPath)); }
+std::uint16_t FileCrc(const char* boardPath) { return GetFileCrc16(HostPath(boardPath), boardPath); }
 
 std::uint32_t Clamp32(std::int64_t value) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, 0xFFFFFFFF));

@@ -260,8 +260,11 @@ int BootpInfo::SetFromBootline() {
   CopyText(serverText_, params.had.c_str());
   CopyText(gatewayText_, params.gad.c_str());
   auto& names = BootNames::Instance();
-  appCrc_ = GetFileCrc16(HostPath(names.Name(BootNames::SYSTEM_FILE, BootNames::CURRENT)));
-  configCrc_ = GetFileCrc16(HostPath(names.Name(BootNames::CONFIG_FILE, BootNames::CURRENT)));
+  // A file the board cannot read is named as the board knows it, by its board path.
+  const std::string& app = names.Name(BootNames::SYSTEM_FILE, BootNames::CURRENT);
+  const std::string& config = names.Name(BootNames::CONFIG_FILE, BootNames::CURRENT);
+  appCrc_ = GetFileCrc16(HostPath(app), app);
+  configCrc_ = GetFileCrc16(HostPath(config), config);
   source_ = FROM_BOOTLINE;
   logEvent(Severity::WARN, Component::LEGACY, Effects::NOTHING, 43);
   return 0;

@@ -164,7 +164,7 @@ bool CommandDeck::UpdateAsRequired(BootNames::TYPE kind, const char* remote, std
     return false;
   }
   Event(52, {current});
-  if (GetFileCrc16(HostPath(current)) == expectedCrc) {
+  if (GetFileCrc16(HostPath(current), current) == expectedCrc) {
     Event(53, {current});
     return false;
   }
@@ -203,7 +203,7 @@ int CommandDeck::DownloadFile(const char* remote, const char* local, std::uint16
     }
     milliseconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    computed = GetFileCrc16(path);
+    computed = GetFileCrc16(path, local);
     if (computed == expectedCrc) {
       auto size = std::filesystem::file_size(path, ec);
       Event(58, {local, static_cast<int>(ec ? 0 : size), milliseconds});

@@ -17,13 +17,13 @@ std::uint16_t Crc16::GetBufCrc(const void* buffer, std::uint32_t length) const {
   return formats::crc16Update(start_, buffer, length);
 }
 
-std::uint16_t Crc16::GetFileCrc(const std::filesystem::path& path) const {
+std::uint16_t Crc16::GetFileCrc(const std::filesystem::path& path, const std::string& shownAs) const {
   RTOS_ASSERT(!path.empty() && "fnin");
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), &std::fclose);
   if (!file) {
     const int error = errno;
     logEvent(Severity::INFO, Component::SYSTEM, Effects::NOTHING, 85,
-             {path.string(), error, std::generic_category().message(error)});
+             {shownAs.empty() ? path.string() : shownAs, error, std::generic_category().message(error)});
     return 0;
   }
   std::uint16_t crc = start_;
@@ -39,8 +39,8 @@ std::uint16_t GetBufCrc16(const void* buffer, std::uint32_t length) {
   return Crc16().GetBufCrc(buffer, length);
 }
 
-std::uint16_t GetFileCrc16(const std::filesystem::path& path) {
-  return Crc16().GetFileCrc(path);
+std::uint16_t GetFileCrc16(const std::filesystem::path& path, const std::string& shownAs) {
+  return Crc16().GetFileCrc(path, shownAs);
 }
 
 }  // namespace rc

@@ -358,7 +358,15 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   const int count = std::clamp<int>(records.listCount, 0, RCDataList::kMaxEntries);
   if (statusChangedDebug != 0)
     rtos::shellPrintf("\nLegacyBkgd::SendStatusChanged list %d count %d", list.GetIndex(), count);
-  SendChanged(records.rcData, count, {});
+  // A list completes frames after it was sent on (a router that confirms late or never holds
+  // it), and a later take of the same output may have been sent on meanwhile: what goes out is
+  // each output's entry in the table now, never the list's own older copy. The list itself
+  // stays as it is for its requester and the switch log.
+  std::vector<RCData> changes(records.rcData, records.rcData + count);
+  if (status != nullptr) {
+    for (RCData& r : changes) status->CurrentEntry(r);
+  }
+  SendChanged(changes.data(), count, {});
 }
 
 void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver,

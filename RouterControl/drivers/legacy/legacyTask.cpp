@@ -27,6 +27,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/actors/standbyRule.h"
 #include "RouterControl/routing/actors/physicalSwitchActor.h"
 #include "RouterControl/routing/actors/securityActor.h"
 #include "RouterControl/routing/paths/pathManager.h"
@@ -248,6 +249,10 @@ void LegacyTask::RestartTranslators() {
 
 bool LegacyTask::Active() const {
   return bsp::kx7000IsActiveBoard();
+}
+
+bool LegacyTask::Answers(bool change) const {
+  return StandbyStepFor(ControlProtocol::kLegacyLink, change, Active()) == StandbyStep::kCarryOut;
 }
 
 void LegacyTask::Dropped(ShownCount& counter, const char* why, std::uint16_t source) {

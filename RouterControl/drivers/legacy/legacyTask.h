@@ -234,6 +234,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void RestartTranslators();
   void RefreshPaths();
   bool Active() const;
+  // Whether this board answers a request of the link (`change`: a take, lock or protect), as
+  // the link's standby rule says.
+  bool Answers(bool change) const;
   int FindNextSwitchInfoIndex();
   int FindNextSecurityInfoIndex();
   // Schedules `actor` whose list refers to record `record` of `kind`; frees the record and

@@ -28,6 +28,7 @@
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/actors/physicalSwitchActor.h"
+#include "RouterControl/routing/actors/standbyRule.h"
 #include "RouterControl/routing/actors/securityActor.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/status/status.h"
@@ -238,7 +239,7 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
 }
 
 void LegacyTask::PhysicalStatusRequest(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source) {
-  if (!Active())
+  if (!Answers(false))
     return;
   const auto request = formats::legacy::PhysicalStatusRequest::decode(body);
   const std::uint16_t level = request->level, output = request->output;
@@ -279,7 +280,7 @@ void LegacyTask::FinishedList(RouterStatusList& statusList) {
 }
 
 void LegacyTask::SendSwitchResponse(RCDataList& list, SwitchInfo& info) {
-  if (!Active() || switchResponseBypass != 0)
+  if (!Answers(true) || switchResponseBypass != 0)
     return;
   ++counters.switchResponsesSent;
   Message* m = nullptr;
@@ -314,7 +315,7 @@ void LegacyTask::SendSwitchResponse(RCDataList& list, SwitchInfo& info) {
 }
 
 void LegacyTask::SendSecurityResponse(RCDataList& list, SecurityInfo& info) {
-  if (!Active())
+  if (!Answers(true))
     return;
   ++counters.securityResponsesSent;
   Message* m = nullptr;

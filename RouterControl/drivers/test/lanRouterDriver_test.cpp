@@ -95,7 +95,7 @@ TEST_F(LanDriverTest, StatusReportsChangeTheTableAsTheRouterSays) {
     EXPECT_EQ(int{e.cpid}, c.cpidAfter);
     ASSERT_EQ(static_cast<int>(reports.reports.size()), c.reports);
     if (c.reports > 0) {
-      EXPECT_EQ(reports.reports[0].cpid, 0xFC00);
+      EXPECT_EQ(reports.reports[0].cpid, c.cpidAfter) << "the report names the table's panel";
     }
     ++output;
   }
@@ -114,11 +114,14 @@ TEST_F(LanDriverTest, StatusOutsideTheBoardChangesNothingAndIsCounted) {
 
 TEST_F(LanDriverTest, AnUnansweredRouterMarksItsConfirmedTakesUnconfirmed) {
   Set(5, 1, 3, S::TAKE);
-  Set(5, 2, 4, S::TAKE);
+  Set(5, 2, 4, S::TAKE, 6);
   Set(5, 3, 5, S::TAKE | S::UNCONFIRM);
   lan->ResetConfirmStatus(5);
   for (std::uint16_t output : {1, 2}) EXPECT_NE(Entry(5, output).status & S::UNCONFIRM, 0) << output;
   ASSERT_EQ(reports.reports.size(), 2u);
+  // The confirmation lost is news of the panel's take, under that panel.
+  EXPECT_EQ(reports.reports[0].cpid, 3);
+  EXPECT_EQ(reports.reports[1].cpid, 6);
   EXPECT_TRUE(reports.reports[0].first);
   EXPECT_FALSE(reports.reports[1].first);
   EXPECT_EQ(reports.closes, 1);

@@ -13,7 +13,6 @@ namespace {
 
 using SerialDriverTest = RemoteDriverTest;
 using S = Status;
-constexpr std::uint16_t kPort0Cp = 0xF400;
 
 TEST_F(SerialDriverTest, StartUpRequestAskedTheRouterForItsState) {
   // The driver was made while the control of port 0 existed: one request left at once.
@@ -47,17 +46,17 @@ struct ReplyCase {
   std::uint16_t statusAfter;  // without the change mark, which a report clears
   std::uint16_t cpidAfter;
   int reports;
-  std::uint16_t reportCpid;
+  std::uint16_t reportCpid;  // the panel the report names: the entry's, whatever the reply
 };
 
 const ReplyCase kReplies[] = {
     {"new input confirmed", 3, S::TAKE, 3, 7, 0, 7, S::TAKE, 0xFC00, 1, 0xFC00},
     {"same input confirms a pending take", 3, S::TAKE | S::PENDING | S::UNCONFIRM, 3, 3, 0, 3, S::TAKE, 3, 0, 0},
-    {"0x80 moves no input and sets no take", 0, 0, 3, 5, 0x80, 0, S::UNCONFIRM, 3, 1, kPort0Cp},
+    {"0x80 moves no input and sets no take", 0, 0, 3, 5, 0x80, 0, S::UNCONFIRM, 3, 1, 3},
     {"new input on a locked output", 3, S::TAKE | S::LOCK, 3, 7, 0, 3, S::TAKE | S::LOCK, 3, 0, 0},
     {"protect on a locked output", 3, S::TAKE | S::LOCK, 3, 3, 0x04, 3, S::TAKE | S::LOCK, 3, 0, 0},
-    {"protect on a free output", 3, S::TAKE, 3, 3, 0x04, 3, S::TAKE | S::PROT, 0xFC00, 1, kPort0Cp},
-    {"unprotect of the router's protect", 3, S::TAKE | S::PROT, 0xFC00, 3, 0x20, 3, S::TAKE, 0xFC00, 1, kPort0Cp},
+    {"protect on a free output", 3, S::TAKE, 3, 3, 0x04, 3, S::TAKE | S::PROT, 0xFC00, 1, 0xFC00},
+    {"unprotect of the router's protect", 3, S::TAKE | S::PROT, 0xFC00, 3, 0x20, 3, S::TAKE, 0xFC00, 1, 0xFC00},
     {"unprotect of a panel's protect", 3, S::TAKE | S::PROT, 3, 3, 0x20, 3, S::TAKE | S::PROT, 3, 0, 0},
     {"protect with a new input", 3, S::TAKE, 3, 7, 0x04, 7, S::TAKE | S::PROT, 0xFC00, 1, 0xFC00},
 };

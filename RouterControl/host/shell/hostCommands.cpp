@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/clock/clock.h"
@@ -11,6 +13,7 @@
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell/shell.h"
 
@@ -38,15 +41,34 @@ int showTasks(ShellCall& call) {
   return 0;
 }
 
+// The tasks suspended from the shell, each with the session task that suspended it (a debugging
+// aid: a board task suspended and forgotten stops what it serves). Every suspend and resume is
+// written to the board log with the task and the session; the suspensions of a remote session
+// end when it ends.
+std::mutex suspensionsMutex;
+std::map<TASK_ID, TASK_ID>& suspensions() {  // guarded by suspensionsMutex
+  static auto* held = new std::map<TASK_ID, TASK_ID>;
+  return *held;
+}
+
 // Suspends (`resume` false) or resumes the task a shell argument names (its name in quotes), as
 // the target shell's ts and tr do. 0, or -1 with a usage line when no such task lives or it is
 // the shell's own task (which would then answer nothing more).
 int suspendOrResume(ShellCall& call, bool resume) {
   const char* name = call.count() == 1 ? call.text(0) : nullptr;
   const TASK_ID task = name != nullptr ? taskNameToId(name) : ERROR;
+  std::lock_guard lock(suspensionsMutex);
   if (task == ERROR || task == taskIdSelf() || (resume ? taskResume(task) : taskSuspend(task)) != OK) {
     std::fprintf(call.out(), "usage: %s \"NAME\" (a living task other than the shell's)\n", resume ? "tr" : "ts");
     return -1;
+  }
+  const TASK_ID session = taskIdSelf();
+  if (resume) {
+    suspensions().erase(task);
+    logMsg("tr: %s resumed from the shell session %s\n", name, taskName(session));
+  } else {
+    suspensions()[task] = session;
+    logMsg("ts: %s suspended from the shell session %s (tr \"%s\" resumes it)\n", name, taskName(session), name);
   }
   return 0;
 }
@@ -86,6 +108,22 @@ int advanceTicks(ShellCall& call) {
 }
 
 }  // namespace
+
+void shellSessionSuspensionsEnd() {
+  const TASK_ID session = taskIdSelf();
+  std::lock_guard lock(suspensionsMutex);
+  for (auto it = suspensions().begin(); it != suspensions().end();) {
+    if (it->second != session) {
+      ++it;
+      continue;
+    }
+    const TASK_ID task = it->first;
+    it = suspensions().erase(it);
+    if (taskIdVerify(task) == OK && taskIsSuspended(task) && taskResume(task) == OK)
+      logMsg("ts: %s resumed: the shell session %s that suspended it has ended\n", taskName(task),
+             taskName(session));
+  }
+}
 
 void addHostCommands() {
   Shell& shell = Shell::instance();

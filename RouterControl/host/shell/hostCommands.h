@@ -6,4 +6,8 @@ namespace rtos {
 
 void addHostCommands();
 
+// Resumes the tasks the calling shell session suspended (ts) and nobody resumed since: a remote
+// session's suspensions end with it.
+void shellSessionSuspensionsEnd();
+
 }  // namespace rtos

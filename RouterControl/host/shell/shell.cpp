@@ -243,6 +243,15 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt, const std::functio
     }
     return true;
   };
+  // A command's question reads the same input. A Ctrl-D there ends the answer, not the session:
+  // a terminal reads on after it, where the end of a script's or a socket's input stays the end.
+  auto answer = [in, &readLine](std::string& line) {
+    if (readLine(line))
+      return true;
+    if (::isatty(::fileno(in)) != 0)
+      std::clearerr(in);
+    return false;
+  };
   std::string line;
   std::FILE*& sessionInput = detail::taskContext().sessionInput;
   std::FILE* outerInput = sessionInput;
@@ -261,7 +270,7 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt, const std::functio
     if (!readLine(line)) {
       return;
     }
-    execute(line, out, readLine);
+    execute(line, out, answer);
     std::fflush(out);
   }
 }

@@ -1,5 +1,6 @@
 #include "RouterControl/host/shell/shellSocket.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,10 +11,13 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell/hostCommands.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rtos {
@@ -25,15 +29,18 @@ struct ShellSocket::State {
     }
   }
   // A session, by its connection: since when it waits for its operator's next line (the turn
-  // it began waiting, 0 while a command runs), and whether it was ended to make room.
+  // it began waiting, 0 while a command runs), since when its output waits for its client to
+  // read (none while it writes freely), and whether it was ended to make room.
   struct Session {
     std::uint64_t waitingSince = 0;
+    std::optional<std::chrono::steady_clock::time_point> unreadSince;
     bool displaced = false;
   };
   int listener = -1;
   std::mutex mutex;  // guards sessions, turn and closing
   std::map<int, Session> sessions;
   std::uint64_t turn = 0;  // counts the sessions' waits begun, for their order
+  std::uint64_t sessionsBegun = 0;  // numbers the sessions' tasks
   bool closing = false;
 };
 
@@ -45,16 +52,82 @@ namespace {
 // closed. Each session is a task of its own with two descriptors (a displaced one keeps them
 // until its task has seen its end).
 constexpr std::size_t kMaxSessions = 16;
+// A session whose output has waited this long for its client to read any of it counts as one
+// left by its client: a connection past the sessions may take its place, as it takes that of a
+// session waiting for a line. Its command stays blocked on the output meanwhile.
+constexpr auto kUnreadOutputBound = std::chrono::seconds(2);
 // The pause before accept is tried again after it found no descriptor or memory free; the
 // clients wait in the listener's queue meanwhile.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
+// A session's output: written to its connection without blocking the write itself, so that the
+// session can say since when its client has read none of it (and the virtual clock does not wait
+// for a client that does not read). A displaced session's connection is shut down, which ends
+// the wait with a failed write.
+struct SessionOutput {
+  std::shared_ptr<ShellSocket::State> state;
+  int session;  // the connection's descriptor, the session's key
+  int fd;       // the descriptor written to
+
+  void unread(bool now) {
+    std::lock_guard lock(state->mutex);
+    auto it = state->sessions.find(session);
+    if (it == state->sessions.end())
+      return;
+    if (!now)
+      it->second.unreadSince.reset();
+    else if (!it->second.unreadSince)
+      it->second.unreadSince = std::chrono::steady_clock::now();
+  }
+
+  static ssize_t write(void* cookie, const char* bytes, std::size_t size) {
+    auto* output = static_cast<SessionOutput*>(cookie);
+    std::size_t done = 0;
+    bool waited = false;
+    while (done < size) {
+      const ssize_t n = ::send(output->fd, bytes + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!waited)
+          output->unread(true);
+        waited = true;
+        pollfd p{output->fd, POLLOUT, 0};
+        ExternalWait wait;  // the client's reading is no work the virtual clock waits for
+        ::poll(&p, 1, -1);
+        continue;
+      }
+      break;  // the client has gone, or the session was displaced
+    }
+    if (waited)
+      output->unread(false);
+    return done > 0 ? static_cast<ssize_t>(done) : -1;
+  }
+
+  static int close(void* cookie) {
+    auto* output = static_cast<SessionOutput*>(cookie);
+    const int result = ::close(output->fd);
+    delete output;
+    return result;
+  }
+};
+
 void serveConnection(const std::shared_ptr<ShellSocket::State>& state, int fd) {
   std::FILE* in = ::fdopen(fd, "r");
   const int second = in != nullptr ? ::dup(fd) : -1;
-  std::FILE* out = second >= 0 ? ::fdopen(second, "w") : nullptr;
-  if (out == nullptr && second >= 0) {
-    ::close(second);
+  std::FILE* out = nullptr;
+  if (second >= 0) {
+    auto* output = new SessionOutput{state, fd, second};
+    out = ::fopencookie(output, "w", cookie_io_functions_t{nullptr, &SessionOutput::write, nullptr,
+                                                           &SessionOutput::close});
+    if (out == nullptr) {
+      delete output;
+      ::close(second);
+    }
   }
   if (in != nullptr && out != nullptr) {
     Shell::instance().serve(in, out, true, [&state, fd](bool waiting) {
@@ -67,6 +140,7 @@ void serveConnection(const std::shared_ptr<ShellSocket::State>& state, int fd) {
     static const char kRefusal[] = "shell: no descriptor or memory for a session; try again later\n";
     [[maybe_unused]] auto written = ::send(fd, kRefusal, sizeof kRefusal - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
   }
+  shellSessionSuspensionsEnd();
   {
     std::lock_guard lock(state->mutex);
     state->sessions.erase(fd);
@@ -127,14 +201,29 @@ void acceptLoop(const std::shared_ptr<ShellSocket::State>& state) {
     std::size_t live = 0;
     ShellSocket::State::Session* longest = nullptr;  // of the sessions waiting for a line, the one waiting longest
     int longestFd = -1;
+    ShellSocket::State::Session* unread = nullptr;  // of those whose output went unread past the bound, the oldest
+    int unreadFd = -1;
+    const auto now = std::chrono::steady_clock::now();
     for (auto& [session, s] : state->sessions) {
       if (s.displaced)
         continue;
       ++live;
-      if (s.waitingSince != 0 && (longest == nullptr || s.waitingSince < longest->waitingSince)) {
+      // A session blocked on its prompt's output waits for its client to read, not for a line.
+      if (s.waitingSince != 0 && !s.unreadSince && (longest == nullptr || s.waitingSince < longest->waitingSince)) {
         longest = &s;
         longestFd = session;
       }
+      if (s.unreadSince && now - *s.unreadSince >= kUnreadOutputBound &&
+          (unread == nullptr || *s.unreadSince < *unread->unreadSince)) {
+        unread = &s;
+        unreadFd = session;
+      }
+    }
+    // A session whose client reads nothing of its output goes first: its client has left it.
+    const bool unreadGoes = live >= kMaxSessions && unread != nullptr;
+    if (unreadGoes) {
+      longest = unread;
+      longestFd = unreadFd;
     }
     if (live >= kMaxSessions) {
       if (longest == nullptr) {
@@ -148,12 +237,19 @@ void acceptLoop(const std::shared_ptr<ShellSocket::State>& state) {
       longest->displaced = true;
       static const char kEnded[] =
           "\nshell: session ended: all sessions were in use and this one had waited longest for a line\n";
-      [[maybe_unused]] auto written = ::send(longestFd, kEnded, sizeof kEnded - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      static const char kUnread[] =
+          "\nshell: session ended: all sessions were in use and this one's output had gone unread\n";
+      [[maybe_unused]] auto written = unreadGoes
+                                          ? ::send(longestFd, kUnread, sizeof kUnread - 1, MSG_NOSIGNAL | MSG_DONTWAIT)
+                                          : ::send(longestFd, kEnded, sizeof kEnded - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
       ::shutdown(longestFd, SHUT_RDWR);
     }
     const bool displaced = live >= kMaxSessions;
     state->sessions.emplace(fd, ShellSocket::State::Session{});
-    if (taskSpawn("tShellRem", 1, 0, 0, [state, fd] { serveConnection(state, fd); }) == ERROR) {
+    // Each session's task has a name of its own (tShellRem1, tShellRem2, ...), so that a task
+    // command names one session's task and never another's.
+    const std::string name = "tShellRem" + std::to_string(++state->sessionsBegun);
+    if (taskSpawn(name.c_str(), 1, 0, 0, [state, fd] { serveConnection(state, fd); }) == ERROR) {
       state->sessions.erase(fd);
       lock.unlock();
       static const char kNoTask[] = "shell: no task for a session; try again later\n";
@@ -161,7 +257,11 @@ void acceptLoop(const std::shared_ptr<ShellSocket::State>& state) {
       ::close(fd);
     } else {
       lock.unlock();
-      if (displaced)
+      if (unreadGoes)
+        logMsg("shell socket: all %zu sessions in use: ended one whose client had read none of its output for %lld s\n",
+               kMaxSessions,
+               static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kUnreadOutputBound).count()));
+      else if (displaced)
         logMsg("shell socket: all %zu sessions in use: ended the one that had waited longest for a line\n",
                kMaxSessions);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The target shell on a Unix socket (never a network port): each connection gets its
-// own shell session task with the connection as its input and output, up to 16 at once (a
-// connection past them takes the place of the session that has waited longest for its next
-// line; only when every session runs a command is it told so and closed). An accept that finds
+// own shell session task (tShellRem1, tShellRem2, ...) with the connection as its input and
+// output, up to 16 at once (a connection past them takes the place of a session whose output its
+// client has left unread for a while, else of the session that has waited longest for its next
+// line; only when every other session runs a command is it told so and closed). The tasks a
+// session suspended are resumed when it ends. An accept that finds
 // no descriptor or memory free is tried again shortly, the client waiting meanwhile. The socket
 // file is created with mode 0600 and removed when the server stops.
 

@@ -211,6 +211,19 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
     rtos::logMsg("\nDoCommand(0) command = %d", static_cast<int>(currentCommand));
   }
   int result = 0;
+  // What a board that is not its frame's active one does with the command is the standby
+  // rule's, by the way the panel's requests come: a command it does not carry out is neither
+  // run nor answered, and the message's answer acknowledges nothing.
+  const ControlProtocol protocol = translator != nullptr ? translator->Protocol() : ControlProtocol::kEsSerial;
+  if (StandbyStepFor(protocol, PT::ChangesFrame(currentCommand), accumulator.BoardActive()) != StandbyStep::kCarryOut) {
+    accumulator.NoteHeldBack();
+    if (commandDebug == 1)
+      rtos::logMsg("\nDoCommand(1) command %d held back: this board is a standby", static_cast<int>(currentCommand));
+    rtos::semGive(mutex);
+    observer->StopResponse();
+    running = nullptr;
+    return outcome;
+  }
   if (currentCommand < PT::PROTOCOL_COMMAND_COUNT) {
     if (Operation operation = commandTable[currentCommand]) {
       result = (this->*operation)();

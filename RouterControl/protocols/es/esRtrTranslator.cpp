@@ -65,7 +65,15 @@ void EsRtrTranslator::SetDeviceMaker(DeviceMaker maker) {
 
 EsRtrTranslator::EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel,
                                  ES_PANEL_TYPE panelType)
+    : EsRtrTranslator(channel, number, panel, panelType,
+                      panelType == ES_LAN_DEVICE      ? ControlProtocol::kEsLan
+                      : panelType == ES_CONTROL_PANEL ? ControlProtocol::kEscp
+                                                      : ControlProtocol::kEsSerial) {}
+
+EsRtrTranslator::EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel,
+                                 ES_PANEL_TYPE panelType, ControlProtocol protocol_)
     : type(panelType),
+      protocol(protocol_),
       response(std::make_unique<EsRtrResponse>(channel, static_cast<std::uint8_t>(number), panelType)) {
   if (deviceMaker())
     device = deviceMaker()(*this, *response, static_cast<std::uint16_t>(number), panel);

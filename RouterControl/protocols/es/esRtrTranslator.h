@@ -55,7 +55,11 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
 
   // `number` is the serial port (0-15) for the serial and control-panel types, the ES LAN
   // device number (1-75) for LAN panels; `panel` the logical panel the device serves.
+  // The requests come by the way the panel type names (a serial port, a multi-drop port, the
+  // LAN) unless `protocol` says otherwise (the TWG server's bridge).
   EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel, ES_PANEL_TYPE type);
+  EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel, ES_PANEL_TYPE type,
+                  ControlProtocol protocol);
   ~EsRtrTranslator() override;
   EsRtrTranslator(const EsRtrTranslator&) = delete;
   EsRtrTranslator& operator=(const EsRtrTranslator&) = delete;
@@ -69,6 +73,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   void SetEscpId(unsigned short id) override { response->SetEscpId(id); }
   void Restart() override { response->SetRestartFlag(); }
   int CpLanType() override { return type == ES_LAN_DEVICE ? 1 : 0; }
+  ControlProtocol Protocol() const override { return protocol; }
   bool AutoUpdate(PROTOCOL_COMMAND command) override;
 
   // CycleHandler::Owner: the item of a due cycle, and the close that sends it.
@@ -142,6 +147,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   bool newBody = true;
   bool modularAnswered = false;  // the modular device answered the current body
   ES_PANEL_TYPE type;
+  ControlProtocol protocol;
   COMMAND_ERROR_PARAMETERS lastError{};
   BoundaryInt::BoundaryMessage* currentMessage = nullptr;
   std::unique_ptr<EsRtrResponse> response;

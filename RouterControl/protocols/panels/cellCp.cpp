@@ -11,6 +11,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/actors/deferredTake.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/actors/standbyRule.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/status/status.h"
 
@@ -74,8 +75,8 @@ int CellCp::Take(std::uint16_t input, std::uint16_t output) {
     return Refuse("Input outside the web configuration");
   if (output >= web.OutputCount())
     return Refuse("Output outside the web configuration");
-  if (!bsp::kx7000IsActiveBoard())
-    return Refuse("This board is the standby of its frame: it switches nothing");
+  if (StandbyStepFor(ControlProtocol::kCellPanel, true, bsp::kx7000IsActiveBoard()) != StandbyStep::kCarryOut)
+    return Refuse(kStandbyRefusal);
   auto* actor = new LogicalSwitchActor(Actor::URGENT, nullptr);
   RCDataList& list = *actor->GetListPtr();
   list.cpid = kPanelId;

@@ -14,6 +14,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/actors/deferredTake.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/actors/standbyRule.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/status/status.h"
 
@@ -232,8 +233,8 @@ int WebCp::Switch(const char* ipAddress) {
   const Slot& slot = slots_[k];
   if (config.Level() == kWebCpNoLevel)
     return Refuse("No web level in the configuration");
-  if (!bsp::kx7000IsActiveBoard())
-    return Refuse("This board is the standby of its frame: it switches nothing");
+  if (StandbyStepFor(ControlProtocol::kWebPanel, true, bsp::kx7000IsActiveBoard()) != StandbyStep::kCarryOut)
+    return Refuse(kStandbyRefusal);
   auto* actor = new LogicalSwitchActor(Actor::URGENT, nullptr);
   RCDataList& list = *actor->GetListPtr();
   list.cpid = slot.cpid;

@@ -101,10 +101,16 @@ TEST_F(ArbitratorTest, MessagesReachTheirEntryOrAreCountedAndDropped) {
       {0x40, 16, 0, -1, 0, 0},         // a router-control port above 15: ignored, uncounted
       {0x30, 15, 200, -1, 0, 1},       // beyond the table
       {0x02, 0, 200, -1, 0, 1},
+      {0x05, 1, 0, -1, 0, 1},          // a type no channel has: not taken for the port's ES
+      {0x00, 1, 0, -1, 0, 1},
+      {0x30, 2, 16, -1, 0, 1},         // an ESCP address beyond 16 names no other port's panel
+      {0x01, 0, 80, -1, 0, 1},         // an ES LAN device beyond 75 names no TNP panel
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " port " << int(c.port) << " device " << int(c.device));
     ControlArbitrator& arbitrator = c.type == 0x01 ? *esLan : c.type == 0x02 ? *npLan : *serial;
+    const int at = c.port;  // the entry a message once reached whatever its type
+    const int unknownBefore = At(at) == nullptr ? 0 : At(at)->messages;
     const std::uint32_t badDevice = arbitrator.BadDeviceMessages();
     const std::uint32_t badOffset = arbitrator.BadOffsetMessages();
     const int before = c.entry < 0 ? 0 : At(c.entry)->messages;
@@ -114,6 +120,8 @@ TEST_F(ArbitratorTest, MessagesReachTheirEntryOrAreCountedAndDropped) {
     if (c.entry >= 0) {
       EXPECT_EQ(At(c.entry)->messages, before + 1);
       EXPECT_EQ(At(c.entry)->escpId, c.device);
+    } else if (At(at) != nullptr) {
+      EXPECT_EQ(At(at)->messages, unknownBefore) << "read by the translator of serial port " << at;
     }
   }
 }

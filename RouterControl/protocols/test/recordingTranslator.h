@@ -24,6 +24,7 @@ struct RecordingTranslator : ProtocolTranslator {
   void SetEscpId(unsigned short id) override { escpId = id; }
   void Restart() override { ++restarts; }
   int CpLanType() override { return type; }
+  ControlProtocol Protocol() const override { return ControlProtocol::kEsSerial; }
   bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
 
   std::uint16_t device, panel;

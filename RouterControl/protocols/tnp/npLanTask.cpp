@@ -21,6 +21,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
+#include "RouterControl/routing/actors/standbyRule.h"
 #include "RouterControl/routing/status/status.h"
 
 namespace rc {
@@ -180,7 +181,7 @@ int NpLanTask::EventWork() {
     LogRefused(address);
     return 0;
   }
-  if (!bsp::kx7000IsActiveBoard()) {
+  if (!bsp::kx7000IsActiveBoard() && !StandbyTakesConnections(ControlProtocol::kTnp)) {
     rtos::logMsg("tNpLan: connection from %s closed: this board is not the active board\n", dotted(address).c_str());
     server->CloseConnection(socket);
     return 0;
@@ -263,7 +264,8 @@ void NpLanTask::ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage*
     rtos::LockGuard entries(Status::EntriesLock());
     rtos::LockGuard lock(npMutex);
     const auto index = table.GetConnectionIndex(socket, panel);
-    if (index && arbitrator && bsp::kx7000IsActiveBoard()) {
+    // The arbitrator drops the message on a standby (the protocol's standby rule).
+    if (index && arbitrator) {
       message->index = static_cast<std::uint8_t>(*index);
       arbitrator->ProcessMessage(message, kHeaderBytes + message->length);
     }

@@ -44,6 +44,7 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
   void SetEscpId(unsigned short id) override { response.SetEscpId(id); }
   void Restart() override;
   int CpLanType() override { return 1; }
+  ControlProtocol Protocol() const override { return ControlProtocol::kTnp; }
   bool Native() override { return true; }
   int GetArgument() override { return NpCommandParser::GetArgument(); }
   void SetArgument(int value) override { NpCommandParser::SetArgument(value); }

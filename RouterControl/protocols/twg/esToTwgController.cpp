@@ -19,8 +19,8 @@ constexpr std::size_t kRequestBytes = 1024;
 
 EsToTWGController::EsToTWGController(TWGRouter* owner, int panel)
     : request(BoundaryInt::kHeaderBytes + kRequestBytes), router(owner) {
-  translator =
-      std::make_unique<EsRtrTranslator>(this, 1, static_cast<std::uint16_t>(panel), EsRtrTranslator::ES_CONTROL_PANEL);
+  translator = std::make_unique<EsRtrTranslator>(this, 1, static_cast<std::uint16_t>(panel),
+                                                 EsRtrTranslator::ES_CONTROL_PANEL, ControlProtocol::kTwg);
   translator->SetEscpId(1);
   parser = std::make_unique<ESParser>(router);
   GetMatrixSize();

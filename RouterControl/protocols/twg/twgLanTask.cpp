@@ -26,6 +26,7 @@
 #include "RouterControl/protocols/twg/esToTwgController.h"
 #include "RouterControl/protocols/twg/twgParser.h"
 #include "RouterControl/protocols/twg/twgRouter.h"
+#include "RouterControl/routing/actors/standbyRule.h"
 #include "RouterControl/routing/status/status.h"
 
 namespace rc {
@@ -44,8 +45,10 @@ std::string Dotted(std::uint32_t address) {
   return text;
 }
 
+// Whether this board serves TWG connections now: the active board does, a standby as the
+// protocol's standby rule says.
 bool Active() {
-  return bsp::kx7000IsActiveBoard();
+  return bsp::kx7000IsActiveBoard() || StandbyTakesConnections(ControlProtocol::kTwg);
 }
 
 }  // namespace

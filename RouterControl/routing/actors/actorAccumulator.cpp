@@ -96,13 +96,17 @@ bool ActorAccumulator::HoldsBack() {
   // Only the frame's active board acts on a take, lock, unlock, protect or unprotect a panel
   // asks of it: a standby's is added to no list, this board's or another board's, so it reaches
   // no crosspoint and no table.
-  // The role is read once a message: the read is the board's, not a switch's.
-  if (role == Role::UNREAD)
-    role = bsp::kx7000IsActiveBoard() ? Role::ACTIVE : Role::STANDBY;
-  if (role == Role::ACTIVE)
+  if (BoardActive())
     return false;
   requestsHeldBack = true;
   return true;
+}
+
+bool ActorAccumulator::BoardActive() {
+  // The role is read once a message: the read is the board's, not a switch's.
+  if (role == Role::UNREAD)
+    role = bsp::kx7000IsActiveBoard() ? Role::ACTIVE : Role::STANDBY;
+  return role == Role::ACTIVE;
 }
 
 int ActorAccumulator::AddLogicalSwitch(const SwitchList& request, std::uint8_t event) {

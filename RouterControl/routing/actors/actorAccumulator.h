@@ -71,6 +71,12 @@ class ActorAccumulator {
   // True when this board is not the frame's active one, noted for TakeRequestsHeldBack: a
   // request that changes the frame (a salvo, say) asks it before it does anything.
   bool HoldsBack();
+  // Whether this board is the frame's active one, read as HoldsBack reads it (once a message),
+  // noting nothing.
+  bool BoardActive();
+  // Notes a request of the message held back (the caller did not run it): the message's
+  // answer acknowledges nothing.
+  void NoteHeldBack() { requestsHeldBack = true; }
   // Like AddLogicalSwitch, on a standby these add nothing (0) and note the request held back.
   int AddLock(const SwitchList& request, std::uint8_t event);
   int AddUnLock(const SwitchList& request, std::uint8_t event);

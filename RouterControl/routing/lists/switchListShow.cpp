@@ -1,5 +1,8 @@
 #include "RouterControl/routing/lists/switchListShow.h"
 
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 
@@ -154,6 +157,13 @@ int printResponseCode(std::int32_t code) {
 
 void switchListCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
+  // The crosspoint matrix's view refuses a level the board does not handle, naming those it does.
+  bsp::kx7000MatrixLevelsFrom(+[] {
+    std::vector<std::uint16_t> levels;
+    for (std::uint16_t index = 0; index < RouterControlBase::NumberOfLevels(); ++index)
+      levels.push_back(RouterControlBase::LevelUnTranslate(index));
+    return levels;
+  });
   shell.addFunction("switchListShow", "switchListShow id: every pool list (id < 0) or the list with switch id id",
                     &switchListShow);
   shell.addFunction("switchListStoreShow", "switchListStoreShow all: the pool, every list (1) or those out (0)",

@@ -21,6 +21,13 @@ class LogicalStatus {
   virtual int Detach(StatusObserver* observer) = 0;
   [[nodiscard]] virtual int GetLogicalOutputStatus(RouterStatus& entry, bool follow) = 0;
   virtual int SetLogicalOutputStatus(RCData& entry) = 0;
+  // Brings `record`, a switched record of a completed list (response E_OK), to what the table
+  // holds now for its logical level and output: its input, status word and panel become the entry's, for
+  // a later list may have switched the output since this one was made (the list's own change
+  // marks and pending bit stay its own). What a list's completion reports is so never older
+  // than the table. True when the address is this board's; otherwise the record is left alone.
+  // The caller holds the table's entries lock.
+  virtual bool CurrentEntry(RCData& /*record*/) { return false; }
   // The logical input that each of the first `count` logical outputs of `level` carries, into
   // `carried` (kNoInput where the output has no take or is not this board's): one pass over
   // the level, without a record per output.

@@ -1,6 +1,7 @@
 #include "RouterControl/routing/status/persistentStatus.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -55,11 +56,73 @@ bool ReadWhole(int fd, void* bytes, std::size_t size) {
   return true;
 }
 
+// Opens a file of the status folder (by its host path) only as a plain file of its own: a link is
+// not followed (the board would read or write the file it names, outside its disks), a named pipe
+// does not hold the start waiting for a writer, and whatever else than such a file is found at
+// the name (a link, a pipe, a folder, a device, a file linked under another name too) is said and
+// taken away, a folder that holds something set aside beside it, so that the board keeps its own
+// file there: the open is then made again, which finds nothing (ENOENT) unless `flags` create.
+// -1 with errno set when no plain file could be opened.
+int OpenPlainHost(const std::string& host, const std::string& boardPath, int flags) {
+  for (int attempt = 0;; ++attempt) {
+    const int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    int error = errno;
+    struct stat found {};
+    if (fd >= 0) {
+      // O_NONBLOCK changes nothing for a plain file's reads and writes: it stays set.
+      if (::fstat(fd, &found) == 0 && S_ISREG(found.st_mode) && found.st_nlink <= 1)
+        return fd;
+      ::close(fd);
+      error = EINVAL;
+    }
+    if (::lstat(host.c_str(), &found) != 0 || (S_ISREG(found.st_mode) && found.st_nlink <= 1) || attempt > 0) {
+      errno = error;
+      return -1;  // nothing there, or a plain file that refuses (its permissions, a full disk)
+    }
+    const char* what = S_ISLNK(found.st_mode)    ? "a link"
+                       : S_ISFIFO(found.st_mode) ? "a named pipe"
+                       : S_ISDIR(found.st_mode)  ? "a folder"
+                       : S_ISSOCK(found.st_mode) ? "a socket"
+                       : S_ISREG(found.st_mode)  ? "a file with another name too"
+                                                 : "a device";
+    std::error_code removed;
+    std::filesystem::remove(host, removed);
+    if (!removed) {
+      rtos::logMsg("%s was %s, not a file of the board's own: removed\n",
+                   boardPath.c_str(), what);
+      continue;
+    }
+    std::error_code moved;
+    std::filesystem::rename(host, host + ".aside", moved);
+    if (moved) {
+      rtos::logMsg("%s is %s, not a file of the board's own, and can be neither removed nor set aside (%s)\n",
+                   boardPath.c_str(), what, moved.message().c_str());
+      errno = error;
+      return -1;
+    }
+    rtos::logMsg("%s was %s, not a file of the board's own: set aside as %s.aside\n",
+                 boardPath.c_str(), what, boardPath.c_str());
+  }
+}
+
+// The same by a board path; with `hostPath`, a successful open leaves there the host path opened.
+int OpenStatusFile(const std::string& boardPath, int flags, std::string* hostPath = nullptr) {
+  const auto host = rtos::Disks::resolve(boardPath);
+  if (!host) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int fd = OpenPlainHost(host->native(), boardPath, flags);
+  if (fd >= 0 && hostPath != nullptr)
+    *hostPath = host->native();
+  return fd;
+}
+
 // Writes the clear request into the version file of `path`; 0, or -1 after event 23.
 int WriteClearRequest(const std::string& path) {
   std::uint8_t text[PersistentStatus::kVersionBytes] = {};
   std::memcpy(text, PersistentStatus::kClearRequest, std::strlen(PersistentStatus::kClearRequest));
-  const int fd = RecordFile::Open(path, O_RDWR);
+  const int fd = OpenStatusFile(path, O_RDWR);
   const bool written = fd >= 0 && WriteWhole(fd, text, sizeof text);
   const int error = errno;
   if (fd >= 0)
@@ -170,7 +233,7 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
   }
   bool load = false;
   bool failed = false;
-  const int fd = RecordFile::Open(versionPath_, O_RDONLY);
+  const int fd = OpenStatusFile(versionPath_, O_RDONLY);
   if (fd < 0) {
     rtos::logMsg("Can't find header file \"%s\" ... create a new one\n", versionPath_.c_str());
     failed = !CreateStatusDirectory(version) || !WriteCRC(crc);
@@ -345,7 +408,7 @@ void PersistentStatus::ReplaceAll(std::uint32_t stamp) {
 }
 
 bool PersistentStatus::CompleteReplacement() {
-  const int fd = RecordFile::Open(replacingPath_, O_RDONLY);
+  const int fd = OpenStatusFile(replacingPath_, O_RDONLY);
   if (fd < 0)
     return true;  // no table was being replaced
   std::uint8_t bytes[4] = {};
@@ -358,7 +421,7 @@ bool PersistentStatus::CompleteReplacement() {
   }
   int renamed = 0;
   for (int slot = 0; slot < kSlots; ++slot) {
-    const int probe = RecordFile::Open(fileList_[slot].name + "~", O_RDONLY);
+    const int probe = OpenStatusFile(fileList_[slot].name + "~", O_RDONLY);
     if (probe < 0)
       continue;  // renamed before the stop
     ::close(probe);
@@ -379,7 +442,7 @@ bool PersistentStatus::CompleteReplacement() {
 bool PersistentStatus::LoadStatusFromFile(int slot) {
   fileList_[slot].host.clear();
   const std::string& name = fileList_[slot].name;
-  const int fd = RecordFile::Open(name, O_RDWR, &fileList_[slot].host);
+  const int fd = OpenStatusFile(name, O_RDWR, &fileList_[slot].host);
   fileList_[slot].fd = fd;
   const bool loaded = fd >= 0 && ReadWhole(fd, SlotBytes(slot), kLevelBytes);
   const int error = errno;
@@ -426,7 +489,7 @@ int PersistentStatus::ClearUnsoundRecords(const RecordCheck& sound) {
 }
 
 std::uint32_t PersistentStatus::ReadCRC() {
-  const int fd = RecordFile::Open(crcPath_, O_RDONLY);
+  const int fd = OpenStatusFile(crcPath_, O_RDONLY);
   if (fd < 0)
     return 0;  // no CRC file yet
   std::uint8_t bytes[4] = {};
@@ -444,7 +507,7 @@ std::uint32_t PersistentStatus::ReadCRC() {
 bool PersistentStatus::WriteCRC(std::uint32_t crc) {
   std::uint8_t bytes[4];
   RecordFile::PutWord(bytes, crc);
-  int fd = RecordFile::Open(crcPath_, O_RDWR | O_CREAT | O_TRUNC);
+  int fd = OpenStatusFile(crcPath_, O_RDWR | O_CREAT | O_TRUNC);
   const bool written = fd >= 0 && WriteWhole(fd, bytes, sizeof bytes);
   const int error = errno;
   if (fd >= 0)
@@ -505,16 +568,16 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
 int PersistentStatus::OpenForWriteThrough(FileRecord& file, bool create) {
   const int flags = create ? O_RDWR | O_CREAT : O_RDWR;
   if (!file.host.empty()) {
-    const int fd = ::open(file.host.c_str(), flags | O_CLOEXEC, 0644);
+    const int fd = OpenPlainHost(file.host, file.name, flags);
     if (fd >= 0)
       return fd;
     file.host.clear();
   }
-  return RecordFile::Open(file.name, flags, &file.host);
+  return OpenStatusFile(file.name, flags, &file.host);
 }
 
 std::uint32_t PersistentStatus::ReadStamp() {
-  const int fd = RecordFile::Open(stampPath_, O_RDONLY);
+  const int fd = OpenStatusFile(stampPath_, O_RDONLY);
   if (fd < 0)
     return 0;  // a table saved before stamps were kept
   std::uint8_t bytes[4] = {};
@@ -618,7 +681,7 @@ void PersistentStatus::EmptyJournal() {
 void PersistentStatus::CompleteJournal() {
   journalFile_.name = journalPath_;
   journalFile_.host.clear();
-  const int fd = RecordFile::Open(journalPath_, O_RDONLY, &journalFile_.host);
+  const int fd = OpenStatusFile(journalPath_, O_RDONLY, &journalFile_.host);
   if (fd < 0)
     return;  // no change was ever journaled here
   std::uint8_t bytes[JournalBytes(kJournalEntries)] = {};
@@ -684,7 +747,7 @@ void PersistentStatus::Show() const {
   rtos::shellPrintf("-- PersistentStatus ----------------------\n");
   rtos::shellPrintf("%ld bytes used for status tables\n", static_cast<long>(kSlots * kLevelBytes + 96));
   char stored[kVersionBytes + 1] = {};
-  const int fd = RecordFile::Open(versionPath_, O_RDONLY);
+  const int fd = OpenStatusFile(versionPath_, O_RDONLY);
   if (fd < 0) {
     rtos::shellPrintf("Can't find header file \"%s\"\n", versionPath_.c_str());
   } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
@@ -227,11 +228,18 @@ void RouterObserver::UpdateStatus(RouterStatusList& list) {
     if (AutomationDebug())
       exlogDebug("RouterObserver::UpdateStatus list %d count %d", {list.GetIndex(), entries.listCount});
   }
+  // Each output's entry in the table now, not the list's own copy, which a later take of the
+  // output may have overtaken while the list waited for its routers (read before the observer's
+  // lock: the table's entries lock comes first).
+  const std::int32_t count = std::clamp<std::int32_t>(entries.listCount, 0, RCDataList::kMaxEntries);
+  std::vector<RCData> changes(entries.rcData, entries.rcData + count);
+  if (LogicalStatus* status = StatusFactory::GetLogicalStatus()) {
+    for (RCData& r : changes) status->CurrentEntry(r);
+  }
   rtos::semTake(rmutex, rtos::WAIT_FOREVER);
   bool handed = false;
-  const std::int32_t count = std::clamp<std::int32_t>(entries.listCount, 0, RCDataList::kMaxEntries);
-  for (std::int32_t i = 0; i < count; ++i) {
-    handed = Distribute(entries.rcData[i]) || handed;
+  for (RCData& r : changes) {
+    handed = Distribute(r) || handed;
   }
   if (handed) {
     CloseDevices();

@@ -315,6 +315,24 @@ int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {
   return 0;
 }
 
+bool Status::CurrentEntry(RCData& record) {
+  if (record.GetResponse() != E_OK || descriptionImage == nullptr || outputImage == nullptr)
+    return false;
+  const std::uint16_t level = record.GetLevel();
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  if (physicalLevel == kStatusNone || !OwnsLevel(level))
+    return false;
+  const PhysicalStatusStruct* entry = GetStatus(physicalLevel, outputImage->GetPhysicalOutput(record.GetOutput(), level));
+  if (entry == nullptr)
+    return false;
+  record.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
+  record.SetInput(entry->logicalInput);
+  constexpr std::uint16_t kListsOwn = CHANGE_MARKS | PENDING;
+  record.SetStatus(static_cast<std::uint16_t>((entry->status & ~kListsOwn) | (record.GetStatus() & kListsOwn)));
+  record.SetResponseCpid(entry->cpid);
+  return true;
+}
+
 int Status::SetLogicalInputStatus(RCData& record) {
   PhysicalStatusStruct* entry = GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
   if (entry != nullptr)

@@ -8,9 +8,11 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
@@ -18,12 +20,14 @@ namespace {
 
 struct PanelUpdate {
   std::uint16_t level, output, reportIndex;
+  std::uint16_t input = 0, cpid = 0, status = 0;
 };
 
 struct PanelDevice : ControlledDevice {
   void SwitchNotification(RouterStatusList&) override {}
   void UpdateStatus(RouterStatus& status, std::uint16_t reportIndex) override {
-    updates.push_back({status.GetLevel(), status.GetOutput(), reportIndex});
+    updates.push_back({status.GetLevel(), status.GetOutput(), reportIndex, status.GetInput(), status.GetResponseCpid(),
+                       status.GetStatus()});
   }
   void CloseResponse() override { ++closes; }
   std::vector<PanelUpdate> updates;
@@ -69,6 +73,44 @@ TEST_F(RouterObserverTest, AChangeReachesOnlyThePanelsWatchingItsOutputAndLevel)
   Distribute({{3, 5}});
   EXPECT_EQ(device.closes, 1) << "nothing handed on, nothing closed";
   EXPECT_EQ(observer->AddOutput(2, 5, 0xFFFE, 9), -1);
+}
+
+// A list that completes after a later take of its output was sent on (its router confirming
+// late) is heard as the table holds the output now: the panels are never told the older input.
+// What the table does not hold (a refused switch) is handed on as the list has it.
+TEST_F(RouterObserverTest, ACompletedListIsHeardAsTheTableHoldsItsOutputNow) {
+  Status* table = StatusFactory::GetStatus();
+  ASSERT_NE(table, nullptr);
+  Status::PhysicalStatusStruct* entry = table->GetStatus(0, 5);
+  ASSERT_NE(entry, nullptr);
+  entry->input = 7, entry->logicalInput = 7, entry->cpid = 4;
+  entry->status = Status::TAKE | Status::PENDING | Status::UNCONFIRM;
+  EXPECT_EQ(observer->AddOutput(0, 5, local, 1), 0);
+  struct Case {
+    const char* what;
+    std::uint16_t response;
+    PanelUpdate heard;
+  };
+  const Case cases[] = {
+      {"switched since", E_OK, {0, 5, 1, 7, 4, Status::TAKE | Status::UNCONFIRM | Status::CHANGED}},
+      {"refused", E_LOCKED, {0, 5, 1, 2, 3, Status::TAKE | Status::CHANGED}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.updates.clear();
+    RCDataList list;
+    list.listCount = 1;
+    RCData& r = list.rcData[0];
+    r.SetLevel(0), r.SetOutput(5), r.SetInput(2), r.SetResponseCpid(3);
+    r.SetStatus(Status::TAKE | Status::CHANGED), r.SetResponse(c.response);
+    observer->UpdateStatus(list);
+    ASSERT_EQ(device.updates.size(), 1u);
+    const PanelUpdate& u = device.updates[0];
+    EXPECT_EQ(u.input, c.heard.input);
+    EXPECT_EQ(u.cpid, c.heard.cpid);
+    EXPECT_EQ(u.status, c.heard.status);
+    EXPECT_EQ(r.GetInput(), 2) << "the list's own record changed";
+  }
 }
 
 TEST_F(RouterObserverTest, DeletingOneLevelClearsTheOutputForItsOtherLevelsToo) {

@@ -86,6 +86,19 @@ TEST(SetDescriptionTest, FaultsOfMeaningNameTheirLine) {
        "line 4: panel DESK is on port 1 of board 0, which has one serial line, on port 0"},
       {boards + "panel number=0 name=DESK board=0 port=0 model=61166\n",
        "line 3: panel DESK is on port 0 of board 0, which has no serial lines"},
+      // Board A is a router board (type W by default), board 1 an SB board.
+      {boards + "sequence list=Q name=OPEN takes=0>1@0 form=long\npanel number=0 name=DESK board=0 model=61167 "
+                "sequences=Q\n",
+       "line 4: panel DESK's sequence list Q must have form=wide: board 0 reads no other"},
+      {boards + "board number=1 name=SB mac=02:00:00:00:00:03 type=B\n"
+                "sequence list=Q name=OPEN takes=0>1@0 form=wide\npanel number=0 name=DESK board=1 model=61167 "
+                "sequences=Q\n",
+       "line 5: panel DESK's sequence list Q must have form=long: board 1 reads no other"},
+      {boards + "sequence list=Q name=OPEN takes=0>1@0\npanel number=0 name=DESK board=0 model=61167 sequences=Q\n",
+       "line 4: panel DESK's sequence list Q must have form=wide: board 0 reads no other"},
+      {boards +
+           "override list=V name=BARS source=1 levels=0\npanel number=0 name=DESK board=0 model=61167 overrides=V\n",
+       "line 4: panel DESK's override list V must be long=yes: board 0 reads no other"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -94,6 +107,11 @@ TEST(SetDescriptionTest, FaultsOfMeaningNameTheirLine) {
   }
   std::string error;
   EXPECT_TRUE(rc::setbuilder::SetDescription::ParseAndCheck(boards + "input name=I L0=3\noutput name=O L0=1\n", &error))
+      << error;
+  EXPECT_TRUE(rc::setbuilder::SetDescription::ParseAndCheck(
+      boards + "sequence list=Q name=OPEN takes=0>1@0 form=wide\noverride list=V name=BARS source=1 levels=0 long=yes\n"
+               "panel number=0 name=DESK board=0 model=61167 sequences=Q overrides=V\n",
+      &error))
       << error;
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+// How a client reaches a class's server: a local server connected to, or started and waited for,
+// when none listens; another PC's through its activator over TLS; and the creation of the class
+// over the stream opened. Internal to the client side (CreateInstance, createOnLoop).
 
 #include <kj/async-io.h>
 #include <sys/types.h>

@@ -1,4 +1,6 @@
 #pragma once
+// The creation of a class from a server's own loop, without blocking it (CreateInstance's
+// asynchronous form): the component's promise client and the connection that carries it.
 
 #include <kj/async.h>
 

@@ -1,4 +1,6 @@
 #pragma once
+// A client's connection to one server, on the RPC thread: the guarded message stream, its
+// lane, and the RPC system whose bootstrap is the server's class factory.
 
 #include <capnp/rpc-twoparty.h>
 

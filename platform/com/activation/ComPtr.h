@@ -1,4 +1,7 @@
 #pragma once
+// What client code holds of a component: the synchronous proxy of one interface (ComPtr), its
+// call with the status and error text of each answer, QueryInterface, and CreateInstance, which
+// finds the class's server through the class table, starting it when none runs.
 
 #include <capnp/capability.h>
 #include <capnp/schema.h>

@@ -1,4 +1,6 @@
 #pragma once
+// The windows a program publishes to the other programs of its user (PresencePublisher), and
+// how another program lists them and asks for one to be raised or closed.
 
 #include <sys/types.h>
 

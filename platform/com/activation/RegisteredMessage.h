@@ -1,4 +1,6 @@
 #pragma once
+// Messages registered by name, broadcast to every listening program of the installation over
+// one datagram socket a listening process.
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,6 @@
 #pragma once
+// The client side's one event loop for the process (Runtime): where every client-side
+// capability lives, run by whichever thread makes a synchronous call, or by the RPC thread.
 
 #include <kj/async.h>
 #include <kj/timer.h>

@@ -1,4 +1,7 @@
 #pragma once
+// The class table in the settings store: what a class's keys say of it (its server, ProgIDs and
+// AppID), what a server registers of its classes, and the lookups and edits of -RegServer and
+// -UnregServer; and the cache of the table a server's loop reads.
 
 #include <map>
 #include <optional>

@@ -1,4 +1,6 @@
 #pragma once
+// The component layer's settings, read from the settings store: the servers' time-outs, limits
+// of connections and messages, the group that may reach them, and the remote access over TLS.
 
 #include <chrono>
 #include <cstdint>
@@ -33,9 +35,11 @@ struct ComSettings {
   std::uint32_t peerConnectionsPerMinute = 600;       // "Peer Connections Per Minute": opened, per peer
   std::chrono::milliseconds firstCallTimeout{10000};  // "First Call Timeout" (ms): a connection that
                                                       // has called nothing by then is closed
-  std::chrono::milliseconds quietTime{2000};          // "Quiet Time" (ms): a connection nothing came
-                                                      // from for so long may give its place to a
-                                                      // new client of a full server
+  std::chrono::milliseconds quietTime{2000};          // "Quiet Time" (ms): a connection that
+                                                      // exchanged no whole message for so long,
+                                                      // with no call of its client under way,
+                                                      // may give its place to a new client of a
+                                                      // full server
 
   // The values stored that could not be taken, each with its name ("the setting \"Port\" is
   // 70000, not a number from 1 to 65535"); their defaults stand meanwhile.

@@ -1,4 +1,6 @@
 #pragma once
+// Where work that arrives on the RPC thread (notifications to a program's sinks) is run: the
+// interface a program installs (Delivery), and the queue a thread of its own runs (PostedQueue).
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,6 @@
 #pragma once
+// The result codes of component calls (HRESULT) with the platform's values, their tests, and the
+// error thrown with one (ComError).
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,4 +1,6 @@
 #pragma once
+// The process's log of the component layer: one line at a time, to standard error or a server's
+// log file in the run directory, set aside once it grows large.
 
 #include <string>
 

@@ -1,4 +1,7 @@
 #pragma once
+// The run directory of the installation and each server's files in it (socket, locks, log):
+// their paths, the directory's and sockets' modes, the local sockets' connect and listen, and
+// the peer check of a local connection.
 
 #include <sys/types.h>
 

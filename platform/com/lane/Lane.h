@@ -70,6 +70,9 @@ class Lane final : public kj::Refcounted {
   // is sent.
   void ended(const kj::Exception& why);
   bool open() const { return wire() != nullptr; }
+  // The peer's calls being served (not yet answered), and those answered after they waited.
+  std::uint64_t callsUnderWay() const { return answering_.callsUnderWay(); }
+  std::uint64_t callsAnsweredLater() const { return answering_.answeredWhenDone(); }
 
   // Offers `object` to the peer's calls; its id (never 0). `server`, when given, is the object's
   // server in this process, called straight. A `sink`'s answers wait for the end of the turn

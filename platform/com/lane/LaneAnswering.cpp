@@ -31,14 +31,21 @@ void LaneAnswering::answerFailure(std::uint32_t question, const kj::Exception& e
 kj::Promise<void> LaneAnswering::answerWhenDone(kj::Promise<void> done, kj::Own<LaneCallContext> context,
                                                 kj::Own<capnp::ClientHook> object, bool hold) {
   const auto question = context->question();
+  ++underWay_;
   return done.then(
       [this, hold, context = kj::mv(context), object = kj::mv(object)]() mutable {
+        --underWay_;
+        ++answeredWhenDone_;
         answered(*context, hold);
         // Let go now, not when the batch the call was served in ends.
         context = nullptr;
         object = nullptr;
       },
-      [this, question](kj::Exception&& e) { answerFailure(question, e); });
+      [this, question](kj::Exception&& e) {
+        --underWay_;
+        ++answeredWhenDone_;
+        answerFailure(question, e);
+      });
 }
 
 }  // namespace platform::com

@@ -41,6 +41,9 @@ class LaneAnswering {
                                    kj::Own<capnp::ClientHook> object, bool hold);
   // Keeps `call` (a call being served, or work of the lane's) until it is done.
   void keep(kj::Promise<void> call) { calls_.add(kj::mv(call)); }
+  // The calls answered once done (answerWhenDone) not yet answered, and those answered so far.
+  std::uint64_t callsUnderWay() const { return underWay_; }
+  std::uint64_t answeredWhenDone() const { return answeredWhenDone_; }
 
   // The answers of sinks' calls wait for the end of this turn.
   void hold() { held_.hold(); }
@@ -56,6 +59,8 @@ class LaneAnswering {
   };
 
   LaneWire* wire_;  // null once the connection ended
+  std::uint64_t underWay_ = 0;
+  std::uint64_t answeredWhenDone_ = 0;
   Errors errors_;
   kj::TaskSet calls_{errors_};  // the calls being served
   LaneHeldAnswers held_;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/com/lane/LaneFrames.h"
+#include "platform/com/lane/RpcInternals.h"
 #include "platform/com/schema/com.capnp.h"
 
 namespace platform::com {
@@ -122,7 +123,7 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     // A canonical call's parameters of plain data are read where they lie, without a reader.
     const auto paramsWord = laneframes::callParamsWord();
     if ((plain && paramsWord) || laneframes::plainCallParams(words.asBytes().begin(), count, paramsWord)) {
-      params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(&words[1 + *paramsWord]));
+      params_ = detail::unboundedPointer(&words[1 + *paramsWord]);
       plain_ = true;
       return;
     }
@@ -145,7 +146,7 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     if (data.size() != 0)  // the calls of a run of no data have no bytes, nor a pointer to them
       std::memcpy(bytes.begin() + 8, data.begin(), data.size());
     std::memset(bytes.begin() + 8 + data.size(), 0, bytes.size() - 8 - data.size());
-    params_ = capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(inline_));
+    params_ = detail::unboundedPointer(inline_);
     plain_ = true;
   }
 

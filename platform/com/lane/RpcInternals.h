@@ -1,12 +1,13 @@
 #pragma once
 // The one place the component layer uses the RPC library's private API (kj's namespace kj::_,
-// the _capnpPrivate of capnp's generated structs): the loop's events armed by hand (TurnEvent),
-// the shared resolved node of SinkDone, the look at a promise's node that tells one made
-// resolved, and a struct's size known as the code compiles. Everything here leans on how the
-// library lays out its promises, events and structs inside, which a new release may change
-// without a compile error: test/RpcInternals_test.cpp checks each assumption and fails, naming
-// it, where one no longer holds.
+// capnp's namespace capnp::_ and the _capnpPrivate of its generated structs): the loop's events
+// armed by hand (TurnEvent), the shared resolved node of SinkDone, the look at a promise's node
+// that tells one made resolved, a struct's size known as the code compiles, and a pointer read
+// without bounds. Everything here leans on how the library lays out its promises, events and
+// structs inside, which a new release may change without a compile error: test/RpcInternals_test.cpp
+// and test/LaneFrames_test.cpp check each assumption and fail, naming it, where one no longer holds.
 
+#include <capnp/any.h>
 #include <kj/async.h>
 #include <kj/exception.h>
 
@@ -50,6 +51,13 @@ struct StructSize {
   static constexpr std::uint16_t kDataWords = Struct::_capnpPrivate::dataWordSize;
   static constexpr std::uint16_t kPointers = Struct::_capnpPrivate::pointerCount;
 };
+
+// The pointer at `pointer` read as the root of a message without bounds: for words laid out as
+// the lane checked them or wrote them itself (a call's plain parameters), read where they lie
+// without a message reader. capnp gives the unbounded read in its private namespace only.
+inline capnp::AnyPointer::Reader unboundedPointer(const capnp::word* pointer) {
+  return capnp::AnyPointer::Reader(capnp::_::PointerReader::getRootUnchecked(pointer));
+}
 
 // The node SinkDone's promises share: resolved to nothing, with nothing of its own, so many
 // promises on any thread can hold it at once and letting one go frees nothing (NullDisposer).

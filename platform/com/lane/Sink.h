@@ -1,4 +1,6 @@
 #pragma once
+// The notify sinks a client passes to servers: the client of a sink served in this process,
+// which a connection's lane calls straight, and the resolved promise a sink's method returns.
 
 #include <capnp/capability.h>
 #include <kj/async.h>

@@ -50,7 +50,8 @@ class PeerAdmission {
 };
 
 // One connection a server holds: its peer, whether its client has called nothing yet, and
-// whether it is quiet (its client called, but nothing came from it for the quiet time).
+// whether it is quiet (its client called, but no whole message came from it and no answer went
+// to it for the quiet time, and none of its calls is under way).
 struct HeldConnection {
   std::uint64_t id;
   std::string_view peer;

@@ -1,4 +1,6 @@
 #pragma once
+// What a component server program is made of: its classes and how each is created (the
+// factory table), its command line, ServerMain, and the base of a component serving one interface.
 
 #include <capnp/capability.h>
 

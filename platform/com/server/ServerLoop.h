@@ -1,4 +1,6 @@
 #pragma once
+// A server process's one event loop (ServerLoop), with its posted work, idle tasks and settings
+// store, and the base of every component that counts the server as in use (Component).
 
 #include <kj/async-io.h>
 #include <thread>

@@ -128,8 +128,10 @@ struct Connection {
   kj::Promise<void> silence = nullptr;
   bool silent = true;                 // its client has called nothing yet
   kj::Promise<void> ended = nullptr;  // the connection's end, seen from its network
-  // What had come from the client when the server last looked, and since when that holds: a
-  // connection nothing came from for the quiet time is quiet (see ComServer::admit).
+  // The messages exchanged with the client when the server last looked (PeerActivity), and
+  // since when that holds with none of its calls under way: a connection that exchanged no
+  // whole message for the quiet time, with no call of its client being answered, is quiet (see
+  // ComServer::admit).
   std::uint64_t heard = 0;
   std::chrono::nanoseconds heardSince{0};
 };
@@ -309,14 +311,15 @@ class ComServer {
     const auto now = loop_.steadyNow();
     noteWhatCame(now);
     // A full server makes room by closing a connection that has called nothing yet, or else one
-    // that nothing came from for the quiet time: connections that never call, or call once and
-    // then say nothing, however often they are opened again, never keep another client out.
+    // that sent no whole message and got no answer for the quiet time and waits for none:
+    // connections that never call, or call once and then say nothing or send a message they
+    // never finish, however often they are opened again, never keep another client out; a
+    // client whose call is being answered keeps its place however long the call takes.
     std::optional<std::uint64_t> displaced;
     if (connections_.size() >= loop_.settings().connectionLimit) {
       std::vector<HeldConnection> held;
       const auto quietTime = std::chrono::nanoseconds(loop_.settings().quietTime);
-      for (auto& [id, c] : connections_)
-        held.push_back({id, c->peer, c->silent, countsWhatCame(*c) && now - c->heardSince >= quietTime});
+      for (auto& [id, c] : connections_) held.push_back({id, c->peer, c->silent, quiet(*c, now, quietTime)});
       displaced = connectionToDisplace(held);
       if (!displaced) {
         logLine("refused a connection of " + peer + ": already " + std::to_string(connections_.size()) +
@@ -367,18 +370,25 @@ class ComServer {
     connections_.emplace(id, kj::mv(c));
   }
 
-  // Whether the bytes that came from the connection's client are known (over a stream of our
-  // own); a connection whose are not is never taken for quiet.
-  static bool countsWhatCame(Connection& c) { return bytesReceivedOf(*c.stream) != nullptr; }
-  // Notes, at each connection's admission, what has come from each client since the last look: a
-  // connection something came from since is heard from `now` on. (A look at each admission is
-  // enough: the quiet ones are wanted only at an admission, and a connection heard between two
-  // looks counts as heard at the later one, never as quiet too early.)
+  // Whether the connection is quiet at `now` (as noteWhatCame last saw it): none of its client's
+  // calls is under way, and it exchanged no whole message for `quietTime`. A connection whose
+  // messages are not known (not over a stream of our own) is never taken for quiet.
+  static bool quiet(Connection& c, std::chrono::nanoseconds now, std::chrono::nanoseconds quietTime) {
+    KJ_IF_MAYBE (activity, peerActivityOf(*c.stream)) {
+      return activity->callsUnderWay == 0 && now - c.heardSince >= quietTime;
+    }
+    return false;
+  }
+  // Notes, at each connection's admission, what each client did since the last look: a
+  // connection that exchanged a whole message since, or has a call under way, is heard from
+  // `now` on. (A look at each admission is enough: the quiet ones are wanted only at an
+  // admission, and a connection heard between two looks counts as heard at the later one, never
+  // as quiet too early.)
   void noteWhatCame(std::chrono::nanoseconds now) {
     for (auto& [id, c] : connections_) {
-      KJ_IF_MAYBE (received, bytesReceivedOf(*c->stream)) {
-        if (*received != c->heard) {
-          c->heard = *received;
+      KJ_IF_MAYBE (activity, peerActivityOf(*c->stream)) {
+        if (activity->exchanged != c->heard || activity->callsUnderWay > 0) {
+          c->heard = activity->exchanged;
           c->heardSince = now;
         }
       }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/com/lane/RpcInternals.h"
 #include "platform/com/test/LaneFixture.h"
 
 namespace platform::com {
@@ -160,7 +161,7 @@ TEST(LaneFrames, PlainParametersAreReadWithoutAReaderAsAReaderReadsThem) {
     auto words = kj::heapArray<capnp::word>(bytes.size() / sizeof(capnp::word));
     std::memcpy(words.begin(), bytes.data(), bytes.size());
     words.asBytes()[3] &= 0x7f;
-    capnp::AnyPointer::Reader unbounded(capnp::_::PointerReader::getRootUnchecked(&words[1 + params]));
+    capnp::AnyPointer::Reader unbounded = detail::unboundedPointer(&words[1 + params]);
     capnp::FlatArrayMessageReader reader(words);
     auto read = reader.getRoot<schema::LaneFrame>().getCall().getParams();
     EXPECT_EQ(unbounded.getAs<ITestEvents::NotifyParams>().getN(), read.getAs<ITestEvents::NotifyParams>().getN());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/transport/PeerFrames.h"
 #include "platform/com/transport/SocketStream.h"
 #include "platform/com/test/test.capnp.h"
 
@@ -196,6 +197,31 @@ TEST_P(RpcGuardTest, OnlyAPromiseResolvedToItselfTooManyCapabilitiesOrAFrameThat
 
 INSTANTIATE_TEST_SUITE_P(Forms, RpcGuardTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Messages" : "Bytes"; });
+
+// A side tells the answers it writes from its other messages, however the message is laid out:
+// its root struct right after the root pointer, as the library builds a message, or in a
+// segment of its own, which a first segment of one word leaves it.
+TEST(PeerFramesTest, TheAnswersASideWritesAreToldFromItsOtherMessagesHoweverTheyAreLaidOut) {
+  using capnp::rpc::Message;
+  const struct {
+    const char* what;
+    std::function<void(Message::Builder)> fill;
+    bool answer;
+  } kinds[] = {
+      {"a return", [](Message::Builder m) { m.initReturn().setAnswerId(7); }, true},
+      {"a call", [](Message::Builder m) { m.initCall().setQuestionId(7); }, false},
+      {"a finish", [](Message::Builder m) { m.initFinish().setQuestionId(7); }, false},
+      {"a bootstrap", [](Message::Builder m) { m.initBootstrap().setQuestionId(7); }, false},
+  };
+  for (const auto& kind : kinds) {
+    for (const capnp::uint firstSegmentWords : {1024u, 1u}) {
+      SCOPED_TRACE(std::string(kind.what) + ", a first segment of " + std::to_string(firstSegmentWords) + " words");
+      capnp::MallocMessageBuilder message(firstSegmentWords, capnp::AllocationStrategy::FIXED_SIZE);
+      kind.fill(message.initRoot<Message>());
+      EXPECT_EQ(isAnswer(message.getSegmentsForOutput()), kind.answer);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace platform::com

@@ -1,4 +1,5 @@
 #pragma once
+// The ids of the component layer's test server, which the tests and benchmarks create.
 
 namespace platform::com::test {
 

@@ -1,4 +1,5 @@
 #pragma once
+// comtool, the component layer's command-line tool, as a function the program and its tests call.
 
 #include <iosfwd>
 #include <string>

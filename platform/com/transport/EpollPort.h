@@ -1,4 +1,6 @@
 #pragma once
+// The client side's event port over an epoll set of its own (EpollPort), which one thread after
+// another may run and which a thread outside it may wait on.
 
 #include <kj/async.h>
 #include <kj/timer.h>

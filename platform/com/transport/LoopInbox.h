@@ -1,4 +1,5 @@
 #pragma once
+// Work posted to an event loop from any thread (LoopInbox), run on the loop in the order posted.
 
 #include <kj/async.h>
 #include <kj/io.h>

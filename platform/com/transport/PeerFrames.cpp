@@ -1,6 +1,7 @@
 #include "platform/com/transport/PeerFrames.h"
 
 #include <capnp/rpc.capnp.h>
+#include <capnp/serialize.h>
 
 #include <cstdint>
 
@@ -77,11 +78,46 @@ FrameLook lookAtFrame(const kj::byte* frame, size_t held, const capnp::ReaderOpt
 }
 
 const char* refusalOf(capnp::MessageReader& message) {
+  bool asks = false;
+  return refusalOf(message, asks);
+}
+
+const char* refusalOf(capnp::MessageReader& message, bool& asks) {
   const char* refusal = nullptr;
-  KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { refusal = Refusal(message.getRoot<Message>()); })) {
+  asks = false;
+  KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                 auto root = message.getRoot<Message>();
+                 refusal = Refusal(root);
+                 asks = root.which() == Message::CALL || root.which() == Message::BOOTSTRAP;
+               })) {
     (void)problem;  // unreadable: the RPC system reads it too, and ends the connection itself
   }
   return refusal;
+}
+
+bool isAnswer(kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments) {
+  if (segments.size() == 0 || segments[0].size() == 0)
+    return false;
+  // As the library builds a message: its root pointer first, a struct pointer to the struct
+  // that follows in the same segment, whose first data word begins with the kind of message.
+  const kj::byte* first = segments[0].asBytes().begin();
+  const std::uint32_t low = Little32(first);
+  const std::uint32_t high = Little32(first + 4);
+  const std::int64_t offset = static_cast<std::int32_t>(low) >> 2;  // in words, after the pointer
+  if ((low & 3) == 0 && (high & 0xffff) >= 1 && offset >= 0 &&
+      1 + offset < static_cast<std::int64_t>(segments[0].size())) {
+    const kj::byte* data = first + (1 + offset) * sizeof(capnp::word);
+    return (static_cast<std::uint16_t>(data[0]) | static_cast<std::uint16_t>(data[1]) << 8) == Message::RETURN;
+  }
+  // Laid out otherwise: read as any message.
+  bool answer = false;
+  KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                 capnp::SegmentArrayMessageReader reader(segments);
+                 answer = reader.getRoot<Message>().which() == Message::RETURN;
+               })) {
+    (void)problem;
+  }
+  return answer;
 }
 
 }  // namespace platform::com

@@ -25,5 +25,10 @@ FrameLook lookAtFrame(const kj::byte* held, size_t size, const capnp::ReaderOpti
 // Why a peer may not send this whole message; null when it may. A message that cannot be read
 // passes: the RPC system reads it too, and ends the connection itself.
 const char* refusalOf(capnp::MessageReader& message);
+// The same, and `asks` whether the message asks a question that the RPC system answers (a call,
+// or the bootstrap): false for one that cannot be read.
+const char* refusalOf(capnp::MessageReader& message, bool& asks);
+// Whether a message this side built is an answer to a question of the peer's (a Return).
+bool isAnswer(kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments);
 
 }  // namespace platform::com

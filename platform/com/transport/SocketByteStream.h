@@ -136,7 +136,6 @@ class SocketStream final : public kj::AsyncIoStream {
   }
   // `listener` (or nobody, with null) is told of the socket's read events from now on.
   void listen(ReadListener* listener) { listener_ = listener; }
-  std::uint64_t received() const { return received_; }
 
   // Sends what the socket takes of what waits for the end of the turn; the rest is left to
   // the flush.
@@ -464,7 +463,6 @@ class SocketStream final : public kj::AsyncIoStream {
       ended_ = true;
       return 0;
     }
-    received_ += static_cast<std::uint64_t>(n);
     // Fewer bytes than asked for: the socket is empty now, unless its end was seen already
     // (then no new event comes, and the next read gives the end).
     if (static_cast<size_t>(n) < want) {
@@ -615,7 +613,6 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Array<kj::byte> buffer_;  // read from the socket, not yet handed on: [begin_, end_)
   size_t begin_ = 0;
   size_t end_ = 0;
-  std::uint64_t received_ = 0;  // bytes read from the socket so far
   bool readable_ = true;  // false after a read found the socket empty, until its next event
   bool ended_ = false;    // the peer's end was read
   kj::Maybe<kj::Own<kj::PromiseFulfiller<void>>> readWaiter_;

@@ -36,7 +36,12 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
   }
 
   Lane& lane() { return *lane_; }
-  std::uint64_t received() const { return stream_.received(); }
+  PeerActivity activity() const {
+    PeerActivity a;
+    a.exchanged = messagesRead_ + answersSent_ + lane_->callsAnsweredLater();
+    a.callsUnderWay = (questionsAsked_ > answersSent_ ? questionsAsked_ - answersSent_ : 0) + lane_->callsUnderWay();
+    return a;
+  }
 
   // The next message, at once when the bytes read and the socket hold it; else the stream tells
   // this reader at the socket's events (readable()) until it has come, the lane's frames taken
@@ -60,10 +65,12 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
 
   kj::Promise<void> writeMessage(kj::ArrayPtr<const int>,
                                  kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments) override {
+    answersSent_ += isAnswer(segments);
     return stream_.writeMessages(kj::arrayPtr(&segments, 1));
   }
   kj::Promise<void> writeMessages(
       kj::ArrayPtr<kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages) override {
+    for (auto segments : messages) answersSent_ += isAnswer(segments);
     return stream_.writeMessages(messages);
   }
   kj::Maybe<int> getSendBufferSize() override {
@@ -124,6 +131,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
         lane_->ended(failure);
         kj::throwFatalException(kj::mv(failure));
       }
+      ++messagesRead_;
       if (look.lane && takenInPlace(look.needed))
         continue;
       // Copied out whole: the RPC system may keep a message (a call's parameters) for as long as
@@ -135,10 +143,11 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
       stream_.consume(look.needed);
       kj::Own<capnp::MessageReader> reader;
       const char* refusal = nullptr;
+      bool asks = false;
       KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
                      auto flat = kj::heap<capnp::FlatArrayMessageReader>(words, readOptions_);
                      if (!look.lane)
-                       refusal = refusalOf(*flat);
+                       refusal = refusalOf(*flat, asks);
                      reader = kj::mv(flat);
                    })) {
         ended_ = true;
@@ -147,6 +156,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
       }
       if (refusal)
         return refuse(refusal);
+      questionsAsked_ += asks;
       if (look.lane) {
         // Taken in here; the RPC system never sees the lane.
         KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { lane_->received(reader.attach(kj::mv(words))); })) {
@@ -230,6 +240,11 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
   capnp::ReaderOptions readOptions_;  // the RPC system's, for the messages it is handed
   kj::Function<void(kj::StringPtr)> refused_;
   bool ended_ = false;
+  // What the peer's activity counts (activity()): its whole messages read, its questions of the
+  // RPC system read, and the RPC system's answers to them written.
+  std::uint64_t messagesRead_ = 0;
+  std::uint64_t questionsAsked_ = 0;
+  std::uint64_t answersSent_ = 0;
   kj::Own<Lane> lane_;
   kj::Own<kj::PromiseFulfiller<Next>> waiter_;  // the reader waiting for the next message
 };
@@ -250,9 +265,9 @@ kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages) {
   return nullptr;
 }
 
-kj::Maybe<std::uint64_t> bytesReceivedOf(capnp::MessageStream& messages) {
+kj::Maybe<PeerActivity> peerActivityOf(capnp::MessageStream& messages) {
   if (auto* socket = dynamic_cast<SocketMessages*>(&messages))
-    return socket->received();
+    return socket->activity();
   return nullptr;
 }
 

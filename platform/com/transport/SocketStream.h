@@ -47,8 +47,16 @@ kj::Maybe<kj::Own<capnp::MessageStream>> socketMessages(kj::Own<kj::AsyncIoStrea
                                                         kj::Function<void(kj::StringPtr)>& refused);
 // The lane (Lane.h) of messages socketMessages() made; null for any other message stream.
 kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages);
-// The bytes read from the peer so far by messages socketMessages() made (its messages and its
-// lane's frames); null for any other message stream.
-kj::Maybe<std::uint64_t> bytesReceivedOf(capnp::MessageStream& messages);
+// What a server looks at to tell whether a connection's client has gone quiet.
+struct PeerActivity {
+  // The whole messages read from the peer so far (the RPC system's and its lane's frames) and
+  // the answers sent to its calls: a message begun and not finished counts for nothing.
+  std::uint64_t exchanged = 0;
+  // The peer's calls that came whole and are not answered yet (its questions of the RPC system,
+  // the bootstrap among them, and its calls on the lane).
+  std::uint64_t callsUnderWay = 0;
+};
+// The activity of the peer of messages socketMessages() made; null for any other message stream.
+kj::Maybe<PeerActivity> peerActivityOf(capnp::MessageStream& messages);
 
 }  // namespace platform::com

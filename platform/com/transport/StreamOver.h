@@ -1,4 +1,6 @@
 #pragma once
+// The base of a stream run over another that it owns (StreamOver): what it does not do itself goes
+// to the inner stream.
 
 #include <kj/async-io.h>
 

@@ -1,4 +1,6 @@
 #pragma once
+// This PC's TLS identity for the components between PCs (TlsSetup): the key, certificate and
+// product CA the settings name, for the activator's side and a client's.
 
 #include <kj/compat/tls.h>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The client side of a TLS connection to another PC's activator (TlsClient), over OpenSSL.
 
 #include <kj/async-io.h>
 

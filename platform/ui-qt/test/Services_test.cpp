@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/ui-qt/QtServices.h"
+#include "platform/ui-qt/UiApplication.h"
 
 namespace platform::ui::qt {
 namespace {
@@ -43,6 +44,25 @@ void whenTheInputBoxShows(std::function<void(QInputDialog&)> act) {
     }
     ADD_FAILURE() << "no input box on the screen";
   });
+}
+
+// Qt's own messages reach standard error named after the program; the offscreen platform's
+// notices of a window request it leaves undone are dropped there, and only there.
+TEST(QtMessages, AreNamedAfterTheProgramAndTheOffscreenNoticesDropped) {
+  struct Case {
+    std::string message;
+    bool offscreen;
+    std::optional<std::string> line;
+  };
+  const Case cases[] = {
+      {"This plugin does not support setParent!", true, std::nullopt},
+      {"This plugin does not support raise()", true, std::nullopt},
+      {"This plugin does not support propagateSizeHints()", true, std::nullopt},
+      {"This plugin does not support raise()", false, "LinkProbe: This plugin does not support raise()"},
+      {"QStandardPaths: XDG_RUNTIME_DIR not set", true, "LinkProbe: QStandardPaths: XDG_RUNTIME_DIR not set"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::ui::qt::QtMessageLine("LinkProbe", c.message, c.offscreen), c.line) << c.message;
 }
 
 TEST(QtServicesInputBox, AnswersTheTextOrNothingOnCancel) {

@@ -58,7 +58,7 @@ std::string ServerRemedy(const std::exception& error, const std::string& program
   if (reason.starts_with("Socket creation failed"))
     return text + "Give the installation " + root +
            " a Multicast Interface that is an address of this machine (scripts/suite-install "
-           "--multicast-interface ADDRESS, as a number), or free the port named, then start " +
+           "--multicast-interface ADDRESS), or free the port named, then start " +
            program + " again.";
   if (automation->code() == platform::com::REGDB_E_CLASSNOTREG ||
       (automation->server() && automation->server()->result == platform::com::REGDB_E_CLASSNOTREG))

@@ -1,11 +1,15 @@
 #pragma once
 // The suite's interfaces by their two names: the schema id that calls carry and the
-// interface's GUID (from the id table), for the places that print or compare GUIDs (the
-// console, the remote set-up control).
+// interface's GUID, for the places that print or compare GUIDs (the console, the remote set-up
+// control). Each interface's schema is paired here with its id; its GUID and name are the id
+// table's.
 
 #include <capnp/capability.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -26,69 +30,100 @@
 namespace suite::common {
 
 struct InterfaceId {
-  std::uint64_t iid;      // the schema id
+  std::uint64_t iid = 0;  // the schema id
   std::string_view guid;  // braced
   std::string_view name;
 };
 
-inline constexpr InterfaceId kInterfaceIds[] = {
-    {capnp::typeId<platform::com::schema::Unknown>(), ids::kIUnknown.text(), "IUnknown"},
-    {capnp::typeId<schema::ICvErrorInfo>(), ids::kICvErrorInfo.text(), "ICvErrorInfo"},
-    {capnp::typeId<schema::IErrNotify>(), ids::kIErrNotify.text(), "IErrNotify"},
-    {capnp::typeId<schema::IErrStat>(), ids::kIErrStat.text(), "IErrStat"},
-    {capnp::typeId<schema::IMachNotify>(), ids::kIMachNotify.text(), "IMachNotify"},
-    {capnp::typeId<schema::IMachStat>(), ids::kIMachStat.text(), "IMachStat"},
-    {capnp::typeId<schema::IRouterStatus>(), ids::kIRouterStatus.text(), "IRouterStatus"},
-    {capnp::typeId<schema::IRouterNotify>(), ids::kIRouterNotify.text(), "IRouterNotify"},
-    {capnp::typeId<schema::IRouterNotify2>(), ids::kIRouterNotify2.text(), "IRouterNotify2"},
-    {capnp::typeId<schema::IRouterNotify3>(), ids::kIRouterNotify3.text(), "IRouterNotify3"},
-    {capnp::typeId<schema::IBoardNotify>(), ids::kIBoardNotify.text(), "IBoardNotify"},
-    {capnp::typeId<schema::IBoardStat>(), ids::kIBoardStat.text(), "IBoardStat"},
-    {capnp::typeId<schema::IBoardStat2>(), ids::kIBoardStat2.text(), "IBoardStat2"},
-    {capnp::typeId<schema::IBoardStat3>(), ids::kIBoardStat3.text(), "IBoardStat3"},
-    {capnp::typeId<schema::IKpdTObject>(), ids::kIKpdTObject.text(), "IKpdTObject"},
-    {capnp::typeId<schema::IKpdNotify>(), ids::kIKpdNotify.text(), "IKpdNotify"},
-    {capnp::typeId<schema::ISupportErrorInfo>(), ids::kISupportErrorInfo.text(), "ISupportErrorInfo"},
-    {capnp::typeId<schema::ITKSConsoleComponentKeypadServer>(), ids::kITKSConsoleComponentKeypadServer.text(),
-     "ITKSConsoleComponent_KeypadServer"},
-    {capnp::typeId<schema::ITKSDAO>(), ids::kITKSDAO.text(), "ITKSDAO"},
-    {capnp::typeId<schema::ICompositeFile>(), ids::kICompositeFile.text(), "ICompositeFile"},
-    {capnp::typeId<schema::ISetConfigFile>(), ids::kISetConfigFile.text(), "ISetConfigFile"},
-    {capnp::typeId<schema::IActiveIni>(), ids::kIActiveIni.text(), "IActiveIni"},
-    {capnp::typeId<schema::ICorvaneRegistry>(), ids::kICorvaneRegistry.text(), "ICorvaneRegistry"},
-    {capnp::typeId<schema::ISetConfigNotify>(), ids::kISetConfigNotify.text(), "ISetConfigNotify"},
-    {capnp::typeId<schema::IConfigNotify>(), ids::kIConfigNotify.text(), "IConfigNotify"},
-    {capnp::typeId<schema::ISwitcherDescription>(), ids::kISwitcherDescription.text(), "ISwitcherDescription"},
-    {capnp::typeId<schema::ISwitcherDescription2>(), ids::kISwitcherDescription2.text(), "ISwitcherDescription2"},
-    {capnp::typeId<schema::ITInputSet>(), ids::kITInputSet.text(), "ITInputSet"},
-    {capnp::typeId<schema::ITInputSet2>(), ids::kITInputSet2.text(), "ITInputSet2"},
-    {capnp::typeId<schema::ITOutputSet>(), ids::kITOutputSet.text(), "ITOutputSet"},
-    {capnp::typeId<schema::ITOutputSet2>(), ids::kITOutputSet2.text(), "ITOutputSet2"},
-    {capnp::typeId<schema::ITLevelSet>(), ids::kITLevelSet.text(), "ITLevelSet"},
-    {capnp::typeId<schema::IKPDDevices>(), ids::kIKPDDevices.text(), "IKPDDevices"},
-    {capnp::typeId<schema::IKPDDevices2>(), ids::kIKPDDevices2.text(), "IKPDDevices2"},
-    {capnp::typeId<schema::ISwitcherOutput>(), ids::kISwitcherOutput.text(), "ISwitcherOutput"},
-    {capnp::typeId<schema::ISwitcherOutput2>(), ids::kISwitcherOutput2.text(), "ISwitcherOutput2"},
-    {capnp::typeId<schema::ISwitcherInput>(), ids::kISwitcherInput.text(), "ISwitcherInput"},
-    {capnp::typeId<schema::IMachineControlTable>(), ids::kIMachineControlTable.text(), "IMachineControlTable"},
-    {capnp::typeId<schema::INetDescTable>(), ids::kINetDescTable.text(), "INetDescTable"},
-    {capnp::typeId<schema::ITallyDepnTable>(), ids::kITallyDepnTable.text(), "ITallyDepnTable"},
-    {capnp::typeId<schema::ITallyRelayTable>(), ids::kITallyRelayTable.text(), "ITallyRelayTable"},
-    {capnp::typeId<schema::IPassword>(), ids::kIPassword.text(), "IPassword"},
-    {capnp::typeId<schema::IPathFinding>(), ids::kIPathFinding.text(), "IPathFinding"},
-    {capnp::typeId<schema::ISerialProtocol>(), ids::kISerialProtocol.text(), "ISerialProtocol"},
-    {capnp::typeId<schema::IBaudRate>(), ids::kIBaudRate.text(), "IBaudRate"},
-    {capnp::typeId<schema::IVantorInputSet>(), ids::kIVantorInputSet.text(), "IVantorInputSet"},
-    {capnp::typeId<schema::IVantorSystemTable>(), ids::kIVantorSystemTable.text(), "IVantorSystemTable"},
-    {capnp::typeId<schema::IVantorLevelSet>(), ids::kIVantorLevelSet.text(), "IVantorLevelSet"},
-    {capnp::typeId<schema::IVantorCPDTable>(), ids::kIVantorCPDTable.text(), "IVantorCPDTable"},
-    {capnp::typeId<schema::IVantorControlDescription>(), ids::kIVantorControlDescription.text(),
-     "IVantorControlDescription"},
-    {capnp::typeId<schema::IVantorSysDelgTable>(), ids::kIVantorSysDelgTable.text(), "IVantorSysDelgTable"},
-    {capnp::typeId<schema::IJournalServer>(), ids::kIJournalServer.text(), "IJournalServer"},
-    {capnp::typeId<schema::IJournalServer2>(), ids::kIJournalServer2.text(), "IJournalServer2"},
-    {capnp::typeId<schema::IFileAccess>(), ids::kIFileAccess.text(), "IFileAccess"},
+// Each interface's schema and its id, whose entry in the id table gives its GUID and name.
+struct InterfaceSchema {
+  std::uint64_t iid;
+  const ids::Guid* id;
 };
+inline constexpr InterfaceSchema kInterfaceSchemas[] = {
+    {capnp::typeId<platform::com::schema::Unknown>(), &ids::kIUnknown},
+    {capnp::typeId<schema::ICvErrorInfo>(), &ids::kICvErrorInfo},
+    {capnp::typeId<schema::IErrNotify>(), &ids::kIErrNotify},
+    {capnp::typeId<schema::IErrStat>(), &ids::kIErrStat},
+    {capnp::typeId<schema::IMachNotify>(), &ids::kIMachNotify},
+    {capnp::typeId<schema::IMachStat>(), &ids::kIMachStat},
+    {capnp::typeId<schema::IRouterStatus>(), &ids::kIRouterStatus},
+    {capnp::typeId<schema::IRouterNotify>(), &ids::kIRouterNotify},
+    {capnp::typeId<schema::IRouterNotify2>(), &ids::kIRouterNotify2},
+    {capnp::typeId<schema::IRouterNotify3>(), &ids::kIRouterNotify3},
+    {capnp::typeId<schema::IBoardNotify>(), &ids::kIBoardNotify},
+    {capnp::typeId<schema::IBoardStat>(), &ids::kIBoardStat},
+    {capnp::typeId<schema::IBoardStat2>(), &ids::kIBoardStat2},
+    {capnp::typeId<schema::IBoardStat3>(), &ids::kIBoardStat3},
+    {capnp::typeId<schema::IKpdTObject>(), &ids::kIKpdTObject},
+    {capnp::typeId<schema::IKpdNotify>(), &ids::kIKpdNotify},
+    {capnp::typeId<schema::ISupportErrorInfo>(), &ids::kISupportErrorInfo},
+    {capnp::typeId<schema::ITKSConsoleComponentKeypadServer>(), &ids::kITKSConsoleComponentKeypadServer},
+    {capnp::typeId<schema::ITKSDAO>(), &ids::kITKSDAO},
+    {capnp::typeId<schema::ICompositeFile>(), &ids::kICompositeFile},
+    {capnp::typeId<schema::ISetConfigFile>(), &ids::kISetConfigFile},
+    {capnp::typeId<schema::IActiveIni>(), &ids::kIActiveIni},
+    {capnp::typeId<schema::ICorvaneRegistry>(), &ids::kICorvaneRegistry},
+    {capnp::typeId<schema::ISetConfigNotify>(), &ids::kISetConfigNotify},
+    {capnp::typeId<schema::IConfigNotify>(), &ids::kIConfigNotify},
+    {capnp::typeId<schema::ISwitcherDescription>(), &ids::kISwitcherDescription},
+    {capnp::typeId<schema::ISwitcherDescription2>(), &ids::kISwitcherDescription2},
+    {capnp::typeId<schema::ITInputSet>(), &ids::kITInputSet},
+    {capnp::typeId<schema::ITInputSet2>(), &ids::kITInputSet2},
+    {capnp::typeId<schema::ITOutputSet>(), &ids::kITOutputSet},
+    {capnp::typeId<schema::ITOutputSet2>(), &ids::kITOutputSet2},
+    {capnp::typeId<schema::ITLevelSet>(), &ids::kITLevelSet},
+    {capnp::typeId<schema::IKPDDevices>(), &ids::kIKPDDevices},
+    {capnp::typeId<schema::IKPDDevices2>(), &ids::kIKPDDevices2},
+    {capnp::typeId<schema::ISwitcherOutput>(), &ids::kISwitcherOutput},
+    {capnp::typeId<schema::ISwitcherOutput2>(), &ids::kISwitcherOutput2},
+    {capnp::typeId<schema::ISwitcherInput>(), &ids::kISwitcherInput},
+    {capnp::typeId<schema::IMachineControlTable>(), &ids::kIMachineControlTable},
+    {capnp::typeId<schema::INetDescTable>(), &ids::kINetDescTable},
+    {capnp::typeId<schema::ITallyDepnTable>(), &ids::kITallyDepnTable},
+    {capnp::typeId<schema::ITallyRelayTable>(), &ids::kITallyRelayTable},
+    {capnp::typeId<schema::IPassword>(), &ids::kIPassword},
+    {capnp::typeId<schema::IPathFinding>(), &ids::kIPathFinding},
+    {capnp::typeId<schema::ISerialProtocol>(), &ids::kISerialProtocol},
+    {capnp::typeId<schema::IBaudRate>(), &ids::kIBaudRate},
+    {capnp::typeId<schema::IVantorInputSet>(), &ids::kIVantorInputSet},
+    {capnp::typeId<schema::IVantorSystemTable>(), &ids::kIVantorSystemTable},
+    {capnp::typeId<schema::IVantorLevelSet>(), &ids::kIVantorLevelSet},
+    {capnp::typeId<schema::IVantorCPDTable>(), &ids::kIVantorCPDTable},
+    {capnp::typeId<schema::IVantorControlDescription>(), &ids::kIVantorControlDescription},
+    {capnp::typeId<schema::IVantorSysDelgTable>(), &ids::kIVantorSysDelgTable},
+    {capnp::typeId<schema::IJournalServer>(), &ids::kIJournalServer},
+    {capnp::typeId<schema::IJournalServer2>(), &ids::kIJournalServer2},
+    {capnp::typeId<schema::IFileAccess>(), &ids::kIFileAccess},
+};
+
+// Whether two ids of the id table are one: by their text, which the table holds once (the
+// addresses of two ids cannot be compared while compiling under the sanitizers); most differ in
+// their first characters.
+constexpr bool SameId(const ids::Guid& a, const ids::Guid& b) {
+  for (std::size_t i = 0; i < ids::Guid::kLength; ++i)
+    if (a.text()[i] != b.text()[i])
+      return false;
+  return true;
+}
+
+// The interface of `schema` as the id table names it; an id the table does not hold as an
+// interface fails the build.
+constexpr InterfaceId InterfaceIdOf(const InterfaceSchema& schema) {
+  for (const auto& e : ids::kIdTable)
+    if (SameId(*e.id, *schema.id)) {
+      if (e.kind != ids::Kind::Interface)
+        throw "an id of the id table that is not an interface's";
+      return {schema.iid, e.id->text(), e.name};
+    }
+  throw "an id the id table does not hold";
+}
+
+inline constexpr auto kInterfaceIds = [] {
+  std::array<InterfaceId, std::size(kInterfaceSchemas)> all{};
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = InterfaceIdOf(kInterfaceSchemas[i]);
+  return all;
+}();
 
 // The entry of a schema id or of a braced GUID (any letter case); nothing when unknown.
 std::optional<InterfaceId> FindInterface(std::uint64_t iid);

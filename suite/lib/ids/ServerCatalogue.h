@@ -9,8 +9,8 @@
 // servers and its running titles in orders of its own, given by each row's `remoteRow` and
 // `titleBit` (-1: not listed there).
 
-#include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "suite/lib/ids/IdTable.h"
 
@@ -42,10 +42,7 @@ struct ServerEntry {
   const char* title;
 };
 
-inline constexpr int kCatalogueRows = 17;
-inline constexpr int kConsoleRows = 16;  // the rows that have a console row: the first 16
-
-inline constexpr std::array<ServerEntry, kCatalogueRows> kServerCatalogue{{
+inline constexpr ServerEntry kServerCatalogue[] = {
     {.name = "Machine Control",
      .folder = "DeckControlServer",
      .program = "deckcontrolserver",
@@ -286,7 +283,20 @@ inline constexpr std::array<ServerEntry, kCatalogueRows> kServerCatalogue{{
      .movesWithConfiguration = false,
      .titleBit = -1,
      .title = nullptr},
-}};
+};
+
+// The rows of the catalogue, and those that have a console row: the rows before the first
+// without one. A row with a console row after one without fails the build here.
+inline constexpr int kCatalogueRows = static_cast<int>(std::size(kServerCatalogue));
+constexpr int CountConsoleRows() {
+  int rows = 0;
+  while (rows < kCatalogueRows && kServerCatalogue[rows].name != nullptr) ++rows;
+  for (int i = rows; i < kCatalogueRows; ++i)
+    if (kServerCatalogue[i].name != nullptr)
+      throw "a console row after a row without one";
+  return rows;
+}
+inline constexpr int kConsoleRows = CountConsoleRows();
 
 // The console component the console's row names, and its application.
 constexpr const Guid& ConsoleComponent(const ServerEntry& e) {

@@ -227,15 +227,26 @@ CMainFrame::CMainFrame(CLinkProbeApp& app) : MdiForm("CMainFrame"), app_(app) {
   filePrint.on.Click.connect([this] { PrintActive(); });
   fileExit.on.Click.connect([this] { Unload(); });
   toolbar.Move(0, 0, ScaleWidth(), 840);
+  // Each button says what it does beside its picture: the three tables' buttons would otherwise
+  // be told apart by their initials alone.
   const struct {
     const char* key;
     const char* tip;
-  } buttons[] = {{"New", "Create a new log"},           {"Open", "Open a saved log"},
-                 {"Save", "Save the active log"},       {"", ""},
-                 {"InputMapping", "Input Mapping"},     {"InputRemap", "Input Remap Table"},
-                 {"OutputRemap", "Output Remap Table"}, {"Print", "Print the active log"},
-                 {"About", "About LinkProbe"}};
-  for (const auto& b : buttons) toolbar.AddButton(b.key, b.key, b.tip);
+    const char* caption;
+  } buttons[] = {{"New", "Create a new log", "New"},
+                 {"Open", "Open a saved log", "Open"},
+                 {"Save", "Save the active log", "Save"},
+                 {"", "", ""},
+                 {"InputMapping", "Input Mapping", "Input Mapping"},
+                 {"InputRemap", "Input Remap Table", "Input Remap"},
+                 {"OutputRemap", "Output Remap Table", "Output Remap"},
+                 {"Print", "Print the active log", "Print"},
+                 {"About", "About LinkProbe", "About"}};
+  for (const auto& b : buttons) {
+    toolbar.AddButton(b.key, b.key, b.tip);
+    if (*b.key)
+      toolbar.SetButtonCaption(b.key, b.caption);
+  }
   viewInputMapping.on.Click.connect([this] { app_.ShowInputMapping(); });
   viewInputRemap.on.Click.connect([this] { app_.ShowRemapTable(false); });
   viewOutputRemap.on.Click.connect([this] { app_.ShowRemapTable(true); });

@@ -57,6 +57,7 @@
 #include "suite/lib/clientkit/ControlHost.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/lib/common/InstallationFolders.h"
+#include "suite/lib/ids/BoardCommand.h"
 
 namespace {
 
@@ -306,6 +307,26 @@ int call(std::vector<std::string> args) {
   if (!put)
     kind = table.find(member, MemberKind::Method) ? MemberKind::Method : MemberKind::Get;
   const Member* m = table.find(member, kind);
+  // The member's typed arguments, given one for one: a count that differs is the caller's slip,
+  // told with the names the member takes rather than as the type mismatch the call would raise.
+  if (m) {
+    std::vector<std::string> names;
+    for (const auto& p : m->params)
+      if (!p.out)
+        names.push_back(p.name);
+    const std::size_t given = args.size() - 2;
+    if (given != names.size()) {
+      std::string takes = m->name + " takes ";
+      if (names.empty()) {
+        takes += "no arguments";
+      } else {
+        takes += std::to_string(names.size()) + (names.size() == 1 ? " argument (" : " arguments (");
+        for (std::size_t i = 0; i < names.size(); ++i) takes += (i == 0 ? "" : ", ") + names[i];
+        takes += ")";
+      }
+      return program.usageError(takes + ", " + std::to_string(given) + " given");
+    }
+  }
   try {
     // Out arguments take empty places; the typed arguments fill the others in order.
     std::vector<Variant> values;
@@ -332,7 +353,7 @@ int call(std::vector<std::string> args) {
     if (selection && m->name == "SelectSet" && !selectOnly && !values.empty())
       // The boards are told by the control center once the set is active (the code of
       // CommandDeck's "Select and Reboot": their types decide).
-      deck->SelectAndReboot(values[0].toText(), 32);
+      deck->SelectAndReboot(values[0].toText(), suite::ids::codeOf(suite::ids::BoardCommand::Activate));
     else
       result = table.invokeByRef(member, kind, values);
     bool outs = false;

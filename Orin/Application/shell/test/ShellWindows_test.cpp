@@ -153,7 +153,7 @@ TEST_F(ShellWindowsTest, TableWindowsHaveTitledFramesInAMainWindowThatHoldsThem)
   EXPECT_GE(frames[0]->parentWidget()->width(), 11235 / 15 + 10);
   EXPECT_GE(frames[0]->parentWidget()->height(), 5955 / 15 + 30);
   std::sort(titles.begin(), titles.end());
-  EXPECT_EQ(titles, (std::vector<std::string>{"Network Description - STUDIO", "Switcher Input - MCR - STUDIO"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Network Description", "Switcher Input - MCR"}));
   screenshot(window, main, "frmMain-tables");
 }
 
@@ -196,14 +196,14 @@ TEST_F(ShellWindowsTest, ValidationWindowsAndACascadeStayInsideTheMainWindow) {
 
 // Every table window of the sample opens with its headings' words and its cells' texts
 // whole (a column no wider than the main window allows may still cut a longer text), and
-// its title names the set.
+// its title is its table's caption: the main window's names the set.
 TEST_F(ShellWindowsTest, EveryTableWindowOfTheSampleShowsItsHeadingsAndTextsWhole) {
   views::ViewCatalog::Install();
   frmMain& main = loadStudio();
   modGlobal::g_bShowInvalidOM = false;
   QWidget& window = draw(main);
   const int checked = forEachTableWindow(main, [&](int32_t type, orin::editor::BaseView* engine, bool&) {
-    EXPECT_EQ(engine->Form->Caption(), engine->Caption + " - STUDIO");
+    EXPECT_EQ(engine->Form->Caption(), engine->Caption);
     FramesInside(window);
     auto& grid = *engine->FlexGrid;
     auto* view = qt_.windowOf(*engine->Form).findChild<platform::ui::qt::GridView*>();

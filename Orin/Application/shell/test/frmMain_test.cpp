@@ -4,6 +4,10 @@
 
 #include "Orin/Application/lifecycle/test/ShellFixture.h"
 #include "Orin/Application/shell/Release.h"
+#include "Orin/Application/tableview/BaseView.h"
+#include "Orin/Application/tableview/frmView.h"
+#include "Orin/Application/views/ViewCatalog.h"
+#include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "platform/ui/Keys.h"
 
 namespace orin::editor {
@@ -170,6 +174,59 @@ TEST_F(MainWindowTest, TheSaveReminderCountsSecondsOfUnsavedWorkAndAsksAfterTheD
   EXPECT_EQ(main.SaveReminderTicks(), 0);
   main.SetSaveReminderDelay(-5);
   EXPECT_EQ(main.SaveReminderDelay(), 0);
+}
+
+// The main window names the open set; a table window carries its table's caption alone, and
+// so do the questions about its pending changes, in their text and their title.
+TEST_F(MainWindowTest, TheMainWindowNamesTheSetAndATableWindowsQuestionsNameItsTable) {
+  views::ViewCatalog::Install();
+  addStudio();
+  setSetting("FileList", "1MRU", "STUDIO");
+  setSetting("FileList", "LastOpenedConfig", "STUDIO");
+  setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
+  frmMain& main = load();
+  ASSERT_EQ(docs().CurrInfo()->Name, "STUDIO");
+  EXPECT_TRUE(main.Caption().ends_with("/Config/STUDIO")) << main.Caption();
+  struct Case {
+    const char* what;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"close", "Changes have been made to \"Password\".\r\nDo you want to apply these changes?"},
+      {"save", "Changes have been made to \"Password\".\r\nDo you want to save changes?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    main.TableManager().Display(orin::model::TABLE_PASSWORD, "");
+    ASSERT_FALSE(main.TableManager().TableViews().empty());
+    auto engine = main.TableManager().TableViews().back().second->BaseView();
+    ASSERT_TRUE(engine && engine->Form && engine->FlexGrid);
+    EXPECT_EQ(engine->Form->Caption(), "Password");
+    // A level typed into the first password's row leaves the window with pending changes.
+    auto& grid = *engine->FlexGrid;
+    grid.Select(1, 2, 1, 2);
+    grid.typeKey('7');
+    if (!engine->Form->pressKey(platform::ui::keys::Return, 0))
+      grid.pressKey(platform::ui::keys::Return);
+    ASSERT_EQ(grid.TextMatrix(1, 2), "7");
+    ASSERT_TRUE(main.TableManager().IsDirty());
+    const std::size_t before = ui_.shownBoxes().size();
+    ui_.expectMessageBox(c.question, Answer::No);
+    int32_t result = 0;
+    if (std::string(c.what) == "save")
+      main.TableManager().BeforeDocSave(result);
+    else
+      main.TableManager().OnShutdownApp(result);
+    ASSERT_EQ(ui_.shownBoxes().size(), before + 1);
+    EXPECT_EQ(ui_.shownBoxes().back().title, "Password");
+    EXPECT_EQ(ui_.verify(), "");
+  }
+  // The window the save left open goes without its changes.
+  ui_.expectMessageBox("Do you want to apply these changes?", Answer::No);
+  int32_t result = 0;
+  main.TableManager().OnShutdownApp(result);
+  EXPECT_TRUE(main.TableManager().TableViews().empty());
+  EXPECT_EQ(ui_.verify(), "");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // refused-value window, the traces and the undo records mask the column, whose
 // facts say it is secret.
 #include "Orin/Application/views/router/RouterViews.h"
+
+#include <string>
+
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 
 namespace orin::editor::views {
@@ -17,11 +20,12 @@ ViewDescription PasswordMake() {
   d.caption.text = "Password";
   d.counted = true;
   d.columns = {
-      {"Password", PASSWORD_PROP_PASSWORD, FieldSpec::String(6, "999999"), 15, false, true},
+      {"Password", PASSWORD_PROP_PASSWORD, FieldSpec::String(kPasswordLength, std::string(kPasswordLength, '9')), 15,
+       false, true},
       {"Level", PASSWORD_PROP_LEVEL, FieldSpec::Numeric(2), 10, false, true},
   };
   d.help = {
-      {PASSWORD_PROP_PASSWORD, "The password must be a 6-digit number."},
+      {PASSWORD_PROP_PASSWORD, "The password must be a " + std::to_string(kPasswordLength) + "-digit number."},
       {PASSWORD_PROP_LEVEL,
        "The level must be a number between 0 and 99.  There should be at least one password with a level of 99."},
   };

@@ -147,17 +147,20 @@ TEST_F(RuleTest, HexNumber) {
 }
 
 TEST_F(RuleTest, IPAddress) {
-  auto rule = [](bool blank) { return CreateIPAddressRule(RULE_PROP_A, CRIT_NONE, "m", {.blankAllowed = blank}); };
-  Cases(
-      ERROR_TYPE_IPADDRESS,
-      {{"valid", rule(false), A({"10.0.0.1", "255.255.255.255", "0.0.0.0", "010.001.000.001", " 10.0.0.1 "}), {}},
-       {"invalid",
-        rule(false),
-        A({"256.1.1.1", "10.0.0", "10.0.0.", "10.0.0.-1", "10.0.0.1a", "10..0.1", "a.b.c.d", "10.0.0.1.5", ""}),
-        {"1/0", "2/0", "3/0", "4/0", "5/0", "6/0", "7/0", "8/0", "9/0"}},
-       // Only a wholly blank text passes where blanks are allowed; an empty part still fails.
-       {"blank allowed", rule(true), A({"", "   ", ".1.2.3", "10..0.1", "10.0.0", "10.0.0.1"}), {"3/0", "4/0", "5/0"}},
-       {"unreadable", rule(false), A({Value::Null(), "10.0.0.1"}), {"1/0"}}});
+  auto rule = [](bool empty) { return CreateIPAddressRule(RULE_PROP_A, CRIT_NONE, "m", {.emptyPartPasses = empty}); };
+  Cases(ERROR_TYPE_IPADDRESS,
+        {{"valid", rule(false), A({"10.0.0.1", "255.255.255.255", "0.0.0.0", "010.001.000.001", " 10.0.0.1 "}), {}},
+         {"invalid",
+          rule(false),
+          A({"256.1.1.1", "10.0.0", "10.0.0.", "10.0.0.-1", "10.0.0.1a", "10..0.1", "a.b.c.d", "10.0.0.1.5", ""}),
+          {"1/0", "2/0", "3/0", "4/0", "5/0", "6/0", "7/0", "8/0", "9/0"}},
+         // Where an empty part passes, it ends the test: a blank text, a leading dot and two dots
+         // together pass, while too few parts and a part above 255 still fail.
+         {"empty part passes",
+          rule(true),
+          A({"", "   ", ".1.2.3", "10..0.1", "10.0.0", "256.0.0.1", "10.0.0.1"}),
+          {"5/0", "6/0"}},
+         {"unreadable", rule(false), A({Value::Null(), "10.0.0.1"}), {"1/0"}}});
 }
 
 TEST_F(RuleTest, NumericRangeAndStringLength) {

@@ -378,7 +378,7 @@ std::vector<ValidationStep> Steps() {
                                   "This type of board cannot be redundant."),
       CreateHexNumberRule(NETDESC_PROP_REDUNDANTADDRESS, NETDESC_CRIT_HASETHERNETADDRESS, 12, 12,
                           "The redundant address must be a 12-digit Ethernet address.", {.optionalAddress = true}),
-      CreateIPAddressRule(NETDESC_PROP_REDUNDANTADDRESS, NETDESC_CRIT_HASIPADDRESS, ipMessage, {.blankAllowed = true}),
+      CreateIPAddressRule(NETDESC_PROP_REDUNDANTADDRESS, NETDESC_CRIT_HASIPADDRESS, ipMessage, {.emptyPartPasses = true}),
       CreateUseCountAcrossPropertiesRule({ThisTable()}, {NETDESC_PROP_ADDRESS, NETDESC_PROP_REDUNDANTADDRESS},
                                          NETDESC_CRIT_NONE, 1, "This address is being used by another board.",
                                          {.caseSensitive = true, .blank = Value(std::string())}),

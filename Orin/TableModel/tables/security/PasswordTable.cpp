@@ -1,5 +1,7 @@
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 
+#include <string>
+
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/rules/Rules.h"
 
@@ -18,8 +20,10 @@ const TableDescription& PasswordTableDescription() {
       .criteria = {{PASSWORD_CRIT_99LEVEL, [](const DescribedRow& r) { return r.Integer(PASSWORD_PROP_LEVEL) == 99; }}},
       .steps =
           {
-              CreateStringLengthRule(PASSWORD_PROP_PASSWORD, 6, 6, "The Password field must be 6 characters long.",
-                                     PASSWORD_CRIT_NONE),
+              CreateStringLengthRule(
+                  PASSWORD_PROP_PASSWORD, kPasswordLength, kPasswordLength,
+                  "The Password field must be " + std::to_string(kPasswordLength) + " characters long.",
+                  PASSWORD_CRIT_NONE),
               CreateUseCountRule(PASSWORD_PROP_PASSWORD, PASSWORD_CRIT_NONE, 1,
                                  "Duplicate Passwords.  A Password can only be used one time."),
               CreateMinRowsRule(1, PASSWORD_CRIT_99LEVEL,

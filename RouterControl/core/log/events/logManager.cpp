@@ -326,9 +326,19 @@ void LogManager::NextLogFile(const LogEvent& cause) {
   WriteLog(LogEvent::Make({cause.Seconds(), cause.Frame()}, EventWord(kFirstRecordWord), args));
 }
 
+namespace {
+thread_local const char* echoingFor = nullptr;
+}  // namespace
+
+void LogManager::EchoFor(const char* task) {
+  echoingFor = task;
+}
+
 void LogManager::Echo(const std::string& line) {
   if (console_) {
     std::fputs(line.c_str(), console_);
+  } else if (echoingFor != nullptr) {
+    rtos::logMsgAs(echoingFor, "%s", line.c_str());
   } else {
     rtos::logMsg("%s", line.c_str());
   }

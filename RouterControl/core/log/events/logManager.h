@@ -111,6 +111,13 @@ class LogManager {
   // Echoes an event through the console filter: on `out`, or as a console line when null.
   void WriteToConsole(const LogEvent& event, std::FILE* out = nullptr);
   void Echo(const std::string& line);
+
+ public:
+  // The console lines the calling thread echoes from here on are named after `task` (null: after
+  // the calling task again), for a drain of the logger's queue made by another task.
+  static void EchoFor(const char* task);
+
+ private:
   void ShowFilter(std::uint32_t filter);
   int ReadFile(int index, std::time_t from, std::time_t to, bool& done) REQUIRES(mutex_);
   bool CheckEvent(std::size_t length, std::uint16_t number, int line);

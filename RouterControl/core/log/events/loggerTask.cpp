@@ -101,6 +101,9 @@ int LoggerTask::DrainIfStarted() {
 int LoggerTask::Drain() {
   rtos::semTake(drainMutex_, rtos::WAIT_FOREVER);
   LogManager* manager = logManager_ != nullptr ? logManager_ : LogManager::Instance();
+  // A drain by another task (the stop's, a reboot's) writes the logger's lines, named after the
+  // logger: on a virtual clock that never moved they are the start's, first drained at the stop.
+  LogManager::EchoFor(TaskId() != -1 && rtos::taskIdSelf() != TaskId() ? Name() : nullptr);
   char buffer[kBufferBytes];
   int length = 0;
   while ((length = rtos::msgQReceive(eventQueue_, buffer, sizeof buffer, rtos::NO_WAIT)) != rtos::ERROR) {
@@ -111,6 +114,7 @@ int LoggerTask::Drain() {
       manager->WriteDebugLog(buffer, static_cast<std::size_t>(length));
     }
   }
+  LogManager::EchoFor(nullptr);
   rtos::semGive(drainMutex_);
   return 0;
 }

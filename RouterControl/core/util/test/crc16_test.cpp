@@ -56,6 +56,13 @@ TEST_F(Crc16File, EmptyFileAndMissingFile) {
   const std::string expected = "Can't open configuration file \"" + (dir_ / "missing.cfg").string() +
                                "\" (Error number 0x2: No such file or directory) (crc16.cpp:";
   EXPECT_EQ(text.substr(0, expected.size()), expected);
+  // A caller that knows the file by its board path has the event name that path, never the host's.
+  sink.events.clear();
+  EXPECT_EQ(rc::GetFileCrc16(dir_ / "missing.cfg", "/ata1/RC.SYS"), 0);
+  ASSERT_EQ(sink.events.size(), 1u);
+  const std::string named = sink.events[0].Text();
+  EXPECT_EQ(named.rfind("Can't open configuration file \"/ata1/RC.SYS\" (Error number 0x2: ", 0), 0u) << named;
+  EXPECT_EQ(named.find(dir_.string()), std::string::npos) << named;
 }
 
 }  // namespace

@@ -173,6 +173,15 @@ std::unique_ptr<RCDataList> ChangedList(int valid, int notForMe, std::uint16_t s
   return made;
 }
 
+// The table as a list just completed leaves it: each switched record's output holds its input,
+// status and panel.
+void Held(RCDataList& list) {
+  Status* table = StatusFactory::GetStatus();
+  for (int i = 0; i < list.listCount; ++i)
+    if (list.rcData[i].GetResponse() == E_OK)
+      table->SetLogicalOutputStatus(list.rcData[i]);
+}
+
 TEST_F(BkgdTest, StatusChangesGoOutFiftyAtATimeWithoutWhatIsNotForThisBoard) {
   struct Case {
     const char* what;
@@ -197,7 +206,9 @@ TEST_F(BkgdTest, StatusChangesGoOutFiftyAtATimeWithoutWhatIsNotForThisBoard) {
     if (c.standby)
       bsp::kx7000AbdicateControl();
     bkgdWire.clear();
-    background->SendStatusChanged(*ChangedList(c.valid, c.notForMe, c.status, c.input));
+    auto list = ChangedList(c.valid, c.notForMe, c.status, c.input);
+    Held(*list);
+    background->SendStatusChanged(*list);
     Flush();
     std::vector<std::size_t> sizes;
     for (const Message& m : bkgdWire) {
@@ -214,6 +225,50 @@ TEST_F(BkgdTest, StatusChangesGoOutFiftyAtATimeWithoutWhatIsNotForThisBoard) {
       EXPECT_EQ(first.input, c.firstInput);
       EXPECT_EQ(first.panel, 3);
     }
+  }
+}
+
+// A list completes frames after it was sent on (a router that confirms late or never holds it),
+// and the output may have been switched again meanwhile: what goes to the partner and the status
+// servers is the output's entry in the table now (input, status, panel), never the list's own
+// older copy. Records the table does not hold (another board's level, a refused switch) go as
+// the list has them; the list itself is left as it is for its requester.
+TEST_F(BkgdTest, ACompletedListSaysWhatTheTableHoldsNowNotItsOwnOlderCopy) {
+  Period();  // the first sweep is done
+  Status* table = StatusFactory::GetStatus();
+  struct Case {
+    const char* what;
+    std::uint16_t level;
+    std::uint16_t response;
+    bool switchedSince;  // a later take of the output was sent on before the list completed
+    StatusEntry sent;
+  };
+  const Case cases[] = {
+      {"the output switched again since", 0, E_OK, true, {0, Status::TAKE | Status::UNCONFIRM, 0, 3, 7, 4}},
+      {"the output as the list left it", 0, E_OK, false, {0, Status::TAKE, 0, 3, 5, 3}},
+      {"a level of another board", 2, E_OK, true, {0, Status::TAKE, 2, 3, 5, 3}},
+      {"a refused switch", 0, E_LOCKED, true, {E_LOCKED, Status::TAKE, 0, 3, 5, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto list = ChangedList(1, 0, Status::TAKE | Status::PENDING | Status::CHANGED);
+    RCData& record = list->rcData[0];
+    record.SetLevel(c.level), record.SetOutput(3);
+    Held(*list);
+    record.SetResponse(c.response);
+    if (c.switchedSince) {
+      Status::PhysicalStatusStruct* entry = table->GetStatus(0, 3);
+      ASSERT_NE(entry, nullptr);
+      entry->input = 7, entry->logicalInput = 7, entry->cpid = 4;
+      entry->status = Status::TAKE | Status::PENDING | Status::UNCONFIRM;
+    }
+    bkgdWire.clear();
+    background->SendStatusChanged(*list);
+    Flush();
+    ASSERT_EQ(bkgdWire.size(), 1u);
+    EXPECT_EQ(Entries(bkgdWire[0]), (std::vector<StatusEntry>{c.sent}));
+    EXPECT_EQ(record.GetInput(), 5) << "the list's own record changed";
+    EXPECT_EQ(record.GetResponseCpid(), 3) << "the list's own record changed";
   }
 }
 
@@ -243,13 +298,14 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAtOnceAndWaitingStatusOfItsOutputsCatches
     // OUT3 of L0 carried IN5 (its answer's message still waits), and now a take of IN7 is sent.
     Status::PhysicalStatusStruct* entry = table->GetStatus(0, 3);
     ASSERT_NE(entry, nullptr);
-    entry->input = 7, entry->logicalInput = 7, entry->status = Status::TAKE, entry->cpid = 4;
     auto waiting = ChangedList(1, 0);
     waiting->rcData[0].SetOutput(c.waitingOutput);
+    Held(*waiting);
     if (!c.standby) {
       background->SendStatusChanged(*waiting);
       ASSERT_EQ(server->QueueCount(), 1);
     }
+    entry->input = 7, entry->logicalInput = 7, entry->status = Status::TAKE, entry->cpid = 4;
     std::vector<Message> atOnce;
     const LegacyTaskInt::Address sent{0, 3};
     background->SendSentStatus(&sent, 1, [&](Message* m) {
@@ -287,6 +343,7 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAfterTheStatusMessageTheQueueIsSending) {
   // OUT3 of L0 carried IN5: its message is taken by the send queue's task and held in the send.
   auto waiting = ChangedList(1, 0);
   waiting->rcData[0].SetOutput(3);
+  Held(*waiting);
   background->SendStatusChanged(*waiting);
   ASSERT_EQ(server->QueueCount(), 1);
   std::mutex mutex;

@@ -512,8 +512,10 @@ TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
   taskWire.clear();
   Receive(fx::pcLockRequest());
   RunFiled();
+  Receive(fx::pcTakeRequest());
+  RunFiled();
   Receive(fx::physicalStatusRequest());
-  EXPECT_TRUE(taskWire.empty()) << "no security response, no physical status";
+  EXPECT_TRUE(taskWire.empty()) << "no security response, no switch response, no physical status";
   EXPECT_EQ(task->SecurityListsOutstanding(), 0);
 }
 

@@ -29,11 +29,13 @@ struct ScriptedTranslator : PT {
   void SetEscpId(unsigned short) override {}
   void Restart() override { ++restarts; }
   int CpLanType() override { return lan; }
+  ControlProtocol Protocol() const override { return protocol; }
   bool Native() override { return native; }
   bool ChangeOverride() override { return changeOverride; }
   bool AutoUpdate(PROTOCOL_COMMAND command) override { return autoUpdates.count(command) != 0; }
   std::set<PROTOCOL_COMMAND> autoUpdates;
   int restarts = 0, lan = 0;
+  ControlProtocol protocol = ControlProtocol::kEsSerial;
   bool native = false, changeOverride = false;
 };
 

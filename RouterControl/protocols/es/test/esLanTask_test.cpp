@@ -45,6 +45,7 @@ struct StandIn : ProtocolTranslator {
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 2; }
+  ControlProtocol Protocol() const override { return ControlProtocol::kEsLan; }
   bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
 
   BoundaryInt* channel;

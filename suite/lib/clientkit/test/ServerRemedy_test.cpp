@@ -50,7 +50,8 @@ TEST(ServerRemedy, AServerThatCannotBeReachedIsNamedWithItsCauseAndRemedy) {
            .because({"SetupServer", "the server ended before it served"}),
        "The Configuration server (setupserver) could not be reached (the server ended before it served).\r\n"
        "It is registered in the installation " +
-           root.path().string() + " but did not serve: start setupserver by hand to see why, then start RouterTool again."},
+           root.path().string() +
+           " but did not serve: start setupserver by hand to see why, then start RouterTool again."},
       {"a server without its network socket",
        AutomationError(static_cast<std::int32_t>(0x80004005), "Error creating a CommandDeckServer component")
            .because({"CommandDeckServer",
@@ -63,7 +64,7 @@ TEST(ServerRemedy, AServerThatCannotBeReachedIsNamedWithItsCauseAndRemedy) {
        "Give the installation " +
            root.path().string() +
            " a Multicast Interface that is an address of this machine (scripts/suite-install --multicast-interface "
-           "ADDRESS, as a number), or free the port named, then start RouterTool again."},
+           "ADDRESS), or free the port named, then start RouterTool again."},
       {"a failed call", AutomationError(kInvalidPropertyValue, "No active set"), ""},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
+#include <QToolBar>
+
+#include <set>
 
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui-qt/FormWindow.h"
@@ -71,6 +74,38 @@ TEST_F(LinkProbeWindows, TheMainFrameWithALiveLogWindow) {
   const auto image = screenshot(services_.windowOf(app.frame), app.frame, "linkprobe-main");
   EXPECT_TRUE(HasRed(image)) << "the red of the INVALID cell";
   v->timer.SetEnabled(false);
+  app.SetChangeShutdown();
+}
+
+// Each toolbar button says what it does beside its picture, and the toolbar as drawn shows
+// every button with its caption: the three tables' buttons are no longer told apart by
+// initials alone.
+TEST_F(LinkProbeWindows, TheToolbarsButtonsSayWhatTheyDo) {
+  ASSERT_TRUE(app.Start());
+  std::set<std::string> captions;
+  int buttons = 0;
+  for (const auto& b : app.frame.toolbar.buttons()) {
+    if (b.key.empty())
+      continue;
+    ++buttons;
+    EXPECT_FALSE(b.caption.empty()) << b.key;
+    captions.insert(b.caption);
+  }
+  EXPECT_EQ(captions.size(), static_cast<std::size_t>(buttons)) << "two buttons share a caption";
+  EXPECT_TRUE(captions.count("Input Mapping") && captions.count("Input Remap") && captions.count("Output Remap"));
+  app.frame.Show();
+  QApplication::processEvents();
+  auto& window = services_.windowOf(app.frame);
+  auto* bar = window.findChild<QToolBar*>("toolbar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  std::set<std::string> shown;
+  for (QAction* action : bar->actions())
+    if (!action->isSeparator() && action->isVisible())
+      shown.insert(action->text().toStdString());
+  EXPECT_EQ(shown, captions);
+  EXPECT_LE(bar->sizeHint().width(), bar->width()) << "the last buttons would hide behind the overflow mark";
+  screenshot(window, app.frame, "linkprobe-toolbar");
   app.SetChangeShutdown();
 }
 

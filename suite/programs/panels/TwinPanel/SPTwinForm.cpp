@@ -25,6 +25,16 @@ void ShowEntry(platform::ui::CommandButton& b, bool shown, const std::string& na
   }
 }
 
+// A salvo line: the source's and the destination's names joined by "->" with no blanks, the
+// blanks that pad a name to its field left out.
+std::string SalvoText(const std::string& source, const std::string& destination) {
+  const auto unpadded = [](const std::string& name) {
+    const auto end = name.find_last_not_of(" \0", std::string::npos, 2);
+    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+  };
+  return unpadded(source) + "->" + unpadded(destination);
+}
+
 }  // namespace
 
 SPTwinForm::SPTwinForm(ConfigMgr& core, std::filesystem::path folder)
@@ -216,7 +226,7 @@ void SPTwinForm::dstBtn_Click(int i) {
       removeEntry(static_cast<int>(it - salvoList.begin()));
     dstInSalvo[p] = false;
   } else if (selectedSrc != -1) {
-    append({core_.InputNames[selectedSrc] + "->" + core_.OutputNames[p], static_cast<std::int16_t>(p),
+    append({SalvoText(core_.InputNames[selectedSrc], core_.OutputNames[p]), static_cast<std::int16_t>(p),
             core_.OutputNumbers[p], core_.InputNumbers[selectedSrc]});
     dstInSalvo[p] = true;
     salvoSrc[p] = core_.InputNumbers[selectedSrc];
@@ -339,7 +349,7 @@ void SPTwinForm::StoreRecallBtn_Click() {
       const std::int16_t p = e.output >= 0 && e.output < static_cast<int>(core_.OutputPosition.size())
                                  ? core_.OutputPosition[e.output]
                                  : -1;
-      append({core_.GetLogicalName(true, e.input) + "->" + core_.GetLogicalName(false, e.output), p, e.output,
+      append({SalvoText(core_.GetLogicalName(true, e.input), core_.GetLogicalName(false, e.output)), p, e.output,
               e.input});
       if (p >= 0) {
         salvoSrc[p] = e.input;

@@ -137,9 +137,16 @@ void SendDatagram(int fd, std::uint32_t address, std::uint16_t port, std::span<c
 // and its retransmission timer.
 class TftpServer::Transfer {
  public:
-  Transfer(TftpServer& server, std::uint16_t id, std::uint32_t client, std::uint16_t clientPort,
-           const TftpDecision& decision, bool write)
-      : server_(server), id_(id), client_(client), clientPort_(clientPort), path_(decision.path), write_(write) {
+  Transfer(TftpServer& server, std::uint16_t id, std::uint64_t serial, std::uint32_t client, std::uint16_t clientPort,
+           const TftpRequest& request, const TftpDecision& decision)
+      : server_(server),
+        id_(id),
+        serial_(serial),
+        client_(client),
+        clientPort_(clientPort),
+        requested_(request.name),
+        path_(decision.path),
+        write_(request.write) {
     fd_ = BindUdp(server.options_.address, 0);
     observer_ = kj::heap<kj::UnixEventPort::FdObserver>(server.io_.unixEventPort, fd_,
                                                         kj::UnixEventPort::FdObserver::OBSERVE_READ);
@@ -159,10 +166,33 @@ class TftpServer::Transfer {
   }
 
   std::uint32_t client() const { return client_; }
+  std::uint64_t serial() const { return serial_; }
+  bool done() const { return done_; }
+  // Whether the client ever answered: acknowledged a block sent, or sent a block.
+  bool answered() const { return answered_; }
+  // Whether `request` from the client's address and port asks for this transfer again.
+  bool Repeats(std::uint32_t client, std::uint16_t clientPort, const TftpRequest& request) const {
+    return !done_ && client == client_ && clientPort == clientPort_ && request.write == write_ &&
+           request.name == requested_;
+  }
+
+  // The client's request came again: its first answer was lost or late. Until the client has
+  // answered, that answer (the acknowledgement of the request, or the first block) is sent
+  // again; later the request is a stray duplicate and changes nothing.
+  void Repeat() {
+    if (!answered_ && !packet_.empty())
+      SendDatagram(fd_, client_, clientPort_, packet_);
+  }
+
+  // Ends a transfer whose client never answered, to free its place for a newer request; its
+  // client is told nothing (it never heard from this transfer, or it cannot), and a client
+  // that still wants the file asks again.
+  void GiveWay() { End(3, "its place went to a newer request: the client never answered"); }
 
   // Files are reached beneath the root as the rules named them (`path_`), never by a link: an
-  // upload goes to a new "<name>.part" in the upload folder (a stale one, or a link planted
-  // there, is removed, not followed) and is renamed into place in that folder.
+  // upload goes to a temporary file of its own in the upload folder, made new and never through
+  // a link (a name taken already, by a file or a link, is passed over), and is renamed into
+  // place in that folder; two uploads of one name never share a temporary file.
   void Begin() {
     std::uint32_t size = 0;
     const int root = ::open(server_.rules_.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -179,10 +209,16 @@ class TftpServer::Transfer {
       if (folder_ < 0)
         return Fail(TftpError::AccessViolation, "Access violation", "the upload folder cannot be opened");
       name_ = name;
-      const std::string partial = name + ".part";
-      if (::unlinkat(folder_, partial.c_str(), 0) != 0 && errno != ENOENT)
-        return Fail(TftpError::AccessViolation, "Access violation", "a stale " + partial + " cannot be removed");
-      file_fd_ = OpenBeneath(folder_, partial, O_WRONLY | O_CREAT | O_EXCL, 0644);
+      // Named by this process and the transfer's serial, which no other transfer of the
+      // process has; O_EXCL refuses a name that exists, and the next is tried.
+      std::string partial;
+      for (int attempt = 0; attempt < 16 && file_fd_ < 0; ++attempt) {
+        partial = name + "." + std::to_string(::getpid()) + "-" + std::to_string(serial_) +
+                  (attempt ? "-" + std::to_string(attempt) : "") + ".part";
+        file_fd_ = OpenBeneath(folder_, partial, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (file_fd_ < 0 && errno != EEXIST && errno != ELOOP)
+          break;
+      }
       if (file_fd_ < 0)
         return Fail(TftpError::AccessViolation, "Access violation", "the upload cannot be written");
       partial_ = partial;
@@ -246,6 +282,7 @@ class TftpServer::Transfer {
   void OnPacket(const TftpPacket& packet) {
     if (auto* ack = std::get_if<TftpAck>(&packet); ack && !write_) {
       if (ack->block == block_) {
+        answered_ = true;
         server_.events_.Progress(client_, id_, block_, bytes_);
         if (last_)
           return Succeed();
@@ -264,22 +301,34 @@ class TftpServer::Transfer {
       if (data->block == expected) {
         if (block_ == 0xFFFF)
           return Fail(TftpError::DiskFull, "File too large", "the upload passed 65535 blocks");
+        answered_ = true;
         if (!WriteAll(data->bytes))
           return Fail(TftpError::DiskFull, "Disk full or allocation exceeded", "the upload cannot be written");
         block_ = expected;
         bytes_ += static_cast<std::uint32_t>(data->bytes.size());
         packet_ = TftpAckPacket(block_);
+        if (data->bytes.size() < kTftpBlockSize) {
+          // The last block: acknowledged only once the upload is in place.
+          server_.events_.Progress(client_, id_, block_, bytes_);
+          return Succeed();
+        }
         Send();
         server_.events_.Progress(client_, id_, block_, bytes_);
-        if (data->bytes.size() < kTftpBlockSize)
-          return Succeed();
       } else if (data->block == block_) {
         Send();  // our acknowledgement was lost
       }
       return;
     }
-    if (auto* error = std::get_if<TftpErrorPacket>(&packet))
+    if (auto* error = std::get_if<TftpErrorPacket>(&packet)) {
+      // "Unknown transfer ID" tells of a packet its sender did not expect and ends nothing
+      // (a client that repeated its request may say so of an answer to the repetition).
+      if (error->code == static_cast<std::uint16_t>(TftpError::UnknownTransferId)) {
+        ++server_.refused_;
+        server_.Log("transfer " + std::to_string(id_) + ": the client answered \"Unknown transfer ID\", ignored");
+        return;
+      }
       return End(3, "the client ended the transfer: " + error->text);
+    }
     ++server_.refused_;
     auto reason = std::holds_alternative<TftpMalformed>(packet) ? std::get<TftpMalformed>(packet).reason
                                                                 : std::string("a packet this transfer does not take");
@@ -334,41 +383,46 @@ class TftpServer::Transfer {
 
   void Transmit() {
     SendDatagram(fd_, client_, clientPort_, packet_);
-    timer_ = server_.io_.provider->getTimer()
-                 .afterDelay(server_.options_.retransmit.count() * kj::MILLISECONDS)
-                 .then([this] { TimedOut(); })
-                 .eagerlyEvaluate(nullptr);
+    timer_ = Retransmissions().eagerlyEvaluate(nullptr);
   }
 
-  void TimedOut() {
-    if (done_)
-      return;
-    if (++tries_ > server_.options_.retries)
-      return End(3, "the client stopped answering");
-    ++timeouts_;
-    server_.events_.Status(client_, id_, 4, timeouts_, "Packet timed out");
-    // Sent again from a task of its own: this runs inside the timer's promise.
-    SendDatagram(fd_, client_, clientPort_, packet_);
-    server_.ending_.add(kj::evalLater([this] {
-      if (done_)
-        return;
-      timer_ = server_.io_.provider->getTimer()
-                   .afterDelay(server_.options_.retransmit.count() * kj::MILLISECONDS)
-                   .then([this] { TimedOut(); })
-                   .eagerlyEvaluate(nullptr);
-    }));
+  // The packet in flight sent again after each time-out, until the tries are used up. The
+  // chain is the transfer's own promise, so it goes with the transfer whenever that ends.
+  kj::Promise<void> Retransmissions() {
+    return server_.io_.provider->getTimer()
+        .afterDelay(server_.options_.retransmit.count() * kj::MILLISECONDS)
+        .then([this]() -> kj::Promise<void> {
+          if (done_)
+            return kj::READY_NOW;
+          if (++tries_ > server_.options_.retries) {
+            End(3, "the client stopped answering");
+            return kj::READY_NOW;
+          }
+          ++timeouts_;
+          server_.events_.Status(client_, id_, 4, timeouts_, "Packet timed out");
+          SendDatagram(fd_, client_, clientPort_, packet_);
+          return Retransmissions();
+        });
   }
 
+  // A read: its last block was acknowledged. An upload: its last block came; the file is made
+  // durable and put in place, and only then is the block acknowledged, so that a client told
+  // its upload arrived finds it there (or it is told the error instead).
   void Succeed() {
     if (write_) {
+      const int synced = ::fsync(file_fd_);
+      const int syncError = errno;
       const int closed = ::close(file_fd_);
       file_fd_ = -1;
-      if (closed != 0)
-        return End(3, std::string("the upload cannot be written: ") + std::strerror(errno));
+      if (synced != 0 || closed != 0)
+        return Fail(TftpError::DiskFull, "Disk full or allocation exceeded",
+                    std::string("the upload cannot be written: ") + std::strerror(synced != 0 ? syncError : errno));
       // Within the one folder: a link at the upload's name is replaced, never followed.
       if (::renameat(folder_, partial_.c_str(), folder_, name_.c_str()) != 0)
-        return End(3, std::string("the upload cannot be put in place: ") + std::strerror(errno));
+        return Fail(TftpError::AccessViolation, "Access violation",
+                    std::string("the upload cannot be put in place: ") + std::strerror(errno));
       partial_.clear();
+      SendDatagram(fd_, client_, clientPort_, packet_);
     }
     End(2, "");
   }
@@ -383,16 +437,26 @@ class TftpServer::Transfer {
     if (done_)
       return;
     done_ = true;
+    // An upload that did not land leaves no temporary file from the moment its end is told.
+    if (!partial_.empty()) {
+      if (file_fd_ >= 0)
+        ::close(file_fd_);
+      file_fd_ = -1;
+      ::unlinkat(folder_, partial_.c_str(), 0);
+      partial_.clear();
+    }
     server_.events_.Status(client_, id_, status, timeouts_, text);
     server_.Log((write_ ? "write of " : "read of ") + path_ + " by " + Dotted(client_) +
                 (status == 2 ? " succeeded" : " failed: " + text));
-    server_.Finished(id_);
+    server_.Finished(id_, serial_);
   }
 
   TftpServer& server_;
   std::uint16_t id_;
+  std::uint64_t serial_;
   std::uint32_t client_;
   std::uint16_t clientPort_;
+  std::string requested_;  // the name as the request spelled it
   std::string path_;
   bool write_;
   int fd_ = -1;
@@ -409,6 +473,7 @@ class TftpServer::Transfer {
   bool last_ = false;
   int tries_ = 0;
   std::uint32_t timeouts_ = 0;
+  bool answered_ = false;
   bool done_ = false;
 };
 
@@ -471,17 +536,19 @@ void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::spa
     }
     return refuse(TftpError::UnknownTransferId, "Unknown transfer ID", "a transfer's packet on the request port");
   }
+  if (auto* transfer = Repeated(client, clientPort, *request)) {
+    Log("a repeated " + std::string(request->write ? "write" : "read") + " request from " + Dotted(client) + ":" +
+        std::to_string(clientPort) +
+        " of the transfer under way: " + (transfer->answered() ? "ignored" : "its first answer sent again"));
+    return transfer->Repeat();
+  }
   auto decision = DecideTftpRequest(rules_, client, *request);
   if (!decision.allowed)
     return refuse(decision.error, decision.errorText,
                   std::string(request->write ? "write" : "read") + " of \"" + request->name.substr(0, 255) +
                       "\": " + decision.reason);
-  if (transfers_.size() >= maxTransfers_)
-    return Drop(client, clientPort, "already " + std::to_string(transfers_.size()) + " transfers under way");
-  std::size_t ofClient = 0;
-  for (const auto& [id, transfer] : transfers_) ofClient += transfer->client() == client;
-  if (ofClient >= options_.maxPerClient)
-    return Drop(client, clientPort, "already " + std::to_string(ofClient) + " transfers under way for this address");
+  if (!MakeRoom(client, clientPort))
+    return;
   std::uint16_t id = 0;
   do {  // an id no transfer under way has
     id = nextId_++;
@@ -490,13 +557,58 @@ void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::spa
   } while (transfers_.count(id) != 0);
   Log(std::string(request->write ? "write of " : "read of ") + decision.path + " by " + Dotted(client) + " started");
   try {
-    auto transfer = std::make_unique<Transfer>(*this, id, client, clientPort, decision, request->write);
+    auto transfer = std::make_unique<Transfer>(*this, id, nextSerial_++, client, clientPort, *request, decision);
     auto* raw = transfer.get();
     transfers_[id] = std::move(transfer);
     raw->Begin();
   } catch (const std::system_error& e) {
     refuse(TftpError::NotDefined, "Server error", e.what());
   }
+}
+
+TftpServer::Transfer* TftpServer::Repeated(std::uint32_t client, std::uint16_t clientPort, const TftpRequest& request) {
+  for (const auto& [id, transfer] : transfers_)
+    if (transfer->Repeats(client, clientPort, request))
+      return transfer.get();
+  return nullptr;
+}
+
+bool TftpServer::MakeRoom(std::uint32_t client, std::uint16_t clientPort) {
+  // Transfers that ended are gone from the table by the next turn; here, outside their own
+  // promises, they go at once, so that their descriptors are free before new ones are taken.
+  std::erase_if(transfers_, [](const auto& entry) { return entry.second->done(); });
+  const auto count = [&](bool ofClient) {
+    std::size_t n = 0;
+    for (const auto& [id, transfer] : transfers_) n += !ofClient || transfer->client() == client;
+    return n;
+  };
+  // Ends the oldest transfer (of the client's address only, or of any) whose client never
+  // answered, and frees its descriptors at once: a flood read in one turn must not hold the
+  // descriptors of every transfer it displaced. False when every one has answered.
+  const auto giveWay = [&](bool ofClient) {
+    auto oldest = transfers_.end();
+    for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
+      const auto& t = *it->second;
+      if (!t.answered() && (!ofClient || t.client() == client) &&
+          (oldest == transfers_.end() || t.serial() < oldest->second->serial()))
+        oldest = it;
+    }
+    if (oldest == transfers_.end())
+      return false;
+    oldest->second->GiveWay();
+    transfers_.erase(oldest);
+    return true;
+  };
+  if (const auto ofClient = count(true); ofClient >= options_.maxPerClient && !giveWay(true)) {
+    Drop(client, clientPort,
+         "already " + std::to_string(ofClient) + " transfers under way for this address, each one answered");
+    return false;
+  }
+  if (const auto all = count(false); all >= maxTransfers_ && !giveWay(false)) {
+    Drop(client, clientPort, "already " + std::to_string(all) + " transfers under way, each one answered");
+    return false;
+  }
+  return true;
 }
 
 void TftpServer::Drop(std::uint32_t client, std::uint16_t clientPort, const std::string& reason) {
@@ -514,9 +626,14 @@ void TftpServer::Drop(std::uint32_t client, std::uint16_t clientPort, const std:
   dropLogged_ = now;
 }
 
-void TftpServer::Finished(std::uint16_t id) {
-  // Not from inside the transfer's own promise: it goes on the next turn.
-  ending_.add(kj::evalLater([this, id] { transfers_.erase(id); }));
+void TftpServer::Finished(std::uint16_t id, std::uint64_t serial) {
+  // Not from inside the transfer's own promise: it goes on the next turn, unless it went
+  // already (it gave way) and a newer transfer has its id.
+  ending_.add(kj::evalLater([this, id, serial] {
+    const auto it = transfers_.find(id);
+    if (it != transfers_.end() && it->second->serial() == serial)
+      transfers_.erase(it);
+  }));
 }
 
 }  // namespace suite::filexfer

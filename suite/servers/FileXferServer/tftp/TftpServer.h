@@ -2,11 +2,17 @@
 // A TFTP server (RFC 1350) on an event loop: read and write requests in 512-byte blocks,
 // each transfer on a port of its own, a block sent again after a time-out (at most five
 // times), options declined. What a request may do is TftpRules'; every refusal and every
-// malformed packet is logged and counted. Transfers under way are bounded, in all and per client
-// address, so that no client's requests take every descriptor or every transfer: a request past
-// a bound is dropped unanswered, and the client's own retransmission of it asks again (TFTP has no
-// "busy" error, and each error ends the client's attempt). Lives on the loop that runs it; not
-// thread-safe.
+// malformed packet is logged and counted. A request repeated from the address and port of a
+// transfer under way is that client's retransmission of it: the transfer's first packet is sent
+// again while the client has not answered it, and nothing more starts. Transfers under way are
+// bounded, in all and per client address, so that no client's requests take every descriptor or
+// every transfer. At a bound, the oldest transfer whose client never answered (a request forged
+// from an address that cannot hear the answer, or a client long gone) gives way to the new
+// request, so that a client that answers always gets a place; only when every place is held by a
+// client that answered is the request dropped unanswered, and the client's own retransmission of
+// it asks again (TFTP has no "busy" error, and each error ends the client's attempt). An upload is
+// written to a temporary file of its own and acknowledged last once it is in place. Lives on the
+// loop that runs it; not thread-safe.
 
 #include <kj/async-io.h>
 #include <kj/async-unix.h>
@@ -70,7 +76,13 @@ class TftpServer {
   void Receive();
   kj::Promise<void> ReceiveLoop();
   void Handle(std::uint32_t client, std::uint16_t clientPort, std::span<const std::uint8_t> datagram);
-  void Finished(std::uint16_t id);
+  // Ends the transfer of `serial` on the next turn, unless another one took its id meanwhile.
+  void Finished(std::uint16_t id, std::uint64_t serial);
+  // The transfer under way that a request from the client's address and port repeats, if any.
+  Transfer* Repeated(std::uint32_t client, std::uint16_t clientPort, const TftpRequest& request);
+  // Makes a place for a new transfer of the client: true when one is free, or once the oldest
+  // transfer never answered (of the client's address when its places are full) gave way.
+  bool MakeRoom(std::uint32_t client, std::uint16_t clientPort);
   // A request past a bound: counted, dropped, and logged at most once a second.
   void Drop(std::uint32_t client, std::uint16_t clientPort, const std::string& reason);
   void Log(const std::string& text) {
@@ -89,6 +101,7 @@ class TftpServer {
   kj::Promise<void> receiving_ = nullptr;
   std::map<std::uint16_t, std::unique_ptr<Transfer>> transfers_;
   std::uint16_t nextId_ = 1;
+  std::uint64_t nextSerial_ = 1;  // transfers in the order they started
   std::uint64_t refused_ = 0;
   std::size_t maxTransfers_ = 0;
   std::uint64_t dropsUnlogged_ = 0;  // dropped since the last drop logged

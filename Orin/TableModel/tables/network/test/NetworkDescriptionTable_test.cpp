@@ -394,8 +394,7 @@ TEST_F(Boards, EachBoardRuleReportsItsViolation) {
       {{{"Main", NETDESC_TYPE_CP, mac}, {"Main", NETDESC_TYPE_CP, "00A0B1C2D3E5"}},
        {"Main 0 There is another board with the same name.", "Main 0 There is another board with the same name."}},
       {{{"RV1", NETDESC_TYPE_RV, "00a0b1c2d3e4"}}, {}},
-      {{{"RV1", NETDESC_TYPE_RV, "00A0B1C2D3"}},
-       {"RV1 2 This type of board requires a 12-digit Ethernet address."}},
+      {{{"RV1", NETDESC_TYPE_RV, "00A0B1C2D3"}}, {"RV1 2 This type of board requires a 12-digit Ethernet address."}},
       {{{"RV1", NETDESC_TYPE_RV, mac, "00A0B1C2D3E"}},
        {"RV1 3 The redundant address must be a 12-digit Ethernet address."}},
       {{{"CP1", NETDESC_TYPE_CP, mac, "00A0B1C2D3EF"}},
@@ -405,10 +404,13 @@ TEST_F(Boards, EachBoardRuleReportsItsViolation) {
       {{{"PC1", NETDESC_TYPE_PC, "10.0.0.1"}}, {}},
       {{{"NO1", NETDESC_TYPE_NPO, "10.0.0.1", "10.0"}, {"RV1", NETDESC_TYPE_RV, mac}},
        {"NO1 3 This type of board requires an IP address."}},
-      // A wholly blank redundant address passes; an empty group does not.
+      // An empty group ends the redundant address's test as passed: a blank one, one with two
+      // dots together and one with a leading dot pass; the address itself is held to four groups.
       {{{"NO1", NETDESC_TYPE_NPO, "10.0.0.1"}, {"RV1", NETDESC_TYPE_RV, mac}}, {}},
-      {{{"NO1", NETDESC_TYPE_NPO, "10.0.0.1", "10..0.1"}, {"RV1", NETDESC_TYPE_RV, mac}},
-       {"NO1 3 This type of board requires an IP address."}},
+      {{{"NO1", NETDESC_TYPE_NPO, "10.0.0.1", "10..0.9"}, {"RV1", NETDESC_TYPE_RV, mac}}, {}},
+      {{{"NO1", NETDESC_TYPE_NPO, "10.0.0.1", ".1.2.3"}, {"RV1", NETDESC_TYPE_RV, mac}}, {}},
+      {{{"NO1", NETDESC_TYPE_NPO, "10..0.1", "10.0.0.2"}, {"RV1", NETDESC_TYPE_RV, mac}},
+       {"NO1 2 This type of board requires an IP address."}},
       {{{"RV1", NETDESC_TYPE_RV, mac}, {"RV2", NETDESC_TYPE_RV, "00A0B1C2D3E5", mac}},
        {"RV1 2 This address is being used by another board.", "RV2 3 This address is being used by another board."}},
       {{{"HD1", NETDESC_TYPE_HD, mac}},

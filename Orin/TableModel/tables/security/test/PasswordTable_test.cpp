@@ -83,6 +83,27 @@ TEST_F(PasswordTableTest, CriteriaAndDisplayName) {
   for (const auto& m : trace.messages) EXPECT_EQ(m.find("secret"), std::string::npos) << m;
 }
 
+// The one length rule: the validation reports the rows that break it, and only those.
+TEST_F(PasswordTableTest, ValidationHoldsEveryPasswordToTheOneLengthRule) {
+  struct Case {
+    std::string password;
+    bool valid;
+  };
+  const Case cases[] = {{"123456", true}, {"abc12x", true}, {"12345", false}, {"1234567", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsValidPasswordLength(c.password), c.valid) << c.password;
+  std::vector<RowPtr> rows;
+  for (const auto& c : cases) rows.push_back(Add(Value(c.password), int16_t{99}));
+  std::vector<RowPtr> refused;
+  for (const auto& f : table->Validate())
+    if (f.Description() == "The Password field must be 6 characters long.")
+      refused.push_back(f.Row());
+  std::vector<RowPtr> expected;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!cases[i].valid)
+      expected.push_back(rows[i]);
+  EXPECT_EQ(refused, expected);
+}
+
 TEST_F(PasswordTableTest, ImportedRowsMakeTheSetDirtyAndDeletedRowsReadZero) {
   auto row = Add("abc123", int16_t{99});
   EXPECT_TRUE(doc->IsDirty());

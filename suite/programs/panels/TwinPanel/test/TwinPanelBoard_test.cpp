@@ -65,7 +65,7 @@ TEST_F(TwinPanelBoard, ASalvoOfThreePairsSwitchesThreeDestinationsOnTheBoardAtOn
     ASSERT_GE(d, 0) << p.destination;
     w.srcBtn[s]->click();
     w.dstBtn[d]->click();
-    expected.push_back(N(p.source) + "->" + N(p.destination));
+    expected.push_back(std::string(p.source) + "->" + p.destination);  // no blanks, the padding left out
   }
   ASSERT_EQ(w.list.ListCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(w.list.List(i), expected[i]);

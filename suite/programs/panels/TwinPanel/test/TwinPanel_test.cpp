@@ -71,8 +71,7 @@ TEST_F(TwinPanel, ASalvoIsTakenWholeInListOrderAndStaysForTheNextTake) {
   EXPECT_EQ(w.list.ListCount(), 0);
   pair(w, 1, {4, 1});  // CAM2 to PVW, MON1
   pair(w, 7, {2});     // GFX to MON2
-  EXPECT_EQ(listed(w), (std::vector<std::string>{N("CAM2") + "->" + N("PVW"), N("CAM2") + "->" + N("MON1"),
-                                                 N("GFX") + "->" + N("MON2")}));
+  EXPECT_EQ(listed(w), (std::vector<std::string>{"CAM2->PVW", "CAM2->MON1", "GFX->MON2"}));
   EXPECT_EQ(w.dstBtn[4]->ForeColor(), colour::Yellow);
   w.TakeBtn.click();
   EXPECT_EQ(next(), (Switch{4, {1}, {0}})) << "the empty salvo's Take sent nothing";
@@ -84,7 +83,7 @@ TEST_F(TwinPanel, ASalvoIsTakenWholeInListOrderAndStaysForTheNextTake) {
   w.listDownBtn.click();
   EXPECT_EQ(w.list.ListIndex(), 0);
   w.dstBtn[1]->click();
-  EXPECT_EQ(listed(w), (std::vector<std::string>{N("CAM2") + "->" + N("PVW"), N("GFX") + "->" + N("MON2")}));
+  EXPECT_EQ(listed(w), (std::vector<std::string>{"CAM2->PVW", "GFX->MON2"}));
   EXPECT_FALSE(w.dstInSalvo[1]);
 
   // Normal mode shows its own choice and keeps the salvo; salvo mode shows it again.
@@ -177,7 +176,7 @@ TEST_F(TwinPanel, MemoriesStoreRecallAndReadBackFromTheirFile) {
   w.NumBtn[1]->click();
   w.StoreRecallBtn.click();
   EXPECT_EQ(w.list.ListCount(), 2);
-  EXPECT_EQ(w.list.List(0), N("CAM2") + "->" + N("PVW"));
+  EXPECT_EQ(w.list.List(0), "CAM2->PVW");
   EXPECT_TRUE(w.dstInSalvo[4]);
   w.TakeBtn.click();
   EXPECT_EQ(next(), (Switch{4, {1}, {0}}));
@@ -213,7 +212,7 @@ TEST_F(TwinPanel, AReloadDropsLeadingBlanksAndAFileThatCannotBeReadGivesEmptyMem
   w.MemBtn.click();
   w.StoreRecallBtn.click();
   ASSERT_EQ(w.list.ListCount(), 2);
-  EXPECT_EQ(w.list.List(0), N("GFX") + "->");
+  EXPECT_EQ(w.list.List(0), "GFX->");
   EXPECT_EQ(w.salvoList[0].input, 7);
   w.TakeBtn.click();
   EXPECT_EQ(next(), (Switch{4, {1}, {0}}));

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <condition_variable>
@@ -102,6 +103,17 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
     return events_;
   }
 
+  // Waits until `n` transfers have ended (status 2 or 3); how many have.
+  std::size_t endedCount(std::size_t n) {
+    const auto count = [&] {
+      return static_cast<std::size_t>(std::count_if(events_.begin(), events_.end(), [](const std::string& e) {
+        return e.rfind("status 2", 0) == 0 || e.rfind("status 3", 0) == 0;
+      }));
+    };
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::minutes(5), [&] { return count() >= n; });
+    return count();
+  }
   // A client socket on `from`.
   int client(std::uint32_t from = kBoard) {
     int fd = BindUdp(from, 0);
@@ -136,6 +148,29 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
   }
   static std::uint16_t errorCode(const std::vector<std::uint8_t>& p) {
     return p.size() >= 4 && p[1] == 5 ? static_cast<std::uint16_t>(p[2] << 8 | p[3]) : 0xFFFF;
+  }
+  // What `fd` received until the answer to a probe of its own on the request port (a malformed
+  // request, told so at once): the server reads its request port in turn, so whatever it sent
+  // the client for the datagrams before the probe has come by then. Each packet with its port.
+  std::vector<std::pair<std::vector<std::uint8_t>, std::uint16_t>> receivedBeforeProbe(int fd) {
+    const std::uint8_t malformed[] = {0x00};
+    SendDatagram(fd, kBoard, port_, malformed);
+    std::vector<std::pair<std::vector<std::uint8_t>, std::uint16_t>> got;
+    for (;;) {
+      std::uint16_t from = 0;
+      auto p = receive(fd, &from);
+      if (p.empty() || (from == port_ && errorCode(p) == 4))
+        return got;
+      got.emplace_back(std::move(p), from);
+    }
+  }
+  // The temporary files left in the upload folder.
+  std::vector<std::string> partials() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root_ / "logdata"))
+      if (e.path().extension() == ".part")
+        names.push_back(e.path().filename());
+    return names;
   }
   void arm(std::uint32_t board, std::chrono::seconds window) {
     std::lock_guard lock(mutex_);
@@ -253,12 +288,17 @@ TEST_F(TftpFixture, NoUploadWritesThroughAPlantedLink) {
     const char* at;      // below logdata/
     const char* target;  // outside/<target>, or a relative target as written
     bool relative;
+    bool lands;  // the upload is taken (a link at its own name refuses it)
   };
+  // The server's first upload's temporary name, as this process's server makes it.
+  const std::string first = "_active.zip." + std::to_string(::getpid()) + "-1.part";
   const Case cases[] = {
-      {"_active.zip.part", "existing", false},  // the temporary name to a file outside
-      {"_active.zip.part", "made", false},      // ... to a name outside that does not exist
-      {"_active.zip.part", "../secret.txt", true}, {"_active.zip", "existing", false},  // the upload's own name
-      {"_ACTIVE.ZIP.part", "existing", false},
+      {first.c_str(), "existing", false, true},       // the first upload's own temporary name
+      {"_active.zip.part", "existing", false, true},  // a temporary name to a file outside
+      {"_active.zip.part", "made", false, true},      // ... to a name outside that does not exist
+      {"_active.zip.part", "../secret.txt", true, true},
+      {"_active.zip", "existing", false, false},  // the upload's own name
+      {"_ACTIVE.ZIP.part", "existing", false, true},
   };
   const std::string upload = "uploaded bytes";
   for (const auto& c : cases) {
@@ -274,6 +314,7 @@ TEST_F(TftpFixture, NoUploadWritesThroughAPlantedLink) {
     int fd = client();
     std::uint16_t tid = 0;
     auto answer = exchange(fd, TftpRequestPacket(true, "logdata/_active.zip"), &tid);
+    EXPECT_EQ(answer == TftpAckPacket(0), c.lands);
     if (answer == TftpAckPacket(0)) {
       answer = exchange(
           fd, TftpDataPacket(1, std::span(reinterpret_cast<const std::uint8_t*>(upload.data()), upload.size())),
@@ -288,9 +329,110 @@ TEST_F(TftpFixture, NoUploadWritesThroughAPlantedLink) {
     EXPECT_EQ(ReadAll(outside / "existing"), "outside");
     EXPECT_FALSE(fs::exists(outside / "made"));
     EXPECT_EQ(ReadAll(root_ / "secret.txt"), "secret");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "logdata" / "_active.zip.part")));
+    // The planted link is left as it was, and no temporary file stays behind.
+    for (const auto& e : fs::directory_iterator(root_ / "logdata"))
+      EXPECT_TRUE(e.path().filename() == "_active.zip" || e.path().filename() == c.at) << e.path();
   }
   fs::remove_all(outside);
+}
+
+// A write request repeated from the client's address and port (a client that sent it again, or
+// one forged datagram) is its transfer's retransmission: the acknowledgement of the request is
+// sent again from the one transfer while no block has come, and the request changes nothing
+// later. Two uploads of one name never share a temporary file. The last block is acknowledged
+// once the upload is in place, or an error says it cannot be put there.
+TEST_F(TftpFixture, RepeatedAndInterleavedWriteRequestsLoseNoUpload) {
+  struct Case {
+    const char* what;
+    int repeatAfter;   // the request sent again after this many blocks; -1: never
+    bool toldUnknown;  // the client tells the answer to the repetition "Unknown transfer ID"
+    bool interleaved;  // another port of the board uploads the same name meanwhile
+    bool nameTaken;    // a folder takes the upload's name before the last block
+  };
+  const Case cases[] = {
+      {"one request", -1, false, false, false},
+      {"repeated, the second answer ignored", 0, false, false, false},
+      {"repeated, the second answer told Unknown transfer ID", 0, true, false, false},
+      {"repeated after the first block", 1, false, false, false},
+      {"another port uploads the same name meanwhile", -1, false, true, false},
+      {"repeated and told Unknown transfer ID, another port meanwhile", 0, true, true, false},
+      {"the name taken by a folder before the last block", -1, false, false, true},
+  };
+  const fs::path target = root_ / "logdata" / "_active.zip";
+  const auto wrq = TftpRequestPacket(true, "logdata/_active.zip");
+  std::size_t ends = 0;
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++round;
+    fs::remove_all(target);
+    std::ofstream(target) << "the previous upload";
+    arm(kBoard, std::chrono::seconds(60));
+    struct Upload {
+      int fd = -1;
+      std::uint16_t tid = 0;
+      std::string bytes;  // three blocks, the last one short
+    };
+    std::vector<Upload> uploads(c.interleaved ? 2 : 1);
+    for (std::size_t u = 0; u < uploads.size(); ++u) {
+      auto& up = uploads[u];
+      up.bytes.resize(2 * kTftpBlockSize + 276);
+      for (std::size_t i = 0; i < up.bytes.size(); ++i) up.bytes[i] = static_cast<char>(i * 13 + u * 101 + round);
+      up.fd = client();
+      SendDatagram(up.fd, kBoard, port_, wrq);
+      if (u == 0 && c.repeatAfter == 0)
+        SendDatagram(up.fd, kBoard, port_, wrq);
+      const auto got = receivedBeforeProbe(up.fd);
+      ASSERT_EQ(got.size(), u == 0 && c.repeatAfter == 0 ? 2u : 1u);
+      up.tid = got[0].second;
+      for (const auto& [packet, from] : got) {
+        EXPECT_EQ(packet, TftpAckPacket(0));
+        EXPECT_EQ(from, up.tid) << "the repetition is answered by its transfer";
+      }
+      if (u == 0 && c.toldUnknown)
+        SendDatagram(up.fd, kBoard, up.tid, TftpErrorPacketBytes(TftpError::UnknownTransferId, "Unknown transfer ID"));
+    }
+    if (c.interleaved) {
+      EXPECT_NE(uploads[0].tid, uploads[1].tid);
+    }
+    for (std::uint16_t block = 1; block <= 3; ++block) {
+      if (block == 3 && c.nameTaken) {
+        fs::remove(target);
+        fs::create_directories(target / "inside");
+      }
+      for (auto& up : uploads) {
+        const auto bytes = std::string_view(up.bytes).substr((block - 1u) * kTftpBlockSize, kTftpBlockSize);
+        const auto answer = exchange(
+            up.fd, TftpDataPacket(block, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+            nullptr, up.tid);
+        if (block == 3 && c.nameTaken) {
+          EXPECT_EQ(answer[1], 5) << "told the upload failed, not that it arrived";
+          continue;
+        }
+        ASSERT_EQ(answer, TftpAckPacket(block));
+        if (block == 3) {  // acknowledged: the upload is in place, whole
+          EXPECT_TRUE(ReadAll(target) == up.bytes) << ReadAll(target).size() << " bytes in place";
+        }
+      }
+      if (block == c.repeatAfter) {
+        SendDatagram(uploads[0].fd, kBoard, port_, wrq);
+        EXPECT_TRUE(receivedBeforeProbe(uploads[0].fd).empty()) << "a stray repetition is not answered";
+      }
+    }
+    ends += uploads.size();
+    ASSERT_EQ(endedCount(ends), ends);
+    {
+      std::lock_guard lock(mutex_);
+      EXPECT_EQ(events_.back(), c.nameTaken ? "status 3 0" : "status 2 0");
+    }
+    EXPECT_TRUE(partials().empty()) << partials().front();
+    if (c.nameTaken) {
+      EXPECT_TRUE(fs::is_directory(target / "inside"));
+    } else {
+      EXPECT_TRUE(ReadAll(target) == uploads.back().bytes) << ReadAll(target).size() << " bytes in place";
+    }
+  }
+  fs::remove_all(target);
 }
 
 class TftpShortTimeOut : public TftpFixture {
@@ -332,7 +474,7 @@ class TftpBounded : public TftpFixture {
   }
 };
 
-// Transfers under way (none acknowledged) are bounded per address and in all; a request past a
+// Transfers under way whose clients answered are bounded per address and in all; a request past a
 // bound gets no answer at all, never "File not found", and is served once a transfer has ended.
 TEST_F(TftpBounded, TransfersUnderWayAreBoundedPerAddressAndInAll) {
   struct Case {
@@ -353,6 +495,8 @@ TEST_F(TftpBounded, TransfersUnderWayAreBoundedPerAddressAndInAll) {
       auto data = receive(fd, &tid);
       ASSERT_EQ(data.size(), 4 + kTftpBlockSize);
       EXPECT_EQ(data[1], 3);  // block 1
+      // The client answers: its transfer holds its place.
+      EXPECT_EQ(exchange(fd, TftpAckPacket(1), nullptr, tid)[3], 2);
       served.emplace_back(fd, tid);
     }
   }
@@ -364,6 +508,73 @@ TEST_F(TftpBounded, TransfersUnderWayAreBoundedPerAddressAndInAll) {
   SendDatagram(again, kBoard, port_, TftpRequestPacket(false, "active/three.bin"));
   EXPECT_TRUE(answered(again));
   EXPECT_EQ(receive(again)[1], 3);
+}
+
+// At a bound, the oldest transfer whose client never answered gives way to a new request, so a
+// client that answers gets its file under a flood of requests that never answer, forged from its
+// own address or sent from others; a transfer whose client answered keeps its place however old.
+TEST_F(TftpBounded, ATransferNeverAnsweredGivesWayToANewRequest) {
+  struct Flood {
+    std::uint32_t from;
+    bool answers;  // acknowledges its first block
+  };
+  struct Case {
+    const char* what;
+    std::vector<Flood> flood;  // in the order sent, filling the bound its case is about
+    std::size_t givesWay;      // which of them gives way to the board's request
+  };
+  const Case cases[] = {
+      {"the address's places, forged from the board's own address", {{kBoard, false}, {kBoard, false}}, 0},
+      {"every place, from another address and the board's", {{kThird, false}, {kThird, false}, {kBoard, false}}, 0},
+      {"every place, the oldest one answered", {{kThird, true}, {kThird, false}, {kBoard, false}}, 1},
+      {"the address's places, the oldest one answered", {{kBoard, true}, {kBoard, false}}, 1},
+  };
+  std::size_t ends = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<int, std::uint16_t>> flood;  // each flooding socket and its transfer's port
+    for (const auto& f : c.flood) {
+      int fd = client(f.from);
+      std::uint16_t tid = 0;
+      auto data = exchange(fd, TftpRequestPacket(false, "active/three.bin"), &tid);
+      ASSERT_EQ(data.size(), 4 + kTftpBlockSize);
+      if (f.answers) {
+        ASSERT_EQ(exchange(fd, TftpAckPacket(1), nullptr, tid)[3], 2);
+      }
+      flood.emplace_back(fd, tid);
+    }
+    // The board asks once and answers each block at once: it is served on its first try.
+    int board = client(kBoard);
+    SendDatagram(board, kBoard, port_, TftpRequestPacket(false, "active/three.bin"));
+    ASSERT_TRUE(answered(board));
+    std::uint16_t tid = 0;
+    std::string got;
+    for (auto p = receive(board, &tid);; p = receive(board)) {
+      ASSERT_GE(p.size(), 4u);
+      ASSERT_EQ(p[1], 3);
+      got.append(p.begin() + 4, p.end());
+      SendDatagram(board, kBoard, tid, TftpAckPacket(static_cast<std::uint16_t>(p[2] << 8 | p[3])));
+      if (p.size() < 4 + kTftpBlockSize)
+        break;
+    }
+    EXPECT_EQ(got, three_);
+    // The one that gave way has its port closed already; the others still have theirs.
+    for (std::size_t i = 0; i < flood.size(); ++i) {
+      bool free = true;
+      try {
+        ::close(BindUdp(kBoard, flood[i].second));
+      } catch (const std::system_error&) {
+        free = false;
+      }
+      EXPECT_EQ(free, i == c.givesWay) << "flooding request " << i;
+    }
+    // The rest give up, for the next case to start with every place free.
+    for (std::size_t i = 0; i < flood.size(); ++i)
+      if (i != c.givesWay)
+        SendDatagram(flood[i].first, kBoard, flood[i].second, TftpErrorPacketBytes(TftpError::NotDefined, "gone"));
+    ends += flood.size() + 1;
+    EXPECT_EQ(endedCount(ends), ends);
+  }
 }
 
 TEST(TransferBound, TwoDescriptorsATransferBeyondTheServersOwn) {

@@ -1323,7 +1323,8 @@ class CopyKeepsUp : public Steps {
 // as the table holds them: the standby's table, made of what the active board tells, never goes
 // back to the first take's input, on L0 or on the silent L4, before the active board is killed
 // `ticks` after the second take (before, in and after the first list's time-out); the board that
-// takes over holds the second take on both levels and drives it.
+// takes over drives the second take on L0 and L1. (Its own router of L4, which here is not the
+// killed board's, reports what it carries itself, which the board then takes as L4's.)
 class SilentRouterKills : public CopyKeepsUp, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SilentRouterKills, TheStandbysCopyNeverGoesBackToTheFirstTake) {
@@ -1355,17 +1356,16 @@ TEST_P(SilentRouterKills, TheStandbysCopyNeverGoesBackToTheFirstTake) {
     Advance(10);
     for (int level : {0, 4}) Look(other, level, takes, "on the board that took over");
   }
-  EXPECT_EQ(Rows(other, 4, 1, 1)[1].input, 7) << "the silent level's take on the board that took over";
   Verify();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, SilentRouterKills, ::testing::Values(10, 30, 60));
 
-// A burst of 45 ES takes over eight outputs of L0 (each input on one output at a time, as the
-// level enforces), a tick or so apart: the lists complete, and their status messages leave the
-// send queue at its pace, long after later takes of their outputs were sent on. The standby's
-// copy of every output only ever moves on through the output's takes, during the burst and
-// after it, and ends on the last.
+// A burst of 45 cell-panel takes over eight outputs of L0 (each input on one output at a time,
+// as the level enforces), one after the other: the lists complete, and their status messages
+// leave the send queue at its pace, long after later takes of their outputs were sent on. The
+// standby's copy of every output only ever moves on through the output's takes, during the
+// burst and after it, and ends on the last.
 TEST_F(CopyKeepsUp, ABurstOfTakesNeverTakesTheStandbysCopyBack) {
   StartBoth(0, 0);
   const int one = Active();
@@ -1375,7 +1375,7 @@ TEST_F(CopyKeepsUp, ABurstOfTakesNeverTakesTheStandbysCopyBack) {
   std::map<int, std::vector<int>> takes;
   for (int k = 0; k < 45; ++k) {
     const int output = k % 8, input = inputs[k % 13];
-    EsTake(one, input, output);
+    Take(one, input, output);
     if (HasFatalFailure())
       return;
     takes[output].push_back(input);

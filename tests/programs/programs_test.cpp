@@ -176,8 +176,8 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
   // The scripts that make folders and boards, and the benchmark and fuzz runners: help on
   // standard output, a bad option or a missing argument named on standard error with the usage.
   std::vector<Script> more(std::begin(cases), std::end(cases));
-  for (const char* script : {"bench-smoke", "facility-road", "fuzz", "orin-root", "router-frame", "serial-cards",
-                             "studio-board", "two-router-board"}) {
+  for (const char* script : {"bench-smoke", "facility-road", "fuzz", "lab-salvos", "orin-root", "router-frame",
+                             "serial-cards", "studio-board", "two-router-board"}) {
     more.push_back({source() / "scripts" / script, {"--help"}, 0, true});
     more.push_back({source() / "scripts" / script, {"--bogus"}, 2, false});
     more.push_back({source() / "scripts" / script, {}, 2, false});
@@ -214,8 +214,8 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       EXPECT_NE(help.out.find(named), std::string::npos) << f.script << ":\n" << help.out;
   }
   for (const char* script : {"bench-smoke", "board-supervisor", "broken-set", "demo", "facility-road", "fuzz",
-                             "install-deps", "lab", "orin-root", "router-frame", "serial-cards", "studio-board",
-                             "suite-install", "test-leftovers", "two-router-board", "virtual-pair"}) {
+                             "install-deps", "lab", "lab-salvos", "orin-root", "router-frame", "serial-cards",
+                             "studio-board", "suite-install", "test-leftovers", "two-router-board", "virtual-pair"}) {
     const auto version = test::Run({(source() / "scripts" / script).string(), "--version"}, {}, dir);
     EXPECT_EQ(version.code, 0) << script;
     EXPECT_EQ(version.out.rfind(std::string(script) + " (commit ", 0), 0u) << version.out;

@@ -234,6 +234,21 @@ class EsPanel {
     for (Bytes b; Receive(b) && b != last;) got.push_back(b);
     return got;
   }
+  // The datagrams the board has sent this panel and that wait to be read, without waiting.
+  std::vector<Bytes> Waiting() const {
+    std::vector<Bytes> got;
+    for (pollfd p{fd_, POLLIN, 0}; ::poll(&p, 1, 0) == 1; p.revents = 0) {
+      Bytes b(1500);
+      const ssize_t n = ::recv(fd_, b.data(), b.size(), MSG_DONTWAIT);
+      if (n < 0) {
+        errors_.push_back(errno);  // an ICMP error of an earlier datagram, say: no answer
+        continue;
+      }
+      b.resize(static_cast<std::size_t>(n));
+      got.push_back(b);
+    }
+    return got;
+  }
   // Reads until a datagram holds `part`; true when one came (the bound only ends a wait for
   // what never comes).
   bool Awaits(const Bytes& part) const {
@@ -265,6 +280,10 @@ class EsPanel {
   std::uint16_t port_;
   int fd_;
   bool ok_ = false;
+  mutable std::vector<int> errors_;
+
+ public:
+  const std::vector<int>& Errors() const { return errors_; }
 };
 
 // The active board "a" and the standby "b" of one router frame, board 1 of the two-router
@@ -373,6 +392,45 @@ TEST_F(StandbyPair, TheStandbyAnswersNoRequestAndFollowsTheActiveBoardsStatus) {
   EXPECT_TRUE(panelA.Awaits({0x23, 0x01, 0x47})) << "the active board reports the change";
   const std::vector<Bytes> heard = panelB.SoFar();
   EXPECT_TRUE(heard.empty()) << "the standby's panel heard " << heard.size() << " datagrams";
+}
+
+// A hung active board (its process stopped whole, its watchdog's timer with it) is given up once
+// its watchdog runs out: the standby takes the frame while the active board still hangs. Woken,
+// the board is in reset: the ES take that waited in its socket meanwhile is neither answered nor
+// carried out, and the watchdog's reset ends the board.
+TEST_F(StandbyPair, AHungActiveBoardIsGivenUpAndAnswersNothingOnceItWakes) {
+  const std::regex engaged(R"(Init Status End Messages -+ [1-9])");
+  ASSERT_TRUE(std::regex_search(ShownOnce(active, "legacyShow", engaged), engaged));
+  ASSERT_TRUE(std::regex_search(ShownOnce(standby, "legacyShow", engaged), engaged));
+  ASSERT_NE(Shell(standby, "").find("(S)"), std::string::npos) << Shell(standby, "");
+  EsPanel panel(420);
+  ASSERT_TRUE(panel.Ok());
+  panel.SoFar();  // the panel is known to the active board before it hangs
+  boards[0]->Signal(SIGSTOP);
+  // The take is sent once the board has stopped whole (a thread may run on a moment after the
+  // signal), so that it waits in the stopped board's socket.
+  const auto stopped = [pid = boards[0]->pid()] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+  };
+  ASSERT_TRUE(test::WaitFor(stopped, 60000));
+  ASSERT_TRUE(panel.Send({0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03}));  // IN7 to destination 3, queued
+  const std::regex took(R"(\(A\))");
+  const std::string prompt = ShownOnce(standby, "", took);
+  const bool given = std::regex_search(prompt, took);
+  boards[0]->Signal(SIGCONT);
+  EXPECT_TRUE(given) << "the standby did not take the frame from the hung board: " << prompt;
+  EXPECT_EQ(boards[0]->WaitExit(), 75) << "the watchdog resets the woken board";
+  const std::vector<Bytes> heard = panel.Waiting();
+  std::string bytes;
+  for (const Bytes& d : heard) {
+    bytes += "\n ";
+    for (std::uint8_t b : d) bytes += " " + std::to_string(b);
+  }
+  EXPECT_TRUE(heard.empty()) << "the woken board answered " << heard.size() << " datagrams:" << bytes;
+  for (int error : panel.Errors()) std::printf("the panel's socket said: %s\n", std::strerror(error));
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ void KxHardware::PowerOn(const Config& config) {
   buttons_ = 0;
   matrix_.Clear();
   watchdogExpiries_ = 0;
+  watchdogDeadlineNs_ = 0;
+  inReset_ = false;
   arbiter_ = std::make_unique<FrameArbiter>(config.frameFile, config.slot);
   view_ = arbiter_->Poll();
   partnerWasActiveLast_ = arbiter_->LastActive() == (arbiter_->Slot() ^ 1);
@@ -107,6 +109,9 @@ std::uint16_t KxHardware::In16(std::uint16_t port) {
       return reg228_;
     case kPortControl: {
       causes_ &= ~(kCauseSync | kCauseSyncMissing);
+      // A board whose watchdog ran out is in reset: it reads no role of its frame (its
+      // partner has been handed the frame), so it acts on nothing before the reset ends it.
+      const bool reset = WatchdogResets();
       std::uint16_t status = 0;
       if (field1_) {
         status |= 0x0001;
@@ -117,10 +122,12 @@ std::uint16_t KxHardware::In16(std::uint16_t port) {
       if (view_.remoteActive) {
         status |= 0x0020;
       }
-      if (view_.state == FrameArbiter::kRelinquish) {
+      if (view_.state == FrameArbiter::kRelinquish && !reset) {
         status |= 0x0040;
       }
-      status |= static_cast<std::uint16_t>(view_.state << 8);
+      if (!reset) {
+        status |= static_cast<std::uint16_t>(view_.state << 8);
+      }
       // Button state bit 0 is status bit 13, bit 1 bit 12, bit 2 bit 11, bit 3 bit 10.
       for (int b = 0; b < 4; ++b) {
         if (buttons_ & (1u << b)) {
@@ -408,17 +415,50 @@ void KxHardware::WatchdogWrite(std::uint16_t value) {
   if (!watchdog_) {
     watchdog_ = hostTimerCreate();
   }
+  // A watchdog that ran out has reset the board: a kick that comes late (from a board that
+  // was stopped and runs again) undoes nothing.
+  if (WatchdogResets()) {
+    return;
+  }
   int count = (value >> 8) & 0x7F;
   if (!(value & 0x8000) || count == 0) {
     hostTimerCancel(watchdog_);
+    watchdogDeadlineNs_ = 0;
+    if (arbiter_ && !hostClockIsVirtual())
+      arbiter_->SetWatchdogDeadline(0);
     return;
   }
   int rate = hostClkRate();
   int ticks = (count * kWatchdogUnitMs * rate + 999) / 1000;
   hostTimerStart(watchdog_, std::max(ticks, 1), [this] { WatchdogExpired(); });
+  // On real time the frame watches the watchdog too: a board stopped whole (its timer with it)
+  // is given up by the frame when the watchdog runs out, as the frame's reset line would.
+  // Virtual time runs the timer exactly: the board's own watchdog suffices there.
+  if (!hostClockIsVirtual()) {
+    const std::uint64_t timeOutNs = static_cast<std::uint64_t>(count) * kWatchdogUnitMs * 1'000'000u;
+    watchdogDeadlineNs_ = FrameArbiter::MonotonicNs() + timeOutNs;
+    if (arbiter_)
+      arbiter_->SetWatchdogDeadline(watchdogDeadlineNs_);
+  }
+}
+
+bool KxHardware::WatchdogResets() {
+  if (inReset_)
+    return true;
+  if (watchdogDeadlineNs_ == 0 || FrameArbiter::MonotonicNs() < watchdogDeadlineNs_)
+    return false;
+  // Ran out while the board was stopped: the timer is due and resets it at the next turn of
+  // the clock's thread; until then the board is in reset already.
+  inReset_ = true;
+  hostLog("KX-7000 watchdog ran out while the board did not run: board in reset\n");
+  hostTimerStart(watchdog_, 1, [this] { WatchdogExpired(); });
+  return true;
 }
 
 void KxHardware::WatchdogExpired() {
+  if (!hostClockIsVirtual()) {
+    inReset_ = true;
+  }
   ++watchdogExpiries_;
   hostLog("KX-7000 watchdog expired: board reset\n");
   if (resetPath_) {

@@ -143,6 +143,10 @@ class KxHardware {
   void ApplyView(FrameArbiter::View view);
   void WatchdogWrite(std::uint16_t value);
   void WatchdogExpired();
+  // On real time: whether the watchdog ran out without its timer having reset the board yet
+  // (the process was stopped, or its clock thread starved); it then resets the board at once.
+  // The board in reset reads itself idle.
+  bool WatchdogResets();
   void AdvanceTimecode();
   void EncodeTimecode();
   bool TwoFields() const;
@@ -174,6 +178,10 @@ class KxHardware {
   bool partnerWasActiveLast_ = false;
   bool startHolderIsPartner_ = false;
   void* watchdog_ = nullptr;  // host watchdog timer of the hardware watchdog
+  // On real time, when the watchdog runs out (ns of CLOCK_MONOTONIC; 0: not running), and
+  // whether it ran out: a board in reset acts on nothing until it powers on again.
+  std::uint64_t watchdogDeadlineNs_ = 0;
+  bool inReset_ = false;
   ResetPath resetPath_;
   int watchdogExpiries_ = 0;
   int syncInNextLoads_ = 0;

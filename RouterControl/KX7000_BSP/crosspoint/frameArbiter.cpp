@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,9 @@ struct FrameArbiter::Shared {
   std::uint8_t engaged[2];
   // Whether the board in each slot is leaving (its stop has begun) in its present life.
   std::uint8_t leaving[2];
+  // When each slot's watchdog runs out (ns of CLOCK_MONOTONIC; 0: none runs, as in a file of
+  // an older layout).
+  std::uint64_t watchdogDeadline[2];
 };
 
 namespace {
@@ -88,8 +92,10 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   if (frameFile.empty()) {
     private_ = std::make_unique<Shared>();
     shared_ = private_.get();
-    *shared_ =
-        Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}};
+    *shared_ = Shared{};
+    shared_->magic = Shared::kMagic;
+    shared_->owner = -1;
+    shared_->pid[0] = static_cast<std::int32_t>(::getpid());
     return;
   }
   frameFd_ = ::open(frameFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -113,7 +119,9 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   shared_ = static_cast<Shared*>(map);
   Lock();
   if (shared_->magic != Shared::kMagic) {
-    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}};
+    *shared_ = Shared{};
+    shared_->magic = Shared::kMagic;
+    shared_->owner = -1;
   }
   // A board that starts in a slot starts idle with nothing claimed.
   shared_->control[slot_] = 0;
@@ -121,6 +129,7 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
   shared_->pid[slot_] = static_cast<std::int32_t>(::getpid());
   shared_->engaged[slot_] = 0;
   shared_->leaving[slot_] = 0;
+  shared_->watchdogDeadline[slot_] = 0;
   // An owner that died with the frame in its hands holds it no more: the frame is free, and a
   // board joining it is not handed control as a standby would be at its partner's death.
   if (shared_->owner == slot_ || (shared_->owner >= 0 && !SlotAlive(shared_->owner))) {
@@ -151,11 +160,48 @@ FrameArbiter::~FrameArbiter() {
   ::close(frameFd_);
 }
 
+// The frame's lock stands for the arbitration logic of the frame's hardware, which a board that
+// stopped cannot hold up. A partner stopped (SIGSTOP, a debugger) while it held the lock would
+// hold every arbitration of the other board, and so that board's clock, for as long as it stays
+// stopped: the lock is then passed by (a stopped process changes nothing of the frame).
 void FrameArbiter::Lock() const {
-  if (frameFd_ >= 0) {
-    while (::flock(frameFd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
+  if (frameFd_ < 0) {
+    return;
   }
+  for (;;) {
+    if (::flock(frameFd_, LOCK_EX | LOCK_NB) == 0) {
+      return;
+    }
+    if (errno == EINTR) {
+      continue;
+    }
+    if (errno != EWOULDBLOCK || PartnerStopped()) {
+      return;
+    }
+    const timespec pause{0, 200'000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
+bool FrameArbiter::PartnerStopped() const {
+  const std::int32_t pid = __atomic_load_n(&shared_->pid[slot_ ^ 1], __ATOMIC_RELAXED);
+  if (pid <= 0) {
+    return false;
+  }
+  char stat[512];
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const ssize_t n = ::read(fd, stat, sizeof stat - 1);
+  ::close(fd);
+  if (n <= 0) {
+    return false;
+  }
+  stat[n] = '\0';
+  // "pid (name) S ...": the state follows the name's closing parenthesis.
+  const char* close = std::strrchr(stat, ')');
+  return close != nullptr && close[1] == ' ' && (close[2] == 'T' || close[2] == 't');
 }
 
 void FrameArbiter::Unlock() const {
@@ -214,6 +260,25 @@ bool FrameArbiter::SlotAlive(int slot) const {
     return true;
   }
   return slotHeld(frameFile_, slot);
+}
+
+std::uint64_t FrameArbiter::MonotonicNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+void FrameArbiter::SetWatchdogDeadline(std::uint64_t monotonicNs) {
+  Lock();
+  shared_->watchdogDeadline[slot_] = monotonicNs;
+  Unlock();
+}
+
+bool FrameArbiter::WatchdogRanOut(int slot) const {
+  Lock();
+  const std::uint64_t deadline = shared_->watchdogDeadline[slot & 1];
+  Unlock();
+  return deadline != 0 && MonotonicNs() >= deadline;
 }
 
 FrameArbiter::State FrameArbiter::Peek(const std::filesystem::path& frameFile, int slot) {
@@ -290,6 +355,7 @@ FrameArbiter::View FrameArbiter::Poll() {
 }
 
 // The frame's rules, run under the frame lock:
+// - a board whose watchdog ran out counts as gone, as a dead one does (the watchdog resets it);
 // - a board takes part only while it has redundancy enabled: the take control and soft
 //   activate of a board that cleared it (a board stopping for its reboot) ask for nothing;
 // - the owner lets go when it dies, or when it clears take control once it has
@@ -310,7 +376,9 @@ FrameArbiter::View FrameArbiter::Poll() {
 //   next generation.
 FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
   Shared& s = *shared_;
-  bool alive[2] = {SlotAlive(0), SlotAlive(1)};
+  const std::uint64_t now = MonotonicNs();
+  const auto ranOut = [&](int i) { return s.watchdogDeadline[i] != 0 && now >= s.watchdogDeadline[i]; };
+  bool alive[2] = {SlotAlive(0) && !ranOut(0), SlotAlive(1) && !ranOut(1)};
   std::uint16_t ctl[2] = {alive[0] ? s.control[0] : std::uint16_t{0}, alive[1] ? s.control[1] : std::uint16_t{0}};
   const bool takesPart[2] = {(ctl[0] & kCtlEnable) != 0, (ctl[1] & kCtlEnable) != 0};
   for (int i = 0; i < 2; ++i) {

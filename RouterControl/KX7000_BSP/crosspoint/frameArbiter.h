@@ -22,6 +22,12 @@
 // The frame also keeps, for each slot, how the frame last came to it: asked for (a claim),
 // handed over because the partner died or gave it up, or taken alone after the lone wait.
 //
+// Each board's hardware watchdog is the frame's to watch, as the frame's reset line is: a board
+// gives the moment its watchdog runs out (on the machine's monotonic clock, shared by the boards'
+// processes) at every kick, and a board whose moment has passed counts as gone, its process
+// stopped or not. A hung owner is so given up within its watchdog time, and the frame goes to
+// its partner; the hung board, should it wake, finds itself idle.
+//
 // Thread-safe; safe between processes (changes run under a lock on the frame file).
 
 #include <cstdint>
@@ -94,6 +100,13 @@ class FrameArbiter {
   void RaiseGeneration(std::uint32_t atLeast);
   bool SlotAlive(int slot) const;
 
+  // The moment this board's watchdog runs out, in ns of CLOCK_MONOTONIC; 0 while no watchdog
+  // runs (none armed, disabled, or a board on virtual time, whose watchdog is its own).
+  void SetWatchdogDeadline(std::uint64_t monotonicNs);
+  // Whether the watchdog of `slot` has run out: a deadline given and passed.
+  bool WatchdogRanOut(int slot) const;
+  static std::uint64_t MonotonicNs();
+
   // Calls `partnerDied` (on a thread of the arbiter's own) as soon as the board in the other
   // slot ends, killed or not: the watch waits on the partner process itself, not on a poll,
   // so the frame can hand over within the next field. Runs until the arbiter is destroyed;
@@ -109,6 +122,8 @@ class FrameArbiter {
   View Arbitrate(bool wrote);
   void Lock() const;
   void Unlock() const;
+  // Whether the partner's process is stopped (not ended): it runs nothing until continued.
+  bool PartnerStopped() const;
 
   void Watch();
 

@@ -149,6 +149,42 @@ TEST(BoardStart, PairOnVirtualTimeFailsOverAtTheSameTickEveryRun) {
   EXPECT_EQ(virtualFailover(dir / "run2", &second), k) << second;
 }
 
+// A hung active board on the frame's clock (its refresher, which kicks the watchdog, suspended)
+// is given up within its watchdog's time-out: the refresher's 111 units of 18 ms, 120 ticks,
+// after its last kick, itself at most a refresher period (12 ticks) before the hang. The
+// watchdog resets the board, and the standby holds the frame a field or two later.
+TEST(BoardStart, AHungActiveBoardOnVirtualTimeIsGivenUpWithinItsWatchdogTime) {
+  const auto dir = testDir();
+  ASSERT_TRUE(markFrame(dir));
+  BoardProcess a(dir / "a", false, {"--virtual-time"});
+  a.Shell("tickGet");
+  ASSERT_TRUE(waitFor([&] { return FrameArbiter::Peek(dir / "frame", 0) == FrameArbiter::kActive; }));
+  BoardProcess b(dir / "b", true, {"--virtual-time"});
+  std::string shown = b.Shell("frontPanelShow");
+  ASSERT_NE(shown.find("SLAVE, IDLE (partner active)"), std::string::npos) << shown;
+  a.Shell("tickAdvance 60");
+  shown = a.Shell("kx7000Show");
+  ASSERT_NE(shown.find("Watchdog timeout is 1.998 S"), std::string::npos) << shown;
+  a.Shell("ts \"tRefresher\"");
+  // The tick at which the frame no longer has the hung board active: its watchdog reset it.
+  int ticks = -1;
+  for (int k = 1; k <= 600 && ticks < 0; ++k) {
+    b.Shell("tickAdvance 1");
+    if (FrameArbiter::Peek(dir / "frame", 0) != FrameArbiter::kActive)
+      ticks = k;
+  }
+  RecordProperty("ticksToGiveUp", ticks);
+  EXPECT_GE(ticks, 120 - 12);
+  EXPECT_LE(ticks, 120 + 1);
+  EXPECT_EQ(a.Wait(), rtos::kRebootExitCode) << "the watchdog resets the hung board";
+  // The standby then holds the frame (once the reset board has ended, at the tick it sees it).
+  for (int k = 0; k < 600 && shown.find("SLAVE, ACTIVE") == std::string::npos; ++k) {
+    b.Shell("tickAdvance 1");
+    shown = b.Shell("frontPanelShow");
+  }
+  EXPECT_NE(shown.find("SLAVE, ACTIVE"), std::string::npos) << shown;
+}
+
 TEST(BoardStart, StandbyBoardOnVirtualTimeStarts) {
   auto dir = testDir();
   BoardProcess board(dir / "b1", true, {"--virtual-time"});

@@ -195,6 +195,55 @@ TEST(FrameArbiter, LookingAtAFreeSlotNeverTurnsAwayTheBoardStartingInIt) {
   EXPECT_EQ(turnedAway, 0) << "of 5,000 starts in slot 0 beside a partner looking at it";
 }
 
+// A board's watchdog is the frame's to watch: an owner whose watchdog ran out counts as gone,
+// stopped or not, and its partner is handed the frame; the owner, should it run again, finds
+// itself idle. A watchdog not running (0) or not yet run out changes nothing, and a standby
+// whose watchdog ran out is handed nothing.
+TEST(FrameArbiter, AnOwnerWhoseWatchdogRanOutIsGivenUp) {
+  struct Case {
+    const char* name;
+    std::int64_t ownerDeadline;    // ns from now; 0: no watchdog runs
+    std::int64_t partnerDeadline;  // likewise
+    bool handedOver;
+  };
+  constexpr std::int64_t kHour = 3'600'000'000'000;
+  const Case cases[] = {
+      {"no watchdog runs", 0, 0, false},
+      {"the owner's watchdog runs", kHour, kHour, false},
+      {"the owner's watchdog ran out", -1, kHour, true},
+      {"the owner's ran out, the partner's runs not", -1, 0, true},
+      {"the partner's ran out", kHour, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto frame = testDir() / "frame";
+    FrameArbiter owner(frame, 0);
+    FrameArbiter partner(frame, 1);
+    owner.MarkEngaged();
+    partner.MarkEngaged();
+    owner.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable);
+    ASSERT_EQ(owner.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable).state, FrameArbiter::kActive);
+    ASSERT_EQ(partner.WriteControl(FrameArbiter::kCtlEnable).state, FrameArbiter::kIdle);
+    const std::uint64_t now = FrameArbiter::MonotonicNs();
+    const auto at = [&](std::int64_t d) {
+      return d == 0 ? 0 : static_cast<std::uint64_t>(static_cast<std::int64_t>(now) + d);
+    };
+    owner.SetWatchdogDeadline(at(c.ownerDeadline));
+    partner.SetWatchdogDeadline(at(c.partnerDeadline));
+    EXPECT_EQ(owner.WatchdogRanOut(0), c.ownerDeadline < 0);
+    const auto view = partner.Poll();
+    EXPECT_EQ(view.state, c.handedOver ? FrameArbiter::kTakeControl : FrameArbiter::kIdle);
+    if (c.handedOver) {
+      EXPECT_EQ(view.grant, FrameArbiter::kGrantPartnerGone);
+      EXPECT_EQ(owner.Poll().state, FrameArbiter::kIdle) << "the hung owner wakes idle";
+      EXPECT_EQ(partner.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable).state, FrameArbiter::kActive);
+    } else {
+      EXPECT_TRUE(view.remoteActive);
+      EXPECT_EQ(owner.Poll().state, FrameArbiter::kActive);
+    }
+  }
+}
+
 TEST(BoardPair, KillingTheActiveBoardHandsControlToTheStandby) {
   auto dir = testDir();
   ASSERT_TRUE(markFrame(dir));

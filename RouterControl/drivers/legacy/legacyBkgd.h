@@ -73,7 +73,8 @@ class LegacyBkgd : public PeriodicTask {
   // `request` when not 0 (its initial-status-end names it).
   void SetFirstTime(std::uint32_t request = 0);
   bool FirstTime() const { return firstTime; }
-  // Broadcasts the changes of a finished list (active board, statusChangedBypass 0).
+  // Broadcasts the changes of a finished list (active board, statusChangedBypass 0): each output
+  // of this board's table as the table holds it now, whatever the list's own record says.
   void SendStatusChanged(RouterStatusList& list);
   // Sends a finished message at once (it takes the message over).
   using Deliver = std::function<void(LegacyServer::LegacyServerMessage*)>;

@@ -55,7 +55,8 @@ class RouterObserver : public StatusObserver {
   [[nodiscard]] int DeleteOutput(std::uint16_t level, std::uint16_t output, std::uint16_t localPanel);
   [[nodiscard]] int DeleteAllOutputs(std::uint16_t localPanel);
 
-  // Hands every watched change of the list to its devices and closes them (active board only).
+  // Hands every watched change of the list to its devices and closes them (active board only):
+  // each output of this board's table as the table holds it now (Status::CurrentEntry).
   void UpdateStatus(RouterStatusList& list);
   // One remote change; `takeLock` opens a batch by taking the mutex for the calling task.
   virtual void RemoteStatusUpdate(RouterStatus& status, bool takeLock);

@@ -288,12 +288,17 @@ TEST_F(TftpFixture, NoUploadWritesThroughAPlantedLink) {
     const char* at;      // below logdata/
     const char* target;  // outside/<target>, or a relative target as written
     bool relative;
+    bool lands;  // the upload is taken (a link at its own name refuses it)
   };
+  // The server's first upload's temporary name, as this process's server makes it.
+  const std::string first = "_active.zip." + std::to_string(::getpid()) + "-1.part";
   const Case cases[] = {
-      {"_active.zip.part", "existing", false},  // the temporary name to a file outside
-      {"_active.zip.part", "made", false},      // ... to a name outside that does not exist
-      {"_active.zip.part", "../secret.txt", true}, {"_active.zip", "existing", false},  // the upload's own name
-      {"_ACTIVE.ZIP.part", "existing", false},
+      {first.c_str(), "existing", false, true},       // the first upload's own temporary name
+      {"_active.zip.part", "existing", false, true},  // a temporary name to a file outside
+      {"_active.zip.part", "made", false, true},      // ... to a name outside that does not exist
+      {"_active.zip.part", "../secret.txt", true, true},
+      {"_active.zip", "existing", false, false},  // the upload's own name
+      {"_ACTIVE.ZIP.part", "existing", false, true},
   };
   const std::string upload = "uploaded bytes";
   for (const auto& c : cases) {
@@ -309,6 +314,7 @@ TEST_F(TftpFixture, NoUploadWritesThroughAPlantedLink) {
     int fd = client();
     std::uint16_t tid = 0;
     auto answer = exchange(fd, TftpRequestPacket(true, "logdata/_active.zip"), &tid);
+    EXPECT_EQ(answer == TftpAckPacket(0), c.lands);
     if (answer == TftpAckPacket(0)) {
       answer = exchange(
           fd, TftpDataPacket(1, std::span(reinterpret_cast<const std::uint8_t*>(upload.data()), upload.size())),

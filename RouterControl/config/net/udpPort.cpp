@@ -14,12 +14,12 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
-#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/images/network/ipImage.h"
 #include "RouterControl/config/net/bootpInfo.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/config/net/netInterface.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/clock/frameClock.h"

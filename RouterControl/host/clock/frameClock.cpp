@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -160,7 +160,8 @@ std::uint64_t linkWaiting() {
     }
     std::uint32_t memory[SK_MEMINFO_VARS] = {};
     socklen_t size = sizeof memory;
-    if (::getsockopt(fd, SOL_SOCKET, SO_MEMINFO, memory, &size) == 0 && size > SK_MEMINFO_DROPS * sizeof(std::uint32_t)) {
+    if (::getsockopt(fd, SOL_SOCKET, SO_MEMINFO, memory, &size) == 0 &&
+        size > SK_MEMINFO_DROPS * sizeof(std::uint32_t)) {
       waiting += memory[SK_MEMINFO_DROPS];
     }
   }
@@ -215,7 +216,6 @@ void linkGate() {
   }
   linkConfirmed = owed;
 }
-
 
 class Member {
  public:

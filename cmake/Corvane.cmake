@@ -259,14 +259,20 @@ function(cv_batches name size out)
   set(${out} ${files} ${alone} PARENT_SCOPE)
 endfunction()
 
+# Marks targets as test code, without debug information in the RelWithDebInfo build (see
+# CORVANE_TEST_DEBUG_INFO): the test programs and replays, and the fixtures that tests start
+# (plain executables, not programs of the system).
+function(cv_test_code)
+  set_property(TARGET ${ARGN} PROPERTY CV_TEST_CODE TRUE)
+endfunction()
+
 # Build cost. Most of a test source's compile time is the optimizer's (-O2: 72 % of a batch of
 # the model's tests), and a test's own code gains nothing from it: the test programs' sources
 # (and the fuzz corpus replays') are compiled with -Og in the RelWithDebInfo build. The code
 # under test keeps -O2 in its libraries; the benchmarks keep -O2. Empty keeps -O2 for the tests.
 set(CORVANE_TEST_OPTIMIZE -Og CACHE STRING "optimization of the test programs' own sources in the RelWithDebInfo build (-Og, or empty for the build type's)")
 function(cv_test_optimization target)
-  # The target is test code: no debug information (see CORVANE_TEST_DEBUG_INFO).
-  set_property(TARGET ${target} PROPERTY CV_TEST_CODE TRUE)
+  cv_test_code(${target})
   if(CORVANE_TEST_OPTIMIZE)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${CORVANE_TEST_OPTIMIZE}>")
   endif()
@@ -293,10 +299,11 @@ endif()
 
 # COST: ctest starts the costliest tests first. A build's first run has no times of a run before
 # (a fresh clone), and without a cost it starts the tests in the order the directories add them,
-# which leaves the lab's and the benchmarks' cases of half a minute for the end, where they run
-# on while the other slots have nothing left (a run on two cores lost about a minute so). The
-# programs whose cases run for ten seconds and more say about how long (every case of the
-# program takes that cost); later runs go by the times ctest records.
+# which leaves the benchmarks' and fuzz replays' cases of up to half a minute for the end, where
+# they run on while the other slots have nothing left. The programs whose cases run for ten
+# seconds and more say about how long (every case of the program takes that cost); later runs go
+# by the times ctest records. (A RUN_SERIAL test waits for a moment when nothing else runs: the
+# end of the run, whatever its cost.)
 function(cv_tests name)
   cmake_parse_arguments(T "OWN_MAIN;RUN_SERIAL" "LABEL;COST" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_TESTS)

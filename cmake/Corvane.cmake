@@ -6,8 +6,9 @@
 #     BATCH: sources compiled together in one translation unit (default CORVANE_LIBRARY_BATCH)
 #     ALONE: sources of the library that are compiled on their own, outside the batches
 #   cv_program(name SOURCES main.cpp DEPS lib)
-#   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib [OWN_MAIN])
+#   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib [OWN_MAIN] [COST seconds])
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
+#     COST: about how long the program's longest case runs (see cv_tests)
 #   cv_bench(name SOURCES b.cpp DEPS lib)   (also a test, label bench: each case run once)
 #   cv_capnp_library(name SCHEMAS a.capnp ... [DEPS other_schema_lib])
 #   cv_fuzz(name DEPS lib)   (fuzz/<name>/<name>.cpp with <name>_seed_corpus.zip), then cv_fuzz_replays()
@@ -76,8 +77,30 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(cv_options INTERFACE "$<$<CONFIG:Release>:${_gcc12_o3_false_alarms}>")
 endif()
 target_link_libraries(cv_options INTERFACE Threads::Threads)
+# The test programs and the corpus replays carry no debug information in the RelWithDebInfo
+# build: their own sources compile without it and their links leave out the libraries' (the
+# .debug_* sections were three quarters of every test program, copied again by each of some 300
+# links, most of the build folder and much of a cold build's time on few cores). A test's
+# failure is told by its assertions, and its symbols stay for a backtrace. The libraries keep
+# their line tables, and so do the programs and the benchmarks (callgrind's annotation by line);
+# the sanitizer builds keep them everywhere, for their reports. CORVANE_TEST_DEBUG_INFO=ON gives
+# the tests the libraries' debug information back, to step through one in a debugger.
+option(CORVANE_TEST_DEBUG_INFO "Keep debug information in the test programs and corpus replays of the RelWithDebInfo build" OFF)
+if(NOT CORVANE_TEST_DEBUG_INFO AND NOT CORVANE_SANITIZE AND NOT CORVANE_SANITIZE_THREAD AND NOT CORVANE_FUZZ)
+  set(_cv_test_no_debug "$<AND:$<CONFIG:RelWithDebInfo>,$<BOOL:$<TARGET_PROPERTY:CV_TEST_CODE>>>")
+  target_link_options(cv_options INTERFACE "$<${_cv_test_no_debug}:LINKER:--strip-debug>")
+  # After the build type's -g, as CORVANE_DEBUG_INFO comes.
+  set(_cv_test_debug_flag "$<${_cv_test_no_debug}:-g0>")
+  set(_cv_other_debug_flag "$<NOT:${_cv_test_no_debug}>")
+else()
+  set(_cv_test_debug_flag "")
+  set(_cv_other_debug_flag 1)
+endif()
 if(CORVANE_DEBUG_INFO)
-  target_compile_options(cv_options INTERFACE "$<$<CONFIG:RelWithDebInfo>:${CORVANE_DEBUG_INFO}>")
+  target_compile_options(cv_options INTERFACE "$<$<AND:$<CONFIG:RelWithDebInfo>,${_cv_other_debug_flag}>:${CORVANE_DEBUG_INFO}>")
+endif()
+if(_cv_test_debug_flag)
+  target_compile_options(cv_options INTERFACE "${_cv_test_debug_flag}")
 endif()
 if(CORVANE_SANITIZE)
   # GCC reports false maybe-uninitialized warnings under the sanitizers.
@@ -236,12 +259,20 @@ function(cv_batches name size out)
   set(${out} ${files} ${alone} PARENT_SCOPE)
 endfunction()
 
+# Marks targets as test code, without debug information in the RelWithDebInfo build (see
+# CORVANE_TEST_DEBUG_INFO): the test programs and replays, and the fixtures that tests start
+# (plain executables, not programs of the system).
+function(cv_test_code)
+  set_property(TARGET ${ARGN} PROPERTY CV_TEST_CODE TRUE)
+endfunction()
+
 # Build cost. Most of a test source's compile time is the optimizer's (-O2: 72 % of a batch of
 # the model's tests), and a test's own code gains nothing from it: the test programs' sources
 # (and the fuzz corpus replays') are compiled with -Og in the RelWithDebInfo build. The code
 # under test keeps -O2 in its libraries; the benchmarks keep -O2. Empty keeps -O2 for the tests.
 set(CORVANE_TEST_OPTIMIZE -Og CACHE STRING "optimization of the test programs' own sources in the RelWithDebInfo build (-Og, or empty for the build type's)")
 function(cv_test_optimization target)
+  cv_test_code(${target})
   if(CORVANE_TEST_OPTIMIZE)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${CORVANE_TEST_OPTIMIZE}>")
   endif()
@@ -266,8 +297,15 @@ if(CORVANE_TESTS AND CORVANE_TEST_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" A
     <gtest/gtest.h> <gmock/gmock.h> ${CV_STD_PCH_HEADERS})
 endif()
 
+# COST: ctest starts the costliest tests first. A build's first run has no times of a run before
+# (a fresh clone), and without a cost it starts the tests in the order the directories add them,
+# which leaves the benchmarks' and fuzz replays' cases of up to half a minute for the end, where
+# they run on while the other slots have nothing left. The programs whose cases run for ten
+# seconds and more say about how long (every case of the program takes that cost); later runs go
+# by the times ctest records. (A RUN_SERIAL test waits for a moment when nothing else runs: the
+# end of the run, whatever its cost.)
 function(cv_tests name)
-  cmake_parse_arguments(T "OWN_MAIN;RUN_SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;RUN_SERIAL" "LABEL;COST" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_TESTS)
     return()
   endif()
@@ -297,10 +335,15 @@ function(cv_tests name)
     # sanitizer flags the target takes from cv_options; a target's own would come first.)
     set_property(SOURCE ${sources} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=alignment)
   endif()
+  set(cost)
+  if(T_COST)
+    set(cost COST ${T_COST})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${T_LABEL}
+               ${cost}
                RUN_SERIAL ${T_RUN_SERIAL}
                FIXTURES_REQUIRED cv_tmp
                ENVIRONMENT "CORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

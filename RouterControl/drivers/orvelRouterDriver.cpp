@@ -1,6 +1,8 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <cerrno>
 
 #include "RouterControl/KX7000_BSP/board/driverError.h"
@@ -13,6 +15,7 @@
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/core/time/videoFrameTime.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/kernel/errnoLib.h"
@@ -146,13 +149,13 @@ int OrvelRouterDriver::BankTakes(const RCDataList& list) const {
 void OrvelRouterDriver::DoSwitch(RCDataList& list) {
   recentlySwitched = true;
   std::lock_guard lock(mutex);
-  // Lists are loaded in the order they came: once one waits, the ones behind it wait too.
-  if (!waiting.empty()) {
-    waiting.push_back(&list);
-    return;
-  }
-  const int takes = BankTakes(list);
-  if (takes > 0 && takes <= kTakes && takes > bsp::xptRoom()) {
+  // Lists are loaded in the order they came: once one waits, the ones behind it wait too. A
+  // list that waits changes the table only once it is loaded: until then, and until its takes
+  // are kept (on the disk and the partner), no answer after it leaves.
+  const int takes = waiting.empty() ? BankTakes(list) : 0;
+  if (!waiting.empty() || (takes > 0 && takes <= kTakes && takes > bsp::xptRoom())) {
+    if (list.answerTicket == 0 && list.activeGeneration != 0)
+      list.answerTicket = AnswerGate::Accept();
     waiting.push_back(&list);
     return;
   }
@@ -167,7 +170,15 @@ void OrvelRouterDriver::LoadWaiting() {
     if (takes > 0 && takes <= kTakes && takes > bsp::xptRoom())
       return;
     waiting.pop_front();
+    // Kept as a list loaded at once is (see Status::SentTakes), and then answered.
+    std::optional<Status::SentTakes> sent;
+    if (list.answerTicket != 0)
+      sent.emplace(*status, list);
     Switch(list);
+    if (sent) {
+      (void)sent->Keep();
+      AnswerGate::Kept(std::exchange(list.answerTicket, 0));
+    }
   }
 }
 

@@ -9,17 +9,27 @@
 # After each return of the killed board (as the standby) the active board's L0 and L1 of the
 # output are compared again: a board that claims the frame back for its own table is counted
 # (claimedback), and so is an output whose levels then differ (splitafterreturn).
+# With --busy the changes are those of a busy frame instead, each killed d ms after its answer:
+#   Burst  45 ES takes of one output in three datagrams (the output between two inputs) and a TNP
+#          take of another output behind them: kept when the new active board carries the last
+#          input of each on L0 and L1, drivenback when it carries an earlier input of the burst,
+#          split when L0 and L1 differ
+#   Locks  one ES datagram that locks an output carrying no take and protects one with a take,
+#          or, the next time, releases both: kept when the new active board's status holds the
+#          change, dropped when it does not
 # Measured in real time: the figures depend on the machine's load; nothing here is a test.
 # usage (from the project's root, after ./run build):
-#   python3 bench/failover/kill-series.py [BUILD] [delays in ms ...]   (BUILD: default build/)
+#   python3 bench/failover/kill-series.py [--busy] [BUILD] [delays in ms ...]   (BUILD: default build/)
 import os, sys, time, socket, signal, subprocess, re, struct, termios, tty, select, shutil, glob, tempfile
 sys.dont_write_bytecode = True  # the shared module leaves no cache in the source tree
 from board_shell import shell_at
 
-usage = "usage: kill-series.py [BUILD] [delays in ms ...]   (BUILD: default build/)"
+usage = "usage: kill-series.py [--busy] [BUILD] [delays in ms ...]   (BUILD: default build/)"
 if any(a in ("-h", "--help") for a in sys.argv[1:]):
     print(usage)
     sys.exit(0)
+busy = "--busy" in sys.argv[1:]
+sys.argv = [a for a in sys.argv if a != "--busy"]
 src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(src, "build")
 if not os.access(os.path.join(build, "RouterControl/app/routercontrol"), os.X_OK):
@@ -41,7 +51,7 @@ def cleanup():
 
 import atexit
 atexit.register(cleanup)
-ways = ["EsLan", "EsEvery", "Tnp", "EsSerial"]
+ways = ["Burst", "Locks"] if busy else ["EsLan", "EsEvery", "Tnp", "EsSerial"]
 rc_bin = os.path.join(build, "RouterControl/app/routercontrol")
 
 def free_port(kind):
@@ -212,6 +222,31 @@ def take_serial(i, inp, out):
     got = read_line(fd, bytes([2, 0, 0]), 5)
     return time.time() if bytes([2, 0, 0]) in got else None
 
+def es_bodies(i, bodies):
+    # Every body in a datagram of its own, all sent before any answer is read; the moment the
+    # last acknowledgement came, or None.
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    for b in bodies:
+        s.sendto(bytes([1, 0, 3, 0, 3, 0, 0, 0, 0, 7, len(b)]) + b, ("127.0.0.1", es[i]))
+    s.settimeout(5)
+    acks = 0
+    try:
+        while acks < len(bodies):
+            if len(s.recv(1500)) == 11:
+                acks += 1
+        return time.time()
+    except socket.timeout:
+        return None
+    finally:
+        s.close()
+
+def held(i, output):
+    # "L", "P", "LP" or "" for L0's output on board i.
+    m = re.search(rf"\n +{output} +-?[0-9]+ +[0-9]+ +[0-9]+ ([0-9A-F]{{4}})\|", shell(i, f"statusShow 0,{output},1"))
+    word = int(m.group(1), 16) if m else 0
+    return ("L" if word & 2 else "") + ("P" if word & 4 else "")
+
 def take(way, i, inp, out):
     if way == "EsLan":
         return take_es(i, inp, out, 0)
@@ -229,9 +264,70 @@ act = 0
 counts = {"kept": 0, "dropped": 0, "drivenback": 0, "split": 0, "unanswered": 0}
 results = []
 n = 0
+locked = False
+
+def returned(killed, sby):
+    # The killed board back as the standby (or claiming the frame back, and why).
+    global act
+    start(killed)
+    wait(lambda: in_step(killed) or in_step(sby), 60)
+    time.sleep(1)
+    act = 0 if active(0) else 1
+    if act == killed:
+        counts["claimedback"] = counts.get("claimedback", 0) + 1
+        why = [l for l in shell(act, "logPrint").splitlines() if "took control of the frame" in l]
+        print("  claimed back:", why[-1] if why else "no event said why", flush=True)
+    if not wait(lambda: in_step(act ^ 1), 60):
+        print("  the standby never in step again", flush=True)
+
 for way in ways:
     for d in delays:
         n += 1
+        if way in ("Burst", "Locks"):
+            sby = act ^ 1
+            if way == "Burst":
+                # Output 1 between inputs 2 and 3 45 times in three lists, the last by turn;
+                # output 8 by TNP to 6 or 7 behind them.
+                last = 2 + n % 2
+                takes = [bytes([0x42, 0, 0, 0, 2 + (last - 2 + 44 - t) % 2, 0, 1]) for t in range(45)]
+                assert takes[-1][4] == last
+                before8 = carried(act, 0, 8)
+                tnp_in = 7 if before8 == 6 else 6
+                done = es_bodies(act, [b"".join(takes[k:k + 15]) for k in range(0, 45, 15)])
+                answered = take_tnp(act, tnp_in, 8) if done is not None else None
+            else:
+                # Output 4 (no take) locked and output 5 (a take first) protected, or both released.
+                if carried(act, 0, 5) is None:
+                    take_es(act, 5, 5, 0)
+                    wait(lambda: carried(sby, 0, 5) == 5, 10)
+                body = (bytes([0x44, 0, 0, 0, 1, 0, 4, 0x7B, 0, 0, 0, 5, 0, 5]) if not locked else
+                        bytes([0x45, 0, 0, 0, 1, 0, 4, 0x7C, 0, 0, 0, 5, 0, 5]))
+                answered = es_bodies(act, [body])
+            if answered is None:
+                counts["unanswered"] += 1
+                results.append((way, d, "unanswered"))
+                continue
+            time.sleep(max(0.0, answered + d / 1000.0 - time.time()))
+            killed = act
+            kill(act)
+            killed_at = time.time() - answered
+            wait(lambda: active(sby), 10)
+            time.sleep(3)  # the new active board's refresh round
+            if way == "Burst":
+                l0, l1, t8 = carried(sby, 0, 1), carried(sby, 1, 1), carried(sby, 0, 8)
+                what = ("split" if l0 != l1 else "kept" if l0 == last and t8 == tnp_in else
+                        "drivenback" if l0 in (2, 3) else "dropped")
+                detail = f"out 1 L0 {l0} L1 {l1} (last {last}), out 8 {t8} (TNP {tnp_in})"
+            else:
+                now, want = (held(sby, 4), held(sby, 5)), (("", "") if locked else ("L", "P"))
+                what = "kept" if now == want else "dropped"
+                detail = f"{'release' if locked else 'lock'}: out 4 {now[0] or '-'} out 5 {now[1] or '-'}"
+                locked = not locked
+            counts[what] += 1
+            results.append((way, d, what, round(killed_at * 1000, 1)))
+            print(way, d, what, f"killed {killed_at*1000:.1f} ms after the answer", detail, flush=True)
+            returned(killed, sby)
+            continue
         out = 1 + n % 4
         sby = act ^ 1
         before = carried(act, 0, out)

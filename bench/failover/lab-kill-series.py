@@ -13,6 +13,17 @@
 # differs" when it is not on the new active board's VIDEO input. The killed board is started
 # again before the next kill: "claimed back" counts the returns that took the frame back (the
 # returning board's own table the later one).
+# Beside the lone takes, in turn (with --busy, or LAB_KILL_SERIES_WAYS naming them):
+#   Burst   45 ES takes of TX1 in three datagrams and a TNP take of MON2 behind them, killed d ms
+#           after the last answer: kept when the new active board carries the last of each,
+#           driven back when it carries an earlier input of the burst
+#   Locks   one ES datagram that locks STAGE1 (no take needed) and protects TX1, or, the next
+#           time, unlocks and unprotects both, killed d ms after its acknowledgement: kept when
+#           the new active board's status holds the change, dropped when it does not
+#   Cut     an ES take of TX1 killed 0.6 to 3.6 ms after it was sent, before its answer: split
+#           (half carried) when CTRLB's AUDIOR, which follows VIDEO, is on another input than the
+#           new active board's VIDEO
+# A returning board that claims the frame back says why in its event log; the line is shown.
 # Measured in real time: the figures depend on the machine's load; nothing here is a test.
 # With --silent-serial the series is another (silent_serial_series below): the active board's
 # serial router of AUDIOL (CTRLA's serial port 0) is silenced, so that a list of STAGE1's takes
@@ -33,13 +44,15 @@ import os, sys, time, socket, signal, subprocess, re, termios, tty, select, shut
 sys.dont_write_bytecode = True  # the shared module leaves no cache in the source tree
 from board_shell import shell_at
 
-usage = ("usage: lab-kill-series.py [--silent-serial] [BUILD] [kills]   (BUILD: default build/; kills: default 20,"
-         " 40 with --silent-serial; as root)")
+usage = ("usage: lab-kill-series.py [--busy] [--silent-serial] [BUILD] [kills]   (BUILD: default build/; kills:"
+         " default 20, 40 with --silent-serial; as root; --busy: bursts, locks and takes cut before their answer"
+         " instead of the lone takes)")
 if any(a in ("-h", "--help") for a in sys.argv[1:]):
     print(usage)
     sys.exit(0)
+busy = "--busy" in sys.argv[1:]
 silent_serial = "--silent-serial" in sys.argv[1:]
-args = [a for a in sys.argv[1:] if a != "--silent-serial"]
+args = [a for a in sys.argv[1:] if a not in ("--silent-serial", "--busy")]
 if os.geteuid() != 0:
     sys.exit(f"lab-kill-series.py: the lab's namespaces need root\n{usage}")
 src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -154,7 +167,44 @@ helper = os.path.join(work, "panel.py")
 open(helper, "w").write(r'''
 import socket, sys, time, select
 way, ip, source, destination, host = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
-if way == "ES":
+if way == "ESRAW":
+    # Each further argument an ES body (hex) in a datagram of its own, all sent before any
+    # answer is read; then every acknowledgement is awaited.
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.connect((ip, 420))
+    s.settimeout(10)
+    s.send(bytes.fromhex("01000100014553000100030b0001"))
+    s.recv(2048)
+    bodies = [bytes.fromhex(b) for b in sys.argv[6:]]
+    for b in bodies:
+        s.send(bytes([1, 0, 1, 0, 1, 0x45, 0x53, 0, 9, 0, len(b)]) + b)
+    acks = 0
+    while acks < len(bodies):
+        if len(s.recv(2048)) == 11:
+            acks += 1
+elif way == "ESCUT":
+    # The take is sent, and the board's processes (the further arguments: the cut in ms, then
+    # the pids) are killed that long after it, its answer not awaited; the moments of the send
+    # and of the kill are printed.
+    import os, signal
+    cut, pids = float(sys.argv[6]), [int(p) for p in sys.argv[7:]]
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.connect((ip, 420))
+    s.settimeout(10)
+    s.send(bytes.fromhex("01000100014553000100030b0001"))
+    s.recv(2048)
+    s.send(bytes([1, 0, 1, 0, 1, 0x45, 0x53, 0, 9, 0, 7, 0x42, 0, 0, 0, source, 0, destination]))
+    sent = time.monotonic()
+    while time.monotonic() < sent + cut / 1000.0:
+        pass
+    for p in pids:
+        try:
+            os.kill(p, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    print(sent, time.monotonic())
+    sys.exit(0)
+elif way == "ES":
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     s.connect((ip, 420))
     s.settimeout(10)
@@ -206,6 +256,19 @@ def take(way, board, source, destination):
             os.close(fd)
     done = in_ns(["python3", helper, way, ips[board], str(source), str(destination), tnp_host])
     return float(done.stdout.decode().strip()) if done.returncode == 0 else None
+
+
+def es_raw(board, bodies):
+    # The moment the last of the datagrams was acknowledged, or None.
+    done = in_ns(["python3", helper, "ESRAW", ips[board], "0", "0", tnp_host] + [b.hex() for b in bodies])
+    return float(done.stdout.decode().strip()) if done.returncode == 0 else None
+
+
+def held(i, output):
+    # The lock and protect bits of VIDEO's physical output on board i: "L", "P", "LP" or "".
+    m = re.search(rf"\n +{output} +-?[0-9]+ +[0-9]+ +[0-9]+ ([0-9A-F]{{4}})\|", shell(i, f"statusShow 1,{output},1"))
+    word = int(m.group(1), 16) if m else 0
+    return ("L" if word & 2 else "") + ("P" if word & 4 else "")
 
 
 def kill_board(i):
@@ -383,13 +446,124 @@ if silent_serial:
 
 counts = {"kept": 0, "reverted": 0, "other": 0, "unanswered": 0, "follower differs": 0, "claimed back": 0}
 ways = ["ES", "TNP", "Serial"]
+if busy:
+    ways = ["Burst", "Locks", "Cut"]
+if os.environ.get("LAB_KILL_SERIES_WAYS"):
+    ways = os.environ["LAB_KILL_SERIES_WAYS"].split(",")
+busy_counts = {"burst kept": 0, "burst driven back": 0, "burst other": 0, "locks kept": 0, "locks dropped": 0,
+               "cut whole": 0, "cut split": 0}
+locked = False  # the Locks way's last change: a lock (True) or its release
+
+
+def took(i):
+    # Board i's event log lines that say why it took the frame.
+    return [l for l in shell(i, "logPrint").splitlines() if "took control of the frame" in l]
+
+
+def returned(act, said):
+    # The killed board started again: settled, and whether it claimed the frame back (and why:
+    # the lines its event log gained, `said` the number it held before its kill).
+    if not start_board(act) or not wait(settled, 60):
+        print("board", act, "did not return", flush=True)
+        finish(1)
+    back = active_board()
+    if back == act:
+        counts["claimed back"] += 1
+        why = took(act)[said:]
+        print(f"  board {act} back: it claimed the frame back: {why[-1] if why else 'no event said why'}", flush=True)
+
+
 for k in range(kills):
-    way = ways[k % 3]
+    way = ways[k % len(ways)]
     d = round(k * 700 / max(1, kills - 1))
     act = active_board() if wait(settled, 60) else None
     if act is None:
         print("no settled pair before kill", k + 1, flush=True)
         finish(1)
+    sby = act ^ 3
+    said = len(took(act))
+    if way == "Burst":
+        # TX1 (ES destination 2, physical 3) between CAM3 and CAM4 45 times in three lists, the
+        # last CAM4 or CAM3 by turn; then MON2 (TNP destination 1, physical 2) to the other of
+        # CAM2 and BLACK.
+        last = (2, 3)[(k // len(ways)) % 2]
+        takes = [bytes([0x42, 0, 0, 0, last if (44 - t) % 2 == 0 else 5 - last, 0, 2]) for t in range(45)]
+        assert takes[-1][4] == last
+        bodies = [b"".join(takes[i:i + 15]) for i in range(0, 45, 15)]
+        mon2 = carried(act, 1, 2)
+        tnp_source = 6 if mon2 != 6 else 1
+        es_done = es_raw(act, bodies)
+        answered = take("TNP", act, tnp_source, 1)
+        if es_done is None or answered is None:
+            counts["unanswered"] += 1
+            print(way, d, "unanswered", flush=True)
+            continue
+        time.sleep(max(0.0, answered + d / 1000.0 - time.monotonic()))
+        kill_board(act)
+        killed_after = (time.monotonic() - answered) * 1000
+        if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
+            print("the standby did not take over after kill", k + 1, flush=True)
+            finish(1)
+        time.sleep(3)
+        tx1, mon = carried(sby, 1, 3), carried(sby, 1, 2)
+        want = {2: 3, 3: 7}[last]
+        want_mon = {6: 6, 1: 2}[tnp_source]
+        what = "burst kept" if tx1 == want and mon == want_mon else \
+            "burst driven back" if tx1 in (3, 7) and mon in (2, 6) else "burst other"
+        busy_counts[what] += 1
+        print(f"Burst {d} {what}: killed {killed_after:.1f} ms after the last answer, TX1 {tx1} (want {want}),"
+              f" MON2 {mon} (want {want_mon})", flush=True)
+        returned(act, said)
+        continue
+    if way == "Locks":
+        # STAGE1 (destination 0, physical 1) locked and TX1 (destination 2, physical 3) protected,
+        # or both released.
+        body = (bytes([0x44, 0, 0, 0, 1, 0, 0, 0x7B, 0, 0, 0, 3, 0, 2]) if not locked else
+                bytes([0x45, 0, 0, 0, 1, 0, 0, 0x7C, 0, 0, 0, 3, 0, 2]))
+        answered = es_raw(act, [body])
+        if answered is None:
+            counts["unanswered"] += 1
+            print(way, d, "unanswered", flush=True)
+            continue
+        time.sleep(max(0.0, answered + d / 1000.0 - time.monotonic()))
+        kill_board(act)
+        killed_after = (time.monotonic() - answered) * 1000
+        if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
+            print("the standby did not take over after kill", k + 1, flush=True)
+            finish(1)
+        time.sleep(1)
+        now = (held(sby, 1), held(sby, 3))
+        want = ("L", "P") if not locked else ("", "")
+        what = "locks kept" if now == want else "locks dropped"
+        busy_counts[what] += 1
+        print(f"Locks {d} {what}: {'release' if locked else 'lock'} killed {killed_after:.1f} ms after the"
+              f" acknowledgement, STAGE1 {now[0] or '-'} TX1 {now[1] or '-'}", flush=True)
+        locked = not locked
+        returned(act, said)
+        continue
+    if way == "Cut":
+        before = carried(act, 1, 3)
+        source = 2 if before != 3 else 3
+        cut = 0.6 + 3.0 * ((k // len(ways)) % 11) / 10
+        pids = subprocess.run(["ip", "netns", "pids", env[f"board{act}"]], capture_output=True).stdout.decode().split()
+        done = in_ns(["python3", helper, "ESCUT", ips[act], str(source), "2", tnp_host, str(cut)] + pids)
+        moments = [float(x) for x in done.stdout.decode().split()] if done.returncode == 0 else []
+        kill_board(act)  # whatever the helper's kill left
+        if len(moments) != 2:
+            counts["unanswered"] += 1
+            continue
+        killed_after = (moments[1] - moments[0]) * 1000
+        if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
+            print("the standby did not take over after kill", k + 1, flush=True)
+            finish(1)
+        time.sleep(3)
+        now, audior = carried(sby, 1, 3), carried(3, 3, 3)
+        what = "cut whole" if now == audior else "cut split"
+        busy_counts[what] += 1
+        print(f"Cut {cut:.1f} {what}: killed {killed_after:.1f} ms after the take was sent, TX1 {before}->"
+              f"{ {2: 3, 3: 7}[source]}, now VIDEO {now} CTRLB AUDIOR {audior}", flush=True)
+        returned(act, said)
+        continue
     destination, sources, output, inputs = paths[way]
     before = carried(act, 1, output)
     which = 0 if before != inputs[0] else 1
@@ -427,13 +601,8 @@ for k in range(kills):
             counts["follower differs"] += 1
     print(f"{way} {d} {what}: killed {killed_after:.1f} ms after the answer, output {output} {before}->{inputs[which]},"
           f" now {now}{follower}", flush=True)
-    if not start_board(act) or not wait(settled, 60):
-        print("board", act, "did not return", flush=True)
-        finish(1)
-    back = active_board()
-    if back == act:
-        # The returning board asked the frame back for its own later table.
-        counts["claimed back"] += 1
-        print(f"  board {act} back: it claimed the frame back, VIDEO {carried(back, 1, output)}", flush=True)
+    returned(act, said)
 print("counts", counts, flush=True)
+if busy or os.environ.get("LAB_KILL_SERIES_WAYS"):
+    print("busy counts", busy_counts, flush=True)
 finish(0)

@@ -665,8 +665,8 @@ TEST_F(Limits, AConnectionWhoseCallIsUnderWayIsNotQuiet) {
   auto served = CreateInstance<ITest>(test::kTestProgId);
   EXPECT_GT(processIdOf(served), 0);
   const auto log = readFile(logFile());
-  const auto refused = log.find("refused a connection of process " + std::to_string(::getpid()) +
-                                ": already 2 connections");
+  const auto refused =
+      log.find("refused a connection of process " + std::to_string(::getpid()) + ": already 2 connections");
   const auto displaced = log.find("ended the connection of process " + std::to_string(calling.pid()) +
                                   ": the server is full and nothing had come from it for 0 ms or more");
   ASSERT_NE(refused, std::string::npos) << log;

@@ -1,7 +1,10 @@
 // The programs as a user meets them: the conventions every program shares, then a table
 // of cases per program (arguments -> exit code, what the streams hold, files left).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,8 +176,8 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
   // The scripts that make folders and boards, and the benchmark and fuzz runners: help on
   // standard output, a bad option or a missing argument named on standard error with the usage.
   std::vector<Script> more(std::begin(cases), std::end(cases));
-  for (const char* script : {"bench-smoke", "facility-road", "fuzz", "orin-root", "router-frame", "serial-cards",
-                             "studio-board", "two-router-board"}) {
+  for (const char* script : {"bench-smoke", "facility-road", "fuzz", "lab-salvos", "orin-root", "router-frame",
+                             "serial-cards", "studio-board", "two-router-board"}) {
     more.push_back({source() / "scripts" / script, {"--help"}, 0, true});
     more.push_back({source() / "scripts" / script, {"--bogus"}, 2, false});
     more.push_back({source() / "scripts" / script, {}, 2, false});
@@ -211,8 +214,8 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       EXPECT_NE(help.out.find(named), std::string::npos) << f.script << ":\n" << help.out;
   }
   for (const char* script : {"bench-smoke", "board-supervisor", "broken-set", "demo", "facility-road", "fuzz",
-                             "install-deps", "lab", "orin-root", "router-frame", "serial-cards", "studio-board",
-                             "suite-install", "test-leftovers", "two-router-board", "virtual-pair"}) {
+                             "install-deps", "lab", "lab-salvos", "orin-root", "router-frame", "serial-cards",
+                             "studio-board", "suite-install", "test-leftovers", "two-router-board", "virtual-pair"}) {
     const auto version = test::Run({(source() / "scripts" / script).string(), "--version"}, {}, dir);
     EXPECT_EQ(version.code, 0) << script;
     EXPECT_EQ(version.out.rfind(std::string(script) + " (commit ", 0), 0u) << version.out;
@@ -302,24 +305,32 @@ TEST_F(Programs, TheVirtualPairJudgesABoardByTheProcessThatHoldsItsLock) {
   other.WaitExit(std::chrono::seconds(60));
 }
 
-// The README's pair on one virtual clock, its commands run as typed (in a folder of the test's
-// own): the standby takes the active board's table over their legacy link, and when the active
-// board is killed it holds the frame with both takes, in its table and at its crosspoints.
-TEST_F(Programs, TheReadmesVirtualPairKeepsItsTakesThroughTheFailover) {
-  if (std::system("command -v socat >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "socat is missing (scripts/install-deps)";
+// The README's pair on one virtual clock, its commands run as typed in a folder of the test's own
+// (for its /tmp/vpair); each board's folder given `settings` once made. Every command with its
+// answers goes to `said`; the answers of each board's commands, in order, are returned, and the
+// consoles of both boards are in `consoles`.
+struct PairRun {
+  std::vector<std::pair<std::string, std::string>> answers;  // board ("a" or "b"), its answers
+  std::string said, consoles;
+  bool ran = false;  // every command ended well
+};
+
+PairRun runReadmesPair(const std::string& settings = "") {
+  PairRun result;
   const std::string readme = slurp(source() / "README.md");
   const auto intro = readme.find("A pair on one virtual clock, its active board killed");
-  ASSERT_NE(intro, std::string::npos);
+  EXPECT_NE(intro, std::string::npos);
   const auto open = readme.find("```\n", intro), close = readme.find("\n```", open + 4);
-  ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+  EXPECT_TRUE(open != std::string::npos && close != std::string::npos);
+  if (intro == std::string::npos || open == std::string::npos || close == std::string::npos)
+    return result;
   std::vector<std::string> lines;
   std::istringstream block(readme.substr(open + 4, close - open - 4));
   for (std::string line; std::getline(block, line);) lines.push_back(line);
-  ASSERT_FALSE(lines.empty());
+  EXPECT_FALSE(lines.empty());
   // A short folder: the boards' shell sockets lie inside it.
   char folder[] = "/tmp/cvp.XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
+  EXPECT_NE(::mkdtemp(folder), nullptr);
   const fs::path frame = fs::path(folder) / "vpair";
   // The boards' processes, ended (and waited for) however the commands went.
   struct Ended {
@@ -343,30 +354,57 @@ TEST_F(Programs, TheReadmesVirtualPairKeepsItsTakesThroughTheFailover) {
   // The scripts take the build folder when it is not the source's build/.
   const fs::path build = fs::path(program("routercontrol")).parent_path().parent_path().parent_path();
   const bool otherBuild = fs::weakly_canonical(build) != fs::weakly_canonical(source() / "build");
-  std::map<std::string, std::string> answers;  // the last answer of each board's commands
-  std::string said;                            // every command with its answers, for a failure
   for (std::string line : lines) {
     for (auto at = line.find("/tmp/vpair"); at != std::string::npos; at = line.find("/tmp/vpair", at))
       line.replace(at, 10, frame.string());
-    if (otherBuild &&
-        (line.starts_with("scripts/two-router-board ") || line.starts_with("scripts/virtual-pair start ")))
+    const bool makesBoard = line.starts_with("scripts/two-router-board ");
+    if (otherBuild && (makesBoard || line.starts_with("scripts/virtual-pair start ")))
       line += " " + build.string();
     const auto run = test::Run({"/bin/bash", "-c", line}, {}, source());
-    said += "$ " + line + "\n" + run.out + run.err;
-    ASSERT_EQ(run.code, 0) << said;
+    result.said += "$ " + line + "\n" + run.out + run.err;
+    if (run.code != 0) {
+      ADD_FAILURE() << result.said;
+      return result;
+    }
+    if (makesBoard && !settings.empty()) {
+      for (const char* board : {"a", "b"})
+        if (line.find(frame.string() + "/" + board) != std::string::npos)
+          write(frame / board / "settings", settings);
+    }
     if (line.starts_with("scripts/virtual-pair a ") || line.starts_with("scripts/virtual-pair b "))
-      answers[line.substr(std::string("scripts/virtual-pair ").size(), 1)] = run.out;
+      result.answers.emplace_back(line.substr(std::string("scripts/virtual-pair ").size(), 1), run.out);
   }
-  const std::string& b = answers["b"];
-  EXPECT_NE(b.find("Board    : SLAVE, ACTIVE"), std::string::npos) << said << "a's console:\n"
-                                                                   << slurp(frame / "a.out") << "b's console:\n"
-                                                                   << slurp(frame / "b.out");
-  EXPECT_EQ(slurp(frame / "a.out").find("the legacy link sends nothing"), std::string::npos) << slurp(frame / "a.out");
-  EXPECT_EQ(slurp(frame / "b.out").find("the legacy link sends nothing"), std::string::npos) << slurp(frame / "b.out");
+  result.consoles = "a's console:\n" + slurp(frame / "a.out") + "b's console:\n" + slurp(frame / "b.out");
+  result.ran = true;
+  return result;
+}
+
+// The last answers of board `board` in `run`.
+std::string lastAnswers(const PairRun& run, const std::string& board) {
+  std::string last;
+  for (const auto& [who, answers] : run.answers)
+    if (who == board)
+      last = answers;
+  return last;
+}
+
+// The README's pair on one virtual clock: the standby takes the active board's table over their
+// legacy link, and when the active board is killed it holds the frame with both takes, in its
+// table and at its crosspoints.
+TEST_F(Programs, TheReadmesVirtualPairKeepsItsTakesThroughTheFailover) {
+  if (std::system("command -v socat >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "socat is missing (scripts/install-deps)";
+  const PairRun run = runReadmesPair();
+  ASSERT_TRUE(run.ran);
+  const std::string b = lastAnswers(run, "b");
+  EXPECT_NE(b.find("Board    : SLAVE, ACTIVE"), std::string::npos) << run.said << run.consoles;
+  EXPECT_EQ(run.consoles.find("the legacy link sends nothing"), std::string::npos) << run.consoles;
   // Each take of board a (input to output, from its matrixLog) is at board b's crosspoint.
-  const std::string& a = answers["a"];
+  const std::string a = lastAnswers(run, "a");
   static const std::regex row(R"(^([0-9]+) 0 ([0-9]+) ([0-9]+) [0-9a-f]{4}$)");  // a switch of level 0
-  std::istringstream log(a.substr(a.find("frame level output input flags")));
+  const auto logged = a.find("frame level output input flags");
+  ASSERT_NE(logged, std::string::npos) << a;
+  std::istringstream log(a.substr(logged));
   int takes = 0;
   std::smatch m;
   for (std::string line; std::getline(log, line);) {
@@ -378,6 +416,42 @@ TEST_F(Programs, TheReadmesVirtualPairKeepsItsTakesThroughTheFailover) {
         << b;
   }
   EXPECT_GE(takes, 2) << "the README takes twice:\n" << a;
+}
+
+// The README's pair answers the same, tick for tick and frame for frame, in every run: the
+// commands of a script follow each other at the ticks they end at, and what one board sends the
+// other on their legacy link is read at the same tick. Each board's ES LAN port is a free one of
+// the run's own, so that what another program on this machine holds is no input of the run.
+TEST_F(Programs, TheReadmesVirtualPairAnswersTheSameInEveryRun) {
+  if (std::system("command -v socat >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "socat is missing (scripts/install-deps)";
+  std::vector<PairRun> runs;
+  for (int round = 0; round < 4; ++round) {
+    const int free = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(free, 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    socklen_t size = sizeof any;
+    ASSERT_EQ(::bind(free, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+    ASSERT_EQ(::getsockname(free, reinterpret_cast<sockaddr*>(&any), &size), 0);
+    ::close(free);
+    runs.push_back(runReadmesPair("es-lan-port = " + std::to_string(ntohs(any.sin_port)) + "\n"));
+    ASSERT_TRUE(runs.back().ran);
+  }
+  // The README's figures: a's second take in frame 2 and its clock at tick 3 after both, b at
+  // tick 1504 after its advance and at 1505 once it has taken over the frame.
+  const std::string a = runs.front().answers.front().second;
+  EXPECT_NE(a.find("\n2 0 2 5 0000\n"), std::string::npos) << a;
+  EXPECT_NE(a.find("value = 3 = 0x3"), std::string::npos) << a;
+  EXPECT_NE(runs.front().said.find("value = 1504 = 0x5e0"), std::string::npos) << runs.front().said;
+  EXPECT_NE(runs.front().said.find("value = 1505 = 0x5e1"), std::string::npos) << runs.front().said;
+  for (std::size_t round = 1; round < runs.size(); ++round) {
+    ASSERT_EQ(runs[round].answers.size(), runs.front().answers.size());
+    for (std::size_t command = 0; command < runs.front().answers.size(); ++command)
+      EXPECT_EQ(runs[round].answers[command], runs.front().answers[command])
+          << "run " << round + 1 << ", line " << command + 1 << " of the boards' commands\n"
+          << runs[round].consoles;
+  }
 }
 
 TEST_F(Programs, OrinGlobals) {

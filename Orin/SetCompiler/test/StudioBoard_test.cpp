@@ -6,15 +6,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -23,7 +30,11 @@
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/global/PanelSetTypes.h"
+#include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "cli/testing/programRun.h"
@@ -134,6 +145,36 @@ class VirtualBoard {
  private:
   ::test::Program board_;
 };
+
+// A TNP frame: SOH, N0, the body, the two hexadecimal digits that make the bytes from N on add
+// up to 0 modulo 256, EOT.
+std::string TnpFrame(const std::string& body) {
+  const std::string f = "N0" + body;
+  unsigned sum = 0;
+  for (unsigned char c : f) sum += c;
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02X", (256 - sum % 256) % 256);
+  return "\x01" + f + digits + "\x04";
+}
+
+// A free loopback port of `type` below the kernel's ephemeral ports (which any socket on the
+// machine may be given meanwhile), for the board to bind.
+std::uint16_t FreePort(int type) {
+  std::mt19937 pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto port = static_cast<std::uint16_t>(10000 + pick() % 20000);
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    at.sin_port = htons(port);
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    ::close(fd);
+    if (free)
+      return port;
+  }
+  return 0;
+}
 
 // An ES control panel's frame on its line: 02, its address, the body's length, the body and
 // the byte that makes every byte after the 02 add up to 0 modulo 256.
@@ -423,6 +464,211 @@ TEST(StudioBoard, TheSampleSetsBootWithEveryListTheirBoardReads) {
     }
     EXPECT_EQ(looked, std::set<std::string>(c.programs.begin(), c.programs.end())) << log;
   }
+}
+
+// A salvo the engineer gives the panels of CTRLA in the editor: SALVOS's rows OPEN CAM1>TX1,
+// CLOSE BLACK>TX1 and OPEN CAM2>MON2 are two salvos, OPEN of two outputs, in CTRLA's 1610-byte
+// elements. The board reads both for SOFT1 (ES over the LAN), SERDESK (ES on the serial line
+// of port 7) and the TNP panel TNPDESK, and each panel's OPEN (ES salvo 0, TNP's TS by a
+// prefix of its name) switches both of its outputs in one frame.
+TEST(StudioBoard, ASalvoOfTheEditorFiresWholeFromTheBoardsEsPanelsAndItsTnpPanel) {
+  Installation scratch;
+  const fs::path dir = scratch.Root() / "studio";
+  const auto made = ::test::Run({(SourceDir() / "scripts/studio-board").string(), dir.string(), CORVANE_BUILD_ROOT});
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  {
+    auto doc = ImportSet(dir / "Config/STUDIO");
+    ASSERT_NE(doc, nullptr);
+    const auto named = [&](int32_t table, const std::string& name) {
+      for (const RowPtr& row : doc->Table(table)->Rows())
+        if (row->Name() == name)
+          return row;
+      return RowPtr();
+    };
+    TablePtr salvos = doc->CreateTable(TABLE_SEQUENCESET);
+    salvos->SetValue(SEQUENCESET_TPROP_NAME, Value(std::string("SALVOS")));
+    salvos->SetValue(SEQUENCESET_TPROP_CPSETTYPE, Value(int32_t{CPSEQSETTYPE_7100}));
+    doc->AddTable(salvos, EVENTSOURCE_TABLEVIEW);
+    for (const auto& [mnemonic, input, output] :
+         {std::array<const char*, 3>{"OPEN", "CAM1", "TX1"}, {"CLOSE", "BLACK", "TX1"}, {"OPEN", "CAM2", "MON2"}}) {
+      const RowPtr row = salvos->CreateRow();
+      row->SetValue(SEQUENCESET_PROP_NAME, Value(std::string(mnemonic)));
+      row->SetValue(SEQUENCESET_PROP_LOGICALINPUT, Value(named(TABLE_LOGICALINPUT, input)));
+      row->SetValue(SEQUENCESET_PROP_LOGICALOUTPUT, Value(named(TABLE_LOGICALOUTPUT, output)));
+      row->SetValue(SEQUENCESET_PROP_LEVELS, Value(std::string("YNNNN")));
+      salvos->AddRow(row, EVENTSOURCE_TABLEVIEW);
+    }
+    // The TNP panel TNPDESK on CTRLA, its host a native-protocol board of the network
+    // description at 127.0.0.30 (a panel finds its address by its name).
+    const RowPtr host = doc->Table(TABLE_NETWORKDESCRIPTION)->CreateRow();
+    host->SetValue(NETDESC_PROP_NAME, Value(std::string("TNPDESK")));
+    host->SetValue(NETDESC_PROP_TYPE, Value(int32_t{NETDESC_TYPE_NP}));
+    host->SetValue(NETDESC_PROP_ADDRESS, Value(std::string("127.0.0.30")));
+    doc->Table(TABLE_NETWORKDESCRIPTION)->AddRow(host, EVENTSOURCE_TABLEVIEW);
+    const RowPtr tnpdesk = doc->Table(TABLE_KPDDEVICES)->CreateRow();
+    tnpdesk->SetValue(KPDDEVICES_PROP_NAME, Value(std::string("TNPDESK")));
+    tnpdesk->SetValue(KPDDEVICES_PROP_PANELTYPE, Value(int32_t{KPDDEVICES_TYPE_NPL}));
+    tnpdesk->SetValue(KPDDEVICES_PROP_BOARD, Value(named(TABLE_NETWORKDESCRIPTION, "CTRLA")));
+    doc->Table(TABLE_KPDDEVICES)->AddRow(tnpdesk, EVENTSOURCE_TABLEVIEW);
+    for (const char* panel : {"SOFT1", "SERDESK", "TNPDESK"}) {
+      const RowPtr row = named(TABLE_KPDDEVICES, panel);
+      ASSERT_NE(row, nullptr) << panel;
+      row->SetValue(KPDDEVICES_PROP_SEQUENCESET, Value(salvos));
+      // The password level of STUDIO's destinations.
+      row->SetValue(KPDDEVICES_PROP_PASSWORD, Value(std::string("1")));
+      row->Update(EVENTSOURCE_TABLEVIEW);
+    }
+    ASSERT_TRUE(ExportSet(doc, dir / "Config/STUDIO"));
+    Shut(*doc);
+  }
+  {
+    // The installation's models with the TNP panel's (its first line counts them).
+    const fs::path models = dir / "Config/Common/cp_info";
+    std::ifstream in(models, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::size_t end = text.find_first_of("\r\n");
+    text = std::to_string(std::stoi(text.substr(0, end)) + 1) + text.substr(end);
+    if (text.back() != '\n')
+      text += "\r\n";
+    std::ofstream(models, std::ios::binary) << text << "NP-LAN 8 8 20 EEEC 8 SOURCES DESTS\r\n";
+  }
+  const auto compiled = ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", dir.string(),
+                                     "--board-file", (dir / "ata0/CONFIG.DAT").string()});
+  ASSERT_EQ(compiled.code, 0) << compiled.out << compiled.err;
+  ASSERT_THAT(compiled.out, HasSubstr("Errors = 0"));
+  const auto dump = ::test::Run({Program("Orin/crvtabs32/cfgdump"), (dir / "Comp/STUDIO.cfg").string()});
+  EXPECT_THAT(dump.out, ::testing::ContainsRegex("\n  SALVOS +3220  CRC ")) << dump.out;
+
+  // ES over the LAN on a port of the test's own.
+  const int panel = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(panel, 0);
+  struct Close {
+    int fd;
+    ~Close() { ::close(fd); }
+  } closePanel{panel};
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(panel, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  const std::uint16_t esPort = FreePort(SOCK_DGRAM), tnpPort = FreePort(SOCK_STREAM);
+  std::ofstream(dir / "settings", std::ios::app) << "es-lan-port = " << esPort << "\ntnp-port = " << tnpPort << "\n";
+
+  VirtualBoard board(dir);
+  board.Ask("tickAdvance 600");
+  // Both panels have the two salvos, as the board reads CTRLA's element size.
+  const std::string panels = board.Ask("configShow 2,6");
+  for (const char* name : {"SOFT1", "SERDESK", "TNPDESK"}) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(panels, m,
+                                  std::regex(std::string("name: ") + name + "[^\n]*\n(?:.*\n){0,12}? no of seq: 2\n")))
+        << name << ":\n"
+        << panels;
+  }
+  // The frame, level, output and input of each switch the board made after its first `skip`.
+  const auto switches = [&](std::size_t skip) {
+    std::vector<std::array<long, 4>> rows;
+    const std::string log = board.Ask("matrixLog 100000");
+    static const std::regex row(R"(\n([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9A-F]{4})(?=\n| ))");
+    for (std::sregex_iterator m(log.begin(), log.end(), row), end; m != end; ++m)
+      rows.push_back({std::stol((*m)[1]), std::stol((*m)[2]), std::stol((*m)[3]), std::stol((*m)[4])});
+    rows.erase(rows.begin(), rows.begin() + static_cast<long>(std::min(skip, rows.size())));
+    return rows;
+  };
+  // OPEN on STUDIO VIDEO (crosspoint level 1): CAM1 (input 1) to TX1 (output 3), CAM2 (2) to
+  // MON2 (2), both in one frame.
+  const auto fired = [&](std::size_t skip) {
+    std::vector<std::array<long, 4>> open;
+    for (int round = 0; round < 200 && open.size() < 2; ++round) {
+      board.Ask("tickAdvance 2");
+      open.clear();
+      for (const auto& r : switches(skip))
+        if (r[1] == 1 && ((r[2] == 3 && r[3] == 1) || (r[2] == 2 && r[3] == 2)))
+          open.push_back(r);
+    }
+    ASSERT_EQ(open.size(), 2u) << board.Ask("matrixShow 1,1,4") << board.Process().err();
+    EXPECT_EQ(open[0][0], open[1][0]) << "TX1 and MON2 in one frame";
+  };
+  // Each salvo from outputs that carry something else first: BLACK (6) on both, by SOFT1's take.
+  const auto esDatagram = [](const std::vector<std::uint8_t>& body) {
+    std::vector<std::uint8_t> d = {
+        0x01, 0x00, 0x01, 0x00, 0x01, 0x11, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(body.size())};
+    d.insert(d.end(), body.begin(), body.end());
+    return d;
+  };
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(esPort);
+  const auto sendEs = [&](const std::vector<std::uint8_t>& body) {
+    const auto d = esDatagram(body);
+    ASSERT_EQ(::sendto(panel, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(d.size()));
+    board.Ask("tickAdvance 10");
+  };
+  const auto black = [&] {
+    // SOFTIN's BLACK is entry 6, SOFTOUT's MON2 and TX1 entries 1 and 2.
+    sendEs({0x42, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01});
+    sendEs({0x42, 0x00, 0x00, 0x00, 0x06, 0x00, 0x02});
+    board.Ask("tickAdvance 20");
+  };
+  black();
+  std::size_t before = switches(0).size();
+  sendEs({0x62, 0x00, 0x00});  // SOFT1's salvo 0
+  fired(before);
+  if (::testing::Test::HasFatalFailure())
+    return;
+
+  black();
+  const int line = ::open((dir / "port7").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(line, 0) << "no line at " << (dir / "port7") << ": " << board.Process().err();
+  struct Close closeLine {
+    line
+  };
+  termios mode{};
+  ::tcgetattr(line, &mode);
+  ::cfmakeraw(&mode);
+  ::tcsetattr(line, TCSANOW, &mode);
+  before = switches(0).size();
+  const auto salvo = PanelFrame(1, {0x01, 0x62, 0x00, 0x00, 0x02});  // SERDESK's salvo 0
+  ASSERT_EQ(::write(line, salvo.data(), salvo.size()), static_cast<ssize_t>(salvo.size()));
+  fired(before);
+  if (::testing::Test::HasFatalFailure())
+    return;
+
+  // TNPDESK from its host: TS of OPEN by the prefix OP, answered ER 00.
+  black();
+  const int tnp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(tnp, 0);
+  struct Close closeTnp {
+    tnp
+  };
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  from.sin_addr.s_addr = htonl(0x7F00001E);  // 127.0.0.30
+  sockaddr_in tnpAt{};
+  tnpAt.sin_family = AF_INET;
+  tnpAt.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  tnpAt.sin_port = htons(tnpPort);
+  ASSERT_EQ(::bind(tnp, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+  ASSERT_EQ(::connect(tnp, reinterpret_cast<sockaddr*>(&tnpAt), sizeof tnpAt), 0) << std::strerror(errno);
+  before = switches(0).size();
+  const std::string ts = TnpFrame("TS\tOP"), answer = TnpFrame("ER\t00\tTS\t");
+  ASSERT_EQ(::write(tnp, ts.data(), ts.size()), static_cast<ssize_t>(ts.size()));
+  std::string heard;
+  for (int round = 0; round < 200 && heard.find(answer) == std::string::npos; ++round) {
+    board.Ask("tickAdvance 2");
+    pollfd p{tnp, POLLIN, 0};
+    while (::poll(&p, 1, 20) == 1) {
+      char chunk[256];
+      const ssize_t n = ::read(tnp, chunk, sizeof chunk);
+      if (n <= 0)
+        break;
+      heard.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_NE(heard.find(answer), std::string::npos) << "the TS was answered \"" << heard << "\"";
+  fired(before);
 }
 
 }  // namespace

@@ -14,14 +14,15 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
-#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/images/network/ipImage.h"
 #include "RouterControl/config/net/bootpInfo.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/config/net/netInterface.h"
 #include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/host/clock/frameClock.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/logLib.h"
 #include "formats/lanAddress.h"
@@ -56,6 +57,10 @@ UdpPort::UdpPort() {
 }
 
 UdpPort::~UdpPort() {
+  for (int fd : {socket_, groupSocket_}) {
+    if (fd >= 0)
+      rtos::FrameClock::linkSocket(fd, false);
+  }
   for (int fd : {groupSocket_, either_}) {
     if (fd >= 0)
       ::close(fd);
@@ -153,6 +158,12 @@ int UdpPort::OpenAbsolute(std::uint16_t port, bool reportInUse) {
       port = ntohs(local.sin_port);
   }
   port_ = port;
+  if (port == LinkPort()) {
+    // The legacy link's datagrams arrive here: a board on a frame's clock reads what its partner
+    // sends it at the same tick in every run.
+    rtos::FrameClock::linkSocket(socket_, true);
+    rtos::FrameClock::linkAddress(link_.address.s_addr, port);
+  }
   peer_ = {};
   peer_.sin_family = AF_INET;
   peer_.sin_port = htons(port);
@@ -366,6 +377,7 @@ int UdpPort::OpenGroupSocket() {
   }
   groupSocket_ = fd;
   either_ = either;
+  rtos::FrameClock::linkSocket(fd, true);
   return 0;
 }
 
@@ -404,14 +416,21 @@ int UdpPort::LegacyGroup(std::uint16_t logical, bool join) {
   if (ConvertLogicalToMulticastAddress(logical, request) != 0)
     return -1;
   // On the link's own interface or address the group is joined there, with no route.
-  if (link_.Placed())
-    return LinkMembership(join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, request.imr_multiaddr);
+  if (link_.Placed()) {
+    const int result = LinkMembership(join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, request.imr_multiaddr);
+    if (result == 0 && port_ == LinkPort())
+      rtos::FrameClock::linkGroup(request.imr_multiaddr.s_addr, join);
+    return result;
+  }
   // The group is reached through the boot server.
   char group[INET_ADDRSTRLEN];
   inet_ntop(AF_INET, &request.imr_multiaddr, group, sizeof group);
   if ((join ? routeAdd(group, "bootHost") : routeDelete(group, "bootHost")) != 0)
     return -1;
-  return join ? JoinMulticastGroup(request) : LeaveMulticastGroup(request);
+  const int result = join ? JoinMulticastGroup(request) : LeaveMulticastGroup(request);
+  if (result == 0 && port_ == LinkPort())
+    rtos::FrameClock::linkGroup(request.imr_multiaddr.s_addr, join);
+  return result;
 }
 
 int UdpPort::JoinLegacyMulticastGroup(std::uint16_t logical) {

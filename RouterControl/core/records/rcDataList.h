@@ -116,6 +116,9 @@ class RCDataList : public RouterStatusList {
   // the status table (its routers' switches, or its locks and protects); 0 when the board was
   // not active then or the list has not been sent on. The list's answer stamps the table with it.
   std::uint32_t activeGeneration = 0;
+  // While a driver holds the list back before it changes the table (the crosspoint bus has no
+  // room for it yet), the answer gate's ticket that keeps the answers after it waiting; 0: none.
+  std::uint64_t answerTicket = 0;
   RCData rcData[kMaxEntries];
   std::uint16_t serialWaitCount = 0;
   std::uint16_t lanWaitCount = 0;

@@ -26,7 +26,7 @@ class Actor {
   // tomorrow, of `timeOfDay`: packed BCD hours, minutes, seconds and frames, hours in the
   // most significant byte.
   explicit Actor(unsigned long timeOfDay);
-  virtual ~Actor() = default;
+  virtual ~Actor();
   Actor(const Actor&) = delete;
   Actor& operator=(const Actor&) = delete;
 
@@ -47,6 +47,11 @@ class Actor {
   // its place.
   virtual bool RunsWhereFiled() const { return false; }
 
+  // A change the storyboard accepted and did not carry out where it was filed holds a ticket of
+  // the answer gate until its action has made and kept it (or it never runs): see AnswerGate.
+  void HoldAnswers();
+  void ChangeKept();
+
   void SetQoS(QoS q) { qos = q; }
   QoS RequiredQoS() const { return qos; }
   void SetDeferredTime(const VideoFrameTime& t) { deferredTime = t; }
@@ -60,6 +65,7 @@ class Actor {
   // Done with `actor` (run, refused, or never run): a reusable one goes back to its store, any
   // other is deleted.
   static void LetGo(Actor* actor) {
+    actor->ChangeKept();
     if (actor->IsReusable())
       actor->ReturnToStore();
     else
@@ -75,6 +81,7 @@ class Actor {
   VideoFrameTime creationTime;
   std::uint32_t status = 0;
   bool reusable = false;
+  std::uint64_t answerTicket = 0;
 };
 
 }  // namespace rc

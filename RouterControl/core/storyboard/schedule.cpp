@@ -102,6 +102,8 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   auto& order = orderFloors[PortCapacityProvider::FocalIndex()];
   order.Passed(currentAgenda->time);
   const bool ordered = actor->RequiredQoS() != Actor::ROUTINE;
+  // A change asked for now (not at a time of day) whose requester is answered once it is filed.
+  const bool answeredChange = actor->RunsWhereFiled() && actor->RequiredQoS() != Actor::DEFERRED;
   VideoFrameTime asked = currentAgenda->time;
   if (actor->RequiredQoS() == Actor::DEFERRED && currentAgenda->time < actor->DeferredTime())
     asked = actor->DeferredTime();
@@ -160,11 +162,16 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   // once: its status word is read before.
   const std::uint32_t result = status;
   if (outcome == Outcome::kPlaced) {
+    // Until it has run, the answers sent after it wait (unless this task runs it, below, before
+    // it answers): the ticket is taken before any director can run it.
+    if (answeredChange)
+      actor->HoldAnswers();
     switch (actor->RequiredQoS()) {
       case Actor::ROUTINE:
         // A lock or protect the filing task may make itself is made and kept now, before its
         // requester is answered; inside an action it goes to the director.
         if (actor->RunsWhereFiled() && !Cast::InAction()) {
+          actor->ChangeKept();  // made and kept before this task answers
           wake.director = routineDirector;
           wake.runHere = actor;
           wake.routine = true;
@@ -176,6 +183,8 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
       case Actor::URGENT: {
         bool runHere = false;
         if (HandOverAtOnce(actor, Later(actor->CreationTime(), 1) == currentAgenda->time, runHere)) {
+          if (runHere)
+            actor->ChangeKept();  // made and kept before this task answers
           wake.director = urgentDirector;
           wake.runHere = runHere ? actor : nullptr;
         } else {
@@ -351,6 +360,7 @@ int Schedule::RemoveFromSchedule(Actor* actor) {
     ++metrics[Actor::DEFERRED].removed;
   }
   actor->Status() |= ACTOR_REMOVED;
+  actor->ChangeKept();  // it will not run here: nothing waits for it
   return 0;
 }
 

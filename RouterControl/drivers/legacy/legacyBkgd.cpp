@@ -150,7 +150,19 @@ int LegacyBkgd::PeriodicWork() {
 void LegacyBkgd::SayWhyItHoldsTheFrame() {
   if (!Active() || !bsp::kx7000InFrame() || saidWhy.exchange(true))
     return;
-  logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {TakenBecause(bsp::kx7000ControlCause())});
+  const bsp::ControlCause cause = bsp::kx7000ControlCause();
+  std::string why = TakenBecause(cause);
+  if (cause == bsp::ControlCause::kLaterTable) {
+    // Which change: a take, or a lock or protect the partner lacked.
+    const std::string change = PartnerTable::Instance().ClaimedChange();
+    if (!change.empty()) {
+      if (!change.starts_with("take "))
+        why = "this board took control of the frame: its table holds a later " +
+              change.substr(0, change.find(' ')) + " than its partner's";
+      why += " (" + change + ")";
+    }
+  }
+  logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {why.c_str()});
 }
 
 void LegacyBkgd::SetFirstTime(std::uint32_t request) {

@@ -171,7 +171,8 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   // board's whole table and every take after it) holds the same table, and the frame stays
   // where it is.
   const std::uint32_t own = status.TableStamp();
-  const bool ownIsLater = end.stamp < own && status.HoldsTakeBeyond(records);
+  std::string change;
+  const bool ownIsLater = end.stamp < own && status.HoldsTakeBeyond(records, &change);
   if (!ownIsLater) {
     // The partner's table is the frame's: this board now holds it, stamped as followed, and
     // follows the active board's status from here on. Said here, once the tables are compared
@@ -196,9 +197,15 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   // partner takes this table once it is the standby.
   ++claimed_;
   claiming_ = true;
+  claimedChange_ = change;
   periodsWaiting_ = 0;
   bsp::kx7000SoftActivateFor(bsp::ControlCause::kLaterTable);
   return Outcome::kOwnIsLater;
+}
+
+std::string PartnerTable::ClaimedChange() const {
+  rtos::LockGuard entries(Status::EntriesLock());
+  return claimedChange_;
 }
 
 int PartnerTable::Show() const {

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "RouterControl/core/records/rcData.h"
@@ -83,6 +84,9 @@ class PartnerTable {
 
   int Show() const;
   static void CommandsAdd();
+  // The change this board's table held that its partner's lacked when it last asked the frame
+  // for its own ("take of level 0 output 1 input 6, panel 3"); empty when it never asked.
+  std::string ClaimedChange() const;
 
  private:
   // True when `record` says otherwise of its output than this board's table.
@@ -101,6 +105,7 @@ class PartnerTable {
   std::uint32_t requests_ = 0;
   std::map<std::pair<std::uint16_t, std::uint16_t>, RCData> kept_;  // by level and output
   std::uint32_t taken_ = 0, claimed_ = 0, ignored_ = 0;
+  std::string claimedChange_;
 };
 
 int partnerTableShow();

@@ -1,7 +1,11 @@
 #include "RouterControl/host/clock/frameClock.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -9,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -16,8 +21,10 @@
 #include <thread>
 
 #include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/clock/detail/frameShared.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/detail/descriptorWrites.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/taskLib.h"
 
@@ -25,17 +32,7 @@ namespace rtos {
 
 namespace {
 
-// The file both boards map. Lock-free atomics only: each process reads and writes them
-// in place. `seq` moves at every change and is the word the boards wait on.
-struct Shared {
-  static constexpr std::uint32_t kMagic = 0x4B58434B;  // "KXCK"
-  std::uint32_t magic;
-  std::atomic<std::uint32_t> seq;
-  std::atomic<std::uint64_t> target;   // the frame tick both boards are to reach
-  std::atomic<std::uint64_t> done[2];  // the last frame tick each board has finished
-  std::atomic<std::uint32_t> present[2];
-};
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free);
+using Shared = detail::FrameShared;
 
 // How long a wait lasts before it looks again whether the partner is still alive.
 constexpr long kLookNs = 2'000'000;
@@ -72,6 +69,154 @@ bool slotHeld(int fd) {
 
 thread_local bool followerThread = false;
 
+// This board's end of the frame's link, kept whatever the clock: the sockets its datagrams
+// arrive on, its own address and port there and the groups it listens to. Published in the
+// frame's file while the board is joined.
+constexpr int kLinkSockets = 4;
+std::atomic<int> linkFds[kLinkSockets] = {-1, -1, -1, -1};
+std::atomic<std::uint32_t> ownLinkAddress{0};
+std::atomic<std::uint32_t> ownLinkPort{0};
+std::atomic<std::uint64_t> ownLinkGroups[4] = {};
+// Datagrams this board's tasks have taken from those sockets.
+std::atomic<std::uint64_t> linkTaken{0};
+
+// The joined frame as the watchers of datagrams and the look's gate see it (null: none). The
+// mapping stays for the life of the process once published: a watcher may run on any thread
+// at the moment the board leaves.
+std::atomic<Shared*> linkShared{nullptr};
+std::atomic<int> linkSlot{0};
+std::atomic<int> linkPartnerFd{-1};
+
+void publishLink(Shared& s, int slot) {
+  s.linkAddress[slot] = ownLinkAddress.load();
+  s.linkGroups[slot][0] = ownLinkGroups[0].load();
+  s.linkGroups[slot][1] = ownLinkGroups[1].load();
+  s.linkGroups[slot][2] = ownLinkGroups[2].load();
+  s.linkGroups[slot][3] = ownLinkGroups[3].load();
+  s.linkPort[slot] = ownLinkPort.load();
+}
+
+void republishLink() {
+  if (Shared* s = linkShared.load(std::memory_order_acquire)) {
+    publishLink(*s, linkSlot.load());
+  }
+}
+
+// A datagram this process has sent: counted for each board of the frame that receives it on the
+// link (at its address, or in a group it listens to, on its port).
+void linkSent(const sockaddr* to, socklen_t length) {
+  Shared* s = linkShared.load(std::memory_order_acquire);
+  if (s == nullptr || to->sa_family != AF_INET || length < static_cast<socklen_t>(sizeof(sockaddr_in))) {
+    return;
+  }
+  const auto* in = reinterpret_cast<const sockaddr_in*>(to);
+  const std::uint32_t port = ntohs(in->sin_port);
+  const std::uint32_t address = ntohl(in->sin_addr.s_addr);
+  const int self = linkSlot.load(std::memory_order_relaxed);
+  for (int board : {self, self ^ 1}) {
+    if (port == 0 || s->linkPort[board].load(std::memory_order_acquire) != port ||
+        (board != self && !s->present[board].load(std::memory_order_acquire))) {
+      continue;
+    }
+    const bool group = (address >> 8) == (0xE1000000u >> 8);  // 225.0.0.x
+    if (group ? (s->linkGroups[board][(address & 0xFF) / 64].load(std::memory_order_acquire) >> (address % 64)) & 1
+              : in->sin_addr.s_addr == s->linkAddress[board].load(std::memory_order_acquire)) {
+      s->owed[board].fetch_add(1, std::memory_order_acq_rel);
+    }
+  }
+}
+
+void linkTakenFrom(int fd, int count) {
+  for (const auto& linked : linkFds) {
+    if (linked.load(std::memory_order_relaxed) == fd) {
+      linkTaken.fetch_add(static_cast<std::uint64_t>(count), std::memory_order_acq_rel);
+      return;
+    }
+  }
+}
+
+// Datagrams that have come in on the link's sockets and not been taken, and those the system
+// dropped there (a full buffer): they came and will be taken by no one.
+std::uint64_t linkWaiting() {
+  std::uint64_t waiting = 0;
+  for (const auto& linked : linkFds) {
+    const int fd = linked.load(std::memory_order_relaxed);
+    if (fd < 0) {
+      continue;
+    }
+    // Each look with a peek offset moves past one datagram; the offset is off again after.
+    int offset = 0;
+    if (::setsockopt(fd, SOL_SOCKET, SO_PEEK_OFF, &offset, sizeof offset) == 0) {
+      char byte;
+      iovec part{&byte, 1};
+      msghdr message{};
+      message.msg_iov = &part;
+      message.msg_iovlen = 1;
+      while (::recvmsg(fd, &message, MSG_PEEK | MSG_DONTWAIT | MSG_TRUNC) >= 0) {
+        ++waiting;
+      }
+      offset = -1;
+      ::setsockopt(fd, SOL_SOCKET, SO_PEEK_OFF, &offset, sizeof offset);
+    }
+    std::uint32_t memory[SK_MEMINFO_VARS] = {};
+    socklen_t size = sizeof memory;
+    if (::getsockopt(fd, SOL_SOCKET, SO_MEMINFO, memory, &size) == 0 &&
+        size > SK_MEMINFO_DROPS * sizeof(std::uint32_t)) {
+      waiting += memory[SK_MEMINFO_DROPS];
+    }
+  }
+  return waiting;
+}
+
+// What came in on the link without being owed (from outside the frame, or before this board
+// joined) less what was owed and never came (its sender died first): the arrivals counted
+// against what the frame's boards have sent this one. Moved by the gate only, kernel lock held.
+std::int64_t linkUnowed = 0;
+std::uint64_t linkConfirmed = 0;  // what was owed at the gate's last pass
+
+std::int64_t linkArrived() {
+  return static_cast<std::int64_t>(linkTaken.load(std::memory_order_acquire) + linkWaiting()) - linkUnowed;
+}
+
+// The last resort of the gate: what is owed and has not come in by then is taken as lost.
+constexpr auto kLinkGuard = std::chrono::seconds(1);
+
+// The gate of every look at the board's descriptors: what the frame's boards have sent this
+// one on the link (its partner in its last turn, itself before this look) has come in before
+// the look, so the look finds it at the same tick in every run. A partner found dead owes
+// nothing more.
+void linkGate() {
+  Shared* s = linkShared.load(std::memory_order_acquire);
+  if (s == nullptr) {
+    return;
+  }
+  const std::uint64_t owed = s->owed[linkSlot.load(std::memory_order_relaxed)].load(std::memory_order_acquire);
+  if (owed == linkConfirmed) {
+    return;
+  }
+  const auto guard = std::chrono::steady_clock::now() + kLinkGuard;
+  for (int round = 0;; ++round) {
+    const std::int64_t arrived = linkArrived();
+    const auto wanted = static_cast<std::int64_t>(owed);
+    if (arrived >= wanted) {
+      linkUnowed += arrived - wanted;
+      break;
+    }
+    const int partnerFd = linkPartnerFd.load(std::memory_order_relaxed);
+    if ((partnerFd >= 0 && !slotHeld(partnerFd)) || std::chrono::steady_clock::now() >= guard) {
+      linkUnowed -= wanted - arrived;
+      break;
+    }
+    // On its way: the system delivers it in a moment.
+    if (round < 100) {
+      std::this_thread::yield();
+    } else {
+      ::usleep(200);
+    }
+  }
+  linkConfirmed = owed;
+}
+
 class Member {
  public:
   Member(int slot, int fileFd, int slotFd, int partnerFd, Shared* shared)
@@ -82,7 +227,7 @@ class Member {
   ~Member() {
     depart();
     follower_.join();
-    ::munmap(shared_, sizeof(Shared));
+    // The mapping stays: a watcher of datagrams on another thread may still read it (linkShared).
     ::close(partnerFd_);
     ::close(slotFd_);  // lets go of the slot
     ::close(fileFd_);
@@ -274,8 +419,18 @@ bool FrameClock::join(const std::filesystem::path& file, int slot, std::string* 
     shared->target = 0;
     shared->done[0] = shared->done[1] = 0;
     shared->present[0] = shared->present[1] = 0;
+    shared->owed[0] = shared->owed[1] = 0;
+    shared->linkPort[0] = shared->linkPort[1] = 0;
     shared->magic = Shared::kMagic;
   }
+  // What has come in on the link so far was sent before this board joined: none of it is owed.
+  {
+    std::lock_guard kernel(detail::Kernel::instance().mutex);
+    linkUnowed = static_cast<std::int64_t>(linkTaken.load() + linkWaiting());
+    linkConfirmed = 0;
+  }
+  shared->owed[slot] = 0;
+  publishLink(*shared, slot);
   // A board joining a running partner takes the partner's tick as its own.
   shared->done[slot] = partnerAlive && shared->present[partner] ? shared->done[partner].load() : shared->target.load();
   shared->present[slot] = 1;
@@ -284,6 +439,11 @@ bool FrameClock::join(const std::filesystem::path& file, int slot, std::string* 
   futexWakeAll(shared->seq);
   member = std::make_shared<Member>(slot, fds[0], fds[1], fds[2], shared);
   isJoined = true;
+  linkSlot = slot;
+  linkPartnerFd = fds[2];
+  linkShared.store(shared, std::memory_order_release);
+  detail::setDatagramWatchers(linkSent, linkTakenFrom);
+  detail::Kernel::instance().setLookGate(linkGate);
   // What the partner writes for this board between two ticks is read at the same tick every run.
   detail::Kernel::instance().setLookEveryTick(true);
   return true;
@@ -297,6 +457,10 @@ void FrameClock::leave() {
     isJoined = false;
   }
   if (gone) {
+    // Taking the kernel's lock to say so also waits for a gate under way.
+    detail::Kernel::instance().setLookGate(nullptr);
+    detail::setDatagramWatchers(nullptr, nullptr);
+    linkShared.store(nullptr, std::memory_order_release);
     detail::Kernel::instance().setLookEveryTick(false);
     gone->depart();
     // The follower may be inside a tick that waits for this board's tasks: it ends, and the
@@ -328,6 +492,36 @@ void FrameClock::abandon() {
   if (retiring.thread.joinable()) {
     retiring.thread.detach();
   }
+}
+
+void FrameClock::linkSocket(int fd, bool on) {
+  for (auto& linked : linkFds) {
+    int was = on ? -1 : fd;
+    if (linked.compare_exchange_strong(was, on ? fd : -1)) {
+      return;
+    }
+  }
+}
+
+void FrameClock::linkAddress(std::uint32_t address, std::uint16_t port) {
+  ownLinkAddress = address;
+  ownLinkPort = port;
+  republishLink();
+}
+
+void FrameClock::linkGroup(std::uint32_t group, bool on) {
+  const std::uint32_t address = ntohl(group);
+  if ((address >> 8) != (0xE1000000u >> 8)) {
+    return;  // only the groups 225.0.0.x are the link's
+  }
+  const std::uint64_t bit = std::uint64_t{1} << (address % 64);
+  auto& word = ownLinkGroups[(address & 0xFF) / 64];
+  if (on) {
+    word.fetch_or(bit);
+  } else {
+    word.fetch_and(~bit);
+  }
+  republishLink();
 }
 
 bool FrameClock::joined() {

@@ -39,6 +39,17 @@ class FrameClock {
   static void abandon();
   static bool joined();
 
+  // The frame's link, on which the two boards send each other datagrams: what either board sends
+  // the other there in its turn has come in before the other's next look at its descriptors, and
+  // what a board sends itself there before its own next look, so each is read at the same tick
+  // in every run. The board's end of the link says which of its sockets the link's datagrams
+  // arrive on, its own address and port there, and the groups it listens to (addresses in
+  // network order); kept whether joined or not. A partner that dies owes nothing more; what is
+  // owed and has not come in a second later is taken as lost.
+  static void linkSocket(int fd, bool on);
+  static void linkAddress(std::uint32_t address, std::uint16_t port);
+  static void linkGroup(std::uint32_t group, bool on);
+
   // Moves the frame `ticks` ticks on from this board's tick and waits until this board and
   // a partner that is still there have both reached it. Calls `progress` (ticks done so far)
   // at every 256th tick; stops both boards at the tick they reached when `*stop` is set.

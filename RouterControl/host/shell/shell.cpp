@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "RouterControl/host/clock/virtualClock.h"
@@ -152,6 +153,15 @@ bool Shell::printHelp(const char* name, std::FILE* out) const {
   return true;
 }
 
+namespace {
+// Whether `in` has a whole line in its buffer, read from its descriptor already.
+bool lineHeld(std::FILE* in) {
+  const char* from = in->_IO_read_ptr;
+  const char* to = in->_IO_read_end;
+  return from != nullptr && from < to && std::memchr(from, '\n', static_cast<std::size_t>(to - from)) != nullptr;
+}
+}  // namespace
+
 bool Shell::execute(std::string_view text, std::FILE* out, const std::function<bool(std::string&)>& readLine) {
   std::string error;
   ShellLine line = ShellLine::parse(text, &error);
@@ -227,7 +237,12 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt, const std::functio
     std::size_t size = 0;
     ssize_t length;
     wait(true);
-    {
+    if (lineHeld(in)) {
+      // A line the stream holds already (a script's next command) is read with the processor
+      // kept: the clock moves on only once that command has run or waits itself, never while
+      // the task is between the two commands for as long as the wall clock makes it.
+      length = ::getline(&buffer, &size, in);
+    } else {
       ExternalWait external;  // the operator's typing is no work the virtual clock waits for
       length = ::getline(&buffer, &size, in);
     }

@@ -1,7 +1,11 @@
 #include "RouterControl/host/clock/frameClock.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,7 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "RouterControl/host/clock/detail/frameShared.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
@@ -125,6 +131,173 @@ TEST_F(FrameClockTest, ABoardThatStopsRightAfterLeavingEndsItsClockThreadsFirst)
   Host::stop();
   EXPECT_EQ(frameThreads(), 0) << "a thread of the frame's clock outlived the host";
   Host::start(hostOptions());  // for the fixture's own stop
+}
+
+// The partner of a board of the frame, played by the test: it holds the partner's slot (alive)
+// until it dies, and writes the frame's file as a board's sends do.
+class PlayedPartner {
+ public:
+  PlayedPartner(const fs::path& clock, int slot) {
+    lock_ = ::open((clock.string() + ".slot" + std::to_string(slot)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    struct flock hold {};
+    hold.l_type = F_WRLCK;
+    hold.l_whence = SEEK_SET;
+    held_ = lock_ >= 0 && ::fcntl(lock_, F_OFD_SETLK, &hold) == 0;
+    file_ = ::open(clock.c_str(), O_RDWR | O_CLOEXEC);
+    void* map = file_ < 0 ? MAP_FAILED
+                          : ::mmap(nullptr, sizeof(detail::FrameShared), PROT_READ | PROT_WRITE, MAP_SHARED, file_, 0);
+    shared_ = map == MAP_FAILED ? nullptr : static_cast<detail::FrameShared*>(map);
+  }
+  ~PlayedPartner() {
+    die();
+    if (shared_ != nullptr)
+      ::munmap(shared_, sizeof(detail::FrameShared));
+    if (file_ >= 0)
+      ::close(file_);
+  }
+  bool ready() const { return held_ && shared_ != nullptr; }
+  detail::FrameShared& shared() { return *shared_; }
+  // Ends as a killed board does: its slot let go, whatever it had counted.
+  void die() {
+    if (lock_ >= 0)
+      ::close(lock_);
+    lock_ = -1;
+  }
+
+ private:
+  int lock_ = -1, file_ = -1;
+  bool held_ = false;
+  detail::FrameShared* shared_ = nullptr;
+};
+
+// A UDP socket on loopback, on a port the system picks.
+struct LoopbackSocket {
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  LoopbackSocket() {
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~LoopbackSocket() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+  const sockaddr* to() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
+// What the partner has sent the board on the frame's link is read at the board's first look
+// after the partner's turn, however late the system delivers it: here it comes 50 ms after it
+// was counted, and the waiting task reads it at the tick it was owed at, not at a tick that
+// depends on the wall clock. A datagram the board sends itself on the link is counted for it.
+TEST_F(FrameClockTest, WhatThePartnerSentIsReadAtTheFirstLookAfterItsTurn) {
+  std::string error;
+  ASSERT_TRUE(FrameClock::join(clockFile(), 0, &error)) << error;
+  PlayedPartner partner(clockFile(), 1);
+  ASSERT_TRUE(partner.ready());
+  LoopbackSocket link, sender;
+  ASSERT_GE(link.fd, 0);
+  ASSERT_GE(sender.fd, 0);
+  FrameClock::linkSocket(link.fd, true);
+  std::atomic<std::uint64_t> readAt{0};
+  std::atomic<int> read{0};
+  taskSpawn("tLink", 50, 0, 0, [&] {
+    for (;;) {
+      waitReadable(link.fd, WAIT_FOREVER);
+      char byte;
+      if (::recv(link.fd, &byte, 1, MSG_DONTWAIT) == 1) {
+        readAt = tick64Get();
+        ++read;
+      }
+    }
+  });
+  advance(5);
+  EXPECT_EQ(read, 0);
+  partner.shared().owed[0] += 1;  // counted in the partner's turn, on its way
+  std::thread late([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::sendto(sender.fd, "t", 1, 0, link.to(), sizeof link.address);
+  });
+  advance(3);
+  late.join();
+  EXPECT_EQ(read, 1);
+  EXPECT_EQ(readAt, 5u) << "read at the look that opened the board's next advance";
+
+  // The board's own address and port on the link: what it sends there is owed to itself.
+  FrameClock::linkAddress(link.address.sin_addr.s_addr, ntohs(link.address.sin_port));
+  const std::uint64_t owedBefore = partner.shared().owed[0];
+  const struct {
+    const char* why;
+    std::uint16_t port;
+    bool counted;
+  } cases[] = {
+      {"to its own address and port", ntohs(link.address.sin_port), true},
+      {"to another port", static_cast<std::uint16_t>(ntohs(link.address.sin_port) ^ 1), false},
+  };
+  std::uint64_t expected = owedBefore;
+  for (const auto& c : cases) {
+    sockaddr_in to = link.address;
+    to.sin_port = htons(c.port);
+    ASSERT_GE(::sendto(sender.fd, "s", 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 0) << c.why;
+    expected += c.counted ? 1 : 0;
+    EXPECT_EQ(partner.shared().owed[0], expected) << c.why;
+  }
+  advance(1);
+  EXPECT_EQ(read, 2) << "its own datagram read at its next look";
+  EXPECT_EQ(readAt, 8u);
+  FrameClock::linkAddress(0, 0);
+  FrameClock::linkSocket(link.fd, false);
+}
+
+// A partner that dies with datagrams counted that it never sent holds the board up no longer
+// than the look that finds it dead: the board's clock runs on alone, and what is sent after
+// that is read at its tick again, the lost ones not counted against it.
+TEST_F(FrameClockTest, APartnerThatDiesOwingDatagramsDoesNotHoldTheBoard) {
+  std::string error;
+  ASSERT_TRUE(FrameClock::join(clockFile(), 0, &error)) << error;
+  LoopbackSocket link, sender;
+  ASSERT_GE(link.fd, 0);
+  ASSERT_GE(sender.fd, 0);
+  FrameClock::linkSocket(link.fd, true);
+  std::atomic<std::uint64_t> readAt{0};
+  std::atomic<int> read{0};
+  taskSpawn("tLink", 50, 0, 0, [&] {
+    for (;;) {
+      waitReadable(link.fd, WAIT_FOREVER);
+      char byte;
+      if (::recv(link.fd, &byte, 1, MSG_DONTWAIT) == 1) {
+        readAt = tick64Get();
+        ++read;
+      }
+    }
+  });
+  {
+    PlayedPartner partner(clockFile(), 1);
+    ASSERT_TRUE(partner.ready());
+    partner.shared().owed[0] += 2;  // counted, never sent
+    partner.die();
+    advance(4);
+  }
+  EXPECT_EQ(tick64Get(), 4u);
+  EXPECT_EQ(read, 0);
+  // A partner in the slot again sends one more, late: the two lost ones do not stand for it.
+  PlayedPartner again(clockFile(), 1);
+  ASSERT_TRUE(again.ready());
+  again.shared().owed[0] += 1;
+  std::thread late([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::sendto(sender.fd, "t", 1, 0, link.to(), sizeof link.address);
+  });
+  advance(2);
+  late.join();
+  EXPECT_EQ(read, 1);
+  EXPECT_EQ(readAt, 4u);
+  FrameClock::linkSocket(link.fd, false);
 }
 
 TEST(FrameClockRealTime, ABoardOnRealTimeIsRefused) {

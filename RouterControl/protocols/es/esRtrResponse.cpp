@@ -6,9 +6,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/buildIdentity.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/clock/boardClock.h"
@@ -69,6 +71,19 @@ int EsRtrResponse::Open() {
   return 0;
 }
 
+namespace {
+
+// A reply leaves once the changes filed before it are kept (see AnswerGate): a copy waits.
+void SendWhenKept(BoundaryInt* channel, const std::uint8_t* message) {
+  const auto* header = reinterpret_cast<const BoundaryInt::BoundaryMessage*>(message);
+  std::vector<std::uint8_t> copy(message, message + BoundaryInt::kHeaderBytes + header->length);
+  AnswerGate::Send([channel, copy = std::move(copy)]() mutable {
+    channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(copy.data()));
+  });
+}
+
+}  // namespace
+
 int EsRtrResponse::Close() {
   if (!open)
     return 0;
@@ -83,7 +98,7 @@ int EsRtrResponse::Send() {
     if (esResponseDebug >= 2)
       rtos::logMsg("EsRtrResponse::Send device %u kind %u bytes %u", number, message[3], bodyLength);
     if (channel != nullptr)
-      channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(message.data()));
+      SendWhenKept(channel, message.data());
   }
   open = false;
   return 0;
@@ -102,7 +117,7 @@ int EsRtrResponse::EscpSend() {
   if (esResponseDebug >= 2)
     rtos::logMsg("EsRtrResponse::EscpSend port %u address %u bytes %u", number, subAddress, length);
   if (channel != nullptr)
-    channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(frame.data()));
+    SendWhenKept(channel, frame.data());
   open = false;
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/protocols/tnp/npReplyWriter.h"
 
@@ -41,8 +42,12 @@ void NpRtrResponse::SendMsg(std::string_view message, bool answer) {
   std::memcpy(buffer.data() + BoundaryInt::kHeaderBytes, message.data(), message.size());
   if (npResponseDebug == 2)
     rtos::logMsg("\nNpRtrResponse::SendMsg(0) byteCount %zu", message.size());
-  if (channel != nullptr)
-    channel->SendMessage(m);
+  // The reply leaves once the changes filed before it are kept (see AnswerGate).
+  if (channel != nullptr) {
+    AnswerGate::Send([channel = channel, buffer = std::move(buffer)]() mutable {
+      channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(buffer.data()));
+    });
+  }
 }
 
 int NpRtrResponse::AddResponse(ProtocolTranslator::PROTOCOL_COMMAND command,

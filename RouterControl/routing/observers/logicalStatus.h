@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "RouterControl/core/records/rcData.h"
@@ -50,14 +51,16 @@ class LogicalStatus {
   virtual int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) = 0;
   // True when the table's levels of this board hold just what `records` say, as the partner's
   // sweep reads a table: each output that carries a take has a record of the same input,
-  // status word (bits 0 to 11) and panel, every record is such an output's, and no output
-  // without a take holds a lock or protection (no sweep carries one). The same table then
-  // holds the same takes, whatever the stamps.
+  // status word (bits 0 to 11) and, when locked or protected, panel; each output locked or
+  // protected without a take one of the same status word and panel; and every record is such an
+  // output's. The same table then
+  // holds the same takes, locks and protects, whatever the stamps.
   virtual bool HoldsTable(const std::vector<RCData>& records) = 0;
   // True when the table's levels of this board hold a take (or a lock or protection) that
   // `records`, the partner's sweep, lack or give otherwise: what the partner's table lacks, not
-  // what it holds beyond this one (outputs its routers reported, say).
-  virtual bool HoldsTakeBeyond(const std::vector<RCData>& records) = 0;
+  // what it holds beyond this one (outputs its routers reported, say). `change`, when given,
+  // gets the first such change in words ("take of level 0 output 1 input 6, panel 3").
+  virtual bool HoldsTakeBeyond(const std::vector<RCData>& records, std::string* change = nullptr) = 0;
 
  protected:
   // Devices attach from the tasks that build them while the feedback pass walks the lists:

@@ -14,7 +14,6 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/buildIdentity.h"
-#include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/records/rcDataList.h"
@@ -30,6 +29,43 @@ namespace rc {
 namespace {
 
 PersistentStatus* thisInstance = nullptr;
+
+// The largest change one list answers: the journal's room is made for it.
+constexpr int kJournalEntries = RCDataList::kMaxEntries;
+
+// The image CRC (GetBufCrc32: most significant bit first over the word 0xEDB88320, seed 0)
+// eight bytes a step: a take's records go by the journal twice (as its lists are sent on and as
+// they complete), and a byte a step cost more than the rest of the journal's write. Table k
+// gives what a byte k bytes before the register's end becomes after the k bytes behind it.
+struct JournalCrcTables {
+  std::uint32_t t[8][256] = {};
+  constexpr JournalCrcTables() {
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t crc = i << 24;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) != 0 ? crc << 1 ^ 0xEDB88320u : crc << 1;
+      t[0][i] = crc;
+    }
+    for (int k = 1; k < 8; ++k)
+      for (int i = 0; i < 256; ++i) t[k][i] = t[k - 1][i] << 8 ^ t[0][t[k - 1][i] >> 24];
+  }
+};
+
+constexpr JournalCrcTables kJournalCrc;
+
+std::uint32_t JournalCrc(const std::uint8_t* bytes, std::size_t size) {
+  const auto& t = kJournalCrc.t;
+  std::uint32_t crc = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const std::uint32_t high =
+        crc ^ (static_cast<std::uint32_t>(bytes[i]) << 24 | static_cast<std::uint32_t>(bytes[i + 1]) << 16 |
+               static_cast<std::uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3]);
+    crc = t[7][high >> 24] ^ t[6][high >> 16 & 0xFF] ^ t[5][high >> 8 & 0xFF] ^ t[4][high & 0xFF] ^ t[3][bytes[i + 4]] ^
+          t[2][bytes[i + 5]] ^ t[1][bytes[i + 6]] ^ t[0][bytes[i + 7]];
+  }
+  for (; i < size; ++i) crc = crc << 8 ^ t[0][(crc >> 24 ^ bytes[i]) & 0xFF];
+  return crc;
+}
 
 // Writes all of `bytes` with one call; false (errno set) otherwise.
 bool WriteWhole(int fd, const void* bytes, std::size_t size) {
@@ -145,11 +181,20 @@ PersistentStatus::PersistentStatus(Status* status) : status_(status) {
   stampPath_ = statusDirectory_ + "Stamp";
   journalPath_ = statusDirectory_ + "Journal";
   replacingPath_ = statusDirectory_ + "Replacing";
+  stampFile_.name = stampPath_;
+  journalFile_.name = journalPath_;
+  replacingFile_.name = replacingPath_;
+  journal_ = new std::uint8_t[JournalBytes(kJournalEntries)];
   char name[300];
   for (int slot = 0; slot < kSlots; ++slot) {
     std::snprintf(name, sizeof name, "%s.%03d", baseName_.c_str(), slot);
     fileList_[slot].name = name;
   }
+}
+
+PersistentStatus::~PersistentStatus() {
+  ReleaseAll();
+  delete[] journal_;
 }
 
 PersistentStatus* PersistentStatus::Instance(Status* status) {
@@ -281,8 +326,9 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
   if (!failed) {
     if (load) {
       stamp_ = ReadStamp();
-      CompleteJournal();
-    } else {
+      if (PlaceJournal())
+        CompleteJournal();
+    } else if (PlaceJournal()) {
       SetStamp(0);
     }
     failed = failed_;
@@ -299,6 +345,7 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
 }
 
 bool PersistentStatus::CreateStatusDirectory(const std::uint8_t* version) {
+  ReleaseAll();  // every file is made anew
   const auto host = rtos::Disks::resolve(statusDirectory_);
   std::error_code error;
   if (!host || (!std::filesystem::is_directory(*host, error) && !std::filesystem::create_directory(*host, error))) {
@@ -327,8 +374,7 @@ bool PersistentStatus::CreateStatusDirectory(const std::uint8_t* version) {
       Fatal(23, fileList_[slot].name, errno);
       return false;
     }
-    fileList_[slot].fd = fd;
-    ::close(fd);
+    fileList_[slot].fd = fd;  // held for the write-through
   }
   const int fd = CreateContiguousFile(versionPath_, kVersionBytes);
   const bool written = fd >= 0 && WriteWhole(fd, version, kVersionBytes);
@@ -352,18 +398,32 @@ bool PersistentStatus::SaveStatusToFile(int slot) {
 }
 
 bool PersistentStatus::WriteTemporary(int slot) {
-  fileList_[slot].host.clear();
-  const std::string& name = fileList_[slot].name;
+  FileRecord& file = fileList_[slot];
+  const std::string& name = file.name;
   const std::string temporary = name + "~";
-  const int fd = CreateContiguousFile(temporary, kLevelBytes);
-  fileList_[slot].fd = fd;
-  bool saved = fd >= 0 && WriteWhole(fd, SlotBytes(slot), kLevelBytes);
-  int error = errno;
-  if (fd >= 0 && ::close(fd) != 0 && saved) {
-    saved = false;
-    error = errno;
+  if (file.temporaryFd >= 0)
+    ::close(file.temporaryFd);
+  // The temporary, once renamed over the file, is the file: it stays open for the write-through.
+  // It is made beside the file's host path when that is known, without walking the folder for
+  // a name that is not there yet (the rename still finds the file by its name).
+  int fd = -1;
+  if (!file.host.empty()) {
+    const std::string host = file.host + "~";
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd >= 0 && ::posix_fallocate(fd, 0, static_cast<off_t>(kLevelBytes)) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
   }
+  if (fd < 0)
+    fd = CreateContiguousFile(temporary, kLevelBytes);
+  file.temporaryFd = fd;
+  const bool saved = fd >= 0 && WriteWhole(fd, SlotBytes(slot), kLevelBytes);
   if (!saved) {
+    const int error = errno;
+    if (fd >= 0)
+      ::close(fd);
+    file.temporaryFd = -1;
     RecordFile::Remove(temporary);
     Fatal(23, name, error);
   }
@@ -373,9 +433,18 @@ bool PersistentStatus::WriteTemporary(int slot) {
 bool PersistentStatus::RenameTemporary(int slot, bool keepOnFailure) {
   const std::string& name = fileList_[slot].name;
   const std::string temporary = name + "~";
-  if (RecordFile::Rename(temporary, name, &fileList_[slot].host))
+  FileRecord& file = fileList_[slot];
+  if (RecordFile::Rename(temporary, name, &file.host)) {
+    // What was held open is no longer at the name; the temporary now is, when it is held.
+    Release(file);
+    file.fd = file.temporaryFd;
+    file.temporaryFd = -1;
     return true;
+  }
   const int error = errno;
+  if (file.temporaryFd >= 0)
+    ::close(file.temporaryFd);
+  file.temporaryFd = -1;
   if (!keepOnFailure)
     RecordFile::Remove(temporary);
   Fatal(23, name, error);
@@ -386,8 +455,14 @@ void PersistentStatus::ReplaceAll(std::uint32_t stamp) {
   if (failed_)
     return;
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (!WriteTemporary(slot))
+    if (!WriteTemporary(slot)) {
+      for (FileRecord& file : fileList_) {
+        if (file.temporaryFd >= 0)
+          ::close(file.temporaryFd);
+        file.temporaryFd = -1;
+      }
       return;  // the level files are all as they were
+    }
   }
   // From here the table is finished at the next start should this stop: the marker holds the
   // new table's stamp.
@@ -405,6 +480,7 @@ void PersistentStatus::ReplaceAll(std::uint32_t stamp) {
     return;
   stamp_ = stamp;
   RecordFile::Remove(replacingPath_);
+  Release(replacingFile_);
 }
 
 bool PersistentStatus::CompleteReplacement() {
@@ -416,6 +492,7 @@ bool PersistentStatus::CompleteReplacement() {
   ::close(fd);
   if (!whole) {
     // Its own write was cut: no level file was replaced after it.
+    Release(replacingFile_);
     RecordFile::Remove(replacingPath_);
     return true;
   }
@@ -436,19 +513,20 @@ bool PersistentStatus::CompleteReplacement() {
                 replacingPath_.c_str(), kSlots - renamed);
   logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {reason});
   RecordFile::Remove(replacingPath_);
+  Release(replacingFile_);
   return true;
 }
 
 bool PersistentStatus::LoadStatusFromFile(int slot) {
+  Release(fileList_[slot]);
   fileList_[slot].host.clear();
   const std::string& name = fileList_[slot].name;
   const int fd = OpenStatusFile(name, O_RDWR, &fileList_[slot].host);
-  fileList_[slot].fd = fd;
+  fileList_[slot].fd = fd;  // held for the write-through
   const bool loaded = fd >= 0 && ReadWhole(fd, SlotBytes(slot), kLevelBytes);
   const int error = errno;
-  if (fd >= 0)
-    ::close(fd);
   if (!loaded) {
+    Release(fileList_[slot]);
     std::memset(SlotBytes(slot), 0, kLevelBytes);
     Fatal(23, name, error, false);
   }
@@ -534,37 +612,70 @@ void PersistentStatus::Sync() {
 }
 
 void PersistentStatus::SaveEntries(const Entry* entries, int count) {
-  int openSlot = -1;
+  int heldSlot = -1;  // the level file looked at last: the records of one slot follow each other
   int fd = -1;
   for (int i = 0; i < count && !failed_; ++i) {
     const Entry& e = entries[i];
     if (!Holds(e))
       continue;
-    if (e.slot != openSlot) {
-      if (fd >= 0)
-        ::close(fd);
-      openSlot = e.slot;
-      fd = OpenForWriteThrough(fileList_[e.slot]);
-      if (fd < 0) {
-        Fatal(23, fileList_[e.slot].name, errno);
-        break;
-      }
+    FileRecord& file = fileList_[e.slot];
+    if (e.slot != heldSlot) {
+      heldSlot = e.slot;
+      fd = Held(file);
+    }
+    if (fd < 0) {
+      Fatal(23, file.name, errno);
+      break;
     }
     const ssize_t n = ::pwrite(fd, RecordBytes(e), kEntryBytes, static_cast<off_t>(e.output * kEntryBytes));
     if (n != static_cast<ssize_t>(kEntryBytes)) {
-      Fatal(23, fileList_[e.slot].name, n < 0 ? errno : ENOSPC);
+      Fatal(23, file.name, n < 0 ? errno : ENOSPC);
+      Release(file);
       break;
     }
   }
-  if (fd >= 0)
-    ::close(fd);
 }
 
-// Every answered take writes through, so a take opens its level file by the host path found
-// when the file was last made, loaded or written through, instead of walking the board's disk
-// folders again, ignoring case, which cost more than the rest of the take (the first take after
-// a start too). A whole save of the file finds it anew, as does a failed open. The stamp file,
-// written at the first take of each time this board holds the frame, is opened the same way.
+// Every answered take writes through, so the level files, the stamp and the journal are held
+// open from their making or loading on: a take writes its records with one write each, with
+// no path, name or open of its own (one look at the held file says it is still at its name).
+// A whole save of a level file renames a temporary over it, and the temporary's descriptor is
+// then held. A file opened anew (none held, or its write
+// failed) is opened by the host path found when it was last made, loaded or written through,
+// instead of walking the board's disk folders again, ignoring case, which cost more than the
+// rest of the take; a failed open finds it anew.
+int PersistentStatus::Held(FileRecord& file, bool create) {
+  if (file.fd >= 0) {
+    // A file taken away from its name (removed, or another put in its place) while held would
+    // take the records where no start reads them: it is found anew at its name, as an open
+    // would find it (and fail when what is there now cannot be written).
+    struct stat held;
+    if (::fstat(file.fd, &held) == 0 && held.st_nlink > 0)
+      return file.fd;
+    Release(file);
+  }
+  file.fd = OpenForWriteThrough(file, create);
+  return file.fd;
+}
+
+void PersistentStatus::Release(FileRecord& file) {
+  if (file.fd >= 0)
+    ::close(file.fd);
+  file.fd = -1;
+}
+
+void PersistentStatus::ReleaseAll() {
+  for (FileRecord& file : fileList_) {
+    Release(file);
+    if (file.temporaryFd >= 0)
+      ::close(file.temporaryFd);
+    file.temporaryFd = -1;
+  }
+  Release(stampFile_);
+  Release(journalFile_);
+  Release(replacingFile_);
+}
+
 int PersistentStatus::OpenForWriteThrough(FileRecord& file, bool create) {
   const int flags = create ? O_RDWR | O_CREAT : O_RDWR;
   if (!file.host.empty()) {
@@ -603,18 +714,24 @@ bool PersistentStatus::WriteStamp(std::uint32_t stamp) {
 
 bool PersistentStatus::WriteSmallFile(FileRecord& file, const std::string& path, const std::uint8_t* bytes,
                                       std::size_t size) {
-  if (file.name != path) {
-    file.name = path;
-    file.host.clear();
-  }
-  const int fd = OpenForWriteThrough(file, true);
+  const int fd = Held(file, true);
   const bool written = fd >= 0 && WriteWhole(fd, bytes, size);
-  const int error = errno;
-  if (fd >= 0)
-    ::close(fd);
-  if (!written)
-    Fatal(23, path, error);
+  if (!written) {
+    Fatal(23, path, errno);
+    Release(file);
+  }
   return written;
+}
+
+bool PersistentStatus::PlaceJournal() {
+  const int fd = Held(journalFile_, true);
+  // Reserved whole at once (zero bytes: an empty journal), a change's write never grows it.
+  const int error = fd < 0 ? errno : ::posix_fallocate(fd, 0, static_cast<off_t>(JournalBytes(kJournalEntries)));
+  if (error == 0)
+    return true;
+  Fatal(23, journalPath_, error);
+  Release(journalFile_);
+  return false;
 }
 
 std::uint32_t PersistentStatus::ActiveGeneration() {
@@ -642,17 +759,10 @@ void PersistentStatus::SaveAnswered(const Entry* entries, int count, std::uint32
     EmptyJournal();
 }
 
-namespace {
-
-// The largest change one list answers: the journal's buffer is sized for it.
-constexpr int kJournalEntries = RCDataList::kMaxEntries;
-
-}  // namespace
-
 bool PersistentStatus::WriteJournal(const Entry* entries, int count, std::uint32_t generation) {
   if (failed_)
     return false;
-  std::uint8_t bytes[JournalBytes(kJournalEntries)];
+  std::uint8_t* const bytes = journal_;
   std::size_t at = kJournalHead;
   int kept = 0;
   for (int i = 0; i < count && kept < kJournalEntries; ++i) {
@@ -668,7 +778,7 @@ bool PersistentStatus::WriteJournal(const Entry* entries, int count, std::uint32
     return false;  // one record is one write: nothing to complete after a kill
   RecordFile::PutWord(bytes, static_cast<std::uint32_t>(kept));
   RecordFile::PutWord(bytes + 4, generation);
-  RecordFile::PutWord(bytes + at, GetBufCrc32(bytes, static_cast<std::uint32_t>(at)));
+  RecordFile::PutWord(bytes + at, JournalCrc(bytes, at));
   at += 4;
   return WriteSmallFile(journalFile_, journalPath_, bytes, at);
 }
@@ -679,18 +789,14 @@ void PersistentStatus::EmptyJournal() {
 }
 
 void PersistentStatus::CompleteJournal() {
-  journalFile_.name = journalPath_;
-  journalFile_.host.clear();
-  const int fd = OpenStatusFile(journalPath_, O_RDONLY, &journalFile_.host);
-  if (fd < 0)
-    return;  // no change was ever journaled here
+  // Placed already (made empty when no change was ever journaled here).
+  const int fd = journalFile_.fd;
   std::uint8_t bytes[JournalBytes(kJournalEntries)] = {};
   ssize_t n = 0;
   do {
     n = ::pread(fd, bytes, sizeof bytes, 0);
   } while (n < 0 && errno == EINTR);
   const int error = errno;
-  ::close(fd);
   if (n < 0) {
     Fatal(23, journalPath_, error, false);
     return;
@@ -702,8 +808,7 @@ void PersistentStatus::CompleteJournal() {
   const std::size_t crcAt = count >= 2 && count <= static_cast<std::uint32_t>(kJournalEntries)
                                 ? JournalBytes(static_cast<int>(count)) - 4
                                 : sizeof bytes;  // a count no journal has
-  const bool whole = size >= crcAt + 4 &&
-                     RecordFile::Word(bytes + crcAt) == GetBufCrc32(bytes, static_cast<std::uint32_t>(crcAt));
+  const bool whole = size >= crcAt + 4 && RecordFile::Word(bytes + crcAt) == JournalCrc(bytes, crcAt);
   Entry entries[kJournalEntries];
   int kept = 0;
   for (std::uint32_t i = 0; whole && i < count; ++i) {

@@ -21,7 +21,11 @@
 // A change is also written through at once, record by record, in place in its level file: when
 // a switch list completes (before its requester is answered) and when a standby board takes
 // an entry from the active board's status. A board killed right after a take was answered
-// therefore restarts with that take, and refreshes nothing older onto the router.
+// therefore restarts with that take, and refreshes nothing older onto the router. So that a
+// take's write-through is one write a record, the level files, the stamp and the journal are held
+// open from their making or loading on (a whole save's temporary, renamed over its file, is held
+// in its place), and the journal is made empty and reserved at its largest size at the start; a
+// file taken away from its name while held is found anew there before the next write.
 //
 // Beside the table lies its stamp ("Stamp", 4 bytes): which of the frame's generations the
 // table's latest answered take belongs to, twice the generation plus one when the board
@@ -153,7 +157,7 @@ class PersistentStatus {
 
  private:
   explicit PersistentStatus(Status* status);
-  ~PersistentStatus() = default;
+  ~PersistentStatus();
 
   bool CreateStatusDirectory(const std::uint8_t* version);
   bool SaveStatusToFile(int slot);
@@ -190,15 +194,25 @@ class PersistentStatus {
 
   Status* status_;
   struct FileRecord {
-    int fd = 0;
+    int fd = -1;           // held open for the write-through; -1 while none is
+    int temporaryFd = -1;  // a level file's whole save "<file>~", held until it is renamed over the file
     std::string name;
     std::string host;  // the host path it was last found at; empty until then
   };
   // Opens a level file (or the stamp) for a take's write-through (-1, errno set, on failure).
   int OpenForWriteThrough(FileRecord& file, bool create = false);
+  // The descriptor `file` is held open by, opened (made when `create`) when none is yet; -1
+  // (errno set) when it cannot be opened.
+  int Held(FileRecord& file, bool create = false);
+  // Closes what `file` holds open (its name found anew at the next use).
+  static void Release(FileRecord& file);
+  void ReleaseAll();
   // Writes `size` bytes from the start of the small file `path` (made if it is not there) with
   // one write; false after a failure (fatal).
   bool WriteSmallFile(FileRecord& file, const std::string& path, const std::uint8_t* bytes, std::size_t size);
+  // The journal held open and reserved at its largest size, made empty when it is not there;
+  // false after a failure (fatal).
+  bool PlaceJournal();
   FileRecord fileList_[kSlots];
   FileRecord stampFile_;
   FileRecord journalFile_;
@@ -214,6 +228,7 @@ class PersistentStatus {
   std::string stampPath_;
   std::string journalPath_;
   std::string replacingPath_;
+  std::uint8_t* journal_ = nullptr;      // the journal's record, built in place (room for the largest change)
   std::atomic<std::uint32_t> stamp_{0};  // atomic: partnerTableShow reads it while a task sets it
 };
 

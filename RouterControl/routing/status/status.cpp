@@ -1,6 +1,7 @@
 #include "RouterControl/routing/status/status.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -181,12 +182,33 @@ bool Status::HoldsTable(const std::vector<RCData>& records) {
   return !OwnEntriesIn(records, matched) && matched == records.size();
 }
 
-bool Status::HoldsTakeBeyond(const std::vector<RCData>& records) {
+bool Status::HoldsTakeBeyond(const std::vector<RCData>& records, std::string* change) {
   std::size_t matched = 0;
   const Beyond beyond = OwnEntriesIn(records, matched);
   if (!beyond)
     return false;
   const RCData* theirs = beyond->theirs;
+  if (change != nullptr) {
+    // The change the partner lacks: the lock or protect this table holds and the partner's
+    // record does not, else the take.
+    const std::uint16_t own = beyond->entry.status;
+    const std::uint16_t their = theirs != nullptr ? theirs->GetStatus() : 0;
+    const char* kind = (own & LOCK) != 0 && (their & LOCK) == 0   ? "lock"
+                       : (own & PROT) != 0 && (their & PROT) == 0 ? "protect"
+                       : (own & TAKE) != 0                        ? "take"
+                       : (own & LOCK) != 0                        ? "lock"
+                                                                  : "protect";
+    char text[160];
+    if (beyond->level == 0xFFFF)
+      std::snprintf(text, sizeof text, "table (the partner's names an output twice)");
+    else if ((own & TAKE) != 0)
+      std::snprintf(text, sizeof text, "%s of level %u output %u input %u, panel %u", kind, beyond->level,
+                    beyond->output, beyond->entry.logicalInput, beyond->entry.cpid);
+    else
+      std::snprintf(text, sizeof text, "%s of level %u output %u, panel %u", kind, beyond->level, beyond->output,
+                    beyond->entry.cpid);
+    *change = text;
+  }
   // The console says which entry: the first this board holds that the partner's table lacks.
   if (beyond->level == 0xFFFF) {
     rtos::logMsg("status: the partner's table names an output twice\n");
@@ -239,10 +261,13 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
         return here;
       const RCData& theirs = *found->second;
       // A lock or protection of an output without a take names no input: the mark and its
-      // panel are the entry.
+      // panel are the entry. The panel counts only for a lock or protection, whose holder it
+      // names: the same input taken is the same take whichever panel the partner's copy names
+      // (a refresh's status, say, names none of the panels).
       const bool taken = (word & TAKE) != 0;
+      const bool held = (word & (LOCK | PROT)) != 0;
       if ((taken && theirs.GetInput() != own.logicalInput) || (theirs.GetStatus() & kHeld) != word ||
-          theirs.GetResponseCpid() != own.cpid)
+          (held && theirs.GetResponseCpid() != own.cpid))
         return BeyondEntry{here.level, here.output, own, &theirs};
       ++matched;
     }

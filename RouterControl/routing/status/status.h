@@ -119,7 +119,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   std::uint32_t TableStamp() const override;
   int ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) override;
   bool HoldsTable(const std::vector<RCData>& records) override;
-  bool HoldsTakeBeyond(const std::vector<RCData>& records) override;
+  bool HoldsTakeBeyond(const std::vector<RCData>& records, std::string* change = nullptr) override;
   bool CurrentEntry(RCData& record) override;
   // Records the logical input of a switch the drivers made at the record's physical address.
   int SetLogicalInputStatus(RCData& record);

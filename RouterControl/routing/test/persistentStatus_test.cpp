@@ -20,6 +20,7 @@
 
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
@@ -213,8 +214,16 @@ TEST_F(PersistentStatusTest, AnAnsweredChangeCutShortIsCompletedAtTheNextStartFr
   };
   const Case cases[] = {
       {"cut after its first level file", nullptr, {7, 7, 7}, "held an answered change of 3 records cut short"},
-      {"the journal's own write cut", [](const fs::path& j) { fs::resize_file(j, fs::file_size(j) - 9); }, {3, 3, 3},
+      {"the journal's own write cut short of its file's end",
+       [](const fs::path& j) { fs::resize_file(j, PersistentStatus::JournalBytes(3) - 9); }, {3, 3, 3},
        "held a change whose own write was cut (passed over)"},
+      {"the journal's own write cut in its reserved room",
+       [](const fs::path& j) {
+         std::fstream f(j, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(PersistentStatus::JournalBytes(3) - 9));
+         f.write("\0\0\0\0\0\0\0\0\0", 9);
+       },
+       {3, 3, 3}, "held a change whose own write was cut (passed over)"},
       {"a record of the journal damaged",
        [](const fs::path& j) {
          std::fstream f(j, std::ios::in | std::ios::out | std::ios::binary);
@@ -240,6 +249,16 @@ TEST_F(PersistentStatusTest, AnAnsweredChangeCutShortIsCompletedAtTheNextStartFr
     EXPECT_EQ(bsp::kx7000DiagDisplayRemove(23), 0);
     fs::remove(LevelFile(1));
     fs::copy_file(kept, LevelFile(1));
+    {
+      // The journal as any board reads it: its CRC is the image CRC of the change's bytes.
+      std::ifstream in(journal, std::ios::binary);
+      std::vector<std::uint8_t> bytes(PersistentStatus::JournalBytes(3));
+      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      const std::size_t crcAt = bytes.size() - 4;
+      std::uint32_t stored = 0;
+      for (int i = 3; i >= 0; --i) stored = stored << 8 | bytes[crcAt + i];
+      EXPECT_EQ(stored, GetBufCrc32(bytes.data(), static_cast<std::uint32_t>(crcAt)));
+    }
     if (c.damage != nullptr) {
       c.damage(journal);
       std::fstream(LevelFile(0), std::ios::in | std::ios::out | std::ios::binary).seekp(5 * 13).write("\x03", 1);

@@ -170,6 +170,44 @@ TEST_F(StatusTest, SetLogicalOutputStatusKeepsOtherBoardsLevelsAndPathInputs) {
   EXPECT_EQ(Table().GetStatus(2, 2), nullptr);
 }
 
+// A partner's sweep holds this table's changes when it names the same takes, and the same locks
+// and protects (with or without a take) held by the same panels; the panel a take's copy names
+// (a refresh's status names none) is no later change. What it lacks is named as the change.
+TEST_F(StatusTest, APartnersSweepHoldsTheSameChangesWhateverPanelItsTakesName) {
+  RestoreSet(test::TwoRouterText());
+  ASSERT_EQ(Table().Initialize(), 0);
+  const auto record = [](std::uint16_t output, std::uint16_t input, std::uint16_t status, std::uint16_t cpid) {
+    RCData r;
+    r.SetLevel(0), r.SetOutput(output), r.SetInput(input), r.SetMode(status), r.SetResponseCpid(cpid);
+    return r;
+  };
+  RCData take = record(2, 7, Status::TAKE, 3), lock = record(4, 0xFFFF, Status::LOCK, 5);
+  Table().SetLogicalOutputStatus(take);
+  Table().SetLogicalOutputStatus(lock);
+  ASSERT_EQ(Table().GetStatus(0, 4)->status, Status::LOCK);
+  struct Case {
+    const char* what;
+    std::vector<RCData> sweep;
+    const char* change;  // null: the same table
+  };
+  const Case cases[] = {
+      {"the same", {record(2, 7, Status::TAKE, 3), record(4, 0xFFFF, Status::LOCK, 5)}, nullptr},
+      {"the take's copy names another panel", {record(2, 7, Status::TAKE, 0xF400), record(4, 0xFFFF, Status::LOCK, 5)},
+       nullptr},
+      {"the lock held by another panel", {record(2, 7, Status::TAKE, 3), record(4, 0xFFFF, Status::LOCK, 6)},
+       "lock of level 0 output 4, panel 5"},
+      {"no lock", {record(2, 7, Status::TAKE, 3)}, "lock of level 0 output 4, panel 5"},
+      {"an older input", {record(2, 6, Status::TAKE, 3), record(4, 0xFFFF, Status::LOCK, 5)},
+       "take of level 0 output 2 input 7, panel 3"},
+  };
+  for (const Case& c : cases) {
+    std::string change;
+    EXPECT_EQ(Table().HoldsTakeBeyond(c.sweep, &change), c.change != nullptr) << c.what;
+    EXPECT_EQ(change, c.change != nullptr ? c.change : "") << c.what;
+    EXPECT_EQ(Table().HoldsTable(c.sweep), c.change == nullptr) << c.what;
+  }
+}
+
 TEST_F(StatusTest, At96ObserversTheTableIsFull) {
   StartTwoRouter();
   std::vector<std::unique_ptr<SwitchObserver>> observers;

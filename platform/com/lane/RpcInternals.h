@@ -3,10 +3,9 @@
 // capnp's namespace capnp::_ and the _capnpPrivate of its generated structs): the loop's events
 // armed by hand (TurnEvent), the shared resolved node of SinkDone, the look at a promise's node
 // that tells one made resolved, a struct's size known as the code compiles, and a pointer read
-// without bounds. Everything here leans on how the
-// library lays out its promises, events and structs inside, which a new release may change
-// without a compile error: test/RpcInternals_test.cpp checks each assumption and fails, naming
-// it, where one no longer holds.
+// without bounds. Everything here leans on how the library lays out its promises, events and
+// structs inside, which a new release may change without a compile error: test/RpcInternals_test.cpp
+// and test/LaneFrames_test.cpp check each assumption and fail, naming it, where one no longer holds.
 
 #include <capnp/any.h>
 #include <kj/async.h>

@@ -319,8 +319,7 @@ class ComServer {
     if (connections_.size() >= loop_.settings().connectionLimit) {
       std::vector<HeldConnection> held;
       const auto quietTime = std::chrono::nanoseconds(loop_.settings().quietTime);
-      for (auto& [id, c] : connections_)
-        held.push_back({id, c->peer, c->silent, quiet(*c, now, quietTime)});
+      for (auto& [id, c] : connections_) held.push_back({id, c->peer, c->silent, quiet(*c, now, quietTime)});
       displaced = connectionToDisplace(held);
       if (!displaced) {
         logLine("refused a connection of " + peer + ": already " + std::to_string(connections_.size()) +

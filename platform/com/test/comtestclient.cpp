@@ -30,16 +30,15 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/com/common/ActivatorRecord.h"
 #include "platform/com/activation/ComPtr.h"
+#include "platform/com/activation/Runtime.h"
 #include "platform/com/common/Delivery.h"
 #include "platform/com/common/RunDirectory.h"
-#include "platform/com/activation/Runtime.h"
 #include "platform/com/lane/Sink.h"
 #include "platform/com/schema/com.capnp.h"
 #include "platform/com/test/test.capnp.h"

@@ -104,7 +104,8 @@ bool isAnswer(kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments) {
   const std::uint32_t low = Little32(first);
   const std::uint32_t high = Little32(first + 4);
   const std::int64_t offset = static_cast<std::int32_t>(low) >> 2;  // in words, after the pointer
-  if ((low & 3) == 0 && (high & 0xffff) >= 1 && offset >= 0 && 1 + offset < static_cast<std::int64_t>(segments[0].size())) {
+  if ((low & 3) == 0 && (high & 0xffff) >= 1 && offset >= 0 &&
+      1 + offset < static_cast<std::int64_t>(segments[0].size())) {
     const kj::byte* data = first + (1 + offset) * sizeof(capnp::word);
     return (static_cast<std::uint16_t>(data[0]) | static_cast<std::uint16_t>(data[1]) << 8) == Message::RETURN;
   }

@@ -97,11 +97,21 @@ inline constexpr InterfaceSchema kInterfaceSchemas[] = {
     {capnp::typeId<schema::IFileAccess>(), &ids::kIFileAccess},
 };
 
+// Whether two ids of the id table are one: by their text, which the table holds once (the
+// addresses of two ids cannot be compared while compiling under the sanitizers); most differ in
+// their first characters.
+constexpr bool SameId(const ids::Guid& a, const ids::Guid& b) {
+  for (std::size_t i = 0; i < ids::Guid::kLength; ++i)
+    if (a.text()[i] != b.text()[i])
+      return false;
+  return true;
+}
+
 // The interface of `schema` as the id table names it; an id the table does not hold as an
 // interface fails the build.
 constexpr InterfaceId InterfaceIdOf(const InterfaceSchema& schema) {
   for (const auto& e : ids::kIdTable)
-    if (e.id == schema.id) {
+    if (SameId(*e.id, *schema.id)) {
       if (e.kind != ids::Kind::Interface)
         throw "an id of the id table that is not an interface's";
       return {schema.iid, e.id->text(), e.name};

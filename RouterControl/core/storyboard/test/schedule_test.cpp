@@ -11,6 +11,7 @@
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/core/storyboard/orderFloor.h"
 #include "RouterControl/core/testing/boardVideoTime.h"
 #include "RouterControl/core/testing/boardZone.h"
@@ -199,6 +200,53 @@ TEST_F(ScheduleTest, ASwitchHandedOverAtOnceRunsWhereItIsFiledWhenTheDirectorRun
   }
   SetUp();
 }
+
+// An answer sent after a switch the storyboard accepted waits until that switch has run, where
+// the switch could not run where it was filed: behind an actor that runs in the director only,
+// filed from within an action, or moved to a later frame. Answers leave in the order they were
+// sent; one sent while nothing waits leaves at once, and a refused switch holds nothing back.
+TEST_F(ScheduleTest, AnAnswerWaitsForTheSwitchesFiledBeforeItUntilTheyHaveRun) {
+  struct Case {
+    const char* what;
+    int waiting;     // 0: none; 2: an actor that runs only in the director waits there
+    bool overBudget;  // the switch does not fit in the frame: it waits in an agenda
+    std::vector<std::string> sentWhenFiled;  // the answers sent once the switch was filed
+  };
+  const Case cases[] = {
+      {"the director idle: the switch runs where it is filed", 0, false, {"first", "second"}},
+      {"an actor waiting that runs only in the director", 2, false, {}},
+      {"the frame's budget spent", 0, true, {}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::vector<std::string> order, sent;
+    const auto answer = [&](std::string name) { AnswerGate::Send([&sent, name] { sent.push_back(name); }); };
+    if (c.waiting == 2) {
+      EXPECT_EQ(Add(new FiledSwitch(log, order, "waiting", false)), 0u) << c.what;
+    }
+    if (c.overBudget) {
+      ASSERT_EQ(schedule->SetReschedulePolicy(4), 0);  // a switch that does not fit is moved on
+      Add(Make(Actor::URGENT, 1, schedule->UrgentCeiling()));
+    }
+    Add(new FiledSwitch(log, order, "switch", true));
+    answer("first");
+    answer("second");
+    EXPECT_EQ(sent, c.sentWhenFiled) << c.what;
+    for (int frame = 0; frame < 4 && order.size() < (c.waiting == 2 ? 2u : 1u); ++frame) {
+      RunAll(*urgent);
+      Tick();
+    }
+    RunAll(*urgent);
+    EXPECT_EQ(sent, (std::vector<std::string>{"first", "second"})) << c.what << ": once the switch ran";
+    EXPECT_EQ(AnswerGate::Outstanding(), 0) << c.what;
+    answer("third");
+    EXPECT_EQ(sent.back(), "third") << c.what << ": nothing waits";
+    TearDown();
+    log = {};
+  }
+  SetUp();
+}
+
 
 TEST_F(ScheduleTest, CrosspointTakesNeverExceedTheFrameLimits) {
   struct Case {

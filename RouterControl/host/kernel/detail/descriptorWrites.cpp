@@ -12,7 +12,8 @@
 
 // The calls of the C library that can make a descriptor readable for another thread, taken over
 // for the whole program: each counts, then goes on to the next definition (the library's, or a
-// sanitizer's in front of it).
+// sanitizer's in front of it). The receives are taken over too, only to tell a watcher of
+// datagrams (setDatagramWatchers) what was taken.
 
 namespace rtos::detail {
 
@@ -59,6 +60,10 @@ constinit Next<ssize_t (*)(int, const void*, size_t, int)> nextSend{"send"};
 constinit Next<ssize_t (*)(int, const void*, size_t, int, const struct sockaddr*, socklen_t)> nextSendto{"sendto"};
 constinit Next<ssize_t (*)(int, const struct msghdr*, int)> nextSendmsg{"sendmsg"};
 constinit Next<int (*)(int, struct mmsghdr*, unsigned int, int)> nextSendmmsg{"sendmmsg"};
+constinit Next<ssize_t (*)(int, void*, size_t, int)> nextRecv{"recv"};
+constinit Next<ssize_t (*)(int, void*, size_t, int, struct sockaddr*, socklen_t*)> nextRecvfrom{"recvfrom"};
+constinit Next<ssize_t (*)(int, struct msghdr*, int)> nextRecvmsg{"recvmsg"};
+constinit Next<int (*)(int, struct mmsghdr*, unsigned int, int, struct timespec*)> nextRecvmmsg{"recvmmsg"};
 constinit Next<int (*)(int, const struct sockaddr*, socklen_t)> nextConnect{"connect"};
 constinit Next<int (*)(int, int)> nextShutdown{"shutdown"};
 constinit Next<int (*)(int)> nextClose{"close"};
@@ -72,6 +77,10 @@ __attribute__((constructor)) void lookUpEveryNext() {
   nextSendto.get();
   nextSendmsg.get();
   nextSendmmsg.get();
+  nextRecv.get();
+  nextRecvfrom.get();
+  nextRecvmsg.get();
+  nextRecvmmsg.get();
   nextConnect.get();
   nextShutdown.get();
   nextClose.get();
@@ -80,6 +89,24 @@ __attribute__((constructor)) void lookUpEveryNext() {
 }
 
 std::atomic<void (*)()> loopbackConnectHook{nullptr};
+std::atomic<DatagramSent> datagramSent{nullptr};
+std::atomic<DatagramsTaken> datagramsTaken{nullptr};
+
+void sentTo(const struct sockaddr* to, socklen_t length) {
+  if (auto* watcher = datagramSent.load(std::memory_order_acquire); watcher != nullptr && to != nullptr) {
+    watcher(to, length);
+  }
+}
+
+template <typename Result>
+Result taken(int fd, Result result, int flags) {
+  if (result >= 0 && (flags & MSG_PEEK) == 0) {
+    if (auto* watcher = datagramsTaken.load(std::memory_order_acquire); watcher != nullptr) {
+      watcher(fd, 1);
+    }
+  }
+  return result;
+}
 
 // An IPv4 address of 127.0.0.0/8, or the IPv6 loopback address (or its IPv4-mapped form).
 bool loopback(const struct sockaddr* address, socklen_t length) {
@@ -114,6 +141,11 @@ void setLoopbackConnectHook(void (*hook)()) {
   loopbackConnectHook.store(hook, std::memory_order_release);
 }
 
+void setDatagramWatchers(DatagramSent sent, DatagramsTaken taken) {
+  datagramSent.store(sent, std::memory_order_release);
+  datagramsTaken.store(taken, std::memory_order_release);
+}
+
 bool takeClosed(int fd) {
   if (fd < 0 || fd >= kMarked) {
     return true;
@@ -126,6 +158,8 @@ bool takeClosed(int fd) {
 
 using rtos::detail::counted;
 using rtos::detail::markClosed;
+using rtos::detail::sentTo;
+using rtos::detail::taken;
 
 extern "C" {
 
@@ -146,17 +180,55 @@ ssize_t send(int fd, const void* buffer, size_t length, int flags) {
 
 ssize_t sendto(int fd, const void* buffer, size_t length, int flags, const struct sockaddr* to, socklen_t toLength) {
   const auto real = rtos::detail::nextSendto.get();
-  return counted(real(fd, buffer, length, flags, to, toLength));
+  const ssize_t result = real(fd, buffer, length, flags, to, toLength);
+  if (result >= 0) {
+    sentTo(to, toLength);
+  }
+  return counted(result);
 }
 
 ssize_t sendmsg(int fd, const struct msghdr* message, int flags) {
   const auto real = rtos::detail::nextSendmsg.get();
-  return counted(real(fd, message, flags));
+  const ssize_t result = real(fd, message, flags);
+  if (result >= 0 && message != nullptr) {
+    sentTo(static_cast<const struct sockaddr*>(message->msg_name), message->msg_namelen);
+  }
+  return counted(result);
 }
 
 int sendmmsg(int fd, struct mmsghdr* messages, unsigned int count, int flags) {
   const auto real = rtos::detail::nextSendmmsg.get();
-  return counted(real(fd, messages, count, flags));
+  const int result = real(fd, messages, count, flags);
+  for (int i = 0; i < result; ++i) {
+    sentTo(static_cast<const struct sockaddr*>(messages[i].msg_hdr.msg_name), messages[i].msg_hdr.msg_namelen);
+  }
+  return counted(result);
+}
+
+ssize_t recv(int fd, void* buffer, size_t length, int flags) {
+  const auto real = rtos::detail::nextRecv.get();
+  return taken(fd, real(fd, buffer, length, flags), flags);
+}
+
+ssize_t recvfrom(int fd, void* buffer, size_t length, int flags, struct sockaddr* from, socklen_t* fromLength) {
+  const auto real = rtos::detail::nextRecvfrom.get();
+  return taken(fd, real(fd, buffer, length, flags, from, fromLength), flags);
+}
+
+ssize_t recvmsg(int fd, struct msghdr* message, int flags) {
+  const auto real = rtos::detail::nextRecvmsg.get();
+  return taken(fd, real(fd, message, flags), flags);
+}
+
+int recvmmsg(int fd, struct mmsghdr* messages, unsigned int count, int flags, struct timespec* timeout) {
+  const auto real = rtos::detail::nextRecvmmsg.get();
+  const int result = real(fd, messages, count, flags, timeout);
+  if (result > 0 && (flags & MSG_PEEK) == 0) {
+    if (auto* watcher = rtos::detail::datagramsTaken.load(std::memory_order_acquire); watcher != nullptr) {
+      watcher(fd, result);
+    }
+  }
+  return result;
 }
 
 int connect(int fd, const struct sockaddr* address, socklen_t length) {

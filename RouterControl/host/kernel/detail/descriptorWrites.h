@@ -5,6 +5,8 @@
 // watch on the kept set (kernel.h) has moved since the last look: nothing can be readable then
 // that was not before.
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -23,5 +25,14 @@ void setLoopbackConnectHook(void (*hook)());
 // call for it; the mark is cleared. A number beyond the marks kept always answers true. The watched
 // set keeps a descriptor that was not closed since it was added without looking at it again.
 bool takeClosed(int fd);
+
+// Watchers of datagrams, for a board whose clock it shares with a partner (frameClock.h):
+// `sent` runs after each datagram a send of this process has handed to the system, with its
+// destination (not for a send on a connected socket, which names none); `taken` after each
+// receive that took `count` datagrams from descriptor `fd` (not for a look with MSG_PEEK).
+// Null: nothing runs, as on a board with a clock of its own.
+using DatagramSent = void (*)(const struct sockaddr* to, socklen_t length);
+using DatagramsTaken = void (*)(int fd, int count);
+void setDatagramWatchers(DatagramSent sent, DatagramsTaken taken);
 
 }  // namespace rtos::detail

@@ -838,6 +838,9 @@ bool Kernel::wakeReadable() {
   auto waitsOn = [](const Tcb* task) {
     return task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None;
   };
+  if (auto* gate = lookGate_.load(std::memory_order_acquire); gate != nullptr) {
+    gate();
+  }
   // The few flags first, the tasks after: either way there is nothing to look at.
   if (inputQuiet()) {
     return false;  // nothing can have become readable since the last look

@@ -226,6 +226,10 @@ class Kernel {
     std::lock_guard lock(mutex);
     lookEveryTick_ = every;
   }
+  // Runs `gate` (kernel lock held) at the start of every look at the descriptors, before
+  // anything is polled: a board on a frame clock waits there until what its partner and itself
+  // have sent it has come in (null: no gate).
+  void setLookGate(void (*gate)()) { lookGate_.store(gate, std::memory_order_release); }
   // Makes the next look at the descriptors be made whatever the watch has seen so far: the
   // watch's thread may not yet have run for what came in just now. A command that moves the
   // clock (tickAdvance) calls it, so that what was sent to the board before the command is
@@ -410,6 +414,7 @@ class Kernel {
   std::atomic<bool> watching_{false};      // the watch's thread waits on the set
   std::atomic<std::uint64_t> watchSleeps_{0};
   bool lookEveryTick_ = false;
+  std::atomic<void (*)()> lookGate_{nullptr};
   void startWatch();
   // Any thread, kernel lock not held: an armed watch is disarmed and the next look made, before
   // a connect to a loopback address (descriptorWrites.h) makes the set readable: one system

@@ -14,9 +14,9 @@
 # usage (from the project's root, after ./run build, as root):
 #   flock /tmp/corvane-lab.lock python3 bench/failover/lab-stop-series.py [BUILD] [stops]
 # (LAB_STOP_SERIES_KEEP=1 keeps the lab's folder, with the boards' consoles, after a good run.)
-import os, sys, time, signal, subprocess, re, shutil, tempfile
+import os, sys, time, signal, subprocess, re
 sys.dont_write_bytecode = True  # the shared module leaves no cache in the source tree
-from board_shell import shell_at
+from lab_road import HeldRoad, wait
 
 usage = "usage: lab-stop-series.py [BUILD] [stops]   (BUILD: default build/; stops: default 10; as root)"
 if any(a in ("-h", "--help") for a in sys.argv[1:]):
@@ -33,96 +33,31 @@ try:
 except ValueError:
     sys.exit(f"lab-stop-series.py: the number of stops is a whole number\n{usage}")
 
-work = tempfile.mkdtemp(prefix="lab-stop-series-")
-road = subprocess.Popen([os.path.join(src, "scripts/facility-road"), "--hold", build, work],
-                        stdout=open(os.path.join(work, "road.txt"), "w"), stderr=subprocess.STDOUT)
 stopped_pid = None
 
 
-def finish(code):
+def continue_stopped():
     if stopped_pid is not None:
         try:
             os.kill(stopped_pid, signal.SIGCONT)
         except ProcessLookupError:
             pass
-    open(os.path.join(work, "release"), "w").close()
-    try:
-        road.wait(timeout=120)
-    except subprocess.TimeoutExpired:
-        road.kill()
-        road.wait()
-    if code == 0 and not os.environ.get("LAB_STOP_SERIES_KEEP"):
-        shutil.rmtree(work, ignore_errors=True)
-    else:
-        print(f"kept for its logs: {work}", flush=True)
-    sys.exit(code)
 
 
-def wait(what, seconds, step=0.1):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            if what():
-                return True
-        except OSError:
-            pass
-        time.sleep(step)
-    return False
-
-
-if not wait(lambda: os.path.exists(os.path.join(work, "held")) or road.poll() is not None, 900, 1):
-    print("the road never held its boards", flush=True)
-    finish(1)
-if road.poll() is not None:
-    print("the road ended:", open(os.path.join(work, "road.txt")).read()[-2000:], flush=True)
-    finish(1)
-held = dict(line.strip().split("=", 1) for line in open(os.path.join(work, "held")) if "=" in line)
-lab, srv, inst, tnp_host = held["lab"], held["srv"], held["inst"], held["tnp_host"]
-env = dict(line.strip().split("=", 1) for line in open(os.path.join(lab, "lab.env")) if "=" in line)
-active_ini = open(os.path.join(inst, "active", "active.ini")).read()
-
-
-def address(key):
-    m = re.search(rf"^{key}=([^ \n]*)", active_ini, re.M)
-    return m.group(1) if m else None
-
-
-ips = {1: address("00000A0A010B"), 2: address("00000A0A010D")}
-
-
-def shell(i, line, timeout=10):
-    return shell_at(os.path.join(lab, f"b{i}", "shell"), line, timeout)
+road = HeldRoad(src, build, "lab-stop-series-", "LAB_STOP_SERIES_KEEP", continue_stopped)
+work, lab, srv, inst, tnp_host, env = road.work, road.lab, road.srv, road.inst, road.tnp_host, road.env
+finish, address, shell, carried, settled = road.finish, road.address, road.shell, road.carried, road.settled
 
 
 def front(i):
-    m = re.search(r"Board    : (.*)", shell(i, "frontPanelShow", 2))
-    return m.group(1).strip() if m else ""
+    return road.front(i, 2)
 
 
 def active_board():
-    for i in (1, 2):
-        try:
-            if front(i).endswith(", ACTIVE"):
-                return i
-        except OSError:
-            pass
-    return None
+    return road.active_board(2)
 
 
-def carried(i, level, output):
-    m = re.search(rf"\n *{output} +([0-9]+)( |\n|$)", "\n" + shell(i, f"matrixShow {level},{output},1"))
-    return int(m.group(1)) if m else None
-
-
-def settled():
-    a, b = front(1), front(2)
-    if a.endswith(", ACTIVE") and "IDLE (partner active)" in b:
-        table = shell(2, "partnerTableShow")
-    elif b.endswith(", ACTIVE") and "IDLE (partner active)" in a:
-        table = shell(1, "partnerTableShow")
-    else:
-        return False
-    return "Partner table: idle" in table and "Frame asked for a later own table 0" in table
+ips = {1: address("00000A0A010B"), 2: address("00000A0A010D")}
 
 
 def board_pid(i):

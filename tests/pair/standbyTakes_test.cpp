@@ -162,6 +162,18 @@ class StandbyTakes : public ::testing::Test {
     ASSERT_TRUE(test::WaitShell(sockets_[i], boards_[i]->pid())) << "board " << i << " ended at start";
   }
   std::string Shell(int i, const std::string& line) const { return test::BoardShell(sockets_[i], line); }
+  // The standby in step: it has taken the active board's table whole and follows it.
+  void AwaitInStep() {
+    bool inStep = false;
+    for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
+      const std::string shown = Shell(1, "partnerTableShow");
+      inStep = shown.find("idle") != std::string::npos &&
+               shown.find("Tables taken whole from the partner 0") == std::string::npos;
+      if (!inStep)
+        Advance(30);
+    }
+    ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  }
   // Both frames' time moves on (frame F's at its live board, which moves its partner too).
   void Advance(int ticks) {
     Shell(frameF_, "tickAdvance " + std::to_string(ticks));
@@ -648,15 +660,9 @@ class StandbyTakesKilled : public StandbyTakes, public ::testing::WithParamInter
 TEST_P(StandbyTakesKilled, TheStandbyAndTheOtherFrameHoldTheAnsweredTake) {
   const KilledAfterAnswer c = GetParam();
   // The standby in step first: it has taken the active board's table whole and follows it.
-  bool inStep = false;
-  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
-    const std::string shown = Shell(1, "partnerTableShow");
-    inStep = shown.find("idle") != std::string::npos &&
-             shown.find("Tables taken whole from the partner 0") == std::string::npos;
-    if (!inStep)
-      Advance(30);
-  }
-  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
   if (std::string(c.way) == "EsSerial") {
     const int line = OpenPanelLine(0);
     ASSERT_GE(line, 0) << "the active board's port 2 never answered the query";
@@ -746,15 +752,9 @@ class StandbyTakesFromOtherFrame : public StandbyTakes, public ::testing::WithPa
 };
 
 TEST_P(StandbyTakesFromOtherFrame, TheStandbyTakesTheFrameWithTheTake) {
-  bool inStep = false;
-  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
-    const std::string shown = Shell(1, "partnerTableShow");
-    inStep = shown.find("idle") != std::string::npos &&
-             shown.find("Tables taken whole from the partner 0") == std::string::npos;
-    if (!inStep)
-      Advance(30);
-  }
-  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
   // IN5 to OUT3 by DESK3 on the active board first: the output carries a take before.
   SendEs(0, {0x42, 0x00, 0x00, 0x00, 0x05, 0x00, 0x03});
   ASSERT_TRUE(BothHold(5)) << Shell(0, "statusShow 0,3,1") << Shell(1, "statusShow 0,3,1");
@@ -814,18 +814,6 @@ void PrintTo(const BusyChange& c, std::ostream* out) {
 
 class AnsweredChangesKilled : public StandbyTakes, public ::testing::WithParamInterface<BusyChange> {
  public:
-  // The standby in step: it has taken the active board's table whole and follows it.
-  void AwaitInStep() {
-    bool inStep = false;
-    for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
-      const std::string shown = Shell(1, "partnerTableShow");
-      inStep = shown.find("idle") != std::string::npos &&
-               shown.find("Tables taken whole from the partner 0") == std::string::npos;
-      if (!inStep)
-        Advance(30);
-    }
-    ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
-  }
   // Sends ES bodies to the active board without moving its time, each datagram its own message.
   void SendAll(const std::vector<Bytes>& bodies) {
     // What the boards sent the panel before is no answer to these.
@@ -1230,15 +1218,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, LocksKilled,
 // had the take, and board 2's follower agree on OUT3 - the take is lost whole, not half carried
 // out - and the new active board drives nothing else onto OUT3.
 TEST_F(StandbyTakes, ATakeThatWasNotKeptSwitchesNoOtherFrame) {
-  bool inStep = false;
-  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
-    const std::string shown = Shell(1, "partnerTableShow");
-    inStep = shown.find("idle") != std::string::npos &&
-             shown.find("Tables taken whole from the partner 0") == std::string::npos;
-    if (!inStep)
-      Advance(30);
-  }
-  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
   Advance(600);  // the background save's pass over the level files has ended
   const fs::path video = dirs_[0] / "ata1" / "status" / "stat_idx.000";
   ASSERT_TRUE(fs::exists(video));
@@ -1285,15 +1267,9 @@ class StandbyClaims : public StandbyTakes, public ::testing::WithParamInterface<
 
 TEST_P(StandbyClaims, AReturningBoardClaimsTheFrameOnlyForAChangeItsPartnerLacks) {
   const bool partnerAway = GetParam();
-  bool inStep = false;
-  for (int round = 0; round < test::kMaxRounds / 30 && !inStep; ++round) {
-    const std::string shown = Shell(1, "partnerTableShow");
-    inStep = shown.find("idle") != std::string::npos &&
-             shown.find("Tables taken whole from the partner 0") == std::string::npos;
-    if (!inStep)
-      Advance(30);
-  }
-  ASSERT_TRUE(inStep) << Shell(1, "partnerTableShow");
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
   const auto active = [&](int i) { return Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos; };
   if (partnerAway) {
     Kill(1);

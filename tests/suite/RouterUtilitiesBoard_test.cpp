@@ -74,12 +74,14 @@ class RouterUtilitiesBoard : public StudioBoardFixture {
   }
   // The next take (kind '1') or security request (kind '6') on the group, as the board got it;
   // its body is the one captured in the test data `name` (with CORVANE_CAPTURE_REQUESTS naming
-  // a folder, the request is written there as the new capture).
+  // a folder, the request is written there as the new capture). The boards' answers share the
+  // group, with the request's kind and flag 0x80: one to a request made before (a lock, say,
+  // answered late on a busy machine) is no request of this one's.
   Request captured(char kind, const std::string& name, const std::string& comment) {
     for (;;) {
       const Bytes d = requests_->receive();
       const Request r = Read(d);
-      if (!d.empty() && r.header.kind != kind)
+      if (!d.empty() && (r.header.kind != kind || r.header.flag != 0))
         continue;
       EXPECT_FALSE(d.empty()) << "no request of kind " << kind;
       if (const char* folder = std::getenv("CORVANE_CAPTURE_REQUESTS"))

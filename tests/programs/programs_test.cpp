@@ -445,10 +445,17 @@ TEST_F(Programs, TheReadmesVirtualPairAnswersTheSameInEveryRun) {
   EXPECT_NE(a.find("value = 3 = 0x3"), std::string::npos) << a;
   EXPECT_NE(runs.front().said.find("value = 1504 = 0x5e0"), std::string::npos) << runs.front().said;
   EXPECT_NE(runs.front().said.find("value = 1505 = 0x5e1"), std::string::npos) << runs.front().said;
+  // A long tickAdvance says how far it has come every so often of the wall clock ("tickAdvance:
+  // 512 of 900 ticks (56%)"): a note to the one waiting, not the board's answer, so it is left out.
+  const auto answered = [](std::pair<std::string, std::string> answer) {
+    static const std::regex progress(R"(tickAdvance: [0-9]+ of [0-9]+ ticks \([0-9]+%\)\n)");
+    answer.second = std::regex_replace(answer.second, progress, "");
+    return answer;
+  };
   for (std::size_t round = 1; round < runs.size(); ++round) {
     ASSERT_EQ(runs[round].answers.size(), runs.front().answers.size());
     for (std::size_t command = 0; command < runs.front().answers.size(); ++command)
-      EXPECT_EQ(runs[round].answers[command], runs.front().answers[command])
+      EXPECT_EQ(answered(runs[round].answers[command]), answered(runs.front().answers[command]))
           << "run " << round + 1 << ", line " << command + 1 << " of the boards' commands\n"
           << runs[round].consoles;
   }

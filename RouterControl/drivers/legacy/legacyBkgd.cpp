@@ -362,10 +362,11 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   // it), and a later take of the same output may have been sent on meanwhile: what goes out is
   // each output's entry in the table now, never the list's own older copy. The list itself
   // stays as it is for its requester and the switch log.
-  std::vector<RCData> changes(records.rcData, records.rcData + count);
-  if (status != nullptr) {
-    for (RCData& r : changes) status->CurrentEntry(r);
+  if (status == nullptr) {
+    SendChanged(records.rcData, count, {});
+    return;
   }
+  std::vector<RCData> changes = status->CurrentEntries(records.rcData, count);
   SendChanged(changes.data(), count, {});
 }
 

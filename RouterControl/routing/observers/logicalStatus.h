@@ -2,6 +2,7 @@
 // The status table as its observers see it: attach and detach an observer, read and set the
 // logical status of an output. The status table is its one implementation.
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -28,6 +29,13 @@ class LogicalStatus {
   // than the table. True when the address is this board's; otherwise the record is left alone.
   // The caller holds the table's entries lock.
   virtual bool CurrentEntry(RCData& /*record*/) { return false; }
+  // The first `count` records of a completed list, each brought to the table by CurrentEntry:
+  // what the list's completion reports, the list itself left as it is for its requester.
+  std::vector<RCData> CurrentEntries(const RCData* records, int count) {
+    std::vector<RCData> current(records, records + std::max(count, 0));
+    for (RCData& r : current) CurrentEntry(r);
+    return current;
+  }
   // The logical input that each of the first `count` logical outputs of `level` carries, into
   // `carried` (kNoInput where the output has no take or is not this board's): one pass over
   // the level, without a record per output.

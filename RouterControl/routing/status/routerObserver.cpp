@@ -232,10 +232,9 @@ void RouterObserver::UpdateStatus(RouterStatusList& list) {
   // output may have overtaken while the list waited for its routers (read before the observer's
   // lock: the table's entries lock comes first).
   const std::int32_t count = std::clamp<std::int32_t>(entries.listCount, 0, RCDataList::kMaxEntries);
-  std::vector<RCData> changes(entries.rcData, entries.rcData + count);
-  if (LogicalStatus* status = StatusFactory::GetLogicalStatus()) {
-    for (RCData& r : changes) status->CurrentEntry(r);
-  }
+  LogicalStatus* status = StatusFactory::GetLogicalStatus();
+  std::vector<RCData> changes = status != nullptr ? status->CurrentEntries(entries.rcData, count)
+                                                        : std::vector<RCData>(entries.rcData, entries.rcData + count);
   rtos::semTake(rmutex, rtos::WAIT_FOREVER);
   bool handed = false;
   for (RCData& r : changes) {

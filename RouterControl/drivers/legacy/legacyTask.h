@@ -137,6 +137,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.
   int SendMessage(LegacyServer::LegacyServerMessage* message);
+  // An answer to a requester (a switch, lock or physical status response): sent as SendMessage
+  // sends, once the changes filed before it are kept (see AnswerGate); it takes the message.
+  void SendAnswer(LegacyServer::LegacyServerMessage* message);
   int GetLegacyStatus(RouterSwitch& entry, bool follow) override;
 
   // The answers of finished lists (the observer calls them).

@@ -791,6 +791,72 @@ INSTANTIATE_TEST_SUITE_P(Frames, StandbyTakesFromOtherFrame, ::testing::Values(0
 
 namespace {
 
+// A take on L0 (IN7 to OUT3) that the active board kept, on its disk and on the standby, and
+// then lost the board before its peer switch for board 2's follower L2 left (the board's peer
+// switches held back, as they are while a take is kept): the standby, handed the frame, asks
+// board 2 for the follower's take, once. Had the peer switch left and board 2 carried it, the
+// new active board asks nothing again.
+class FollowerOwed : public StandbyTakes, public ::testing::WithParamInterface<bool> {
+ public:
+  // The input board 2's L2 carries on OUT3 (-1: none known).
+  int FollowerOfOut3() const {
+    std::smatch m;
+    const std::string shown = Shell(2, "matrixShow 2,3,1");
+    return std::regex_search(shown, m, std::regex("\n +3 +([0-9]+) [0-9]+\n")) ? std::stoi(m[1]) : -1;
+  }
+  // The input board `i`'s table gives OUT3 of L0 (-1: none taken).
+  int TableOfOut3(int i) const {
+    const std::string row = Shell(i, "statusShow 0,3,1");
+    std::smatch m;
+    return std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
+               ? std::stoi(m[1])
+               : -1;
+  }
+};
+
+TEST_P(FollowerOwed, TheNewActiveBoardAsksTheOtherFrameForAFollowerTakeItNeverHeardCarried) {
+  const bool sentBeforeTheLoss = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const Seen before = Now();
+  ASSERT_NE(FollowerOfOut3(), 7);
+  if (!sentBeforeTheLoss) {
+    // The board lost between its record and its peer switch: its drivers for other boards' takes
+    // send nothing.
+    Shell(0, "bypassPeer = 1");
+    Shell(0, "bypassLegacy = 1");
+  }
+  SendEs(0, kTake);
+  for (int round = 0; round < test::kMaxRounds && TableOfOut3(1) != 7; ++round) Advance(1);
+  ASSERT_EQ(TableOfOut3(1), 7) << "the standby holds the take";
+  if (sentBeforeTheLoss) {
+    for (int round = 0; round < test::kMaxRounds && FollowerOfOut3() != 7; ++round) Advance(1);
+    ASSERT_EQ(FollowerOfOut3(), 7) << "board 2 switched the follower";
+  }
+  Advance(30);  // board 2's report of its follower reaches the standby
+  const Seen lost = Now();
+  EXPECT_EQ(lost.requestsOfOtherFrame, before.requestsOfOtherFrame + (sentBeforeTheLoss ? 1 : 0));
+  Kill(0);
+  Advance(1);
+  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  for (int round = 0; round < test::kMaxRounds && FollowerOfOut3() != 7; ++round) Advance(1);
+  EXPECT_EQ(FollowerOfOut3(), 7) << "board 2's follower:\n" << Shell(2, "matrixShow 2,3,1");
+  Advance(120);  // time for a second request, had one been sent
+  const Seen after = Now();
+  EXPECT_EQ(after.requestsOfOtherFrame, before.requestsOfOtherFrame + 1) << "board 2's requests for the take";
+  EXPECT_EQ(after.peerSwitchesByStandby, sentBeforeTheLoss ? 0 : 1) << "the new active board's peer switches";
+  EXPECT_EQ(TableOfOut3(1), 7);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, FollowerOwed, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "SentBeforeTheLoss" : "LostBeforeItsPeerSwitch";
+});
+
+namespace {
+
 // What L0 of frame F carries once the takes in `takes` ran in their order: L0 gives an input
 // one output, so a take of an input that is on another output puts the safe input there.
 std::map<int, int> AfterTakes(std::map<int, int> carried, const std::vector<std::pair<int, int>>& takes) {

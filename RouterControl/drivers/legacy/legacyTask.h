@@ -223,6 +223,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   // A datagram of the partner: a board of this board's number, or its redundant equivalent.
   bool FromPartner(std::uint16_t source) const;
   // Whether this board's table holds a lock or protect of the output without a take.
+  // True when `record` of this board's level is a take this board's table does not hold.
+  bool NewTake(const RCData& record) const;
   bool HeldWithoutTake(std::uint16_t level, std::uint16_t output) const;
   void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
   void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);

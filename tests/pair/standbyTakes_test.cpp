@@ -792,11 +792,22 @@ INSTANTIATE_TEST_SUITE_P(Frames, StandbyTakesFromOtherFrame, ::testing::Values(0
 namespace {
 
 // A take on L0 (IN7 to OUT3) that the active board kept, on its disk and on the standby, and
-// then lost the board before its peer switch for board 2's follower L2 left (the board's peer
-// switches held back, as they are while a take is kept): the standby, handed the frame, asks
-// board 2 for the follower's take, once. Had the peer switch left and board 2 carried it, the
-// new active board asks nothing again.
-class FollowerOwed : public StandbyTakes, public ::testing::WithParamInterface<bool> {
+// then lost the board before its peer switch for board 2's follower L2 left (the board's drivers
+// for other boards' takes held back, as they are while a take is kept): the standby, handed the
+// frame, asks board 2 for the follower's take, once. Had the peer switch left and board 2
+// carried it, the new active board asks nothing again; nor does it for a take noted longer ago
+// than its patience (the partner lived long past it, and the follower may have been switched on
+// its own frame since).
+struct Loss {
+  const char* name;
+  bool peerSwitchSent;  // the active board's peer switch left before the loss
+  int ticksBefore;      // from the standby's note of the take to the loss
+};
+void PrintTo(const Loss& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FollowerOwed : public StandbyTakes, public ::testing::WithParamInterface<Loss> {
  public:
   // The input board 2's L2 carries on OUT3 (-1: none known).
   int FollowerOfOut3() const {
@@ -815,45 +826,47 @@ class FollowerOwed : public StandbyTakes, public ::testing::WithParamInterface<b
 };
 
 TEST_P(FollowerOwed, TheNewActiveBoardAsksTheOtherFrameForAFollowerTakeItNeverHeardCarried) {
-  const bool sentBeforeTheLoss = GetParam();
+  const Loss c = GetParam();
+  // The follower's take is owed at the takeover: never sent, and noted within the patience.
+  const bool owed = !c.peerSwitchSent && c.ticksBefore < 600;
   AwaitInStep();
   if (HasFatalFailure())
     return;
   const Seen before = Now();
   ASSERT_NE(FollowerOfOut3(), 7);
-  if (!sentBeforeTheLoss) {
-    // The board lost between its record and its peer switch: its drivers for other boards' takes
-    // send nothing.
+  if (!c.peerSwitchSent) {
     Shell(0, "bypassPeer = 1");
     Shell(0, "bypassLegacy = 1");
   }
   SendEs(0, kTake);
   for (int round = 0; round < test::kMaxRounds && TableOfOut3(1) != 7; ++round) Advance(1);
   ASSERT_EQ(TableOfOut3(1), 7) << "the standby holds the take";
-  if (sentBeforeTheLoss) {
+  if (c.peerSwitchSent) {
     for (int round = 0; round < test::kMaxRounds && FollowerOfOut3() != 7; ++round) Advance(1);
     ASSERT_EQ(FollowerOfOut3(), 7) << "board 2 switched the follower";
   }
-  Advance(30);  // board 2's report of its follower reaches the standby
-  const Seen lost = Now();
-  EXPECT_EQ(lost.requestsOfOtherFrame, before.requestsOfOtherFrame + (sentBeforeTheLoss ? 1 : 0));
+  Advance(c.ticksBefore);  // board 2's report of its follower reaches the standby meanwhile
+  EXPECT_EQ(Now().requestsOfOtherFrame, before.requestsOfOtherFrame + (c.peerSwitchSent ? 1 : 0));
   Kill(0);
   Advance(1);
   ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
-  for (int round = 0; round < test::kMaxRounds && FollowerOfOut3() != 7; ++round) Advance(1);
-  EXPECT_EQ(FollowerOfOut3(), 7) << "board 2's follower:\n" << Shell(2, "matrixShow 2,3,1");
+  for (int round = 0; round < test::kMaxRounds / 30 && FollowerOfOut3() != 7; ++round) Advance(30);
   Advance(120);  // time for a second request, had one been sent
   const Seen after = Now();
-  EXPECT_EQ(after.requestsOfOtherFrame, before.requestsOfOtherFrame + 1) << "board 2's requests for the take";
-  EXPECT_EQ(after.peerSwitchesByStandby, sentBeforeTheLoss ? 0 : 1) << "the new active board's peer switches";
+  EXPECT_EQ(FollowerOfOut3() == 7, owed || c.peerSwitchSent) << "board 2's follower:\n" << Shell(2, "matrixShow 2,3,1");
+  EXPECT_EQ(after.requestsOfOtherFrame, before.requestsOfOtherFrame + (owed || c.peerSwitchSent ? 1 : 0))
+      << "board 2's requests for the take";
+  EXPECT_EQ(after.peerSwitchesByStandby, owed ? 1 : 0) << "the new active board's peer switches";
   EXPECT_EQ(TableOfOut3(1), 7);
 }
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Frames, FollowerOwed, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-  return info.param ? "SentBeforeTheLoss" : "LostBeforeItsPeerSwitch";
-});
+INSTANTIATE_TEST_SUITE_P(Frames, FollowerOwed,
+                         ::testing::Values(Loss{"LostBeforeItsPeerSwitch", false, 30},
+                                           Loss{"SentBeforeTheLoss", true, 30},
+                                           Loss{"LostBeforeItsPeerSwitchLongAgo", false, 900}),
+                         ::testing::PrintToStringParamName());
 
 namespace {
 

@@ -197,8 +197,6 @@ void VirtualClock::advance(int ticks) {
 namespace {
 std::atomic<bool> advancing{false};
 std::atomic<bool> stopAdvance{false};
-// Tells the pacer, when there is one, that an advance has ended.
-void advanceEnded();
 }  // namespace
 
 std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
@@ -234,7 +232,6 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
   }
   advancing = false;
   stopAdvance = false;
-  advanceEnded();
   return done;
 }
 
@@ -290,12 +287,10 @@ struct Pacer {
     static Pacer* pacer = [] {
       auto* p = new Pacer;  // lives for the whole run
       std::thread([p] { p->run(); }).detach();
-      started.store(p, std::memory_order_release);
       return p;
     }();
     return *pacer;
   }
-  static inline std::atomic<Pacer*> started{nullptr};  // once get() has made it
 
   // The task waits in a host call; `descriptor` when for a descriptor.
   static bool waiting(int id, bool* descriptor) {
@@ -319,13 +314,8 @@ struct Pacer {
       bool descriptor = false;
       // A command that moves the clock itself (tickAdvance) waits for its advance, not in a host
       // call: there is nothing to pace, and the kernel's lock, which the advance takes many times
-      // a tick, is left alone. The pacer sleeps until the advance or the command ends (the
-      // advance's end wakes it), not looking again every millisecond meanwhile.
-      if (advancing.load(std::memory_order_acquire)) {
-        wake.wait(lock, [&] { return task != id || !advancing.load(std::memory_order_acquire); });
-        continue;
-      }
-      if (!Host::running() || !waiting(id, &descriptor)) {
+      // a tick, is left alone.
+      if (!Host::running() || advancing.load(std::memory_order_relaxed) || !waiting(id, &descriptor)) {
         wake.wait_for(lock, std::chrono::milliseconds(1));
         continue;
       }
@@ -347,15 +337,6 @@ struct Pacer {
     }
   }
 };
-
-void advanceEnded() {
-  Pacer* pacer = Pacer::started.load(std::memory_order_acquire);
-  if (pacer == nullptr) {
-    return;
-  }
-  std::lock_guard lock(pacer->mutex);
-  pacer->wake.notify_all();
-}
 
 }  // namespace
 
@@ -390,7 +371,6 @@ CommandPacing::~CommandPacing() {
   Pacer& pacer = Pacer::get();
   std::unique_lock lock(pacer.mutex);
   pacer.task = 0;  // an advance under way finds the command no longer waiting: no tick
-  pacer.wake.notify_all();
 }
 
 }  // namespace rtos

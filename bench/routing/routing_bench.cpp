@@ -23,6 +23,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
@@ -31,6 +32,7 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
+#include "RouterControl/routing/actors/deferredTake.h"
 #include "RouterControl/routing/observers/switchObserver.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/followResolver.h"
@@ -506,8 +508,47 @@ struct CountingObserver : rc::StatusObserver {
   std::uint64_t frame = 0, filedFrame = 0, answerFrames = 0;
 };
 
+// The deferred takes (a path take's moved takes, due four frames on) as a board's engaged
+// storyboard places them: the storyboard is not engaged here, and would refuse each as over its
+// budget after moving it a hundred frames on. They are held and run at the fifth frame of the
+// road after their filing (StepDeferred, called after each feedback pass), as the frame's
+// director would run them; more than the room here are refused.
+struct HeldDeferred {
+  rc::Actor* actor = nullptr;
+  int frames = 0;
+};
+std::array<HeldDeferred, 256> heldDeferred;
+std::size_t heldDeferredCount = 0;
+
+std::uint32_t HoldDeferred(rc::Actor* actor) {
+  if (heldDeferredCount == heldDeferred.size())
+    return rc::Schedule::ACTOR_REJECTED;
+  heldDeferred[heldDeferredCount++] = {actor, 5};
+  return 0;
+}
+
+void StepDeferred() {
+  std::size_t kept = 0;
+  const std::size_t count = heldDeferredCount;
+  for (std::size_t k = 0; k < count; ++k) {
+    HeldDeferred held = heldDeferred[k];
+    if (--held.frames > 0)
+      heldDeferred[kept++] = held;
+    else
+      (void)FileAndRun(held.actor);
+  }
+  // Deferred takes filed by the ones that ran are after them.
+  for (std::size_t k = count; k < heldDeferredCount; ++k) heldDeferred[kept++] = heldDeferred[k];
+  heldDeferredCount = kept;
+}
+
+void DropDeferred() {
+  for (std::size_t k = 0; k < heldDeferredCount; ++k) delete heldDeferred[k].actor;
+  heldDeferredCount = 0;
+}
+
 // A board's take road in one process: the drivers, the feedback pass, the probe's observers and
-// its actor accumulator, whose actors run as soon as they are filed.
+// its actor accumulator, whose actors run as soon as they are filed, and the deferred takes.
 struct TakeRoad {
   // The drivers and the schedulers, before the pass, the observers and the accumulator are made.
   struct Drivers {
@@ -515,6 +556,7 @@ struct TakeRoad {
       RegisterDrivers();
       rc::Status::SetScheduler(&RunNow);
       rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
+      rc::DeferredTake::SetScheduler(&HoldDeferred);
     }
   };
   explicit TakeRoad(const std::string& text) : board(text) {
@@ -526,6 +568,8 @@ struct TakeRoad {
     accumulator.SetObserver(&observer);
   }
   ~TakeRoad() {
+    DropDeferred();
+    rc::DeferredTake::SetScheduler(nullptr);
     status->Detach(&observer);
     status->Detach(&counter);
     rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
@@ -577,6 +621,7 @@ void BM_TakesPerFrame(benchmark::State& state) {
     counter.frame = hw.FrameCount();
     const auto back = std::chrono::steady_clock::now();
     pass.PeriodicWork();
+    StepDeferred();
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
     for (std::uint64_t f = filed; f <= hw.FrameCount(); ++f) {
       const auto n = hw.Matrix().SwitchCountInFrame(f);
@@ -592,6 +637,7 @@ void BM_TakesPerFrame(benchmark::State& state) {
       hw.Field();
       counter.frame = hw.FrameCount();
       pass.PeriodicWork();
+      StepDeferred();
       ++frames;
     }
     made += hw.Matrix().Executed();
@@ -683,6 +729,7 @@ void BM_LoneTake(benchmark::State& state) {
         if (collected)
           CALLGRIND_TOGGLE_COLLECT;
         pass.PeriodicWork();
+        StepDeferred();
         if (frame >= 1 && store->Available() == 300)
           break;
       }
@@ -755,6 +802,7 @@ double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::ui
     start = ThreadSeconds();
     CALLGRIND_TOGGLE_COLLECT;
     road.pass.PeriodicWork();
+    StepDeferred();
     if (frame >= 1 && store->Available() == 300)
       break;
   }
@@ -933,6 +981,7 @@ void FloodRound(TakeRoad& road, Flood flood, int takes, std::uint16_t round, Flo
     const double back = ThreadSeconds();
     CALLGRIND_TOGGLE_COLLECT;
     road.pass.PeriodicWork();
+    StepDeferred();
     CALLGRIND_TOGGLE_COLLECT;
     totals.seconds += ThreadSeconds() - back;
   };

@@ -67,6 +67,18 @@ PathManager::PathManager() {
   boardNumber = ConfigData::GetMyEquivalentBoardNumber();
   BuildPathIOTable();
   BuildPathLockTable();
+  const auto levels = static_cast<std::uint16_t>(std::min<unsigned long>(descriptionImage->GetNoSystemLevels(), kNone));
+  const auto inputs = static_cast<std::uint16_t>(std::min<unsigned long>(inputImage->GetLogicalInputCount(), kNone));
+  tieLineLevels.assign(levels, false);
+  for (std::uint16_t level = 0; level < levels; ++level) {
+    for (std::uint16_t input = 0; input < inputs && !tieLineLevels[level]; ++input)
+      tieLineLevels[level] = inputImage->TieLine(level, input);
+  }
+  tieLineLevelsCrc = inputImage->GetCurrentCrc();
+}
+
+bool PathManager::NoTieLinesOn(std::uint16_t level) const {
+  return level < tieLineLevels.size() && !tieLineLevels[level] && inputImage->GetCurrentCrc() == tieLineLevelsCrc;
 }
 
 void PathManager::BuildPathIOTable() {
@@ -458,6 +470,8 @@ bool PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
     }
     if (debug)
       rtos::shellPrintf("\nPathManager::PathFree(1) ll %d lo %d", level, output);
+    if (!debug && NoTieLinesOn(level))
+      return hop > 0;  // whatever the output carries, it is no tie line's input
     if (ReadStatus(level, output, record) != 0 || (record.GetStatus() & kTake) == 0) {
       if (debug)
         rtos::shellPrintf("\nPathManager::PathFree(2) No take l %d o %d", level, output);

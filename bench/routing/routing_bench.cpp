@@ -673,12 +673,15 @@ BENCHMARK(BM_TakesPerFrame)
 // follows: a plain one (input 1 to 4 to one of outputs 8 to 15, which never carry a tie line; its
 // input changes at each visit), one over a tie line (input 9, which level 0 reaches only over group
 // 0, to one of outputs 0 to 7, which carries a plain input: the take finds both tie lines free and
-// takes one), and a plain take back onto that output, which frees the tie line again. `tieLine`
-// chooses whether callgrind collects the first or the second; the third is never collected, so
-// that the tie line's release is neither take's cost. Under callgrind (valgrind --tool=callgrind
-// --collect-atstart=no, one benchmark per process) the filing, the resolution, the load and the
-// feedback periods up to the answer are collected, not the simulated hardware: instructions per
-// take = Ir / takesInProcess.
+// takes one; its source take goes to the other board and its own take, moved onto the tie line,
+// lands four frames on as a list of its own), and a plain take back onto that output, which frees
+// the tie line again. `tieLine` chooses whether callgrind collects the first or the second; the
+// third is never collected, so that the tie line's release is neither take's cost. Under
+// callgrind (valgrind --tool=callgrind --collect-atstart=no, one benchmark per process) the
+// filing, the resolution, the load and the feedback periods up to the last answer (the moved
+// take's, for the tie-line take) are collected, not the simulated hardware: instructions per take
+// = Ir / takesInProcess (not a function's calls, which callgrind counts in the uncollected takes
+// too).
 //   valgrind --tool=callgrind --collect-atstart=no build/bench/routing/bench_routing
 //     --benchmark_filter='BM_LoneTake/tieLine:0' --benchmark_min_time=1   (one line)
 namespace {

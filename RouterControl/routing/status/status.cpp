@@ -426,6 +426,16 @@ std::uint16_t Status::CarriedInput(std::uint16_t physicalLevel, std::uint16_t ph
   return (entry.status & TAKE) != 0 ? entry.logicalInput : kNoInput;
 }
 
+std::uint16_t Status::GetCarriedInput(std::uint16_t level, std::uint16_t output) {
+  if (Tracing(STATUS_TRACE_GET_LOGICAL1 | STATUS_TRACE_GET_LOGICAL2 | STATUS_TRACE_GET_STATUS))
+    return LogicalStatus::GetCarriedInput(level, output);
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  if (physicalLevel == kStatusNone)
+    return kNoInput;
+  const std::uint16_t physicalOutput = outputImage->GetPhysicalOutput(output, level);
+  return physicalOutput == kStatusNone ? kNoInput : CarriedInput(physicalLevel, physicalOutput);
+}
+
 void Status::GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) {
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   for (std::uint16_t output = 0; output < count; ++output) {

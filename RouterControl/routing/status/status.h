@@ -127,6 +127,9 @@ class Status : public RouterControlBase, public LogicalStatus {
   // either has no physical counterpart.
   [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
   void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) override;
+  // Read in place, the entry not noted (while the reads of GetLogicalOutputStatus are traced, by
+  // one of them).
+  std::uint16_t GetCarriedInput(std::uint16_t level, std::uint16_t output) override;
   int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) override;
   std::uint32_t NextHeldOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) override;
 

@@ -684,6 +684,8 @@ BENCHMARK(BM_TakesPerFrame)
 // too).
 //   valgrind --tool=callgrind --collect-atstart=no build/bench/routing/bench_routing
 //     --benchmark_filter='BM_LoneTake/tieLine:0' --benchmark_min_time=1   (one line)
+// Each run's takes are dumped apart ("lone=plain takes=N", "lone=tieline takes=N"), and
+// bench/routing/instructions-per-lone-take prints instructions per take of each and their ratio.
 namespace {
 
 long collectedTakes = 0;
@@ -698,6 +700,7 @@ void BM_LoneTake(benchmark::State& state) {
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   long n = 0;
   long round = 0;
+  long runTakes = 0;  // collected in this run
   for (auto _ : state) {
     ++round;
     for (int kind = 0; kind < 3; ++kind) {
@@ -739,14 +742,19 @@ void BM_LoneTake(benchmark::State& state) {
       if (collected) {
         CALLGRIND_TOGGLE_COLLECT;
         ++collectedTakes;
+        ++runTakes;
       }
     }
     hw.Matrix().Clear();
   }
   // Every kind answered: the plain takes' entries and the tie-line take's own (its source take
-  // on the other board's level is passed on as not for this board).
+  // on the other board's level is passed on as not for this board), its moved take's as it lands.
   state.counters["answeredEntries"] = static_cast<double>(counter.answered) / static_cast<double>(n);
   state.counters["takesInProcess"] = static_cast<double>(collectedTakes);
+  // Under callgrind each run's takes are dumped apart, named with their kind and count:
+  // bench/routing/instructions-per-lone-take adds them up.
+  const std::string label = std::string("lone=") + (tieLine ? "tieline" : "plain") + " takes=" + std::to_string(runTakes);
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
 }
 
 }  // namespace

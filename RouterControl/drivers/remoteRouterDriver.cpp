@@ -29,36 +29,20 @@ RemoteRouterDriver::RemoteRouterDriver() {
   scan.outputs = description->GetNoOfOutp(0);
 }
 
-RCDataList* RemoteRouterDriver::AnswerWaitingList(std::uint16_t RCDataList::*waitCount,
-                                                  const std::function<bool(const RCData&)>& serves,
-                                                  const std::function<void(RCDataList&, const RCData&, PSS&)>& each) {
-  RCDataList* head = statusQueue != nullptr ? statusQueue->Current() : nullptr;
-  if (head == nullptr)
-    return nullptr;
-  bool waiting = false;
-  const int count = std::clamp(head->listCount, 0, RCDataList::kMaxEntries);
-  for (int i = 0; i < count; ++i) {
-    RCData& entry = head->rcData[i];
-    if (!serves(entry))
-      continue;
-    PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
-    if (physical == nullptr)
-      continue;
-    entry.SetResponseCpid(physical->cpid);
-    entry.SetResponse(physical->response);
-    entry.SetStatus(physical->status);
-    if ((physical->status & Status::PENDING) == 0) {
-      const auto input = static_cast<std::uint16_t>(physical->input);
-      entry.SetPhysicalInput(input);
-      entry.SetInput(inputs->GetLogicalInput(input, entry.GetLevel()));
-    } else {
-      waiting = true;
-    }
-    if (each)
-      each(*head, entry, *physical);
-  }
-  head->*waitCount = waiting ? static_cast<std::uint16_t>(head->*waitCount + 1) : 0;
-  return head;
+RCDataList* RemoteRouterDriver::WaitingHead() const {
+  return statusQueue != nullptr ? statusQueue->Current() : nullptr;
+}
+
+bool RemoteRouterDriver::AnswerEntry(RCData& entry, const PSS& physical) const {
+  entry.SetResponseCpid(physical.cpid);
+  entry.SetResponse(physical.response);
+  entry.SetStatus(physical.status);
+  if ((physical.status & Status::PENDING) != 0)
+    return false;
+  const auto input = static_cast<std::uint16_t>(physical.input);
+  entry.SetPhysicalInput(input);
+  entry.SetInput(inputs->GetLogicalInput(input, entry.GetLevel()));
+  return true;
 }
 
 PSS* RemoteRouterDriver::ReportedEntry(std::uint16_t physicalLevel, std::uint16_t physicalOutput, std::uint16_t& level,

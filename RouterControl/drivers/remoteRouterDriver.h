@@ -8,6 +8,7 @@
 // differs (which levels a driver serves, how long a list waits, what a refresh re-sends)
 // comes in as parameters.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -38,14 +39,41 @@ class RemoteRouterDriver : public RouterDriver {
   // Reads the board's tables, the status table and the status queue.
   RemoteRouterDriver();
 
+  // What AnswerWaitingList does after each entry when it is given nothing to do.
+  struct NoEach {
+    void operator()(RCDataList&, const RCData&, Status::PhysicalStatusStruct&) const {}
+  };
   // Answers the list waiting at the head of the status queue from the status table: each
   // entry `serves` accepts takes its output's panel, response and status, and, once no
   // reply is pending, its input; then `each` sees the entry and its status. The list's
   // member `waitCount` counts the calls in a row that found a reply pending (0 when none
-  // was). The list answered, or null when none waits.
-  RCDataList* AnswerWaitingList(
-      std::uint16_t RCDataList::*waitCount, const std::function<bool(const RCData&)>& serves,
-      const std::function<void(RCDataList&, const RCData&, Status::PhysicalStatusStruct&)>& each = {});
+  // was). The list answered, or null when none waits. A template, so that a status pass,
+  // which calls it for every driver each frame, builds no function objects.
+  template <class Serves, class Each = NoEach>
+  RCDataList* AnswerWaitingList(std::uint16_t RCDataList::*waitCount, Serves&& serves, Each&& each = {}) {
+    RCDataList* head = WaitingHead();
+    if (head == nullptr)
+      return nullptr;
+    bool waiting = false;
+    const int count = std::clamp(head->listCount, 0, RCDataList::kMaxEntries);
+    for (int i = 0; i < count; ++i) {
+      RCData& entry = head->rcData[i];
+      if (!serves(static_cast<const RCData&>(entry)))
+        continue;
+      Status::PhysicalStatusStruct* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
+      if (physical == nullptr)
+        continue;
+      waiting = !AnswerEntry(entry, *physical) || waiting;
+      each(*head, static_cast<const RCData&>(entry), *physical);
+    }
+    head->*waitCount = waiting ? static_cast<std::uint16_t>(head->*waitCount + 1) : 0;
+    return head;
+  }
+  // The list at the head of the status queue, or null.
+  RCDataList* WaitingHead() const;
+  // Gives `entry` its output's panel, response and status and, when no reply is pending, its
+  // input; false while a reply is pending.
+  bool AnswerEntry(RCData& entry, const Status::PhysicalStatusStruct& physical) const;
   // The status entry of the physical output a router reported, with its logical `level`
   // and `output`; null when the level or output is not in this board's table.
   Status::PhysicalStatusStruct* ReportedEntry(std::uint16_t physicalLevel, std::uint16_t physicalOutput,

@@ -1,7 +1,6 @@
 #include "RouterControl/routing/switching/switchProcessor.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/kernel/mutex.h"
@@ -80,12 +79,17 @@ void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
   // list completes: see Status::SentTakes. What the drivers send out of the board for them (a
   // serial router's commands, a follower's take for another frame) leaves only once they are
   // kept, and not at all when their record failed.
+  // The record of the takes sent is built in place: an empty std::optional of it would clear
+  // its two kilobytes on every take.
   OutboundHold hold;
-  std::optional<Status::SentTakes> sent;
-  if (Status* status = StatusFactory::GetStatus(); status != nullptr)
-    sent.emplace(*status, list);
+  Status* status = StatusFactory::GetStatus();
+  if (status == nullptr) {
+    switcher.DoSwitch(list);
+    return;
+  }
+  Status::SentTakes sent(*status, list);
   switcher.DoSwitch(list);
-  if (sent && !sent->Keep())
+  if (!sent.Keep())
     hold.Drop();
 }
 

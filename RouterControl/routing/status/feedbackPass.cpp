@@ -33,16 +33,21 @@ int FeedbackPass::PrePeriodWork() {
 
 SwitchList FeedbackPass::MakeSwitchList(const RCDataList& list) {
   SwitchList record;
+  FillSwitchList(list, record);
+  return record;
+}
+
+void FeedbackPass::FillSwitchList(const RCDataList& list, SwitchList& record) {
   record.submitted = {list.submitTime.seconds, list.submitTime.frame};
   record.executed = {list.executeTime.seconds, list.executeTime.frame};
   record.cpid = list.cpid;
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  record.entries.clear();
   record.entries.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const RCData& e = list.rcData[i];
     record.entries.push_back({e.GetResponse(), e.GetInput(), e.GetOutput(), e.GetLevel()});
   }
-  return record;
 }
 
 int FeedbackPass::PeriodicWork() {
@@ -77,8 +82,10 @@ int FeedbackPass::PeriodicWork() {
       pendingQueue->Next();
       break;
     }
-    if (!RouterControlBase::IsRefreshList(list) && !orvel->ThroughputIsOverThreshold())
-      log(MakeSwitchList(*list));
+    if (!RouterControlBase::IsRefreshList(list) && !orvel->ThroughputIsOverThreshold()) {
+      FillSwitchList(*list, logRecord);
+      log(logRecord);
+    }
     list->Done(RCDataList::LIST_OK);
     pendingQueue->Next();
   }

@@ -39,6 +39,8 @@ class FeedbackPass {
 
   // The switch-log record of a finished list.
   static SwitchList MakeSwitchList(const RCDataList& list);
+  // The same, written into `record` (its entries' room is kept from list to list).
+  static void FillSwitchList(const RCDataList& list, SwitchList& record);
 
  private:
   LogFunction log;
@@ -48,6 +50,9 @@ class FeedbackPass {
   Status* status = nullptr;
   SwitchListQueue* notifyQueue = nullptr;
   SwitchListQueue* pendingQueue = nullptr;
+  // The record handed to the log, refilled for each list under the entries lock, so that
+  // logging a list allocates nothing.
+  SwitchList logRecord;
 };
 
 // Registers the bypass switches with the shell.

@@ -219,15 +219,12 @@ int xptRoom() {
   if (xpt.xptMode == XPT_STANDBY) {
     return kXptBankMaxTakes;
   }
-  rtos::semTake(xpt.bankMutex, rtos::WAIT_FOREVER);
-  int room = 0;
-  {
-    IntGuard lock;
-    const XptBank& b = xpt.bank[xpt.loadBank];
-    room = b.state == kBankFree ? kXptBankMaxTakes - b.count : 0;
-  }
-  rtos::semGive(xpt.bankMutex);
-  return room;
+  // Under the interrupt lock only: xptTake adds its takes to the bank's count, and the field
+  // routine moves the loading bank on, under that lock, so the bank read is whole. The bank
+  // mutex would add nothing: the room is a look, and xptTake checks it again.
+  IntGuard lock;
+  const XptBank& b = xpt.bank[xpt.loadBank];
+  return b.state == kBankFree ? kXptBankMaxTakes - b.count : 0;
 }
 
 int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::uint16_t* lastTag) {

@@ -1,5 +1,6 @@
 #include "RouterControl/routing/lists/switchListStore.h"
 
+#include <bit>
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -94,10 +95,10 @@ int SwitchListStore::PutBack(RCDataList** list, bool count) {
     if (!count)
       return;
     ++totalSwitches;
-    for (int bit = 0; bit < RCDataList::kStatusBits; ++bit) {
-      if ((returned->switchStatus & (1u << bit)) != 0)
-        ++bitCounts[bit];
-    }
+    // Only the bits that are set, lowest first.
+    for (std::uint32_t bits = returned->switchStatus & ((1u << RCDataList::kStatusBits) - 1); bits != 0;
+         bits &= bits - 1)
+      ++bitCounts[std::countr_zero(bits)];
   });
 }
 

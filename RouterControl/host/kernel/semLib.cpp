@@ -89,7 +89,9 @@ STATUS semDelete(SEM_ID sem) {
 }
 
 STATUS semTake(SEM_ID sem, int timeoutTicks) {
-  if (intContext() && timeoutTicks != NO_WAIT) {
+  // The calling thread's own state: read once (only this thread changes it).
+  const bool inInterrupt = intContext();
+  if (inInterrupt && timeoutTicks != NO_WAIT) {
     logMsg("semTake with a time-out in interrupt context\n");
     return detail::fail(S_intLib_NOT_ISR_CALLABLE);
   }
@@ -99,7 +101,7 @@ STATUS semTake(SEM_ID sem, int timeoutTicks) {
     return detail::fail(S_objLib_OBJ_ID_ERROR);
   }
   Tcb& self = kernel.self(lock);
-  if (!intContext()) {
+  if (!inInterrupt) {
     kernel.checkpoint(lock, self);
     if (!kernel.validObject(sem)) {
       return detail::fail(S_objLib_OBJ_DELETED);

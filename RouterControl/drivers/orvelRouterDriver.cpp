@@ -1,7 +1,6 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <cerrno>
 
@@ -170,15 +169,16 @@ void OrvelRouterDriver::LoadWaiting() {
     if (takes > 0 && takes <= kTakes && takes > bsp::xptRoom())
       return;
     waiting.pop_front();
-    // Kept as a list loaded at once is (see Status::SentTakes), and then answered.
-    std::optional<Status::SentTakes> sent;
-    if (list.answerTicket != 0)
-      sent.emplace(*status, list);
-    Switch(list);
-    if (sent) {
-      (void)sent->Keep();
-      AnswerGate::Kept(std::exchange(list.answerTicket, 0));
+    if (list.answerTicket == 0) {
+      Switch(list);
+      continue;
     }
+    // Kept as a list loaded at once is (see Status::SentTakes), and then answered. The record
+    // is built in place: an empty std::optional of it would clear its two kilobytes.
+    Status::SentTakes sent(*status, list);
+    Switch(list);
+    (void)sent.Keep();
+    AnswerGate::Kept(std::exchange(list.answerTicket, 0));
   }
 }
 

@@ -54,6 +54,19 @@ void Status::SetScheduler(ScheduleFunction function) {
   scheduler = function;
 }
 
+void Status::NoteTouched(std::uint16_t slot, std::uint16_t output) {
+  rtos::LockGuard lock(indexMutex);
+  std::vector<std::uint64_t>& bits = touchedBits[slot];
+  if (output / 64u >= bits.size())
+    return;  // no logical output of an indexed level is on it
+  std::uint64_t& word = bits[output / 64u];
+  const std::uint64_t bit = std::uint64_t{1} << (output % 64);
+  if ((word & bit) != 0)
+    return;
+  word |= bit;
+  touched.push_back(static_cast<std::uint32_t>(slot) << 16 | output);
+}
+
 std::uint32_t Status::ScheduleObserver(StatusObserver* observer) {
   ScheduleFunction function = scheduler.load();
   return function != nullptr ? function(observer) : StoryboardSchedule(observer);

@@ -249,18 +249,9 @@ class Status : public RouterControlBase, public LogicalStatus {
     void Carry(std::uint16_t output, std::uint16_t input);
   };
   CarrierLevel* IndexOf(std::uint16_t level) REQUIRES(indexMutex);
-  void NoteTouched(std::uint16_t slot, std::uint16_t output) {
-    rtos::LockGuard lock(indexMutex);
-    std::vector<std::uint64_t>& bits = touchedBits[slot];
-    if (output / 64u >= bits.size())
-      return;  // no logical output of an indexed level is on it
-    std::uint64_t& word = bits[output / 64u];
-    const std::uint64_t bit = std::uint64_t{1} << (output % 64);
-    if ((word & bit) != 0)
-      return;
-    word |= bit;
-    touched.push_back(static_cast<std::uint32_t>(slot) << 16 | output);
-  }
+  // Out of line, so that GetStatus, whose levels are mostly not indexed, stays small enough to
+  // inline.
+  void NoteTouched(std::uint16_t slot, std::uint16_t output);
   void ReadTouched() REQUIRES(indexMutex);
   void DropIndex() REQUIRES(indexMutex);
   // The carried input of an entry, as GetCarriedInputs gives it; the entry is not noted.

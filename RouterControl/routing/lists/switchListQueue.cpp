@@ -10,11 +10,6 @@ int SwitchListQueue::Add(RCDataList** list) {
   return Append(list, [] {});
 }
 
-RCDataList* SwitchListQueue::Current() {
-  std::lock_guard lock(mutex);
-  return theList[head];
-}
-
 void SwitchListQueue::Next() {
   std::lock_guard lock(mutex);
   RCDataList* list = theList[head];

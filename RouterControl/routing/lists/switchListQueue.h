@@ -29,8 +29,12 @@ class SwitchListQueue {
 
   // Appends *list at the tail and nulls *list; 0, or -1 when refused.
   [[nodiscard]] virtual int Add(RCDataList** list);
-  // The list at head, not removed; null when the queue is empty.
-  RCDataList* Current();
+  // The list at head, not removed; null when the queue is empty. Asked by every stage each
+  // frame: inline.
+  RCDataList* Current() {
+    std::lock_guard lock(mutex);
+    return theList[head];
+  }
   // Removes the entry at head.
   void Next();
   // The list in `slot`, null for an empty slot or one of 300 or more. Unlocked.

@@ -949,8 +949,8 @@ BENCHMARK(BM_TakesDirect)->Arg(300)->ArgName("takes")->Unit(benchmark::kMicrosec
 // vsPlainFlood their ratio. Under callgrind (--collect-atstart=no) each flood's rounds and the
 // plain rounds after them are dumped apart, named with their takes:
 // bench/routing/instructions-per-take prints instructions per take of each and their ratio.
-// Measured so (bench/routing/instructions-per-take): follow 5,004 instructions a take against
-// 2,865 for the plain flood of its run (1.75x), path 6,234 against 2,840 (2.20x), the moved
+// Measured so (bench/routing/instructions-per-take): follow 4,542 instructions a take against
+// 2,605 for the plain flood of its run (1.74x), path 5,879 against 2,584 (2.28x), the moved
 // takes landing included; vsPlainFlood in CPU time on a loaded machine: follow 1.5-1.9x, path
 // 2.9-4.3x (before the moved takes landed).
 namespace {

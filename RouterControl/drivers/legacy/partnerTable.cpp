@@ -211,12 +211,13 @@ std::string PartnerTable::ClaimedChange() const {
 int PartnerTable::Show() const {
   // Read under the status table's entries lock, under which the legacy tasks and the directors
   // change the partner's table, and printed after it.
-  bool receiving;
+  bool receiving, following;
   std::uint32_t request, taken, claimed, ignored;
   std::size_t kept;
   {
     rtos::LockGuard entries(Status::EntriesLock());
     receiving = receiving_;
+    following = following_;
     request = request_;
     kept = kept_.size();
     taken = taken_;
@@ -235,6 +236,8 @@ int PartnerTable::Show() const {
   rtos::shellPrintf("Frame generation %lu\n", static_cast<unsigned long>(bsp::kx7000FrameGeneration()));
   rtos::shellPrintf("Tables taken whole from the partner %lu\n", static_cast<unsigned long>(taken));
   rtos::shellPrintf("Frame asked for a later own table %lu\n", static_cast<unsigned long>(claimed));
+  // A board that has just lost the frame neither receives nor follows until its tasks see it.
+  rtos::shellPrintf("Follows the active board's status: %s\n", following ? "yes" : "no");
   rtos::shellPrintf("Sweep ends for other requests %lu\n", static_cast<unsigned long>(ignored));
   return 0;
 }

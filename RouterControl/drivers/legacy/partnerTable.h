@@ -27,6 +27,7 @@
 //
 // Thread-safety: the legacy task and the legacy background call it under the global work lock.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -53,7 +54,8 @@ class PartnerTable {
   void Begin();
   bool Receiving() const { return receiving_; }
   // True once the board holds the partner's table and follows the active board's status.
-  bool Follows() const { return following_; }
+  // (Read by the serial router driver's replies too, outside the work lock.)
+  bool Follows() const { return following_.load(); }
   // Called with the board's redundancy state as the tasks see it: a board that became active
   // stops receiving (its own table stands, but for the partner's records kept so far where the
   // frame came at the partner's loss, which `status` takes); one that lost control begins again.
@@ -96,7 +98,7 @@ class PartnerTable {
   bool receiving_ = false;
   bool requestDue_ = false;
   bool wasActive_ = false;
-  bool following_ = false;
+  std::atomic<bool> following_{false};
   bool claiming_ = false;      // the frame asked for this board's later table, not yet granted
   bool lastRecords_ = false;   // handed the frame at the partner's loss, before its own change
   bool saidReplaced_ = false;  // event 21 said the partner's records replaced this board's

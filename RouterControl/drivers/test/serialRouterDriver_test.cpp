@@ -179,6 +179,44 @@ TEST_F(SerialDriverTest, ATakeWaitsForItsReplyAndIsAnsweredOnce) {
   EXPECT_EQ(Entry(4, 1).status & (S::TAKE | S::PENDING | S::UNCONFIRM), S::TAKE);
 }
 
+// A burst of takes of one output (four lists, the router answering one record at a time): the
+// answers to the earlier records name the inputs the output passed through. None of them moves
+// the table off the last take, which the board answered and its partner holds, nor is reported
+// as the router's own change; the last answer confirms the last take, and a change the router
+// makes after it is the router's own again.
+TEST_F(SerialDriverTest, TheAnswersToABurstsEarlierTakesLeaveTheLastTakeInTheTable) {
+  const std::uint16_t inputs[] = {9, 5, 9, 7};
+  std::vector<int> indexes;
+  for (const std::uint16_t input : inputs) {
+    RCDataList* list = List({{4, 2, input}});
+    indexes.push_back(list->GetIndex());
+    switcher->DoSwitch(*list);
+  }
+  ASSERT_EQ(int{Entry(4, 2).input}, 7);
+  reports.reports.clear();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Answer(2, inputs[i], 0);
+    const S::PhysicalStatusStruct& e = Entry(4, 2);
+    EXPECT_EQ(int{e.input}, 7) << "an earlier record's answer moved the table";
+    EXPECT_EQ(int{e.cpid}, 3) << "the take's panel stays";
+    EXPECT_EQ(e.status & S::PENDING, S::PENDING) << "the last take still waits for its answer";
+    EXPECT_TRUE(reports.reports.empty()) << "an earlier record's answer was reported";
+  }
+  EXPECT_NE(ShellText("serialRouterShow 0").find("earlier records' answers passed over 3"), std::string::npos);
+  Answer(2, 7, 0);
+  Drain(5);
+  EXPECT_EQ(device.lists.size(), indexes.size()) << "every list of the burst completed";
+  EXPECT_EQ(int{Entry(4, 2).input}, 7);
+  EXPECT_EQ(Entry(4, 2).status & (S::TAKE | S::PENDING | S::UNCONFIRM), S::TAKE);
+  EXPECT_EQ(int{Entry(4, 2).cpid}, 3);
+  EXPECT_TRUE(reports.reports.empty());
+  Answer(2, 5, 0);
+  EXPECT_EQ(int{Entry(4, 2).input}, 5) << "the router's own change after the burst";
+  EXPECT_EQ(int{Entry(4, 2).cpid}, 0xFC00);
+  ASSERT_EQ(reports.reports.size(), 1u);
+}
+
 TEST_F(SerialDriverTest, ASilentRouterHoldsTheListsBehindItsOwnForFifteenPeriods) {
   RCDataList* silent = List({{4, 1, 3}});
   const int first = silent->GetIndex();

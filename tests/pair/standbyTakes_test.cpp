@@ -1052,6 +1052,47 @@ TEST_P(SerialBurstKilled, TheLastTakeOfABurstOnASerialRouterIsOnThePartnerAndCla
       << Shell(0, "partnerTableShow");
 }
 
+// A board that claimed the frame back for its later lock (its partner away at the lock) is
+// asked for a protect as soon as it holds the frame, and killed 0 to 9 ticks after the
+// acknowledgement, while the partner that gave the frame up may still be taking its table: the
+// partner, handed the frame again, holds the protect and the lock.
+class ClaimedFrameKilled : public AnsweredChangesKilled {};
+
+TEST_P(ClaimedFrameKilled, AProtectAnsweredRightAfterAClaimIsOnThePartner) {
+  const BusyChange c = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const auto active = [&](int i) { return Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos; };
+  Kill(1);
+  frameF_ = 0;
+  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});  // lock OUT1, which carries no take
+  for (int round = 0; round < test::kMaxRounds && Locks(0).empty(); ++round) Advance(1);
+  ASSERT_EQ(Locks(0), "out 1 locked by 3\n");
+  Advance(60);
+  Kill(0);
+  Start(1);
+  frameF_ = 1;
+  for (int round = 0; round < test::kMaxRounds && !active(1); ++round) Advance(1);
+  ASSERT_TRUE(active(1)) << "b took the frame alone";
+  Advance(120);
+  Start(0);
+  for (int round = 0; round < test::kMaxRounds && !active(0); ++round) Advance(1);
+  ASSERT_TRUE(active(0)) << "a claimed the frame for its later lock";
+  SendAll({{0x7B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02}});  // protect OUT2
+  ASSERT_TRUE(AwaitAnswers(1, -1, 0));
+  ASSERT_EQ(Locks(0), "out 1 locked by 3\nout 2 protected by 3\n");
+  if (c.ticks > 0)
+    Advance(c.ticks);
+  const std::string before = Shell(1, "partnerTableShow");  // what b had taken when a died
+  Kill(0);
+  frameF_ = 1;
+  for (int round = 0; round < test::kMaxRounds && !active(1); ++round) Advance(1);
+  ASSERT_TRUE(active(1)) << "b took the frame again";
+  Advance(60);
+  EXPECT_EQ(Locks(1), "out 1 locked by 3\nout 2 protected by 3\n") << before << Shell(1, "logPrint");
+}
+
 std::vector<BusyChange> AllBusyChanges(std::initializer_list<const char*> names, std::initializer_list<int> kills) {
   std::vector<BusyChange> all;
   for (const char* name : names) {
@@ -1283,6 +1324,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, BurstKilled,
                          ::testing::PrintToStringParamName());
 INSTANTIATE_TEST_SUITE_P(Frames, SerialBurstKilled,
                          ::testing::ValuesIn(AllBusyChanges({"EsSerialBurst"}, {0, 20, 45, 80})),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Frames, ClaimedFrameKilled,
+                         ::testing::ValuesIn(AllBusyChanges({"EsProtect"}, {0, 2, 9, 60})),
                          ::testing::PrintToStringParamName());
 INSTANTIATE_TEST_SUITE_P(Frames, LocksKilled,
                          ::testing::ValuesIn(AllBusyChanges({"EsLocks", "EsUnlocks"}, {0, 1, 2, 9, 80})),

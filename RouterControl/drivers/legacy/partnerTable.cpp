@@ -5,6 +5,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/status/persistentStatus.h"
@@ -27,11 +28,15 @@ PartnerTable& PartnerTable::Instance() {
 }
 
 void PartnerTable::Forget() {
+  if (thePartnerTable != nullptr)
+    AnswerGate::Kept(thePartnerTable->TakeClaimTicket());
   delete thePartnerTable;
   thePartnerTable = nullptr;
 }
 
 void PartnerTable::Begin() {
+  // A claim that was not granted holds no answer back any longer.
+  AnswerGate::Kept(TakeClaimTicket());
   receiving_ = true;
   following_ = false;
   claiming_ = false;
@@ -198,9 +203,17 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   ++claimed_;
   claiming_ = true;
   claimedChange_ = change;
+  AnswerGate::Kept(claimTicket_);
+  claimTicket_ = AnswerGate::Accept();
   periodsWaiting_ = 0;
   bsp::kx7000SoftActivateFor(bsp::ControlCause::kLaterTable);
   return Outcome::kOwnIsLater;
+}
+
+std::uint64_t PartnerTable::TakeClaimTicket() {
+  const std::uint64_t ticket = claimTicket_;
+  claimTicket_ = 0;
+  return ticket;
 }
 
 std::string PartnerTable::ClaimedChange() const {

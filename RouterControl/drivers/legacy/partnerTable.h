@@ -20,6 +20,9 @@
 // sent (its own records, heard back from the link, would otherwise count as the partner's).
 // A board that followed the partner's table stamps it then as followed in the partner's
 // generation.
+// A board that asks the frame for its later table holds its panels' answers back (a ticket of
+// the answer gate) until, the frame its own, its table has gone to the partner: nothing it
+// answers as the frame's new active board leaves before the change it claimed the frame for.
 // Only a board that took the partner's table follows the active board's status of its own
 // levels from then on: before its first request, while its claim for the frame is granted and
 // once it has left the switching, the partner's records of those levels change nothing (its own
@@ -89,6 +92,9 @@ class PartnerTable {
   // The change this board's table held that its partner's lacked when it last asked the frame
   // for its own ("take of level 0 output 1 input 6, panel 3"); empty when it never asked.
   std::string ClaimedChange() const;
+  // The answer gate's ticket of a claim granted or given up (0: none), handed over once: the
+  // caller returns it once the board's table has gone to its partner.
+  std::uint64_t TakeClaimTicket();
 
  private:
   // True when `record` says otherwise of its output than this board's table.
@@ -108,6 +114,7 @@ class PartnerTable {
   std::map<std::pair<std::uint16_t, std::uint16_t>, RCData> kept_;  // by level and output
   std::uint32_t taken_ = 0, claimed_ = 0, ignored_ = 0;
   std::string claimedChange_;
+  std::uint64_t claimTicket_ = 0;  // held from the claim until the table has gone out
 };
 
 int partnerTableShow();

@@ -15,6 +15,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
@@ -157,6 +158,8 @@ int LegacyBkgd::PeriodicWork() {
         atOnce = false;
       });
     }
+    // And carries the partner's last takes to the other frames' followers not heard to carry them.
+    FollowerCatchUp::Instance().Drive();
   }
   if (active)
     AnswerGate::Kept(partner.TakeClaimTicket());

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/drivers/test/remoteDriverFixture.h"
 
 namespace rc::test {
@@ -215,6 +217,30 @@ TEST_F(SerialDriverTest, TheAnswersToABurstsEarlierTakesLeaveTheLastTakeInTheTab
   EXPECT_EQ(int{Entry(4, 2).input}, 5) << "the router's own change after the burst";
   EXPECT_EQ(int{Entry(4, 2).cpid}, 0xFC00);
   ASSERT_EQ(reports.reports.size(), 1u);
+}
+
+// A standby that follows its partner's table holds the frame's table as the active board tells
+// it: what its own router answers (its start-up report, read whenever its card came up) changes
+// nothing there and is reported to nobody.
+TEST_F(SerialDriverTest, AStandbyFollowingItsPartnerTakesNoAnswerIntoItsTable) {
+  bsp::kx7000AbdicateControl();
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
+  PartnerTable& partner = PartnerTable::Instance();
+  partner.Begin();
+  const std::uint32_t request = partner.NewRequest();
+  RCData take;
+  take.SetLevel(4), take.SetOutput(2), take.SetInput(7), take.SetStatus(S::TAKE), take.SetResponseCpid(3);
+  partner.Keep(take);
+  ASSERT_EQ(partner.End({request, 0}, *StatusFactory::GetLogicalStatus()), PartnerTable::Outcome::kTaken);
+  ASSERT_TRUE(partner.Follows());
+  ASSERT_EQ(int{Entry(4, 2).input}, 7);
+  reports.reports.clear();
+  Answer(2, 0, 0);
+  EXPECT_EQ(int{Entry(4, 2).input}, 7) << "the router's answer moved the followed table";
+  EXPECT_EQ(int{Entry(4, 2).cpid}, 3);
+  EXPECT_TRUE(reports.reports.empty());
+  EXPECT_NE(ShellText("serialRouterShow 0").find("answers passed over following the partner 1"), std::string::npos);
+  PartnerTable::Forget();
 }
 
 TEST_F(SerialDriverTest, ASilentRouterHoldsTheListsBehindItsOwnForFifteenPeriods) {

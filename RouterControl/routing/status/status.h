@@ -68,6 +68,8 @@ class Status : public RouterControlBase, public LogicalStatus {
   };
   static constexpr int kMaxObservers = 96;
   static constexpr std::uint32_t kOutputs = 8192;
+  // The panel of an entry whose last change a router made on its own (no panel asked for it).
+  static constexpr std::uint16_t kRouterOwnChange = 0xFC00;
 
   // Files an actor with the storyboard; returns its status word (ACTOR_REJECTED: not filed).
   using ScheduleFunction = std::uint32_t (*)(Actor* actor);
@@ -209,7 +211,9 @@ class Status : public RouterControlBase, public LogicalStatus {
     const RCData* theirs = nullptr;
   };
   using Beyond = std::optional<BeyondEntry>;
-  Beyond OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched);
+  // With `answeredOnly`, an entry whose last change its router made on its own (no panel's
+  // answered change) is passed over.
+  Beyond OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched, bool answeredOnly = false);
   // Records a logical switch; with `writeThrough` also in its level file at once.
   int ApplyLogicalOutputStatus(RCData& record, bool writeThrough);
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);

@@ -152,8 +152,12 @@ class Status : public RouterControlBase, public LogicalStatus {
   // for the list to complete (a router that confirms late, or never, holds the list for frames):
   // the entries are written through to their level files, the table's stamp raised for a list
   // sent as the active board, and the partner and the status servers told the outputs' status.
-  // So a take the board answered and sent on is on its disk and on the partner before the
-  // frame's crosspoint changes, and a failover or a restart drives nothing older back.
+  // So a take the board answered and sent on is on its disk and on the partner before its answer
+  // and before any router or other frame hears of it, and a failover or a restart drives nothing
+  // older back. The board's own crosspoint bus is loaded first, as the drivers come: its bank
+  // switches at the next frame start, which may come before the record is done (a take loaded
+  // late in a frame), and a board killed in between leaves a switch its partner drives back,
+  // whose panel was never answered.
   // Taken before the drivers see the list (they may complete it at once), kept after.
   class SentTakes {
    public:

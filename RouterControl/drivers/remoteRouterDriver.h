@@ -29,7 +29,7 @@ class SwitchListQueue;
 class RemoteRouterDriver : public RouterDriver {
  public:
   // The panel a status change that a router made on its own is reported under.
-  static constexpr std::uint16_t kRemoteCp = 0xFC00;
+  static constexpr std::uint16_t kRemoteCp = Status::kRouterOwnChange;
 
   bool DebugOn() const { return debug; }
   std::uint32_t TakesSent() const { return takesSent; }

@@ -16,6 +16,7 @@
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/driverCommands.h"
+#include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/drivers/remoteStatusReport.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/logLib.h"
@@ -146,6 +147,31 @@ bool SerialRouterDriver::HandOn(std::uint16_t port, const RCData& entry, Mode mo
     return false;
   }
   marked[port] = true;
+  Handed(entry, mode);
+  return true;
+}
+
+void SerialRouterDriver::Handed(const RCData& entry, Mode mode) {
+  // A standby's control drops what is not a start-up request: nothing of it is answered.
+  if ((mode != SerialRouterControl::TAKE && mode != SerialRouterControl::REFRESH) || !bsp::kx7000IsActiveBoard())
+    return;
+  std::lock_guard lock(unansweredMutex);
+  Unanswered& u = unanswered[{entry.GetPhysicalLevel(), entry.GetPhysicalOutput()}];
+  ++u.records;
+  u.handedAt = static_cast<std::uint32_t>(rtos::tickGet());
+}
+
+bool SerialRouterDriver::LaterRecordToCome(std::uint16_t physicalLevel, std::uint16_t physicalOutput) {
+  std::lock_guard lock(unansweredMutex);
+  const auto found = unanswered.find({physicalLevel, physicalOutput});
+  if (found == unanswered.end())
+    return false;
+  Unanswered& u = found->second;
+  const auto patience = static_cast<std::uint32_t>(kUnansweredSeconds * std::max(rtos::sysClkRateGet(), 1));
+  if (static_cast<std::uint32_t>(rtos::tickGet()) - u.handedAt > patience || --u.records <= 0) {
+    unanswered.erase(found);
+    return false;
+  }
   return true;
 }
 
@@ -282,6 +308,24 @@ void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& rep
   const bool confirmed = (reply.status & SerialRouterDriverInt::NOT_CONFIRMED) == 0;
   const bool securityReply =
       (reply.status & (SerialRouterDriverInt::PROTECTED | SerialRouterDriverInt::UNPROTECTED)) != 0;
+  if (!bsp::kx7000IsActiveBoard() && PartnerTable::Instance().Follows()) {
+    // A standby that follows its partner holds the frame's table as the active board tells it,
+    // its routers' changes among them: what a router answers this board (its start-up report,
+    // read whenever its card came up) never takes that table back.
+    ++standbyAnswers;
+    return;
+  }
+  if (!securityReply && LaterRecordToCome(reply.physicalLevel, reply.physicalOutput) &&
+      (entry->input != static_cast<std::int16_t>(reply.physicalInput) || (entry->status & Status::TAKE) == 0)) {
+    // The answer to an earlier record of a burst: the table holds the later take, which the
+    // board answered and its partner holds, and whose own answer is still to come.
+    ++earlierAnswers;
+    if (serialUpdateDebug != 0) {
+      rtos::logMsg("SerialRouterDriver::UpdateStatus lvl %d out %d in %d: an earlier record's answer\n",
+                   reply.physicalLevel, reply.physicalOutput, reply.physicalInput);
+    }
+    return;
+  }
   bool changed = CheckForProtectLock(reply, *entry);
   bool reported = false;
   if (confirmed &&
@@ -475,6 +519,8 @@ int SerialRouterDriver::Show(int allBoards) {
   }
   rtos::shellPrintf("\nreplies refused    %lu\nshort replies      %d", static_cast<unsigned long>(repliesRefused),
                     shortReplies);
+  rtos::shellPrintf("\nearlier records' answers passed over %lu", static_cast<unsigned long>(earlierAnswers));
+  rtos::shellPrintf("\nanswers passed over following the partner %lu", static_cast<unsigned long>(standbyAnswers));
   rtos::shellPrintf("\n");
   bool header = false;
   for (std::uint16_t level = 0; level < numberOfLevels; ++level) {

@@ -6,11 +6,21 @@
 // takes a few at a time (refresh), forwards lock and protect changes, and queues the requests
 // with which each router reports its state at start.
 //
+// A router answers the records of a port one by one, in the order they left: while a later
+// record of an output is still to be answered, a reply naming another input than the table's is
+// the answer to an earlier take of a burst, not the router's own change. It moves nothing and is
+// reported to nobody (the table keeps the later take the board answered and sent on); the
+// answer of the output's last record is read as any reply is. A standby that follows its
+// partner's table takes no reply into it: the active board's status is the frame's.
+//
 // A reply naming a level or output that is not in this board's table changes nothing and is
 // counted (serialRouterShow). All callers run under the rendezvous semaphore; DoSwitch,
 // DoSecurity and DoRefresh also take the driver's mutex.
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "RouterControl/drivers/remoteRouterDriver.h"
@@ -75,6 +85,8 @@ class SerialRouterDriver : public RemoteRouterDriver {
   std::uint16_t LevelPort(std::uint16_t level) const { return level < levelPort.size() ? levelPort[level] : kNoSerial; }
   // Replies refused: a level or output outside this board's table.
   std::uint32_t RepliesRefused() const { return repliesRefused; }
+  // Replies passed over as the answers to earlier records of a burst.
+  std::uint32_t EarlierAnswers() const { return earlierAnswers; }
 
   static void CommandsAdd();
 
@@ -91,6 +103,14 @@ class SerialRouterDriver : public RemoteRouterDriver {
   void Report(Status::PhysicalStatusStruct& entry, std::uint16_t level, std::uint16_t output, std::uint16_t cpid);
   void InitializePellam();
   void InitPorts();
+  // The records of an output handed to its port that carry an input (takes and refreshes), not
+  // yet answered: counted as they are handed on, one answered with each reply of the output.
+  void Handed(const RCData& entry, SerialRouterControl::SWITCH_MODE mode);
+  // One record of the output answered; true when a later one of it is still to be answered.
+  bool LaterRecordToCome(std::uint16_t physicalLevel, std::uint16_t physicalOutput);
+  // Records a silent router never answered leave no count behind for good: one whose output
+  // had nothing handed on for this many seconds counts no more.
+  static constexpr int kUnansweredSeconds = 10;
 
   static SerialRouterDriver* thisInstance;
 
@@ -99,8 +119,18 @@ class SerialRouterDriver : public RemoteRouterDriver {
   std::uint16_t boardNumber = 0;
   std::uint16_t refreshDivider = 0;
   std::uint32_t repliesRefused = 0;
+  std::uint32_t earlierAnswers = 0;
+  std::uint32_t standbyAnswers = 0;
   std::vector<std::uint16_t> levelPort;
   std::uint8_t busy = kBusyAnswers;
+  struct Unanswered {
+    int records = 0;
+    std::uint32_t handedAt = 0;  // tick of the last record handed on
+  };
+  // By physical level and output; under its own lock, since replies come in the serial
+  // channel task while DoSwitch may hold the driver's mutex across a send that waits.
+  std::map<std::pair<std::uint16_t, std::uint16_t>, Unanswered> unanswered;
+  std::mutex unansweredMutex;
 };
 
 }  // namespace rc

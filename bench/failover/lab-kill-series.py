@@ -208,10 +208,16 @@ def kill_board(i):
     wait(lambda: not subprocess.run(["ip", "netns", "pids", ns], capture_output=True).stdout.strip(), 30)
 
 
+lives = {}  # each board's number of starts by the series: a restarted board's console of its last life is kept
+
+
 def start_board(i):
+    console = os.path.join(lab, f"b{i}", "console.log")
+    lives[i] = lives.get(i, 0) + 1
+    if os.path.exists(console):
+        os.replace(console, os.path.join(lab, f"b{i}", f"console.{lives[i]}.log"))
     subprocess.run([labnet, "start-board", lab, build, str(i), "--mac", macs[i], "--ip", ips[i]], check=True,
                    env=dict(os.environ, CORVANE_SOURCE_DIR=src))
-    console = os.path.join(lab, f"b{i}", "console.log")
     return wait(lambda: "Configuration successfully loaded" in open(console, errors="replace").read(), 180, 1)
 
 

@@ -95,4 +95,7 @@ class HeldRoad:
             table = self.shell(1, "partnerTableShow")
         else:
             return False
-        return "Partner table: idle" in table and "Frame asked for a later own table 0" in table
+        # Idle and following: a board that has just lost the frame (to its partner's claim) reads
+        # idle too until its tasks have seen it, and holds no table of the partner's yet.
+        return ("Partner table: idle" in table and "Frame asked for a later own table 0" in table
+                and "Follows the active board's status: yes" in table)

@@ -13,6 +13,11 @@
 //   overFramePlusProcessing the share switched more than one frame after they were loaded (the
 //                           processing, send to load, added to the frame)
 //   overFramePlus1Ms        the share switched more than one frame and 1 ms after they were sent
+//   p99FieldFrames          take to the nominal moment of the field that switched it, in frames:
+//                           the simulated bus runs its field a little after that moment
+//                           (switchLate), which the counters above count in; loadedAfterField is
+//                           the share of takes loaded after that moment, which a bus on time
+//                           would have switched one frame later
 //   processingP50Ms processingP99Ms   send to load
 //   atFrameStart            the share switched in a frame's first field
 //   switchLateP50Ms switchLateMaxMs   the bus's execution after the nominal moment of its field
@@ -615,8 +620,8 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const auto switches = lab.Switches(1, 20000);
   const auto events = lab.Events();
-  std::vector<double> ms, frames, processing, late, status;
-  int over = 0, overPlus = 0, overPlus1Ms = 0, atStart = 0, missed = 0, unreported = 0;
+  std::vector<double> ms, frames, processing, late, status, fieldFrames;
+  int over = 0, overPlus = 0, overPlus1Ms = 0, atStart = 0, missed = 0, unreported = 0, afterField = 0;
   const double frame = static_cast<double>(framePeriod);
   for (std::size_t k = 0; k < sent.size(); ++k) {
     const Sent& s = sent[k];
@@ -645,8 +650,11 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
                    static_cast<double>(w->loaded - s.at) / 1e6, static_cast<double>(w->executed - w->loaded) / 1e6,
                    static_cast<double>(w->executed - w->field) / 1e6, w->frameStart ? "first" : "second");
     }
-    if (w->field > 0)
+    if (w->field > 0) {
       late.push_back(static_cast<double>(w->executed - w->field) / 1e6);
+      fieldFrames.push_back(static_cast<double>(w->field - s.at) / frame);
+      afterField += w->loaded > w->field;
+    }
     // The take's own event, before the next take's (a status still waiting on the board's link
     // when the next take is sent says what the table holds then).
     if (auto e = EventAfter(events, path->logicalOutput, path->logicalInputs[s.which], 0, s.at); e && *e < end)
@@ -668,6 +676,8 @@ void TakeToCrosspoint(benchmark::State& state, const Path* path) {
   state.counters["overOneFrame"] = over / n;
   state.counters["overFramePlusProcessing"] = overPlus / n;
   state.counters["overFramePlus1Ms"] = overPlus1Ms / n;
+  state.counters["p99FieldFrames"] = Percentile(fieldFrames, 0.99);
+  state.counters["loadedAfterField"] = afterField / n;
   state.counters["processingP50Ms"] = Percentile(processing, 0.5);
   state.counters["processingP90Ms"] = Percentile(processing, 0.9);
   state.counters["processingP99Ms"] = Percentile(processing, 0.99);

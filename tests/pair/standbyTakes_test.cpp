@@ -89,6 +89,9 @@ class StandbyTakes : public ::testing::Test {
         // The panels' key of L2 carries the switch flag: a take of every level asks L2 too.
         if (line.starts_with("level-set name=KEYS "))
           line.replace(line.find("PEER:2,"), 7, "PEER:2:S,");
+        // The panels may switch L4, the level of the router on serial port 0, too.
+        if (serialKey_ && line.starts_with("level-set name=KEYS "))
+          line.replace(line.find("SER:4,"), 6, "SER:4:S,");
         if (salvos_ && (line.starts_with("panel number=3 ") || line.starts_with("panel number=4 ") ||
                         line.starts_with("panel number=11 ")))
           line += " sequences=SALVOS";
@@ -424,6 +427,8 @@ class StandbyTakes : public ::testing::Test {
       "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0,6>5@0\n"
       "sequence list=SALVOS form=wide name=MORNING takes=2>3@0,3>4@0,4>5@0\n"
       "sequence list=SALVOS form=wide name=NIGHT takes=11>3@0,12>4@0,15>5@0\n";
+  // The panels' key of L4 carries the switch flag.
+  bool serialKey_ = false;
   // Board 2 has an ES panel on the LAN of its own, ESLANC (device kOtherFrameDevice).
   bool otherFramePanel_ = false;
   static constexpr std::uint8_t kOtherFrameDevice = 9;
@@ -1198,6 +1203,115 @@ TEST_P(LocksKilled, LocksAndProtectsAreOnThePartner) {
   EXPECT_EQ(Locks(1), unlocking ? "" : held) << "the new active board's locks";
 }
 
+// A burst of 45 ES takes of OUT3 of L4 (three datagrams of 15), whose router on serial port 0
+// answers one record at a time, two fields after it came: the answers to the burst's earlier
+// takes, which name the inputs OUT3 passed through, come for frames after the last take was
+// answered. Killed 0 to 80 ticks after that answer, the active board leaves its partner the
+// last take, never an input the router passed through on its way; started again, it claims the
+// frame for nothing (both boards had every take) and takes the new active board's table.
+class SerialBurstKilled : public AnsweredChangesKilled {
+ public:
+  SerialBurstKilled() { serialKey_ = true; }
+  // The input board `i`'s table gives OUT3 of L4, with a take; -1 without.
+  int TableOfL4Out3(int i) const {
+    const std::string row = Shell(i, "statusShow 4,3,1");
+    std::smatch m;
+    return std::regex_search(row, m, std::regex(R"(\n +3 +(-?[0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\|)"))
+               ? std::stoi(m[1])
+               : -1;
+  }
+};
+
+TEST_P(SerialBurstKilled, TheLastTakeOfABurstOnASerialRouterIsOnThePartnerAndClaimsNothing) {
+  const BusyChange c = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  std::vector<Bytes> bodies(3);
+  int last = -1;
+  for (int t = 0; t < 45; ++t) {
+    last = t % 2 == 0 ? 5 : 9;  // IN5 last
+    const Bytes take = {0x42, 0x00, 0x04, 0x00, static_cast<std::uint8_t>(last), 0x00, 0x03};
+    Bytes& body = bodies[static_cast<std::size_t>(t / 15)];
+    body.insert(body.end(), take.begin(), take.end());
+  }
+  SendAll(bodies);
+  ASSERT_TRUE(AwaitAnswers(static_cast<int>(bodies.size()), -1, 0));
+  ASSERT_EQ(TableOfL4Out3(0), last) << "the active board's table holds the last take";
+  // The partner's table, read as the router's answers come in until the kill.
+  std::vector<int> seen;
+  for (int tick = 0; tick < c.ticks; ++tick) {
+    Advance(1);
+    seen.push_back(TableOfL4Out3(1));
+  }
+  KillAndTakeOver(0);
+  std::string stale;
+  for (std::size_t at = 0; at < seen.size(); ++at) {
+    if (seen[at] != last)
+      stale += " IN" + std::to_string(seen[at]) + " at tick " + std::to_string(at + 1);
+  }
+  EXPECT_EQ(stale, "") << "the standby's OUT3 of L4 after the answer of IN" << last;
+  EXPECT_EQ(TableOfL4Out3(1), last) << "the new active board's OUT3 of L4";
+  Start(0);
+  const auto active = [&](int i) { return Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos; };
+  bool settled = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !settled; ++round) {
+    Advance(30);
+    settled = Shell(0, "partnerTableShow").find("Follows the active board's status: yes") != std::string::npos ||
+              active(0);
+  }
+  ASSERT_TRUE(settled) << Shell(0, "partnerTableShow");
+  Advance(120);
+  EXPECT_TRUE(active(1)) << "the new active board keeps the frame";
+  EXPECT_FALSE(active(0)) << Shell(0, "logPrint");
+  EXPECT_EQ(Shell(0, "logPrint").find("holds a later"), std::string::npos) << Shell(0, "logPrint");
+  // (Its own router, which the lab gives each board, reports what it carries to it later: the
+  // output's entry is that router's then.)
+  EXPECT_NE(Shell(0, "partnerTableShow").find("Tables taken whole from the partner 1"), std::string::npos)
+      << Shell(0, "partnerTableShow");
+}
+
+// A board that claimed the frame back for its later lock (its partner away at the lock) is
+// asked for a protect as soon as it holds the frame, and killed 0 to 9 ticks after the
+// acknowledgement, while the partner that gave the frame up may still be taking its table: the
+// partner, handed the frame again, holds the protect and the lock.
+class ClaimedFrameKilled : public AnsweredChangesKilled {};
+
+TEST_P(ClaimedFrameKilled, AProtectAnsweredRightAfterAClaimIsOnThePartner) {
+  const BusyChange c = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const auto active = [&](int i) { return Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos; };
+  Kill(1);
+  frameF_ = 0;
+  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});  // lock OUT1, which carries no take
+  for (int round = 0; round < test::kMaxRounds && Locks(0).empty(); ++round) Advance(1);
+  ASSERT_EQ(Locks(0), "out 1 locked by 3\n");
+  Advance(60);
+  Kill(0);
+  Start(1);
+  frameF_ = 1;
+  for (int round = 0; round < test::kMaxRounds && !active(1); ++round) Advance(1);
+  ASSERT_TRUE(active(1)) << "b took the frame alone";
+  Advance(120);
+  Start(0);
+  for (int round = 0; round < test::kMaxRounds && !active(0); ++round) Advance(1);
+  ASSERT_TRUE(active(0)) << "a claimed the frame for its later lock";
+  SendAll({{0x7B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02}});  // protect OUT2
+  ASSERT_TRUE(AwaitAnswers(1, -1, 0));
+  ASSERT_EQ(Locks(0), "out 1 locked by 3\nout 2 protected by 3\n");
+  if (c.ticks > 0)
+    Advance(c.ticks);
+  const std::string before = Shell(1, "partnerTableShow");  // what b had taken when a died
+  Kill(0);
+  frameF_ = 1;
+  for (int round = 0; round < test::kMaxRounds && !active(1); ++round) Advance(1);
+  ASSERT_TRUE(active(1)) << "b took the frame again";
+  Advance(60);
+  EXPECT_EQ(Locks(1), "out 1 locked by 3\nout 2 protected by 3\n") << before << Shell(1, "logPrint");
+}
+
 std::vector<BusyChange> AllBusyChanges(std::initializer_list<const char*> names, std::initializer_list<int> kills) {
   std::vector<BusyChange> all;
   for (const char* name : names) {
@@ -1428,6 +1542,12 @@ INSTANTIATE_TEST_SUITE_P(Frames, BurstKilled,
                          ::testing::ValuesIn(AllBusyChanges({"EsBurstAndTnp", "EsBurstAndTwg", "EsBurstAndLegacy",
                                                              "EsBurstAndCell", "EsBurstAndWeb"},
                                                             {0, 1, 2, 80})),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Frames, SerialBurstKilled,
+                         ::testing::ValuesIn(AllBusyChanges({"EsSerialBurst"}, {0, 20, 45, 80})),
+                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Frames, ClaimedFrameKilled,
+                         ::testing::ValuesIn(AllBusyChanges({"EsProtect"}, {0, 2, 9, 60})),
                          ::testing::PrintToStringParamName());
 INSTANTIATE_TEST_SUITE_P(Frames, LocksKilled,
                          ::testing::ValuesIn(AllBusyChanges({"EsLocks", "EsUnlocks"}, {0, 1, 2, 9, 80})),

@@ -320,17 +320,17 @@ int FrameArbiter::LastActive() const {
   return last >= 0 && last <= 1 ? last : -1;
 }
 
+// One word, read whole without the frame's lock: every take reads it on its way to the
+// crosspoints, and the lock, which the partner's arbitration holds at each of its fields, would
+// make a take wait for it just before a frame start. It changes only under the lock, stored whole.
 std::uint32_t FrameArbiter::Generation() const {
-  Lock();
-  const std::uint32_t generation = shared_->generation;
-  Unlock();
-  return generation;
+  return __atomic_load_n(&shared_->generation, __ATOMIC_ACQUIRE);
 }
 
 void FrameArbiter::RaiseGeneration(std::uint32_t atLeast) {
   Lock();
   if (shared_->generation < atLeast) {
-    shared_->generation = atLeast;
+    __atomic_store_n(&shared_->generation, atLeast, __ATOMIC_RELEASE);
   }
   Unlock();
 }
@@ -412,7 +412,7 @@ FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
     } else if (s.state[o] == kTakeControl && wrote && o == slot_ && (ctl[o] & kCtlTake)) {
       s.state[o] = kActive;
       s.lastActivePlusOne = o + 1;
-      ++s.generation;
+      __atomic_store_n(&s.generation, s.generation + 1, __ATOMIC_RELEASE);
     } else if (s.state[o] == kActive && alive[p] && takesPart[p] && (ctl[p] & kCtlSoftActivate)) {
       s.state[o] = kRelinquish;
     }

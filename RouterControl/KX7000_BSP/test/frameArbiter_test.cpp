@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -134,6 +139,31 @@ TEST(FrameArbiter, TheLastActiveSlotOutlivesBothBoards) {
     for (int poll = 0; poll < FrameArbiter::kLoneWaitPolls; ++poll)
       ASSERT_EQ(master.Poll().state, FrameArbiter::kIdle) << "a live partner is waited for as long as it lives";
   }
+}
+
+// A take reads the frame's generation on its way to the crosspoints: the read waits for nothing,
+// not even for the frame's lock that the partner's arbitration holds at each of its fields, and
+// still answers the frame's generation.
+TEST(FrameArbiter, TheGenerationIsReadWhileThePartnerHoldsTheFrame) {
+  const auto frame = testDir() / "frame";
+  FrameArbiter master(frame, 0);
+  master.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable);
+  ASSERT_EQ(master.WriteControl(FrameArbiter::kCtlTake | FrameArbiter::kCtlEnable).state, FrameArbiter::kActive);
+  master.RaiseGeneration(4);
+  // The partner's process in the middle of an arbitration: the frame file locked through an
+  // open of its own.
+  const int partner = ::open(frame.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(partner, 0);
+  ASSERT_EQ(::flock(partner, LOCK_EX), 0);
+  std::atomic<std::uint32_t> read{0};
+  std::thread take([&] { read = master.Generation(); });
+  // The bound only ends a read that waits for the lock; the lock is then let go so that it ends.
+  for (int waited = 0; read == 0 && waited < 5000; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(read.load(), 4u) << "the generation was read with the frame's lock held elsewhere";
+  ::flock(partner, LOCK_UN);
+  take.join();
+  ::close(partner);
+  EXPECT_EQ(master.Generation(), 4u);
 }
 
 // A board that cleared redundancy enable (its stop for a reboot runs the relinquish actions and

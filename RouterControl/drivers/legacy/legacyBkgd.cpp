@@ -13,6 +13,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
@@ -44,8 +45,17 @@ LegacyBkgd::LegacyBkgd(bool start) : PeriodicTask(taskParams, SYSTEM_ENGAGED), o
 }
 
 LegacyBkgd::~LegacyBkgd() {
+  if (hooked) {
+    bsp::kx7000ActiveHookRemove(&WakeAtControlChange);
+  }
   LegacyBkgd* self = this;
   thisInstance.compare_exchange_strong(self, nullptr);
+}
+
+void LegacyBkgd::WakeAtControlChange(long) {
+  LegacyBkgd* task = thisInstance.load();
+  if (task != nullptr && task->periodSem != nullptr)
+    TaskSyncInt(reinterpret_cast<long>(task->periodSem));
 }
 
 LegacyBkgd* LegacyBkgd::Instance() {
@@ -99,6 +109,10 @@ int LegacyBkgd::DependInit() {
     return -1;
   if (!observerAttached)
     observerAttached = status->Attach(&observer) == 0;
+  if (!hooked) {
+    bsp::kx7000ActiveHookAdd(&WakeAtControlChange, 0);
+    hooked = true;
+  }
   server = LegacyServer::Instance();
   allStatusRequest = true;
   // The board's stored table stands until the partner's has come whole (or the frame is this
@@ -116,15 +130,39 @@ int LegacyBkgd::PeriodicWork() {
   const bool active = Active();
   PartnerTable& partner = PartnerTable::Instance();
   partner.Observe(active, status);
+  // A board that lost the frame and had it back between two periods holds a new spell of
+  // control (the frame's generation moved on): it says why and sweeps its table again.
+  const std::uint32_t generation = bsp::kx7000FrameGeneration();
+  if (active && wasActive && generation != spellGeneration) {
+    wasActive = false;
+    saidWhy = false;
+  }
+  if (active)
+    spellGeneration = generation;
   if (active && !wasActive) {
     // A board that takes control sends its whole table again: the partner (once standby)
     // and the status servers then hold what this board drives. A board of a pair says why it
     // holds the frame now.
     SayWhyItHoldsTheFrame();
     SetFirstTime();
+    const bsp::ControlCause cause = bsp::kx7000ControlCause();
+    if (cause == bsp::ControlCause::kLaterTable || cause == bsp::ControlCause::kOperator) {
+      // The partner lives and gave the frame up to this board's claim: it takes the
+      // first of the sweep at once, not behind the send queue's pacing, before this board's
+      // first answer as the frame's active board (which waits for the claim's ticket).
+      server->SendPastTheQueue([&] {
+        atOnce = true;
+        for (int i = 0; i < kFirstSweepMessages && firstTime; ++i) SendBkgdRefresh();
+        if (!firstTime)
+          SendInitStatEnd();
+        atOnce = false;
+      });
+    }
     // And carries the partner's last takes to the other frames' followers not heard to carry them.
     FollowerCatchUp::Instance().Drive();
   }
+  if (active)
+    AnswerGate::Kept(partner.TakeClaimTicket());
   if (!active)
     saidWhy = false;
   wasActive = active;
@@ -193,6 +231,10 @@ LegacyBkgd::Message* LegacyBkgd::AllocateMessage() const {
 }
 
 bool LegacyBkgd::Enqueue(Message* message) {
+  if (atOnce) {
+    (void)server->SendMessage(message);
+    return true;
+  }
   if (server->AddMessage(message) != 0) {
     delete message;  // a full queue: the next refresh or change carries on
     ++counters.discarded;

@@ -10,6 +10,12 @@
 // partner's table does not come, see PartnerTable). A board that becomes active sweeps its
 // whole table again. A board that owns no level ends its first sweep at once.
 //
+// The frame coming to the board wakes the task at once, whatever is left of its period: the
+// partner's records kept aside (see PartnerTable) are taken before the board acts on its own
+// table or answers from it, and the board says why it took the frame and sweeps its table. A
+// spell of control begun between two periods, after one the task never saw end, is seen by the
+// frame's generation.
+//
 // Thread-safety: PeriodicWork, the observer's Action, SendRemoteStatusChanged and SetFirstTime
 // all run under the global work lock, so the sweep position and flags need no lock of their own.
 
@@ -108,6 +114,8 @@ class LegacyBkgd : public PeriodicTask {
   using Message = LegacyServer::LegacyServerMessage;
 
   static bool Active();
+  // The redundancy hook's routine: the task's period ends now.
+  static void WakeAtControlChange(long);
   void SendHello();
   void SendBkgdRefresh();
   bool FindNextValidLevel(std::uint32_t startLevel);
@@ -132,6 +140,9 @@ class LegacyBkgd : public PeriodicTask {
   LegacyServer* server = nullptr;
   LegacyObserver observer;
   bool observerAttached = false;
+  bool hooked = false;  // WakeAtControlChange installed
+  bool atOnce = false;  // messages leave now, past the send queue
+  std::uint32_t spellGeneration = 0;  // the frame's generation when last seen active
   std::uint32_t outputIndex = 0;
   std::uint32_t levelIndex = 0;
   std::uint32_t pacing = 0;

@@ -5,6 +5,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/status/persistentStatus.h"
@@ -27,11 +28,15 @@ PartnerTable& PartnerTable::Instance() {
 }
 
 void PartnerTable::Forget() {
+  if (thePartnerTable != nullptr)
+    AnswerGate::Kept(thePartnerTable->TakeClaimTicket());
   delete thePartnerTable;
   thePartnerTable = nullptr;
 }
 
 void PartnerTable::Begin() {
+  // A claim that was not granted holds no answer back any longer.
+  AnswerGate::Kept(TakeClaimTicket());
   receiving_ = true;
   following_ = false;
   claiming_ = false;
@@ -198,9 +203,17 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
   ++claimed_;
   claiming_ = true;
   claimedChange_ = change;
+  AnswerGate::Kept(claimTicket_);
+  claimTicket_ = AnswerGate::Accept();
   periodsWaiting_ = 0;
   bsp::kx7000SoftActivateFor(bsp::ControlCause::kLaterTable);
   return Outcome::kOwnIsLater;
+}
+
+std::uint64_t PartnerTable::TakeClaimTicket() {
+  const std::uint64_t ticket = claimTicket_;
+  claimTicket_ = 0;
+  return ticket;
 }
 
 std::string PartnerTable::ClaimedChange() const {
@@ -211,12 +224,13 @@ std::string PartnerTable::ClaimedChange() const {
 int PartnerTable::Show() const {
   // Read under the status table's entries lock, under which the legacy tasks and the directors
   // change the partner's table, and printed after it.
-  bool receiving;
+  bool receiving, following;
   std::uint32_t request, taken, claimed, ignored;
   std::size_t kept;
   {
     rtos::LockGuard entries(Status::EntriesLock());
     receiving = receiving_;
+    following = following_;
     request = request_;
     kept = kept_.size();
     taken = taken_;
@@ -235,6 +249,8 @@ int PartnerTable::Show() const {
   rtos::shellPrintf("Frame generation %lu\n", static_cast<unsigned long>(bsp::kx7000FrameGeneration()));
   rtos::shellPrintf("Tables taken whole from the partner %lu\n", static_cast<unsigned long>(taken));
   rtos::shellPrintf("Frame asked for a later own table %lu\n", static_cast<unsigned long>(claimed));
+  // A board that has just lost the frame neither receives nor follows until its tasks see it.
+  rtos::shellPrintf("Follows the active board's status: %s\n", following ? "yes" : "no");
   rtos::shellPrintf("Sweep ends for other requests %lu\n", static_cast<unsigned long>(ignored));
   return 0;
 }

@@ -20,6 +20,9 @@
 // sent (its own records, heard back from the link, would otherwise count as the partner's).
 // A board that followed the partner's table stamps it then as followed in the partner's
 // generation.
+// A board that asks the frame for its later table holds its panels' answers back (a ticket of
+// the answer gate) until, the frame its own, its table has gone to the partner: nothing it
+// answers as the frame's new active board leaves before the change it claimed the frame for.
 // Only a board that took the partner's table follows the active board's status of its own
 // levels from then on: before its first request, while its claim for the frame is granted and
 // once it has left the switching, the partner's records of those levels change nothing (its own
@@ -27,6 +30,7 @@
 //
 // Thread-safety: the legacy task and the legacy background call it under the global work lock.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -53,7 +57,8 @@ class PartnerTable {
   void Begin();
   bool Receiving() const { return receiving_; }
   // True once the board holds the partner's table and follows the active board's status.
-  bool Follows() const { return following_; }
+  // (Read by the serial router driver's replies too, outside the work lock.)
+  bool Follows() const { return following_.load(); }
   // Called with the board's redundancy state as the tasks see it: a board that became active
   // stops receiving (its own table stands, but for the partner's records kept so far where the
   // frame came at the partner's loss, which `status` takes); one that lost control begins again.
@@ -87,6 +92,9 @@ class PartnerTable {
   // The change this board's table held that its partner's lacked when it last asked the frame
   // for its own ("take of level 0 output 1 input 6, panel 3"); empty when it never asked.
   std::string ClaimedChange() const;
+  // The answer gate's ticket of a claim granted or given up (0: none), handed over once: the
+  // caller returns it once the board's table has gone to its partner.
+  std::uint64_t TakeClaimTicket();
 
  private:
   // True when `record` says otherwise of its output than this board's table.
@@ -96,7 +104,7 @@ class PartnerTable {
   bool receiving_ = false;
   bool requestDue_ = false;
   bool wasActive_ = false;
-  bool following_ = false;
+  std::atomic<bool> following_{false};
   bool claiming_ = false;      // the frame asked for this board's later table, not yet granted
   bool lastRecords_ = false;   // handed the frame at the partner's loss, before its own change
   bool saidReplaced_ = false;  // event 21 said the partner's records replaced this board's
@@ -106,6 +114,7 @@ class PartnerTable {
   std::map<std::pair<std::uint16_t, std::uint16_t>, RCData> kept_;  // by level and output
   std::uint32_t taken_ = 0, claimed_ = 0, ignored_ = 0;
   std::string claimedChange_;
+  std::uint64_t claimTicket_ = 0;  // held from the claim until the table has gone out
 };
 
 int partnerTableShow();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/drivers/test/remoteDriverFixture.h"
 
 namespace rc::test {
@@ -177,6 +179,68 @@ TEST_F(SerialDriverTest, ATakeWaitsForItsReplyAndIsAnsweredOnce) {
   EXPECT_EQ(device.responses[0], E_OK);
   EXPECT_EQ(int{Entry(4, 1).input}, 3);
   EXPECT_EQ(Entry(4, 1).status & (S::TAKE | S::PENDING | S::UNCONFIRM), S::TAKE);
+}
+
+// A burst of takes of one output (four lists, the router answering one record at a time): the
+// answers to the earlier records name the inputs the output passed through. None of them moves
+// the table off the last take, which the board answered and its partner holds, nor is reported
+// as the router's own change; the last answer confirms the last take, and a change the router
+// makes after it is the router's own again.
+TEST_F(SerialDriverTest, TheAnswersToABurstsEarlierTakesLeaveTheLastTakeInTheTable) {
+  const std::uint16_t inputs[] = {9, 5, 9, 7};
+  std::vector<int> indexes;
+  for (const std::uint16_t input : inputs) {
+    RCDataList* list = List({{4, 2, input}});
+    indexes.push_back(list->GetIndex());
+    switcher->DoSwitch(*list);
+  }
+  ASSERT_EQ(int{Entry(4, 2).input}, 7);
+  reports.reports.clear();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Answer(2, inputs[i], 0);
+    const S::PhysicalStatusStruct& e = Entry(4, 2);
+    EXPECT_EQ(int{e.input}, 7) << "an earlier record's answer moved the table";
+    EXPECT_EQ(int{e.cpid}, 3) << "the take's panel stays";
+    EXPECT_EQ(e.status & S::PENDING, S::PENDING) << "the last take still waits for its answer";
+    EXPECT_TRUE(reports.reports.empty()) << "an earlier record's answer was reported";
+  }
+  EXPECT_NE(ShellText("serialRouterShow 0").find("earlier records' answers passed over 3"), std::string::npos);
+  Answer(2, 7, 0);
+  Drain(5);
+  EXPECT_EQ(device.lists.size(), indexes.size()) << "every list of the burst completed";
+  EXPECT_EQ(int{Entry(4, 2).input}, 7);
+  EXPECT_EQ(Entry(4, 2).status & (S::TAKE | S::PENDING | S::UNCONFIRM), S::TAKE);
+  EXPECT_EQ(int{Entry(4, 2).cpid}, 3);
+  EXPECT_TRUE(reports.reports.empty());
+  Answer(2, 5, 0);
+  EXPECT_EQ(int{Entry(4, 2).input}, 5) << "the router's own change after the burst";
+  EXPECT_EQ(int{Entry(4, 2).cpid}, 0xFC00);
+  ASSERT_EQ(reports.reports.size(), 1u);
+}
+
+// A standby that follows its partner's table holds the frame's table as the active board tells
+// it: what its own router answers (its start-up report, read whenever its card came up) changes
+// nothing there and is reported to nobody.
+TEST_F(SerialDriverTest, AStandbyFollowingItsPartnerTakesNoAnswerIntoItsTable) {
+  bsp::kx7000AbdicateControl();
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
+  PartnerTable& partner = PartnerTable::Instance();
+  partner.Begin();
+  const std::uint32_t request = partner.NewRequest();
+  RCData take;
+  take.SetLevel(4), take.SetOutput(2), take.SetInput(7), take.SetStatus(S::TAKE), take.SetResponseCpid(3);
+  partner.Keep(take);
+  ASSERT_EQ(partner.End({request, 0}, *StatusFactory::GetLogicalStatus()), PartnerTable::Outcome::kTaken);
+  ASSERT_TRUE(partner.Follows());
+  ASSERT_EQ(int{Entry(4, 2).input}, 7);
+  reports.reports.clear();
+  Answer(2, 0, 0);
+  EXPECT_EQ(int{Entry(4, 2).input}, 7) << "the router's answer moved the followed table";
+  EXPECT_EQ(int{Entry(4, 2).cpid}, 3);
+  EXPECT_TRUE(reports.reports.empty());
+  EXPECT_NE(ShellText("serialRouterShow 0").find("answers passed over following the partner 1"), std::string::npos);
+  PartnerTable::Forget();
 }
 
 TEST_F(SerialDriverTest, ASilentRouterHoldsTheListsBehindItsOwnForFifteenPeriods) {

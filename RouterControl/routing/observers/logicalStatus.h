@@ -77,7 +77,9 @@ class LogicalStatus {
   virtual bool HoldsTable(const std::vector<RCData>& records) = 0;
   // True when the table's levels of this board hold a take (or a lock or protection) that
   // `records`, the partner's sweep, lack or give otherwise: what the partner's table lacks, not
-  // what it holds beyond this one (outputs its routers reported, say). `change`, when given,
+  // what it holds beyond this one (outputs its routers reported, say). An entry whose last
+  // change its router made on its own is no answered change, and counts for neither table
+  // (what a router reads back follows from the takes both had). `change`, when given,
   // gets the first such change in words ("take of level 0 output 1 input 6, panel 3").
   virtual bool HoldsTakeBeyond(const std::vector<RCData>& records, std::string* change = nullptr) = 0;
 

@@ -209,7 +209,7 @@ bool Status::HoldsTable(const std::vector<RCData>& records) {
 
 bool Status::HoldsTakeBeyond(const std::vector<RCData>& records, std::string* change) {
   std::size_t matched = 0;
-  const Beyond beyond = OwnEntriesIn(records, matched);
+  const Beyond beyond = OwnEntriesIn(records, matched, true);
   if (!beyond)
     return false;
   const RCData* theirs = beyond->theirs;
@@ -249,7 +249,7 @@ bool Status::HoldsTakeBeyond(const std::vector<RCData>& records, std::string* ch
   return true;
 }
 
-Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched) {
+Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched, bool answeredOnly) {
   std::map<std::pair<std::uint16_t, std::uint16_t>, const RCData*> byOutput;
   for (const RCData& record : records) byOutput[{record.GetLevel(), record.GetOutput()}] = &record;
   if (byOutput.size() != records.size())
@@ -280,11 +280,21 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
       const std::uint16_t word = own.status & kHeld;
       if (word == 0)
         continue;
+      // What a router reported on its own (its reading of a take both boards had, late in a
+      // burst, say) is no change any panel was answered.
+      if (answeredOnly && own.cpid == kRouterOwnChange)
+        continue;
       const BeyondEntry here{level, static_cast<std::uint16_t>(output), own};
       const auto found = byOutput.find({level, static_cast<std::uint16_t>(output)});
       if (found == byOutput.end())
         return here;
       const RCData& theirs = *found->second;
+      // Nor is a take the partner's table gives as its router's own reading: its router has
+      // said what the output carries since, and the partner never lacked an answered take there
+      // (a lock or protect this table holds beyond it still is one).
+      if (answeredOnly && theirs.GetResponseCpid() == kRouterOwnChange &&
+          (theirs.GetStatus() & (LOCK | PROT)) == (word & (LOCK | PROT)))
+        continue;
       // A lock or protection of an output without a take names no input: the mark and its
       // panel are the entry. The panel counts only for a lock or protection, whose holder it
       // names: the same input taken is the same take whichever panel the partner's copy names

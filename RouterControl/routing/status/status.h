@@ -68,6 +68,8 @@ class Status : public RouterControlBase, public LogicalStatus {
   };
   static constexpr int kMaxObservers = 96;
   static constexpr std::uint32_t kOutputs = 8192;
+  // The panel of an entry whose last change a router made on its own (no panel asked for it).
+  static constexpr std::uint16_t kRouterOwnChange = 0xFC00;
 
   // Files an actor with the storyboard; returns its status word (ACTOR_REJECTED: not filed).
   using ScheduleFunction = std::uint32_t (*)(Actor* actor);
@@ -150,8 +152,12 @@ class Status : public RouterControlBase, public LogicalStatus {
   // for the list to complete (a router that confirms late, or never, holds the list for frames):
   // the entries are written through to their level files, the table's stamp raised for a list
   // sent as the active board, and the partner and the status servers told the outputs' status.
-  // So a take the board answered and sent on is on its disk and on the partner before the
-  // frame's crosspoint changes, and a failover or a restart drives nothing older back.
+  // So a take the board answered and sent on is on its disk and on the partner before its answer
+  // and before any router or other frame hears of it, and a failover or a restart drives nothing
+  // older back. The board's own crosspoint bus is loaded first, as the drivers come: its bank
+  // switches at the next frame start, which may come before the record is done (a take loaded
+  // late in a frame), and a board killed in between leaves a switch its partner drives back,
+  // whose panel was never answered.
   // Taken before the drivers see the list (they may complete it at once), kept after.
   class SentTakes {
    public:
@@ -209,7 +215,9 @@ class Status : public RouterControlBase, public LogicalStatus {
     const RCData* theirs = nullptr;
   };
   using Beyond = std::optional<BeyondEntry>;
-  Beyond OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched);
+  // With `answeredOnly`, an entry whose last change its router made on its own (no panel's
+  // answered change) is passed over.
+  Beyond OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched, bool answeredOnly = false);
   // Records a logical switch; with `writeThrough` also in its level file at once.
   int ApplyLogicalOutputStatus(RCData& record, bool writeThrough);
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);

@@ -221,7 +221,8 @@ TEST_F(StatusTest, SetLogicalOutputStatusKeepsOtherBoardsLevelsAndPathInputs) {
 
 // A partner's sweep holds this table's changes when it names the same takes, and the same locks
 // and protects (with or without a take) held by the same panels; the panel a take's copy names
-// (a refresh's status names none) is no later change. What it lacks is named as the change.
+// (a refresh's status names none) is no later change, nor is what a router did on its own. What
+// it lacks is named as the change.
 TEST_F(StatusTest, APartnersSweepHoldsTheSameChangesWhateverPanelItsTakesName) {
   RestoreSet(test::TwoRouterText());
   ASSERT_EQ(Table().Initialize(), 0);
@@ -255,6 +256,25 @@ TEST_F(StatusTest, APartnersSweepHoldsTheSameChangesWhateverPanelItsTakesName) {
     EXPECT_EQ(change, c.change != nullptr ? c.change : "") << c.what;
     EXPECT_EQ(Table().HoldsTable(c.sweep), c.change == nullptr) << c.what;
   }
+  // What a router reported on its own (its late reading of a take of a burst, say) is no
+  // answered change: the tables differ there, but this one holds no later change for it.
+  RCData routers = record(6, 9, Status::TAKE, Status::kRouterOwnChange);
+  Table().SetLogicalOutputStatus(routers);
+  for (const std::uint16_t partners : {std::uint16_t{8}, std::uint16_t{0xFFFF}}) {
+    std::vector<RCData> sweep = {take, lock};
+    if (partners != 0xFFFF)
+      sweep.push_back(record(6, partners, Status::TAKE, Status::kRouterOwnChange));
+    std::string change;
+    EXPECT_FALSE(Table().HoldsTakeBeyond(sweep, &change)) << change;
+    EXPECT_FALSE(Table().HoldsTable(sweep));
+  }
+  // Nor is a take the partner's router has read otherwise since; a lock beyond it still counts.
+  std::string change;
+  EXPECT_FALSE(Table().HoldsTakeBeyond(
+      {record(2, 6, Status::TAKE, Status::kRouterOwnChange), lock, record(6, 9, Status::TAKE, 3)}, &change))
+      << change;
+  EXPECT_TRUE(Table().HoldsTakeBeyond({take, record(4, 0xFFFF, 0, Status::kRouterOwnChange)}, &change));
+  EXPECT_EQ(change, "lock of level 0 output 4, panel 5");
 }
 
 TEST_F(StatusTest, At96ObserversTheTableIsFull) {

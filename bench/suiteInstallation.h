@@ -23,6 +23,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "tests/com/Child.h"
+#include "tests/programs/boardShell.h"
 
 namespace cvbench {
 
@@ -40,40 +41,13 @@ inline std::filesystem::path sourceDir() {
 // below the system's ephemeral ports, which the kernel hands to every socket bound to port 0 on
 // the machine (the tests', other benchmarks', the servers' own): a port taken from there may be
 // handed on again between this choice and the server's bind, and the run would be lost
-// ("Address already in use"). Below them only a program that names the port takes it.
+// ("Address already in use"). Below them only a program that names the port takes it, and the
+// port is reserved for the run against the tests and benchmarks running alongside that choose
+// theirs so too: the suite's sockets share their ports, and a server of another run bound to the
+// same port after this run's server would take every datagram sent to it, which this run's
+// subscribers would then wait for in vain.
 inline std::uint16_t freePort() {
-  int low = 32768;
-  if (FILE* range = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
-    int first = 0, last = 0;
-    if (std::fscanf(range, "%d %d", &first, &last) == 2 && first > 20100)
-      low = first;
-    std::fclose(range);
-  }
-  std::random_device seed;
-  std::mt19937 draw(seed());
-  std::uniform_int_distribution<int> pick(20000, low - 1);
-  for (int tries = 0; tries < 200; ++tries) {
-    const auto port = static_cast<std::uint16_t>(pick(draw));
-    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    if (free)
-      return port;
-  }
-  // No port below the ephemeral ones is free: one of the system's, as a last resort.
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
+  return ::test::FreeLoopbackPort(SOCK_DGRAM);
 }
 
 // An installation root with the suite's servers registered and the sample facility compiled

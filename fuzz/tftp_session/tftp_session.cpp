@@ -39,6 +39,14 @@ namespace fs = std::filesystem;
 using namespace suite::filexfer;
 
 constexpr std::uint32_t kSessionBoard = 0x7F000001, kSessionStranger = 0x7F000003;
+// The server's address on the loopback, one of this process's own: a port that one of its
+// transfers let go may be taken at once by a socket of another process on the machine (another
+// fuzzer, or a worker of the same fork run), whose datagrams its clients would take for the
+// server's if it served on an address all share.
+std::uint32_t SessionServerAddress() {
+  static const std::uint32_t address = 0x7F000001u | (static_cast<std::uint32_t>(::getpid()) % 0xFFFEu + 1u) << 8;
+  return address;
+}
 
 std::string SessionBytes(std::size_t n, int seed) {
   std::string s(n, '\0');
@@ -153,7 +161,7 @@ class TftpSession {
       return c == kSessionBoard && name == "UPLOAD.BIN";
     };
     server_ = std::make_unique<TftpServer>(
-        lab.io, TftpServer::Options{kSessionBoard, 0, std::chrono::milliseconds(timeouts ? 0 : 3600 * 1000), 2},
+        lab.io, TftpServer::Options{SessionServerAddress(), 0, std::chrono::milliseconds(timeouts ? 0 : 3600 * 1000), 2},
         std::move(rules), reports_, nullptr);
     clients_[0].fd = BindUdp(kSessionBoard, 0);
     clients_[1].fd = BindUdp(kSessionBoard, 0);
@@ -183,7 +191,7 @@ class TftpSession {
   };
 
   void SendTo(const Client& c, std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
-    SendDatagram(c.fd, kSessionBoard, port, bytes);
+    SendDatagram(c.fd, SessionServerAddress(), port, bytes);
   }
   std::uint16_t TransferPort(const Client& c) const { return c.transferPort ? c.transferPort : server_->port(); }
 
@@ -265,6 +273,8 @@ class TftpSession {
         const auto n = ::recvfrom(c.fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
         if (n < 0)
           break;
+        if (ntohl(from.sin_addr.s_addr) != SessionServerAddress())
+          continue;  // not the server's
         const std::uint16_t port = ntohs(from.sin_port);
         fuzz::Require(&c != &clients_[2] || n < 4 || buffer[1] == 5, "the stranger gets nothing but errors");
         if (n < 4)

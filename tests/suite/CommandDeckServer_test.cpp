@@ -10,6 +10,7 @@
 #include "suite/lib/ids/IdTable.h"
 #include "suite/schema/commanddeck.capnp.h"
 #include "suite/schema/setup.capnp.h"
+#include "tests/programs/boardShell.h"
 #include "tests/suite/ControlNetwork.h"
 #include "tests/suite/SuiteFixture.h"
 
@@ -190,7 +191,11 @@ class CommandDeckServer : public SuiteFixture {
   static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
   bool network_ = false;  // the test plays the boards on a network namespace of its own
-  std::uint16_t rebootPort_ = static_cast<std::uint16_t>(20000 + ::getpid() % 20000);
+  // A port of the test's own: below the ephemeral ports, which any socket of the machine may be
+  // handed, and reserved against the tests alongside. A socket holding it would make the server's
+  // bind fail; one of the suite's, which share their ports, bound after it would take every
+  // datagram sent there.
+  std::uint16_t rebootPort_ = ::test::FreeLoopbackPort(SOCK_DGRAM);
 };
 
 class CommandDeckServerOnTheNetwork : public CommandDeckServer {

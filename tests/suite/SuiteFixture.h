@@ -41,16 +41,30 @@ struct Calls {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<std::string> lines;
+  int sinksMade = 0, sinksLive = 0;  // the sinks writing here, made and not yet released
 
   void add(std::string line) {
     std::lock_guard lock(mutex);
     lines.push_back(std::move(line));
     changed.notify_all();
   }
-  // Waits until `n` lines came (or the hang guard ends the wait).
+  // Waits until `n` lines came. False at once when every sink writing here was released before
+  // (its server let go of it, or ended: no line can come any more), or when the hang guard ends
+  // the wait.
   bool waitFor(std::size_t n) {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, kHangGuard, [&] { return lines.size() >= n; });
+    return changed.wait_for(lock, kHangGuard, [&] { return lines.size() >= n || (sinksMade > 0 && sinksLive == 0); }) &&
+           lines.size() >= n;
+  }
+  void sinkMade() {
+    std::lock_guard lock(mutex);
+    ++sinksMade;
+    ++sinksLive;
+  }
+  void sinkReleased() {
+    std::lock_guard lock(mutex);
+    --sinksLive;
+    changed.notify_all();
   }
   std::size_t size() {
     std::lock_guard lock(mutex);
@@ -67,7 +81,10 @@ struct Calls {
 template <typename I>
 class Sink : public I::Server {
  public:
-  Sink(std::shared_ptr<Calls> calls, bool answersNotify = true) : calls_(std::move(calls)), answers_(answersNotify) {}
+  Sink(std::shared_ptr<Calls> calls, bool answersNotify = true) : calls_(std::move(calls)), answers_(answersNotify) {
+    calls_->sinkMade();
+  }
+  ~Sink() { calls_->sinkReleased(); }
   kj::Promise<void> queryInterface(typename platform::com::schema::Unknown::Server::QueryInterfaceContext c) override {
     auto iid = c.getParams().getIid();
     bool ok = iid == capnp::typeId<platform::com::schema::Unknown>() || (answers_ && iid == capnp::typeId<I>());

@@ -3,11 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RouterControl/host/kernel/intLib.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FIBER_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FIBER_TEST_LSAN 1
+#endif
+#endif
+#ifdef FIBER_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace rtos::detail {
 namespace {
@@ -67,6 +79,30 @@ TEST(Fiber, WhatTheBodyThrowsIsThrownAtTheResume) {
       },
       std::runtime_error);
   EXPECT_TRUE(fiber.finished());
+}
+
+// What a waiting fiber holds in its locals is in use, not leaked: the leak checker of a sanitizer
+// build looks through the fiber's stack as through a thread's (a panel line's reader waits so for
+// the whole life of a board).
+TEST(Fiber, WhatAWaitingFiberHoldsIsNoLeak) {
+#ifndef FIBER_TEST_LSAN
+  GTEST_SKIP() << "no leak checker in this build";
+#else
+  Fiber* self = nullptr;
+  bool same = false;
+  Fiber fiber(64 * 1024, [&] {
+    std::vector<std::uint8_t> held(4, 0x7e);
+    self->suspend();
+    same = held == std::vector<std::uint8_t>(4, 0x7e);
+  });
+  self = &fiber;
+  fiber.resume();
+  EXPECT_FALSE(fiber.finished());
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  fiber.resume();
+  EXPECT_TRUE(fiber.finished());
+  EXPECT_TRUE(same);
+#endif
 }
 
 }  // namespace

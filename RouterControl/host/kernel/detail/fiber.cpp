@@ -23,6 +23,7 @@
 
 #ifdef RC_FIBER_ASAN
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 // The thread sanitizer is not told of the switches: to it a fiber's code is its carrier's, as it
 // is to the system. The kernel's lock is taken on one stack and let go on the other across a
@@ -109,6 +110,12 @@ Fiber::Fiber(std::size_t stackBytes, std::function<void()> body)
     throw std::system_error(errno, std::generic_category(), "fiber stack");
   }
   ::mprotect(stack_, page, PROT_NONE);
+#ifdef RC_FIBER_ASAN
+  // The leak checker looks for pointers on the threads' stacks, not on mapped memory: what a
+  // waiting fiber task holds in its locals (a reader's buffer) would count as leaked. Its stack
+  // is looked through as the threads' are.
+  __lsan_register_root_region(static_cast<char*>(stack_) + page, usable);
+#endif
 #if defined(__x86_64__)
   // The first switch pops the control words and six registers, then returns into
   // rcFiberEntry with the stack aligned as a call expects.
@@ -136,6 +143,9 @@ Fiber::Fiber(std::size_t stackBytes, std::function<void()> body)
 
 Fiber::~Fiber() {
   RTOS_ASSERT(!running_);
+#ifdef RC_FIBER_ASAN
+  __lsan_unregister_root_region(static_cast<char*>(stack_) + pageSize(), mapped_ - pageSize());
+#endif
   ::munmap(stack_, mapped_);
   delete registers_;
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace suite::filexfer {
@@ -168,6 +169,20 @@ class TftpServer::Transfer {
   std::uint32_t client() const { return client_; }
   std::uint64_t serial() const { return serial_; }
   bool done() const { return done_; }
+  // Whether this was an upload that landed and whose last block was acknowledged.
+  bool landed() const { return landed_; }
+  // The transfer's socket, handed over to dally with the last acknowledgement sent from it;
+  // the transfer no longer reads it or sends from it.
+  int ReleaseSocket() {
+    reading_ = nullptr;
+    timer_ = nullptr;
+    observer_ = nullptr;
+    return std::exchange(fd_, -1);
+  }
+  const std::vector<std::uint8_t>& lastPacket() const { return packet_; }
+  std::uint16_t block() const { return block_; }
+  const std::string& path() const { return path_; }
+  std::uint16_t clientPort() const { return clientPort_; }
   // Whether the client ever answered: acknowledged a block sent, or sent a block.
   bool answered() const { return answered_; }
   // Whether `request` from the client's address and port asks for this transfer again.
@@ -423,6 +438,7 @@ class TftpServer::Transfer {
                     std::string("the upload cannot be put in place: ") + std::strerror(errno));
       partial_.clear();
       SendDatagram(fd_, client_, clientPort_, packet_);
+      landed_ = true;
     }
     End(2, "");
   }
@@ -475,6 +491,88 @@ class TftpServer::Transfer {
   std::uint32_t timeouts_ = 0;
   bool answered_ = false;
   bool done_ = false;
+  bool landed_ = false;
+};
+
+// A landed upload's port after its last acknowledgement: the client may not have heard that
+// acknowledgement, and then sends its last block again, once or more, until it gives up and
+// reports a failure of an upload that is in place. For as long as the server itself waits for a
+// client's answer before it gives up (every time-out of its tries), the block that comes again
+// is acknowledged again; the file is not touched. Anything else from the client is ignored, a
+// packet from another port is told "Unknown transfer ID" as by the transfer.
+class TftpServer::Dally {
+ public:
+  Dally(TftpServer& server, std::uint64_t serial, int fd, const Transfer& transfer)
+      : server_(server),
+        serial_(serial),
+        fd_(fd),
+        client_(transfer.client()),
+        clientPort_(transfer.clientPort()),
+        block_(transfer.block()),
+        path_(transfer.path()),
+        ack_(transfer.lastPacket()) {}
+  ~Dally() {
+    reading_ = nullptr;
+    end_ = nullptr;
+    observer_ = nullptr;
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+
+  void Begin() {
+    observer_ = kj::heap<kj::UnixEventPort::FdObserver>(server_.io_.unixEventPort, fd_,
+                                                        kj::UnixEventPort::FdObserver::OBSERVE_READ);
+    // What came between the acknowledgement and now waits in the socket already.
+    Read();
+    reading_ = ReadLoop().eagerlyEvaluate(nullptr);
+    const auto lasts = server_.options_.retransmit * (server_.options_.retries + 1);
+    end_ = server_.io_.provider->getTimer()
+               .afterDelay(lasts.count() * kj::MILLISECONDS)
+               .then([this] { server_.DallyEnded(serial_); })
+               .eagerlyEvaluate(nullptr);
+  }
+
+ private:
+  kj::Promise<void> ReadLoop() {
+    return observer_->whenBecomesReadable().then([this] {
+      Read();
+      return ReadLoop();
+    });
+  }
+
+  void Read() {
+    Received r;
+    while (ReceiveDatagram(fd_, r)) {
+      if (r.address != client_ || r.port != clientPort_) {
+        ++server_.refused_;
+        server_.Log("a packet from " + Dotted(r.address) + ":" + std::to_string(r.port) + " for the ended upload of " +
+                    path_ + " of another client: Unknown transfer ID");
+        SendDatagram(fd_, r.address, r.port, TftpErrorPacketBytes(TftpError::UnknownTransferId, "Unknown transfer ID"));
+        continue;
+      }
+      const auto packet = ReadTftpPacket(r.datagram());
+      if (const auto* data = std::get_if<TftpData>(&packet); data && data->block == block_) {
+        server_.Log("the last block of the upload of " + path_ + " by " + Dotted(client_) +
+                    " came again: acknowledged again");
+        SendDatagram(fd_, client_, clientPort_, ack_);
+        continue;
+      }
+      ++server_.refused_;
+      server_.Log("a packet from " + Dotted(client_) + " after the end of its upload of " + path_ + ", ignored");
+    }
+  }
+
+  TftpServer& server_;
+  std::uint64_t serial_;
+  int fd_;
+  std::uint32_t client_;
+  std::uint16_t clientPort_;
+  std::uint16_t block_;
+  std::string path_;
+  std::vector<std::uint8_t> ack_;
+  kj::Own<kj::UnixEventPort::FdObserver> observer_;
+  kj::Promise<void> reading_ = nullptr;
+  kj::Promise<void> end_ = nullptr;
 };
 
 TftpServer::TftpServer(kj::AsyncIoContext& io, Options options, TftpRules rules, TftpEvents& events,
@@ -498,6 +596,7 @@ TftpServer::TftpServer(kj::AsyncIoContext& io, Options options, TftpRules rules,
 }
 
 TftpServer::~TftpServer() {
+  dallies_.clear();
   transfers_.clear();
   receiving_ = nullptr;
   observer_ = nullptr;
@@ -576,7 +675,11 @@ TftpServer::Transfer* TftpServer::Repeated(std::uint32_t client, std::uint16_t c
 bool TftpServer::MakeRoom(std::uint32_t client, std::uint16_t clientPort) {
   // Transfers that ended are gone from the table by the next turn; here, outside their own
   // promises, they go at once, so that their descriptors are free before new ones are taken.
-  std::erase_if(transfers_, [](const auto& entry) { return entry.second->done(); });
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    auto at = it++;
+    if (at->second->done())
+      Retire(at);
+  }
   const auto count = [&](bool ofClient) {
     std::size_t n = 0;
     for (const auto& [id, transfer] : transfers_) n += !ofClient || transfer->client() == client;
@@ -608,7 +711,34 @@ bool TftpServer::MakeRoom(std::uint32_t client, std::uint16_t clientPort) {
     Drop(client, clientPort, "already " + std::to_string(all) + " transfers under way, each one answered");
     return false;
   }
+  // Dallying ports hold one descriptor each of those the transfers are bounded by (two a
+  // transfer): the oldest end early when the new transfer needs theirs.
+  while (!dallies_.empty() && dallies_.size() + 2 * (transfers_.size() + 1) > 2 * maxTransfers_)
+    dallies_.erase(dallies_.begin());
   return true;
+}
+
+void TftpServer::Retire(std::map<std::uint16_t, std::unique_ptr<Transfer>>::iterator at) {
+  std::unique_ptr<Transfer> transfer = std::move(at->second);
+  transfers_.erase(at);
+  if (!transfer->landed())
+    return;
+  // Within the descriptors of the transfers under way and the bound of all.
+  while (!dallies_.empty() && dallies_.size() + 1 + 2 * transfers_.size() > 2 * maxTransfers_)
+    dallies_.erase(dallies_.begin());
+  if (1 + 2 * transfers_.size() > 2 * maxTransfers_)
+    return;
+  const std::uint64_t serial = transfer->serial();
+  const int fd = transfer->ReleaseSocket();
+  auto dally = std::make_unique<Dally>(*this, serial, fd, *transfer);
+  auto* raw = dally.get();
+  dallies_[serial] = std::move(dally);
+  raw->Begin();
+}
+
+void TftpServer::DallyEnded(std::uint64_t serial) {
+  // Not from inside the dally's own promise: it goes on the next turn, unless it gave way already.
+  ending_.add(kj::evalLater([this, serial] { dallies_.erase(serial); }));
 }
 
 void TftpServer::Drop(std::uint32_t client, std::uint16_t clientPort, const std::string& reason) {
@@ -632,7 +762,7 @@ void TftpServer::Finished(std::uint16_t id, std::uint64_t serial) {
   ending_.add(kj::evalLater([this, id, serial] {
     const auto it = transfers_.find(id);
     if (it != transfers_.end() && it->second->serial() == serial)
-      transfers_.erase(it);
+      Retire(it);
   }));
 }
 

@@ -11,8 +11,11 @@
 // request, so that a client that answers always gets a place; only when every place is held by a
 // client that answered is the request dropped unanswered, and the client's own retransmission of
 // it asks again (TFTP has no "busy" error, and each error ends the client's attempt). An upload is
-// written to a temporary file of its own and acknowledged last once it is in place. Lives on the
-// loop that runs it; not thread-safe.
+// written to a temporary file of its own and acknowledged last once it is in place. After that
+// last acknowledgement the upload's port stays open a while (it dallies): a client whose copy of
+// it was lost sends its last block again and is acknowledged again, the file untouched. A port
+// that dallies holds no transfer's place, and gives way to a new transfer that needs its
+// descriptor. Lives on the loop that runs it; not thread-safe.
 
 #include <kj/async-io.h>
 #include <kj/async-unix.h>
@@ -70,14 +73,20 @@ class TftpServer {
   std::size_t maxTransfers() const { return maxTransfers_; }
 
   class Transfer;
+  class Dally;
 
  private:
   friend class Transfer;
+  friend class Dally;
   void Receive();
   kj::Promise<void> ReceiveLoop();
   void Handle(std::uint32_t client, std::uint16_t clientPort, std::span<const std::uint8_t> datagram);
   // Ends the transfer of `serial` on the next turn, unless another one took its id meanwhile.
   void Finished(std::uint16_t id, std::uint64_t serial);
+  // Removes an ended transfer from the table; an upload that landed leaves its port dallying.
+  void Retire(std::map<std::uint16_t, std::unique_ptr<Transfer>>::iterator at);
+  // Ends the dally of `serial` on the next turn.
+  void DallyEnded(std::uint64_t serial);
   // The transfer under way that a request from the client's address and port repeats, if any.
   Transfer* Repeated(std::uint32_t client, std::uint16_t clientPort, const TftpRequest& request);
   // Makes a place for a new transfer of the client: true when one is free, or once the oldest
@@ -100,6 +109,8 @@ class TftpServer {
   kj::Own<kj::UnixEventPort::FdObserver> observer_;
   kj::Promise<void> receiving_ = nullptr;
   std::map<std::uint16_t, std::unique_ptr<Transfer>> transfers_;
+  // Landed uploads' ports that dally, by their transfer's serial (the oldest first).
+  std::map<std::uint64_t, std::unique_ptr<Dally>> dallies_;
   std::uint16_t nextId_ = 1;
   std::uint64_t nextSerial_ = 1;  // transfers in the order they started
   std::uint64_t refused_ = 0;

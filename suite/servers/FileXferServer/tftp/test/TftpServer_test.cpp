@@ -435,6 +435,49 @@ TEST_F(TftpFixture, RepeatedAndInterleavedWriteRequestsLoseNoUpload) {
   fs::remove_all(target);
 }
 
+// A client that never heard the acknowledgement of its last block sends that block again: the
+// upload's port, which dallies after the upload landed, acknowledges it again, and the upload
+// stays as it landed, written once (a file changed in place since is not written again). Nothing
+// else the client sends then is answered, and a packet from another port is told so.
+TEST_F(TftpFixture, TheLastBlockSentAgainAfterTheUploadLandedIsAcknowledgedAgain) {
+  arm(kBoard, std::chrono::seconds(60));
+  const fs::path target = root_ / "logdata" / "_active.zip";
+  std::string upload(kTftpBlockSize + 100, '\0');
+  for (std::size_t i = 0; i < upload.size(); ++i) upload[i] = static_cast<char>(i * 11);
+  const auto block = [&](std::uint16_t n) {
+    const auto bytes = std::string_view(upload).substr((n - 1u) * kTftpBlockSize, kTftpBlockSize);
+    return TftpDataPacket(n, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  };
+  int fd = client();
+  std::uint16_t tid = 0;
+  ASSERT_EQ(exchange(fd, TftpRequestPacket(true, "logdata/_active.zip"), &tid), TftpAckPacket(0));
+  ASSERT_EQ(exchange(fd, block(1), nullptr, tid), TftpAckPacket(1));
+  // The last block's acknowledgement comes once the upload is in place; the client drops it.
+  ASSERT_EQ(exchange(fd, block(2), nullptr, tid), TftpAckPacket(2));
+  EXPECT_EQ(ended().back(), "status 2 0");
+  EXPECT_TRUE(ReadAll(target) == upload);
+  std::ofstream(target, std::ios::binary | std::ios::in | std::ios::out) << "changed";
+
+  for (int again = 0; again < 2; ++again) {
+    std::uint16_t from = 0;
+    EXPECT_EQ(exchange(fd, block(2), &from, tid), TftpAckPacket(2)) << "sent again " << again + 1;
+    EXPECT_EQ(from, tid);
+  }
+  // A block before the last, an error and a packet from another port.
+  SendDatagram(fd, kBoard, tid, block(1));
+  SendDatagram(fd, kBoard, tid, TftpErrorPacketBytes(TftpError::NotDefined, "gave up"));
+  EXPECT_EQ(errorCode(exchange(client(), block(2), nullptr, tid)), 5);
+  EXPECT_TRUE(receivedBeforeProbe(fd).empty());
+  EXPECT_EQ(exchange(fd, block(2), nullptr, tid), TftpAckPacket(2)) << "the error ended nothing";
+
+  EXPECT_EQ(ReadAll(target).substr(0, 7), "changed");
+  EXPECT_EQ(ReadAll(target).substr(7), upload.substr(7));
+  EXPECT_TRUE(partials().empty());
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(std::count(events_.begin(), events_.end(), "started logdata/_active.zip 0 write"), 1);
+  EXPECT_EQ(events_.back(), "status 2 0");
+}
+
 class TftpShortTimeOut : public TftpFixture {
  protected:
   TftpShortTimeOut() {
@@ -508,6 +551,37 @@ TEST_F(TftpBounded, TransfersUnderWayAreBoundedPerAddressAndInAll) {
   SendDatagram(again, kBoard, port_, TftpRequestPacket(false, "active/three.bin"));
   EXPECT_TRUE(answered(again));
   EXPECT_EQ(receive(again)[1], 3);
+}
+
+// Ports that dally after their uploads landed hold no transfer's place: with as many of them as
+// the bound of all, every place is still free, and the newest one dallies on beside a transfer.
+TEST_F(TftpBounded, UploadsThatLandedHoldNoPlace) {
+  arm(kBoard, std::chrono::seconds(60));
+  const std::string upload = "uploaded bytes";
+  const auto last = TftpDataPacket(1, std::span(reinterpret_cast<const std::uint8_t*>(upload.data()), upload.size()));
+  std::pair<int, std::uint16_t> newest;
+  for (std::size_t i = 0; i < maxTransfers_; ++i) {
+    int fd = client();
+    std::uint16_t tid = 0;
+    ASSERT_EQ(exchange(fd, TftpRequestPacket(true, "logdata/_active.zip"), &tid), TftpAckPacket(0));
+    ASSERT_EQ(exchange(fd, last, nullptr, tid), TftpAckPacket(1));
+    newest = {fd, tid};
+  }
+  ASSERT_EQ(endedCount(maxTransfers_), maxTransfers_);
+  const std::uint32_t readers[] = {kBoard, kBoard, kThird};
+  for (std::size_t i = 0; i < std::size(readers); ++i) {
+    int fd = client(readers[i]);
+    SendDatagram(fd, kBoard, port_, TftpRequestPacket(false, "active/three.bin"));
+    ASSERT_TRUE(answered(fd)) << "read " << i;
+    std::uint16_t tid = 0;
+    auto data = receive(fd, &tid);
+    ASSERT_EQ(data.size(), 4 + kTftpBlockSize);
+    EXPECT_EQ(exchange(fd, TftpAckPacket(1), nullptr, tid)[3], 2);  // it answers: it holds its place
+    if (i == 0) {
+      EXPECT_EQ(exchange(newest.first, last, nullptr, newest.second), TftpAckPacket(1));
+    }
+  }
+  EXPECT_EQ(ReadAll(root_ / "logdata" / "_active.zip"), upload);
 }
 
 // At a bound, the oldest transfer whose client never answered gives way to a new request, so a

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cli/testing/programRun.h"
+#include "tests/programs/boardShell.h"
 
 namespace {
 
@@ -656,8 +657,9 @@ TEST_F(Programs, FuzzSeedsPacksAFolderUnpacksItAgainAndRefusesWhatIsNoSeed) {
 }
 
 TEST_F(Programs, Rccommand) {
-  // A port nobody answers on: the information query waits its five seconds and says so.
-  const std::string port = std::to_string(40000 + getpid() % 20000);
+  // A port nobody answers on (reserved by this process, so no program running alongside binds
+  // it): the information query waits its five seconds and says so.
+  const std::string port = std::to_string(::test::FreeLoopbackPort(SOCK_DGRAM));
   expectCases("rccommand",
               {
                   {{"crc", "DIR/none"}, 1, "", "cannot read"},

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <limits>
 #include <system_error>
 
 #include <kj/debug.h>
@@ -141,27 +140,10 @@ bool EpollPort::takeIn(int timeoutMs, int* count) {
   return woken;
 }
 
-// The thread sleeping here is the only one that waits for the timer meanwhile (the thread
-// outside is quieted, or is this one), so the timer's next event bounds the sleep itself and the
-// descriptor is left as it stands: a timer set and called off while the thread runs the loop turn
-// after turn (a connection's held acknowledgements at each burst) then costs no call and no wake
-// of its own, only the wait's bound. The descriptor is set for the thread outside when the loop is
-// let go (released).
 bool EpollPort::wait() {
+  setTimerDescriptor();
   quietOutside();
-  return takeIn(msUntilNextEvent());
-}
-
-int EpollPort::msUntilNextEvent() {
-  KJ_IF_MAYBE (at, timer_.nextEvent()) {
-    const std::int64_t ns = (*at - clockNow()) / kj::NANOSECONDS;
-    if (ns <= 0)
-      return 0;
-    // Rounded up: the wait never ends before the event, which the timer would not yet fire.
-    const std::int64_t ms = (ns + 999'999) / 1'000'000;
-    return ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(ms);
-  }
-  return -1;
+  return takeIn(-1);
 }
 
 void EpollPort::quietOutside() {

@@ -13,8 +13,8 @@ namespace platform::com::detail {
 // thread after another: whichever thread runs the loop waits on the set itself and takes in
 // the events of every descriptor watched. A thread that does not run the loop can sleep until
 // the set has something for it (waitOutside), then take the loop and run it.
-// The thread running the loop bounds its own wait by the timer's next event; once the loop is
-// let go, that event is kept on a timer descriptor in the set, which wakes the thread outside.
+// The timer's next event is kept on a timer descriptor in the set, so it wakes both kinds of
+// waiting alike.
 // Watches, the timer, wait() and poll() belong to the thread running the loop; taking and
 // letting go of the loop are serialized by the owner; wake() and waitOutside() may be called
 // from any thread.
@@ -49,8 +49,6 @@ class EpollPort final : public kj::EventPort, public Reactor {
   // `count`, when given, is set to the number of events the wait gave.
   bool takeIn(int timeoutMs, int* count = nullptr);
   void quietOutside();
-  // The milliseconds until the timer's next event (rounded up, 0 when it is due), -1 for none.
-  int msUntilNextEvent();
   void setTimerDescriptor();
 
   int set_ = -1;      // the set of watched descriptors

@@ -21,9 +21,9 @@ struct ClientConnection {
   // server lets a subscriber leave (`outstandingCallLimit`, "Outstanding Calls"): the server only
   // counts them, and wakes for fewer (Lane::holdAcknowledgements); on a busy machine each wake
   // it is spared saves more than the frame it reads. It drops a subscriber only past that limit
-  // after seconds without an answer, or past four times it: the wait (a Finish's, 20 ms at most)
-  // keeps the first far off, and the hold keeps the second so for any server whose limit is
-  // above a quarter of this one's.
+  // after seconds without an answer, or past four times it: the wait (an acknowledgement's,
+  // 200 ms at most once no more notifications come) keeps the first far off, and the hold keeps
+  // the second so for any server whose limit is above a quarter of this one's.
   ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::uint32_t outstandingCallLimit)
       : stream(guardPeerMessages(kj::mv(s), options,
                                  [](kj::StringPtr why) {

@@ -216,6 +216,14 @@ TEST_P(SocketStreamTest, WhatWaitsForTheNextMessageLeavesWithItInOrderOrAloneWhe
          wire.sendLaneAcknowledgementsFramed(kj::arrayPtr(acknowledgements.data(), acknowledgements.size()).asBytes());
        },
        acknowledgements},
+      // The Finish, held behind acknowledgements that may wait longer, sets the hold again for
+      // its own shorter bound; both leave, in order.
+      {"acknowledgements, then a Finish",
+       [&] {
+         wire.sendLaneAcknowledgementsFramed(kj::arrayPtr(acknowledgements.data(), acknowledgements.size()).asBytes());
+         send(finish);
+       },
+       acknowledgements + Framed(finish)},
   };
   for (const auto& h : held) {
     SCOPED_TRACE(h.what);
@@ -228,9 +236,13 @@ TEST_P(SocketStreamTest, WhatWaitsForTheNextMessageLeavesWithItInOrderOrAloneWhe
     EXPECT_EQ(peerGets(h.bytes.size()), h.bytes);
   }
   // Held at the shutdown: they leave before the end of the stream.
-  for (const auto& h : held) h.write();
+  std::string all;
+  for (const auto& h : held) {
+    h.write();
+    all += h.bytes;
+  }
   messages->end().wait(scope());
-  EXPECT_EQ(peerGets(held[0].bytes.size() + held[1].bytes.size() + 1), held[0].bytes + held[1].bytes);
+  EXPECT_EQ(peerGets(all.size() + 1), all);
 }
 
 // A message read through socketMessages(): the bootstrap question it asks.

@@ -30,9 +30,16 @@ inline constexpr size_t kWriteBacklog = 256 * 1024;  // more than this waiting t
 // steady stream of work the loop never runs dry: from this much waiting on, writes go at once,
 // or the answers to what the peer keeps sending would wait until it stops.
 inline constexpr size_t kSendAtOnce = 16 * 1024;
-// The longest a Finish, or a lane frame of acknowledgements, waits for a message to go with
-// (see holdForLater).
+// The longest a Finish waits for a message to go with (see holdForLater).
 inline constexpr kj::Duration kHoldFinishes = 20 * kj::MILLISECONDS;
+// The longest a lane frame of acknowledgements waits so. A subscriber's acknowledgements leave
+// with what it sends next, or once their count reaches its bound (LaneHeldAnswers); the timer
+// only lets them go when the notifications stop short of it. Past the time a busy machine can
+// take between two bursts, so that it never goes off between them: each time it did, the
+// subscriber woke for it and the server once more for the acknowledgements it sent early. The
+// server, which counts the calls a subscriber leaves unanswered, waits far longer (seconds)
+// before it takes one for silent.
+inline constexpr kj::Duration kHoldAcknowledgements = 200 * kj::MILLISECONDS;
 
 // A failed call on the socket as kj's error: a peer gone is a disconnection.
 inline kj::Exception socketFailure(const char* call, int error) {
@@ -185,7 +192,7 @@ class SocketStream final : public kj::AsyncIoStream {
     KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
     append(messages, false);
     if (!flushScheduled_ && pending_.size() < kSendAtOnce && onlyFinishes(messages)) {
-      holdForLater();
+      holdForLater(kHoldFinishes);
       return kj::READY_NOW;
     }
     return written();
@@ -367,7 +374,7 @@ class SocketStream final : public kj::AsyncIoStream {
   // it `mayWait` and nothing else waits to be sent yet.
   void laneWritten(bool mayWait) {
     if (mayWait && !flushScheduled_ && pending_.size() < kSendAtOnce) {
-      holdForLater();
+      holdForLater(kHoldAcknowledgements);
       heldLaneFrames_ = true;
       return;
     }
@@ -379,17 +386,20 @@ class SocketStream final : public kj::AsyncIoStream {
   // Finishes (and lane frames that may wait) wait for the next message the connection sends,
   // which carries them in the same send: in a run of calls the call that follows, in a run of
   // notifications the next burst, so that neither side wakes for them alone. When nothing
-  // follows, they leave after kHoldFinishes. One timer serves everything held meanwhile: set
-  // when the first is held, never called off for Finishes alone, so a run of calls sets it once
+  // follows, they leave after `bound` (kHoldFinishes, kHoldAcknowledgements). One timer serves
+  // everything held meanwhile: set when the first is held (set again, earlier, for a Finish held
+  // behind acknowledgements), never called off for Finishes alone, so a run of calls sets it once
   // per period instead of once a call; called off once held lane frames have left with what
   // followed them (callOffHold), so that a client between bursts of notifications does not
   // wake for it with nothing to send.
-  void holdForLater() {
-    if (holdTimerSet_)
+  void holdForLater(kj::Duration bound) {
+    auto& timer = reactor_->timer();
+    const auto at = timer.now() + bound;
+    if (holdTimerSet_ && holdUntil_ <= at)
       return;
     holdTimerSet_ = true;
-    holdTimer_ = reactor_->timer()
-                     .afterDelay(kHoldFinishes)
+    holdUntil_ = at;
+    holdTimer_ = timer.atTime(at)
                      .then([this]() {
                        holdTimerSet_ = false;
                        heldLaneFrames_ = false;
@@ -629,6 +639,7 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Maybe<kj::ForkedPromise<void>> disconnected_;
   int sendBufferSize_ = 0;
   bool holdTimerSet_ = false;
+  kj::TimePoint holdUntil_ = kj::origin<kj::TimePoint>();  // when the hold timer set goes off
   bool heldLaneFrames_ = false;     // the hold timer was set, or is kept, for lane frames held
   Gathering* gathering_ = nullptr;  // of a stream on kj's loop
   friend class Gathering;

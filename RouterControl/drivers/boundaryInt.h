@@ -35,6 +35,10 @@ class BoundaryInt {
   virtual ~BoundaryInt() = default;
   // Sends the message to its card; 0 when sent.
   virtual int SendMessage(BoundaryMessage* message) = 0;
+  // True when the replies sent through here reach their requester, and so wait for the changes
+  // filed before them (see AnswerGate). A boundary inside the board, whose replies become another
+  // protocol's own (which wait in their turn), takes each at once, in the order it was made.
+  virtual bool RepliesReachRequester() const { return true; }
 };
 
 static_assert(offsetof(BoundaryInt::BoundaryMessage, body) == BoundaryInt::kHeaderBytes);

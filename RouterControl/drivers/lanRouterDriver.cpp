@@ -82,6 +82,7 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
   std::lock_guard lock(mutex);
   list.lanWaitCount = 0;
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  bool markedAny = false;  // a take of this list went to a LAN router
   for (int i = 0; i < count; ++i) {
     RCData& entry = list.rcData[i];
     const std::uint16_t level = entry.GetLevel();
@@ -98,6 +99,7 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
     (void)control->AddTake({level, entry.GetPhysicalLevel(), entry.GetPhysicalInput(), entry.GetPhysicalOutput()});
     ++takesSent;
     marked[level] = true;
+    markedAny = true;
     physical->status = WithBit(physical->status, Status::PATH, (entry.GetStatus() & Status::PATH) != 0);
     if (physical->input != static_cast<std::int16_t>(entry.GetPhysicalInput()) ||
         (physical->status & Status::TAKE) == 0) {
@@ -114,6 +116,8 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
                    entry.GetPhysicalOutput(), entry.GetPhysicalInput());
     }
   }
+  if (!markedAny)
+    return;  // nothing to send
   const bool holding = OutboundHold::Holding();
   std::vector<std::size_t> levels;
   bool any = false;

@@ -203,7 +203,9 @@ void SerialRouterDriver::DoSwitch(RCDataList& list) {
                    entry.GetPhysicalOutput(), entry.GetPhysicalInput());
     }
   }
-  if (OutboundHold::Holding()) {
+  if (std::find(std::begin(marked), std::end(marked), true) == std::end(marked)) {
+    // No take of this list went to a serial router: nothing to send.
+  } else if (OutboundHold::Holding()) {
     // The commands leave once the list's takes are kept (see OutboundHold).
     std::array<bool, 16> ports{};
     std::copy(std::begin(marked), std::end(marked), ports.begin());

@@ -64,6 +64,7 @@ void Host::start(const HostOptions& options) {
     state.clock = std::make_unique<RealClock>();
   }
   state.running = true;
+  detail::openCommandPacing();
   taskIdSelf();  // the starting thread becomes the root task
   detail::startSystemTick();
 }
@@ -78,6 +79,11 @@ void Host::stop() {
   // A board still in a frame leaves it, and its clock thread ends before the clock it moves.
   FrameClock::leave();
   FrameClock::settle();
+  // The command pacer moves the clock from a thread of its own: a tick it has begun ends
+  // before the clock goes, and it begins none after.
+  if (!detail::fenceCommandPacing(kStopBound)) {
+    std::fprintf(stderr, "host: the command pacer's tick did not end at stop\n");
+  }
   state.clock.reset();
   state.running = false;
   detail::Kernel::instance().reset();

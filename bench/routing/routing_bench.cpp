@@ -23,6 +23,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
@@ -31,6 +32,7 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
+#include "RouterControl/routing/actors/deferredTake.h"
 #include "RouterControl/routing/observers/switchObserver.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/followResolver.h"
@@ -506,8 +508,47 @@ struct CountingObserver : rc::StatusObserver {
   std::uint64_t frame = 0, filedFrame = 0, answerFrames = 0;
 };
 
+// The deferred takes (a path take's moved takes, due four frames on) as a board's engaged
+// storyboard places them: the storyboard is not engaged here, and would refuse each as over its
+// budget after moving it a hundred frames on. They are held and run at the fifth frame of the
+// road after their filing (StepDeferred, called after each feedback pass), as the frame's
+// director would run them; more than the room here are refused.
+struct HeldDeferred {
+  rc::Actor* actor = nullptr;
+  int frames = 0;
+};
+std::array<HeldDeferred, 256> heldDeferred;
+std::size_t heldDeferredCount = 0;
+
+std::uint32_t HoldDeferred(rc::Actor* actor) {
+  if (heldDeferredCount == heldDeferred.size())
+    return rc::Schedule::ACTOR_REJECTED;
+  heldDeferred[heldDeferredCount++] = {actor, 5};
+  return 0;
+}
+
+void StepDeferred() {
+  std::size_t kept = 0;
+  const std::size_t count = heldDeferredCount;
+  for (std::size_t k = 0; k < count; ++k) {
+    HeldDeferred held = heldDeferred[k];
+    if (--held.frames > 0)
+      heldDeferred[kept++] = held;
+    else
+      (void)FileAndRun(held.actor);
+  }
+  // Deferred takes filed by the ones that ran are after them.
+  for (std::size_t k = count; k < heldDeferredCount; ++k) heldDeferred[kept++] = heldDeferred[k];
+  heldDeferredCount = kept;
+}
+
+void DropDeferred() {
+  for (std::size_t k = 0; k < heldDeferredCount; ++k) delete heldDeferred[k].actor;
+  heldDeferredCount = 0;
+}
+
 // A board's take road in one process: the drivers, the feedback pass, the probe's observers and
-// its actor accumulator, whose actors run as soon as they are filed.
+// its actor accumulator, whose actors run as soon as they are filed, and the deferred takes.
 struct TakeRoad {
   // The drivers and the schedulers, before the pass, the observers and the accumulator are made.
   struct Drivers {
@@ -515,6 +556,7 @@ struct TakeRoad {
       RegisterDrivers();
       rc::Status::SetScheduler(&RunNow);
       rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
+      rc::DeferredTake::SetScheduler(&HoldDeferred);
     }
   };
   explicit TakeRoad(const std::string& text) : board(text) {
@@ -526,6 +568,8 @@ struct TakeRoad {
     accumulator.SetObserver(&observer);
   }
   ~TakeRoad() {
+    DropDeferred();
+    rc::DeferredTake::SetScheduler(nullptr);
     status->Detach(&observer);
     status->Detach(&counter);
     rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
@@ -577,6 +621,7 @@ void BM_TakesPerFrame(benchmark::State& state) {
     counter.frame = hw.FrameCount();
     const auto back = std::chrono::steady_clock::now();
     pass.PeriodicWork();
+    StepDeferred();
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
     for (std::uint64_t f = filed; f <= hw.FrameCount(); ++f) {
       const auto n = hw.Matrix().SwitchCountInFrame(f);
@@ -592,6 +637,7 @@ void BM_TakesPerFrame(benchmark::State& state) {
       hw.Field();
       counter.frame = hw.FrameCount();
       pass.PeriodicWork();
+      StepDeferred();
       ++frames;
     }
     made += hw.Matrix().Executed();
@@ -627,14 +673,19 @@ BENCHMARK(BM_TakesPerFrame)
 // follows: a plain one (input 1 to 4 to one of outputs 8 to 15, which never carry a tie line; its
 // input changes at each visit), one over a tie line (input 9, which level 0 reaches only over group
 // 0, to one of outputs 0 to 7, which carries a plain input: the take finds both tie lines free and
-// takes one), and a plain take back onto that output, which frees the tie line again. `tieLine`
-// chooses whether callgrind collects the first or the second; the third is never collected, so
-// that the tie line's release is neither take's cost. Under callgrind (valgrind --tool=callgrind
-// --collect-atstart=no, one benchmark per process) the filing, the resolution, the load and the
-// feedback periods up to the answer are collected, not the simulated hardware: instructions per
-// take = Ir / takesInProcess.
+// takes one; its source take goes to the other board and its own take, moved onto the tie line,
+// lands four frames on as a list of its own), and a plain take back onto that output, which frees
+// the tie line again. `tieLine` chooses whether callgrind collects the first or the second; the
+// third is never collected, so that the tie line's release is neither take's cost. Under
+// callgrind (valgrind --tool=callgrind --collect-atstart=no, one benchmark per process) the
+// filing, the resolution, the load and the feedback periods up to the last answer (the moved
+// take's, for the tie-line take) are collected, not the simulated hardware: instructions per take
+// = Ir / takesInProcess (not a function's calls, which callgrind counts in the uncollected takes
+// too).
 //   valgrind --tool=callgrind --collect-atstart=no build/bench/routing/bench_routing
 //     --benchmark_filter='BM_LoneTake/tieLine:0' --benchmark_min_time=1   (one line)
+// Each run's takes are dumped apart ("lone=plain takes=N", "lone=tieline takes=N"), and
+// bench/routing/instructions-per-lone-take prints instructions per take of each and their ratio.
 namespace {
 
 long collectedTakes = 0;
@@ -649,6 +700,7 @@ void BM_LoneTake(benchmark::State& state) {
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   long n = 0;
   long round = 0;
+  long runTakes = 0;  // collected in this run
   for (auto _ : state) {
     ++round;
     for (int kind = 0; kind < 3; ++kind) {
@@ -683,20 +735,26 @@ void BM_LoneTake(benchmark::State& state) {
         if (collected)
           CALLGRIND_TOGGLE_COLLECT;
         pass.PeriodicWork();
+        StepDeferred();
         if (frame >= 1 && store->Available() == 300)
           break;
       }
       if (collected) {
         CALLGRIND_TOGGLE_COLLECT;
         ++collectedTakes;
+        ++runTakes;
       }
     }
     hw.Matrix().Clear();
   }
   // Every kind answered: the plain takes' entries and the tie-line take's own (its source take
-  // on the other board's level is passed on as not for this board).
+  // on the other board's level is passed on as not for this board), its moved take's as it lands.
   state.counters["answeredEntries"] = static_cast<double>(counter.answered) / static_cast<double>(n);
   state.counters["takesInProcess"] = static_cast<double>(collectedTakes);
+  // Under callgrind each run's takes are dumped apart, named with their kind and count:
+  // bench/routing/instructions-per-lone-take adds them up.
+  const std::string label = std::string("lone=") + (tieLine ? "tieline" : "plain") + " takes=" + std::to_string(runTakes);
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
 }
 
 }  // namespace
@@ -755,6 +813,7 @@ double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::ui
     start = ThreadSeconds();
     CALLGRIND_TOGGLE_COLLECT;
     road.pass.PeriodicWork();
+    StepDeferred();
     if (frame >= 1 && store->Available() == 300)
       break;
   }
@@ -890,9 +949,10 @@ BENCHMARK(BM_TakesDirect)->Arg(300)->ArgName("takes")->Unit(benchmark::kMicrosec
 // vsPlainFlood their ratio. Under callgrind (--collect-atstart=no) each flood's rounds and the
 // plain rounds after them are dumped apart, named with their takes:
 // bench/routing/instructions-per-take prints instructions per take of each and their ratio.
-// Measured so (bench/routing/instructions-per-take): follow 4,007 instructions a take against
-// 2,247 for the plain flood of its run (1.78x), path 6,494 against 2,227 (2.92x); vsPlainFlood
-// in CPU time on a loaded machine: follow 1.5-1.9x, path 2.9-4.3x.
+// Measured so (bench/routing/instructions-per-take): follow 5,004 instructions a take against
+// 2,865 for the plain flood of its run (1.75x), path 6,234 against 2,840 (2.20x), the moved
+// takes landing included; vsPlainFlood in CPU time on a loaded machine: follow 1.5-1.9x, path
+// 2.9-4.3x (before the moved takes landed).
 namespace {
 
 constexpr int kFloodFrames = 4;
@@ -933,6 +993,7 @@ void FloodRound(TakeRoad& road, Flood flood, int takes, std::uint16_t round, Flo
     const double back = ThreadSeconds();
     CALLGRIND_TOGGLE_COLLECT;
     road.pass.PeriodicWork();
+    StepDeferred();
     CALLGRIND_TOGGLE_COLLECT;
     totals.seconds += ThreadSeconds() - back;
   };

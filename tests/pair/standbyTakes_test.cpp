@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "cli/testing/ownNetwork.h"
+#include "formats/lanAddress.h"
 #include "cli/testing/programRun.h"
 #include "tests/programs/boardShell.h"
 #include "tests/programs/tnpFrame.h"
@@ -789,6 +791,85 @@ INSTANTIATE_TEST_SUITE_P(Frames, StandbyTakesFromOtherFrame, ::testing::Values(0
 
 namespace {
 
+// A take on L0 (IN7 to OUT3) that the active board kept, on its disk and on the standby, and
+// then lost the board before its peer switch for board 2's follower L2 left (the board's drivers
+// for other boards' takes held back, as they are while a take is kept): the standby, handed the
+// frame, asks board 2 for the follower's take, once. Had the peer switch left and board 2
+// carried it, the new active board asks nothing again; nor does it for a take noted longer ago
+// than its patience (the partner lived long past it, and the follower may have been switched on
+// its own frame since).
+struct Loss {
+  const char* name;
+  bool peerSwitchSent;  // the active board's peer switch left before the loss
+  int ticksBefore;      // from the standby's note of the take to the loss
+};
+void PrintTo(const Loss& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FollowerOwed : public StandbyTakes, public ::testing::WithParamInterface<Loss> {
+ public:
+  // The input board 2's L2 carries on OUT3 (-1: none known).
+  int FollowerOfOut3() const {
+    std::smatch m;
+    const std::string shown = Shell(2, "matrixShow 2,3,1");
+    return std::regex_search(shown, m, std::regex("\n +3 +([0-9]+) [0-9]+\n")) ? std::stoi(m[1]) : -1;
+  }
+  // The input board `i`'s table gives OUT3 of L0 (-1: none taken).
+  int TableOfOut3(int i) const {
+    const std::string row = Shell(i, "statusShow 0,3,1");
+    std::smatch m;
+    return std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
+               ? std::stoi(m[1])
+               : -1;
+  }
+};
+
+TEST_P(FollowerOwed, TheNewActiveBoardAsksTheOtherFrameForAFollowerTakeItNeverHeardCarried) {
+  const Loss c = GetParam();
+  // The follower's take is owed at the takeover: never sent, and noted within the patience.
+  const bool owed = !c.peerSwitchSent && c.ticksBefore < 600;
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const Seen before = Now();
+  ASSERT_NE(FollowerOfOut3(), 7);
+  if (!c.peerSwitchSent) {
+    Shell(0, "bypassPeer = 1");
+    Shell(0, "bypassLegacy = 1");
+  }
+  SendEs(0, kTake);
+  for (int round = 0; round < test::kMaxRounds && TableOfOut3(1) != 7; ++round) Advance(1);
+  ASSERT_EQ(TableOfOut3(1), 7) << "the standby holds the take";
+  if (c.peerSwitchSent) {
+    for (int round = 0; round < test::kMaxRounds && FollowerOfOut3() != 7; ++round) Advance(1);
+    ASSERT_EQ(FollowerOfOut3(), 7) << "board 2 switched the follower";
+  }
+  Advance(c.ticksBefore);  // board 2's report of its follower reaches the standby meanwhile
+  EXPECT_EQ(Now().requestsOfOtherFrame, before.requestsOfOtherFrame + (c.peerSwitchSent ? 1 : 0));
+  Kill(0);
+  Advance(1);
+  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  for (int round = 0; round < test::kMaxRounds / 30 && FollowerOfOut3() != 7; ++round) Advance(30);
+  Advance(120);  // time for a second request, had one been sent
+  const Seen after = Now();
+  EXPECT_EQ(FollowerOfOut3() == 7, owed || c.peerSwitchSent) << "board 2's follower:\n" << Shell(2, "matrixShow 2,3,1");
+  EXPECT_EQ(after.requestsOfOtherFrame, before.requestsOfOtherFrame + (owed || c.peerSwitchSent ? 1 : 0))
+      << "board 2's requests for the take";
+  EXPECT_EQ(after.peerSwitchesByStandby, owed ? 1 : 0) << "the new active board's peer switches";
+  EXPECT_EQ(TableOfOut3(1), 7);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, FollowerOwed,
+                         ::testing::Values(Loss{"LostBeforeItsPeerSwitch", false, 30},
+                                           Loss{"SentBeforeTheLoss", true, 30},
+                                           Loss{"LostBeforeItsPeerSwitchLongAgo", false, 900}),
+                         ::testing::PrintToStringParamName());
+
+namespace {
+
 // What L0 of frame F carries once the takes in `takes` ran in their order: L0 gives an input
 // one output, so a take of an input that is on another output puts the safe input there.
 std::map<int, int> AfterTakes(std::map<int, int> carried, const std::vector<std::pair<int, int>>& takes) {
@@ -893,22 +974,95 @@ class AnsweredChangesKilled : public StandbyTakes, public ::testing::WithParamIn
   }
 };
 
-// A burst of 45 ES takes on L0 (three datagrams of 15, more than one frame carries) and five
-// TNP takes filed behind them, all answered: the board killed 0 to 80 ticks after the last
-// answer, the new active board holds every one of them and drives none back.
-class BurstKilled : public AnsweredChangesKilled {};
+// A burst of 45 ES takes on L0 (three datagrams of 15, more than one frame carries) and, filed
+// behind them in the busy frame, the takes of one other way of asking, all answered: five TNP
+// takes; a TWG take (the boards serving their TNP panels with the TWG server); the control
+// center's switch request over the legacy link, answered to the PC's group (only in a network
+// namespace of the test's own); a cell panel's take and a web panel's switch, each answered
+// when its shell call returns. The board killed 0 to 80 ticks after the last answer, the new
+// active board holds every one of them and drives none back.
+class BurstKilled : public AnsweredChangesKilled {
+ public:
+  BurstKilled() { twg_ = Way() == "Twg"; }
+  void SetUp() override {
+    if (Way() == "Legacy") {
+      if (const std::string why = test::OwnNetwork(); !why.empty())
+        GTEST_SKIP() << why;
+    }
+    AnsweredChangesKilled::SetUp();
+  }
+  void TearDown() override {
+    if (pcGroup_ >= 0)
+      ::close(pcGroup_);
+    AnsweredChangesKilled::TearDown();
+  }
+  // The way of asking behind the ES burst: the row's name after "EsBurstAnd".
+  std::string Way() const { return std::string(GetParam().name).substr(std::strlen("EsBurstAnd")); }
+
+  // Joins the PC's group on the legacy link's port, where the boards answer the control center.
+  void ListenAsThePc() {
+    pcGroup_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(pcGroup_, 0);
+    const int on = 1;
+    ::setsockopt(pcGroup_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(pcGroup_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(link_);
+    ASSERT_EQ(::bind(pcGroup_, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ip_mreq group{};
+    group.imr_multiaddr.s_addr = htonl(formats::groupAddressToIp(kPcGroup));
+    group.imr_interface.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::setsockopt(pcGroup_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group), 0);
+  }
+  // True once the active board's switch response to the PC's group arrived (envelope, then a
+  // body of flag 0x80 and kind '1').
+  bool PcAnswered() {
+    std::uint8_t d[1500];
+    for (pollfd p{pcGroup_, POLLIN, 0}; ::poll(&p, 1, 0) == 1;) {
+      const ssize_t n = ::recv(pcGroup_, d, sizeof d, 0);
+      if (n >= 14 && (d[8] << 8 | d[9]) == kPcGroup && d[10] == 0x80 && d[12] == '1')
+        return true;
+    }
+    return false;
+  }
+  // The control center's switch request of `input` to `output` of L0 (panel 5) to the request
+  // group, which both boards of the pair hear.
+  void LegacyTake(int input, int output) {
+    char hex[8];
+    std::string body;
+    const auto word = [&](int w) {
+      std::snprintf(hex, sizeof hex, "%04X", w & 0xFFFF);
+      body += hex;
+    };
+    for (int w : {1 * 14 + 8, 13, 25, kPcGroup, 0x8020}) word(w);
+    body += "00003101";
+    for (int w : {0, 1, /* the entry: */ 0, 1, 0, input, output, 5, 0}) word(w);
+    test::Program probe({NETPROBE, "--port", std::to_string(link_), "send", "0x8020", body});
+    const auto probed = probe.Finish();
+    ASSERT_EQ(probed.code, 0) << probed.err;
+  }
+
+  static constexpr int kPcGroup = 0x8051;
+  int pcGroup_ = -1;
+};
 class LocksKilled : public AnsweredChangesKilled {};
 
 TEST_P(BurstKilled, TakesOfABurstAreAllOnThePartner) {
   const BusyChange c = GetParam();
+  const std::string way = Way();
   AwaitInStep();
   if (HasFatalFailure())
     return;
   const std::map<int, int> before = TableOfL0(0);
   std::vector<std::pair<int, int>> takes;
-  const int perDatagram = 15;
-  std::vector<Bytes> bodies(static_cast<std::size_t>(45 / perDatagram));
-  for (int t = 0; t < 45; ++t) {
+  // TNP's five takes follow 45 ES takes in three datagrams; any other way's take follows a
+  // burst that spends more than two frames' budgets (40 datagrams of 36 takes, each datagram
+  // its own list).
+  const bool tnpWay = way == "Tnp";
+  const int perDatagram = tnpWay ? 15 : 36, burst = tnpWay ? 45 : 40 * 36;
+  std::vector<Bytes> bodies(static_cast<std::size_t>(burst / perDatagram));
+  for (int t = 0; t < burst; ++t) {
     // Each output between its own input and the safe input, which L0 gives any number of outputs.
     const int output = t % 8, input = (t / 8) % 2 == 0 ? 1 + output : 0;
     takes.emplace_back(input, output);
@@ -917,31 +1071,96 @@ TEST_P(BurstKilled, TakesOfABurstAreAllOnThePartner) {
     Bytes& body = bodies[static_cast<std::size_t>(t / perDatagram)];
     body.insert(body.end(), take.begin(), take.end());
   }
-  const int tnp = test::TnpConnect(tnp_[0]);  // as TNPDESK
-  ASSERT_GE(tnp, 0);
-  SendAll(bodies);
-  for (int t = 0; t < 5; ++t) {
-    char ti[40];
-    std::snprintf(ti, sizeof ti, "TI\t%04X\t%04X\t0000", 8 + t, 11 + t);
-    const std::string frame = TnpFrame(ti);
-    ASSERT_EQ(::write(tnp, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
-    takes.emplace_back(11 + t, 8 + t);
+  // TNPDESK's connection, to the TNP server or the TWG server.
+  const int tnp = tnpWay || way == "Twg" ? test::TnpConnect(tnp_[0]) : -1;
+  if (tnpWay || way == "Twg") {
+    ASSERT_GE(tnp, 0);
   }
-  const bool answered = AwaitAnswers(static_cast<int>(bodies.size()), tnp, 5);
-  ::close(tnp);
+  if (way == "Legacy") {
+    ListenAsThePc();
+    if (HasFatalFailure())
+      return;
+  }
+  SendAll(bodies);
+  // TNP's takes of IN11 to OUT8 and on are sent at once, and the board is killed after the last
+  // answer of all. Any other way's take of IN12 to OUT9 is sent once the burst is filed (a tick
+  // later, the later lists moved to the next frames), and the board killed after that way's
+  // own answer, which leaves only once the takes filed before it are kept.
+  bool answered = false;
+  if (tnpWay) {
+    for (int t = 0; t < 5; ++t) {
+      char ti[40];
+      std::snprintf(ti, sizeof ti, "TI\t%04X\t%04X\t0000", 8 + t, 11 + t);
+      const std::string frame = TnpFrame(ti);
+      ASSERT_EQ(::write(tnp, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+      takes.emplace_back(11 + t, 8 + t);
+    }
+    answered = AwaitAnswers(static_cast<int>(bodies.size()), tnp, 5);
+  } else {
+    Shell(0, "tickAdvance 1");
+    takes.emplace_back(12, 9);
+  }
+  if (way == "Twg") {
+    const std::string frame = TnpFrame("TI\t0009\t000C");
+    ASSERT_EQ(::write(tnp, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    answered = AwaitAnswers(0, tnp, 1);
+  } else if (way == "Legacy") {
+    LegacyTake(12, 9);
+    // The PC's answer, the frame's time moving on a tick at a time until it came.
+    for (int round = 0; round < test::kMaxRounds && !answered; ++round) {
+      Shell(0, "tickAdvance 1");
+      answered = PcAnswered();
+    }
+    EXPECT_TRUE(answered) << "the active board never answered the control center's take";
+  } else if (way == "Cell") {
+    // The shell call returns once the take is answered, the frame's time moving on meanwhile.
+    const std::string answer = Shell(0, "cellTake 12,9");
+    answered = answer.find("value = 0 ") != std::string::npos;
+    EXPECT_TRUE(answered) << answer;
+  } else if (way == "Web") {
+    const std::string ip = "\"198.51.100.7\"";
+    answered = true;
+    for (const std::string& call : {"webLogin \"CP01\",\"WPNL01\"," + ip, "webSetTake " + ip + ",0,12,9",
+                                    "webSetTakeCount " + ip + ",1", "webSwitch " + ip}) {
+      const std::string answer = Shell(0, call);
+      answered = answered && answer.find("value = 0 ") != std::string::npos;
+      EXPECT_NE(answer.find("value = 0 "), std::string::npos) << call << ": " << answer;
+    }
+  }
+  if (tnp >= 0)
+    ::close(tnp);
   ASSERT_TRUE(answered);
-  const std::map<int, int> expected = AfterTakes(before, takes);
+  // TNP's takes all follow the ES burst's; the big burst's later lists may be refused, moved
+  // past what the storyboard allows: killed 80 ticks after the answer, the new active board
+  // holds what the active board's table held then.
+  std::map<int, int> expected = AfterTakes(before, takes);
   if (c.ticks >= 80) {
     Advance(c.ticks);
-    EXPECT_EQ(Show(TableOfL0(0)), Show(expected)) << "the active board's table of L0";
+    if (tnpWay) {
+      EXPECT_EQ(Show(TableOfL0(0)), Show(expected)) << "the active board's table of L0";
+    } else {
+      expected = TableOfL0(0);
+    }
   }
   KillAndTakeOver(c.ticks >= 80 ? 0 : c.ticks);
   // The active board's last status messages were sent before its answers; on a loaded machine
   // the kernel may hand them to the partner a little later, which reads them as its time moves.
-  for (int round = 0; round < 600 && TableOfL0(1) != expected; ++round) Advance(1);
-  EXPECT_EQ(Show(TableOfL0(1)), Show(expected)) << "the new active board's table of L0";
+  const auto has = [](const std::map<int, int>& table, int output, int input) {
+    const auto at = table.find(output);
+    return at != table.end() && at->second == input;
+  };
+  const bool whole = tnpWay || c.ticks >= 80;
+  for (int round = 0; round < 600 && (whole ? TableOfL0(1) != expected : !has(TableOfL0(1), 9, 12)); ++round)
+    Advance(1);
+  const std::map<int, int> held = TableOfL0(1);
+  if (whole) {
+    EXPECT_EQ(Show(held), Show(expected)) << "the new active board's table of L0";
+  } else {
+    // The way's own take, answered once kept, is there whatever of the burst was.
+    EXPECT_TRUE(has(held, 9, 12)) << "the new active board's table of L0: " << Show(held);
+  }
   const std::string crosspoints = Shell(1, "matrixShow 0,0,16");
-  for (const auto& [output, input] : expected) {
+  for (const auto& [output, input] : held) {
     const std::regex carries("\n +" + std::to_string(output) + " +" + std::to_string(input) + " [0-9]+\n");
     EXPECT_TRUE(std::regex_search(crosspoints, carries)) << "OUT" << output << " of L0:\n" << crosspoints;
   }
@@ -1206,7 +1425,9 @@ std::vector<std::vector<Reported>> StatusMessages(const std::string& heard, cons
 // by the burst's own list completions (what a late list reports to the partner is not settled
 // here): those kills are left out.
 INSTANTIATE_TEST_SUITE_P(Frames, BurstKilled,
-                         ::testing::ValuesIn(AllBusyChanges({"EsBurstAndTnp"}, {0, 1, 2, 80})),
+                         ::testing::ValuesIn(AllBusyChanges({"EsBurstAndTnp", "EsBurstAndTwg", "EsBurstAndLegacy",
+                                                             "EsBurstAndCell", "EsBurstAndWeb"},
+                                                            {0, 1, 2, 80})),
                          ::testing::PrintToStringParamName());
 INSTANTIATE_TEST_SUITE_P(Frames, LocksKilled,
                          ::testing::ValuesIn(AllBusyChanges({"EsLocks", "EsUnlocks"}, {0, 1, 2, 9, 80})),

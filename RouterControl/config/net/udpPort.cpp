@@ -291,11 +291,20 @@ int UdpPort::GenericReceive(void* buffer, int length, int flags) {
   KX_ASSERT(open_);
   sockaddr_in from{};
   socklen_t size = sizeof from;
-  if (!nonBlocking_ && (flags & MSG_DONTWAIT) == 0) {
-    rtos::waitReadable(socket_, rtos::WAIT_FOREVER);
+  const bool waits = !nonBlocking_ && (flags & MSG_DONTWAIT) == 0;
+  ssize_t n;
+  for (;;) {
+    if (waits)
+      rtos::waitReadable(socket_, rtos::WAIT_FOREVER);
+    // The wait is the host's: the read itself never waits (a datagram the system dropped after
+    // the wait saw it, a bad checksum, would otherwise hold a task that shares the carrier, and
+    // the whole board with it, outside the host); nothing there yet, and the wait begins again.
+    n = ::recvfrom(socket_, buffer, static_cast<std::size_t>(length), waits ? flags | MSG_DONTWAIT : flags,
+                   reinterpret_cast<sockaddr*>(&from), &size);
+    if (!(waits && n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)))
+      break;
+    size = sizeof from;
   }
-  ssize_t n =
-      ::recvfrom(socket_, buffer, static_cast<std::size_t>(length), flags, reinterpret_cast<sockaddr*>(&from), &size);
   if (n < 0) {
     if (!nonBlocking_) {
       Report(67, Effects::AIR, {port_, errno});

@@ -1,9 +1,12 @@
 #include "RouterControl/core/storyboard/answerGate.h"
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
+
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 
@@ -62,6 +65,16 @@ void AnswerGate::Send(std::function<void()> send) {
   }
   waiting.push_back({nextTicket - 1, std::move(send)});
   Drain(lock);
+}
+
+bool AnswerGate::Await(int ticks) {
+  // The semaphore lives as long as the answer's place in the gate, which may outlast the wait.
+  const std::shared_ptr<rtos::detail::Semaphore> passed(rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY),
+                                                        [](rtos::SEM_ID s) { rtos::semDelete(s); });
+  if (!passed)
+    return false;
+  Send([passed] { rtos::semGive(passed.get()); });
+  return rtos::semTake(passed.get(), ticks) == rtos::OK;
 }
 
 int AnswerGate::Outstanding() {

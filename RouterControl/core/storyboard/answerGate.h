@@ -22,6 +22,10 @@ class AnswerGate {
   static void Kept(std::uint64_t ticket);
   // Runs `send` now when no ticket is out and no answer waits, else once it may.
   static void Send(std::function<void()> send);
+  // For a requester answered by the calling task itself (a shell call's return): blocks until
+  // an answer sent now would leave. True then; false when `ticks` passed first (the answer's
+  // place is kept and passes on its own).
+  static bool Await(int ticks);
   // Tickets out and answers waiting (the shell's view, tests).
   static int Outstanding();
   static int Waiting();

@@ -11,22 +11,6 @@
 namespace rc {
 namespace {
 
-struct Zone {
-  rtos::Mutex mutex;
-  std::string text = "UTC::0";                              // guarded by mutex
-  rtos::TimeZone zone = *rtos::TimeZone::parse("UTC::0");  // guarded by mutex
-};
-
-Zone& zone() {
-  static Zone z;
-  return z;
-}
-
-rtos::TimeZone current() {
-  std::lock_guard lock(zone().mutex);
-  return zone().zone;
-}
-
 // The zone names live as long as the process: tm_zone points at them.
 const char* internedName(const std::string& name) {
   static rtos::Mutex mutex;
@@ -38,15 +22,30 @@ const char* internedName(const std::string& name) {
   return names.back()->c_str();
 }
 
+// The zone, read in place under its lock by every conversion; its name interned as it is set.
+struct Zone {
+  rtos::Mutex mutex;
+  std::string text = "UTC::0";                              // guarded by mutex
+  rtos::TimeZone zone = *rtos::TimeZone::parse("UTC::0");  // guarded by mutex
+  const char* name = internedName(zone.name());            // guarded by mutex
+};
+
+Zone& zone() {
+  static Zone z;
+  return z;
+}
+
 }  // namespace
 
 bool LocalTime::SetZone(std::string_view text) {
   auto parsed = rtos::TimeZone::parse(text);
   if (!parsed) return false;
+  const char* name = internedName(parsed->name());
   Zone& z = zone();
   std::lock_guard lock(z.mutex);
   z.text = std::string(text);
   z.zone = *parsed;
+  z.name = name;
   setenv("TIMEZONE", z.text.c_str(), 1);
   return true;
 }
@@ -57,17 +56,20 @@ std::string LocalTime::ZoneText() {
 }
 
 std::tm LocalTime::Broken(std::time_t seconds) {
-  const rtos::TimeZone tz = current();
+  Zone& z = zone();
+  std::lock_guard lock(z.mutex);
+  const rtos::TimeZone& tz = z.zone;
   std::tm tm = tz.localTime(seconds);
-  tm.tm_zone = internedName(tz.name());
+  tm.tm_zone = z.name;
   tm.tm_gmtoff = -60L * tz.minutesWest() + (tm.tm_isdst ? 3600 : 0);
   return tm;
 }
 
 std::time_t LocalTime::Make(const std::tm& local) {
-  const rtos::TimeZone tz = current();
-  std::tm copy = local;
-  const std::time_t standard = timegm(&copy) + static_cast<std::time_t>(tz.minutesWest()) * 60;
+  Zone& z = zone();
+  std::lock_guard lock(z.mutex);
+  const rtos::TimeZone& tz = z.zone;
+  const std::time_t standard = rtos::utcSeconds(local) + static_cast<std::time_t>(tz.minutesWest()) * 60;
   // A local time in daylight saving is an hour ahead of standard time.
   return tz.isDaylightSaving(standard - 3600) ? standard - 3600 : standard;
 }

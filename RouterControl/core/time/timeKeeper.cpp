@@ -19,6 +19,13 @@ constexpr std::uint32_t kSmpteMask = 0x3f7f7f3f;
 std::uint32_t Bcd(int value) { return static_cast<std::uint32_t>(value / 10 << 4 | value % 10); }
 int FromBcd(std::uint32_t tens, std::uint32_t units) { return static_cast<int>(tens * 10 + units); }
 
+// The SMPTE time of day (packed BCD hours, minutes, seconds and frames) of the broken-down
+// local time `local` and frame `frame` of its second.
+std::uint32_t Smpte(const std::tm& local, std::uint32_t frame) {
+  return Bcd(local.tm_hour) << 24 | Bcd(local.tm_min) << 16 | Bcd(local.tm_sec) << 8 |
+         Bcd(static_cast<int>(frame % 100));
+}
+
 }  // namespace
 
 TimeKeeper* TimeKeeper::thisInstance = nullptr;
@@ -73,19 +80,20 @@ void TimeKeeper::AnnounceServer(int kind, const char* address) {
 
 std::uint32_t TimeKeeper::SmpteTime() {
   const VideoFrameTime now = videoTimeNow();
-  const std::tm local = LocalTime::Broken(static_cast<std::time_t>(now.seconds));
-  return Bcd(local.tm_hour) << 24 | Bcd(local.tm_min) << 16 | Bcd(local.tm_sec) << 8 |
-         Bcd(static_cast<int>(now.frame % 100));
+  return Smpte(LocalTime::Broken(static_cast<std::time_t>(now.seconds)), now.frame);
 }
 
 void TimeKeeper::MakeVideoFrameTime(VideoFrameTime& result, std::uint32_t t) {
-  std::tm local = LocalTime::Broken(static_cast<std::time_t>(videoTimeNow().seconds));
+  // Today's date and the time of day now, from one reading of the video clock.
+  const VideoFrameTime now = videoTimeNow();
+  std::tm local = LocalTime::Broken(static_cast<std::time_t>(now.seconds));
+  const std::uint32_t today = Smpte(local, now.frame);
   local.tm_hour = FromBcd(t >> 28 & 0x3, t >> 24 & 0xf);
   local.tm_min = FromBcd(t >> 20 & 0x7, t >> 16 & 0xf);
   local.tm_sec = FromBcd(t >> 12 & 0x7, t >> 8 & 0xf);
   int frame = FromBcd(t >> 4 & 0x3, t & 0xf);
   if (bsp::syncIsSmpteDropFrame() && local.tm_sec == 0 && local.tm_min % 10 != 0 && frame < 2) frame += 2;
-  if ((t & kSmpteMask) < SmpteTime()) ++local.tm_mday;  // passed today: tomorrow's
+  if ((t & kSmpteMask) < today) ++local.tm_mday;  // passed today: tomorrow's
   result = {static_cast<std::uint32_t>(LocalTime::Make(local)), static_cast<std::uint32_t>(frame)};
 }
 

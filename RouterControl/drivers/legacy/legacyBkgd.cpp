@@ -14,6 +14,7 @@
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
@@ -121,6 +122,8 @@ int LegacyBkgd::PeriodicWork() {
     // holds the frame now.
     SayWhyItHoldsTheFrame();
     SetFirstTime();
+    // And carries the partner's last takes to the other frames' followers not heard to carry them.
+    FollowerCatchUp::Instance().Drive();
   }
   if (!active)
     saidWhy = false;

@@ -19,6 +19,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
@@ -129,6 +130,7 @@ void LegacyTask::Forget() {
   task->observerAttached = false;
   LegacyStatus::Forget();
   PartnerTable::Forget();
+  FollowerCatchUp::Forget();
 }
 
 std::uint32_t LegacyTask::FileOptoActor(Actor* actor) {

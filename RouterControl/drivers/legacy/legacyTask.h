@@ -137,6 +137,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.
   int SendMessage(LegacyServer::LegacyServerMessage* message);
+  // An answer to a requester (a switch, lock or physical status response): sent as SendMessage
+  // sends, once the changes filed before it are kept (see AnswerGate); it takes the message.
+  void SendAnswer(LegacyServer::LegacyServerMessage* message);
   int GetLegacyStatus(RouterSwitch& entry, bool follow) override;
 
   // The answers of finished lists (the observer calls them).
@@ -220,6 +223,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   // A datagram of the partner: a board of this board's number, or its redundant equivalent.
   bool FromPartner(std::uint16_t source) const;
   // Whether this board's table holds a lock or protect of the output without a take.
+  // True when `record` of this board's level is a take this board's table does not hold.
+  bool NewTake(const RCData& record) const;
   bool HeldWithoutTake(std::uint16_t level, std::uint16_t output) const;
   void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
   void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);

@@ -19,6 +19,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
@@ -178,6 +179,8 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   // the frame came at the partner's loss (see PartnerTable): the partner sent them before it
   // was lost, and its routers and other frames' followers carry them.
   const bool lastOfPartner = active && partner.TakesLastRecords() && FromPartner(source);
+  FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
+  bool driveFollowers = false;
   bool first = true;
   for (std::uint16_t i = 0; i < header.count; ++i) {
     const StatusEntry e = StatusEntry::decode(body.data() + kHeaderSize + i * kStatusEntrySize);
@@ -210,12 +213,24 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
           if (e.output < description->GetNoOfOutp(e.level))
             partner.Keep(record);
         } else if (partner.Follows()) {
+          // A take new to this table may not have reached the followers of other frames yet.
+          if (NewTake(record))
+            catchUp.PartnerTook(record);
           logicalStatus->SetLogicalOutputStatus(record);
         }
       } else if (!active) {
+        catchUp.Reported(record);
         logicalStatus->SetLogicalOutputStatus(record);
       } else if (ownLevel && e.output < description->GetNoOfOutp(e.level)) {
+        // Handed the frame at the partner's loss: the partner's last takes are this board's to
+        // carry to the other frames' followers too.
+        if (NewTake(record)) {
+          catchUp.PartnerTook(record);
+          driveFollowers = true;
+        }
         partner.TakeLastRecord(*logicalStatus, record);
+      } else if (!ownLevel) {
+        catchUp.Reported(record);
       }
     } else {
       UpdateResponse(record, first);
@@ -224,6 +239,18 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   }
   if (!first)
     CloseBatch();
+  if (driveFollowers)
+    catchUp.Drive();
+}
+
+bool LegacyTask::NewTake(const RCData& record) const {
+  if ((record.GetStatus() & 0x0001) == 0 || logicalStatus == nullptr)
+    return false;
+  RCData own;
+  own.SetLevel(record.GetLevel());
+  own.SetOutput(record.GetOutput());
+  return logicalStatus->GetLogicalOutputStatus(own, false) != 0 || (own.GetStatus() & 0x0001) == 0 ||
+         own.GetInput() != record.GetInput();
 }
 
 bool LegacyTask::HeldWithoutTake(std::uint16_t level, std::uint16_t output) const {

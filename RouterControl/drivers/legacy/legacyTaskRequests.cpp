@@ -17,6 +17,7 @@
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
@@ -256,10 +257,17 @@ void LegacyTask::PhysicalStatusRequest(std::span<const std::uint8_t> body, std::
       {0, status->status, level, physLevel, output, static_cast<std::uint16_t>(status->input), status->cpid},
       std::span<std::uint8_t, kPhysicalStatusResponseSize>(m->body, kPhysicalStatusResponseSize));
   m->length = kPhysicalStatusResponseSize;
-  SendMessage(m);
+  SendAnswer(m);
 }
 
 // ---- answers ----------------------------------------------------------------------------
+
+void LegacyTask::SendAnswer(Message* message) {
+  // The requester (a PC's control center, router utilities or soft panel, another board) hears
+  // of nothing this board could still lose: the answer leaves once every change filed before
+  // it is kept on the disk and the partner, behind the other protocols' answers sent before.
+  AnswerGate::Send([this, message] { SendMessage(message); });
+}
 
 void LegacyTask::FinishedList(RouterStatusList& statusList) {
   auto& list = static_cast<RCDataList&>(statusList);
@@ -288,7 +296,7 @@ void LegacyTask::SendSwitchResponse(RCDataList& list, SwitchInfo& info) {
   const auto flush = [&] {
     BodyHeader{kResponseFlag, kKindSwitch, kSubLogical, 0, n}.encode(m->body);
     m->length = static_cast<std::uint16_t>(switchBodyLength(n));
-    SendMessage(m);
+    SendAnswer(m);
     m = nullptr;
     n = 0;
   };
@@ -323,7 +331,7 @@ void LegacyTask::SendSecurityResponse(RCDataList& list, SecurityInfo& info) {
   const auto flush = [&] {
     BodyHeader{kResponseFlag, kKindLock, info.subkind, 0, n}.encode(m->body);
     m->length = static_cast<std::uint16_t>(lockBodyLength(n));
-    SendMessage(m);
+    SendAnswer(m);
     m = nullptr;
     n = 0;
   };

@@ -12,6 +12,13 @@
 
 namespace rtos {
 
+// The proleptic Gregorian calendar's UTC arithmetic, as gmtime_r and timegm compute it (no
+// leap seconds), without the C library's time-zone state or its lock: the broken-down UTC time
+// of `utc` (tm_zone "GMT"), and the seconds of broken-down UTC fields, each field out of its
+// range carried into the next as timegm carries it.
+std::tm brokenUtc(std::time_t utc);
+std::time_t utcSeconds(const std::tm& fields);
+
 class TimeZone {
  public:
   // Empty on malformed text (missing fields, non-numbers, dates out of range).

@@ -5,10 +5,12 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "RouterControl/host/clock/detail/periodicSources.h"
 #include "RouterControl/host/clock/frameClock.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/detail/hostState.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/intLib.h"
@@ -281,15 +283,22 @@ struct Pacer {
   std::mutex mutex;
   std::condition_variable wake;
   int task = 0;  // the command's task; 0 while no command runs
-  bool moving = false;  // inside an advance for the command
+  bool moving = false;  // inside an advance for the command, touching the clock
+  // From the host's stop until its next start: the clock is about to go, and no advance begins.
+  bool fenced = false;
+  bool threadStarted = false;
 
+  // The pacer's state, which lives for the whole run; its thread starts with the first command.
   static Pacer& get() {
-    static Pacer* pacer = [] {
-      auto* p = new Pacer;  // lives for the whole run
-      std::thread([p] { p->run(); }).detach();
-      return p;
-    }();
+    static Pacer* pacer = new Pacer;
     return *pacer;
+  }
+
+  // Lock held: the thread, once.
+  void startThread() {
+    if (!std::exchange(threadStarted, true)) {
+      std::thread([this] { run(); }).detach();
+    }
   }
 
   // The task waits in a host call; `descriptor` when for a descriptor.
@@ -309,7 +318,7 @@ struct Pacer {
   void run() {
     std::unique_lock lock(mutex);
     for (;;) {
-      wake.wait(lock, [&] { return task != 0; });
+      wake.wait(lock, [&] { return task != 0 && !fenced; });
       const int id = task;
       bool descriptor = false;
       // A command that moves the clock itself (tickAdvance) waits for its advance, not in a host
@@ -340,6 +349,26 @@ struct Pacer {
 
 }  // namespace
 
+namespace detail {
+
+bool fenceCommandPacing(std::chrono::milliseconds bound) {
+  Pacer& pacer = Pacer::get();
+  std::unique_lock lock(pacer.mutex);
+  // Seen by the pacer under this lock before it sets `moving`: once the advance under way (if
+  // any) has ended, none begins until the next start.
+  pacer.fenced = true;
+  return pacer.wake.wait_for(lock, bound, [&] { return !pacer.moving; });
+}
+
+void openCommandPacing() {
+  Pacer& pacer = Pacer::get();
+  std::lock_guard lock(pacer.mutex);
+  pacer.fenced = false;
+  pacer.wake.notify_all();
+}
+
+}  // namespace detail
+
 CommandPacing::CommandPacing() {
   if (!Host::running() || !clock().isVirtual()) {
     return;
@@ -361,6 +390,7 @@ CommandPacing::CommandPacing() {
   }
   pacer.task = id;
   active_ = true;
+  pacer.startThread();
   pacer.wake.notify_all();
 }
 

@@ -275,6 +275,50 @@ TEST_F(IoWait, ASocketFirstWaitedOnAtABusyLookIsWatchedOnceTheBoardIsQuiet) {
   EXPECT_EQ(laterRead, 1);
 }
 
+// A client's read that times out and starts again on its socket (once every 5 ticks here) finds
+// the socket in the kept set: the looks of the quiet board poll nothing for it, and a datagram
+// from outside is still read. A socket left in the set when its wait ended for good that then
+// has something to read is taken out of the set at the look the watch makes for it: the looks
+// after it poll nothing either.
+TEST_F(IoWait, AWaitStartedAgainOnAWatchedSocketAndOneNoLongerWaitedOnCostTheQuietBoardNoLooks) {
+  Socket board(SOCK_DGRAM);
+  Socket left(SOCK_DGRAM);
+  std::atomic<int> timeouts{0};
+  std::atomic<int> handled{0};
+  taskSpawn("tLeft", 100, 0, 0, [&] { (void)waitReadable(left.fd, 2); });  // never waits again
+  taskSpawn("tClient", 100, 0, 0, [&] {
+    for (;;) {
+      if (waitReadable(board.fd, 5) != OK) {
+        ++timeouts;
+        continue;
+      }
+      char buffer[8];
+      if (::recv(board.fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
+        ++handled;
+    }
+  });
+  advance(10);  // both in the set, looked at, the watch armed
+  const detail::Kernel& kernel = detail::Kernel::instance();
+  std::uint64_t looks = kernel.looksPolled();
+  const int before = timeouts;
+  advance(60);
+  EXPECT_EQ(timeouts, before + 12);
+  EXPECT_EQ(kernel.looksPolled(), looks) << "a wait started again on a watched socket made a look";
+  ASSERT_TRUE(SendFromAnotherProcess(left, "late"));
+  for (int n = 0; n < 100'000 && kernel.looksPolled() == looks; ++n) {
+    advance(1);
+  }
+  advance(10);
+  looks = kernel.looksPolled();
+  advance(60);
+  EXPECT_EQ(kernel.looksPolled(), looks) << "a socket no task waits on kept the board looking";
+  ASSERT_TRUE(SendFromAnotherProcess(board, "take"));
+  for (int n = 0; n < 100'000 && handled == 0; ++n) {
+    advance(100);
+  }
+  EXPECT_EQ(handled, 1);
+}
+
 TEST_F(IoWait, AVirtualTimeOutEndsAtItsTick) {
   Socket board(SOCK_DGRAM);
   std::atomic<int> result{1};

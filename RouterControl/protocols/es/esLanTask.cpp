@@ -53,7 +53,10 @@ struct BodyMessage {
 
 }  // namespace
 
-const RealtimeTask::TaskParameters EsLanTask::taskParams = {"tEsLan", 16, 0, 16384, 500, 0};
+// Under virtual time the task takes its turns on the carrier: it waits for its socket, its
+// mutexes and its delays in host calls only, and each datagram was otherwise a hand-over to a
+// thread of its own and back (a thread that spins a moment each time it waits again).
+const RealtimeTask::TaskParameters EsLanTask::taskParams = {"tEsLan", 16, rtos::TASK_SHARES_CARRIER, 16384, 500, 0};
 
 EsLanTask::EsLanTask(bool start) : EpisodicTask(taskParams, SYSTEM_ENGAGED), system(*this) {
   instance = this;

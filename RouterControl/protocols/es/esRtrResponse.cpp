@@ -74,7 +74,11 @@ int EsRtrResponse::Open() {
 namespace {
 
 // A reply leaves once the changes filed before it are kept (see AnswerGate): a copy waits.
-void SendWhenKept(BoundaryInt* channel, const std::uint8_t* message) {
+void SendWhenKept(BoundaryInt* channel, std::uint8_t* message) {
+  if (!channel->RepliesReachRequester()) {
+    channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(message));
+    return;
+  }
   const auto* header = reinterpret_cast<const BoundaryInt::BoundaryMessage*>(message);
   std::vector<std::uint8_t> copy(message, message + BoundaryInt::kHeaderBytes + header->length);
   AnswerGate::Send([channel, copy = std::move(copy)]() mutable {

@@ -4,6 +4,7 @@
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/kernel/mutex.h"
@@ -106,6 +107,11 @@ int CellCp::Take(std::uint16_t input, std::uint16_t output) {
     rtos::logMsg("CellCp: no status notification within %d ticks of the take of input %d to output %d\n",
                  static_cast<int>(cellTakeTicks), input, output);
   }
+  // The panel hears of nothing the board could still lose: its answer waits as the other
+  // protocols' do, until the changes filed before it are kept on the disk and the partner.
+  if (!AnswerGate::Await(cellTakeTicks))
+    rtos::logMsg("CellCp: the changes filed before the take of input %d to output %d were not kept within %d ticks\n",
+                 input, output, static_cast<int>(cellTakeTicks));
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/kernel/mutex.h"
@@ -24,6 +25,9 @@ namespace {
 WebCp* theWebCp = nullptr;
 rtos::Mutex webCpMutex;
 constexpr std::uint16_t kWebCpNoLevel = 0xFFFF;
+// The most a switch's answer waits for the changes filed before it, a last guard: they are
+// kept within frames.
+constexpr int kSwitchAnswerTicks = 600;
 
 void CopyName(char (&to)[9], const std::string& from) {
   std::snprintf(to, sizeof to, "%.8s", from.c_str());
@@ -225,6 +229,17 @@ int WebCp::ChangeOutput(const char* ipAddress) {
 }
 
 int WebCp::Switch(const char* ipAddress) {
+  if (FileSwitch(ipAddress) != 0)
+    return -1;
+  // The client hears of nothing the board could still lose: the answer waits as the other
+  // protocols' do, until the takes (and the changes filed before them) are kept on the disk
+  // and the partner. The slots are free meanwhile.
+  if (!AnswerGate::Await(kSwitchAnswerTicks))
+    rtos::logMsg("WebCp: the takes of %s were not kept within %d ticks\n", ipAddress, kSwitchAnswerTicks);
+  return 0;
+}
+
+int WebCp::FileSwitch(const char* ipAddress) {
   rtos::LockGuard lock(mutex_);
   const int k = Find(ipAddress);
   if (k < 0)

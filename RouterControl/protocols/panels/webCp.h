@@ -72,13 +72,16 @@ class WebCp {
   // Refreshes the inputs of the slot's displays from the status of the web level: 0 when one
   // changed, -1 when none did (also for a slot never fetched, or no slot).
   int ChangeOutput(const char* ipAddress);
-  // Schedules the slot's takes (up to its take count) on the web level: 0, or -1 refused.
-  int Switch(const char* ipAddress);
+  // Schedules the slot's takes (up to its take count) on the web level: 0, or -1 refused. The
+  // answer comes once they are kept, with every change filed before them (see AnswerGate).
+  int Switch(const char* ipAddress) EXCLUDES(mutex_);
   void WebShow() const;
 
  private:
   WebCp() = default;
   int Find(const char* ipAddress) const REQUIRES(mutex_);
+  // Switch's filing of the takes, under the slots' lock: 0, or -1 refused.
+  int FileSwitch(const char* ipAddress) EXCLUDES(mutex_);
   int Refuse(const char* why) const REQUIRES(mutex_);
 
   mutable rtos::Mutex mutex_;

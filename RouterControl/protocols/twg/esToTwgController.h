@@ -35,6 +35,9 @@ class EsToTWGController : public BoundaryInt, public GenericController {
 
   // The translator's replies.
   int SendMessage(BoundaryInt::BoundaryMessage* message) override;
+  // They go into the connection's picture at once, as they were made (the picture's current
+  // destination names what they answer); the TWG replies built from it wait instead.
+  bool RepliesReachRequester() const override { return false; }
 
   int GetNames() override;
   int DoTake(int source, int destination, int level) override;

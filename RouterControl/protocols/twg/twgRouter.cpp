@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "RouterControl/config/systemName.h"
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/twg/esToTwgController.h"
 #include "RouterControl/protocols/twg/twgParser.h"
@@ -37,7 +39,12 @@ void TWGRouter::SetControllerMaker(ControllerMaker maker) {
   controllerMaker = maker != nullptr ? maker : &MakeBridge;
 }
 
-TWGRouter::TWGRouter(BoundaryInt* owner, int panel) : response(BoundaryInt::kHeaderBytes + 1024), channel(owner) {
+TWGRouter::TWGRouter(BoundaryInt* owner, int panel)
+    : response(BoundaryInt::kHeaderBytes + 1024), channel(owner), outlet(std::make_shared<Outlet>()) {
+  {
+    rtos::LockGuard lock(outlet->mutex);
+    outlet->channel = owner;
+  }
   for (Reply& r : replies) r = &TWGRouter::NotImplemented;
   for (int c : {TA, TD, TI, PR, UP, CH}) replies[c] = &TWGRouter::ReplyER;
   replies[BK] = &TWGRouter::ReplyKB;
@@ -65,7 +72,10 @@ TWGRouter::TWGRouter(BoundaryInt* owner, int panel) : response(BoundaryInt::kHea
   systemName = getSystemName();
 }
 
-TWGRouter::~TWGRouter() = default;
+TWGRouter::~TWGRouter() {
+  rtos::LockGuard lock(outlet->mutex);
+  outlet->channel = nullptr;
+}
 
 void TWGRouter::ResetStatus() {
   for (TwgModel::Destination& d : model.destinationTable) {
@@ -121,8 +131,17 @@ int TWGRouter::MessageSent(BoundaryInt::BoundaryMessage* message) {
         rtos::shellPrintf("%c", c);
     }
   }
-  if (channel != nullptr)
-    channel->SendMessage(message);
+  if (channel == nullptr)
+    return 0;
+  // The client hears of nothing its board could still lose: the reply leaves once the changes
+  // filed before it are kept, a copy waiting meanwhile.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(message);
+  std::vector<std::uint8_t> copy(bytes, bytes + BoundaryInt::kHeaderBytes + message->length);
+  AnswerGate::Send([outlet = outlet, copy = std::move(copy)]() mutable {
+    rtos::LockGuard lock(outlet->mutex);
+    if (outlet->channel != nullptr)
+      outlet->channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(copy.data()));
+  });
   return 0;
 }
 

@@ -98,6 +98,8 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   // The message is built in `response` under the mutex: the shell's twgSendMsg and the
   // connection's own replies share it.
   int SendMsg(char* end) REQUIRES(modelMutex);
+  // Hands a copy of the message to the channel once the changes filed before it are kept (see
+  // AnswerGate); one that waits past the router's end is dropped.
   int MessageSent(BoundaryInt::BoundaryMessage* message);
   char* Data() REQUIRES(modelMutex) { return reinterpret_cast<char*>(response.data() + BoundaryInt::kHeaderBytes); }
   void ResetStatus() REQUIRES(modelMutex);
@@ -108,6 +110,12 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   std::unique_ptr<GenericController> controller;
   std::unique_ptr<TWGParser> parser;
   BoundaryInt* channel;
+  // The channel as the replies that wait reach it: cleared, under its lock, when the router ends.
+  struct Outlet {
+    rtos::Mutex mutex;
+    BoundaryInt* channel GUARDED_BY(mutex) = nullptr;
+  };
+  std::shared_ptr<Outlet> outlet;
   TwgModel model GUARDED_BY(modelMutex);
   // The device's own name, as the ES translator reports it.
   char myName[kNameBytes] GUARDED_BY(modelMutex) = {};

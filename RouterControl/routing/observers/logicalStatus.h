@@ -41,6 +41,17 @@ class LogicalStatus {
   // the level, without a record per output.
   static constexpr std::uint16_t kNoInput = 0xFFFF;
   virtual void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) = 0;
+  // The logical input logical output `output` of `level` carries with a take (status bit 0), as
+  // GetLogicalOutputStatus (not following tie lines) reads it, or kNoInput: no take, no such
+  // output, or not this board's.
+  virtual std::uint16_t GetCarriedInput(std::uint16_t level, std::uint16_t output) {
+    RCData record;
+    record.SetLevel(level);
+    record.SetOutput(output);
+    if (GetLogicalOutputStatus(record, false) != 0 || (record.GetStatus() & 0x0001) == 0)
+      return kNoInput;
+    return record.GetInput();
+  }
   // The first logical output of `level`, in ascending order, that carries logical `input` with
   // a take, as a walk over GetCarriedInputs would find it; 0 with it in `output`, or -1 when
   // none does (or the input is beyond the set's). Its cost does not grow with the level's width.

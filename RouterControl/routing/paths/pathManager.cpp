@@ -67,6 +67,18 @@ PathManager::PathManager() {
   boardNumber = ConfigData::GetMyEquivalentBoardNumber();
   BuildPathIOTable();
   BuildPathLockTable();
+  const auto levels = static_cast<std::uint16_t>(std::min<unsigned long>(descriptionImage->GetNoSystemLevels(), kNone));
+  const auto inputs = static_cast<std::uint16_t>(std::min<unsigned long>(inputImage->GetLogicalInputCount(), kNone));
+  tieLineLevels.assign(levels, false);
+  for (std::uint16_t level = 0; level < levels; ++level) {
+    for (std::uint16_t input = 0; input < inputs && !tieLineLevels[level]; ++input)
+      tieLineLevels[level] = inputImage->TieLine(level, input);
+  }
+  tieLineLevelsCrc = inputImage->GetCurrentCrc();
+}
+
+bool PathManager::NoTieLinesOn(std::uint16_t level) const {
+  return level < tieLineLevels.size() && !tieLineLevels[level] && inputImage->GetCurrentCrc() == tieLineLevelsCrc;
 }
 
 void PathManager::BuildPathIOTable() {
@@ -458,23 +470,36 @@ bool PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
     }
     if (debug)
       rtos::shellPrintf("\nPathManager::PathFree(1) ll %d lo %d", level, output);
-    if (ReadStatus(level, output, record) != 0 || (record.GetStatus() & kTake) == 0) {
+    if (!debug && NoTieLinesOn(level))
+      return hop > 0;  // whatever the output carries, it is no tie line's input
+    // The input the output carries with a take; on this board's levels read in place, without
+    // a record (an output that carries none, or no tie line's input, is the rule).
+    std::uint16_t input = kNone;
+    bool taken = false;
+    if (!debug && LocalLevel(level)) {
+      LogicalStatus* status = StatusFactory::GetLogicalStatus();
+      input = status != nullptr ? status->GetCarriedInput(level, output) : LogicalStatus::kNoInput;
+      taken = input != LogicalStatus::kNoInput;
+    } else {
+      taken = ReadStatus(level, output, record) == 0 && (record.GetStatus() & kTake) != 0;
+      input = record.GetInput();
+    }
+    if (!taken) {
       if (debug)
         rtos::shellPrintf("\nPathManager::PathFree(2) No take l %d o %d", level, output);
       return hop > 0;
     }
     if (debug)
-      rtos::shellPrintf("\nPathManager::PathFree(3) current input %d", record.GetInput());
+      rtos::shellPrintf("\nPathManager::PathFree(3) current input %d", input);
     std::uint16_t g, t;
-    if (!TieLineInputName(level, record.GetInput(), g, t)) {
+    if (!TieLineInputName(level, input, g, t)) {
       if (debug)
-        rtos::shellPrintf("\nPathManager::PathFree(4) in %d was not a tieline", record.GetInput());
+        rtos::shellPrintf("\nPathManager::PathFree(4) in %d was not a tieline", input);
       return hop > 0;
     }
     if (debug) {
-      rtos::shellPrintf("\nPathManager::PathFree(5) input %d is a tieline", record.GetInput());
-      rtos::shellPrintf("\nPathManager::PathFree(6) freeing i %d on gp %d tl %d o = %d", record.GetInput(), g, t,
-                        output);
+      rtos::shellPrintf("\nPathManager::PathFree(5) input %d is a tieline", input);
+      rtos::shellPrintf("\nPathManager::PathFree(6) freeing i %d on gp %d tl %d o = %d", input, g, t, output);
     }
     DeleteOutput({g, t, output});
     if (lockedGroups) {

@@ -167,6 +167,10 @@ class PathManager {
   // groups' records with it).
   void RecordRoute(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output, std::uint16_t source);
   std::uint16_t LogicalOutputs() const;
+  // True when no logical input of `level` is a tie line (TieLine) in the input image the
+  // manager was made with: an output of such a level carries no tie line's input, so PathFree
+  // reads no status for it. False when not known (a level beyond the set's, another image).
+  bool NoTieLinesOn(std::uint16_t level) const;
 
   bool debug = false;
   PathDataImage* pathData;
@@ -182,6 +186,10 @@ class PathManager {
   std::vector<LockEntry> pathLock;
   bool lockedGroups = false;
   std::uint32_t boundedWalks = 0;
+  // By logical level of the set: whether any logical input of it is a tie line; made with the
+  // manager from the input image whose CRC it keeps (NoTieLinesOn).
+  std::vector<bool> tieLineLevels;
+  std::uint32_t tieLineLevelsCrc = 0;
 };
 
 // Set while non-zero: no companion destination takes for a newly taken tie line.

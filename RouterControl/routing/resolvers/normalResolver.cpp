@@ -25,6 +25,17 @@ NormalResolver::NormalResolver() {
   logicalStatus = StatusFactory::GetLogicalStatus();
   logicalOutputs = static_cast<std::uint16_t>(outputs->GetLogicalOutputCount());
   boardNumber = ConfigData::GetMyEquivalentBoardNumber();
+  // The status table's carrier index of each enforce or advise level of this board is built
+  // now, as the board engages, by a first question: the level's first take finds it made.
+  if (logicalStatus != nullptr) {
+    const auto levels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
+    for (std::uint16_t level = 0; level < levels; ++level) {
+      std::uint16_t unused = 0;
+      if ((description->Enforce(level) || description->Advise(level)) && description->GetDriverType(level) != 'd' &&
+          description->GetMBoardNo(level) == boardNumber)
+        (void)logicalStatus->FirstCarrier(level, safeInput, unused);
+    }
+  }
 }
 
 int NormalResolver::GetMoreSwitches(RouterSwitchList& list) {

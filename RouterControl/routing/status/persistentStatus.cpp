@@ -735,12 +735,14 @@ bool PersistentStatus::PlaceJournal() {
 }
 
 std::uint32_t PersistentStatus::ActiveGeneration() {
-  // Active before and after the generation is read: the generation read is the one in which
-  // this board holds the frame.
+  // The generation is read on either side of one look at the board's role: a generation opens
+  // as a board becomes active and only one board is active in it, so when both reads agree and
+  // the board was active between them, it held the frame in that generation. (The generation
+  // is a plain read; the role is a read of the board's control port.)
+  const std::uint32_t generation = bsp::kx7000FrameGeneration();
   if (!bsp::kx7000IsActiveBoard())
     return 0;
-  const std::uint32_t generation = bsp::kx7000FrameGeneration();
-  return bsp::kx7000IsActiveBoard() ? generation : 0;
+  return bsp::kx7000FrameGeneration() == generation ? generation : 0;
 }
 
 void PersistentStatus::StampAnsweredRequest(std::uint32_t generation) {

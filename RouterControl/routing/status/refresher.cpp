@@ -47,7 +47,8 @@ Refresher::Position Refresher::LookUp(std::uint16_t index) const {
   // below the table's width.
   if (!p.remoteDriver && status != nullptr && RouterControlBase::RangeIsValid(p.physicalLevel, 0)) {
     p.entries = status->GetTable()[RouterControlBase::LevelTranslate(p.physicalLevel)];
-    p.readable = static_cast<std::uint16_t>(std::min<std::uint32_t>(p.noOfOutputs, RouterControlBase::kNumbers));
+    if (p.entries != nullptr)
+      p.readable = static_cast<std::uint16_t>(std::min<std::uint32_t>(p.noOfOutputs, RouterControlBase::kNumbers));
   }
   return p;
 }
@@ -68,6 +69,41 @@ void Refresher::KeepPositions() {
     mostOutputs = std::max(mostOutputs, positions[slot].noOfOutputs);
   }
   positionsKept = true;
+}
+
+bool Refresher::PassOverWithoutTakes() {
+  const std::uint32_t levels = static_cast<std::uint32_t>(positions.size());
+  if (levels == 0 || mostOutputs == 0 || currentIndex >= levels || currentOutput >= mostOutputs)
+    return false;  // the scan's own steps bring such a position back in range
+  const std::uint32_t total = levels * mostOutputs;
+  const std::uint32_t examined = std::min<std::uint32_t>(total, kMaxPositions);
+  // The positions examined are the next `examined` from the current one, output by output: on
+  // every slot they reach the outputs from the current one on, as many as the steps cover
+  // (going round past the last output to output 0).
+  const std::uint32_t outputs = std::min<std::uint32_t>(mostOutputs, (currentIndex + examined + levels - 1) / levels);
+  const std::uint32_t first = currentOutput;
+  const std::uint32_t end = first + outputs;  // beyond mostOutputs: the rest from output 0
+  auto anyTake = [](const Position& p, std::uint32_t from, std::uint32_t to) {
+    to = std::min<std::uint32_t>(to, p.readable);
+    for (std::uint32_t output = from; output < to; ++output) {
+      if ((p.entries[output].status & Status::TAKE) != 0)
+        return true;
+    }
+    return false;
+  };
+  for (const Position& p : positions) {
+    if (anyTake(p, first, std::min<std::uint32_t>(end, mostOutputs)) ||
+        (end > mostOutputs && anyTake(p, 0, end - mostOutputs)))
+      return false;
+  }
+  // None: the scan would have stepped through them all, back to where it began when they are
+  // every position, else on to the position after the last.
+  if (examined < total) {
+    const std::uint32_t at = (first * levels + currentIndex + examined) % total;
+    currentOutput = static_cast<std::uint16_t>(at / levels);
+    currentIndex = static_cast<std::uint16_t>(at % levels);
+  }
+  return true;
 }
 
 int Refresher::DependInit() {
@@ -127,31 +163,48 @@ int Refresher::PeriodicWork() {
   startIndex = currentIndex;
   refreshList->listCount = 0;
   KeepPositions();
+  if (PassOverWithoutTakes()) {
+    TakePosition(currentIndex);
+    positionsKept = false;
+    if (serialDriver != nullptr)
+      serialDriver->DoRefresh();
+    if (lanDriver != nullptr)
+      lanDriver->DoRefresh();
+    return 0;
+  }
   // The scan of IncrementIndex, read from the kept positions: the entries are read in place
-  // (nothing here writes them), each level slot of an output in turn, then the next output.
+  // (nothing here writes them), each level slot of an output in turn, then the next output. The
+  // position and the list's count are kept in locals while it runs: an idle board's scan passes
+  // over every position without a take, and the records it writes could otherwise be the
+  // members the next step reads.
   const std::size_t levels = positions.size();
-  for (int examined = 0; refreshList->listCount < kMaxRecords && examined < kMaxPositions; ++examined) {
-    const Position p = currentIndex < levels ? positions[currentIndex] : LookUp(currentIndex);
-    if (p.entries != nullptr && currentOutput < p.readable) {
-      const Status::PhysicalStatusStruct& entry = p.entries[currentOutput];
-      if ((entry.status & Status::TAKE) != 0) {
-        RCData& record = refreshList->rcData[refreshList->listCount];
-        record.SetPhysicalLevel(p.physicalLevel);
-        record.SetPhysicalOutput(currentOutput);
-        record.SetMode(entry.status & (Status::REV | Status::MIX));
-        record.SetResponse(E_OK);
-        ++refreshList->listCount;
-        ++refreshList->takeCount;
-      }
+  std::uint16_t output = currentOutput;
+  std::uint16_t index = currentIndex;
+  std::int32_t count = refreshList->listCount;
+  Position far;  // a slot beyond the kept ones (the levels became fewer)
+  for (int examined = 0; count < kMaxRecords && examined < kMaxPositions; ++examined) {
+    const Position& p = index < levels ? positions[index] : (far = LookUp(index));
+    if (output < p.readable && (p.entries[output].status & Status::TAKE) != 0) {
+      const Status::PhysicalStatusStruct& entry = p.entries[output];
+      RCData& record = refreshList->rcData[count];
+      record.SetPhysicalLevel(p.physicalLevel);
+      record.SetPhysicalOutput(output);
+      record.SetMode(entry.status & (Status::REV | Status::MIX));
+      record.SetResponse(E_OK);
+      ++count;
+      ++refreshList->takeCount;
     }
-    if (++currentIndex >= levels) {
-      currentIndex = 0;
-      if (++currentOutput >= mostOutputs)
-        currentOutput = 0;  // no level has that many outputs
+    if (++index >= levels) {
+      index = 0;
+      if (++output >= mostOutputs)
+        output = 0;  // no level has that many outputs
     }
-    if (currentOutput == startOutput && currentIndex == startIndex)
+    if (output == startOutput && index == startIndex)
       break;
   }
+  refreshList->listCount = count;
+  currentOutput = output;
+  currentIndex = index;
   TakePosition(currentIndex);
   positionsKept = false;
   if (refreshList->listCount > 0) {

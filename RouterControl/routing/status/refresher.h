@@ -48,7 +48,7 @@ class Refresher : public PeriodicTask {
     bool remoteDriver;
     std::uint16_t noOfOutputs;
     // The slot's status entries the scan reads (null for a remote level or one the table does
-    // not hold) and how many of its outputs can be read there.
+    // not hold) and how many of its outputs can be read there (0 without entries).
     const Status::PhysicalStatusStruct* entries = nullptr;
     std::uint16_t readable = 0;
   };
@@ -60,6 +60,11 @@ class Refresher : public PeriodicTask {
   // waits or changes the description.
   void KeepPositions();
   bool Active() const;
+  // The scan of a period over kept positions none of which it would examine holds a take (an
+  // idle board's): the scan position moved as the scan's steps would have moved it, without
+  // taking them; false (nothing moved) when some position holds a take or the position is
+  // beyond the kept ones, and the scan steps through them.
+  bool PassOverWithoutTakes();
 
   std::vector<Position> positions;
   bool positionsKept = false;

@@ -159,8 +159,14 @@ std::uint32_t Status::TableStamp() const {
 
 int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp) {
   PersistentStatus* persistent = PersistentStatus::Instance();
+  std::uint16_t indexed[MAX_LEVELS];
+  std::size_t indexedLevels = 0;
   {
     rtos::LockGuard lock(indexMutex);
+    for (const CarrierLevel& index : carrierLevels) {
+      if (indexedLevels < MAX_LEVELS)
+        indexed[indexedLevels++] = index.level;
+    }
     DropIndex();
   }
   for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
@@ -170,6 +176,12 @@ int Status::ReplaceTable(const std::vector<RCData>& records, std::uint32_t stamp
   for (const RCData& record : records) {
     RCData copy = record;
     ApplyLogicalOutputStatus(copy, false);
+  }
+  {
+    // The levels indexed before are indexed again from the new table, so that their next take
+    // does not build it.
+    rtos::LockGuard lock(indexMutex);
+    for (std::size_t k = 0; k < indexedLevels; ++k) (void)IndexOf(indexed[k]);
   }
   // The whole table, then its stamp; a board killed part of the way finishes it at its next
   // start, or, killed before the files were all written, holds its own table whole.
@@ -412,6 +424,16 @@ std::uint16_t Status::CarriedInput(std::uint16_t physicalLevel, std::uint16_t ph
     return kNoInput;
   const PhysicalStatusStruct& entry = entries[physicalOutput];
   return (entry.status & TAKE) != 0 ? entry.logicalInput : kNoInput;
+}
+
+std::uint16_t Status::GetCarriedInput(std::uint16_t level, std::uint16_t output) {
+  if (Tracing(STATUS_TRACE_GET_LOGICAL1 | STATUS_TRACE_GET_LOGICAL2 | STATUS_TRACE_GET_STATUS))
+    return LogicalStatus::GetCarriedInput(level, output);
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  if (physicalLevel == kStatusNone)
+    return kNoInput;
+  const std::uint16_t physicalOutput = outputImage->GetPhysicalOutput(output, level);
+  return physicalOutput == kStatusNone ? kNoInput : CarriedInput(physicalLevel, physicalOutput);
 }
 
 void Status::GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) {

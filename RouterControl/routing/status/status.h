@@ -127,6 +127,9 @@ class Status : public RouterControlBase, public LogicalStatus {
   // either has no physical counterpart.
   [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
   void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) override;
+  // Read in place, the entry not noted (while the reads of GetLogicalOutputStatus are traced, by
+  // one of them).
+  std::uint16_t GetCarriedInput(std::uint16_t level, std::uint16_t output) override;
   int FirstCarrier(std::uint16_t level, std::uint16_t input, std::uint16_t& output) override;
   std::uint32_t NextHeldOutput(std::uint16_t level, std::uint32_t from, std::uint32_t end) override;
 
@@ -223,8 +226,9 @@ class Status : public RouterControlBase, public LogicalStatus {
   // output carries and, by input, the outputs that carry it in ascending order. It is built
   // from the table on the first question about a level and kept by the entries handed out
   // since (the touched entries): a question first reads those again, so that its cost is that
-  // of the entries changed, not of the level's width. A new configuration, a table loaded or
-  // replaced whole, drops it. Any task may hand an entry out (a protocol task reading the
+  // of the entries changed, not of the level's width. A new configuration or a table loaded
+  // drops it; a table replaced whole is indexed again at once for the levels it held. (The
+  // normal resolver asks about its enforce and advise levels as it is made, at the engagement.) Any task may hand an entry out (a protocol task reading the
   // status, the legacy task, a director's resolver, the drivers), so the index and the touched
   // entries are kept under indexMutex; the bit of an indexed slot is read without it.
   struct CarrierLevel {

@@ -1,9 +1,10 @@
 #pragma once
 // What loading a change sends out of the board - a serial router's commands, a take for another
 // frame's follower - waits while the change is loaded and kept: the board's own record of it, on
-// its disk and on its partner, goes first. A board that dies in between leaves the change in
-// neither frame, never carried out on another frame and missing from its partner's table; a
-// change whose record failed (the board gave the frame up) sends nothing at all.
+// its disk and on its partner, goes first. A board that dies in between leaves the change on its
+// partner but not yet on the other frames: the partner, which notes what other frames' followers
+// owe for the takes it hears, asks for them once it has the frame (the legacy link's follower
+// catch-up). A change whose record failed (the board gave the frame up) sends nothing at all.
 //
 // A hold belongs to the thread that made it; what another thread sends meanwhile leaves at once.
 

@@ -149,6 +149,52 @@ TEST_F(RefresherTest, LevelsOfTwoWidthsAreScannedOutputByOutputAndTheWiderOneAlo
   ExpectListsHome();
 }
 
+// Three bus levels of 300 outputs: 900 positions, 400 examined a period. Periods without takes
+// move the scan on 400 positions as its steps would (round past the last output to output 0 in
+// the third); a take at the last position a period examines is sent in that period, one at the
+// position after it in the next.
+TEST_F(RefresherTest, PeriodsWithoutTakesMoveTheScanOnAsItsStepsWouldAndTakesAtThePeriodsEdgesAreFound) {
+  Start("set name=REFRESH\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
+        "level switcher=S name=V board=1 physical=2 inputs=16 outputs=300 driver=B\n"
+        "level switcher=S name=W board=1 physical=5 inputs=16 outputs=300 driver=B\n"
+        "level switcher=S name=X board=1 physical=7 inputs=16 outputs=300 driver=B\n");
+  ASSERT_NE(test::Printed([&] { refresher->Show(0); }).find("3 levels: 2, 5, 7"), std::string::npos);
+  struct Position {
+    std::uint16_t level, output;
+  };
+  struct Period {
+    std::vector<Position> takes;  // held in this period alone
+    std::vector<Refreshed> sent;
+    const char* after;
+  };
+  const Period periods[] = {
+      {{}, {}, "Current output 133 Current index 1"},
+      {{}, {}, "Current output 266 Current index 2"},
+      {{}, {}, "Current output 100 Current index 0"},
+      // Positions 300 to 699: 699 is output 233 of the first slot, 700 the same output of the second.
+      {{{2, 233}, {5, 233}}, {{2, 233, 0}}, "Current output 233 Current index 1"},
+      // Positions 700 to 899 and 0 to 199: 200 is output 66 of the third slot.
+      {{{5, 233}, {2, 0}, {7, 66}}, {{5, 233, 0}, {2, 0, 0}}, "Current output 66 Current index 2"},
+      {{}, {}, "Current output 200 Current index 0"},
+      // Positions 600 to 899 and 0 to 99: the one take is past the round to output 0.
+      {{{2, 0}}, {{2, 0, 0}}, "Current output 33 Current index 1"},
+  };
+  for (const Period& period : periods) {
+    for (const Position& p : period.takes) Take(p.level, p.output);
+    driver().lists.clear();
+    refresher->PeriodicWork();
+    if (period.sent.empty()) {
+      EXPECT_TRUE(driver().lists.empty()) << period.after;
+    } else {
+      ASSERT_EQ(driver().lists.size(), 1u) << period.after;
+      EXPECT_EQ(driver().lists[0], period.sent) << period.after;
+    }
+    EXPECT_NE(test::Printed([&] { refresher->Show(0); }).find(period.after), std::string::npos) << period.after;
+    for (const Position& p : period.takes) Take(p.level, p.output, 0);
+  }
+  ExpectListsHome();
+}
+
 TEST_F(RefresherTest, RemoteLevelsAreNeverRefreshedAndTheModeCarriesOnlyReverseAndMix) {
   Start(test::TwoRouterText());
   const std::uint16_t all = 0xFFFF & ~Status::CHANGE_MARKS;

@@ -146,6 +146,55 @@ TEST_F(StatusTest, TheNextHeldOutputIsTheFirstAReadFindsWithATakeLockOrProtectAl
   test::ExpectAllListsHome();
 }
 
+// GetCarriedInput reads an output in place as GetLogicalOutputStatus reads it: the logical
+// input of a take (not the physical one), none without a take (a protect alone, a pending or
+// unconfirmed mark), none for a level or output the set does not map; after a new set maps the
+// outputs elsewhere, as the new set places them; and so too while the reads are traced.
+TEST_F(StatusTest, TheCarriedInputOfAnOutputIsTheLogicalInputAReadFindsWithATake) {
+  RestoreSet(ShiftedSet(0));
+  ASSERT_EQ(Table().Initialize(), 0);
+  struct Entry {
+    std::uint16_t physical, status;
+    std::int16_t input;
+    std::uint16_t logicalInput;
+  };
+  const Entry entries[] = {
+      {1, Status::TAKE, 2, 2},
+      {2, Status::TAKE | Status::UNCONFIRM, 3, 40},  // a take whose logical input is another
+      {4, Status::PROT, 1, 1},                       // a protect without a take
+      {5, Status::PENDING, 3, 3},                    // neither
+      {6, Status::TAKE | Status::LOCK, 0, 0},
+  };
+  for (const Entry& e : entries) {
+    PSS* entry = Table().GetStatus(0, e.physical);
+    ASSERT_NE(entry, nullptr);
+    entry->status = e.status, entry->input = e.input, entry->logicalInput = e.logicalInput;
+  }
+  auto expectAsARead = [&](const char* set) {
+    for (std::uint16_t level : {0, 1}) {
+      for (std::uint16_t output = 0; output <= 9; ++output) {
+        RCData record;
+        record.SetLevel(level), record.SetOutput(output);
+        const bool taken =
+            Table().GetLogicalOutputStatus(record, false) == 0 && (record.GetStatus() & Status::TAKE) != 0;
+        EXPECT_EQ(Table().GetCarriedInput(level, output), taken ? record.GetInput() : LogicalStatus::kNoInput)
+            << set << " level " << level << " output " << output;
+      }
+    }
+  };
+  expectAsARead("identity");
+  EXPECT_EQ(Table().GetCarriedInput(0, 2), 40);
+  RestoreSet(ShiftedSet(3));  // physical 2 is now logical 7, physical 6 logical 3
+  expectAsARead("shifted");
+  EXPECT_EQ(Table().GetCarriedInput(0, 7), 40);
+  EXPECT_EQ(Table().GetCarriedInput(0, 3), 0);
+  EXPECT_EQ(Table().GetCarriedInput(0, 1), LogicalStatus::kNoInput);  // physical 4: a protect alone
+  statusObjDebug = STATUS_TRACE_GET_LOGICAL1;
+  expectAsARead("shifted, traced");
+  statusObjDebug = 0;
+  test::ExpectAllListsHome();
+}
+
 TEST_F(StatusTest, SetLogicalOutputStatusKeepsOtherBoardsLevelsAndPathInputs) {
   RestoreSet(test::TwoRouterText() + "input name=PATH L0=3G\n");
   ASSERT_EQ(Table().Initialize(), 0);

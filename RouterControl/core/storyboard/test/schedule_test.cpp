@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "RouterControl/core/testing/capturingEventSink.h"
 #include "RouterControl/core/testing/frameFixture.h"
 #include "RouterControl/core/testing/xptTakeActor.h"
+#include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc::test {
 namespace {
@@ -247,6 +250,37 @@ TEST_F(ScheduleTest, AnAnswerWaitsForTheSwitchesFiledBeforeItUntilTheyHaveRun) {
   SetUp();
 }
 
+
+// A task that answers its requester itself (a shell call's return) waits as a sent answer
+// would: at once with no change out, until the changes filed before it are kept, or until its
+// bound runs out; the place its answer took then passes on its own, in its turn.
+TEST_F(ScheduleTest, AnAnswerTheTaskGivesItselfAwaitsTheChangesFiledBeforeIt) {
+  EXPECT_TRUE(AnswerGate::Await(0)) << "nothing out: no wait";
+  std::atomic<int> awaited{-1};
+  const auto await = [&](int ticks) {
+    awaited = -1;
+    rtos::taskSpawn("tAwait", 100, 0, 0, [&awaited, ticks] { awaited = AnswerGate::Await(ticks) ? 1 : 0; });
+    rtos::VirtualClock::settle();
+  };
+  const std::uint64_t first = AnswerGate::Accept();
+  await(1000);
+  EXPECT_EQ(awaited, -1) << "a change filed before it is out";
+  AnswerGate::Kept(first);
+  rtos::VirtualClock::settle();
+  EXPECT_EQ(awaited, 1);
+
+  const std::uint64_t second = AnswerGate::Accept();
+  await(5);
+  rtos::VirtualClock::advance(6);
+  rtos::VirtualClock::settle();
+  EXPECT_EQ(awaited, 0) << "the bound ran out";
+  std::vector<std::string> sent;
+  AnswerGate::Send([&sent] { sent.push_back("later"); });
+  EXPECT_TRUE(sent.empty()) << "behind the change and the place the wait took";
+  AnswerGate::Kept(second);
+  EXPECT_EQ(sent, std::vector<std::string>{"later"});
+  EXPECT_EQ(AnswerGate::Waiting(), 0);
+}
 
 TEST_F(ScheduleTest, CrosspointTakesNeverExceedTheFrameLimits) {
   struct Case {

@@ -154,6 +154,14 @@ bool takeClosed(int fd) {
   return (closedMarks[static_cast<std::size_t>(fd / 64)].fetch_and(~bit, std::memory_order_acq_rel) & bit) != 0;
 }
 
+bool wasClosed(int fd) {
+  if (fd < 0 || fd >= kMarked) {
+    return true;
+  }
+  const std::uint64_t bit = std::uint64_t{1} << (fd % 64);
+  return (closedMarks[static_cast<std::size_t>(fd / 64)].load(std::memory_order_acquire) & bit) != 0;
+}
+
 }  // namespace rtos::detail
 
 using rtos::detail::counted;

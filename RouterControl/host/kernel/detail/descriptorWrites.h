@@ -25,6 +25,8 @@ void setLoopbackConnectHook(void (*hook)());
 // call for it; the mark is cleared. A number beyond the marks kept always answers true. The watched
 // set keeps a descriptor that was not closed since it was added without looking at it again.
 bool takeClosed(int fd);
+// Whether takeClosed(fd) would answer true now; the mark is left as it is.
+bool wasClosed(int fd);
 
 // Watchers of datagrams, for a board whose clock it shares with a partner (frameClock.h):
 // `sent` runs after each datagram a send of this process has handed to the system, with its

@@ -124,6 +124,7 @@ std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, i
   task->options = options;
   task->spawned = spawned;
   tasks_[task->id] = task;
+  all_.push_back(task.get());
   if (spawned) {
     ++liveThreads_;
     spawned_.push_back(task.get());
@@ -177,6 +178,7 @@ void Kernel::taskEnded(Tcb& task) {
     task.queue = nullptr;
   }
   spawned_.erase(std::remove(spawned_.begin(), spawned_.end(), &task), spawned_.end());
+  all_.erase(std::remove(all_.begin(), all_.end(), &task), all_.end());
   if (tasks_.erase(task.id) != 0 && task.spawned) {
     --liveThreads_;  // a task of an earlier host run no longer counts
   }
@@ -540,7 +542,7 @@ void Kernel::announceTick() {
     ++ticks_;
     if (earliestDeadline_ <= ticks_) {
       earliestDeadline_ = ~std::uint64_t{0};
-      for (auto& [id, task] : tasks_) {
+      for (Tcb* task : all_) {
         if (task->waiting && task->deadline != 0 && task->wake == WakeStatus::None) {
           if (task->deadline <= ticks_) {
             wake(*task, WakeStatus::Timeout);
@@ -780,6 +782,15 @@ bool Kernel::syncWatched() {
   return kept;
 }
 
+void Kernel::setWaitFd(Tcb& task, int fd) {
+  task.waitFd = fd;
+  if (fd < 0 || (watchedAnswers_ && fdWaitsSeen_ == fdWaits_ &&
+                 std::binary_search(watchedFds_.begin(), watchedFds_.end(), fd) && !wasClosed(fd))) {
+    return;  // an end, or a start on a descriptor the set answers for as the same file
+  }
+  ++fdWaits_;
+}
+
 bool Kernel::inputQuiet() const {
   return !lookEveryTick_ && watching_.load(std::memory_order_relaxed) && watchedAnswers_ && fdWaitsSeen_ == fdWaits_ &&
          descriptorWrites() == writesSeen_ && !inputReported_.load(std::memory_order_acquire);
@@ -864,6 +875,7 @@ bool Kernel::wakeReadable() {
   if (withSet) {
     polled_.push_back({epollFd_, POLLIN, 0});
   }
+  looksPolled_.fetch_add(1, std::memory_order_relaxed);
   int n;
   do {
     n = ::poll(polled_.data(), polled_.size(), 0);
@@ -898,7 +910,12 @@ bool Kernel::wakeReadable() {
     return true;
   }
   // Nothing found: the set is brought up to date only now, so that a descriptor waited on for a
-  // moment (a connection read once and closed) never enters it, and the watch is armed on it.
+  // moment (a connection read once and closed) never enters it, and the watch is armed on it. A
+  // set that reports what no descriptor waited on has may hold one no task waits on any more: it
+  // is taken out here.
+  if (setReports) {
+    ++fdWaits_;
+  }
   const bool answers = syncWatched();
   if (!hadWatch && watchFd_ >= 0) {
     rearm = inputReported_.exchange(false, std::memory_order_acq_rel);  // the watch started here
@@ -928,6 +945,7 @@ void Kernel::reset() {
   std::lock_guard lock(mutex);
   ++generation_;
   tasks_.clear();
+  all_.clear();
   spawned_.clear();
   ready_.clear();
   holders_ = 0;

@@ -237,6 +237,8 @@ class Kernel {
   void lookAtNextTick() { inputReported_.store(true, std::memory_order_release); }
   // For tests: how many times an armed watch was put to sleep for a loopback connect (quietWatch).
   std::uint64_t watchSleeps() const { return watchSleeps_.load(std::memory_order_acquire); }
+  // For tests: how many looks at the descriptors polled them (a look the flags answer polls none).
+  std::uint64_t looksPolled() const { return looksPolled_.load(std::memory_order_acquire); }
   // Lock not held: true when nothing has changed since the board last settled (see
   // stillSettled), so an advance need not settle again before the clock moves. Once the
   // descriptors were looked at this tick that is known without the lock: whatever changes
@@ -252,10 +254,7 @@ class Kernel {
   }
 
   // The descriptor `task` waits on in waitReadable (-1: none). Lock held.
-  void setWaitFd(Tcb& task, int fd) {
-    task.waitFd = fd;
-    ++fdWaits_;
-  }
+  void setWaitFd(Tcb& task, int fd);
 
   // Lock held. The objects named last are remembered in a small table beside the set: a board
   // names the same few semaphores many times a tick.
@@ -375,6 +374,9 @@ class Kernel {
   std::vector<Tcb*> ready_;
   std::uint64_t readySeq_ = 0;
   std::map<int, std::shared_ptr<Tcb>> tasks_;
+  // Every task of tasks_, in the same (id) order: what the tick's look for waits that end goes
+  // through.
+  std::vector<Tcb*> all_;
   // The spawned tasks of tasks_, in the same (id) order: what a settle and the look at the
   // descriptors go through, many times a tick.
   std::vector<Tcb*> spawned_;
@@ -392,8 +394,12 @@ class Kernel {
   // The look at the descriptors, many times a tick, is one poll of the descriptors tasks wait
   // on, with the set kept for the watch beside them (readable when an entry reports something).
   // The set holds the sockets, pipes and terminals waited on when a look last found nothing; it is
-  // brought up to date only at such a look, and only when a descriptor wait has started or ended
-  // since (fdWaits_ moved), so a descriptor waited on between two quiet looks never enters it.
+  // brought up to date only at such a look, and only when a wait has started on a descriptor it
+  // does not hold as that file since (fdWaits_ moved), so a descriptor waited on between two
+  // quiet looks never enters it. A wait that ends leaves its descriptor in the set, and a wait
+  // that starts again on it (a client's read that timed out, a second later) finds it there: the
+  // next look is not made for it. One left in the set that reports with no task waiting on it has
+  // the set brought up to date at the look the watch makes for it.
   int epollFd_ = -1;
   std::uint64_t fdWaits_ = 0;
   std::uint64_t fdWaitsSeen_ = ~std::uint64_t{0};
@@ -413,6 +419,7 @@ class Kernel {
   std::atomic<bool> inputReported_{true};  // since the last look (true until the watch runs)
   std::atomic<bool> watching_{false};      // the watch's thread waits on the set
   std::atomic<std::uint64_t> watchSleeps_{0};
+  std::atomic<std::uint64_t> looksPolled_{0};
   bool lookEveryTick_ = false;
   std::atomic<void (*)()> lookGate_{nullptr};
   void startWatch();

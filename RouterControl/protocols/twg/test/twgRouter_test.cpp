@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/core/storyboard/answerGate.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/protocols/twg/esControl.h"
 #include "RouterControl/protocols/twg/esDevice.h"
@@ -374,6 +375,35 @@ TEST_F(BridgeTest, APrivateEsPanelReadsTheSizeAndNamesAndTakes) {
   router.ParseCmd(query.data(), query.size());
   ASSERT_FALSE(client.sent.empty());
   EXPECT_NE(client.sent[0].find("JQ\t0003\t01\tN\tN\t0007"), std::string::npos) << ReplyFields(client.sent[0]);
+}
+
+// While a change filed before is still to be kept, the bridge's ES replies still fill the
+// picture at once, each for what it answers, and the client's replies wait until the change is
+// kept, then leave in order with what the picture held when they were built.
+TEST_F(BridgeTest, TheClientsRepliesWaitForTheChangesFiledBeforeThemAndThePictureDoesNot) {
+  TWGRouter::SetControllerMaker(nullptr);
+  RecordingChannel client;
+  const std::string take = MakeRouterFrame("TI\t0003\t0007");
+  {
+    TWGRouter first(&client, 11);
+    first.ParseCmd(take.data(), take.size());
+    RunFiled();
+  }
+  client.sent.clear();
+  const std::uint64_t ticket = AnswerGate::Accept();
+  TWGRouter router(&client, 11);
+  TwgModel& m = router.Model();
+  EXPECT_EQ(m.levels, 8) << "the picture's size came while the change was out";
+  EXPECT_EQ(std::string(m.destinationTable[3].name).substr(0, 4), "OUT3");
+  const std::string query = MakeRouterFrame("QJ\t0003");
+  router.ParseCmd(query.data(), query.size());
+  const std::string other = MakeRouterFrame("QJ\t0004");
+  router.ParseCmd(other.data(), other.size());
+  EXPECT_TRUE(client.sent.empty()) << "the client heard before the change was kept";
+  AnswerGate::Kept(ticket);
+  ASSERT_GE(client.sent.size(), 2u);
+  EXPECT_NE(client.sent[0].find("JQ\t0003\t01\tN\tN\t0007"), std::string::npos) << ReplyFields(client.sent[0]);
+  EXPECT_NE(client.sent.back().find("JQ\t0004\t"), std::string::npos) << ReplyFields(client.sent.back());
 }
 
 }  // namespace

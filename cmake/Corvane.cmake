@@ -68,6 +68,16 @@ if(_cv_linker_flag)
 endif()
 target_include_directories(cv_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(cv_options INTERFACE -Wall -Wextra -Werror)
+# Build cost. GCC collects its own garbage from the first 4 MB or so of a compile on: a batch of
+# sources spends a tenth of its time there. With a heap of 512 MB before the first collection
+# and a doubling after each, twelve library and test batches took 72.7 instead of 79.9
+# CPU-seconds (the largest library batch's peak memory 1,178 MB instead of 1,166); the code is
+# the same. Empty gives GCC's defaults.
+set(CORVANE_GCC_GC_PARAMS "--param=ggc-min-expand=100;--param=ggc-min-heapsize=524288" CACHE STRING
+    "GCC's garbage collection parameters for every compile (empty for GCC's defaults)")
+if(CORVANE_GCC_GC_PARAMS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(cv_options INTERFACE ${CORVANE_GCC_GC_PARAMS})
+endif()
 # GCC 12 at -O3 reports false overlaps, bounds and uninitialised reads inside the standard
 # library's string, vector and variant code (its bugs 105651, 105329, 107138), which would stop
 # every Release build; the warnings stay on there, they just cannot fail the build.
@@ -416,10 +426,13 @@ function(cv_bench name)
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
   # Every case once, in the least time (bench/smoke.h): the test shows that the benchmark runs to
   # its end, never how fast. bench-smoke ends a run that hangs after 600 s and fails it; a case
-  # that cannot run here (no network namespace without root) makes the test skipped (77).
+  # that cannot run here (no network namespace without root) makes the test skipped (77). A smoke
+  # run keeps a core busy for up to a quarter of a minute: on a build's first run they start
+  # after the long lab and end-to-end cases, beside the short ones, not in a row at the end (see
+  # cv_tests' COST).
   if(CORVANE_TESTS)
     add_test(NAME bench.${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/bench-smoke $<TARGET_FILE:${name}>)
-    set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 660 SKIP_RETURN_CODE 77)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 660 SKIP_RETURN_CODE 77 COST 10)
     cv_tmp_fixture(bench.${name})
   endif()
 endfunction()

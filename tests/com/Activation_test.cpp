@@ -373,16 +373,29 @@ TEST_F(Activation, CreationsDroppedWhileTheyConnectLeaveNoConnectionOpen) {
   auto count = [](const char* folder) {
     return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
   };
-  const auto descriptors = count("/proc/self/fd"), threads = count("/proc/self/task");
+  ASSERT_TRUE(eventually([] { return detail::creationsConnecting() == 0; }));
+  const auto descriptors = count("/proc/self/fd");
   for (int i = 0; i < 16; ++i) (void)CreateInstanceAsync<ITest>(test::kTestProgId);
-  // Every connecting thread posts what it connected to the loop and ends; the loop then runs
-  // what they posted.
+  // Every connecting thread posts what it connected to the loop; the loop then runs what they
+  // posted, which closes each connection.
+  ASSERT_TRUE(eventually([] { return detail::creationsConnecting() == 0; }));
   EXPECT_TRUE(eventually([&] {
     io.waitScope.poll();
-    return count("/proc/self/task") <= threads;
-  }));
-  for (int i = 0; i < 4; ++i) io.waitScope.poll();
-  EXPECT_LE(count("/proc/self/fd"), descriptors) << "connections left open";
+    return count("/proc/self/fd") <= descriptors;
+  })) << "connections left open";
+}
+
+// A loop that ends while its creations' threads connect: what they hand back afterwards finds
+// no loop and is left alone.
+TEST_F(Activation, ALoopEndingWhileItsCreationsConnectIsNotReachedAfterwards) {
+  auto io = kj::setupAsyncIo();
+  {
+    ServerLoop loop(io, ComSettings::read());
+    auto kept = CreateInstanceAsync<ITest>(test::kTestProgId).wait(io.waitScope);
+    ASSERT_EQ(kept.code, S_OK) << kept.errorText;
+    for (int i = 0; i < 16; ++i) (void)CreateInstanceAsync<ITest>(test::kTestProgId);
+  }
+  EXPECT_TRUE(eventually([] { return detail::creationsConnecting() == 0; }));
 }
 
 }  // namespace

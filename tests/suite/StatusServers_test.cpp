@@ -275,6 +275,20 @@ TEST_F(StatusServers, EachMissingConfigurationComponentFailsTheFirstCreationWith
   };
   platform::registry::SettingsStore store;
   platform::com::ClassTable classes(store);
+  auto server = classes.find(kRouterStatus);
+  ASSERT_TRUE(server && !server->appId.empty());
+  const std::string appId = platform::com::canonicalId(server->appId);
+  // The router status server stays a while once its last client has gone, and reads the
+  // configuration again for its next first component: that is once it has ended the last
+  // component, whose release travels on its own connection after the client let go.
+  auto noComponent = [&] {
+    // The figures file gathers every look: the last line of the server is this look's.
+    const std::string figures = serverFigures();
+    const auto at = figures.rfind(appId + " pid ");
+    if (at == std::string::npos)
+      return true;  // it has ended
+    return figures.substr(at, figures.find('\n', at) - at).find(", components 0,") != std::string::npos;
+  };
   for (const auto& c : cases) {
     auto entry = classes.find(c.clsid);
     ASSERT_TRUE(entry) << c.clsid;
@@ -296,6 +310,8 @@ TEST_F(StatusServers, EachMissingConfigurationComponentFailsTheFirstCreationWith
         s.call([](auto& r) { return r.getNumOutputsRequest().send(); }, [&](auto& r) { outputs = r.getNumOutputs(); }),
         S_OK);
     EXPECT_EQ(outputs, 5) << c.clsid;
+    s.Release();
+    ASSERT_TRUE(eventually(noComponent)) << serverFigures();
   }
 }
 

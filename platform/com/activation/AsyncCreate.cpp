@@ -3,6 +3,7 @@
 
 #include <kj/io.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -35,6 +36,8 @@ namespace {
 // answer, and a new connection then reaches a new server (see createInstance).
 constexpr int kAttempts = 4;
 
+std::atomic<std::size_t> connecting{0};
+
 // What every attempt of one creation uses: the class as the table held it when the creation
 // began, and the settings read then.
 struct Creation {
@@ -48,6 +51,10 @@ struct Creation {
 kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation, int attempt);
 
 }  // namespace
+
+std::size_t creationsConnecting() {
+  return connecting.load();
+}
 
 kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid, std::string remotePeer) {
   auto& loop = ServerLoop::current();
@@ -75,8 +82,15 @@ kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation
   // The fulfiller belongs to the loop's thread, as every kj object does: the connecting thread
   // hands its only reference over with the work it posts and keeps none, so the last
   // reference always goes on the loop (a copy kept here could be the last one dropped, on
-  // this thread, against a promise the loop is destroying).
-  platform::sys::StartDetached([&loop, creation, fulfiller = std::move(fulfiller), error]() mutable {
+  // this thread, against a promise the loop is destroying). The thread reaches the loop by its
+  // mailbox, since the server may end while it connects.
+  ++connecting;
+  struct Handed {
+    ~Handed() { --connecting; }
+  };
+  auto handed = std::make_shared<Handed>();
+  platform::sys::StartDetached([mailbox = loop.mailbox(), creation, fulfiller = std::move(fulfiller), error,
+                                handed = std::move(handed)]() mutable {
     int fd = -1;
     std::optional<ComError> failure;
     try {
@@ -86,10 +100,11 @@ kj::Promise<LoopInstance> createAttempt(std::shared_ptr<const Creation> creation
     } catch (const std::exception& e) {
       failure = ComError(CO_E_SERVER_EXEC_FAILURE, creation->what + ": " + e.what());
     }
-    loop.post([fulfiller = std::move(fulfiller), fd, failure = std::move(failure), error = std::move(error)] {
+    mailbox->post([fulfiller = std::move(fulfiller), fd, failure = std::move(failure), error = std::move(error)] {
       *error = failure;
       (*fulfiller)->fulfill(kj::AutoCloseFd(fd));
     });
+    handed.reset();
   });
   return paf.promise.then(
       [&loop, error, creation = std::move(creation), attempt](kj::AutoCloseFd fd) mutable -> kj::Promise<LoopInstance> {

@@ -40,6 +40,10 @@ struct LoopInstance {
 // against that PC; empty for the loop's own creations.
 kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid, std::string remotePeer = {});
 
+// How many of this process's creations have a thread connecting that has not yet handed what
+// it connected back to its loop.
+std::size_t creationsConnecting();
+
 }  // namespace detail
 
 // The same for code that creates a class by its interface's id, not its type.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "platform/com/common/ComSettings.h"
@@ -38,6 +39,22 @@ class ServerLoop {
   static bool exists();
 
   void post(std::function<void()> work);
+
+  // Where a thread that may outlive the loop posts (one started for a creation, which may be
+  // connecting when the server ends): the loop while it lives, nothing once it has gone. Work
+  // posted then is kept and never run nor destroyed, since it may hold the loop's objects,
+  // which only the loop's thread may touch.
+  class Mailbox {
+   public:
+    void post(std::function<void()> work);
+
+   private:
+    friend class ServerLoop;
+    std::mutex mutex_;
+    ServerLoop* loop_ = nullptr;  // guarded by mutex_
+  };
+  std::shared_ptr<Mailbox> mailbox() const { return mailbox_; }
+
   // True on the thread that runs the loop (the one that made it), where its tasks may be added.
   bool onLoopThread() const { return std::this_thread::get_id() == thread_; }
   kj::AsyncIoContext& io() { return io_; }
@@ -90,6 +107,7 @@ class ServerLoop {
   std::unique_ptr<ClassTableCache> classes_;
   struct Inbox;
   kj::Own<Inbox> inbox_;
+  std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
   kj::Own<kj::TaskSet> tasks_;
   std::set<Component*> components_;
 

@@ -193,6 +193,21 @@ class StandbyTakes : public ::testing::Test {
     frameF_ = i ^ 1;
   }
 
+  // Moves frame F's time on at the standby a tick at a time until it shows itself active, the
+  // frame handed to it at its partner's death; false when it was not within a second of board
+  // time. The standby takes the frame at the first field after the death, but "tickAdvance 1"
+  // moves it one tick on from the tick it finished last: a tick it had begun before the kill
+  // (moved on for a shell command of the killed board's, whose answer left during it) counts,
+  // and in that one the partner was still alive.
+  bool AwaitTakeover() {
+    for (int tick = 0; tick < 60; ++tick) {
+      Advance(1);
+      if (Shell(1, "frontPanelShow").find(", ACTIVE") != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+
   // Board `i`'s serial line of port 2, raw, once its card serves DESK4's queries there; -1 when
   // it never did.
   int OpenPanelLine(int i) {
@@ -693,8 +708,7 @@ TEST_P(StandbyTakesKilled, TheStandbyAndTheOtherFrameHoldTheAnsweredTake) {
   if (c.ticks > 0)
     Advance(c.ticks);
   Kill(0);
-  Advance(1);
-  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
   Advance(120);
   // The input the new active board's table gives OUT3 of L0 (-1: none taken), and the one
   // board 2 last switched its follower to (-1: never switched).
@@ -771,8 +785,7 @@ TEST_P(StandbyTakesFromOtherFrame, TheStandbyTakesTheFrameWithTheTake) {
   ASSERT_TRUE(BothHold(7)) << Shell(0, "statusShow 0,3,1") << Shell(1, "statusShow 0,3,1");
   Advance(GetParam());
   Kill(0);
-  Advance(1);
-  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
   Advance(120);
   EXPECT_EQ(TableOfOut3(1), 7) << "the new active board's table for OUT3 of L0:\n"
                                << Shell(1, "statusShow 0,3,1") << Shell(1, "partnerTableShow");
@@ -853,8 +866,7 @@ TEST_P(FollowerOwed, TheNewActiveBoardAsksTheOtherFrameForAFollowerTakeItNeverHe
   Advance(c.ticksBefore);  // board 2's report of its follower reaches the standby meanwhile
   EXPECT_EQ(Now().requestsOfOtherFrame, before.requestsOfOtherFrame + (c.peerSwitchSent ? 1 : 0));
   Kill(0);
-  Advance(1);
-  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
   for (int round = 0; round < test::kMaxRounds / 30 && FollowerOfOut3() != 7; ++round) Advance(30);
   Advance(120);  // time for a second request, had one been sent
   const Seen after = Now();
@@ -973,8 +985,7 @@ class AnsweredChangesKilled : public StandbyTakes, public ::testing::WithParamIn
     if (ticks > 0)
       Advance(ticks);
     Kill(0);
-    Advance(1);
-    ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+    ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
     Advance(120);
   }
 };
@@ -1442,8 +1453,7 @@ TEST_F(StandbySalvos, ASalvoFromEachPanelSwitchesWholeInOneFrameForTheAskerAndSu
   // The active board dies: the standby takes over with NIGHT's crosspoints and its own table,
   // and fires DESK3's salvo 1 whole.
   Kill(0);
-  Advance(1);
-  ASSERT_NE(Shell(1, "frontPanelShow").find(", ACTIVE"), std::string::npos) << "the standby took over";
+  ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
   Advance(120);
   const std::map<int, std::pair<int, int>> night = {{3, {11, 11}}, {4, {12, 11}}, {5, {15, 11}}};
   EXPECT_EQ(Table(1), night) << "the new active board's table";

@@ -100,7 +100,7 @@ void WaitQueue::remove(Tcb* task) {
   }
 }
 
-thread_local TaskContext* runningContext = nullptr;  // null: the thread's own
+constinit thread_local TaskContext* runningContext = nullptr;  // null: the thread's own
 
 TaskContext& threadTaskContext() {
   return threadContext;

@@ -96,7 +96,9 @@ struct TaskContext {
 
 // The running task's context: a fiber task's own while it runs (or a job's on the carrier),
 // else the thread's.
-extern thread_local TaskContext* runningContext;
+// Constant-initialised (to null): other files read it directly, with no check for a
+// thread's first use (the interrupt lock reads it some thirty times a take).
+extern constinit thread_local TaskContext* runningContext;
 TaskContext& threadTaskContext();
 inline TaskContext& taskContext() {
   TaskContext* running = runningContext;

@@ -139,12 +139,10 @@ std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, i
   return task;
 }
 
-Tcb& Kernel::self(std::unique_lock<std::mutex>&) {
+Tcb& Kernel::registerSelf(std::unique_lock<std::mutex>&) {
   TaskContext& current = taskContext();
-  if (!current.task || current.generation != generation_ || !current.task->alive) {
-    current.task = createTask(tasks_.empty() ? "tRootTask" : "", 100, 0, false);
-    current.generation = generation_;
-  }
+  current.task = createTask(tasks_.empty() ? "tRootTask" : "", 100, 0, false);
+  current.generation = generation_;
   return *current.task;
 }
 

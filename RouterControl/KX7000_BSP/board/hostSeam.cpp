@@ -22,11 +22,6 @@
 
 namespace bsp {
 
-IntGuard::IntGuard() : key_(rtos::intLock()) {}
-IntGuard::~IntGuard() {
-  rtos::intUnlock(key_);
-}
-
 std::uint64_t hostMonotonicNs() {
   std::int64_t now = 0;
   if (!rtos::Host::clockNowNs(now)) {

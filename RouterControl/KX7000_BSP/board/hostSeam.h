@@ -8,14 +8,17 @@
 #include <functional>
 #include <string>
 
+#include "RouterControl/host/kernel/intLib.h"
+
 namespace bsp {
 
 // Holds the host's interrupt lock for its scope (the board's interrupt code
 // runs under the same lock).
 class IntGuard {
  public:
-  IntGuard();
-  ~IntGuard();
+  // Inline: a take holds it some thirty times, each for a few instructions.
+  IntGuard() : key_(rtos::intLock()) {}
+  ~IntGuard() { rtos::intUnlock(key_); }
   IntGuard(const IntGuard&) = delete;
   IntGuard& operator=(const IntGuard&) = delete;
 

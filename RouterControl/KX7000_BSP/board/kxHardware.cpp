@@ -146,6 +146,15 @@ std::uint16_t KxHardware::In16(std::uint16_t port) {
   }
 }
 
+int KxHardware::ControlState() {
+  IntGuard lock;
+  if (!config_.present) {
+    return 3;  // nothing answers on the bus: the port reads all ones
+  }
+  causes_ &= ~(kCauseSync | kCauseSyncMissing);
+  return WatchdogResets() ? 0 : (view_.state & 3);
+}
+
 void KxHardware::Out16(std::uint16_t port, std::uint16_t value) {
   IntGuard lock;
   if (!config_.present) {

@@ -57,6 +57,10 @@ class KxHardware {
   void PowerOn(const Config& config);
 
   std::uint16_t In16(std::uint16_t port);
+  // The redundancy state field of the control port (bits 8-9), read as In16(kPortControl)
+  // reads it (the read acknowledges the sync causes alike) without making the rest of the
+  // status word: the role is read on every take.
+  int ControlState();
   void Out16(std::uint16_t port, std::uint16_t value);
   std::uint16_t* Window(std::uint32_t physicalAddress);  // inside the bank window
   // The library has loaded `count` take elements from `physicalAddress` on: the bus keeps the

@@ -114,7 +114,7 @@ void redundancyInt() {
 using namespace detail;
 
 int kx7000RedundancyState() {
-  return (hw().In16(kPortControl) >> 8) & 3;
+  return hw().ControlState();
 }
 // The states the board reads are the frame arbiter's own.
 static_assert(kRedundancyIdle == FrameArbiter::kIdle && kRedundancyTakeControl == FrameArbiter::kTakeControl &&

@@ -426,6 +426,27 @@ TEST_F(RedundancyTest, LoneMasterIsActive) {
   EXPECT_EQ(partner_->StateOf(0), FrameArbiter::kActive);
 }
 
+// The role read on every take is the state field of the full control port read, in each
+// state the board passes through on a hand-over and back.
+TEST_F(RedundancyTest, TheRoleReadIsTheControlPortsStateField) {
+  const auto agrees = [](const char* when) {
+    const int full = (hw().In16(kPortControl) >> 8) & 3;
+    EXPECT_EQ(kx7000RedundancyState(), full) << when;
+    EXPECT_EQ(kx7000IsActiveBoard(), full == kRedundancyActive) << when;
+  };
+  agrees("lone master");
+  PartnerAsksForControl();
+  hw().PollFrame();
+  agrees("partner asks for control");
+  partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+  hw().PollFrame();
+  agrees("partner took over");
+  partner_.reset();
+  Fields(1);
+  agrees("partner gone, control back");
+  EXPECT_TRUE(kx7000IsActiveBoard());
+}
+
 TEST_F(RedundancyTest, RelinquishWaitsForTheExecutingBank) {
   kx7000RelinquishControlHookAdd(relinquishHook, 1);
   XptTakeElement list[] = {take(1, 1, 10)};

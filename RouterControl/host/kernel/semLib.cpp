@@ -90,7 +90,7 @@ STATUS semDelete(SEM_ID sem) {
 
 STATUS semTake(SEM_ID sem, int timeoutTicks) {
   // The calling thread's own state: read once (only this thread changes it).
-  const bool inInterrupt = intContext();
+  const bool inInterrupt = detail::taskContext().inInterrupt;
   if (inInterrupt && timeoutTicks != NO_WAIT) {
     logMsg("semTake with a time-out in interrupt context\n");
     return detail::fail(S_intLib_NOT_ISR_CALLABLE);

@@ -100,10 +100,16 @@ void WaitQueue::remove(Tcb* task) {
   }
 }
 
-thread_local TaskContext* runningContext = nullptr;  // null: the thread's own
+constinit thread_local TaskContext* runningContext = nullptr;  // null: the thread's own, not used yet
 
 TaskContext& threadTaskContext() {
-  return threadContext;
+  // Reached when no context runs on this thread: from now on the thread's own runs, named
+  // by the pointer, so that later reads find it there without reaching the thread's
+  // object (whose first use is checked at each read). A context swapped in and out later
+  // gives this one back alike.
+  TaskContext& own = threadContext;
+  runningContext = &own;
+  return own;
 }
 
 TaskContext* swapTaskContext(TaskContext* to) {
@@ -133,12 +139,10 @@ std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, i
   return task;
 }
 
-Tcb& Kernel::self(std::unique_lock<std::mutex>&) {
+Tcb& Kernel::registerSelf(std::unique_lock<std::mutex>&) {
   TaskContext& current = taskContext();
-  if (!current.task || current.generation != generation_ || !current.task->alive) {
-    current.task = createTask(tasks_.empty() ? "tRootTask" : "", 100, 0, false);
-    current.generation = generation_;
-  }
+  current.task = createTask(tasks_.empty() ? "tRootTask" : "", 100, 0, false);
+  current.generation = generation_;
   return *current.task;
 }
 

@@ -96,7 +96,9 @@ struct TaskContext {
 
 // The running task's context: a fiber task's own while it runs (or a job's on the carrier),
 // else the thread's.
-extern thread_local TaskContext* runningContext;
+// Constant-initialised (to null): other files read it directly, with no check for a
+// thread's first use (the interrupt lock reads it some thirty times a take).
+extern constinit thread_local TaskContext* runningContext;
 TaskContext& threadTaskContext();
 inline TaskContext& taskContext() {
   TaskContext* running = runningContext;
@@ -126,8 +128,15 @@ class Kernel {
 
   std::mutex mutex;  // guards everything below and all object state
 
-  // The calling thread's task, registering a foreign thread on first use.
-  Tcb& self(std::unique_lock<std::mutex>& lock);
+  // The calling thread's task, registering a foreign thread on first use. Asked by every
+  // semaphore take and give: the known task is found inline.
+  Tcb& self(std::unique_lock<std::mutex>& lock) {
+    TaskContext& current = taskContext();
+    if (current.task && current.generation == generation_ && current.task->alive) {
+      return *current.task;
+    }
+    return registerSelf(lock);
+  }
   // The calling thread's task of this host run, or null (never registers one). Asked many
   // times a tick: inline.
   Tcb* runningTask() const {
@@ -139,6 +148,8 @@ class Kernel {
   std::vector<const Tcb*> living() const;  // in id order
 
   std::shared_ptr<Tcb> createTask(const std::string& name, int priority, int options, bool spawned);
+  // self()'s slow path: the calling thread has no task of this run yet (or it ended).
+  Tcb& registerSelf(std::unique_lock<std::mutex>& lock);
   void taskEnded(Tcb& task);  // the entry has returned or unwound
 
   // Waits for `queue` (may be null for a delay) up to `timeoutTicks` (WAIT_FOREVER for

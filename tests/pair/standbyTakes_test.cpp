@@ -339,6 +339,15 @@ class StandbyTakes : public ::testing::Test {
     static const std::regex frame(R"((\n +[0-9]+ +[0-9]+) [0-9]+(?=\n))");
     return std::regex_replace(Shell(0, "matrixShow 0,0,8") + Shell(2, "matrixShow 2,0,8"), frame, "$1");
   }
+  // Board 0 locks OUT1, which carries no take, by ES; 60 ticks after the lock is in its table,
+  // board 0 is killed.
+  void LockOut1AndKillBoard0() {
+    SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    for (int round = 0; round < test::kMaxRounds && Locks(0).empty(); ++round) Advance(1);
+    ASSERT_EQ(Locks(0), "out 1 locked by 3\n");
+    Advance(60);
+    Kill(0);
+  }
   // The lock and protect marks of L0's outputs 0 to 7 in board `i`'s table, with the panel that
   // holds each.
   std::string Locks(int i) const {
@@ -1296,11 +1305,9 @@ TEST_P(ClaimedFrameKilled, AProtectAnsweredRightAfterAClaimIsOnThePartner) {
   const auto active = [&](int i) { return Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos; };
   Kill(1);
   frameF_ = 0;
-  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});  // lock OUT1, which carries no take
-  for (int round = 0; round < test::kMaxRounds && Locks(0).empty(); ++round) Advance(1);
-  ASSERT_EQ(Locks(0), "out 1 locked by 3\n");
-  Advance(60);
-  Kill(0);
+  LockOut1AndKillBoard0();
+  if (HasFatalFailure())
+    return;
   Start(1);
   frameF_ = 1;
   for (int round = 0; round < test::kMaxRounds && !active(1); ++round) Advance(1);
@@ -1626,11 +1633,9 @@ TEST_P(StandbyClaims, AReturningBoardClaimsTheFrameOnlyForAChangeItsPartnerLacks
     Kill(1);
     frameF_ = 0;
   }
-  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});  // lock OUT1, which carries no take
-  for (int round = 0; round < test::kMaxRounds && Locks(0).empty(); ++round) Advance(1);
-  ASSERT_EQ(Locks(0), "out 1 locked by 3\n");
-  Advance(60);
-  Kill(0);
+  LockOut1AndKillBoard0();
+  if (HasFatalFailure())
+    return;
   if (partnerAway) {
     Start(1);
     frameF_ = 1;

@@ -428,15 +428,11 @@ TEST_F(Programs, TheReadmesVirtualPairAnswersTheSameInEveryRun) {
     GTEST_SKIP() << "socat is missing (scripts/install-deps)";
   std::vector<PairRun> runs;
   for (int round = 0; round < 4; ++round) {
-    const int free = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(free, 0);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    socklen_t size = sizeof any;
-    ASSERT_EQ(::bind(free, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
-    ASSERT_EQ(::getsockname(free, reinterpret_cast<sockaddr*>(&any), &size), 0);
-    ::close(free);
-    runs.push_back(runReadmesPair("es-lan-port = " + std::to_string(ntohs(any.sin_port)) + "\n"));
+    // Below the ephemeral ports and reserved for this process: no other socket on the machine
+    // is handed it before the boards bind it.
+    const std::uint16_t port = ::test::FreeLoopbackPort(SOCK_DGRAM);
+    ASSERT_NE(port, 0);
+    runs.push_back(runReadmesPair("es-lan-port = " + std::to_string(port) + "\n"));
     ASSERT_TRUE(runs.back().ran);
   }
   // The README's figures: a's second take in frame 2 and its clock at tick 3 after both, b at
@@ -447,9 +443,10 @@ TEST_F(Programs, TheReadmesVirtualPairAnswersTheSameInEveryRun) {
   EXPECT_NE(runs.front().said.find("value = 1504 = 0x5e0"), std::string::npos) << runs.front().said;
   EXPECT_NE(runs.front().said.find("value = 1505 = 0x5e1"), std::string::npos) << runs.front().said;
   // A long tickAdvance says how far it has come every so often of the wall clock ("tickAdvance:
-  // 512 of 900 ticks (56%)"): a note to the one waiting, not the board's answer, so it is left out.
+  // 512 of 900 ticks (56%)"), and once it has said so, that it is done ("tickAdvance: 900 ticks
+  // done"): notes to the one waiting, not the board's answer, so they are left out.
   const auto answered = [](std::pair<std::string, std::string> answer) {
-    static const std::regex progress(R"(tickAdvance: [0-9]+ of [0-9]+ ticks \([0-9]+%\)\n)");
+    static const std::regex progress(R"(tickAdvance: [0-9]+ (of [0-9]+ ticks \([0-9]+%\)|ticks done)\n)");
     answer.second = std::regex_replace(answer.second, progress, "");
     return answer;
   };

@@ -292,6 +292,7 @@ void SerialRouterDriver::Report(PSS& entry, std::uint16_t level, std::uint16_t o
 
 void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& reply) {
   endTime = rtos::tickGet();
+  ++repliesRead;
   std::uint16_t level = kSerialRouterDriverNone, output = kSerialRouterDriverNone;
   PSS* entry = ReportedEntry(reply.physicalLevel, reply.physicalOutput, level, output);
   if (entry == nullptr) {
@@ -517,6 +518,7 @@ int SerialRouterDriver::Show(int allBoards) {
     if (const SerialRouterControl* control = SerialRouterControl::ForPort(port))
       shortReplies += control->ShortReplies();
   }
+  rtos::shellPrintf("\nreplies read       %lu", static_cast<unsigned long>(repliesRead));
   rtos::shellPrintf("\nreplies refused    %lu\nshort replies      %d", static_cast<unsigned long>(repliesRefused),
                     shortReplies);
   rtos::shellPrintf("\nearlier records' answers passed over %lu", static_cast<unsigned long>(earlierAnswers));

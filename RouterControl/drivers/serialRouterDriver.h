@@ -118,6 +118,7 @@ class SerialRouterDriver : public RemoteRouterDriver {
   SerialProtocolImage* protocols = nullptr;
   std::uint16_t boardNumber = 0;
   std::uint16_t refreshDivider = 0;
+  std::uint32_t repliesRead = 0;     // every reply of a router the driver was given
   std::uint32_t repliesRefused = 0;
   std::uint32_t earlierAnswers = 0;
   std::uint32_t standbyAnswers = 0;

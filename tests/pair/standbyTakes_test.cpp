@@ -1232,6 +1232,12 @@ TEST_P(LocksKilled, LocksAndProtectsAreOnThePartner) {
 class SerialBurstKilled : public AnsweredChangesKilled {
  public:
   SerialBurstKilled() { serialKey_ = true; }
+  // The replies of its routers board `i`'s serial driver has read.
+  int RepliesRead(int i) const {
+    std::smatch m;
+    const std::string show = Shell(i, "serialRouterShow 0");
+    return std::regex_search(show, m, std::regex(R"(replies read +([0-9]+))")) ? std::stoi(m[1]) : -1;
+  }
   // The input board `i`'s table gives OUT3 of L4, with a take; -1 without.
   int TableOfL4Out3(int i) const {
     const std::string row = Shell(i, "statusShow 4,3,1");
@@ -1247,6 +1253,12 @@ TEST_P(SerialBurstKilled, TheLastTakeOfABurstOnASerialRouterIsOnThePartnerAndCla
   AwaitInStep();
   if (HasFatalFailure())
     return;
+  // Each board has a router of its own here, which answers the board's start-up request with
+  // what it carries (nothing, on the standby's) when its card's thread comes to it: the standby's
+  // answers are read first, so that none comes to it once it holds the frame.
+  for (int round = 0; round < test::kMaxRounds && RepliesRead(1) <= 0; ++round) Advance(1);
+  ASSERT_GT(RepliesRead(1), 0) << "the standby's router answered its start-up request";
+  Advance(10);
   std::vector<Bytes> bodies(3);
   int last = -1;
   for (int t = 0; t < 45; ++t) {

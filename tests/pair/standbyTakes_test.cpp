@@ -339,6 +339,14 @@ class StandbyTakes : public ::testing::Test {
     static const std::regex frame(R"((\n +[0-9]+ +[0-9]+) [0-9]+(?=\n))");
     return std::regex_replace(Shell(0, "matrixShow 0,0,8") + Shell(2, "matrixShow 2,0,8"), frame, "$1");
   }
+  // The input board `i`'s table gives OUT3 of L0 (-1: none taken).
+  int TableOfOut3(int i) const {
+    const std::string row = Shell(i, "statusShow 0,3,1");
+    std::smatch m;
+    return std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
+               ? std::stoi(m[1])
+               : -1;
+  }
   // Board 0 locks OUT1, which carries no take, by ES; 60 ticks after the lock is in its table,
   // board 0 is killed.
   void LockOut1AndKillBoard0() {
@@ -762,14 +770,6 @@ namespace {
 class StandbyTakesFromOtherFrame : public StandbyTakes, public ::testing::WithParamInterface<int> {
  public:
   StandbyTakesFromOtherFrame() { otherFramePanel_ = true; }
-  // The input board `i`'s table gives OUT3 of L0 (-1: none taken).
-  int TableOfOut3(int i) const {
-    const std::string row = Shell(i, "statusShow 0,3,1");
-    std::smatch m;
-    return std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
-               ? std::stoi(m[1])
-               : -1;
-  }
   // Frame F's time moves on until both boards of the pair give OUT3 of L0 `input`.
   bool BothHold(int input) {
     for (int round = 0; round < test::kMaxRounds / 30; ++round) {
@@ -841,14 +841,6 @@ class FollowerOwed : public StandbyTakes, public ::testing::WithParamInterface<L
     std::smatch m;
     const std::string shown = Shell(2, "matrixShow 2,3,1");
     return std::regex_search(shown, m, std::regex("\n +3 +([0-9]+) [0-9]+\n")) ? std::stoi(m[1]) : -1;
-  }
-  // The input board `i`'s table gives OUT3 of L0 (-1: none taken).
-  int TableOfOut3(int i) const {
-    const std::string row = Shell(i, "statusShow 0,3,1");
-    std::smatch m;
-    return std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
-               ? std::stoi(m[1])
-               : -1;
   }
 };
 

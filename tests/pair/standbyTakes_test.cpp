@@ -1176,7 +1176,20 @@ TEST_P(BurstKilled, TakesOfABurstAreAllOnThePartner) {
     // The way's own take, answered once kept, is there whatever of the burst was.
     EXPECT_TRUE(has(held, 9, 12)) << "the new active board's table of L0: " << Show(held);
   }
-  const std::string crosspoints = Shell(1, "matrixShow 0,0,16");
+  // The new active board drives what its table holds onto its crosspoints as its time moves on.
+  const auto carried = [&](const std::string& crosspoints) {
+    for (const auto& [output, input] : held) {
+      const std::regex carries("\n +" + std::to_string(output) + " +" + std::to_string(input) + " [0-9]+\n");
+      if (!std::regex_search(crosspoints, carries))
+        return false;
+    }
+    return true;
+  };
+  std::string crosspoints = Shell(1, "matrixShow 0,0,16");
+  for (int round = 0; round < 600 && !carried(crosspoints); ++round) {
+    Advance(1);
+    crosspoints = Shell(1, "matrixShow 0,0,16");
+  }
   for (const auto& [output, input] : held) {
     const std::regex carries("\n +" + std::to_string(output) + " +" + std::to_string(input) + " [0-9]+\n");
     EXPECT_TRUE(std::regex_search(crosspoints, carries)) << "OUT" << output << " of L0:\n" << crosspoints;

@@ -1,9 +1,9 @@
 // The emulated serial card's panel line on its pseudo-terminal, as a panel writes to it: a
 // simulated board (virtual time) with one card whose port 0 is a "pty" port, the line's
-// terminal held open by this process, and each input's bytes written there in the pieces the
-// input cuts, the board's tasks running between the pieces.
-// Input: the first byte's low four bits give the size of the pieces (1 to 16 bytes, 0: one
-// piece), the rest are the bytes the panel writes.
+// terminal held open by this process, and each input's bytes written there in the chunks the
+// input cuts, the board's tasks running between the chunks.
+// Input: the first byte's low four bits give the size of the chunks (1 to 16 bytes, 0: one
+// chunk), the rest are the bytes the panel writes.
 // Checks: the line is raw and its reader loses, adds and changes no byte: the frames it refuses
 // are counted exactly as a frame reader of this process counts them over the same bytes (a
 // refused frame written after each input shows when the board has read them all), never more.
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 || size > 4096)
     return 0;
   Line& line = TheLine();
-  const std::size_t piece = (data[0] & 15) == 0 ? size : (data[0] & 15);
-  for (std::size_t at = 1; at < size; at += piece) {
-    const std::size_t n = std::min(piece, size - at);
+  const std::size_t chunk = (data[0] & 15) == 0 ? size : (data[0] & 15);
+  for (std::size_t at = 1; at < size; at += chunk) {
+    const std::size_t n = std::min(chunk, size - at);
     line.Write(data + at, n);
     line.expected.Feed(data + at, n);
     rtos::VirtualClock::settle();

@@ -40,6 +40,20 @@ class FrameClockTest : public testing::VirtualHostTest {
     fs::remove_all(dir_);
   }
   fs::path clockFile() const { return dir_ / "clock"; }
+  // A board task that reads the link's datagrams as they come, counting them in `read` and
+  // noting in `readAt` the tick of the last.
+  static void SpawnLinkReader(int fd, std::atomic<std::uint64_t>& readAt, std::atomic<int>& read) {
+    taskSpawn("tLink", 50, 0, 0, [fd, &readAt, &read] {
+      for (;;) {
+        waitReadable(fd, WAIT_FOREVER);
+        char byte;
+        if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 1) {
+          readAt = tick64Get();
+          ++read;
+        }
+      }
+    });
+  }
 
  private:
   fs::path dir_;
@@ -206,16 +220,7 @@ TEST_F(FrameClockTest, WhatThePartnerSentIsReadAtTheFirstLookAfterItsTurn) {
   FrameClock::linkSocket(link.fd, true);
   std::atomic<std::uint64_t> readAt{0};
   std::atomic<int> read{0};
-  taskSpawn("tLink", 50, 0, 0, [&] {
-    for (;;) {
-      waitReadable(link.fd, WAIT_FOREVER);
-      char byte;
-      if (::recv(link.fd, &byte, 1, MSG_DONTWAIT) == 1) {
-        readAt = tick64Get();
-        ++read;
-      }
-    }
-  });
+  SpawnLinkReader(link.fd, readAt, read);
   advance(5);
   EXPECT_EQ(read, 0);
   partner.shared().owed[0] += 1;  // counted in the partner's turn, on its way
@@ -266,16 +271,7 @@ TEST_F(FrameClockTest, APartnerThatDiesOwingDatagramsDoesNotHoldTheBoard) {
   FrameClock::linkSocket(link.fd, true);
   std::atomic<std::uint64_t> readAt{0};
   std::atomic<int> read{0};
-  taskSpawn("tLink", 50, 0, 0, [&] {
-    for (;;) {
-      waitReadable(link.fd, WAIT_FOREVER);
-      char byte;
-      if (::recv(link.fd, &byte, 1, MSG_DONTWAIT) == 1) {
-        readAt = tick64Get();
-        ++read;
-      }
-    }
-  });
+  SpawnLinkReader(link.fd, readAt, read);
   {
     PlayedPartner partner(clockFile(), 1);
     ASSERT_TRUE(partner.ready());

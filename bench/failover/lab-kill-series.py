@@ -405,6 +405,23 @@ def returned(act, said):
         print(f"  board {act} back: it claimed the frame back: {why[-1] if why else 'no event said why'}", flush=True)
 
 
+
+def await_takeover(sby, k):
+    # The standby holds the frame after kill `k`, or the series ends.
+    if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
+        print("the standby did not take over after kill", k + 1, flush=True)
+        finish(1)
+
+
+def kill_after_answer(act, sby, answered, d, k):
+    # Board `act` killed `d` ms after the answer heard at `answered` (monotonic seconds); once
+    # its standby holds the frame, how long after the answer the kill came (ms).
+    time.sleep(max(0.0, answered + d / 1000.0 - time.monotonic()))
+    kill_board(act)
+    killed_after = (time.monotonic() - answered) * 1000
+    await_takeover(sby, k)
+    return killed_after
+
 for k in range(kills):
     way = ways[k % len(ways)]
     d = round(k * 700 / max(1, kills - 1))
@@ -430,12 +447,7 @@ for k in range(kills):
             counts["unanswered"] += 1
             print(way, d, "unanswered", flush=True)
             continue
-        time.sleep(max(0.0, answered + d / 1000.0 - time.monotonic()))
-        kill_board(act)
-        killed_after = (time.monotonic() - answered) * 1000
-        if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
-            print("the standby did not take over after kill", k + 1, flush=True)
-            finish(1)
+        killed_after = kill_after_answer(act, sby, answered, d, k)
         time.sleep(3)
         tx1, mon = carried(sby, 1, 3), carried(sby, 1, 2)
         want = {2: 3, 3: 7}[last]
@@ -457,12 +469,7 @@ for k in range(kills):
             counts["unanswered"] += 1
             print(way, d, "unanswered", flush=True)
             continue
-        time.sleep(max(0.0, answered + d / 1000.0 - time.monotonic()))
-        kill_board(act)
-        killed_after = (time.monotonic() - answered) * 1000
-        if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
-            print("the standby did not take over after kill", k + 1, flush=True)
-            finish(1)
+        killed_after = kill_after_answer(act, sby, answered, d, k)
         time.sleep(1)
         now = (held(sby, 1), held(sby, 3))
         want = ("L", "P") if not locked else ("", "")
@@ -485,9 +492,7 @@ for k in range(kills):
             counts["unanswered"] += 1
             continue
         killed_after = (moments[1] - moments[0]) * 1000
-        if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
-            print("the standby did not take over after kill", k + 1, flush=True)
-            finish(1)
+        await_takeover(sby, k)
         time.sleep(3)
         now, audior = carried(sby, 1, 3), carried(3, 3, 3)
         what = "cut whole" if now == audior else "cut split"
@@ -514,13 +519,8 @@ for k in range(kills):
     if answered is None:
         print(way, d, "never answered", flush=True)
         finish(1)
-    time.sleep(max(0.0, answered + d / 1000.0 - time.monotonic()))
-    kill_board(act)
-    killed_after = (time.monotonic() - answered) * 1000
     sby = act ^ 3
-    if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
-        print("the standby did not take over after kill", k + 1, flush=True)
-        finish(1)
+    killed_after = kill_after_answer(act, sby, answered, d, k)
     time.sleep(3)  # the new active board's refresh round
     now = carried(sby, 1, output)
     what = "kept" if now == inputs[which] else "reverted" if now == before else "other"

@@ -320,7 +320,9 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
     } else {
       rtos::Shell::instance().serve(stdin, stdout, interactive);
     }
-    inputEnded = true;
+    // A shell ended by stopBoard has read no end of its input: the board ends as stopBoard ends it.
+    if (!rtos::shellSessionsEnded())
+      inputEnded = true;
     std::lock_guard lock(endMutex);
     if (endOfInputStop) {
       // stopBoard (from this shell or a remote session) has stopped the board, which ends now:

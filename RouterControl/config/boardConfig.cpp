@@ -358,6 +358,14 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
 
 int BoardConfig::Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine,
                       bool answersFromTerminal) {
+  // A board without a set of its own runs on the images' built-in defaults: it says why and how
+  // to give it one, then shows what it runs on like any set.
+  if (const std::string none = NoSetReason(); !none.empty()) {
+    rtos::shellPrintf("configShow: %s\n", none.c_str());
+    rtos::shellPrintf("configShow: the board runs on its built-in defaults, shown below\n");
+  } else if (current_.bytes.empty()) {
+    rtos::shellPrintf("configShow: the set has not loaded yet: the images hold the board's built-in defaults\n");
+  }
   rtos::shellPrintf("\n== BoardConfig ======================\n");
   const auto record = [](const char* title, const SetFile& set, const std::string& version) {
     rtos::shellPrintf("%s    File Name: %s (%lu bytes)\n", title, set.name.c_str(),
@@ -376,13 +384,6 @@ int BoardConfig::Show(int level, int imageNumber, const std::function<bool(std::
     rtos::shellPrintf("\n====================== BoardConfig ==\n");
     return result;
   };
-  if (const std::string none = NoSetReason(); !none.empty()) {
-    rtos::shellPrintf("configShow: %s\n", none.c_str());
-    return end(-1);
-  }
-  if (current_.bytes.empty()) {
-    rtos::shellPrintf("configShow: the set has not loaded yet: the images hold the board's built-in defaults\n");
-  }
   int n = imageNumber;
   if (n == 0) {
     rtos::shellPrintf("Included Images:\n ## Name\n -- -----------------------------------\n");

@@ -97,9 +97,9 @@ class BoardConfig : public Observer {
   // Image number 0 lists the images and reads the number of the one to show through `readLine`
   // (the shell's input, whatever it is); no number read shows nothing and returns -1, saying
   // why (a Ctrl-D on a terminal, `answersFromTerminal`, or the end of the input). A board that
-  // found no set at its start and was given none since says so and returns -1; a show before
-  // the set has loaded says so first; an image number that is no image at level 0 is refused
-  // with -1; otherwise 0.
+  // found no set at its start (or had its set refused) and was given none since says why and how
+  // to give it one, then shows the built-in defaults it runs on; a show before the set has loaded
+  // says so first; an image number that is no image at level 0 is refused with -1; otherwise 0.
   int Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine, bool answersFromTerminal);
   // Empty while a set is in use or may still come; otherwise why the board has none (what its
   // start found) and how to give it one, in one line for the shell's show commands.

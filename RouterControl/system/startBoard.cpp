@@ -137,13 +137,15 @@ void addFrameworkCommands() {
   shell.addFunction("realtimeTaskShow", "periods, execution times and utilisation of the real-time tasks",
                     &realtimeTaskShow);
   shell.addFunction("realtimeTaskMetricsReset", "reset the real-time task metrics", &realtimeTaskMetricsReset);
-  shell.addCommand("stopBoard", "stop the application in order and end the board (exit code 0)", [](rtos::ShellCall&) {
-    stopBoard(0);
-    if (void (*end)() = shellStopEnd.load()) {
-      end();
-    }
-    return 0;
-  });
+  shell.addCommand("stopBoard", "stop the application in order and end the board (exit code 0)",
+                   [](rtos::ShellCall& call) {
+                     stopBoard(0);
+                     // The board ends once the answer is out; no session prompts after it.
+                     if (void (*end)() = shellStopEnd.load()) {
+                       call.endSessions(end);
+                     }
+                     return 0;
+                   });
   shell.addFunction("rebootBoard", "stop the application in order and reboot", &rebootBoard);
   shell.addFunction("activeBoard", "1 when this board controls the frame", &activeBoard);
   shell.addCommand("storyboardShow", "the storyboard: actors per quality of service and the deferred timeline",

@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,12 +46,11 @@ TEST_F(BoardShell, AFailedCommandSaysWhyAndAnswersMinusOne) {
     std::string line, said;
   };
   const Case cases[] = {
-      // A board that found no set at its start says so, and how to give it one, where its shows
-      // would show only the built-in defaults (or nothing at all).
-      {"configShow", "configShow: the board has no configuration set: no /ata0/CONFIG.DAT; give it one as "
-                     "/ata0/CONFIG.DAT and restart the board, or load one with configRestore \"FILE\", 1"},
-      {"configShow 1,3", "configShow: the board has no configuration set: no /ata0/CONFIG.DAT"},
-      {"logicalStatusShow 0,0,2,0", "logicalStatusShow: the board has no configuration set: no /ata0/CONFIG.DAT"},
+      // A board that found no set at its start says so, and how to give it one, where its status
+      // shows would show nothing at all.
+      {"logicalStatusShow 0,0,2,0", "logicalStatusShow: the board has no configuration set: no /ata0/CONFIG.DAT; "
+                                    "give it one as /ata0/CONFIG.DAT and restart the board, or load one with "
+                                    "configRestore \"FILE\", 1"},
       {"matrixShow 0,0,2", "matrixShow: no level 0 (the board has no levels: its set gives it none)"},
       {"more \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
       {"more \"/etc/passwd\"", "Input file /etc/passwd is not on the board's disks."},
@@ -74,6 +76,56 @@ TEST_F(BoardShell, AFailedCommandSaysWhyAndAnswersMinusOne) {
   EXPECT_FALSE(fs::exists("/etc/h72-dump"));
   const auto outcome = board.Finish();
   EXPECT_EQ(outcome.code, 0) << outcome.err;
+}
+
+// A board without a set of its own (none found, or one refused at its start) runs on the images'
+// built-in defaults, and configShow shows them as it shows a set: why the board has no set and
+// how to give it one first, then the BoardConfig block and the image asked for.
+TEST_F(BoardShell, ConfigShowOfABoardOnItsDefaultsSaysWhyAndShowsThem) {
+  const fs::path set = root / "CONFIG.DAT";
+  const auto built = test::Run({CFGBUILD, fs::path(SOURCE_ROOT) / "examples/sample-facility/facility.txt", set});
+  ASSERT_EQ(built.code, 0) << built.err;
+  std::ifstream in(set, std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), {}};
+  std::string renamed = whole;  // the switcher input list under another name: a list not found
+  const auto list = renamed.find("sw_input");
+  ASSERT_NE(list, std::string::npos);
+  renamed[list + 7] = 'X';
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // the set's bytes; none: no set
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"no set", std::nullopt, "no /ata0/CONFIG.DAT"},
+      {"a list not found", renamed, "/ata0/CONFIG.DAT was refused (its SwitcherInput image cannot be read)"},
+      {"no compiled set", std::string("garbage"), "/ata0/CONFIG.DAT was refused (the header of list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path board = root / "b";
+    fs::remove_all(board);
+    fs::create_directories(board / "ata0");
+    if (c.bytes)
+      std::ofstream(board / "ata0" / "CONFIG.DAT", std::ios::binary) << *c.bytes;
+    const auto outcome = test::Run(command(), "configShow 0,2\n");
+    EXPECT_EQ(outcome.code, 0) << outcome.err;
+    const std::string& said = outcome.out;
+    const auto why = said.find("configShow: the board has no configuration set: " + c.fault);
+    const auto remedy = said.find("; give it one as /ata0/CONFIG.DAT and restart the board, or load one with "
+                                  "configRestore \"FILE\", 1\nconfigShow: the board runs on its built-in defaults, "
+                                  "shown below\n");
+    const auto block = said.find("\n== BoardConfig ======================\n");
+    const auto image = said.find("Show Image : 2\n\n== SwitcherInputImage ===");
+    ASSERT_NE(why, std::string::npos) << said;
+    EXPECT_LT(why, remedy) << said;
+    EXPECT_LT(remedy, block) << said;
+    EXPECT_LT(block, image) << said;
+    EXPECT_NE(said.find("Current Data:\n       Valid: True\n         CRC: 0\n", image), std::string::npos) << said;
+    EXPECT_NE(said.find("    0 Default  \n", image), std::string::npos) << said;
+    EXPECT_NE(said.find("====================== BoardConfig ==\nvalue = 0 = 0x0\n", image), std::string::npos)
+        << said;
+  }
 }
 
 TEST_F(BoardShell, AnswersThatAreNoFailureStayWhole) {

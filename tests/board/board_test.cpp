@@ -577,6 +577,37 @@ TEST_F(Board, ConfigShowAsksForItsImageOnEveryInput) {
   }
 }
 
+// stopBoard's answer is the last thing the board prints where it was typed: no prompt follows it
+// as the board ends, on the operator's terminal or over the shell socket.
+TEST_F(Board, StopBoardsAnswerIsTheLastLineOnATerminalAndOverTheSocket) {
+  const fs::path board = root / "b";
+  {
+    SCOPED_TRACE("terminal");
+    TerminalBoard terminal(command(board, {"--virtual-time"}));
+    ASSERT_TRUE(terminal.readUntil("-> ")) << terminal.text();
+    terminal.type("stopBoard\n");
+    EXPECT_EQ(terminal.waitExit(), 0) << terminal.text();
+    terminal.readUntil("\x01never");  // what the board wrote before its end, to the terminal's close
+    const std::string after = terminal.text().substr(terminal.text().rfind("stopBoard\r\n"));
+    EXPECT_NE(after.find("RouterControlSystem stopped"), std::string::npos) << after;
+    EXPECT_TRUE(after.ends_with("\r\nvalue = 0 = 0x0\r\n")) << after;
+  }
+  {
+    SCOPED_TRACE("socket");
+    const auto socket = root / "shell.sock";
+    test::Program served(command(board, {"--virtual-time", "--shell-socket", socket.string()}));
+    ASSERT_NE(ask(served, "tickGet").find("value = "), std::string::npos) << served.err();
+    ShellSession session(socket);
+    ASSERT_TRUE(session.connected());
+    ASSERT_TRUE(session.readUntil("-> ")) << session.text();
+    const std::size_t from = session.text().size();
+    ASSERT_TRUE(session.send("stopBoard"));
+    session.readUntil("\x01never");  // to the session's end
+    EXPECT_EQ(session.text().substr(from), "value = 0 = 0x0\n");
+    EXPECT_EQ(served.WaitExit(), 0) << served.err();
+  }
+}
+
 // Sixteen sessions whose clients send lines that print and read nothing hold their output, not a
 // line: once a session's output has gone unread for a while, a newcomer takes its place as it
 // takes that of a session waiting for a line, and the operator gets a shell.

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,9 @@ bool Shell::printHelp(const char* name, std::FILE* out) const {
 }
 
 namespace {
+// Set once a command has ended every session (ShellCall::endSessions).
+std::atomic<bool> sessionsEnded{false};
+
 // Whether `in` has a whole line in its buffer, read from its descriptor already.
 bool lineHeld(std::FILE* in) {
   const char* from = in->_IO_read_ptr;
@@ -187,6 +191,7 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
     entry = at->second;
   }
   std::int64_t result = 0;
+  std::function<void()> endSessions;
   if (entry.command) {
     if (line.assignment) {
       std::fprintf(out, "%s is a command, not a variable\n", line.name.c_str());
@@ -199,6 +204,7 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
     CommandPacing pacing;
     result = entry.command(call);
     sessionOutput = outer;
+    endSessions = call.endsSessions();
   } else {
     if (!line.assignment && !line.args.empty()) {
       std::fprintf(out, "%s is a variable, not a command\n", line.name.c_str());
@@ -220,6 +226,13 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
     std::fprintf(out, "%s = ", line.name.c_str());
   }
   printValue(out, result);
+  if (endSessions) {
+    // The answer is the session's last line: it is out before the board ends, and no prompt
+    // follows it in any session.
+    std::fflush(out);
+    sessionsEnded = true;
+    endSessions();
+  }
   return true;
 }
 
@@ -277,6 +290,8 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt, const std::functio
     ~Restore() { input = outer; }
   } restore{sessionInput, outerInput};
   for (;;) {
+    if (sessionsEnded)
+      return;
     wait(true);
     if (prompt) {
       std::fputs(shellPrompt().c_str(), out);
@@ -326,6 +341,10 @@ std::string& promptText() {  // guarded by promptMutex
 void shellPromptSet(const char* prompt) {
   std::lock_guard lock(promptMutex);
   promptText() = prompt != nullptr ? prompt : "";
+}
+
+bool shellSessionsEnded() {
+  return sessionsEnded;
 }
 
 std::string shellPrompt() {

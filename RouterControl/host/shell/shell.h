@@ -46,10 +46,16 @@ class ShellCall {
   // The operator's next line from the caller's stream, without its line end; false at end.
   bool readLine(std::string& line) const;
 
+  // For a command that ends the board: once this command's answer is written, every session of
+  // the shell ends (none prints its prompt or reads another line), and then `then` runs.
+  void endSessions(std::function<void()> then) { endSessions_ = std::move(then); }
+  const std::function<void()>& endsSessions() const { return endSessions_; }
+
  private:
   std::vector<ShellValue> args_;
   std::FILE* out_;
   std::function<bool(std::string&)> readLine_;
+  std::function<void()> endSessions_;
 };
 
 using ShellCommand = std::function<int(ShellCall&)>;
@@ -216,6 +222,8 @@ bool shellInputIsTerminal();
 // The prompt the shell prints before each line when prompting ("-> " at start); the
 // text is copied. shellPrompt returns a copy of the current one.
 void shellPromptSet(const char* prompt);
+// True once a command has ended the shell's sessions (ShellCall::endSessions).
+bool shellSessionsEnded();
 std::string shellPrompt();
 std::FILE* shellOutput();
 

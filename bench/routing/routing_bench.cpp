@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
@@ -24,8 +26,12 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
+#include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
+#include "RouterControl/drivers/legacy/legacyServer.h"
+#include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
@@ -44,6 +50,7 @@
 #include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/switchProcessor.h"
 #include "bench/virtualBoard.h"
+#include "formats/lanAddress.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
 
@@ -79,6 +86,7 @@ class Board {
     rc::BootNames::Reset();
     bsp::boardStop();
     rtos::Host::stop();
+    rc::RealtimeTask::Forget();  // the tasks of this board (its partner link's) leave the table
     std::filesystem::remove_all(dir);
   }
   std::filesystem::path dir;
@@ -547,8 +555,49 @@ void DropDeferred() {
   heldDeferredCount = 0;
 }
 
+// The partner link as the board's start registers it: the legacy task (the routing engine's
+// link, its status observer attached) and the legacy background (its observer of finished lists
+// and the sent takes' status it sends the partner at once), with the link's send queue. Its
+// datagrams are counted, not sent: `copies` the status messages to the partner's group. The
+// queue's task does not run here: SendQueued sends what waits, as that task would between frames.
+struct PartnerLink {
+  PartnerLink() {
+    rc::LegacyServer::SetSendHook([this](const rc::LegacyServer::LegacyServerMessage& m) {
+      ++sent;
+      copies += m.destination == formats::kGroupRouterStatus;
+      return 0;
+    });
+    server = rc::LegacyServer::Instance();
+    task = new rc::LegacyTask;  // a task is never destroyed: its thread lives on
+    task->Configure();
+    rc::LegacyTaskInt::Register(task);
+    background = new rc::LegacyBkgd(false);
+    if (background->DependInit() != 0)
+      throw std::runtime_error("the legacy background did not start");
+  }
+  ~PartnerLink() {
+    SendQueued();
+    rc::LegacyTaskInt::Register(nullptr);
+    rc::LegacyBkgd::Forget();
+    rc::LegacyTask::Forget();
+    rc::LegacyServer::SetSendHook(nullptr);
+  }
+  void SendQueued() {
+    for (std::uint32_t taken = server->Extracted(); taken < server->Entered(); taken = server->Extracted()) {
+      (void)server->SingleEventWork();
+      if (server->Extracted() == taken)
+        break;  // nothing left to take
+    }
+  }
+  rc::LegacyServer* server = nullptr;
+  rc::LegacyTask* task = nullptr;
+  rc::LegacyBkgd* background = nullptr;
+  long sent = 0, copies = 0;
+};
+
 // A board's take road in one process: the drivers, the feedback pass, the probe's observers and
-// its actor accumulator, whose actors run as soon as they are filed, and the deferred takes.
+// its actor accumulator, whose actors run as soon as they are filed, and the deferred takes;
+// given `partner`, with the partner link registered as on a board (see PartnerLink).
 struct TakeRoad {
   // The drivers and the schedulers, before the pass, the observers and the accumulator are made.
   struct Drivers {
@@ -559,7 +608,9 @@ struct TakeRoad {
       rc::DeferredTake::SetScheduler(&HoldDeferred);
     }
   };
-  explicit TakeRoad(const std::string& text) : board(text) {
+  explicit TakeRoad(const std::string& text, bool partner = false) : board(text) {
+    if (partner)
+      link.emplace();
     (void)rc::SwitchProcessor::Initialize();  // as the board's engagement does
     pass.DependInit();
     pass.PrePeriodWork();
@@ -568,6 +619,7 @@ struct TakeRoad {
     accumulator.SetObserver(&observer);
   }
   ~TakeRoad() {
+    link.reset();
     DropDeferred();
     rc::DeferredTake::SetScheduler(nullptr);
     status->Detach(&observer);
@@ -584,6 +636,14 @@ struct TakeRoad {
   AnsweringDevice device;
   rc::SwitchObserver observer{&device};
   rc::ActorAccumulator accumulator;
+  std::optional<PartnerLink> link;
+  // The status messages sent to the partner so far (0 without the link).
+  long PartnerCopies() const { return link ? link->copies : 0; }
+  // What the partner link's send queue holds goes out (nothing without the link).
+  void SendQueued() {
+    if (link)
+      link->SendQueued();
+  }
 };
 
 void BM_TakesPerFrame(benchmark::State& state) {
@@ -668,8 +728,9 @@ BENCHMARK(BM_TakesPerFrame)
     ->ArgNames({"takes", "perMessage", "level"})
     ->Unit(benchmark::kMicrosecond);
 
-// One take at a time, the whole road: filed by the probe device, resolved, loaded onto the bank
-// and answered by the feedback pass. Each round makes three takes on level 0, which level 1
+// One take at a time, the whole road as the board runs it: filed by the probe device, resolved,
+// loaded onto the bank, kept by the journal, copied to the partner over the registered partner
+// link (see PartnerLink) and answered by the feedback pass. Each round makes three takes on level 0, which level 1
 // follows: a plain one (input 1 to 4 to one of outputs 8 to 15, which never carry a tie line; its
 // input changes at each visit), one over a tie line (input 9, which level 0 reaches only over group
 // 0, to one of outputs 0 to 7, which carries a plain input: the take finds both tie lines free and
@@ -692,7 +753,7 @@ long collectedTakes = 0;
 
 void BM_LoneTake(benchmark::State& state) {
   const bool tieLine = state.range(0) != 0;
-  TakeRoad road(bench::TwoRouterText());
+  TakeRoad road(bench::TwoRouterText(), true);
   rc::FeedbackPass& pass = road.pass;
   CountingObserver& counter = road.counter;
   rc::ActorAccumulator& accumulator = road.accumulator;
@@ -736,6 +797,7 @@ void BM_LoneTake(benchmark::State& state) {
           CALLGRIND_TOGGLE_COLLECT;
         pass.PeriodicWork();
         StepDeferred();
+        road.SendQueued();
         if (frame >= 1 && store->Available() == 300)
           break;
       }
@@ -751,6 +813,11 @@ void BM_LoneTake(benchmark::State& state) {
   // on the other board's level is passed on as not for this board), its moved take's as it lands.
   state.counters["answeredEntries"] = static_cast<double>(counter.answered) / static_cast<double>(n);
   state.counters["takesInProcess"] = static_cast<double>(collectedTakes);
+  // The status messages to the partner a take: its copy as it was sent on, the list's status
+  // once answered.
+  state.counters["partnerCopies"] = static_cast<double>(road.PartnerCopies()) / static_cast<double>(n);
+  if (road.PartnerCopies() < n)
+    state.SkipWithError("a take was not copied to the partner");
   // Under callgrind each run's takes are dumped apart, named with their kind and count:
   // bench/routing/instructions-per-lone-take adds them up.
   const std::string label = std::string("lone=") + (tieLine ? "tieline" : "plain") + " takes=" + std::to_string(runTakes);
@@ -761,16 +828,19 @@ void BM_LoneTake(benchmark::State& state) {
 
 BENCHMARK(BM_LoneTake)->Arg(0)->Arg(1)->ArgName("tieLine")->Unit(benchmark::kMicrosecond);
 
-// A lone take against its level's width: the same road as BM_LoneTake on a set whose VIDEO
-// level L0 (enforce) and ADVISE level L6 (here plain, without its rule) are each `width` outputs
-// wide, and L1 follows nothing, so that the two levels differ by the enforce rule alone. Each
+// A lone take against its level's width: the same road as BM_LoneTake, the partner link
+// registered, on a set whose VIDEO level L0 (enforce) and ADVISE level L6 (here plain, without its
+// rule) are each `width` outputs wide, each with a follower as wide: L1 follows L0 as in the set,
+// and a level L11 of the same kind follows L6. So each take is two records, kept by the journal and
+// copied to the partner as on a board, and the two levels differ by the enforce rule alone. Each
 // round takes input 1 to 4 to one of outputs 8 to 15 on L0; the input was on another output
 // already, so the enforce rule adds the safe input there. Then, in the same run, as many rounds
 // of the same takes on L6: the plain-take baseline. Counters: routing CPU time per take of each
-// (the simulated hardware left out) and vsPlainTake, their ratio. Under callgrind
-// (--collect-atstart=no) the enforce takes and the plain ones are dumped apart, named with the
-// width and their takes: bench/routing/instructions-by-width prints instructions per take of
-// each, their ratio, and each width's enforce take against the 64-wide one.
+// (the simulated hardware left out), vsPlainTake, their ratio, and the partner's status messages
+// a take. Under callgrind (--collect-atstart=no) the enforce takes and the plain ones are dumped
+// apart, named with the width and their takes: bench/routing/instructions-by-width prints
+// instructions per take of each, their ratio, and each width's enforce take against the 64-wide
+// one.
 namespace {
 
 std::string WidthSet(int width) {
@@ -780,17 +850,20 @@ std::string WidthSet(int width) {
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("output ", 0) == 0)
       continue;
-    if (line.rfind("level switcher=MAIN name=VIDEO", 0) == 0 || line.rfind("level switcher=ADVISE", 0) == 0)
+    if (line.rfind("level switcher=MAIN name=VIDEO", 0) == 0 || line.rfind("level switcher=MAIN name=AUDIO", 0) == 0 ||
+        line.rfind("level switcher=ADVISE", 0) == 0)
       line.replace(line.find(" outputs=16 "), 12, wide);
     if (const std::size_t at = line.find(" enforce=A"); line.rfind("level switcher=ADVISE", 0) == 0 && at != line.npos)
       line.erase(at, 10);
-    if (const std::size_t at = line.find(" follow=0"); at != line.npos)
-      line.erase(at, 9);
+    if (const std::size_t at = line.find(" L10="); line.rfind("input ", 0) == 0 && at != line.npos)
+      line += " L11=" + line.substr(at + 5);
     kept += line + "\n";
+    if (line.rfind("level switcher=LAWO", 0) == 0)
+      kept += "level switcher=ADVISE name=AUDIO board=1 physical=11 inputs=16" + wide + "driver=c follow=6\n";
   }
   for (int n = 0; n < width; ++n) {
     const std::string k = std::to_string(n);
-    kept += "output name=O" + k + " L0=" + k + " L6=" + k + "\n";
+    kept += "output name=O" + k + " L0=" + k + " L1=" + k + " L6=" + k + " L11=" + k + "\n";
   }
   return kept;
 }
@@ -814,6 +887,7 @@ double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::ui
     CALLGRIND_TOGGLE_COLLECT;
     road.pass.PeriodicWork();
     StepDeferred();
+    road.SendQueued();
     if (frame >= 1 && store->Available() == 300)
       break;
   }
@@ -823,7 +897,7 @@ double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::ui
 
 void BM_LoneTakeByWidth(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
-  TakeRoad road(WidthSet(width));
+  TakeRoad road(WidthSet(width), true);
   auto& hw = bsp::KxHardware::Instance();
   // Every input on an output of its own first, so that each measured take moves it.
   for (std::uint16_t level : {std::uint16_t{0}, std::uint16_t{6}})
@@ -840,6 +914,7 @@ void BM_LoneTakeByWidth(benchmark::State& state) {
   double enforce = 0, plain = 0;
   long rounds = 0;
   const long answered = road.counter.answered;
+  const long copiesBefore = road.PartnerCopies();
   for (auto _ : state) enforce += round(0, rounds++);
   const long enforceAnswered = road.counter.answered - answered;
   const std::string w = " width=" + std::to_string(width) + " takes=" + std::to_string(rounds);
@@ -850,6 +925,10 @@ void BM_LoneTakeByWidth(benchmark::State& state) {
   // Each enforce take is answered for its entry and the safe input's; a plain take for one.
   if (enforceAnswered < 2 * rounds || road.counter.answered - answered - enforceAnswered < rounds)
     state.SkipWithError("a take was not answered");
+  const long copies = road.PartnerCopies() - copiesBefore;
+  if (copies < 2 * rounds)
+    state.SkipWithError("a take was not copied to the partner");
+  state.counters["partnerCopies"] = static_cast<double>(copies) / static_cast<double>(2 * rounds);
   state.counters["enforceUsPerTake"] = enforce / static_cast<double>(rounds) * 1e6;
   state.counters["plainUsPerTake"] = plain / static_cast<double>(rounds) * 1e6;
   state.counters["vsPlainTake"] = enforce / plain;
@@ -859,8 +938,9 @@ void BM_LoneTakeByWidth(benchmark::State& state) {
 
 BENCHMARK(BM_LoneTakeByWidth)->Arg(64)->Arg(1024)->Arg(4096)->ArgName("width")->Unit(benchmark::kMicrosecond);
 
-// The first take of a fresh board of the two-router set, and the take after it: a plain take on
-// L0 (input 1 to output 8, which L1 follows), then input 2 to output 9. The first question about a
+// The first take of a fresh board of the two-router set, its partner link registered, and the
+// take after it: a plain take on L0 (input 1 to output 8, which L1 follows), then input 2 to
+// output 9, each kept by the journal and copied to the partner. The first question about a
 // level builds that level's carrier index, so the first take pays for the index of its level.
 // Each round starts a board of its own (not timed, not collected). Under callgrind
 // (--collect-atstart=no) the first takes and the second ones are dumped apart ("take=first",
@@ -872,20 +952,20 @@ void BM_FirstTakeOnAFreshBoard(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      auto road = std::make_unique<TakeRoad>(bench::TwoRouterText());
+      auto road = std::make_unique<TakeRoad>(bench::TwoRouterText(), true);
       state.ResumeTiming();
       first += OneTake(*road, 0, 1, 8);
       CALLGRIND_DUMP_STATS_AT("take=first takes=1");
       second += OneTake(*road, 0, 2, 9);
       CALLGRIND_DUMP_STATS_AT("take=second takes=1");
       state.PauseTiming();
-      answered = answered && road->counter.answered >= 2;
+      answered = answered && road->counter.answered >= 2 && road->PartnerCopies() >= 2;
     }
     ++rounds;
     state.ResumeTiming();
   }
   if (!answered)
-    state.SkipWithError("a take was not answered");
+    state.SkipWithError("a take was not answered, or not copied to the partner");
   state.counters["firstUsPerTake"] = first / static_cast<double>(rounds) * 1e6;
   state.counters["secondUsPerTake"] = second / static_cast<double>(rounds) * 1e6;
   state.counters["vsSecondTake"] = first / second;

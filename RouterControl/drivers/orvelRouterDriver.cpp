@@ -279,6 +279,11 @@ void OrvelRouterDriver::Switch(RCDataList& list) {
   list.Done(outcome);
 }
 
+int OrvelRouterDriver::RefreshRoom() {
+  std::lock_guard lock(mutex);
+  return waiting.empty() && bsp::xptIsActive() != 0 ? bsp::xptRoom() : 0;
+}
+
 void OrvelRouterDriver::DoRefreshSwitch(RCDataList& list) {
   if (orvelRefreshBypass != 0) {
     // Not sent: the list is completed as a failed refresh, which takes it home.

@@ -65,6 +65,9 @@ class OrvelRouterDriver : public RouterDriver {
   // failure (E_FULL beyond one bank's takes) and leave the status table as it was.
   void DoSwitch(RCDataList& list) override;
   void DoRefreshSwitch(RCDataList& list) override;
+  // The room of the bank now loading; none while lists wait for room (takes come first) or
+  // the bus is not yet active.
+  int RefreshRoom() override;
   void GetStatus() override;
   void DoSecurity(RouterSwitchList&, DriverSwitchModes) override {}
 

@@ -92,6 +92,9 @@ class StandbyTakes : public ::testing::Test {
         // The panels may switch L4, the level of the router on serial port 0, too.
         if (serialKey_ && line.starts_with("level-set name=KEYS "))
           line.replace(line.find("SER:4,"), 6, "SER:4:S,");
+        // OUT3 asks password level 1 of a take (DESK3 holds 90).
+        if (guardedOut3_ && line.starts_with("output name=OUT3 "))
+          line += " password=1";
         if (salvos_ && (line.starts_with("panel number=3 ") || line.starts_with("panel number=4 ") ||
                         line.starts_with("panel number=11 ")))
           line += " sequences=SALVOS";
@@ -463,6 +466,8 @@ class StandbyTakes : public ::testing::Test {
   bool serialKey_ = false;
   // Board 2 has an ES panel on the LAN of its own, ESLANC (device kOtherFrameDevice).
   bool otherFramePanel_ = false;
+  // OUT3 asks a password level of the takes on it.
+  bool guardedOut3_ = false;
   static constexpr std::uint8_t kOtherFrameDevice = 9;
   fs::path root_, dirs_[3], sockets_[3];
   std::uint16_t link_ = 0, es_[3] = {}, tnp_[3] = {};
@@ -821,14 +826,14 @@ namespace {
 // A take on L0 (IN7 to OUT3) that the active board kept, on its disk and on the standby, and
 // then lost the board before its peer switch for board 2's follower L2 left (the board's drivers
 // for other boards' takes held back, as they are while a take is kept): the standby, handed the
-// frame, asks board 2 for the follower's take, once. Had the peer switch left and board 2
-// carried it, the new active board asks nothing again; nor does it for a take noted longer ago
-// than its patience (the partner lived long past it, and the follower may have been switched on
-// its own frame since).
+// frame, asks board 2 for the follower's take, once, however long ago the take was, and with
+// the password OUT3 asks (board 2 refuses a follow switch below it). Had the peer switch left
+// and board 2 carried it, the new active board asks nothing again.
 struct Loss {
   const char* name;
   bool peerSwitchSent;  // the active board's peer switch left before the loss
   int ticksBefore;      // from the standby's note of the take to the loss
+  bool guarded = false;  // OUT3 asks password level 1
 };
 void PrintTo(const Loss& c, std::ostream* out) {
   *out << c.name;
@@ -836,6 +841,7 @@ void PrintTo(const Loss& c, std::ostream* out) {
 
 class FollowerOwed : public StandbyTakes, public ::testing::WithParamInterface<Loss> {
  public:
+  FollowerOwed() { guardedOut3_ = GetParam().guarded; }
   // The input board 2's L2 carries on OUT3 (-1: none known).
   int FollowerOfOut3() const {
     std::smatch m;
@@ -846,8 +852,8 @@ class FollowerOwed : public StandbyTakes, public ::testing::WithParamInterface<L
 
 TEST_P(FollowerOwed, TheNewActiveBoardAsksTheOtherFrameForAFollowerTakeItNeverHeardCarried) {
   const Loss c = GetParam();
-  // The follower's take is owed at the takeover: never sent, and noted within the patience.
-  const bool owed = !c.peerSwitchSent && c.ticksBefore < 600;
+  // The follower's take is owed at the takeover: never sent.
+  const bool owed = !c.peerSwitchSent;
   AwaitInStep();
   if (HasFatalFailure())
     return;
@@ -883,7 +889,112 @@ TEST_P(FollowerOwed, TheNewActiveBoardAsksTheOtherFrameForAFollowerTakeItNeverHe
 INSTANTIATE_TEST_SUITE_P(Frames, FollowerOwed,
                          ::testing::Values(Loss{"LostBeforeItsPeerSwitch", false, 30},
                                            Loss{"SentBeforeTheLoss", true, 30},
-                                           Loss{"LostBeforeItsPeerSwitchLongAgo", false, 900}),
+                                           Loss{"LostBeforeItsPeerSwitchLongAgo", false, 900},
+                                           Loss{"LostBeforeItsPeerSwitchOnAGuardedOutput", false, 30, true},
+                                           Loss{"SentBeforeTheLossOnAGuardedOutput", true, 30, true}),
+                         ::testing::PrintToStringParamName());
+
+namespace {
+
+// A split made while the pair was one board: the active board alone took IN7 to OUT3 (guarded)
+// without its follower's switch leaving; the standby started later took its table whole, and
+// heard board 2's follower carry something else. Handed the frame, it asks board 2 for the
+// follower's take: no split outlives a failover.
+class SplitBeforeTheStandby : public FollowerOwed {};
+
+TEST_P(SplitBeforeTheStandby, IsMendedByTheNextNewActiveBoard) {
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  Kill(1);
+  Shell(0, "bypassPeer = 1");
+  Shell(0, "bypassLegacy = 1");
+  SendEs(0, kTake);
+  for (int round = 0; round < test::kMaxRounds && TableOfOut3(0) != 7; ++round) Advance(1);
+  ASSERT_EQ(TableOfOut3(0), 7);
+  Advance(60);
+  Shell(0, "bypassPeer = 0");
+  Shell(0, "bypassLegacy = 0");
+  ASSERT_NE(FollowerOfOut3(), 7) << "the frames are split";
+  Start(1);
+  Advance(600);
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  ASSERT_EQ(TableOfOut3(1), 7) << "the standby took the table whole";
+  const Seen before = Now();
+  Kill(0);
+  ASSERT_TRUE(AwaitTakeover()) << Shell(1, "frontPanelShow");
+  for (int round = 0; round < test::kMaxRounds / 30 && FollowerOfOut3() != 7; ++round) Advance(30);
+  Advance(120);
+  EXPECT_EQ(FollowerOfOut3(), 7) << "board 2's follower:\n" << Shell(2, "matrixShow 2,3,1");
+  EXPECT_EQ(Now().requestsOfOtherFrame, before.requestsOfOtherFrame + 1) << "asked once";
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, SplitBeforeTheStandby, ::testing::Values(Loss{"Guarded", false, 0, true}),
+                         ::testing::PrintToStringParamName());
+
+namespace {
+
+// The new active board's crosspoints carry its whole table within two frames (four fields, a
+// tick each) of taking the frame: IN7 on OUT3 and IN8 on OUT6 of L0 and of its follower L1,
+// however soon after the takes the active board was killed, and also when the takes asked a
+// serial router too (whose driver holds the periodic refresh back for a while after a take).
+struct Drive {
+  const char* name;
+  bool serial;  // the takes switch L4 on the router of serial port 0 too
+  int ticksBefore;
+};
+void PrintTo(const Drive& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TakeoverDrive : public StandbyTakes, public ::testing::WithParamInterface<Drive> {
+ public:
+  TakeoverDrive() { serialKey_ = GetParam().serial; }
+  // Whether board `i`'s crosspoints of `level` carry IN7 on OUT3 and IN8 on OUT6.
+  bool Carries(int i, int level) const {
+    const std::string shown = Shell(i, "matrixShow " + std::to_string(level) + ",0,8");
+    return std::regex_search(shown, std::regex("\n +3 +7 [0-9]+\n")) &&
+           std::regex_search(shown, std::regex("\n +6 +8 [0-9]+\n"));
+  }
+};
+
+TEST_P(TakeoverDrive, TheNewActiveBoardsCrosspointsCarryItsTableWithinTwoFrames) {
+  const Drive c = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  SendEs(0, kTake);
+  SendEs(0, kTake6);
+  // The standby's table holds both takes.
+  const auto held = [&] {
+    const std::string rows = Shell(1, "statusShow 0,0,8");
+    return TableOfOut3(1) == 7 &&
+           std::regex_search(rows, std::regex("\n +6 +8 +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"));
+  };
+  for (int round = 0; round < test::kMaxRounds && !(Carries(0, 0) && held()); ++round) Advance(1);
+  ASSERT_TRUE(Carries(0, 0)) << Shell(0, "matrixShow 0,0,8");
+  ASSERT_TRUE(held()) << Shell(1, "statusShow 0,0,8");
+  ASSERT_FALSE(Carries(1, 0)) << "the standby loads nothing";
+  Advance(c.ticksBefore);
+  Kill(0);
+  ASSERT_TRUE(AwaitTakeover()) << Shell(1, "frontPanelShow");
+  int fields = 0;
+  for (; fields < 600 && !(Carries(1, 0) && Carries(1, 1)); ++fields) Advance(1);
+  EXPECT_LE(fields, 4) << "fields after the takeover until the crosspoints carried the table:\n"
+                       << Shell(1, "matrixShow 0,0,8") << Shell(1, "matrixShow 1,0,8") << Shell(1, "refreshShow 0");
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, TakeoverDrive,
+                         ::testing::Values(Drive{"KilledAfter2", false, 2}, Drive{"KilledAfter30", false, 30},
+                                           Drive{"KilledAfter100", false, 100},
+                                           Drive{"WithASerialRouterKilledAfter2", true, 2},
+                                           Drive{"WithASerialRouterKilledAfter30", true, 30}),
                          ::testing::PrintToStringParamName());
 
 namespace {

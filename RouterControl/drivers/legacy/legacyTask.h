@@ -134,6 +134,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void SendLegacyLocks(const TakeListMessage& message) override;
   void SendSentStatus(const Address* outputs, int count, bool held = false) override;
   void BeforeOwnChange() override;
+  // Notes the takes of a list sent to other boards that followers owe (see FollowerCatchUp).
+  static void NoteFollowerTakes(const TakeListMessage& message);
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.
   int SendMessage(LegacyServer::LegacyServerMessage* message);

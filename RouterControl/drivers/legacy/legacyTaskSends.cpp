@@ -19,6 +19,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
@@ -105,6 +106,7 @@ void LegacyTask::SendLegacySwitches(const TakeListMessage& message) {
   }
   if (!Active())
     return;  // a standby asks no other board to switch (see SendPeerSwitches)
+  NoteFollowerTakes(message);
   LegacyServer* server = LegacyServer::Instance();
   const int built = BuildSwitches(message, &legacySwitchDebug, [&](Message* m, std::uint16_t n) {
     if (server->AddMessage(m) != 0)
@@ -128,10 +130,19 @@ void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
   }
   if (!Active())
     return;
+  NoteFollowerTakes(message);
   BuildSwitches(message, &peerSwitchDebug, [&](Message* m, std::uint16_t n) {
     SendMessage(m);
     counters.peerSwitchesSent += n;
   });
+}
+
+void LegacyTask::NoteFollowerTakes(const TakeListMessage& message) {
+  // A follower owes its take until its board reports carrying it; a board handed the frame
+  // asks again for what is still owed (see FollowerCatchUp).
+  FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
+  const int count = std::min<int>(message.count, TakeListMessage::kMaxEntries);
+  for (int i = 0; i < count; ++i) catchUp.Sent(message.entries[i]);
 }
 
 void LegacyTask::BeforeOwnChange() {

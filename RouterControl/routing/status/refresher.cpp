@@ -24,6 +24,7 @@ constexpr std::uint16_t kNone = 0xFFFF;
 const RealtimeTask::TaskParameters Refresher::taskParams = {"tRefresher", 0, rtos::TASK_SHARES_CARRIER, 4092, 200, 0};
 Refresher* Refresher::thisInstance = nullptr;
 bool Refresher::dontRefresh = false;
+std::atomic<bool> Refresher::takeoverOwed{false};
 
 Refresher::Refresher() : PeriodicTask(taskParams, SYSTEM_ENGAGED) {
   ROUTING_ASSERT(thisInstance == nullptr);
@@ -122,7 +123,29 @@ int Refresher::DependInit() {
   return 0;
 }
 
+void Refresher::WakeAtControlChange(long) {
+  Refresher* task = thisInstance;
+  if (task == nullptr || task->periodSem == nullptr)
+    return;
+  takeoverOwed = true;
+  TaskSyncInt(reinterpret_cast<long>(task->periodSem));
+}
+
+void Refresher::WakeAtField(long) {
+  Refresher* task = thisInstance;
+  if (task != nullptr && task->periodSem != nullptr && takeoverOwed)
+    TaskSyncInt(reinterpret_cast<long>(task->periodSem));
+}
+
 int Refresher::PrePeriodWork() {
+  // Once for the board (a board restarted within one process adds them again).
+  (void)bsp::kx7000ActiveHookRemove(&WakeAtControlChange);
+  (void)bsp::syncRemoveSvcRoutine(&WakeAtField);
+  bsp::kx7000ActiveHookAdd(&WakeAtControlChange, 0);
+  bsp::syncAddSvcRoutine(&WakeAtField, 0, 0);
+  // A board that holds the frame already when it begins (alone, or handed it while it
+  // started) drives its table as one handed the frame now does.
+  takeoverOwed = Active();
   refreshList = RouterControlBase::GetRefreshList();
   bsp::kx7000WatchDogSet(taskParams.period * 10 / kWatchdogUnitMs);
   bsp::kx7000WatchDogEnable();
@@ -150,11 +173,71 @@ void Refresher::IncrementIndex() {
   TakePosition(index);
 }
 
+bool Refresher::DriveWholeTable() {
+  if (refreshList == nullptr || RouterControlBase::NumberOfLevels() == 0)
+    return true;
+  if (!driving) {
+    driving = true;
+    driveOutput = 0;
+    driveIndex = 0;
+    ++takeoverDrives;
+  }
+  KeepPositions();
+  const std::size_t levels = positions.size();
+  bool whole = mostOutputs == 0 || levels == 0;
+  // Output by output, each level slot of an output in turn, as the periodic scan goes, but
+  // through every position, in lists that fit the bank now loading.
+  for (int room = switcher->RefreshRoom(); !whole && room > 0; room = switcher->RefreshRoom()) {
+    const int most = std::min({room, kMaxRecords, RCDataList::kMaxEntries});
+    std::int32_t count = 0;
+    refreshList->listCount = 0;
+    while (count < most && !whole) {
+      const Position& p = positions[driveIndex];
+      if (driveOutput < p.readable && (p.entries[driveOutput].status & Status::TAKE) != 0) {
+        RCData& record = refreshList->rcData[count];
+        record.SetPhysicalLevel(p.physicalLevel);
+        record.SetPhysicalOutput(driveOutput);
+        record.SetMode(p.entries[driveOutput].status & (Status::REV | Status::MIX));
+        record.SetResponse(E_OK);
+        ++count;
+        ++refreshList->takeCount;
+      }
+      if (++driveIndex >= levels) {
+        driveIndex = 0;
+        whole = ++driveOutput >= mostOutputs;
+      }
+    }
+    if (count == 0)
+      break;
+    refreshList->listCount = count;
+    takeoverTakes += static_cast<std::uint32_t>(count);
+    switcher->DoRefreshSwitch(*refreshList);
+    refreshList = RouterControlBase::GetRefreshList();
+    if (refreshList == nullptr)
+      break;
+  }
+  positionsKept = false;
+  TakePosition(currentIndex);
+  if (whole)
+    driving = false;
+  return whole;
+}
+
 int Refresher::PeriodicWork() {
   bsp::kx7000WatchDogRestart();
   // The drivers' busy marks are set as they switch, the scan reads the status table and the
   // drivers' refreshes write it: under the table's entries lock, taken before the drivers' own.
   rtos::LockGuard entries(Status::EntriesLock());
+  if (takeoverOwed) {
+    if (!Active()) {
+      takeoverOwed = false;  // the frame went again before the table was through
+      driving = false;
+    } else if (!dontRefresh) {
+      if (DriveWholeTable())
+        takeoverOwed = false;
+      return 0;
+    }
+  }
   if (dontRefresh || !Active() || switcher->IsTooBusyToRefresh())
     return 0;
   if (refreshList == nullptr || RouterControlBase::NumberOfLevels() == 0)
@@ -231,6 +314,8 @@ int Refresher::Show(int all) {
   for (int slot = 1; slot < levels; ++slot)
     rtos::shellPrintf(", %hu", RouterControlBase::LevelUnTranslate(static_cast<std::uint16_t>(slot)));
   rtos::shellPrintf("\nCurrent output %d Current index %d\n", currentOutput, currentIndex);
+  rtos::shellPrintf("Tables driven at a takeover %lu, %lu takes%s\n", static_cast<unsigned long>(takeoverDrives),
+                    static_cast<unsigned long>(takeoverTakes), takeoverOwed ? " (one under way)" : "");
   if (all != 0 && status != nullptr && description != nullptr) {
     rtos::shellPrintf("Outputs currently switched:\n");
     for (int slot = 0; slot < levels; ++slot) {

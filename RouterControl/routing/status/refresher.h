@@ -4,7 +4,14 @@
 // holds (at most 100 records and 400 examined positions a period, output by output across the
 // board's levels, carrying on where the last period stopped), then has the serial and LAN
 // drivers refresh their routers. Levels served by a remote driver are never re-sent here.
+//
+// A board that takes the frame drives its whole table onto the crosspoint bus at once: the
+// frame's active hook wakes the task, and it loads every take the table holds, as much a field
+// as the bus's loading bank has room for (woken each field until the table is through), so the
+// crosspoints carry the table within the first fields of the board's control however busy its
+// other routers are.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +44,9 @@ class Refresher : public PeriodicTask {
   int Show(int all);
 
   static Refresher* Instance() { return thisInstance; }
+  // The takeover drives begun and how many takes they loaded (refreshShow, tests).
+  std::uint32_t TakeoverDrives() const { return takeoverDrives; }
+  std::uint32_t TakeoverTakes() const { return takeoverTakes; }
   // Forgets the task (a board restarted within one process).
   static void Forget() { thisInstance = nullptr; }
   // Refreshing off (refreshStop) and on (refreshStart); the watchdog is kicked either way.
@@ -65,6 +75,20 @@ class Refresher : public PeriodicTask {
   // taking them; false (nothing moved) when some position holds a take or the position is
   // beyond the kept ones, and the scan steps through them.
   bool PassOverWithoutTakes();
+  // The board has just taken the frame (the active hook) / a field began: wakes the task while
+  // a takeover drive is owed. Interrupt level.
+  static void WakeAtControlChange(long);
+  static void WakeAtField(long);
+  // One step of the takeover drive: loads the table's takes from where the last step stopped,
+  // as many as the bus takes now; true once the whole table is loaded.
+  bool DriveWholeTable();
+
+  static std::atomic<bool> takeoverOwed;  // the board took the frame and has yet to drive its table
+  bool driving = false;  // a takeover drive is under way (its position below)
+  std::uint16_t driveOutput = 0;
+  std::uint16_t driveIndex = 0;
+  std::uint32_t takeoverDrives = 0;
+  std::uint32_t takeoverTakes = 0;
 
   std::vector<Position> positions;
   bool positionsKept = false;

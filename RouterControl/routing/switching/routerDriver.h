@@ -34,6 +34,8 @@ class RouterDriver {
   virtual void DoSwitch(RCDataList& list) = 0;
   // Re-sends the crosspoint settings a refresh list names.
   virtual void DoRefreshSwitch(RCDataList& list) = 0;
+  // How many refresh takes DoRefreshSwitch would load now (a list of more is sent later).
+  virtual int RefreshRoom() { return RCDataList::kMaxEntries; }
   // Has the driver's routers refresh themselves (the refresher calls it every period for
   // the serial and LAN drivers); nothing by default.
   virtual void DoRefresh() {}

@@ -36,6 +36,10 @@ void RouterSwitcher::DoRefreshSwitch(RCDataList& list) {
     orvel->DoRefreshSwitch(list);
 }
 
+int RouterSwitcher::RefreshRoom() {
+  return orvel != nullptr ? orvel->RefreshRoom() : 0;
+}
+
 bool RouterSwitcher::IsTooBusyToRefresh() {
   for (RouterDriver* driver : {orvel, lan, serial}) {
     if (driver != nullptr && driver->IsTooBusyToRefresh())

@@ -25,6 +25,8 @@ class RouterSwitcher {
 
   void DoSwitch(RCDataList& list);
   void DoRefreshSwitch(RCDataList& list);
+  // How many refresh takes the crosspoint bus would load now; 0 without its driver.
+  int RefreshRoom();
   bool IsTooBusyToRefresh();
 
  private:

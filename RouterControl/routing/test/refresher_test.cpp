@@ -30,6 +30,7 @@ class RecordingDriver : public RouterDriver {
   static RouterDriver* MakeBus() { return bus = new RecordingDriver; }
   static RouterDriver* MakeOther() { return new RecordingDriver; }
   bool IsTooBusyToRefresh() override { return busy; }
+  int RefreshRoom() override { return room; }
   void DoSwitch(RCDataList&) override {}
   void DoRefreshSwitch(RCDataList& list) override {
     std::vector<Refreshed> entries;
@@ -38,6 +39,7 @@ class RecordingDriver : public RouterDriver {
       entries.push_back({e.GetPhysicalLevel(), e.GetPhysicalOutput(), e.GetStatus()});
     }
     lists.push_back(entries);
+    room -= list.listCount;
     list.Done(RCDataList::LIST_EXCEPTION);
   }
   void GetStatus() override {}
@@ -45,6 +47,7 @@ class RecordingDriver : public RouterDriver {
   void DoRefresh() override { ++refreshes; }
   std::vector<std::vector<Refreshed>> lists;
   bool busy = false;
+  int room = RCDataList::kMaxEntries;  // what the bank loading now holds yet
 };
 
 std::string OneLevelSet(int outputs) {
@@ -68,6 +71,10 @@ class RefresherTest : public test::RoutingTest {
     ASSERT_EQ(refresher->PrePeriodWork(), 0);
     bsp::KxHardware::Instance().SetWatchdogResetPath([this] { ++resets; });
     ASSERT_TRUE(bsp::kx7000IsActiveBoard()) << "the test board controls the frame";
+    // A board active as its refresher begins drives its table first: the table is empty yet.
+    refresher->PeriodicWork();
+    ASSERT_TRUE(driver().lists.empty());
+    RecordingDriver::refreshes = 0;
   }
   void TearDown() override {
     bsp::kx7000WatchDogDisable();
@@ -236,6 +243,69 @@ TEST_F(RefresherTest, RefreshStopOrAStandbyBoardSendsNothingButStillKeepsTheWatc
   Milliseconds(2100);
   EXPECT_EQ(resets, 1);
   ExpectListsHome();
+}
+
+// A board handed the frame drives its whole table at once, however busy its other drivers
+// are: in lists of a hundred that fit the bus's room, all in the first period while there is
+// room, the rest in the next periods (the task is woken each field until the table is through);
+// the periodic scan then goes on where it stood.
+TEST_F(RefresherTest, ABoardHandedTheFrameDrivesItsWholeTableAsTheBusHasRoom) {
+  struct Case {
+    const char* name;
+    int takes;
+    int room;                              // the bus's room at the start of every period
+    std::vector<std::vector<int>> periods;  // the sizes of the lists sent, period by period
+  };
+  const Case cases[] = {
+      {"a small table in one list", 3, 400, {{3}}},
+      {"a table of 250 in one period", 250, 400, {{100, 100, 50}}},
+      {"a bank of 120 a field", 250, 120, {{100, 20}, {100, 20}, {10}}},
+      {"no room in the first field", 30, 0, {{}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(OneLevelSet(300));
+    for (std::uint16_t out = 0; out < c.takes; ++out) Take(2, static_cast<std::uint16_t>(out));
+    driver().busy = true;  // a serial router still busy with the last takes: no matter
+    bsp::kx7000ProcessActiveSvcList();  // the frame is handed to the board
+    std::vector<int> outputs;
+    for (const std::vector<int>& sizes : c.periods) {
+      driver().lists.clear();
+      driver().room = c.room;  // a field began: a new bank loads
+      refresher->PeriodicWork();
+      std::vector<int> sent;
+      for (const auto& list : driver().lists) {
+        sent.push_back(static_cast<int>(list.size()));
+        for (const Refreshed& r : list) outputs.push_back(r.output);
+      }
+      EXPECT_EQ(sent, sizes);
+    }
+    if (c.room > 0) {
+      ASSERT_EQ(outputs.size(), static_cast<std::size_t>(c.takes)) << "every take once";
+      // Two drives: the empty table's as the refresher began on the active board, and this one.
+      for (int out = 0; out < c.takes; ++out) EXPECT_EQ(outputs[out], out);
+      EXPECT_NE(test::Printed([&] { refresher->Show(0); }).find("Tables driven at a takeover 2, " +
+                                                                std::to_string(c.takes) + " takes\n"),
+                std::string::npos);
+    } else {
+      EXPECT_NE(test::Printed([&] { refresher->Show(0); }).find("(one under way)"), std::string::npos);
+      driver().room = 400;
+      driver().lists.clear();
+      refresher->PeriodicWork();
+      ASSERT_EQ(driver().lists.size(), 1u) << "sent once the bus has room";
+      EXPECT_EQ(driver().lists[0].size(), static_cast<std::size_t>(c.takes));
+    }
+    // Then the periodic refresh again, where its scan stood, once the drivers are free.
+    driver().busy = false;
+    driver().room = 400;
+    driver().lists.clear();
+    refresher->PeriodicWork();
+    ASSERT_EQ(driver().lists.size(), 1u);
+    EXPECT_EQ(Outputs(driver().lists[0]).front(), 0);
+    ExpectListsHome();
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

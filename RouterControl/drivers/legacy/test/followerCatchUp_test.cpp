@@ -1,0 +1,109 @@
+// What a board handed the frame asks the other frames to carry for their followers: board 2's
+// L2 follows this board's L0, whose OUT3 carries IN7 by panel 3, and OUT3 asks password level
+// 1. The follower is asked wherever what board 2 last reported differs from the table (with the
+// password the output asks), but not where board 2 reported it changed after the last take on
+// OUT3 this board knows of (a breakaway made on its own frame), and once a spell.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RouterControl/drivers/legacy/followerCatchUp.h"
+#include "RouterControl/drivers/legacy/legacyStatus.h"
+#include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/routing/test/recordingLegacyLink.h"
+
+namespace rc {
+namespace {
+
+class FollowerCatchUpTest : public test::BusTest {
+ protected:
+  std::string SetText() override {
+    std::string text = test::TwoRouterText();
+    const std::string peer = "level switcher=PEER name=VIDEO board=2 physical=2 inputs=16 outputs=16 driver=B";
+    text.replace(text.find(peer), peer.size(), peer + " follow=0");
+    const std::string out3 = "output name=OUT3 ";
+    text.replace(text.find(out3), out3.size(), out3 + "password=1 ");
+    return text;
+  }
+  void SetUp() override {
+    BusTest::SetUp();
+    FollowerCatchUp::Forget();
+    LegacyStatus::Forget();
+    Status::PhysicalStatusStruct* entry = StatusFactory::GetStatus()->GetStatus(0, 3);
+    ASSERT_NE(entry, nullptr);
+    entry->input = 7;
+    entry->logicalInput = 7;
+    entry->status = Status::TAKE;
+    entry->cpid = 3;
+  }
+  void TearDown() override {
+    FollowerCatchUp::Forget();
+    LegacyStatus::Forget();
+    BusTest::TearDown();
+  }
+  static RCData Record(std::uint16_t level, std::uint16_t input, std::uint16_t panel = 3) {
+    RCData r;
+    r.SetLevel(level);
+    r.SetOutput(3);
+    r.SetInput(input);
+    r.SetStatus(0x0001);
+    r.SetResponseCpid(panel);
+    return r;
+  }
+  static void Later() { static_cast<rtos::VirtualClock&>(rtos::clock()).advanceBy(std::chrono::milliseconds(500)); }
+  test::RecordingLegacyLink link;
+};
+
+TEST_F(FollowerCatchUpTest, TheNewActiveBoardAsksForWhatItsTableHoldsUnlessTheFollowerBrokeAwayLater) {
+  using Step = std::function<void(FollowerCatchUp&)>;
+  const auto heard = [](std::uint16_t input) { return Step([=](FollowerCatchUp& c) { c.Reported(Record(2, input, 15)); }); };
+  const Step partnerTook = [](FollowerCatchUp& c) { c.PartnerTook(Record(0, 7)); };
+  const Step sent = [](FollowerCatchUp& c) { c.Sent({2, 7, 3, 3, 0, 90}); };
+  const Step later = [](FollowerCatchUp&) { Later(); };
+  struct Case {
+    const char* name;
+    std::vector<Step> before;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"nothing heard of the follower", {}, true},
+      {"the follower heard carrying the take", {heard(7)}, false},
+      {"a split older than anything this board heard", {heard(5)}, true},
+      {"a split its board kept after the partner's take", {heard(4), later, partnerTook, later}, true},
+      {"the partner's take owed, never reported", {partnerTook, later}, true},
+      {"this board's own switch lost", {sent, later}, true},
+      {"owed, then carried", {partnerTook, later, heard(7)}, false},
+      {"broken away on its own frame after the partner's take", {heard(4), later, partnerTook, later, heard(5)}, false},
+      {"broken away after this board's own switch", {heard(4), sent, later, heard(5)}, false},
+      {"changed on its own frame before the partner's take", {heard(4), later, heard(5), later, partnerTook}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FollowerCatchUp::Forget();
+    FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
+    for (const Step& step : c.before) step(catchUp);
+    link.sent.clear();
+    EXPECT_EQ(catchUp.Drive(), c.asked ? 1 : 0);
+    if (!c.asked) {
+      EXPECT_TRUE(link.sent.empty());
+      continue;
+    }
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].kind, test::RecordingLegacyLink::PEER_SWITCHES);
+    ASSERT_EQ(link.sent[0].message.count, 1);
+    const auto& take = link.sent[0].message.entries[0];
+    EXPECT_EQ(take.level, 2);
+    EXPECT_EQ(take.output, 3);
+    EXPECT_EQ(take.input, 7);
+    EXPECT_EQ(take.cpid, 3);
+    EXPECT_EQ(take.password, 1) << "the output's password level: the follow switch is refused below it";
+    EXPECT_EQ(catchUp.Drive(), 0) << "asked once a spell";
+  }
+}
+
+}  // namespace
+}  // namespace rc

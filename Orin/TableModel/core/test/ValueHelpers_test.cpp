@@ -122,7 +122,7 @@ TEST(ValueHelpers, IsValidValueAndDictionaryCollection) {
 TEST(ValueHelpers, AppendIAndTrimLeadingZeroes) {
   test::TraceRecorder trace;
   std::string four = "ABCD", eight = "ABCDEFGH", ten = "ABCDEFGHIJ", empty;
-  EXPECT_EQ(Append_i(four), "    ABCD i");
+  EXPECT_EQ(Append_i(four), "ABCD     i");
   EXPECT_EQ(Append_i(eight), "ABCDEFGH i");
   EXPECT_EQ(Append_i(empty), "         i");
   EXPECT_TRUE(trace.assertions.empty());

@@ -242,7 +242,7 @@ std::string Append_i(std::string& name) {
     trace::Assert(name.size() <= 8, "nLen=" + std::to_string(name.size()));
     if (name.size() > 8)
       name.resize(8);
-    return std::string(8 - name.size(), ' ') + name + " i";
+    return name + std::string(8 - name.size(), ' ') + " i";
   });
 }
 

@@ -62,7 +62,7 @@ struct ValueKeyLess {
 using DictionaryCollection = std::map<Value, std::vector<Value>, ValueKeyLess>;
 void AddToDictionaryCollection(DictionaryCollection& dictionary, const Value& key, const Value& item);
 
-// The name right-aligned in 8 columns followed by " i"; a longer name is cut to
+// The name padded with blanks to 8 columns and followed by " i"; a longer name is cut to
 // 8 characters, in the caller's variable too.
 std::string Append_i(std::string& name);
 

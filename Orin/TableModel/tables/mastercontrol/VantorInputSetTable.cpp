@@ -36,7 +36,7 @@ int32_t MarkOf(int32_t property) {
 }
 
 // A level's text: the logical input's current name, in the internal matrix's
-// form ("    CAM1 i") when the level is marked internal; empty for none.
+// form ("CAM1     i") when the level is marked internal; empty for none.
 Value ReadLevel(const DescribedRow& row, int32_t property, const Value& stored) {
   auto input = stored.Row();
   if (!input)

@@ -2,6 +2,8 @@
 // system table and the under-monitor displays, over the sample facility with planted cases.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "Orin/TableModel/tables/mastercontrol/VantorSystemTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorUMDTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/test/TestSupport.h"
@@ -171,6 +174,60 @@ TEST_F(MasterControlSets, InputOutputAndFillKeySets) {
   EXPECT_EQ(Column(*fillKeys, "Fill"), (std::vector<std::string>{"KEY1_DIR", "KEY1_DIR", "", ""}));
   EXPECT_EQ(Column(*fillKeys, "Fill entry"), (std::vector<std::string>{"1", "", "", ""}));
   EXPECT_EQ(Column(*fillKeys, "Key"), (std::vector<std::string>{"ISO2_DIR", "", "X", ""}));
+}
+
+// An input of the master-control processor's own matrix is written name first, padded to 8
+// columns and followed by " i"; a set file that holds it right-aligned, as older files may,
+// or with fewer blanks reads the same, and is written back name first.
+TEST(MasterControlSetFiles, InternalInputsAreReadInEitherFormAndWrittenNameFirst) {
+  testing::SampleSets sample;
+  const auto file = sample.Studio() / "CH1IN.cpi" / "CH1IN.cpi";
+  struct Case {
+    const char* written;  // the Video field, 10 characters
+    const char* read;     // the level as the object model gives it
+  };
+  const Case cases[] = {
+      {"   BLACK i", "BLACK    i"},
+      {"BLACK    i", "BLACK    i"},
+      {"BLACK i   ", "BLACK    i"},
+      {"STUDIO2  i", "STUDIO2  i"},
+      {"STUDIO2   ", "STUDIO2"},
+  };
+  {
+    std::ofstream lines(file, std::ios::app | std::ios::binary);
+    // Category (8 columns), entry (3), mnemonic (8), Video (10), a blank between each.
+    int entry = 3;
+    for (const Case& c : cases) {
+      lines << "0        " << entry << "  SRC" << entry << "     " << c.written << "\r\n";
+      ++entry;
+    }
+  }
+  auto document = Document::Create();
+  testing::ListenerLog log;
+  bool cancel = false;
+  ASSERT_TRUE(TranslationManager::Create()->Import(document, sample.Studio(), log.listener, cancel));
+  const auto rows = document->Table(TABLE_VANTORINPUTSET, Value("CH1IN"))->Rows();
+  ASSERT_EQ(rows.size(), 2 + std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ToText(rows[2 + i]->GetValue(VANTORINPUTSET_PROP_VIDEO)), cases[i].read) << cases[i].written;
+  ASSERT_TRUE(TranslationManager::Create()->Export(document, sample.Studio(), sample.Studio(), log.listener, cancel));
+  int16_t veto = 0;
+  document->Shutdown(veto);
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> videos;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end - at);
+    videos.push_back(line.size() > 21 ? line.substr(21, 10) : std::string());
+    at = end == std::string::npos ? text.size() : end + 2;
+  }
+  ASSERT_EQ(videos.size(), 2 + std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::string expected = cases[i].read;
+    expected.resize(10, ' ');
+    EXPECT_EQ(videos[2 + i], expected) << cases[i].written;
+  }
 }
 
 TEST_F(MasterControlSets, QuickPickAndMachineControlSets) {

@@ -125,7 +125,7 @@ TEST_F(MasterControlSetViewsTest, TheInputLevelFieldListsTheLevelAndResetsOnlyAn
     }
   EXPECT_GT(external, 0);
   EXPECT_EQ(internal, 2);
-  EXPECT_EQ(video->Item(-intInputs->Rows().front()->Id()), "    KEY1 i") << "a short name in ten characters";
+  EXPECT_EQ(video->Item(-intInputs->Rows().front()->Id()), "KEY1     i") << "a short name in ten characters";
   EXPECT_EQ(video->Count(), external + internal);
 
   const int column = video->Column();
@@ -379,7 +379,7 @@ TEST_F(MasterControlSetViewsTest, AnInputOnBothSidesOfOneSwitcherKeepsTwoEntries
   ASSERT_TRUE(video);
   EXPECT_EQ(video->Count(), 2);
   EXPECT_EQ(video->Item(key1->Id()), "KEY1");
-  EXPECT_EQ(video->Item(-key1->Id()), "    KEY1 i");
+  EXPECT_EQ(video->Item(-key1->Id()), "KEY1     i");
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ TEST(MasterControlViewsQtTest, EachViewDrawsItsColumnsAndRows) {
   ShootViews(services, {
                            {"mc-sets", TABLE_VANTORLEVELSET, "MC LEVELS", "VantorLevelSetView", "Mnemonic"},
                            {"mc-sets", TABLE_VANTORINPUTSET, "MC IN", "VantorInputSetView", "Category"},
+                           // The Video list open: the internal matrix's inputs name first.
+                           {"mc-sets", TABLE_VANTORINPUTSET, "MC IN", "VantorInputSetView-internal", "Category",
+                            [](BaseView& view) { view.FlexGrid->clickCell(1, 4); }},
                            {"mc-sets", TABLE_VANTORTRANSTYPESET, "CUTS", "TransitionTypeSetView", "Vantor Board"},
                            {"mc-sets", TABLE_VANTORFILLKEYSET, "MC IN", "FillKeySetView", "Fill [Category/Entry]"},
                            {"facility", TABLE_VANTOROUTPUTSET, "F1OUT", "VantorOutputSetView", "Mnemonic"},

@@ -118,9 +118,10 @@ TEST_F(InputSets, LevelTextsCarryTheInternalMark) {
   };
   const Case cases[] = {
       {"CAM1", "CAM1"},
-      {"CAM1 i", "    CAM1 i"},
-      {"    CAM1 i", "    CAM1 i"},
-      {"CAM1   i", "    CAM1 i"},
+      {"CAM1 i", "CAM1     i"},
+      {"CAM1     i", "CAM1     i"},
+      {"    CAM1 i", "CAM1     i"},  // the name right-aligned, as older files may hold it
+      {"CAM1   i", "CAM1     i"},
       {" CAM1 ", "CAM1"},
       {"NOSUCH", ""},
       {"NOSUCH i", ""},
@@ -141,12 +142,12 @@ TEST_F(InputSets, LevelTextsCarryTheInternalMark) {
 
   row->SetValue(VANTORINPUTSET_PROP_AUDIO3, "CAM2 i");
   for (int32_t id = VANTORINPUTSET_PROP_AUDIO1; id <= VANTORINPUTSET_PROP_AUDIO6; ++id)
-    EXPECT_EQ(ToText(row->GetValue(id)), id == VANTORINPUTSET_PROP_AUDIO3 ? "    CAM2 i" : "") << id;
+    EXPECT_EQ(ToText(row->GetValue(id)), id == VANTORINPUTSET_PROP_AUDIO3 ? "CAM2     i" : "") << id;
 
   // A level follows its input's name, and empties when the input is deleted.
   auto cam2 = LogicalInput("CAM2");
   cam2->SetValue(LOGINP_PROP_NAME, "CAM9");
-  EXPECT_EQ(ToText(row->GetValue(VANTORINPUTSET_PROP_AUDIO3)), "    CAM9 i");
+  EXPECT_EQ(ToText(row->GetValue(VANTORINPUTSET_PROP_AUDIO3)), "CAM9     i");
   events.Take();
   doc->Table(TABLE_LOGICALINPUT)->DeleteRow(cam2, EVENTSOURCE_APPLICATION);
   EXPECT_EQ(ToText(row->GetValue(VANTORINPUTSET_PROP_AUDIO3)), "");
@@ -220,7 +221,7 @@ TEST_F(InputSets, ValidationAndCopyOntoAnotherCategorySet) {
   EXPECT_EQ(names,
             (std::vector<std::string>{"CAM1 [A/3]", "DUP [A/3]", " [B/1]", "WX [<none>/1]", "LOOSE [<none>/2]"}));
   auto first = copy->Item(Value(int32_t{1}));
-  EXPECT_EQ(ToText(first->GetValue(VANTORINPUTSET_PROP_VIDEO)), "    CAM1 i");
+  EXPECT_EQ(ToText(first->GetValue(VANTORINPUTSET_PROP_VIDEO)), "CAM1     i");
   EXPECT_EQ(ToText(first->GetValue(VANTORINPUTSET_PROP_EFFECT)), "5");
   EXPECT_EQ(copy->GetValue(VANTORINPUTSET_TPROP_VANLEVELSET).Table(), levels);
   // The copy has a new, empty fill/key set of its own.

@@ -1050,6 +1050,15 @@ TEST_F(Programs, WindowProgramsRefuseAStrayArgumentWithTheirUsageAndAnswerHelpAn
               {
                   {{"validate", "--help"}, 0, "usage: orin-model", ""},
                   {{"validate", "--set", "DIR/none", "--version"}, 0, "orin-model ", ""},
+                  // A reference column names what the import looks in: every machine-control
+                  // entry, every channel or board.
+                  {{"describe", "41"}, 0, "names MachineControl by property 1, blank not allowed  deleted", ""},
+                  {{"describe", "45"}, 0, "names MachineControl by property 1, blank not allowed  deleted", ""},
+                  {{"describe", "46"}, 0, "names MachineControl by property 1, blank not allowed  deleted", ""},
+                  {{"describe", "35"},
+                   0,
+                   "names MasterControlDesc by property 0, else NetworkDescription by property 0, blank not allowed",
+                   ""},
               },
               dir);
   unsetenv("QT_QPA_PLATFORM");

@@ -206,23 +206,12 @@ class CommandOrRowField final : public describe::CodeField {
   RowLookup rows_;
 };
 
-// The machine-control entries by their mnemonic, every entry a candidate (the column's own
-// facts name entries otherwise).
-describe::ConverterSpec ByMnemonic() {
-  return {.rule = describe::ConverterRule::Custom,
-          .make = [](const Document& document) -> ConverterPtr {
-            auto entries = const_cast<Document&>(document).Table(TABLE_MACHINECONTROL);
-            return entries ? std::make_shared<RowConverter>(MACHINECONTROL_PROP_MNEMONIC, false, *entries)
-                           : std::make_shared<RowConverter>(MACHINECONTROL_PROP_MNEMONIC, false);
-          },
-          .label = "row of MachineControlTable by \"Mnemonic\", no blanks"};
-}
-
+// A machine-control entry by its mnemonic, as the column's facts give it: every entry a
+// candidate, whatever its direction.
 FieldSpec Machine(std::string_view field, int32_t column, std::string_view set, std::string_view before,
                   std::string_view after) {
   return {.field = field,
           .column = column,
-          .converter = ByMnemonic(),
           .warn = WarnWhen::NonEmptyText,
           .warningCarriesRow = false,
           .warning = WarningText{before, after, set}};

@@ -93,7 +93,7 @@ const TableDescription& VantorUMDTableDescription() {
       .columns =
           {
               // Written to set files as the channel's name, else the board's; read back with a
-              // channel of that exact name before a board.
+              // channel of that exact name before a board, any board.
               {VANTORUMD_PROP_DEVICEFIELD,
                "DeviceField",
                ColumnKind::Variant,
@@ -105,7 +105,6 @@ const TableDescription& VantorUMDTableDescription() {
                {.target = TABLE_MASTERCONTROLDESC,
                 .namingProperty = MASTERCONTROLDESC_PROP_NAME,
                 .otherTarget = TABLE_NETWORKDESCRIPTION,
-                .otherCriterion = NETDESC_CRIT_ISVANTORCP,
                 .blankAllowed = false}},
               Display(VANTORUMD_PROP_PRESET, "Preset"),
               Display(VANTORUMD_PROP_PROGRAM, "Program"),

@@ -15,7 +15,8 @@ namespace orin::model {
 namespace {
 
 // The entry's machine-control row: cleared when it is deleted; cleared with an
-// announcement when an update leaves it without the set's direction.
+// announcement when an update leaves it without the set's direction. A set file names it
+// by its mnemonic among every machine-control row, whatever its direction.
 Column MachineControlColumn(int32_t direction) {
   return {0,
           "MachineControl",
@@ -28,7 +29,7 @@ Column MachineControlColumn(int32_t direction) {
            .recheck = RecheckOutcome::ClearAndAnnounce},
           {},
           false,
-          {.target = TABLE_MACHINECONTROL, .namingProperty = MACHINECONTROL_PROP_MNEMONIC, .criterion = direction}};
+          {.target = TABLE_MACHINECONTROL, .namingProperty = MACHINECONTROL_PROP_MNEMONIC, .blankAllowed = false}};
 }
 
 CopyRecipe CopyAs(int32_t setType, std::string assertion) {

@@ -20,6 +20,7 @@
 #include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
 #include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
 #include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/PanelSets6120.h"
 #include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
@@ -454,6 +455,53 @@ TEST_F(PanelSetsTest, MachineControlEntries) {
   EXPECT_EQ(out[0].field("Associated name").toText(), "VTR");
   EXPECT_EQ(out[2].field("Associated name").toText(), "DECK");
   EXPECT_EQ(out[2].field("Board").toText(), "SB1");
+}
+
+// The sets of the machine-control panels name their entries by mnemonic among every entry,
+// whatever its direction: an input set and a 6120D output set find an output machine, a
+// 6120L output set an input machine.
+TEST_F(PanelSetsTest, MachineControlSetsFindEntriesOfEitherDirection) {
+  auto board = in_.table(LegacyTable::NetworkDescription)->createRecord(0);
+  board.setField("Board", "SB1");
+  board.setField("Type", "SB");
+  // A machine reads in, an ES panel out.
+  for (const auto& [name, type, address, direction] :
+       {std::tuple{"INDECK", "Sony Mch", "0012", "In"}, std::tuple{"OUTDECK", "ES Pnl", "0013", "Out"}}) {
+    auto r = in_.table(LegacyTable::MachineControl)->createRecord(0);
+    for (const auto& [field, value] : Fields{{"Device Name", name},
+                                             {"Device Type", type},
+                                             {"Board", "SB1"},
+                                             {"Port", 2},
+                                             {"Address", address},
+                                             {"I/O", direction}})
+      r.setField(field, value);
+  }
+  const struct Case {
+    LegacyTables family;
+    const char* set;
+    const char* type;
+    const char* field;
+    const char* entry;
+    TableTypes table;
+  } cases[] = {
+      {LegacyTables::InputSets, "MCIN", "mc6120L", "Machine Control", "OUTDECK", TABLE_INPUTSET6120L},
+      {LegacyTables::OutputSets, "MCDESK", "mc6120D", "MachineControl", "OUTDECK", TABLE_OUTPUTSET6120D},
+      {LegacyTables::OutputSets, "MCPANEL", "mc6120L", "Control Panel", "INDECK", TABLE_OUTPUTSET6120L},
+  };
+  for (const Case& c : cases) Set(c.family, c.set, {{"Set type", c.type}}, {{{c.field, c.entry}}});
+  Import({TRANSLATOR_NETWORKDESCRIPTION, TRANSLATOR_MACHINECONTROL, TRANSLATOR_INPUTSETS, TRANSLATOR_OUTPUTSETS,
+          TRANSLATOR_OUTPUTSETS6120D,
+          TRANSLATOR_OUTPUTSETS6120L, TRANSLATOR_INPUTSETS6120L});
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    const auto set = document_->Table(c.table, Value(c.set));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->Count(), 1);
+    const RowPtr entry = set->Rows()[0]->GetValue(0).Row();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(ToText(entry->GetValue(MACHINECONTROL_PROP_MNEMONIC)), c.entry);
+  }
 }
 
 TEST_F(PanelSetsTest, CancelDuringTheSecondOutputSet) {

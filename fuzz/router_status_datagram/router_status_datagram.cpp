@@ -1,7 +1,7 @@
 // Any bytes as a datagram of the router status server's filters over a small table (4
 // inputs, 3 outputs, 2 levels): nothing is read beyond the datagram, a dropped datagram
-// changes nothing, every change told lies inside the table, and only an output status
-// report changes the table.
+// changes nothing, every change told lies inside the table, a take told names an input, and
+// only an output status report changes the table.
 #include <cstdint>
 #include <span>
 
@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& c : r.changes) {
       fuzz::Require(table.contains(c.output, c.level), "a change told lies inside the table");
       fuzz::Require(table.at(c.output, c.level).time == 2, "a change told is stored with its time");
+      // An output without an input holds no take: a lock or protect of it, or its release.
+      if (c.rsp == 0)
+        fuzz::Require(c.input < 4 || (c.input == 0xFFFF && (c.flags & 1) == 0), "a take told names an input");
     }
   return 0;
 }

@@ -35,6 +35,7 @@
 #include "cli/testing/programRun.h"
 #include "tests/programs/boardShell.h"
 #include "tests/programs/tnpFrame.h"
+#include "suite/servers/MatrixStatusServer/StatusTable.h"
 
 namespace {
 
@@ -1874,4 +1875,110 @@ TEST_F(StandbySalvosOwnNetwork, TheActiveBoardReportsASalvoToThePcForTheAskingPa
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return morning(l0(m)); }))
       << "MORNING in one message, OUT4 answered LOCKED:\n"
       << heard.out;
+}
+
+namespace {
+
+// The router status server's table fed with every status message of the router status group
+// that `heard` (a listener's lines) holds, in order: what the PC's status server holds and
+// tells its clients of L0's outputs 0 to 15. `told` gets each change it tells, as
+// "OUTo flags f panel p rsp r".
+suite::matrixstatus::StatusTable PcTable(const std::string& heard, std::vector<std::string>* told = nullptr) {
+  suite::matrixstatus::StatusTable table(64, 16, 8, 1);
+  std::istringstream lines(heard);
+  for (std::string line; std::getline(lines, line);) {
+    const auto colon = line.find(" : ");
+    if (line.find(">0x8050 ") == std::string::npos || line.find(" kind 50/1 ") == std::string::npos ||
+        colon == std::string::npos)
+      continue;
+    std::vector<std::uint8_t> bytes;
+    std::istringstream hex(line.substr(colon + 3));
+    for (std::string b; hex >> b;) bytes.push_back(static_cast<std::uint8_t>(std::stoi(b, nullptr, 16)));
+    const auto reading = table.OnDatagram(bytes, 2);
+    if (told == nullptr)
+      continue;
+    for (const auto& c : reading.changes)
+      if (c.level == 0)
+        told->push_back("OUT" + std::to_string(c.output) + " flags " + std::to_string(c.flags) + " panel " +
+                        std::to_string(c.panel) + " rsp " + std::to_string(c.rsp));
+  }
+  return table;
+}
+
+}  // namespace
+
+// What the PC's router status server holds of the active board's locks and protects, fed the
+// board's status messages as it reads them: the control center's lock of OUT1 and DESK3's
+// protect of OUT2, neither of which carries a take, and DESK3's lock of OUT5, which does, are
+// the outputs' status there; TNPDESK's takes refused on OUT1 and OUT2 are reported with the
+// word the table holds (locked, protected), not as takes; the releases leave OUT1 and OUT2
+// with no status, and OUT5 with its take.
+TEST_F(StandbyTakesOwnNetwork, ThePcHoldsEveryLockAndProtectAndEachRefusalWithTheTablesWord) {
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const auto pcLock = [&](const char* action, int output) {
+    test::Program probe(
+        {NETPROBE, "--port", std::to_string(link_), "lock", "0x8020", action, "0", std::to_string(output), "0", "0"});
+    const auto probed = probe.Finish();
+    ASSERT_EQ(probed.code, 0) << probed.err;
+  };
+  const auto listen = [&] {
+    auto listener = std::make_unique<test::Program>(
+        std::vector<std::string>{NETPROBE, "--port", std::to_string(link_), "listen", "0x8050"});
+    EXPECT_TRUE(listener->ReadUntil("listening on port"));
+    return listener;
+  };
+  const auto heard = [&](std::unique_ptr<test::Program>& listener) {
+    Advance(60);  // the last status messages have left
+    listener->Signal(SIGTERM);
+    return listener->Finish().out;
+  };
+  auto first = listen();
+  SendEs(0, kTake5);
+  pcLock("lock", 1);
+  SendEs(0, {0x7B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02});  // DESK3 protects OUT2
+  SendEs(0, {0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05});  // and locks OUT5
+  const std::string held = "out 1 locked by 0\nout 2 protected by 3\nout 5 locked by 3\n";
+  for (int round = 0; round < test::kMaxRounds && Locks(0) != held; ++round) Advance(1);
+  ASSERT_EQ(Locks(0), held);
+  const std::string locking = heard(first);
+  {
+    const auto pc = PcTable(locking);
+    struct Expected {
+      int output;
+      std::uint16_t input, flags, panel;
+    } expected[] = {{1, 0xFFFF, 0x0002, 0}, {2, 0xFFFF, 0x0004, 3}, {5, 7, 0x0003, 3}};
+    for (const Expected& e : expected) {
+      const auto& at = pc.at(static_cast<std::uint16_t>(e.output), 0);
+      EXPECT_EQ(at.flags, e.flags) << "OUT" << e.output << "'s flags at the PC\n" << locking;
+      EXPECT_EQ(at.input, e.input) << "OUT" << e.output << "'s input at the PC";
+      EXPECT_EQ(at.panel, e.panel) << "OUT" << e.output << "'s panel at the PC";
+    }
+  }
+
+  auto second = listen();
+  const int tnp = test::TnpConnect(tnp_[0]);
+  ASSERT_GE(tnp, 0);
+  for (const char* take : {"TI\t0001\t0004\t0000", "TI\t0002\t0004\t0000"}) {
+    const std::string frame = TnpFrame(take);
+    ASSERT_EQ(::write(tnp, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    EXPECT_NE(test::ReadUntil(sockets_[0], tnp, "\x04").find("ER\t"), std::string::npos) << "the take answered";
+  }
+  ::close(tnp);
+  pcLock("unlock", 1);
+  SendEs(0, {0x7C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02});  // DESK3 unprotects OUT2
+  SendEs(0, {0x45, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05});  // and unlocks OUT5
+  for (int round = 0; round < test::kMaxRounds && !Locks(0).empty(); ++round) Advance(1);
+  ASSERT_EQ(Locks(0), "");
+  const std::string releasing = heard(second);
+  std::vector<std::string> told;
+  const auto pc = PcTable(locking + releasing, &told);
+  const auto has = [&](const std::string& what) { return std::find(told.begin(), told.end(), what) != told.end(); };
+  EXPECT_TRUE(has("OUT1 flags 2 panel 0 rsp 7")) << "the take refused on the PC's lock\n" << releasing;
+  EXPECT_TRUE(has("OUT2 flags 4 panel 3 rsp 19")) << "the take refused on DESK3's protect\n" << releasing;
+  EXPECT_EQ(pc.at(1, 0).flags, 0) << releasing;
+  EXPECT_EQ(pc.at(2, 0).flags, 0) << releasing;
+  EXPECT_EQ(pc.at(5, 0).flags, 0x0001) << releasing;
+  EXPECT_EQ(pc.at(5, 0).input, 7);
 }

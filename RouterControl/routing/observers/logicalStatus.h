@@ -26,7 +26,9 @@ class LogicalStatus {
   // holds now for its logical level and output: its input, status word and panel become the entry's, for
   // a later list may have switched the output since this one was made (the list's own change
   // marks and pending bit stay its own). What a list's completion reports is so never older
-  // than the table. True when the address is this board's; otherwise the record is left alone.
+  // than the table. A record the output's lock or protect refused (E_LOCKED, E_PROTECTED) takes
+  // the entry's input and status word likewise, and keeps its response and the holder it names.
+  // True when the address is this board's; otherwise the record is left alone.
   // The caller holds the table's entries lock.
   virtual bool CurrentEntry(RCData& /*record*/) { return false; }
   // The first `count` records of a completed list, each brought to the table by CurrentEntry:

@@ -351,7 +351,10 @@ int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {
 }
 
 bool Status::CurrentEntry(RCData& record) {
-  if (record.GetResponse() != E_OK || descriptionImage == nullptr || outputImage == nullptr)
+  // A take the output's lock or protect refused is reported with what the output holds: its
+  // status word and input, under the holder the refusal names, not the word of the take asked.
+  const bool refused = record.GetResponse() == E_LOCKED || record.GetResponse() == E_PROTECTED;
+  if ((record.GetResponse() != E_OK && !refused) || descriptionImage == nullptr || outputImage == nullptr)
     return false;
   const std::uint16_t level = record.GetLevel();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
@@ -364,7 +367,8 @@ bool Status::CurrentEntry(RCData& record) {
   record.SetInput(entry->logicalInput);
   constexpr std::uint16_t kListsOwn = CHANGE_MARKS | PENDING;
   record.SetStatus(static_cast<std::uint16_t>((entry->status & ~kListsOwn) | (record.GetStatus() & kListsOwn)));
-  record.SetResponseCpid(entry->cpid);
+  if (!refused)
+    record.SetResponseCpid(entry->cpid);
   return true;
 }
 

@@ -77,7 +77,8 @@ TEST_F(RouterObserverTest, AChangeReachesOnlyThePanelsWatchingItsOutputAndLevel)
 
 // A list that completes after a later take of its output was sent on (its router confirming
 // late) is heard as the table holds the output now: the panels are never told the older input.
-// What the table does not hold (a refused switch) is handed on as the list has it.
+// A switch the output's lock refused is heard with what the output holds too (its input and
+// status word), under the holder the refusal names.
 TEST_F(RouterObserverTest, ACompletedListIsHeardAsTheTableHoldsItsOutputNow) {
   Status* table = StatusFactory::GetStatus();
   ASSERT_NE(table, nullptr);
@@ -93,7 +94,7 @@ TEST_F(RouterObserverTest, ACompletedListIsHeardAsTheTableHoldsItsOutputNow) {
   };
   const Case cases[] = {
       {"switched since", E_OK, {0, 5, 1, 7, 4, Status::TAKE | Status::UNCONFIRM | Status::CHANGED}},
-      {"refused", E_LOCKED, {0, 5, 1, 2, 3, Status::TAKE | Status::CHANGED}},
+      {"refused", E_LOCKED, {0, 5, 1, 7, 3, Status::TAKE | Status::UNCONFIRM | Status::CHANGED}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

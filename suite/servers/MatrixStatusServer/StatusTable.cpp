@@ -78,16 +78,21 @@ StatusTable::Reading StatusTable::OnDatagram(std::span<const std::uint8_t> d, st
     r.changes.reserve(report->GetCount());
     for (std::uint16_t j = 0; j < report->GetCount(); ++j) {
       const auto flags = report->GetStatusFlag(j);
-      if (flags == 0)
-        continue;
       const auto output = report->GetLogicalOutput(j), level = report->GetLogicalLevel(j);
       if (output >= outputs_ || level >= levels_)
         continue;
+      auto& e = entry(output, level);
+      // An output locked or protected without a take carries no input: the board names none
+      // (0xFFFF), and the lock or protect is the output's status all the same. Its release
+      // leaves the output with no status at all (flags 0), which ends the lock the table
+      // holds; flags 0 otherwise say nothing.
       const auto input = report->GetLogicalInput(j);
-      if (input >= inputs_)
+      const bool held = (flags & kHeldFlags) != 0, released = flags == 0 && (e.flags & kHeldFlags) != 0;
+      if (flags == 0 && !(released && input == kNone))
+        continue;
+      if (input >= inputs_ && !(input == kNone && (flags & kTakeFlag) == 0 && (held || released)))
         continue;
       const auto rsp = report->GetResponseCode(j), panel = report->GetPanel(j);
-      auto& e = entry(output, level);
       if (e.input == input && e.flags == flags && rsp == 0)
         continue;  // nothing changed
       if (rsp == 0) {

@@ -16,6 +16,9 @@ inline constexpr std::uint16_t kStatusGroup = 0x8050;
 inline constexpr std::uint16_t kResponseGroup = 0x8051;
 inline constexpr std::uint16_t kBoardsGroup = 0x8020;
 inline constexpr std::uint16_t kNone = 0xFFFF;
+// The status flags of a take (a valid input) and of a lock or protect.
+inline constexpr std::uint16_t kTakeFlag = 0x0001;
+inline constexpr std::uint16_t kHeldFlags = 0x0006;
 
 struct RouterStatusEntry {
   std::uint16_t input = 0xFFFF;
@@ -55,7 +58,9 @@ class StatusTable {
     std::vector<StatusChange> changes;      // kStatus and kPhysical: in datagram order
     std::vector<SwitchResponse> responses;  // kResponses
   };
-  // Status reports change the table; switch responses and physical answers do not.
+  // Status reports change the table; switch responses and physical answers do not. An entry
+  // naming no input (0xFFFF) is taken when it locks or protects an output without a take, or
+  // releases the one the table holds so (flags 0).
   Reading OnDatagram(std::span<const std::uint8_t> datagram, std::uint64_t time);
 
  private:

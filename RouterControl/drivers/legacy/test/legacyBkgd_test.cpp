@@ -231,8 +231,9 @@ TEST_F(BkgdTest, StatusChangesGoOutFiftyAtATimeWithoutWhatIsNotForThisBoard) {
 // A list completes frames after it was sent on (a router that confirms late or never holds it),
 // and the output may have been switched again meanwhile: what goes to the partner and the status
 // servers is the output's entry in the table now (input, status, panel), never the list's own
-// older copy. Records the table does not hold (another board's level, a refused switch) go as
-// the list has them; the list itself is left as it is for its requester.
+// older copy. A switch the output's lock refused goes with what the output holds (input and
+// status word), its refusal and the holder it names; a record of another board's level goes as
+// the list has it; the list itself is left as it is for its requester.
 TEST_F(BkgdTest, ACompletedListSaysWhatTheTableHoldsNowNotItsOwnOlderCopy) {
   Period();  // the first sweep is done
   Status* table = StatusFactory::GetStatus();
@@ -247,7 +248,7 @@ TEST_F(BkgdTest, ACompletedListSaysWhatTheTableHoldsNowNotItsOwnOlderCopy) {
       {"the output switched again since", 0, E_OK, true, {0, Status::TAKE | Status::UNCONFIRM, 0, 3, 7, 4}},
       {"the output as the list left it", 0, E_OK, false, {0, Status::TAKE, 0, 3, 5, 3}},
       {"a level of another board", 2, E_OK, true, {0, Status::TAKE, 2, 3, 5, 3}},
-      {"a refused switch", 0, E_LOCKED, true, {E_LOCKED, Status::TAKE, 0, 3, 5, 3}},
+      {"a refused switch", 0, E_LOCKED, true, {E_LOCKED, Status::TAKE | Status::UNCONFIRM, 0, 3, 7, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -128,6 +128,40 @@ TEST(StatusTable, ReportsChangeTheTableAsTheBoardsReportThem) {
   EXPECT_EQ(StatusTable::TimeOf(e, 77), 2500u);
 }
 
+// An output locked or protected without a take: the board names no input (0xFFFF) and the
+// lock is the output's status all the same; its release (flags 0) ends it. Flags 0 of an
+// output that holds nothing, or of one that names an input, still say nothing.
+TEST(StatusTable, LocksAndProtectsOfAnOutputWithoutATakeAndTheirReleases) {
+  StatusTable t(16, 16, 3, 1000);
+  const auto& e = t.at(5, 1);
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    Bytes datagram;
+    V told;
+    std::uint16_t input, flags, panel, rsp;  // of output 5 on level 1 afterwards
+  } cases[] = {
+      {"flags 0 of an output that holds nothing", Status({{0, 0, 1, 5, 0xFFFF, 3}}), V{}, 0xFFFF, 0, 0xFFFF, 0xFFFF},
+      {"locked by panel 3 without a take", Status({{0, 2, 1, 5, 0xFFFF, 3}}), V{"5 65535 1 2 3 0"}, 0xFFFF, 2, 3, 0},
+      {"the same again", Status({{0, 2, 1, 5, 0xFFFF, 3}}), V{}, 0xFFFF, 2, 3, 0},
+      {"a take refused on the lock", Status({{7, 2, 1, 5, 0xFFFF, 3}}), V{"5 65535 1 2 3 7"}, 0xFFFF, 2, 3, 7},
+      {"flags 0 naming an input", Status({{0, 0, 1, 5, 4, 3}}), V{}, 0xFFFF, 2, 3, 7},
+      {"unlocked", Status({{0, 0, 1, 5, 0xFFFF, 3}}), V{"5 65535 1 0 3 0"}, 0xFFFF, 0, 3, 0},
+      {"protected by panel 6 without a take", Status({{0, 4, 1, 5, 0xFFFF, 6}}), V{"5 65535 1 4 6 0"}, 0xFFFF, 4, 6, 0},
+      {"a take with no input", Status({{0, 5, 1, 5, 0xFFFF, 6}}), V{}, 0xFFFF, 4, 6, 0},
+      {"taken while protected", Status({{0, 5, 1, 5, 9, 6}}), V{"5 9 1 5 6 0"}, 9, 5, 6, 0},
+      {"unprotected, the take stays", Status({{0, 1, 1, 5, 9, 6}}), V{"5 9 1 1 6 0"}, 9, 1, 6, 0},
+  };
+  for (const auto& c : cases) {
+    auto r = t.OnDatagram(c.datagram, 3000);
+    EXPECT_EQ(Texts(r), c.told) << c.what;
+    EXPECT_EQ(e.input, c.input) << c.what;
+    EXPECT_EQ(e.flags, c.flags) << c.what;
+    EXPECT_EQ(e.panel, c.panel) << c.what;
+    EXPECT_EQ(e.rsp, c.rsp) << c.what;
+  }
+}
+
 TEST(StatusTable, SwitchResponsesPassOnRefusalsOnly) {
   StatusTable t(16, 16, 3, 1000);
   using V = std::vector<std::string>;

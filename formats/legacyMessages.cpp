@@ -155,6 +155,45 @@ std::uint32_t allStatusRequestWord(std::span<const std::uint8_t> body) noexcept 
   return body.size() < 8 ? 0 : readBigEndian32(body.data() + 4);
 }
 
+void PartnerCopy::encodeHeader(std::uint8_t* out) const noexcept {
+  BodyHeader{kResponseFlag, kKindPartnerCopy, kSubLogical, 0, count}.encode(out);
+  writeBigEndian32(out + 8, life);
+  writeBigEndian32(out + 12, base);
+  writeBigEndian32(out + 16, first);
+  writeBigEndian32(out + 20, last);
+}
+
+std::optional<PartnerCopy> PartnerCopy::decode(std::span<const std::uint8_t> body) noexcept {
+  if (body.size() < kPartnerCopyHeaderSize || body[2] != kKindPartnerCopy || body[3] != kSubLogical)
+    return std::nullopt;
+  PartnerCopy copy;
+  copy.count = readBigEndian16(body.data() + 6);
+  copy.life = readBigEndian32(body.data() + 8);
+  copy.base = readBigEndian32(body.data() + 12);
+  copy.first = readBigEndian32(body.data() + 16);
+  copy.last = readBigEndian32(body.data() + 20);
+  if (copy.count > kMaxPartnerCopyEntries || partnerCopyBodyLength(copy.count) > body.size() || copy.first == 0 ||
+      copy.last < copy.first || copy.base > copy.first)
+    return std::nullopt;
+  copy.entries = body.data() + kPartnerCopyHeaderSize;
+  return copy;
+}
+
+void PartnerAck::encode(std::span<std::uint8_t, kPartnerAckSize> out) const noexcept {
+  std::fill(out.begin(), out.end(), std::uint8_t{0});
+  BodyHeader{kResponseFlag, kKindPartnerAck, kSubLogical, 0, 0}.encode(out.data());
+  writeBigEndian32(out.data() + 8, life);
+  writeBigEndian32(out.data() + 12, last);
+  writeBigEndian32(out.data() + 16, flags);
+}
+
+std::optional<PartnerAck> PartnerAck::decode(std::span<const std::uint8_t> body) noexcept {
+  if (body.size() < kPartnerAckSize || body[2] != kKindPartnerAck || body[3] != kSubLogical)
+    return std::nullopt;
+  return PartnerAck{readBigEndian32(body.data() + 8), readBigEndian32(body.data() + 12),
+                    readBigEndian32(body.data() + 16)};
+}
+
 std::optional<EntryShape> entryShape(const BodyHeader& h) noexcept {
   if (h.kind == kKindSwitch && (h.subkind == kSubLogical || h.subkind == kSubPhysicalSwitch))
     return EntryShape{kSwitchEntrySize, kMaxSwitchEntries};

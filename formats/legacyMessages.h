@@ -28,6 +28,12 @@ inline constexpr std::uint8_t kKindAllStatus = '7';
 inline constexpr std::uint8_t kKindInitStatusEnd = 0xEE;
 inline constexpr std::uint8_t kKindHallo = 0;
 inline constexpr std::uint8_t kKindOpto = 'q';
+// The two boards of a pair alone: the active board's numbered copy of its table's changes and
+// the partner's acknowledgement of them (see PartnerCopy below). No other reader takes these
+// kinds: the PC suite reads status updates ('2') and responses ('1') only, and other frames'
+// boards pass over a copy that is not their partner's.
+inline constexpr std::uint8_t kKindPartnerCopy = 0xEC;
+inline constexpr std::uint8_t kKindPartnerAck = 0xED;
 // Sub-kinds.
 inline constexpr std::uint8_t kSubLogical = 1;         // switch request/response, lock request, status update
 inline constexpr std::uint8_t kSubPhysicalSwitch = 2;  // physical switch request
@@ -167,6 +173,38 @@ void encodeInitStatusEnd(std::span<std::uint8_t, kInitStatusEndSize> out, const 
 void encodeAllStatusRequest(std::span<std::uint8_t, kAllStatusSize> out, std::uint32_t request = 0) noexcept;
 // The request word of an all-status request; 0 for a body shorter than 8 bytes.
 std::uint32_t allStatusRequestWord(std::span<const std::uint8_t> body) noexcept;
+
+// A partner copy: the body header (flag 0x80, kind 0xEC, sub-kind 1, the entry count at 6), the
+// sender's life word at 8, the lowest number it still waits to have acknowledged at 12 and the
+// first and last number of the copies this body carries at 16 and 20, then the status entries
+// of those copies in their order (at most 51), from 24. Sent to the status group.
+inline constexpr std::size_t kPartnerCopyHeaderSize = 24;
+inline constexpr std::size_t kMaxPartnerCopyEntries = kMaxResponseEntries;
+struct PartnerCopy {
+  std::uint32_t life = 0, base = 0, first = 0, last = 0;
+  std::uint16_t count = 0;
+  const std::uint8_t* entries = nullptr;  // `count` status entries, inside the body decoded
+  // The header into `out` (kPartnerCopyHeaderSize bytes); the entries follow it.
+  void encodeHeader(std::uint8_t* out) const noexcept;
+  // Nothing for a body too short for its header or its entries, with more than 51 entries or
+  // with its numbers out of order.
+  static std::optional<PartnerCopy> decode(std::span<const std::uint8_t> body) noexcept;
+};
+constexpr std::size_t partnerCopyBodyLength(std::size_t n) {
+  return kPartnerCopyHeaderSize + n * kStatusEntrySize;
+}
+// A partner's acknowledgement (20 bytes): flag 0x80, kind 0xED, sub-kind 1, the life word of
+// the copies acknowledged at 8, the last number applied in order at 12 (every one up to it
+// held on the partner's table and disk), and at 16 what else it says: bit 0 a copy came
+// before one still missing (the missing ones are asked for again), bit 1 the partner is
+// there and follows but acknowledges no copy (its answer to the active board's hallo).
+inline constexpr std::size_t kPartnerAckSize = 20;
+struct PartnerAck {
+  static constexpr std::uint32_t kGap = 1, kPresent = 2;
+  std::uint32_t life = 0, last = 0, flags = 0;
+  void encode(std::span<std::uint8_t, kPartnerAckSize> out) const noexcept;
+  static std::optional<PartnerAck> decode(std::span<const std::uint8_t> body) noexcept;
+};
 
 // Why a received body cannot be read. Counted entries must lie inside the bytes received
 // and within the limit of their kind; the other kinds must hold their fixed fields.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace rc {
 
@@ -39,6 +40,18 @@ class BoundaryInt {
   // filed before them (see AnswerGate). A boundary inside the board, whose replies become another
   // protocol's own (which wait in their turn), takes each at once, in the order it was made.
   virtual bool RepliesReachRequester() const { return true; }
+
+  // The one way a reply to a requester leaves: what the channel says of the request it answers
+  // is taken now, as the reply is made, and the reply leaves through the answer gate once every
+  // change filed before it is kept on the disk and on the partner (see AnswerGate). A boundary
+  // whose replies do not reach their requester sends at once.
+  void Reply(const BoundaryMessage& message);
+
+  // What a reply made now carries of the request it answers (an ES LAN datagram's reference and
+  // sequence number); 0 when the channel has nothing to keep.
+  virtual std::uint64_t ReplyStamp(const BoundaryMessage& /*message*/) const { return 0; }
+  // Sends a reply with the stamp it was made with.
+  virtual int SendStamped(BoundaryMessage* message, std::uint64_t /*stamp*/) { return SendMessage(message); }
 };
 
 static_assert(offsetof(BoundaryInt::BoundaryMessage, body) == BoundaryInt::kHeaderBytes);

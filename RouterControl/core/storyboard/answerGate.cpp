@@ -1,11 +1,12 @@
 #include "RouterControl/core/storyboard/answerGate.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <utility>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
@@ -13,28 +14,36 @@ namespace rc {
 namespace {
 
 struct Waiting {
-  std::uint64_t after;  // the last ticket taken before the answer
+  std::uint64_t after;   // the last ticket taken before the answer
+  std::uint64_t copies;  // the last copy sent before the answer
   std::function<void()> send;
 };
 
-std::mutex gateMutex;
-std::uint64_t nextTicket = 1;
-std::set<std::uint64_t> outstanding;
-std::deque<Waiting> waiting;
-bool draining = false;  // a task is sending the answers that may leave
+// The gate's one lock, a leaf: nothing else is taken under it, and no send runs under it.
+rtos::Mutex gateMutex;
+std::uint64_t nextTicket GUARDED_BY(gateMutex) = 1;
+std::set<std::uint64_t> outstanding GUARDED_BY(gateMutex);
+std::uint64_t copiesSent GUARDED_BY(gateMutex) = 0;
+std::uint64_t copiesHeld GUARDED_BY(gateMutex) = 0;
+std::deque<Waiting> waiting GUARDED_BY(gateMutex);
+bool draining GUARDED_BY(gateMutex) = false;  // a task is sending the answers that may leave
 
-// Sends, one at a time and in order, every waiting answer whose tickets are all in. Only one task
+bool MayLeave(const Waiting& answer) REQUIRES(gateMutex) {
+  return (outstanding.empty() || *outstanding.begin() > answer.after) && copiesHeld >= answer.copies;
+}
+
+// Sends, one at a time and in order, every waiting answer that may leave. Only one task
 // drains at a time; what is sent meanwhile waits behind and goes with this drain.
-void Drain(std::unique_lock<std::mutex>& lock) {
+void Drain() REQUIRES(gateMutex) {
   if (draining)
     return;
   draining = true;
-  while (!waiting.empty() && (outstanding.empty() || *outstanding.begin() > waiting.front().after)) {
+  while (!waiting.empty() && MayLeave(waiting.front())) {
     std::function<void()> send = std::move(waiting.front().send);
     waiting.pop_front();
-    lock.unlock();
+    gateMutex.unlock();
     send();
-    lock.lock();
+    gateMutex.lock();
   }
   draining = false;
 }
@@ -42,7 +51,7 @@ void Drain(std::unique_lock<std::mutex>& lock) {
 }  // namespace
 
 std::uint64_t AnswerGate::Accept() {
-  std::lock_guard lock(gateMutex);
+  rtos::LockGuard lock(gateMutex);
   const std::uint64_t ticket = nextTicket++;
   outstanding.insert(ticket);
   return ticket;
@@ -51,20 +60,34 @@ std::uint64_t AnswerGate::Accept() {
 void AnswerGate::Kept(std::uint64_t ticket) {
   if (ticket == 0)
     return;
-  std::unique_lock lock(gateMutex);
+  rtos::LockGuard lock(gateMutex);
   outstanding.erase(ticket);
-  Drain(lock);
+  Drain();
+}
+
+std::uint64_t AnswerGate::CopySent() {
+  rtos::LockGuard lock(gateMutex);
+  return ++copiesSent;
+}
+
+void AnswerGate::CopiesHeld(std::uint64_t upTo) {
+  rtos::LockGuard lock(gateMutex);
+  if (upTo <= copiesHeld)
+    return;
+  copiesHeld = std::min(upTo, copiesSent);
+  Drain();
 }
 
 void AnswerGate::Send(std::function<void()> send) {
-  std::unique_lock lock(gateMutex);
-  if (outstanding.empty() && waiting.empty() && !draining) {
-    lock.unlock();
+  gateMutex.lock();
+  if (outstanding.empty() && waiting.empty() && !draining && copiesHeld == copiesSent) {
+    gateMutex.unlock();
     send();
     return;
   }
-  waiting.push_back({nextTicket - 1, std::move(send)});
-  Drain(lock);
+  waiting.push_back({nextTicket - 1, copiesSent, std::move(send)});
+  Drain();
+  gateMutex.unlock();
 }
 
 bool AnswerGate::Await(int ticks) {
@@ -78,12 +101,17 @@ bool AnswerGate::Await(int ticks) {
 }
 
 int AnswerGate::Outstanding() {
-  std::lock_guard lock(gateMutex);
+  rtos::LockGuard lock(gateMutex);
   return static_cast<int>(outstanding.size());
 }
 
+std::uint64_t AnswerGate::CopiesOut() {
+  rtos::LockGuard lock(gateMutex);
+  return copiesSent - copiesHeld;
+}
+
 int AnswerGate::Waiting() {
-  std::lock_guard lock(gateMutex);
+  rtos::LockGuard lock(gateMutex);
   return static_cast<int>(waiting.size());
 }
 

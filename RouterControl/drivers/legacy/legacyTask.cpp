@@ -22,6 +22,7 @@
 #include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
+#include "RouterControl/drivers/legacy/partnerCopies.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -167,7 +168,74 @@ int LegacyTask::DependInit() {
     Configure();
   }
   sendPort.store(linkPort.get(), std::memory_order_release);
+  StartPartnerCopies();
   return 0;
+}
+
+void LegacyTask::StartPartnerCopies() {
+  PartnerCopies& copies = PartnerCopies::Instance();
+  copies.SetLink({[this](const std::uint8_t* body, std::uint16_t length) { SendToGroup(body, length); },
+                  [this](const std::uint8_t* body, std::uint16_t length, std::uint16_t board, std::uint32_t ip) {
+                    SendToPartner(body, length, board, ip);
+                  },
+                  [this] { WakePartnerCopies(); }});
+  if (copiesWake != nullptr)
+    return;
+  copiesWake = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  // The copies' task sends again what the partner has not acknowledged in time, and gives a
+  // lost partner up; it waits on its semaphore alone while nothing waits for the partner.
+  rtos::SEM_ID wake = copiesWake;
+  rtos::taskSpawn("tPartCopy", 170, rtos::TASK_SHARES_CARRIER, 4096, [wake] {
+    int due = rtos::WAIT_FOREVER;
+    for (;;) {
+      (void)rtos::semTake(wake, due);
+      due = PartnerCopies::Instance().Tick(bsp::kx7000IsActiveBoard());
+    }
+  });
+}
+
+void LegacyTask::SendToGroup(const std::uint8_t* body, std::uint16_t length) {
+  LegacyServer::LegacyServerMessage message;
+  std::memcpy(message.body, body, length);
+  message.length = length;
+  message.code1 = kCodeStatusChanged;
+  message.code2 = kCodeStatus;
+  message.destination = formats::kGroupRouterStatus;
+  if (LegacyServer::HookSend(message) != -2)
+    return;
+  if (UdpPort* port = sendPort.load(std::memory_order_acquire))
+    (void)port->LegacySend(body, length, kCodeStatusChanged, kCodeStatus, formats::kGroupRouterStatus);
+}
+
+void LegacyTask::SendToPartner(const std::uint8_t* body, std::uint16_t length, std::uint16_t board,
+                               std::uint32_t ip) {
+  LegacyServer::LegacyServerMessage message;
+  std::memcpy(message.body, body, length);
+  message.length = length;
+  message.code1 = kCodeStatus;
+  message.code2 = kCodeStatusChanged;
+  message.destination = board;
+  if (LegacyServer::HookSend(message) != -2)
+    return;
+  UdpPort* port = sendPort.load(std::memory_order_acquire);
+  if (port == nullptr || ip == 0)
+    return;
+  // To the partner's own address: a board number names both boards of a pair alike.
+  std::uint8_t datagram[formats::kLanEnvelopeSize + kPartnerAckSize];
+  const std::uint16_t n = std::min<std::uint16_t>(length, kPartnerAckSize);
+  formats::LanEnvelope{n, message.code1, message.code2, myBoard, board}.encode(
+      std::span<std::uint8_t, formats::kLanEnvelopeSize>(datagram, formats::kLanEnvelopeSize));
+  std::memcpy(datagram + formats::kLanEnvelopeSize, body, n);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = ip;
+  to.sin_port = htons(port->LinkPort());
+  (void)port->SendTo(datagram, static_cast<int>(formats::kLanEnvelopeSize + n), to);
+}
+
+void LegacyTask::WakePartnerCopies() {
+  if (copiesWake != nullptr)
+    rtos::semGive(copiesWake);
 }
 
 void LegacyTask::Configure() {
@@ -217,6 +285,14 @@ int LegacyTask::EventWork() {
   if (lastReceive != 0)
     return 0;
   const auto size = static_cast<std::size_t>(std::max(linkPort->ReceivedLength(), 0));
+  const std::span<const std::uint8_t> datagram{reinterpret_cast<const std::uint8_t*>(&lanReceiveBuffer),
+                                               std::min(size, sizeof lanReceiveBuffer)};
+  if (datagram.size() > formats::kLanEnvelopeSize + 3 && datagram[formats::kLanEnvelopeSize + 2] == kKindPartnerAck) {
+    // The partner's acknowledgement lets answers go: it reads and changes no table, and the
+    // answers it lets go are sent under no lock of the table's.
+    HandleDatagram(datagram, linkPort->GetLastSrcAddr().sin_addr.s_addr);
+    return 0;
+  }
   // The other boards' status goes into the status table and the partner's table: under the
   // table's entries lock, taken before any other.
   rtos::LockGuard entries(Status::EntriesLock());
@@ -333,6 +409,7 @@ int LegacyTask::Show() {
     rtos::shellPrintf("%s %.*s %lu\n", line.label, dashes, "----------------------------------------",
                       static_cast<unsigned long>(line.value));
   }
+  PartnerCopies::Instance().Show();
   return 0;
 }
 

@@ -224,6 +224,15 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source);
   // A datagram of the partner: a board of this board's number, or its redundant equivalent.
   bool FromPartner(std::uint16_t source) const;
+  // The partner's copy of the active board's changes: applied in order, acknowledged.
+  void PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp);
+  // The status entries of a status update or a partner copy, as UpdateStatus applies them.
+  void ApplyStatusEntries(const std::uint8_t* entries, std::uint16_t count, std::uint16_t source);
+  // The partner copies' link (the status group, the partner's address) and their task.
+  void StartPartnerCopies();
+  void SendToGroup(const std::uint8_t* body, std::uint16_t length);
+  void SendToPartner(const std::uint8_t* body, std::uint16_t length, std::uint16_t board, std::uint32_t ip);
+  void WakePartnerCopies();
   // Whether this board's table holds a lock or protect of the output without a take.
   // True when `record` of this board's level is a take this board's table does not hold.
   bool NewTake(const RCData& record) const;
@@ -294,6 +303,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   };
   std::vector<BoardState> boardState;
   rtos::WDOG_ID statusWatchdog = nullptr;
+  rtos::SEM_ID copiesWake = nullptr;  // wakes the partner copies' task
   std::atomic<bool> statusDogExpired{false};
   std::atomic<bool> swapping{false};
   std::uint32_t restartCount = 0;

@@ -22,6 +22,7 @@
 #include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
+#include "RouterControl/drivers/legacy/partnerCopies.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -123,6 +124,8 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
       if (kind == kKindStatus && sub == kSubLogical) {
         if (CheckBody(body, source))
           UpdateStatus(body, source);
+      } else if (kind == kKindPartnerCopy && sub == kSubLogical) {
+        PartnerCopy(body, source, fromIp);
       } else if (kind == kKindInitStatusEnd && sub == kSubLogical) {
         ++counters.initStatusEnds;
         InitialStatusUpdate(source);
@@ -133,6 +136,13 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
       return;
     default:
       ++lanDebugCount;
+      if (envelope->destinationAddress == myBoard && kind == kKindPartnerAck && sub == kSubLogical) {
+        if (const auto ack = PartnerAck::decode(body); ack && FromPartner(source))
+          PartnerCopies::Instance().Acknowledged(*ack);
+        else
+          Dropped(counters.unknownDropped, "an acknowledgement of no partner's", source);
+        return;
+      }
       if (envelope->destinationAddress == myBoard && kind == kKindSwitch && sub == kSubLogical &&
           CheckBody(body, source)) {
         ProcessLanResponseMsg(body);
@@ -153,6 +163,16 @@ void LegacyTask::ProcessHelloMsg(std::span<const std::uint8_t> body, std::uint16
   info.ipAddress = fromIp;
   in_addr address{fromIp};
   inet_ntop(AF_INET, &address, info.ipText, sizeof info.ipText);
+  // The active partner's hallo: a standby that takes its copies says so, so that the partner's
+  // answers wait for them from its next change on.
+  if (hallo.activeState == Hallo::kActive && FromPartner(source) && !Active()) {
+    PartnerTable& partner = PartnerTable::Instance();
+    if (partner.Receiving() || partner.Follows()) {
+      std::uint8_t ack[kPartnerAckSize];
+      PartnerCopies::Instance().Presence().encode(ack);
+      SendToPartner(ack, kPartnerAckSize, source, fromIp);
+    }
+  }
   if (helloDebug != 0) {
     rtos::shellPrintf("\n ip %s sa 0x%08lx bn %d as %x ts %d ut %lu ma %lu", info.ipText,
                       static_cast<unsigned long>(ntohl(fromIp)), source, info.activeState, info.timeSource,
@@ -172,6 +192,35 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
     return;
   if (statusDebug != 0)
     rtos::shellPrintf("\nstatus update of %d entries from %d", header.count, source);
+  ApplyStatusEntries(body.data() + kHeaderSize, header.count, source);
+}
+
+void LegacyTask::PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp) {
+  const auto copy = formats::legacy::PartnerCopy::decode(body);
+  if (!copy) {
+    Dropped(counters.countDropped, "a partner copy whose header or entries do not hold", source);
+    return;
+  }
+  PartnerCopies& copies = PartnerCopies::Instance();
+  // Only a standby that takes the partner's table (receiving it, or following it) holds what
+  // the copy says, and acknowledges it: the partner's answers wait for no other.
+  PartnerTable& partner = PartnerTable::Instance();
+  partner.Observe(Active(), logicalStatus);
+  const bool takes = !Active() && (partner.Receiving() || partner.Follows());
+  const PartnerCopies::Verdict verdict = copies.Receive(*copy, FromPartner(source) && takes);
+  if (verdict == PartnerCopies::Verdict::kOther)
+    return;
+  if (verdict == PartnerCopies::Verdict::kApply) {
+    // On the table and the disk before the acknowledgement leaves.
+    ApplyStatusEntries(copy->entries, copy->count, source);
+    copies.Applied(*copy);
+  }
+  std::uint8_t ack[kPartnerAckSize];
+  copies.Acknowledgement(verdict).encode(ack);
+  SendToPartner(ack, kPartnerAckSize, source, fromIp);
+}
+
+void LegacyTask::ApplyStatusEntries(const std::uint8_t* entries, std::uint16_t count, std::uint16_t source) {
   const bool active = Active();
   PartnerTable& partner = PartnerTable::Instance();
   partner.Observe(active, logicalStatus);
@@ -182,8 +231,8 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
   bool driveFollowers = false;
   bool first = true;
-  for (std::uint16_t i = 0; i < header.count; ++i) {
-    const StatusEntry e = StatusEntry::decode(body.data() + kHeaderSize + i * kStatusEntrySize);
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const StatusEntry e = StatusEntry::decode(entries + i * kStatusEntrySize);
     if (statusDebug >= 2)
       rtos::shellPrintf("\n rc %d st 0x%x ll %d lo %d li %d cp %d", e.response, e.status, e.level, e.output, e.input,
                         e.panel);

@@ -22,6 +22,7 @@
 #include "RouterControl/drivers/legacy/followerCatchUp.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
+#include "RouterControl/drivers/legacy/partnerCopies.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -153,10 +154,17 @@ void LegacyTask::BeforeOwnChange() {
 
 void LegacyTask::SendSentStatus(const Address* outputs, int count, bool held) {
   // Out at once, as peer switches go: the partner's copy of a take must not wait behind the
-  // send queue's paced hallos, sweeps and answers.
+  // send queue's paced hallos, sweeps and answers. Each status message goes with its numbered
+  // copy, which the partner acknowledges and the answers after it wait for (PartnerCopies).
   if (LegacyBkgd* background = LegacyBkgd::Find())
     background->SendSentStatus(
-        outputs, count, [this](LegacyServer::LegacyServerMessage* m) { SendMessage(m); }, held);
+        outputs, count,
+        [this](LegacyServer::LegacyServerMessage* m) {
+          const int entries = std::min<int>(m->body[6] << 8 | m->body[7], kMaxPartnerCopyEntries);
+          PartnerCopies::Instance().Copy(m->body + kHeaderSize, entries);
+          SendMessage(m);
+        },
+        held);
 }
 
 void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {

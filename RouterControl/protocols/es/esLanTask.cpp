@@ -179,7 +179,22 @@ int EsLanTask::EventWork() {
   return 0;
 }
 
+namespace {
+constexpr std::uint64_t kStamped = std::uint64_t{1} << 63;
+}  // namespace
+
+std::uint64_t EsLanTask::ReplyStamp(const BoundaryMessage& message) const {
+  const std::array<std::uint8_t, 4> reference = system.LastReference();
+  const std::uint8_t sequence = system.AssociationOf(message.index).sequence;
+  return kStamped | std::uint64_t{reference[0]} << 32 | std::uint64_t{reference[1]} << 24 |
+         std::uint64_t{reference[2]} << 16 | std::uint64_t{reference[3]} << 8 | sequence;
+}
+
 int EsLanTask::SendMessage(BoundaryMessage* message) {
+  return SendStamped(message, 0);
+}
+
+int EsLanTask::SendStamped(BoundaryMessage* message, std::uint64_t stamp) {
   if (message == nullptr)
     return -1;
   const std::uint16_t device = message->index;
@@ -210,6 +225,11 @@ int EsLanTask::SendMessage(BoundaryMessage* message) {
   header.source = device;
   header.reference = system.LastReference();
   header.sequence = to.sequence;
+  if ((stamp & kStamped) != 0) {
+    header.reference = {static_cast<std::uint8_t>(stamp >> 32), static_cast<std::uint8_t>(stamp >> 24),
+                        static_cast<std::uint8_t>(stamp >> 16), static_cast<std::uint8_t>(stamp >> 8)};
+    header.sequence = static_cast<std::uint8_t>(stamp);
+  }
   header.length = static_cast<std::uint8_t>(message->length);
   SystemLayer::Encode(header, datagram);
   std::memcpy(datagram + SystemLayer::kHeaderBytes, message->body, message->length);

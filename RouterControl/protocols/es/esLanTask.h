@@ -62,6 +62,10 @@ class EsLanTask : public EpisodicTask, public BoundaryInt, public Observer, priv
   int EventWork() override;
   // Sends a reply body of the device message->index: 0, or -1 (counted as a send error).
   int SendMessage(BoundaryMessage* message) override;
+  // A reply carries the reference and sequence number of the datagrams received when it was
+  // made, not of those received by the time it leaves (it may wait for its changes to be kept).
+  std::uint64_t ReplyStamp(const BoundaryMessage& message) const override;
+  int SendStamped(BoundaryMessage* message, std::uint64_t stamp) override;
   // Hands a gang message to the translator of its gang destination, as that device's body:
   // for each destination word 0x60 0x44 and the word, then 0x02. It carries no gang command,
   // so two panels ganged to each other cannot loop. 0, or -1 when not handed on.

@@ -73,17 +73,9 @@ int EsRtrResponse::Open() {
 
 namespace {
 
-// A reply leaves once the changes filed before it are kept (see AnswerGate): a copy waits.
+// A reply leaves once the changes filed before it are kept (BoundaryInt::Reply).
 void SendWhenKept(BoundaryInt* channel, std::uint8_t* message) {
-  if (!channel->RepliesReachRequester()) {
-    channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(message));
-    return;
-  }
-  const auto* header = reinterpret_cast<const BoundaryInt::BoundaryMessage*>(message);
-  std::vector<std::uint8_t> copy(message, message + BoundaryInt::kHeaderBytes + header->length);
-  AnswerGate::Send([channel, copy = std::move(copy)]() mutable {
-    channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(copy.data()));
-  });
+  channel->Reply(*reinterpret_cast<const BoundaryInt::BoundaryMessage*>(message));
 }
 
 }  // namespace

@@ -42,12 +42,9 @@ void NpRtrResponse::SendMsg(std::string_view message, bool answer) {
   std::memcpy(buffer.data() + BoundaryInt::kHeaderBytes, message.data(), message.size());
   if (npResponseDebug == 2)
     rtos::logMsg("\nNpRtrResponse::SendMsg(0) byteCount %zu", message.size());
-  // The reply leaves once the changes filed before it are kept (see AnswerGate).
-  if (channel != nullptr) {
-    AnswerGate::Send([channel = channel, buffer = std::move(buffer)]() mutable {
-      channel->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(buffer.data()));
-    });
-  }
+  // The reply leaves once the changes filed before it are kept (BoundaryInt::Reply).
+  if (channel != nullptr)
+    channel->Reply(*m);
 }
 
 int NpRtrResponse::AddResponse(ProtocolTranslator::PROTOCOL_COMMAND command,

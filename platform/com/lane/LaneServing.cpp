@@ -81,7 +81,9 @@ void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::
   const std::size_t each = alone ? dataBytes : at.size;
   const std::size_t runAt = queuedFrames_.size();
   kj::byte* run = queuedFrames_.extend(params.size() * each);
-  std::memset(run, 0, params.size() * each);
+  // A run of calls of no data takes no room, and the room given for it may be no pointer at all.
+  if (params.size() * each != 0)
+    std::memset(run, 0, params.size() * each);
   // Elements without pointers whose data lie one after the other, as a list of structs of plain
   // data (or of numbers) holds them: their data are copied at once.
   const auto raw = capnp::AnyList::Reader(params).getRawBytes();

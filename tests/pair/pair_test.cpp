@@ -525,7 +525,7 @@ class PairCases : public Steps, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(PairCases, KeepsTheLastAnsweredTakes) {
   GetParam().run(*this);
-  if (HasFatalFailure())
+  if (HasFatalFailure() || IsSkipped())  // a case may skip from its own steps, as one that needs root
     return;
   Verify();
 }

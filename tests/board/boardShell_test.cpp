@@ -8,14 +8,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/testing/programRun.h"
@@ -163,23 +161,24 @@ TEST_F(BoardShell, StartNoticesAreSaidOnceWithTheirReasons) {
   ASSERT_EQ(built.code, 0) << built.err;
   // The board and the holder below in a network namespace of the test's own (as root), where
   // no board of a test running alongside holds the legacy server's port: each board binds it
-  // for as long as it runs, and on a machine of few cores the boards of the tests beside this
-  // one held it for most of a minute. Without root the port is the machine's, as below.
+  // for as long as it runs. Without root the port is the machine's, as below.
   suite::socket::testing::NetNamespace ownNetwork;
-  // The legacy server's port, held here as another board on this machine would hold it. A
-  // board of a test running alongside may hold it for a while and let it go before this board
-  // starts: the test holds it itself, once that board has let it go, so that this board meets
-  // it held.
+  // The legacy server's port, held here as another board on this machine would hold it. In the
+  // test's own namespace a board of a test running alongside cannot hold it; on the machine's own
+  // network (without root) whatever holds it now may let it go before this board starts, or hold
+  // it for as long as it runs (a board of the README, a test's board), so the test is skipped.
   const int holder = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(holder, 0);
   sockaddr_in port{};
   port.sin_family = AF_INET;
   port.sin_port = htons(0x2000);
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  while (::bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port) != 0) {
-    ASSERT_EQ(errno, EADDRINUSE) << std::strerror(errno);
-    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "UDP port 8192 was never let go";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (::bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port) != 0) {
+    const int error = errno;
+    ::close(holder);
+    ASSERT_EQ(error, EADDRINUSE) << std::strerror(error);
+    ASSERT_FALSE(ownNetwork.available()) << "UDP port 8192 is held in the test's own network namespace";
+    GTEST_SKIP() << "UDP port 8192 is held by another program on this machine, and the test has no network "
+                    "namespace of its own to hold it in (" << ownNetwork.reason() << ")";
   }
   const auto outcome = test::Run(command(), "tickAdvance 600\ntickAdvance 600\n");
   ::close(holder);

@@ -171,33 +171,25 @@ if(CORVANE_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # Every test runs with a temporary folder of this build's own as TMPDIR (short, for the socket
-  # paths made in it, and open to all as the system's is): the run's first test lists it and its
-  # last names whatever a test added, so a passing run is shown to leave nothing behind. Every
-  # test takes part (cv_tmp_fixture) so that the last runs after them all.
+  # Every test runs with a temporary folder of its run's own as TMPDIR (short, for the socket
+  # paths made in it, and open to all as the system's is), r<pid of ctest> in a folder of this
+  # build's: the run's first test lists it and its last names whatever a test added, so a passing
+  # run is shown to leave nothing behind. Two runs of one build at once (a `ctest -R A` beside a
+  # `ctest -R B`, a benchmark beside the tests) each judge only their own folder. Every test takes
+  # part (cv_tmp_fixture) so that the last runs after them all.
   string(MD5 _cv_tmp_hash "${CMAKE_BINARY_DIR}")
   string(SUBSTRING "${_cv_tmp_hash}" 0 8 _cv_tmp_hash)
   set(CV_TEST_TMPDIR /tmp/cvt-${_cv_tmp_hash})
   file(WRITE ${CMAKE_BINARY_DIR}/cv_test_tmpdir.cmake
-       "set(ENV{TMPDIR} \"${CV_TEST_TMPDIR}\")\n"
-       "file(MAKE_DIRECTORY \"${CV_TEST_TMPDIR}\")\n"
-       "execute_process(COMMAND chmod 1777 \"${CV_TEST_TMPDIR}\")\n"
-       # The installation root a test that names none reads: a folder of this build's, empty at
-       # the start of each run, never the user's own installation (whose settings, such as a
-       # multicast interface of another machine, would change what the tests see).
-       "set(ENV{CORVANE_ROOT} \"${CMAKE_BINARY_DIR}/Testing/installation\")\n"
-       "file(REMOVE_RECURSE \"${CMAKE_BINARY_DIR}/Testing/installation\")\n"
-       # Without a runtime folder Qt makes one in the temporary folder and leaves it there.
-       "if(NOT DEFINED ENV{XDG_RUNTIME_DIR})\n"
-       "  set(ENV{XDG_RUNTIME_DIR} \"${CMAKE_BINARY_DIR}/Testing/runtime\")\n"
-       "  file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/Testing/runtime\")\n"
-       "  execute_process(COMMAND chmod 0700 \"${CMAKE_BINARY_DIR}/Testing/runtime\")\n"
-       "endif()\n")
+       "set(CV_TEST_TMPDIR \"${CV_TEST_TMPDIR}\")\n"
+       "set(CV_TEST_BINARY_DIR \"${CMAKE_BINARY_DIR}\")\n"
+       "include(\"${CMAKE_SOURCE_DIR}/cmake/testRun.cmake\")\n")
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/cv_test_tmpdir.cmake)
-  add_test(NAME tmp.listed COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-leftovers list ${CV_TEST_TMPDIR}
-                                   ${CMAKE_BINARY_DIR}/Testing/tmp-before.txt)
-  add_test(NAME tmp.leftovers COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-leftovers check ${CV_TEST_TMPDIR}
-                                      ${CMAKE_BINARY_DIR}/Testing/tmp-before.txt)
+  # The run's folder is known only when the run starts: the two tests read it from TMPDIR.
+  add_test(NAME tmp.listed COMMAND sh -c "exec \"$0\" list \"$TMPDIR\" \"$TMPDIR.listed\""
+                                   ${CMAKE_SOURCE_DIR}/scripts/test-leftovers)
+  add_test(NAME tmp.leftovers COMMAND sh -c "exec \"$0\" check \"$TMPDIR\" \"$TMPDIR.listed\""
+                                      ${CMAKE_SOURCE_DIR}/scripts/test-leftovers)
   set_tests_properties(tmp.listed PROPERTIES FIXTURES_SETUP cv_tmp LABELS tmp)
   set_tests_properties(tmp.leftovers PROPERTIES FIXTURES_CLEANUP cv_tmp LABELS tmp)
 endif()

@@ -51,6 +51,19 @@ bool LacksResources(int error) {
 // defined, see error message"); it claims nothing of the file.
 constexpr const char* kBusyText = "Server busy, try again later";
 
+// What a client is told, and the log says, of an upload its file system cannot take.
+struct WriteFailure {
+  TftpError error;
+  const char* text;
+  std::string reason;
+};
+WriteFailure UploadNotWritten(int error) {
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+    return {TftpError::DiskFull, "Disk full or allocation exceeded",
+            std::string("disk full: the upload cannot be written (") + std::strerror(error) + ")"};
+  return {TftpError::NotDefined, "Write error", std::string("the upload cannot be written: ") + std::strerror(error)};
+}
+
 }  // namespace
 
 std::size_t TransferBound(std::uint64_t descriptors) {
@@ -147,7 +160,8 @@ class TftpServer::Transfer {
         clientPort_(clientPort),
         requested_(request.name),
         path_(decision.path),
-        write_(request.write) {
+        write_(request.write),
+        started_(server.io_.provider->getTimer().now()) {
     fd_ = BindUdp(server.options_.address, 0);
     observer_ = kj::heap<kj::UnixEventPort::FdObserver>(server.io_.unixEventPort, fd_,
                                                         kj::UnixEventPort::FdObserver::OBSERVE_READ);
@@ -185,6 +199,24 @@ class TftpServer::Transfer {
   std::uint16_t clientPort() const { return clientPort_; }
   // Whether the client ever answered: acknowledged a block sent, or sent a block.
   bool answered() const { return answered_; }
+  // Whether the client answers far slower than its time-outs allow: after a time-out's time, fewer
+  // than two blocks moved a time-out.
+  bool Slow(kj::TimePoint now) const {
+    const kj::Duration took = now - started_;
+    const kj::Duration timeOut = server_.options_.retransmit.count() * kj::MILLISECONDS;
+    return took >= timeOut && static_cast<std::int64_t>(moved_) * timeOut < took * 2;
+  }
+  // Blocks moved (acknowledged, or received) for each second under way, for choosing the slowest.
+  double Pace(kj::TimePoint now) const {
+    const double seconds = static_cast<double>((now - started_) / kj::MICROSECONDS) / 1e6;
+    return seconds > 0 ? moved_ / seconds : static_cast<double>(moved_);
+  }
+  // Reads what waits on the transfer's port now (an answer read in the same turn as a flood of
+  // requests counts before any of them displaces the transfer).
+  void ReadWaiting() {
+    if (!done_ && fd_ >= 0)
+      Read();
+  }
   // Whether `request` from the client's address and port asks for this transfer again.
   bool Repeats(std::uint32_t client, std::uint16_t clientPort, const TftpRequest& request) const {
     return !done_ && client == client_ && clientPort == clientPort_ && request.write == write_ &&
@@ -199,10 +231,15 @@ class TftpServer::Transfer {
       SendDatagram(fd_, client_, clientPort_, packet_);
   }
 
-  // Ends a transfer whose client never answered, to free its place for a newer request; its
-  // client is told nothing (it never heard from this transfer, or it cannot), and a client
-  // that still wants the file asks again.
-  void GiveWay() { End(3, "its place went to a newer request: the client never answered"); }
+  // Ends the transfer to free its place for a newer request; its client is told the server is
+  // busy, so that a client that still wants the file asks again at once.
+  void GiveWay(const std::string& why) { Fail(TftpError::NotDefined, kBusyText, "its place went to a newer request: " + why); }
+
+  // The server stops: a transfer under way tells its client.
+  void ServerStops() {
+    if (!done_ && fd_ >= 0)
+      SendDatagram(fd_, client_, clientPort_, TftpErrorPacketBytes(TftpError::NotDefined, "Server shutting down"));
+  }
 
   // Files are reached beneath the root as the rules named them (`path_`), never by a link: an
   // upload goes to a temporary file of its own in the upload folder, made new and never through
@@ -282,8 +319,10 @@ class TftpServer::Transfer {
       const auto port = r.port;
       if (address != client_ || port != clientPort_) {
         ++server_.refused_;
-        server_.Log("a packet from " + Dotted(address) + ":" + std::to_string(port) + " for transfer " +
-                    std::to_string(id_) + " of another client: Unknown transfer ID");
+        server_.LogLimited(Line::Stray, [&] {
+          return "a packet from " + Dotted(address) + ":" + std::to_string(port) + " for transfer " +
+                 std::to_string(id_) + " of another client: Unknown transfer ID";
+        });
         auto error = TftpErrorPacketBytes(TftpError::UnknownTransferId, "Unknown transfer ID");
         SendDatagram(fd_, address, port, error);
         continue;
@@ -297,7 +336,8 @@ class TftpServer::Transfer {
   void OnPacket(const TftpPacket& packet) {
     if (auto* ack = std::get_if<TftpAck>(&packet); ack && !write_) {
       if (ack->block == block_) {
-        answered_ = true;
+        Answered();
+        ++moved_;
         server_.events_.Progress(client_, id_, block_, bytes_);
         if (last_)
           return Succeed();
@@ -306,8 +346,10 @@ class TftpServer::Transfer {
       } else if (ack->block != static_cast<std::uint16_t>(block_ - 1)) {
         // An acknowledgement of a block never sent: counted and dropped.
         ++server_.refused_;
-        server_.Log("transfer " + std::to_string(id_) + ": an acknowledgement of block " + std::to_string(ack->block) +
-                    ", which was never sent");
+        server_.LogLimited(Line::Stray, [&] {
+          return "transfer " + std::to_string(id_) + ": an acknowledgement of block " + std::to_string(ack->block) +
+                 ", which was never sent";
+        });
       }
       return;
     }
@@ -316,9 +358,12 @@ class TftpServer::Transfer {
       if (data->block == expected) {
         if (block_ == 0xFFFF)
           return Fail(TftpError::DiskFull, "File too large", "the upload passed 65535 blocks");
-        answered_ = true;
-        if (!WriteAll(data->bytes))
-          return Fail(TftpError::DiskFull, "Disk full or allocation exceeded", "the upload cannot be written");
+        Answered();
+        ++moved_;
+        if (!WriteAll(data->bytes)) {
+          const auto failure = UploadNotWritten(errno);
+          return Fail(failure.error, failure.text, failure.reason);
+        }
         block_ = expected;
         bytes_ += static_cast<std::uint32_t>(data->bytes.size());
         packet_ = TftpAckPacket(block_);
@@ -339,7 +384,9 @@ class TftpServer::Transfer {
       // (a client that repeated its request may say so of an answer to the repetition).
       if (error->code == static_cast<std::uint16_t>(TftpError::UnknownTransferId)) {
         ++server_.refused_;
-        server_.Log("transfer " + std::to_string(id_) + ": the client answered \"Unknown transfer ID\", ignored");
+        server_.LogLimited(Line::Stray, [&] {
+          return "transfer " + std::to_string(id_) + ": the client answered \"Unknown transfer ID\", ignored";
+        });
         return;
       }
       return End(3, "the client ended the transfer: " + error->text);
@@ -347,7 +394,7 @@ class TftpServer::Transfer {
     ++server_.refused_;
     auto reason = std::holds_alternative<TftpMalformed>(packet) ? std::get<TftpMalformed>(packet).reason
                                                                 : std::string("a packet this transfer does not take");
-    server_.Log("transfer " + std::to_string(id_) + ": " + reason);
+    server_.LogLimited(Line::Stray, [&] { return "transfer " + std::to_string(id_) + ": " + reason; });
     Fail(TftpError::IllegalOperation, "Illegal TFTP operation", reason);
   }
 
@@ -357,6 +404,8 @@ class TftpServer::Transfer {
       auto n = ::write(file_fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR)
         continue;
+      if (n == 0)
+        errno = ENOSPC;  // a write that takes nothing: the file system has no room
       if (n <= 0)
         return false;
       done += static_cast<std::size_t>(n);
@@ -410,7 +459,7 @@ class TftpServer::Transfer {
           if (done_)
             return kj::READY_NOW;
           if (++tries_ > server_.options_.retries) {
-            End(3, "the client stopped answering");
+            Fail(TftpError::NotDefined, "Transfer timed out", "the client stopped answering");
             return kj::READY_NOW;
           }
           ++timeouts_;
@@ -429,9 +478,10 @@ class TftpServer::Transfer {
       const int syncError = errno;
       const int closed = ::close(file_fd_);
       file_fd_ = -1;
-      if (synced != 0 || closed != 0)
-        return Fail(TftpError::DiskFull, "Disk full or allocation exceeded",
-                    std::string("the upload cannot be written: ") + std::strerror(synced != 0 ? syncError : errno));
+      if (synced != 0 || closed != 0) {
+        const auto failure = UploadNotWritten(synced != 0 ? syncError : errno);
+        return Fail(failure.error, failure.text, failure.reason);
+      }
       // Within the one folder: a link at the upload's name is replaced, never followed.
       if (::renameat(folder_, partial_.c_str(), folder_, name_.c_str()) != 0)
         return Fail(TftpError::AccessViolation, "Access violation",
@@ -461,10 +511,24 @@ class TftpServer::Transfer {
       ::unlinkat(folder_, partial_.c_str(), 0);
       partial_.clear();
     }
+    const auto line = [&] {
+      return (write_ ? "write of " : "read of ") + path_ + " by " + Dotted(client_) +
+             (status == 2 ? " succeeded" : " failed: " + text);
+    };
+    if (answered_)
+      server_.Log(line());
+    else  // a request forged, refused or never followed: one of a flood, perhaps
+      server_.LogLimited(Line::Unanswered, [&] { return line() + " (the client never answered)"; });
     server_.events_.Status(client_, id_, status, timeouts_, text);
-    server_.Log((write_ ? "write of " : "read of ") + path_ + " by " + Dotted(client_) +
-                (status == 2 ? " succeeded" : " failed: " + text));
     server_.Finished(id_, serial_);
+  }
+
+  // The client's first answer: the transfer is under way, and said so.
+  void Answered() {
+    if (answered_)
+      return;
+    answered_ = true;
+    server_.Log((write_ ? "write of " : "read of ") + path_ + " by " + Dotted(client_) + " started");
   }
 
   TftpServer& server_;
@@ -475,6 +539,8 @@ class TftpServer::Transfer {
   std::string requested_;  // the name as the request spelled it
   std::string path_;
   bool write_;
+  kj::TimePoint started_;
+  std::uint32_t moved_ = 0;  // blocks acknowledged or received
   int fd_ = -1;
   int folder_ = -1;      // an upload's folder
   std::string name_;     // the upload's name in it
@@ -545,20 +611,25 @@ class TftpServer::Dally {
     while (ReceiveDatagram(fd_, r)) {
       if (r.address != client_ || r.port != clientPort_) {
         ++server_.refused_;
-        server_.Log("a packet from " + Dotted(r.address) + ":" + std::to_string(r.port) + " for the ended upload of " +
-                    path_ + " of another client: Unknown transfer ID");
+        server_.LogLimited(Line::Stray, [&] {
+          return "a packet from " + Dotted(r.address) + ":" + std::to_string(r.port) + " for the ended upload of " +
+                 path_ + " of another client: Unknown transfer ID";
+        });
         SendDatagram(fd_, r.address, r.port, TftpErrorPacketBytes(TftpError::UnknownTransferId, "Unknown transfer ID"));
         continue;
       }
       const auto packet = ReadTftpPacket(r.datagram());
       if (const auto* data = std::get_if<TftpData>(&packet); data && data->block == block_) {
-        server_.Log("the last block of the upload of " + path_ + " by " + Dotted(client_) +
-                    " came again: acknowledged again");
+        server_.LogLimited(Line::Repeated, [&] {
+          return "the last block of the upload of " + path_ + " by " + Dotted(client_) + " came again: acknowledged again";
+        });
         SendDatagram(fd_, client_, clientPort_, ack_);
         continue;
       }
       ++server_.refused_;
-      server_.Log("a packet from " + Dotted(client_) + " after the end of its upload of " + path_ + ", ignored");
+      server_.LogLimited(Line::Stray, [&] {
+        return "a packet from " + Dotted(client_) + " after the end of its upload of " + path_ + ", ignored";
+      });
     }
   }
 
@@ -596,6 +667,7 @@ TftpServer::TftpServer(kj::AsyncIoContext& io, Options options, TftpRules rules,
 }
 
 TftpServer::~TftpServer() {
+  for (const auto& [id, transfer] : transfers_) transfer->ServerStops();
   dallies_.clear();
   transfers_.clear();
   receiving_ = nullptr;
@@ -620,7 +692,7 @@ void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::spa
   const auto packet = ReadTftpPacket(datagram);
   const auto refuse = [&](TftpError error, const std::string& text, const std::string& reason) {
     ++refused_;
-    Log("refused from " + Dotted(client) + ":" + std::to_string(clientPort) + ": " + reason);
+    LogLimited(Line::Refused, [&] { return "refused from " + Dotted(client) + ":" + std::to_string(clientPort) + ": " + reason; });
     SendDatagram(fd_, client, clientPort, TftpErrorPacketBytes(error, text));
   };
   if (auto* bad = std::get_if<TftpMalformed>(&packet))
@@ -630,15 +702,17 @@ void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::spa
     // Data, acknowledgements and errors belong to a transfer's own port.
     if (std::holds_alternative<TftpErrorPacket>(packet)) {
       ++refused_;
-      Log("an error packet from " + Dotted(client) + " on the request port, ignored");
+      LogLimited(Line::Stray, [&] { return "an error packet from " + Dotted(client) + " on the request port, ignored"; });
       return;
     }
     return refuse(TftpError::UnknownTransferId, "Unknown transfer ID", "a transfer's packet on the request port");
   }
   if (auto* transfer = Repeated(client, clientPort, *request)) {
-    Log("a repeated " + std::string(request->write ? "write" : "read") + " request from " + Dotted(client) + ":" +
-        std::to_string(clientPort) +
-        " of the transfer under way: " + (transfer->answered() ? "ignored" : "its first answer sent again"));
+    LogLimited(Line::Repeated, [&] {
+      return "a repeated " + std::string(request->write ? "write" : "read") + " request from " + Dotted(client) + ":" +
+             std::to_string(clientPort) +
+             " of the transfer under way: " + (transfer->answered() ? "ignored" : "its first answer sent again");
+    });
     return transfer->Repeat();
   }
   auto decision = DecideTftpRequest(rules_, client, *request);
@@ -654,7 +728,6 @@ void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::spa
     if (nextId_ == 0)
       nextId_ = 1;
   } while (transfers_.count(id) != 0);
-  Log(std::string(request->write ? "write of " : "read of ") + decision.path + " by " + Dotted(client) + " started");
   try {
     auto transfer = std::make_unique<Transfer>(*this, id, nextSerial_++, client, clientPort, *request, decision);
     auto* raw = transfer.get();
@@ -685,36 +758,68 @@ bool TftpServer::MakeRoom(std::uint32_t client, std::uint16_t clientPort) {
     for (const auto& [id, transfer] : transfers_) n += !ofClient || transfer->client() == client;
     return n;
   };
-  // Ends the oldest transfer (of the client's address only, or of any) whose client never
-  // answered, and frees its descriptors at once: a flood read in one turn must not hold the
-  // descriptors of every transfer it displaced. False when every one has answered.
-  const auto giveWay = [&](bool ofClient) {
-    auto oldest = transfers_.end();
-    for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
-      const auto& t = *it->second;
-      if (!t.answered() && (!ofClient || t.client() == client) &&
-          (oldest == transfers_.end() || t.serial() < oldest->second->serial()))
-        oldest = it;
-    }
-    if (oldest == transfers_.end())
-      return false;
-    oldest->second->GiveWay();
-    transfers_.erase(oldest);
-    return true;
-  };
-  if (const auto ofClient = count(true); ofClient >= options_.maxPerClient && !giveWay(true)) {
-    Drop(client, clientPort,
-         "already " + std::to_string(ofClient) + " transfers under way for this address, each one answered");
+  if (const auto ofClient = count(true); ofClient >= options_.maxPerClient && !GiveWay(true, client)) {
+    Drop(client, clientPort, "already " + std::to_string(ofClient) + " transfers under way for this address, each one moving");
     return false;
   }
-  if (const auto all = count(false); all >= maxTransfers_ && !giveWay(false)) {
-    Drop(client, clientPort, "already " + std::to_string(all) + " transfers under way, each one answered");
+  if (const auto all = count(false); all >= maxTransfers_ && !GiveWay(false, client)) {
+    Drop(client, clientPort, "already " + std::to_string(all) + " transfers under way, each one moving");
     return false;
   }
   // Dallying ports hold one descriptor each of those the transfers are bounded by (two a
   // transfer): the oldest end early when the new transfer needs theirs.
   while (!dallies_.empty() && dallies_.size() + 2 * (transfers_.size() + 1) > 2 * maxTransfers_)
     dallies_.erase(dallies_.begin());
+  return true;
+}
+
+bool TftpServer::GiveWay(bool ofClient, std::uint32_t client) {
+  // Places held by each address, for taking a transfer never answered from the address that holds
+  // the most: a flood from a few addresses then never displaces a board's one transfer.
+  std::map<std::uint32_t, std::size_t> held;
+  if (!ofClient)
+    for (const auto& [id, transfer] : transfers_) ++held[transfer->client()];
+  const auto candidate = [&](const Transfer& t) { return !t.done() && (!ofClient || t.client() == client); };
+  // The oldest transfer never answered, of the address holding the most places. What waits on its
+  // port is read first: an answer there keeps it, and the next is looked at. Each is read once.
+  for (;;) {
+    auto victim = transfers_.end();
+    for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
+      const Transfer& t = *it->second;
+      if (!candidate(t) || t.answered())
+        continue;
+      if (victim == transfers_.end())
+        victim = it;
+      else if (const auto h = ofClient ? 0 : held[t.client()], v = ofClient ? 0 : held[victim->second->client()];
+               h > v || (h == v && t.serial() < victim->second->serial()))
+        victim = it;
+    }
+    if (victim == transfers_.end())
+      break;
+    Transfer& t = *victim->second;
+    t.ReadWaiting();
+    if (t.done()) {  // its answer ended it (a file of one block): its place is free
+      Retire(victim);
+      return true;
+    }
+    if (t.answered())
+      continue;
+    t.GiveWay("the client never answered");
+    transfers_.erase(victim);  // its descriptors freed at once: a flood read in one turn holds none
+    return true;
+  }
+  // Else the slowest transfer whose client answers far slower than its time-outs allow.
+  const auto now = io_.provider->getTimer().now();
+  auto slowest = transfers_.end();
+  for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
+    const Transfer& t = *it->second;
+    if (candidate(t) && t.Slow(now) && (slowest == transfers_.end() || t.Pace(now) < slowest->second->Pace(now)))
+      slowest = it;
+  }
+  if (slowest == transfers_.end())
+    return false;
+  slowest->second->GiveWay("its client answers far slower than its time-outs allow");
+  transfers_.erase(slowest);
   return true;
 }
 
@@ -743,17 +848,11 @@ void TftpServer::DallyEnded(std::uint64_t serial) {
 
 void TftpServer::Drop(std::uint32_t client, std::uint16_t clientPort, const std::string& reason) {
   ++refused_;
-  const auto now = io_.provider->getTimer().now();
-  KJ_IF_MAYBE (last, dropLogged_) {
-    if (now - *last < 1 * kj::SECONDS) {
-      ++dropsUnlogged_;
-      return;
-    }
-  }
-  Log("dropped a request from " + Dotted(client) + ":" + std::to_string(clientPort) + ": " + reason +
-      (dropsUnlogged_ ? " (" + std::to_string(dropsUnlogged_) + " more dropped since the last such line)" : ""));
-  dropsUnlogged_ = 0;
-  dropLogged_ = now;
+  SendDatagram(fd_, client, clientPort, TftpErrorPacketBytes(TftpError::NotDefined, kBusyText));
+  LogLimited(Line::Busy, [&] {
+    return "refused a request from " + Dotted(client) + ":" + std::to_string(clientPort) + ", told \"Server busy\": " +
+           reason;
+  });
 }
 
 void TftpServer::Finished(std::uint16_t id, std::uint64_t serial) {

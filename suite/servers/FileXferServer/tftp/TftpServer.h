@@ -6,16 +6,23 @@
 // transfer under way is that client's retransmission of it: the transfer's first packet is sent
 // again while the client has not answered it, and nothing more starts. Transfers under way are
 // bounded, in all and per client address, so that no client's requests take every descriptor or
-// every transfer. At a bound, the oldest transfer whose client never answered (a request forged
-// from an address that cannot hear the answer, or a client long gone) gives way to the new
-// request, so that a client that answers always gets a place; only when every place is held by a
-// client that answered is the request dropped unanswered, and the client's own retransmission of
-// it asks again (TFTP has no "busy" error, and each error ends the client's attempt). An upload is
-// written to a temporary file of its own and acknowledged last once it is in place. After that
-// last acknowledgement the upload's port stays open a while (it dallies): a client whose copy of
-// it was lost sends its last block again and is acknowledged again, the file untouched. A port
-// that dallies holds no transfer's place, and gives way to a new transfer that needs its
-// descriptor. Lives on the loop that runs it; not thread-safe.
+// every transfer. At a bound a transfer gives way to the new request: first the oldest one whose
+// client never answered (a request forged from an address that cannot hear the answer, or a client
+// long gone), of the address that holds the most places, once what waits on its port has been
+// read (an answer read there keeps the transfer); else the one whose client answers far slower
+// than its time-outs allow (fewer than two blocks a time-out, after a time-out's time), so that a
+// client that answers at a useful pace always gets a place. A transfer whose client answered at
+// that pace keeps its place whatever arrives; a request for which no place can be made is told
+// "Server busy", never left unanswered. A transfer ended for any reason but its client's own
+// error tells its client so with an error packet (one that gave way: "Server busy"), and so does
+// a server that stops. The log says each transfer whose client answered (its start at the first
+// answer, its end); lines that outside packets cause one each (refusals, strays, transfers never
+// answered, requests past the bounds) are written at most once a second of a kind, with a count
+// of those left out. An upload is written to a temporary file of its own and acknowledged last
+// once it is in place. After that last acknowledgement the upload's port stays open a while (it
+// dallies): a client whose copy of it was lost sends its last block again and is acknowledged
+// again, the file untouched. A port that dallies holds no transfer's place, and gives way to a new
+// transfer that needs its descriptor. Lives on the loop that runs it; not thread-safe.
 
 #include <kj/async-io.h>
 #include <kj/async-unix.h>
@@ -89,14 +96,38 @@ class TftpServer {
   void DallyEnded(std::uint64_t serial);
   // The transfer under way that a request from the client's address and port repeats, if any.
   Transfer* Repeated(std::uint32_t client, std::uint16_t clientPort, const TftpRequest& request);
-  // Makes a place for a new transfer of the client: true when one is free, or once the oldest
-  // transfer never answered (of the client's address when its places are full) gave way.
+  // Makes a place for a new transfer of the client: true when one is free, or once a transfer (of
+  // the client's address when its places are full) gave way.
   bool MakeRoom(std::uint32_t client, std::uint16_t clientPort);
-  // A request past a bound: counted, dropped, and logged at most once a second.
+  // Ends the transfer that gives way to a new request at a bound (of `client`'s address only, or of
+  // any); false when every one moves at a useful pace.
+  bool GiveWay(bool ofClient, std::uint32_t client);
+  // A request past a bound: counted, told "Server busy", and logged at most once a second.
   void Drop(std::uint32_t client, std::uint16_t clientPort, const std::string& reason);
   void Log(const std::string& text) {
     if (log_)
       log_(text);
+  }
+  // The lines that outside packets cause one each, each kind logged at most once a second.
+  enum class Line : std::uint8_t { Refused, Repeated, Stray, Unanswered, Busy, kKinds };
+  template <typename Text>
+  void LogLimited(Line kind, Text text) {
+    if (log_ == nullptr)
+      return;
+    auto& limit = limits_[static_cast<std::size_t>(kind)];
+    const auto now = io_.provider->getTimer().now();
+    KJ_IF_MAYBE (last, limit.logged) {
+      if (now - *last < 1 * kj::SECONDS) {
+        ++limit.unlogged;
+        return;
+      }
+    }
+    std::string line = text();
+    if (limit.unlogged != 0)
+      line += " (" + std::to_string(limit.unlogged) + " more such lines left out since the last one)";
+    log_(line);
+    limit.unlogged = 0;
+    limit.logged = now;
   }
 
   kj::AsyncIoContext& io_;
@@ -115,8 +146,11 @@ class TftpServer {
   std::uint64_t nextSerial_ = 1;  // transfers in the order they started
   std::uint64_t refused_ = 0;
   std::size_t maxTransfers_ = 0;
-  std::uint64_t dropsUnlogged_ = 0;  // dropped since the last drop logged
-  kj::Maybe<kj::TimePoint> dropLogged_;
+  struct Limit {
+    kj::Maybe<kj::TimePoint> logged;  // when a line of the kind was last written
+    std::uint64_t unlogged = 0;       // left out since
+  };
+  Limit limits_[static_cast<std::size_t>(Line::kKinds)];
   kj::TaskSet ending_;
   class Errors : public kj::TaskSet::ErrorHandler {
    public:

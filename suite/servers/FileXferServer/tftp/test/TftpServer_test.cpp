@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include <condition_variable>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -65,7 +67,11 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
         std::lock_guard lock(mutex_);
         return armed_.MayWrite(client, name);
       };
-      TftpServer server(io, {kBoard, 0, retransmit_, retries_, maxTransfers_, maxPerClient_}, rules, *this, nullptr);
+      TftpServer server(io, {kBoard, 0, retransmit_, retries_, maxTransfers_, maxPerClient_}, rules, *this,
+                        [this](const std::string& line) {
+                          std::lock_guard lock(mutex_);
+                          log_.push_back(line);
+                        });
       auto stop = kj::newPromiseAndCrossThreadFulfiller<void>();
       stop_ = std::make_unique<kj::Own<kj::CrossThreadPromiseFulfiller<void>>>(kj::mv(stop.fulfiller));
       port.set_value(server.port());
@@ -172,6 +178,28 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
         names.push_back(e.path().filename());
     return names;
   }
+  // The server's log lines that hold `text`.
+  std::vector<std::string> logged(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> lines;
+    std::copy_if(log_.begin(), log_.end(), std::back_inserter(lines),
+                 [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return lines;
+  }
+  // Reads the file from `fd`, acknowledging each block at once; what came, or why not.
+  std::string fetch(int fd, const std::string& name) {
+    SendDatagram(fd, kBoard, port_, TftpRequestPacket(false, name));
+    std::uint16_t tid = 0;
+    std::string got;
+    for (auto p = receive(fd, &tid);; p = receive(fd)) {
+      if (p.size() < 4 || p[1] != 3)
+        return "not a block: " + std::to_string(errorCode(p)) + " " + std::string(p.begin(), p.end());
+      got.append(p.begin() + 4, p.end());
+      SendDatagram(fd, kBoard, tid, TftpAckPacket(static_cast<std::uint16_t>(p[2] << 8 | p[3])));
+      if (p.size() < 4 + kTftpBlockSize)
+        return got;
+    }
+  }
   void arm(std::uint32_t board, std::chrono::seconds window) {
     std::lock_guard lock(mutex_);
     armed_.Arm(board, {"_active.zip", "_prev.zip"}, window);
@@ -191,6 +219,7 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::string> events_;
+  std::vector<std::string> log_;  // the server's log lines
   ArmedUploads armed_;
   std::vector<int> fds_;
 };
@@ -518,7 +547,8 @@ class TftpBounded : public TftpFixture {
 };
 
 // Transfers under way whose clients answered are bounded per address and in all; a request past a
-// bound gets no answer at all, never "File not found", and is served once a transfer has ended.
+// bound is told "Server busy" (error 0), never "File not found", and is served once a transfer has
+// ended.
 TEST_F(TftpBounded, TransfersUnderWayAreBoundedPerAddressAndInAll) {
   struct Case {
     std::uint32_t from;
@@ -532,8 +562,12 @@ TEST_F(TftpBounded, TransfersUnderWayAreBoundedPerAddressAndInAll) {
   for (const auto& c : cases) {
     int fd = client(c.from);
     SendDatagram(fd, kBoard, port_, TftpRequestPacket(false, "active/three.bin"));
-    ASSERT_EQ(answered(fd), c.served) << std::hex << c.from << " after " << served.size();
-    if (c.served) {
+    ASSERT_TRUE(answered(fd)) << std::hex << c.from << " after " << served.size();
+    if (!c.served) {
+      const auto busy = receive(fd);
+      EXPECT_EQ(errorCode(busy), 0);
+      EXPECT_EQ(std::string(busy.begin() + 4, busy.end() - 1), "Server busy, try again later");
+    } else {
       std::uint16_t tid = 0;
       auto data = receive(fd, &tid);
       ASSERT_EQ(data.size(), 4 + kTftpBlockSize);
@@ -642,6 +676,10 @@ TEST_F(TftpBounded, ATransferNeverAnsweredGivesWayToANewRequest) {
       }
       EXPECT_EQ(free, i == c.givesWay) << "flooding request " << i;
     }
+    // The one that gave way was told, so that a real client would ask again at once.
+    const auto told = receive(flood[c.givesWay].first);
+    EXPECT_EQ(errorCode(told), 0);
+    EXPECT_EQ(std::string(told.begin() + 4, told.end() - 1), "Server busy, try again later");
     // The rest give up, for the next case to start with every place free.
     for (std::size_t i = 0; i < flood.size(); ++i)
       if (i != c.givesWay)
@@ -649,6 +687,157 @@ TEST_F(TftpBounded, ATransferNeverAnsweredGivesWayToANewRequest) {
     ends += flood.size() + 1;
     EXPECT_EQ(endedCount(ends), ends);
   }
+}
+
+// A flood read in one turn of the loop displaces no transfer whose client's answer waits on the
+// transfer's port already: that answer is read first, and a request never answered gives way
+// instead, told "Server busy". (The server runs on the test's own loop, so that the flood and the
+// answer wait together when it turns.)
+TEST(TftpFlood, AnAnswerWaitingOnItsPortKeepsTheTransfersPlace) {
+  char templ[] = "/tmp/cvtftp.XXXXXX";
+  const fs::path root = ::mkdtemp(templ);
+  fs::create_directories(root / "active");
+  const std::string file(2 * kTftpBlockSize + 10, 'b');
+  std::ofstream(root / "active" / "rc.sys", std::ios::binary) << file;
+  struct : TftpEvents {
+    void Started(std::uint32_t, std::uint16_t, const std::string&, std::uint32_t, bool) override {}
+    void Progress(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t) override {}
+    void Status(std::uint32_t, std::uint16_t, std::uint16_t, std::uint32_t, const std::string&) override {}
+  } events;
+  auto io = kj::setupAsyncIo();
+  TftpRules rules;
+  rules.root = root;
+  TftpServer server(io, {kBoard, 0, std::chrono::minutes(10), 3, 3, 2}, rules, events, nullptr);
+  // The next datagram `fd` receives, the loop turned until it has come; and its sender's port.
+  const auto next = [&](int fd, std::uint16_t* from = nullptr) {
+    std::vector<std::uint8_t> in(1024);
+    for (int turn = 0; turn < 10'000'000; ++turn) {
+      io.waitScope.poll();
+      sockaddr_in a{};
+      socklen_t length = sizeof a;
+      const auto n = ::recvfrom(fd, in.data(), in.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), &length);
+      if (n >= 0) {
+        in.resize(static_cast<std::size_t>(n));
+        if (from)
+          *from = ntohs(a.sin_port);
+        return in;
+      }
+    }
+    return std::vector<std::uint8_t>{};
+  };
+  const int board = BindUdp(kBoard, 0);
+  const int forged[] = {BindUdp(kBoard, 0), BindUdp(kBoard, 0)};
+  SendDatagram(board, kBoard, server.port(), TftpRequestPacket(false, "active/rc.sys"));
+  std::uint16_t tid = 0;
+  auto block = next(board, &tid);
+  ASSERT_EQ(block.size(), 4 + kTftpBlockSize);
+  // Two requests forged from the board's address fill its places; the board's answer comes after
+  // them, before the server has turned.
+  for (int f : forged) SendDatagram(f, kBoard, server.port(), TftpRequestPacket(false, "active/rc.sys"));
+  SendDatagram(board, kBoard, tid, TftpAckPacket(1));
+  std::string got(block.begin() + 4, block.end());
+  for (block = next(board); block.size() >= 4 && block[1] == 3; block = next(board)) {
+    got.append(block.begin() + 4, block.end());
+    SendDatagram(board, kBoard, tid, TftpAckPacket(static_cast<std::uint16_t>(block[2] << 8 | block[3])));
+    if (block.size() < 4 + kTftpBlockSize)
+      break;
+  }
+  EXPECT_EQ(got, file) << "the board's transfer kept its place";
+  // The older forged request gave way and was told; the newer holds its place.
+  EXPECT_EQ(next(forged[0])[1], 3);
+  const auto told = next(forged[0]);
+  ASSERT_GE(told.size(), 5u);
+  EXPECT_EQ(told[1], 5);
+  EXPECT_EQ(std::string(told.begin() + 4, told.end() - 1), "Server busy, try again later");
+  EXPECT_EQ(next(forged[1])[1], 3);
+  for (int fd : {board, forged[0], forged[1]}) ::close(fd);
+  fs::remove_all(root);
+}
+
+// Readers that answer far slower than their time-outs allow (each answered its first block, then
+// let the next one time out again and again) hold no place against a new request: at the bound the
+// slowest gives way, told "Server busy", and the new reader gets its file.
+class TftpSlowReaders : public TftpFixture {
+ protected:
+  TftpSlowReaders() {
+    retransmit_ = std::chrono::milliseconds(200);
+    retries_ = 1500;
+    maxTransfers_ = 3;
+    maxPerClient_ = 2;
+  }
+};
+
+TEST_F(TftpSlowReaders, TheSlowestGivesWayToANewReader) {
+  std::vector<int> slow;
+  for (std::uint32_t from : {kBoard, kBoard, kThird}) {
+    int fd = client(from);
+    std::uint16_t tid = 0;
+    ASSERT_EQ(exchange(fd, TftpRequestPacket(false, "active/three.bin"), &tid)[3], 1);
+    ASSERT_EQ(exchange(fd, TftpAckPacket(1), nullptr, tid)[3], 2);  // then silent
+    slow.push_back(fd);
+  }
+  // Each has let its second block time out twice: two time-outs' time with one block moved.
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::minutes(5),
+                      [&] { return std::count(events_.begin(), events_.end(), "status 4 2") >= 3; });
+  }
+  EXPECT_EQ(fetch(client(kThird), "active/three.bin"), three_);
+  int told = 0;
+  for (int fd : slow) {
+    std::vector<std::uint8_t> in(1024);
+    for (ssize_t n; (n = ::recv(fd, in.data(), in.size(), MSG_DONTWAIT)) >= 0;)
+      if (n >= 4 && in[1] == 5) {
+        ++told;
+        EXPECT_EQ(std::string(in.begin() + 4, in.begin() + n - 1), "Server busy, try again later");
+      }
+  }
+  EXPECT_EQ(told, 1) << "one slow reader gave way, and was told";
+  EXPECT_EQ(logged("its client answers far slower than its time-outs allow").size(), 1u);
+}
+
+// The log says every transfer whose client answered, while the lines that outside packets cause
+// one each come at most once a second of a kind, with a count of those left out.
+TEST_F(TftpFixture, LinesOfAFloodAreLimitedAndAnsweredTransfersAreAllSaid) {
+  const auto began = std::chrono::steady_clock::now();
+  int flood = client(kOther);
+  for (int i = 0; i < 40; ++i) {
+    SendDatagram(flood, kBoard, port_, TftpRequestPacket(false, "active/three.bin"));  // kOther may not read
+    SendDatagram(flood, kBoard, port_, TftpAckPacket(1));                               // a stray on the request port
+  }
+  EXPECT_EQ(fetch(client(), "active/three.bin"), three_);
+  EXPECT_EQ(ended().back(), "status 2 0");
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
+  EXPECT_LE(logged("refused from").size(), 1u + static_cast<std::size_t>(seconds.count()));
+  EXPECT_EQ(logged("read of active/three.bin by 127.0.0.1 started").size(), 1u);
+  EXPECT_EQ(logged("read of active/three.bin by 127.0.0.1 succeeded").size(), 1u);
+}
+
+// An upload that its file system cannot take is told "Disk full" (error 3), and the server's line
+// says so too; no temporary file is left.
+TEST_F(TftpFixture, ADiskFullUploadIsSaidSoToTheClientAndInTheLog) {
+  arm(kBoard, std::chrono::seconds(60));
+  int fd = client();
+  std::uint16_t tid = 0;
+  ASSERT_EQ(exchange(fd, TftpRequestPacket(true, "logdata/_active.zip"), &tid), TftpAckPacket(0));
+  const std::vector<std::uint8_t> block(kTftpBlockSize, 'z');
+  ASSERT_EQ(exchange(fd, TftpDataPacket(1, block), nullptr, tid), TftpAckPacket(1));
+  // The largest file this process may write: the second block passes it.
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limit = before;
+  limit.rlim_cur = kTftpBlockSize + 100;
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const auto answer = exchange(fd, TftpDataPacket(2, block), nullptr, tid);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  std::signal(SIGXFSZ, ignored);
+  EXPECT_EQ(errorCode(answer), 3);
+  EXPECT_EQ(ended().back(), "status 3 0");
+  const auto lines = logged("write of logdata/_active.zip by 127.0.0.1 failed: disk full");
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(partials().empty());
+  EXPECT_FALSE(fs::exists(root_ / "logdata" / "_active.zip"));
 }
 
 TEST(TransferBound, TwoDescriptorsATransferBeyondTheServersOwn) {

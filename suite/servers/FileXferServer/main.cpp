@@ -5,8 +5,10 @@
 #include <kj/async-unix.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstring>
 #include <iostream>
+#include <unordered_map>
 
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/common/CFactory.h"
@@ -25,26 +27,71 @@ constexpr const char* kUsage =
     "--write-folder, those addresses may upload the boards' set archives _active.zip and\n"
     "_prev.zip into it. Each transfer is printed. SIGTERM or SIGINT ends it.\n";
 
-// Prints each transfer's events.
-struct PrintedEvents final : suite::filexfer::TftpEvents {
+// Prints each transfer's events: a transfer's start once its client has answered (its first
+// progress), then its time-outs and its end. A transfer whose client never answered (a request
+// forged in a flood, perhaps) is printed at most once a second of a kind (its time-outs, its end),
+// with a count of those left out, so that a flood of requests does not grow the output unbounded.
+class PrintedEvents final : public suite::filexfer::TftpEvents {
+ public:
+  void Started(std::uint32_t client, std::uint16_t transfer, const std::string& path, std::uint32_t size,
+               bool write) override {
+    transfers_[transfer] = {"transfer " + std::to_string(transfer) + " " + (write ? "write" : "read") + " " + path +
+                                " by " + Dotted(client) + " (" + std::to_string(size) + " bytes)",
+                            false};
+  }
+  void Progress(std::uint32_t, std::uint16_t transfer, std::uint32_t, std::uint32_t) override {
+    const auto it = transfers_.find(transfer);
+    if (it != transfers_.end() && !it->second.answered) {
+      it->second.answered = true;
+      std::cout << it->second.started << std::endl;
+    }
+  }
+  void Status(std::uint32_t client, std::uint16_t transfer, std::uint16_t status, std::uint32_t timeouts,
+              const std::string& text) override {
+    const auto it = transfers_.find(transfer);
+    const bool answered = it != transfers_.end() && it->second.answered;
+    const std::string line = "transfer " + std::to_string(transfer) + " by " + Dotted(client) +
+                             (status == 2   ? " succeeded"
+                              : status == 4 ? " timed out once"
+                                            : " failed: " + text) +
+                             " (" + std::to_string(timeouts) + " time-outs)";
+    if (answered)
+      std::cout << line << std::endl;
+    else
+      Limited(status == 4 ? quietTimeOuts_ : quietEnds_,
+              text.find("never answered") == std::string::npos ? line + ", the client never answered" : line);
+    if (status != 4 && it != transfers_.end())
+      transfers_.erase(it);
+  }
+
+ private:
   static std::string Dotted(std::uint32_t a) {
     return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 0xFF) + "." + std::to_string((a >> 8) & 0xFF) +
            "." + std::to_string(a & 0xFF);
   }
-  void Started(std::uint32_t client, std::uint16_t transfer, const std::string& path, std::uint32_t size,
-               bool write) override {
-    std::cout << "transfer " << transfer << " " << (write ? "write" : "read") << " " << path << " by " << Dotted(client)
-              << " (" << size << " bytes)" << std::endl;
+  struct Limit {
+    std::chrono::steady_clock::time_point printed{};
+    bool ever = false;
+    std::uint64_t left = 0;  // lines left out since the last printed
+  };
+  static void Limited(Limit& limit, const std::string& line) {
+    const auto now = std::chrono::steady_clock::now();
+    if (limit.ever && now - limit.printed < std::chrono::seconds(1)) {
+      ++limit.left;
+      return;
+    }
+    std::cout << line;
+    if (limit.left != 0)
+      std::cout << " (" << limit.left << " more such lines left out since the last one)";
+    std::cout << std::endl;
+    limit = {now, true, 0};
   }
-  void Progress(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t) override {}
-  void Status(std::uint32_t client, std::uint16_t transfer, std::uint16_t status, std::uint32_t timeouts,
-              const std::string& text) override {
-    std::cout << "transfer " << transfer << " by " << Dotted(client)
-              << (status == 2   ? " succeeded"
-                  : status == 4 ? " timed out once"
-                                : " failed: " + text)
-              << " (" << timeouts << " time-outs)" << std::endl;
-  }
+  struct Under {
+    std::string started;  // the line of its start, printed at its first progress
+    bool answered;
+  };
+  std::unordered_map<std::uint16_t, Under> transfers_;
+  Limit quietTimeOuts_, quietEnds_;
 };
 
 int Serve(const std::vector<std::string>& args) {

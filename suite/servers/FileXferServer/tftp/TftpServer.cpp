@@ -518,7 +518,9 @@ class TftpServer::Transfer {
     if (answered_)
       server_.Log(line());
     else  // a request forged, refused or never followed: one of a flood, perhaps
-      server_.LogLimited(Line::Unanswered, [&] { return line() + " (the client never answered)"; });
+      server_.LogLimited(Line::Unanswered, [&] {
+        return line() + (text.find("never answered") == std::string::npos ? " (the client never answered)" : "");
+      });
     server_.events_.Status(client_, id_, status, timeouts_, text);
     server_.Finished(id_, serial_);
   }
@@ -670,6 +672,7 @@ TftpServer::~TftpServer() {
   for (const auto& [id, transfer] : transfers_) transfer->ServerStops();
   dallies_.clear();
   transfers_.clear();
+  places_.clear();
   receiving_ = nullptr;
   observer_ = nullptr;
   if (fd_ >= 0)
@@ -732,6 +735,7 @@ void TftpServer::Handle(std::uint32_t client, std::uint16_t clientPort, std::spa
     auto transfer = std::make_unique<Transfer>(*this, id, nextSerial_++, client, clientPort, *request, decision);
     auto* raw = transfer.get();
     transfers_[id] = std::move(transfer);
+    ++places_[client];
     raw->Begin();
   } catch (const std::system_error& e) {
     refuse(TftpError::NotDefined, "Server error", e.what());
@@ -753,16 +757,13 @@ bool TftpServer::MakeRoom(std::uint32_t client, std::uint16_t clientPort) {
     if (at->second->done())
       Retire(at);
   }
-  const auto count = [&](bool ofClient) {
-    std::size_t n = 0;
-    for (const auto& [id, transfer] : transfers_) n += !ofClient || transfer->client() == client;
-    return n;
-  };
-  if (const auto ofClient = count(true); ofClient >= options_.maxPerClient && !GiveWay(true, client)) {
+  const auto held = places_.find(client);
+  if (const std::size_t ofClient = held == places_.end() ? 0 : held->second;
+      ofClient >= options_.maxPerClient && !GiveWay(true, client)) {
     Drop(client, clientPort, "already " + std::to_string(ofClient) + " transfers under way for this address, each one moving");
     return false;
   }
-  if (const auto all = count(false); all >= maxTransfers_ && !GiveWay(false, client)) {
+  if (const auto all = transfers_.size(); all >= maxTransfers_ && !GiveWay(false, client)) {
     Drop(client, clientPort, "already " + std::to_string(all) + " transfers under way, each one moving");
     return false;
   }
@@ -774,11 +775,9 @@ bool TftpServer::MakeRoom(std::uint32_t client, std::uint16_t clientPort) {
 }
 
 bool TftpServer::GiveWay(bool ofClient, std::uint32_t client) {
-  // Places held by each address, for taking a transfer never answered from the address that holds
-  // the most: a flood from a few addresses then never displaces a board's one transfer.
-  std::map<std::uint32_t, std::size_t> held;
-  if (!ofClient)
-    for (const auto& [id, transfer] : transfers_) ++held[transfer->client()];
+  // A transfer never answered is taken from the address that holds the most places: a flood from a
+  // few addresses then never displaces a board's one transfer.
+  const auto held = [&](std::uint32_t address) { return ofClient ? 0 : places_.find(address)->second; };
   const auto candidate = [&](const Transfer& t) { return !t.done() && (!ofClient || t.client() == client); };
   // The oldest transfer never answered, of the address holding the most places. What waits on its
   // port is read first: an answer there keeps it, and the next is looked at. Each is read once.
@@ -790,7 +789,7 @@ bool TftpServer::GiveWay(bool ofClient, std::uint32_t client) {
         continue;
       if (victim == transfers_.end())
         victim = it;
-      else if (const auto h = ofClient ? 0 : held[t.client()], v = ofClient ? 0 : held[victim->second->client()];
+      else if (const auto h = held(t.client()), v = held(victim->second->client());
                h > v || (h == v && t.serial() < victim->second->serial()))
         victim = it;
     }
@@ -805,7 +804,7 @@ bool TftpServer::GiveWay(bool ofClient, std::uint32_t client) {
     if (t.answered())
       continue;
     t.GiveWay("the client never answered");
-    transfers_.erase(victim);  // its descriptors freed at once: a flood read in one turn holds none
+    Forget(victim);  // its descriptors freed at once: a flood read in one turn holds none
     return true;
   }
   // Else the slowest transfer whose client answers far slower than its time-outs allow.
@@ -819,13 +818,20 @@ bool TftpServer::GiveWay(bool ofClient, std::uint32_t client) {
   if (slowest == transfers_.end())
     return false;
   slowest->second->GiveWay("its client answers far slower than its time-outs allow");
-  transfers_.erase(slowest);
+  Forget(slowest);
   return true;
 }
 
-void TftpServer::Retire(std::map<std::uint16_t, std::unique_ptr<Transfer>>::iterator at) {
+std::unique_ptr<TftpServer::Transfer> TftpServer::Forget(std::map<std::uint16_t, std::unique_ptr<Transfer>>::iterator at) {
   std::unique_ptr<Transfer> transfer = std::move(at->second);
   transfers_.erase(at);
+  if (const auto held = places_.find(transfer->client()); held != places_.end() && --held->second == 0)
+    places_.erase(held);
+  return transfer;
+}
+
+void TftpServer::Retire(std::map<std::uint16_t, std::unique_ptr<Transfer>>::iterator at) {
+  std::unique_ptr<Transfer> transfer = Forget(at);
   if (!transfer->landed())
     return;
   // Within the descriptors of the transfers under way and the bound of all.

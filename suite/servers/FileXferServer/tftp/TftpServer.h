@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "suite/servers/FileXferServer/tftp/TftpRules.h"
 
@@ -92,6 +93,9 @@ class TftpServer {
   void Finished(std::uint16_t id, std::uint64_t serial);
   // Removes an ended transfer from the table; an upload that landed leaves its port dallying.
   void Retire(std::map<std::uint16_t, std::unique_ptr<Transfer>>::iterator at);
+  // Takes a transfer out of the table (and out of its address's count of places); it ends with what
+  // is returned.
+  std::unique_ptr<Transfer> Forget(std::map<std::uint16_t, std::unique_ptr<Transfer>>::iterator at);
   // Ends the dally of `serial` on the next turn.
   void DallyEnded(std::uint64_t serial);
   // The transfer under way that a request from the client's address and port repeats, if any.
@@ -140,6 +144,7 @@ class TftpServer {
   kj::Own<kj::UnixEventPort::FdObserver> observer_;
   kj::Promise<void> receiving_ = nullptr;
   std::map<std::uint16_t, std::unique_ptr<Transfer>> transfers_;
+  std::unordered_map<std::uint32_t, std::size_t> places_;  // transfers under way of each address
   // Landed uploads' ports that dally, by their transfer's serial (the oldest first).
   std::map<std::uint64_t, std::unique_ptr<Dally>> dallies_;
   std::uint16_t nextId_ = 1;

@@ -662,8 +662,8 @@ TEST_F(OrinTest, AnInputSetMadeInTheVantorSetsDialogIsSavedWithItsLevelInputs) {
   std::vector<std::string> rows;
   for (int i = 1; i <= in2->count(); ++i)
     rows.push_back(in2->item(i)->field("Mnemonic").asText() + "/" + in2->item(i)->field("Video").asText());
-  // The internal input in its " i" form (the file holds it in ten characters; a text column reads back trimmed).
-  EXPECT_EQ(rows, (std::vector<std::string>{"CAM/CAM1", "BLK/BLACK i"}));
+  // The internal input in its " i" form, the name first in ten characters.
+  EXPECT_EQ(rows, (std::vector<std::string>{"CAM/CAM1", "BLK/BLACK    i"}));
   EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorFillKeySets)->table("IN2"), nullptr);
   EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorLevelSets)->table("LS2"), nullptr);
 }

@@ -533,6 +533,7 @@ TEST_F(Programs, OrinViewsEditScript) {
   write(dir / "verb.txt", "select 1 1\nfrobnicate 3\n");
   write(dir / "key.txt", "key NOSUCHKEY\n");
   write(dir / "answer.txt", "answer Warning ok\n");
+  write(dir / "nopick.txt", "pick 1 2 NOSUCH\n");
   const std::vector<std::string> dump = {"dump", "--fixture", "boards", "NetworkDescription", "--script"};
   auto with = [&](const std::string& file) {
     std::vector<std::string> a = dump;
@@ -552,6 +553,8 @@ TEST_F(Programs, OrinViewsEditScript) {
                   {with("DIR/key.txt"), 1, "", "line 1: unknown key"},
                   {with("DIR/answer.txt"), 1, "", "message boxes did not come as written"},
                   {dump, 2, "", "--script wants a value"},
+                  // A pick names what the list offered, as orin --run does.
+                  {with("DIR/nopick.txt"), 1, "", "line 1: no list entry \"NOSUCH\" (its entries: \""},
                   {{"scenario", "edit"}, 0, "== redo the deletion", ""},
                   {{"scenario", "edit"}, 0, "  OnRowDeleted \"Dup\" source 2\n  OnEndChanges\n", ""},
                   {{"scenario", "edit", "more"}, 2, "", "scenario wants one name"},

@@ -368,28 +368,13 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
     case fixtures::ScriptStep::Pick: {
       g.Select(cells[0], cells[1], cells[0], cells[1]);
       const auto entries = g.listEntries(cells[1]);
-      auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.text == step.text; });
-      // A script line cannot begin with blanks: an entry padded on the left (an
-      // internal input in ten characters) is found by its text without them.
-      if (it == entries.end())
-        it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
-          const auto first = e.text.find_first_not_of(' ');
-          return first != std::string::npos && e.text.compare(first, std::string::npos, step.text) == 0;
-        });
-      if (it == entries.end()) {
+      const int picked = fixtures::PickedEntry(entries, step.text);
+      if (picked < 0) {
         why = "no list entry \"" + step.text + "\" in row " + std::to_string(cells[0]) + ", column " +
-              std::to_string(cells[1]);
-        if (entries.empty()) {
-          why += " (the column offers no list there)";
-        } else {
-          why += " (its entries:";
-          for (std::size_t i = 0; i < entries.size(); ++i)
-            why += (i == 0 ? " \"" : ", \"") + entries[i].text + "\"";
-          why += ")";
-        }
+              std::to_string(cells[1]) + fixtures::PickChoices(entries);
         return false;
       }
-      g.pickListItem(static_cast<int>(it - entries.begin()));
+      g.pickListItem(picked);
       break;
     }
     case fixtures::ScriptStep::Dump:

@@ -55,12 +55,13 @@ bool RunEditScript(std::istream& script, BaseView& view, fixtures::TestMainWindo
       case fixtures::ScriptStep::Pick: {
         g.Select(cells[0], cells[1], cells[0], cells[1]);
         const auto entries = g.listEntries(cells[1]);
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.text == step->text; });
-        if (it == entries.end()) {
-          error = "line " + std::to_string(number) + ": no list entry \"" + step->text + "\": " + line;
+        const int picked = fixtures::PickedEntry(entries, step->text);
+        if (picked < 0) {
+          error = "line " + std::to_string(number) + ": no list entry \"" + step->text + "\"" +
+                  fixtures::PickChoices(entries) + ": " + line;
           return false;
         }
-        g.pickListItem(static_cast<int>(it - entries.begin()));
+        g.pickListItem(picked);
         break;
       }
       case fixtures::ScriptStep::Command:

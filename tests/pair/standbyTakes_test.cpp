@@ -343,11 +343,12 @@ class StandbyTakes : public ::testing::Test {
     static const std::regex frame(R"((\n +[0-9]+ +[0-9]+) [0-9]+(?=\n))");
     return std::regex_replace(Shell(0, "matrixShow 0,0,8") + Shell(2, "matrixShow 2,0,8"), frame, "$1");
   }
-  // The input board `i`'s table gives OUT3 of L0 (-1: none taken).
-  int TableOfOut3(int i) const {
-    const std::string row = Shell(i, "statusShow 0,3,1");
+  // The input board `i`'s table gives `output` of L0 (-1: none taken).
+  int TableOfOut(int i, int output) const {
+    const std::string o = std::to_string(output);
+    const std::string row = Shell(i, "statusShow 0," + o + ",1");
     std::smatch m;
-    return std::regex_search(row, m, std::regex("\n +3 +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
+    return std::regex_search(row, m, std::regex("\n +" + o + " +([0-9]+) +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"))
                ? std::stoi(m[1])
                : -1;
   }
@@ -779,7 +780,7 @@ class StandbyTakesFromOtherFrame : public StandbyTakes, public ::testing::WithPa
   // Frame F's time moves on until both boards of the pair give OUT3 of L0 `input`.
   bool BothHold(int input) {
     for (int round = 0; round < test::kMaxRounds / 30; ++round) {
-      if (TableOfOut3(0) == input && TableOfOut3(1) == input)
+      if (TableOfOut(0, 3) == input && TableOfOut(1, 3) == input)
         return true;
       Advance(1);
     }
@@ -802,7 +803,7 @@ TEST_P(StandbyTakesFromOtherFrame, TheStandbyTakesTheFrameWithTheTake) {
   Kill(0);
   ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
   Advance(120);
-  EXPECT_EQ(TableOfOut3(1), 7) << "the new active board's table for OUT3 of L0:\n"
+  EXPECT_EQ(TableOfOut(1, 3), 7) << "the new active board's table for OUT3 of L0:\n"
                                << Shell(1, "statusShow 0,3,1") << Shell(1, "partnerTableShow");
   const std::regex row(R"(\n([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9A-F]{4})(?=\n| ))");
   const std::string log = Shell(1, "matrixLog 100000");
@@ -865,8 +866,8 @@ TEST_P(FollowerOwed, TheNewActiveBoardAsksTheOtherFrameForAFollowerTakeItNeverHe
     Shell(0, "bypassLegacy = 1");
   }
   SendEs(0, kTake);
-  for (int round = 0; round < test::kMaxRounds && TableOfOut3(1) != 7; ++round) Advance(1);
-  ASSERT_EQ(TableOfOut3(1), 7) << "the standby holds the take";
+  for (int round = 0; round < test::kMaxRounds && TableOfOut(1, 3) != 7; ++round) Advance(1);
+  ASSERT_EQ(TableOfOut(1, 3), 7) << "the standby holds the take";
   if (c.peerSwitchSent) {
     for (int round = 0; round < test::kMaxRounds && FollowerOfOut3() != 7; ++round) Advance(1);
     ASSERT_EQ(FollowerOfOut3(), 7) << "board 2 switched the follower";
@@ -882,7 +883,7 @@ TEST_P(FollowerOwed, TheNewActiveBoardAsksTheOtherFrameForAFollowerTakeItNeverHe
   EXPECT_EQ(after.requestsOfOtherFrame, before.requestsOfOtherFrame + (owed || c.peerSwitchSent ? 1 : 0))
       << "board 2's requests for the take";
   EXPECT_EQ(after.peerSwitchesByStandby, owed ? 1 : 0) << "the new active board's peer switches";
-  EXPECT_EQ(TableOfOut3(1), 7);
+  EXPECT_EQ(TableOfOut(1, 3), 7);
 }
 
 }  // namespace
@@ -911,8 +912,8 @@ TEST_P(SplitBeforeTheStandby, IsMendedByTheNextNewActiveBoard) {
   Shell(0, "bypassPeer = 1");
   Shell(0, "bypassLegacy = 1");
   SendEs(0, kTake);
-  for (int round = 0; round < test::kMaxRounds && TableOfOut3(0) != 7; ++round) Advance(1);
-  ASSERT_EQ(TableOfOut3(0), 7);
+  for (int round = 0; round < test::kMaxRounds && TableOfOut(0, 3) != 7; ++round) Advance(1);
+  ASSERT_EQ(TableOfOut(0, 3), 7);
   Advance(60);
   Shell(0, "bypassPeer = 0");
   Shell(0, "bypassLegacy = 0");
@@ -922,7 +923,7 @@ TEST_P(SplitBeforeTheStandby, IsMendedByTheNextNewActiveBoard) {
   AwaitInStep();
   if (HasFatalFailure())
     return;
-  ASSERT_EQ(TableOfOut3(1), 7) << "the standby took the table whole";
+  ASSERT_EQ(TableOfOut(1, 3), 7) << "the standby took the table whole";
   const Seen before = Now();
   Kill(0);
   ASSERT_TRUE(AwaitTakeover()) << Shell(1, "frontPanelShow");
@@ -973,7 +974,7 @@ TEST_P(TakeoverDrive, TheNewActiveBoardsCrosspointsCarryItsTableWithinTwoFrames)
   // The standby's table holds both takes.
   const auto held = [&] {
     const std::string rows = Shell(1, "statusShow 0,0,8");
-    return TableOfOut3(1) == 7 &&
+    return TableOfOut(1, 3) == 7 &&
            std::regex_search(rows, std::regex("\n +6 +8 +[0-9]+ +[0-9]+ [0-9A-F]{3}[13579BDF]\\|"));
   };
   for (int round = 0; round < test::kMaxRounds && !(Carries(0, 0) && held()); ++round) Advance(1);
@@ -1815,6 +1816,78 @@ TEST_P(StandbyClaims, AReturningBoardClaimsTheFrameOnlyForAChangeItsPartnerLacks
 INSTANTIATE_TEST_SUITE_P(Frames, StandbyClaims, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
   return info.param ? "PartnerAwayAtTheLock" : "BothHeldTheLock";
 });
+
+// A release a returning board answered while its partner was away: DESK3 locks or protects OUT1
+// (with a take of IN7 first, or none), both boards hold it; b is killed, a answers DESK3's
+// release and is killed; b comes back and takes the frame alone, still holding the lock or
+// protect. Back again, a claims the frame for its later release, and its event log names it as
+// the release it is; both boards then hold OUT1 free.
+struct Release {
+  const char* name;
+  bool taken;
+  Bytes hold, release;
+  const char* held;
+  const char* claimed;
+};
+void PrintTo(const Release& r, std::ostream* out) {
+  *out << r.name;
+}
+class StandbyClaimsRelease : public StandbyTakes, public ::testing::WithParamInterface<Release> {};
+
+TEST_P(StandbyClaimsRelease, AReturningBoardClaimsTheFrameForItsReleaseAndNamesIt) {
+  const Release& r = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const auto active = [&](int i) { return Shell(i, "frontPanelShow").find(", ACTIVE") != std::string::npos; };
+  if (r.taken) {
+    SendEs(0, {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x01});
+    for (int round = 0; round < test::kMaxRounds && TableOfOut(1, 1) != 7; ++round) Advance(1);
+    ASSERT_EQ(TableOfOut(1, 1), 7) << "the standby follows the take";
+  }
+  SendEs(0, r.hold);
+  for (int round = 0; round < test::kMaxRounds && Locks(1) != r.held; ++round) Advance(1);
+  ASSERT_EQ(Locks(1), r.held) << "the standby follows";
+  Kill(1);
+  frameF_ = 0;
+  SendEs(0, r.release);
+  for (int round = 0; round < test::kMaxRounds && !Locks(0).empty(); ++round) Advance(1);
+  ASSERT_EQ(Locks(0), "");
+  Advance(60);
+  Kill(0);
+  Start(1);
+  frameF_ = 1;
+  for (int round = 0; round < test::kMaxRounds && !active(1); ++round) Advance(1);
+  ASSERT_TRUE(active(1)) << "b took the frame alone";
+  ASSERT_EQ(Locks(1), r.held) << "b never heard the release";
+  Advance(120);
+  Start(0);
+  bool settled = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !settled; ++round) {
+    Advance(30);
+    settled = active(0) && Shell(1, "partnerTableShow").find("idle") != std::string::npos;
+  }
+  ASSERT_TRUE(settled) << "a claimed the frame for its release";
+  Advance(300);
+  const std::string log = Shell(0, "logPrint");
+  EXPECT_NE(log.find(r.claimed), std::string::npos) << log;
+  EXPECT_EQ(Locks(0), "");
+  EXPECT_EQ(Locks(1), "") << "b took a's table";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, StandbyClaimsRelease,
+    ::testing::Values(
+        Release{"UnlockWithoutATake", false, {0x44, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01},
+                {0x45, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}, "out 1 locked by 3\n",
+                "its table holds a later unlock than its partner's (unlock of level 0 output 1, panel 3)"},
+        Release{"UnlockOfATake", true, {0x44, 0x00, 0x00, 0x00, 0x07, 0x00, 0x01},
+                {0x45, 0x00, 0x00, 0x00, 0x07, 0x00, 0x01}, "out 1 locked by 3\n",
+                "its table holds a later unlock than its partner's (unlock of level 0 output 1, panel 3)"},
+        Release{"UnprotectWithoutATake", false, {0x7B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01},
+                {0x7C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}, "out 1 protected by 3\n",
+                "its table holds a later unprotect than its partner's (unprotect of level 0 output 1, panel 3)"}),
+    ::testing::PrintToStringParamName());
 
 // What the PC hears of a salvo: the active board's status message of the salvo's list names
 // the asking panel for each of its outputs, and an output another panel holds locked answers

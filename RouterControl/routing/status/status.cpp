@@ -215,18 +215,20 @@ bool Status::HoldsTakeBeyond(const std::vector<RCData>& records, std::string* ch
   const RCData* theirs = beyond->theirs;
   if (change != nullptr) {
     // The change the partner lacks: the lock or protect this table holds and the partner's
-    // record does not, else the take.
+    // record does not, the release of one the partner's record still holds, else the take.
     const std::uint16_t own = beyond->entry.status;
     const std::uint16_t their = theirs != nullptr ? theirs->GetStatus() : 0;
     const char* kind = (own & LOCK) != 0 && (their & LOCK) == 0   ? "lock"
                        : (own & PROT) != 0 && (their & PROT) == 0 ? "protect"
+                       : (own & LOCK) == 0 && (their & LOCK) != 0 ? "unlock"
+                       : (own & PROT) == 0 && (their & PROT) != 0 ? "unprotect"
                        : (own & TAKE) != 0                        ? "take"
                        : (own & LOCK) != 0                        ? "lock"
                                                                   : "protect";
     char text[160];
     if (beyond->level == 0xFFFF)
       std::snprintf(text, sizeof text, "table (the partner's names an output twice)");
-    else if ((own & TAKE) != 0)
+    else if (std::strcmp(kind, "take") == 0)
       std::snprintf(text, sizeof text, "%s of level %u output %u input %u, panel %u", kind, beyond->level,
                     beyond->output, beyond->entry.logicalInput, beyond->entry.cpid);
     else
@@ -278,14 +280,20 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
       // this board's entry, and the partner's copy of the take goes without it).
       constexpr std::uint16_t kHeld = 0x0FFF & ~UNCONFIRM;
       const std::uint16_t word = own.status & kHeld;
-      if (word == 0)
+      const BeyondEntry here{level, static_cast<std::uint16_t>(output), own};
+      const auto found = byOutput.find({level, static_cast<std::uint16_t>(output)});
+      if (word == 0) {
+        // An output this table holds nothing of, which the partner's holds locked or
+        // protected: this board released it (answered an unlock or unprotect the partner lacks).
+        if (answeredOnly && found != byOutput.end() && (found->second->GetStatus() & (LOCK | PROT)) != 0 &&
+            found->second->GetResponseCpid() != kRouterOwnChange)
+          return BeyondEntry{here.level, here.output, own, found->second};
         continue;
+      }
       // What a router reported on its own (its reading of a take both boards had, late in a
       // burst, say) is no change any panel was answered.
       if (answeredOnly && own.cpid == kRouterOwnChange)
         continue;
-      const BeyondEntry here{level, static_cast<std::uint16_t>(output), own};
-      const auto found = byOutput.find({level, static_cast<std::uint16_t>(output)});
       if (found == byOutput.end())
         return here;
       const RCData& theirs = *found->second;

@@ -1109,15 +1109,16 @@ TEST_F(Programs, ComToolAndTheActivatorAnswerHelpAnywhereAndNameTheWordTheyRefus
   EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 
-// Over an installation where no suite server is registered, every program that needs one says
-// its own text first, then which server could not be reached and why, and what brings it
-// back, each on an error line of its own.
+// Over an installation where no suite server is registered, every program that needs one, the
+// command-line tools as the window programs, says its own text first, then which server could not
+// be reached and why, and what brings it back, each on an error line of its own.
 TEST_F(Programs, ProgramsThatCannotReachTheirServerNameItAndTheRemedy) {
   struct Reach {
     std::string program;
     int code;
     std::string own;  // the program's own text
     std::string server = "The CommandDeck server (commanddeckserver) could not be reached (class ";
+    std::vector<std::string> args = {};  // none: a window program, started for a screenshot
   };
   const Reach programs[] = {
       {"CardWatch", 0, "Unable to load the CommandDeckServer"},
@@ -1140,6 +1141,11 @@ TEST_F(Programs, ProgramsThatCannotReachTheirServerNameItAndTheRemedy) {
       {"KeyPanel", 1, "Error creating a CommandDeckServer component"},
       {"TwinPanel", 1, "Error creating a CommandDeckServer component"},
       {"WidePanel", 1, "Error creating a CommandDeckServer component"},
+      {"suitectl", 1, "0x80040154 Error creating a CommandDeckServer component",
+       "The CommandDeck server (commanddeckserver) could not be reached (class ",
+       {"call", "CommandDeckCtl", "SelectSet", "STUDIO", "--events", "1"}},
+      {"decksim", 1, "could not reach the machine-control simulator: ",
+       "The server of the machine-control simulator could not be reached (class ", {"status", "0"}},
   };
   const fs::path root = dir / "root";
   fs::create_directories(root);
@@ -1147,7 +1153,11 @@ TEST_F(Programs, ProgramsThatCannotReachTheirServerNameItAndTheRemedy) {
   setenv("CORVANE_ROOT", root.c_str(), 1);
   for (const Reach& r : programs) {
     const std::string lead = "\n" + r.program + ": ";
-    const auto run = test::Run({program(r.program), "--screenshot", (dir / "shot.png").string()}, {}, dir);
+    std::vector<std::string> argv = {program(r.program)};
+    if (r.args.empty())
+      argv.insert(argv.end(), {"--screenshot", (dir / "shot.png").string()});
+    argv.insert(argv.end(), r.args.begin(), r.args.end());
+    const auto run = test::Run(argv, {}, dir);
     const std::string err = "\n" + run.err;
     EXPECT_EQ(run.code, r.code) << r.program << "\n" << run.err;
     const auto own = err.find(lead + r.own);

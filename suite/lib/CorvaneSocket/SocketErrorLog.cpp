@@ -10,13 +10,14 @@
 #include <string>
 #include <system_error>
 
+#include "suite/lib/common/InstallationFolders.h"
+
 namespace suite::socket {
 
 std::filesystem::path SocketErrorLogPath() {
-  std::error_code ec;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const auto folder = ec ? std::filesystem::current_path() : program.parent_path();
-  return folder / "logdata" / "socketerrors.log";
+  // BIN/logdata/ of the installation, where the suite's programs count as living: not the folder
+  // of the program's file, which is the build's for an installation whose BIN/ holds links.
+  return common::EventLogFolder() / "socketerrors.log";
 }
 
 void LogSocketError(std::string_view message) {

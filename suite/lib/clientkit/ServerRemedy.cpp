@@ -73,4 +73,15 @@ std::string WithServerRemedy(const std::string& text, const std::exception& erro
   return remedy.empty() ? text : text + "\r\n" + remedy;
 }
 
+std::vector<std::string> ServerRemedyLines(const std::exception& error, const std::string& program) {
+  std::vector<std::string> lines;
+  const std::string remedy = ServerRemedy(error, program);
+  for (std::size_t from = 0; from < remedy.size();) {
+    const auto end = remedy.find("\r\n", from);
+    lines.push_back(remedy.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    from = end == std::string::npos ? remedy.size() : end + 2;
+  }
+  return lines;
+}
+
 }  // namespace suite::clientkit

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace suite::clientkit {
 
@@ -18,5 +19,9 @@ std::string ServerRemedy(const std::exception& error, const std::string& program
 // `text` with the cause and the remedy for `error` on the lines after it; `text` alone when
 // there are none.
 std::string WithServerRemedy(const std::string& text, const std::exception& error, const std::string& program);
+
+// The lines of ServerRemedy one by one, for a command-line program that writes each as an error
+// line of its own; none when `error` is no failure to make a server's component.
+std::vector<std::string> ServerRemedyLines(const std::exception& error, const std::string& program);
 
 }  // namespace suite::clientkit

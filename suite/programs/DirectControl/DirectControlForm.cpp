@@ -2,6 +2,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/DirectControl/TypedNumber.h"
 
@@ -59,7 +60,7 @@ void DirectControlForm::Form_Load() {
     if (registration_.Start("CardWatch Display"))
       ui::services().loop().post([this] { Unload(); });
   } catch (const AutomationError& e) {
-    Failed(e.description());
+    Failed(suite::clientkit::WithServerRemedy(e.description(), e, "DirectControl"));
     ui::services().loop().post([this] { Unload(); });
   }
 }
@@ -73,7 +74,7 @@ void DirectControlForm::LevelChosen() {
     InputLimits.SetCaption("(0 - " + std::to_string(cmp_.NumInputs(level) - 1) + ")");
     OutputLimits.SetCaption("(0 - " + std::to_string(cmp_.NumOutputs(level) - 1) + ")");
   } catch (const AutomationError& e) {
-    Failed(e.description());
+    Failed(suite::clientkit::WithServerRemedy(e.description(), e, "DirectControl"));
   }
 }
 
@@ -87,7 +88,7 @@ void DirectControlForm::UpdateStatus() {
   try {
     pendingRequest_ = cmp_.RequestStatus(*output, static_cast<std::int16_t>(LevelList.ListIndex()));
   } catch (const AutomationError& e) {
-    Failed(e.description());
+    Failed(suite::clientkit::WithServerRemedy(e.description(), e, "DirectControl"));
   }
 }
 
@@ -113,7 +114,7 @@ void DirectControlForm::Take() {
   try {
     cmp_.PhysicalTake(static_cast<std::int16_t>(LevelList.ListIndex()), *input, *output);
   } catch (const AutomationError& e) {
-    Failed(e.description());
+    Failed(suite::clientkit::WithServerRemedy(e.description(), e, "DirectControl"));
     return;
   }
   PhysicalInput.SetText("");

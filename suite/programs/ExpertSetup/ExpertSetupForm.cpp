@@ -4,6 +4,7 @@
 
 #include "suite/clients/RemoteSetupCtl/RemoteAddressForm.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 
 namespace suite::expertsetup {
 
@@ -69,7 +70,7 @@ void ExpertSetupForm::LocalButton_Click() {
         RemoteConfig.MakeServerLocal(row);
     }
   } catch (const AutomationError& e) {
-    remotesetup::ShowSetupError(e.what());
+    remotesetup::ShowSetupError(suite::clientkit::WithServerRemedy(e.what(), e, "ExpertSetup"));
   }
   FillServerList();
 }
@@ -93,7 +94,7 @@ void ExpertSetupForm::RemoteServers(const std::string& address) {
       if (ServerList.Selected(i))
         RemoteConfig.MakeServerRemote(static_cast<std::int16_t>(i), address);
   } catch (const AutomationError& e) {
-    remotesetup::ShowSetupError(e.what());
+    remotesetup::ShowSetupError(suite::clientkit::WithServerRemedy(e.what(), e, "ExpertSetup"));
   }
   FillServerList();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::lockbreaker {
@@ -41,8 +42,9 @@ Form1::Form1(LockComponents& components) : ui::Form("Form1"), cmp_(components), 
   cmp_.on.ConfigChangeStarted.connect([this] { ui::services().loop().post([this] { Unload(); }); });
 }
 
-void Form1::Fail(const std::string& what, const std::string& description) {
-  ui::services().messageBox({what + description, kErrorTitle, ui::Buttons::Ok, ui::MessageIcon::None, 0});
+void Form1::Fail(const std::string& what, const suite::clientkit::AutomationError& e) {
+  ui::services().messageBox(
+      {suite::clientkit::WithServerRemedy(what + e.description(), e, "LockBreaker"), kErrorTitle, ui::Buttons::Ok, ui::MessageIcon::None, 0});
 }
 
 void Form1::Form_Load() {
@@ -66,7 +68,7 @@ void Form1::Form_Load() {
     if (registration_.Start("CardWatch Display"))
       LoadingError = true;
   } catch (const AutomationError& e) {
-    Fail("Unable to initialize application: ", e.description());
+    Fail("Unable to initialize application: ", e);
     LoadingError = true;
   }
 }
@@ -94,7 +96,7 @@ void Form1::StatusEvent(std::int16_t output, std::int16_t level, std::int16_t fl
     if (flags & 0x0006)
       AddRow(output, level, panel, flags);
   } catch (const AutomationError& e) {
-    Fail("Unable to process change in router status: ", e.description());
+    Fail("Unable to process change in router status: ", e);
   }
 }
 
@@ -120,7 +122,7 @@ void Form1::UpdateRow(int row, std::int16_t level, std::int16_t panel, std::int1
     else
       MSFlexGrid1.RemoveItem(row);
   } catch (const AutomationError& e) {
-    Fail("Unable to update the grid text: ", e.description());
+    Fail("Unable to update the grid text: ", e);
   }
 }
 
@@ -132,7 +134,7 @@ void Form1::AddRow(std::int16_t output, std::int16_t level, std::int16_t panel, 
     MSFlexGrid1.SetTextMatrix(row, 0, cmp_.OutputName(output));
     UpdateRow(row, level, panel, flags);
   } catch (const AutomationError& e) {
-    Fail("Unable to add a row to the grid: ", e.description());
+    Fail("Unable to add a row to the grid: ", e);
   }
 }
 
@@ -156,7 +158,7 @@ void Form1::ReleaseSelectedArea() {
     if (!batch.empty())
       cmp_.Security(batch);
   } catch (const AutomationError& e) {
-    Fail("Unable to LockBreaker of selected area: ", e.description());
+    Fail("Unable to LockBreaker of selected area: ", e);
   }
 }
 

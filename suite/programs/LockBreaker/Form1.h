@@ -11,6 +11,7 @@
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Menu.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/programs/LockBreaker/LockComponents.h"
 
 namespace suite::lockbreaker {
@@ -40,7 +41,9 @@ class Form1 : public platform::ui::Form {
   void StatusEvent(std::int16_t output, std::int16_t level, std::int16_t flags, std::int16_t panel, std::int16_t rsp);
   void UpdateRow(int row, std::int16_t level, std::int16_t panel, std::int16_t flags);
   void AddRow(std::int16_t output, std::int16_t level, std::int16_t panel, std::int16_t flags);
-  void Fail(const std::string& what, const std::string& description);
+  // The box of a failed call: `what`, the error's text, and for a server that could not be made
+  // which one, why and the remedy.
+  void Fail(const std::string& what, const suite::clientkit::AutomationError& e);
 
   LockComponents& cmp_;
   std::int32_t StatusCookie = 0;

@@ -7,6 +7,7 @@
 #include "platform/ui/services/UiServices.h"
 #include "suite/clients/RemoteSetupCtl/RemoteAddressForm.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::remoteconfig {
@@ -98,7 +99,7 @@ void RemoteConfigForm::Form_Load() {
   try {
     local = RemoteConfig.IsConfigLocal();
   } catch (const AutomationError& e) {
-    failure = e.what();
+    failure = suite::clientkit::WithServerRemedy(e.what(), e, "RemoteConfig");
   }
   // Without a suite folder and a registered configuration server there is no installation:
   // nothing to place and no switch to look for, which the window says in one line instead of
@@ -121,7 +122,7 @@ void RemoteConfigForm::Form_Load() {
     try {
       showPlacement(*local);
     } catch (const AutomationError& e) {
-      noTksInformation(e.what());
+      noTksInformation(suite::clientkit::WithServerRemedy(e.what(), e, "RemoteConfig"));
     }
   }
   try {
@@ -134,7 +135,7 @@ void RemoteConfigForm::Form_Load() {
     List2.SetListIndex(RemoteConfig.SelectedInterface());
     LastInterface = List2.ListIndex();
   } catch (const AutomationError& e) {
-    noTksInformation(e.what());
+    noTksInformation(suite::clientkit::WithServerRemedy(e.what(), e, "RemoteConfig"));
   }
 }
 
@@ -146,7 +147,7 @@ void RemoteConfigForm::List2_Click() {
     RemoteConfig.SelectInterface(static_cast<std::int16_t>(index));
     LastInterface = index;
   } catch (const AutomationError& e) {
-    remotesetup::ShowSetupError(e.what());
+    remotesetup::ShowSetupError(suite::clientkit::WithServerRemedy(e.what(), e, "RemoteConfig"));
   }
 }
 
@@ -164,7 +165,7 @@ void RemoteConfigForm::Command1_Click() {
       showPlacement(true);
     }
   } catch (const AutomationError& e) {
-    remotesetup::ShowSetupError(e.what());
+    remotesetup::ShowSetupError(suite::clientkit::WithServerRemedy(e.what(), e, "RemoteConfig"));
   }
 }
 
@@ -178,7 +179,7 @@ void RemoteConfigForm::Command2_Click() {
   } catch (const AutomationError& e) {
     Label3.SetCaption("FAILED");
     ui::services().setMousePointer(pointer);
-    remotesetup::ShowSetupError(std::string("Test failed: ") + e.what());
+    remotesetup::ShowSetupError(suite::clientkit::WithServerRemedy(std::string("Test failed: ") + e.what(), e, "RemoteConfig"));
   }
 }
 
@@ -198,7 +199,7 @@ void RemoteConfigForm::CreateConfigShortcut() {
     try {
       RemoteConfig.CreateShortcut(suiteProgram(folder, s.program), startup + s.link, s.description);
     } catch (const AutomationError& e) {
-      remotesetup::ShowSetupError(e.what());
+      remotesetup::ShowSetupError(suite::clientkit::WithServerRemedy(e.what(), e, "RemoteConfig"));
       return;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::routertool {
@@ -180,7 +181,8 @@ void RouterControlForm::SetListChosen(int i) {
     EnableTake();
     ResizeControls();
   } catch (const AutomationError& e) {
-    Failed("Couldn't load a set: <" + std::string(e.description()) + ">.  Please select a different set.");
+    Failed(suite::clientkit::WithServerRemedy("Couldn't load a set: <" + std::string(e.description()) + ">.  Please select a different set.", e,
+                              "RouterTool"));
   }
 }
 
@@ -210,7 +212,7 @@ void RouterControlForm::OutputChosen() {
       StatusGrid.SetTextMatrix(1, k, InputText(input, cmp_.StatusFlags(output, level)));
     }
   } catch (const AutomationError& e) {
-    Failed(e.description());
+    Failed(suite::clientkit::WithServerRemedy(e.description(), e, "RouterTool"));
   }
   SetColWidths();
   ResizeControls();
@@ -244,7 +246,7 @@ void RouterControlForm::Take() {
   try {
     cmp_.Take(levels, inputs, outputs);
   } catch (const AutomationError& e) {
-    Failed(e.description());
+    Failed(suite::clientkit::WithServerRemedy(e.description(), e, "RouterTool"));
     return;
   }
   if (chkAdvanceOutput.Value() == 1 && out + 1 < OutputList.ListCount())

@@ -9,6 +9,7 @@
 #include "cli/outputFile.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/RouterVault/Form2.h"
 
@@ -105,8 +106,9 @@ Form1::Form1(VaultComponents& components, std::string version, std::function<voi
 
 Form1::~Form1() = default;
 
-bool Form1::Resume(const std::string& what, int number, const std::string& description) {
-  return ui::services().messageBox({what + std::to_string(number) + ":" + description + ". Resume?", kProgramName,
+bool Form1::Resume(const std::string& what, int number, const std::string& description, const std::exception* error) {
+  const std::string text = what + std::to_string(number) + ":" + description + ". Resume?";
+  return ui::services().messageBox({error ? suite::clientkit::WithServerRemedy(text, *error, "RouterVault") : text, kProgramName,
                                     ui::Buttons::YesNo, ui::MessageIcon::None, 0}) == ui::Answer::Yes;
 }
 
@@ -117,7 +119,7 @@ void Form1::Form_Load() {
       work();
       return true;
     } catch (const AutomationError& e) {
-      if (Resume("Error Loading the Form: ", ErrorNumber(e.code()), e.description()))
+      if (Resume("Error Loading the Form: ", ErrorNumber(e.code()), e.description(), &e))
         return true;
     }
     closing_ = true;
@@ -444,7 +446,7 @@ void Form1::GetStatus() {
         try {
           s = cmp_.GetStatus(o, l);
         } catch (const AutomationError& e) {
-          if (!Resume("Error in GetStatus: ", ErrorNumber(e.code()), e.description())) {
+          if (!Resume("Error in GetStatus: ", ErrorNumber(e.code()), e.description(), &e)) {
             ShowCounters(false);
             return;
           }

@@ -7,6 +7,7 @@
 // clock ends the modes. UI thread only.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,7 +113,9 @@ class Form1 : public platform::ui::Form {
   std::size_t at(int output, int level) const {
     return static_cast<std::size_t>(level) * static_cast<std::size_t>(numOutputs_) + static_cast<std::size_t>(output);
   }
-  bool Resume(const std::string& what, int number, const std::string& description);
+  // `error`, when given, adds which server could not be made, why and the remedy.
+  bool Resume(const std::string& what, int number, const std::string& description,
+              const std::exception* error = nullptr);
 
   VaultComponents& cmp_;
   std::string version_;

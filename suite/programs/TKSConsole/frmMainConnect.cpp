@@ -13,6 +13,7 @@
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/clientkit/ReleaseText.h"
 #include "suite/lib/clientkit/frmAbout.h"
 #include "suite/programs/TKSConsole/ConsoleFormats.h"
@@ -56,7 +57,8 @@ void frmMain::dcomFailure(const std::exception& e) {
       "NOTE: You may need to configure other DCom Remote Access Permissions." + CR + CR +
       "If this does not solve the problem, read the errors in the" + CR +
       "Administative Tools/Event Viewer on the File Server and the client." + CR + CR + "(" + description + ")";
-  box(text, "DCom Error: " + std::to_string(number), MessageIcon::Critical);
+  box(clientkit::WithServerRemedy(text, e, "TKS_Console"), "DCom Error: " + std::to_string(number),
+      MessageIcon::Critical);
 }
 
 std::shared_ptr<SuiteServerLink> frmMain::makeLink(const std::optional<std::string>& host, bool local) {

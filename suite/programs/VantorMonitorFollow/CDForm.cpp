@@ -2,6 +2,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/clientkit/ControlHost.h"
 
 namespace monitor_follow {
@@ -103,7 +104,7 @@ void CDForm::Form_Load() {
   try {
     load = deck_->ActiveSetExists() && !deck_->IsSetChanging();
   } catch (const suite::clientkit::AutomationError& e) {
-    Box(e.description(), kBoxTitle);
+    Box(suite::clientkit::WithServerRemedy(e.description(), e, "VantorMonitorFollow"), kBoxTitle);
   }
   if (load)
     LoadConfig();

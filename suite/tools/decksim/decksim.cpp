@@ -10,6 +10,7 @@
 #include "cli/program.h"
 #include "suite/clients/controls/deckcontrol/DeckSimulatorCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 
 namespace {
 
@@ -77,7 +78,10 @@ int main(int argc, char** argv) {
   try {
     simulator.Connect();
   } catch (const suite::clientkit::AutomationError& e) {
-    return program.fail(std::string("could not reach the machine-control simulator: ") + e.what());
+    program.error(std::string("could not reach the machine-control simulator: ") + e.what());
+    for (const std::string& line : suite::clientkit::ServerRemedyLines(e, "decksim"))
+      program.error(line);
+    return cli::kFailure;
   }
   try {
     if (verb == "status") {

@@ -15,6 +15,7 @@
 #include "formats/lanEnvelope.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/lib/CorvaneSocket/SocketError.h"
+#include "suite/lib/CorvaneSocket/SocketErrorLog.h"
 #include "suite/lib/CorvaneSocket/messages/LockProtectRequest.h"
 
 #include <arpa/inet.h>
@@ -149,7 +150,8 @@ int sendTo(std::uint32_t to, const Options& o, const std::vector<std::uint8_t>& 
       return program.fail("send timed out");
     }
     if (!packet->WasSent()) {
-      return program.fail("the datagram could not be sent (see the socket error log)");
+      return program.fail("the datagram could not be sent (see the socket error log " +
+                          suite::socket::SocketErrorLogPath().string() + ")");
     }
   }
   return 0;
@@ -215,7 +217,8 @@ int listen(const Options& o) {
   for (auto g : groups) {
     while (!socket.IsListeningFor(g)) {
       if (Clock::now() > joinBy) {
-        return program.fail("could not join the group; see the socket error log");
+        return program.fail("could not join the group; see the socket error log " +
+                            suite::socket::SocketErrorLogPath().string());
       }
       std::this_thread::yield();
     }

@@ -55,6 +55,7 @@
 #include "suite/clients/controls/setup/VantorSystemCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/lib/common/InstallationFolders.h"
 #include "suite/lib/ids/BoardCommand.h"
@@ -268,6 +269,15 @@ std::optional<std::string> uncompiledSet(suite::commanddeckctl::CommandDeckCtl& 
   return "no compiled set " + name + " in " + suite::common::CompiledSetFolder().string();
 }
 
+// A failed automation call: its code and text, then, for a server that could not be made, which
+// one, why and what brings it back, each an error line of its own. Returns the failure's code.
+int automationFailure(const AutomationError& e) {
+  program.error(codeText(e.code()) + " " + e.what());
+  for (const std::string& line : suite::clientkit::ServerRemedyLines(e, "suitectl"))
+    program.error(line);
+  return cli::kFailure;
+}
+
 int call(std::vector<std::string> args) {
   bool put = false;
   bool selectOnly = false;
@@ -380,8 +390,7 @@ int call(std::vector<std::string> args) {
       }
     }
   } catch (const AutomationError& e) {
-    program.error(codeText(e.code()) + " " + e.what());
-    return cli::kFailure;
+    return automationFailure(e);
   }
   return cli::kSuccess;
 }
@@ -500,10 +509,8 @@ int events(const std::vector<std::string>& args) {
   } catch (const AutomationError& e) {
     failure = e;
   }
-  if (failure) {
-    program.error(codeText(failure->code()) + " " + failure->what());
-    return cli::kFailure;
-  }
+  if (failure)
+    return automationFailure(*failure);
   return cli::kSuccess;
 }
 

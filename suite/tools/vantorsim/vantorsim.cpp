@@ -9,6 +9,7 @@
 #include "cli/program.h"
 #include "suite/clients/VantorInfoCtl/VantorInfoCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 #include "suite/tools/vantorsim/Scenario.h"
 
 namespace {
@@ -71,7 +72,10 @@ int main(int argc, char** argv) {
     VantorInfoCtl control;
     for (const auto& step : steps) Run(control, step);
   } catch (const suite::clientkit::AutomationError& e) {
-    return program.fail(e.what());
+    program.error(e.what());
+    for (const std::string& line : suite::clientkit::ServerRemedyLines(e, "vantorsim"))
+      program.error(line);
+    return cli::kFailure;
   } catch (const std::exception& e) {
     return program.fail(e.what());
   }

@@ -72,6 +72,12 @@ TEST(ServerRemedy, AServerThatCannotBeReachedIsNamedWithItsCauseAndRemedy) {
     EXPECT_EQ(WithServerRemedy("Own text.", c.error, "RouterTool"),
               c.remedy.empty() ? "Own text." : "Own text.\r\n" + c.remedy)
         << c.label;
+    // A command-line program writes the same lines one by one.
+    std::string joined;
+    for (const std::string& line : ServerRemedyLines(c.error, "RouterTool"))
+      joined += (joined.empty() ? "" : "\r\n") + line;
+    EXPECT_EQ(joined, c.remedy) << c.label;
+    EXPECT_EQ(ServerRemedyLines(c.error, "RouterTool").size(), c.remedy.empty() ? 0u : 2u) << c.label;
   }
   EXPECT_EQ(ServerRemedy(std::runtime_error("no automation error"), "RouterTool"), "");
 }

@@ -7,6 +7,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ServerRemedy.h"
 
 namespace suite::panels {
 
@@ -31,7 +32,7 @@ bool Inside(const std::vector<T>& v, int i) {
 }
 
 void ShowError(const std::exception& e) {
-  platform::ui::services().messageBox({e.what(), ""});
+  platform::ui::services().messageBox({suite::clientkit::WithServerRemedy(e.what(), e, program_invocation_short_name), ""});
 }
 
 }  // namespace

@@ -10,15 +10,18 @@
 // processor time. `min_ticks_per_s` is the configured board's slowest chunk. The boards: board 1
 // of the two-router set made by scripts/two-router-board,
 // with its serial card and pseudo-terminal, as shipped (twoRouter: its TNP router TNPRTR and its
-// modular frame MODFRAME at the set's addresses and ports, where on one machine the board reaches
-// its own TNP server, which resets the connection, and nothing listens for the frame) and with
+// modular frame MODFRAME at the set's addresses and ports, where on one machine the router's
+// address is the board's own TNP server, which the client does not connect to, with TCP 12345
+// free, or another program, with it held (the case met is told: tcp12345_held and the label),
+// and nothing listens for the frame) and with
 // the two played by the benchmark on ports of their own, as the board meets them on a LAN
 // (twoRouterPlayed); the STUDIO set's board made by scripts/studio-board; a board of 24 levels
 // (the most a board takes) of 1,024 outputs each (levels24) or of 4,096 (levels24wide, the widest
 // bus level), written by the set builder, as shipped (no router of its own on the LAN, nothing
-// switched). SelfConnectionCycle: the loopback work of the
-// shipped two-router board's connection to itself, alone, the floor of what that board costs
-// beyond the board with its peers played (SelfConnectionCycleCold: the same with its caches as
+// switched). SelfConnectionCycle: the loopback work of a connection of the
+// shipped two-router board to itself, alone, what each second of that board cost beyond the board
+// with its peers played while its TNP client connected to its own server, before it gave such a
+// connection up unmade (SelfConnectionCycleCold: the same with its caches as
 // the board leaves them between two cycles; SelfConnectionCycleEndedCold: with the connection
 // ended rather than reset). TickAdvanceTaking300TakesAFrame: a board of one level of
 // 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
@@ -253,6 +256,24 @@ class PlayedPeer {
   std::thread thread_;
 };
 
+// Whether another program listens on TCP port `port` of this host now (a listener's port cannot
+// be bound again): the shipped two-router board's TNP client then reaches that program, where
+// with the port free the board's own TNP server takes it and the client reaches the board itself.
+bool PortHeld(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  const int reuse = 1;  // a connection of an earlier run waiting out its time holds nothing
+  (void)::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_ANY);
+  at.sin_port = htons(port);
+  const bool held = ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 && errno == EADDRINUSE;
+  ::close(fd);
+  return held;
+}
+
 void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
   const fs::path root = fs::temp_directory_path() / ("bench_tickadvance_set_" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -276,7 +297,8 @@ void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
   const std::string mac = kind == Configured::kStudio ? "00:00:0a:0a:01:0b" : "02:00:00:00:00:01";
   // The two-router set's TNP router TNPRTR is at 127.0.0.5, port 12345: on this machine every
   // loopback address is this host, so there the board would reach its own TNP server, which
-  // resets the connection (127.0.0.1 is no TNP panel), and connect to itself again each second.
+  // would turn it away (127.0.0.1 is no TNP panel): the client gives that connection up unmade,
+  // each second, or reaches another program that holds the port.
   // The router and the modular frame MODFRAME (127.0.0.7, port 5006, where nothing listens, so
   // the board would connect again every four seconds) are played here on ports of their own,
   // as the board meets them on a LAN (twoRouterPlayed); as shipped (twoRouter) they are not.
@@ -293,6 +315,10 @@ void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
     first = {"npcRouterPort = " + std::to_string(router->Port()),
              "modularFramePort = " + std::to_string(frame->Port())};
   }
+  // The shipped board meets TCP 12345 free or held by another program (see PortHeld), as looked
+  // before the boards start and after they end: the case it met is told (tcp12345_held 1 or 0,
+  // and the label), or that the port changed hands meanwhile (0.5).
+  const bool heldBefore = kind == Configured::kTwoRouter && PortHeld(12345);
   double emptySeconds = 0, configuredSeconds = 0, emptyCpu = 0, configuredCpu = 0;
   double slowestChunk = 0;  // the configured board's longest chunk of ticks, in seconds
   const auto ticks = state.range(0);
@@ -319,6 +345,13 @@ void TickAdvanceConfigured(benchmark::State& state, Configured kind) {
       configuredSeconds += b;
       slowestChunk = std::max(slowestChunk, b);
     }
+  }
+  if (kind == Configured::kTwoRouter) {
+    const bool heldAfter = PortHeld(12345);
+    state.counters["tcp12345_held"] = heldBefore == heldAfter ? (heldBefore ? 1 : 0) : 0.5;
+    state.SetLabel(heldBefore != heldAfter ? "TCP 12345 changed hands during the run"
+                   : heldBefore            ? "TCP 12345 held by another program: the TNP client reaches it"
+                                           : "TCP 12345 free: the board's own TNP server holds it");
   }
   const double moved = static_cast<double>(ticks) * static_cast<double>(state.iterations());
   state.counters["ticks_per_s"] = configuredSeconds > 0 ? moved / configuredSeconds : 0;
@@ -402,12 +435,13 @@ void TickAdvanceTaking300TakesAFrame(benchmark::State& state) {
 }
 BENCHMARK(TickAdvanceTaking300TakesAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
-// The least the shipped two-router board's connection to itself can cost: once a second of board
-// time its TNP router client connects to 127.0.0.5 port 12345, the board's own TNP server
-// accepts the connection and resets it (no TNP panel has the address), the client's read fails
-// and it closes its socket. Here the same system calls on the loopback and nothing else, in one
-// thread (the loopback's packets are handled in the thread that sends them): `cpu_us_per_cycle`
-// beside TickAdvanceConfigured's `empty_cpu_us_per_s` bounds what the board as shipped can reach,
+// The least a connection of the shipped two-router board to itself costs: once a second of board
+// time its TNP router client connected to 127.0.0.5 port 12345, the board's own TNP server
+// accepted the connection and reset it (no TNP panel has the address), the client's read failed
+// and it closed its socket; the client now gives that connection up unmade. Here the same system
+// calls on the loopback and nothing else, in one thread (the loopback's packets are handled in
+// the thread that sends them): `cpu_us_per_cycle` beside TickAdvanceConfigured's
+// `empty_cpu_us_per_s` bounds what a board making that connection could reach,
 // empty / (the board with its peers played + this cycle). SelfConnectionCycle runs the cycles
 // back to back, its caches warm; SelfConnectionCycleCold writes 4 MiB between two cycles, outside
 // the measured time, as the board's own work between its cycles a second apart leaves the caches.

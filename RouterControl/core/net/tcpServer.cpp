@@ -4,9 +4,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/kernel/ioWait.h"
@@ -36,6 +38,13 @@ void printError(const char* what) {
   rtos::logMsg("%s: %s\n", what, std::strerror(errno));
 }
 
+// The servers of this program, for Listening.
+std::mutex serversMutex;
+std::vector<const TcpServer*>& servers() {
+  static std::vector<const TcpServer*> all;
+  return all;
+}
+
 }  // namespace
 
 TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerValue), workLimit_(tcpWorkTaskLimit) {
@@ -62,13 +71,34 @@ TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerV
     printError(failed, port);
     ::close(listenSocket_);
     listenSocket_ = -1;
+    return;
   }
+  socklen_t size = sizeof address;
+  if (getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    listenPort_ = ntohs(address.sin_port);
+  std::lock_guard lock(serversMutex);
+  servers().push_back(this);
 }
 
 TcpServer::~TcpServer() {
+  {
+    std::lock_guard lock(serversMutex);
+    auto& all = servers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  }
   if (listenSocket_ >= 0) {
     ::close(listenSocket_);
   }
+}
+
+bool TcpServer::Listening(std::uint16_t port) {
+  std::lock_guard lock(serversMutex);
+  for (const TcpServer* server : servers()) {
+    std::lock_guard listening(server->listenMutex_);
+    if (server->listenSocket_ >= 0 && server->listenPort_ == port)
+      return true;
+  }
+  return false;
 }
 
 std::uint16_t TcpServer::Port() const {

@@ -53,6 +53,10 @@ class TcpServer {
   // the owner turns away before serving it, never for one it has served.
   void RefuseConnection(int connection);
 
+  // True while a server of this program listens on `port`: a connection to that port at a
+  // loopback address would reach this program itself.
+  static bool Listening(std::uint16_t port);
+
   int OwnerValue() const { return ownerValue_; }
   std::uint16_t Port() const;  // the listening port; 0 without a listening socket
   // The errno of the socket, bind or listen that failed in the construction; 0 when it listens.
@@ -68,6 +72,7 @@ class TcpServer {
   // Written by the accepting task when it closes the socket, read by Shutdown and Port from
   // other tasks: under listenMutex_ there.
   int listenSocket_ = -1;
+  std::uint16_t listenPort_ = 0;  // as bound, once it listens
   mutable std::mutex listenMutex_;
   int startError_ = 0;
   int connectionSocket_ = -1;

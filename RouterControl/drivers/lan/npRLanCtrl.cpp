@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/logLib.h"
@@ -50,6 +51,10 @@ bool NpRLanCtrl::Connected() const {
   return socket >= 0;
 }
 
+bool NpRLanCtrl::OwnServer(std::uint32_t address, std::uint16_t port) {
+  return (address >> 24) == 127 && TcpServer::Listening(port);
+}
+
 int NpRLanCtrl::Connect() {
   std::uint32_t address;
   {
@@ -67,6 +72,10 @@ int NpRLanCtrl::Connect() {
   }
   bool ok = true;
   if (connecting < 0) {
+    if (OwnServer(address, port)) {
+      ++waitErrors;
+      return -1;
+    }
     connecting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     connectLooks = 0;
     sockaddr_in to{};

@@ -35,8 +35,14 @@ class NpRLanCtrl {
   // kConnecting while the connect is under way (the connection task looks again a tick later),
   // or -1 when it was refused, failed or was still under way at the look a second after it
   // began (counted as a wait error). A connect that waited here for its peer would hold the
-  // board's processor, and every other task with it, for as long.
+  // board's processor, and every other task with it, for as long. A controller at a loopback
+  // address on the port this board's own TNP (or TWG) server listens on is this board itself
+  // (on one machine the set's router addresses are all this host): its server turns its own
+  // client away, as no panel of its own, every time, so the connect is not made and counts as
+  // refused (-1, a wait error), without the connection and its refusal each second.
   [[nodiscard]] int Connect();
+  // True when `address` (host order) and `port` reach this board's own server.
+  static bool OwnServer(std::uint32_t address, std::uint16_t port);
   // Waits at most `ticks` for the controller's bytes and reads up to kReceiveBytes; the
   // whole frames they complete, back to back, go to `frames`. 0 when something was read,
   // -1 when the read failed or the controller closed (the socket is closed, counted).

@@ -8,12 +8,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/ioWait.h"
@@ -308,6 +311,38 @@ TEST(NpRLanCtrl, EachOutcomeOfAConnectionIsCountedAsTheControllerLeftIt) {
     EXPECT_EQ(connection.WaitErrors(), c.waitErrors) << c.what;
     ::close(server);
   }
+}
+
+// On one machine every loopback address is this host: a controller at one on the port this
+// board's own server listens on is the board itself, whose server would turn its own client away
+// (no panel of its own) every time. The connect is not made and counts as refused; once the
+// server has gone, another program listening on that port is a controller like any other.
+TEST(NpRLanCtrl, AControllerAtThisBoardsOwnServerIsRefusedWithoutAConnect) {
+  std::uint16_t port = 0;
+  {
+    TcpServer own(1, 0, 0);
+    port = own.Port();
+    ASSERT_NE(port, 0);
+    NpRLanCtrl connection(0, 0x7F000005, 0, port);
+    EXPECT_EQ(connection.Connect(), -1) << "answered at once, not under way";
+    EXPECT_EQ(connection.WaitErrors(), 1u);
+    EXPECT_FALSE(connection.Connected());
+  }
+  const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(other, 0);
+  const int reuse = 1;
+  ::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_ANY);
+  a.sin_port = htons(port);
+  ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
+  ASSERT_EQ(::listen(other, 1), 0);
+  NpRLanCtrl connection(0, 0x7F000005, 0, port);
+  EXPECT_EQ(ConnectAnswer(connection), 0);
+  EXPECT_TRUE(connection.Connected());
+  EXPECT_EQ(connection.WaitErrors(), 0u);
+  ::close(other);
 }
 
 }  // namespace

@@ -303,6 +303,50 @@ TEST_F(OrinTest, ABoardRenamedInItsViewIsSavedUnderItsNewNameInEveryTableThatNam
   EXPECT_NE(output.find("Errors: 0.  Warnings: 0."), std::string::npos) << output;
 }
 
+// A logical input deleted as orin --help has it (its row number clicked, then Delete, Apply
+// and Save) takes along the panel set rows that choose it: the 6350 panel's input set
+// entry, the input set and sequence set rows; a logical output deleted so takes the 6350
+// output set entry and the output set rows. Rows that name others stay.
+TEST_F(OrinTest, ALogicalInputOrOutputDeletedByItsRowNumberTakesThePanelSetRowsThatChooseItAlong) {
+  const std::string open = "menu File Open\nform-select lbConfigs STUDIO\nform-click cmdOk\n";
+  const std::string remove = "click 1 0\nanswer Deleting ok\ncommand DELETE\ncommand APPLY\n";
+  std::string output;
+  ASSERT_EQ(orin({"--run", script("delete.txt", open + "menu Corvane \"Switcher Input\"\nform-select List STUDIO\n"
+                                                "form-click btnOk\n" + remove +
+                                                "menu Corvane \"Switcher Output\"\nform-select List STUDIO\n"
+                                                "form-click btnOk\nclick 1 0\nshot deleted.png\n" + remove +
+                                                "menu File Save\nquit\n"),
+                  "--output", root_.path().string()},
+                 output),
+            0)
+      << output;
+  EXPECT_EQ(Read(root_.path() / "deleted.png").substr(0, 4), "\x89PNG");
+  const fs::path set = config() / "STUDIO";
+  const struct Case {
+    const char* file;
+    const char* gone;  // the deleted row's name, in no line of the file
+    const char* kept;  // a line of another row, still there
+  } cases[] = {
+      {"STUDIO.inp", "CAM1", "CAM2     002      002      002"},
+      {"PNL6350.ist/PNL6350.ist", "CAM1", "#         CAMS"},
+      {"STUDIO.ist/STUDIO.ist", "CAM1", "CAM 2     CAM2"},
+      {"SOFTIN.ist/SOFTIN.ist", "CAM1", "BLACK     BLACK"},
+      {"SEQ1.seq/SEQ1.seq", "CAM1", "CLOSE    BLACK    TX1"},
+      {"STUDIO.out", "MON1", "MON2     CTRLA"},
+      {"PNL6350.ost/PNL6350.ost", "MON1", ""},
+      {"STUDOUT.ost/STUDOUT.ost", "MON1", "TX 1      TX1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string text = Read(set / c.file);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_EQ(line.find(std::string(c.gone) + ' '), std::string::npos) << line;
+    EXPECT_NE(text.find(c.kept), std::string::npos) << text;
+  }
+  EXPECT_TRUE(fs::exists(set / "PNL6350.ost" / "cat_name")) << "the emptied set stays";
+}
+
 // A step that cannot be done as written, and a message box the script did not answer, stop
 // the run at that line: its exit code is 1, the line is named, and the set is not saved.
 TEST_F(OrinTest, AnImpossibleStepOrAnUnansweredBoxStopsTheRunAtItsLineAndSavesNothing) {

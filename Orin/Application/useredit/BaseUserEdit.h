@@ -149,6 +149,10 @@ class BaseUserEdit {
   void SelectionChanged();
   void SelectionRestore();
   void SelectOnRightBtnClick(int32_t Row, int32_t Col);
+  // A left click on a heading: a row number selects that row whole, a column heading that
+  // column, the corner every cell; with Shift held the selection runs from the current row
+  // or column to the one clicked.
+  void SelectOnHeadingClick(int32_t Row, int32_t Col, bool bExtend);
   static void LogSpecialKeyCode(int KeyCode, int Shift, const std::string& sComment);
 
   // --- Clipboard ---

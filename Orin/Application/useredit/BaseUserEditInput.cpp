@@ -492,12 +492,35 @@ void BaseUserEdit::SelectOnRightBtnClick(int32_t Row, int32_t Col) {
   });
 }
 
-void BaseUserEdit::FlexGrid_MouseDown(int Button, int, int, int) {
+void BaseUserEdit::SelectOnHeadingClick(int32_t Row, int32_t Col, bool bExtend) {
+  Member(kEngineModule, "Sub SelectOnHeadingClick", [&] {
+    Grid& g = *grid();
+    const int fr = g.FixedRows(), fc = g.FixedCols();
+    const int lastRow = g.Rows() - 1, lastCol = g.Cols() - 1;
+    if (Row < fr && Col < fc) {
+      if (lastRow >= fr && lastCol >= fc)
+        g.Select(fr, fc, lastRow, lastCol);
+    } else if (Col < fc) {
+      if (lastCol >= fc)
+        g.Select(bExtend && g.Row() >= fr ? g.Row() : Row, fc, Row, lastCol);
+    } else if (lastRow >= fr) {
+      g.Select(fr, bExtend && g.Col() >= fc ? g.Col() : Col, lastRow, Col);
+    }
+  });
+}
+
+void BaseUserEdit::FlexGrid_MouseDown(int Button, int Shift, int, int) {
   Member(kEngineModule, "Sub FlexGrid_MouseDown", [&] {
     Grid& g = *grid();
     m_nMouseRow = g.MouseRow();
     m_nMouseCol = g.MouseCol();
-    if (Button != platform::ui::buttons::Right || m_nMouseRow < 0 || m_nMouseCol < 0)
+    if (m_nMouseRow < 0 || m_nMouseCol < 0)
+      return;
+    if (Button == platform::ui::buttons::Left && (m_nMouseRow < g.FixedRows() || m_nMouseCol < g.FixedCols())) {
+      SelectOnHeadingClick(m_nMouseRow, m_nMouseCol, (Shift & platform::ui::shift::Shift) != 0);
+      return;
+    }
+    if (Button != platform::ui::buttons::Right)
       return;
     if (!IsCellSelected(m_nMouseRow, m_nMouseCol))
       SelectOnRightBtnClick(m_nMouseRow, m_nMouseCol);

@@ -339,6 +339,49 @@ TEST_F(EditTest, ARightClickSelectsAndOpensTheContextMenu) {
   EXPECT_EQ(grid().ColWidth(2), 2000);
 }
 
+// A left click on a row number selects the row whole, so that Delete deletes it (the grid's
+// own clicks select data cells only); Shift runs the selection from the current row; a
+// column heading selects the column, the corner every cell.
+TEST_F(EditTest, ALeftClickOnAHeadingSelectsItsRowOrColumnWhole) {
+  openWith({"alpha", "beta", "gamma"});
+  const int lastCol = grid().Cols() - 1, lastRow = grid().Rows() - 1;
+  struct Click {
+    int row, col;
+    bool shift;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<Click> clicks;
+    int top, bottom, left, right, wholeRows, wholeCols;
+  } cases[] = {
+      {"a row number", {{2, 0, false}}, 2, 2, 1, lastCol, 1, 0},
+      {"two row numbers, the second with Shift", {{1, 0, false}, {2, 0, true}}, 1, 2, 1, lastCol, 2, 0},
+      {"Shift upwards", {{3, 0, false}, {2, 0, true}}, 2, 3, 1, lastCol, 2, 0},
+      {"a column heading", {{0, 2, false}}, 1, lastRow, 2, 2, 0, 1},
+      {"two column headings, the second with Shift", {{0, 1, false}, {0, 2, true}}, 1, lastRow, 1, 2, 0, 2},
+      {"the corner", {{0, 0, false}}, 1, lastRow, 1, lastCol, lastRow, lastCol},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    select(1, 1);
+    const int menus = main_->contextMenus;
+    for (const Click& k : c.clicks)
+      grid().clickCell(k.row, k.col, k.shift ? platform::ui::shift::Shift : 0, platform::ui::buttons::Left);
+    const auto record = engine().SelectionRecord();
+    EXPECT_EQ((std::array{record[2], record[3], record[0], record[1], record[8], record[7]}),
+              (std::array{c.top, c.bottom, c.left, c.right, c.wholeRows, c.wholeCols}));
+    EXPECT_EQ(main_->contextMenus, menus) << "no context menu on a left click";
+  }
+  // Delete on a row chosen by its number deletes the row.
+  grid().clickCell(2, 0, 0, platform::ui::buttons::Left);
+  EXPECT_TRUE(engine().CanDoCommand(UserCommand::DELETEROWS));
+  EXPECT_EQ(main_->statusLog.back(), "DELETE on &Delete Row(s)");
+  log.clear();
+  EXPECT_TRUE(engine().DoCommand(UserCommand::DELETE));
+  EXPECT_EQ(edits(), (std::vector<std::string>{"BeforeDeleteRows 2 1"}));
+  EXPECT_EQ(rows().substr(0, rows().find('\n', rows().find('\n') + 1)), "alpha|One||4\ngamma|Three||4");
+}
+
 }  // namespace
 }  // namespace orin::editor::testing
 

@@ -130,6 +130,30 @@ TEST_F(DirectControlTest, AFailedTakeShowsTheControlsTextAndKeepsTheInput) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
+// A take whose router control server could not be made says which server, why and the remedy
+// after the control's text, as every program does.
+TEST_F(DirectControlTest, ATakeWhoseServerCannotBeMadeNamesItAndTheRemedy) {
+  cmp_.takeFailure = clientkit::AutomationError(static_cast<std::int32_t>(0x80080005),
+                                                "Error creating a MatrixControlServer component")
+                         .because({"MatrixControlServer", "the server ended before it served"});
+  form_.LevelList.clickItem(0);
+  form_.PhysicalOutput.SetText("3");
+  form_.PhysicalInput.SetText("9");
+  ui_.expectMessageBox("Error creating a MatrixControlServer component\r\nThe ", Answer::Ok);
+  form_.TakeButton.click();
+  ASSERT_EQ(ui_.shownBoxes().size(), 1u);
+  EXPECT_NE(ui_.shownBoxes()[0].text.find("\r\nThe Router Control server (matrixcontrolserver) could not be reached "
+                                          "(the server ended before it served).\r\nIt is registered in the "
+                                          "installation "),
+            std::string::npos)
+      << ui_.shownBoxes()[0].text;
+  EXPECT_NE(ui_.shownBoxes()[0].text.find(" but did not serve: start matrixcontrolserver by hand to see why, then "
+                                          "start DirectControl again."),
+            std::string::npos)
+      << ui_.shownBoxes()[0].text;
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(DirectControlTest, ASetChangeClosesTheWindow) {
   cmp_.on.ConfigChangeStarted();
   ui_.loop().processEvents();

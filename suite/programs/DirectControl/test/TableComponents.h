@@ -2,6 +2,7 @@
 // The program's controls played by tables, for its tests and its window pictures.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@ class TableComponents final : public DirectComponents {
   std::vector<std::vector<std::uint8_t>> sent;
   std::int32_t lastId = 0;
   bool failTake = false;
+  std::optional<clientkit::AutomationError> takeFailure;  // thrown by the next take
 
   std::int16_t NumLevels() override { return 2; }
   std::string LevelName(std::int16_t level) override { return level == 0 ? "VIDEO" : "AUDIO"; }
@@ -33,6 +35,8 @@ class TableComponents final : public DirectComponents {
   void PhysicalTake(std::int16_t level, std::int16_t input, std::int16_t output) override {
     if (failTake)
       throw clientkit::AutomationError(clientkit::kInvalidPropertyValue, "Output 99 is outside 0 to 31.");
+    if (takeFailure)
+      throw *takeFailure;
     calls.push_back("take " + std::to_string(level) + " " + std::to_string(input) + " " + std::to_string(output));
     sent.push_back(routerutils::testing::PhysicalTakeRequest(level, input, output));
   }

@@ -97,6 +97,7 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
     }
     // A take the level's list refuses stays marked pending and unconfirmed in the table below.
     (void)control->AddTake({level, entry.GetPhysicalLevel(), entry.GetPhysicalInput(), entry.GetPhysicalOutput()});
+    owed.Handed(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
     ++takesSent;
     marked[level] = true;
     markedAny = true;
@@ -248,8 +249,15 @@ void LanRouterDriver::UpdateStatus(const LanRouterDriverInt::StatusList& list) {
     }
     if (!description->RemoteLanDriver(level))
       continue;
-    bool changed = CheckForProtectLock(element, *entry);
     const bool confirmed = (element.flags & Int::NOT_CONFIRMED) == 0;
+    if (owed.LaterRecordToCome(element.physicalLevel, element.physicalOutput) && confirmed &&
+        (entry->input != static_cast<std::int16_t>(element.physicalInput) || (entry->status & Status::TAKE) == 0)) {
+      // The answer to an earlier take of a burst: the table holds the later take, which the
+      // board answered and its partner holds, and whose own answer is still to come.
+      owed.PassedOver();
+      continue;
+    }
+    bool changed = CheckForProtectLock(element, *entry);
     if (!confirmed && (entry->status & Status::TAKE) == 0)
       continue;
     entry->status = static_cast<std::uint16_t>((entry->status & ~Status::PENDING) | Status::CHANGED);
@@ -362,6 +370,7 @@ bool LanRouterDriver::RefreshPaths() {
         if (entry == nullptr || (entry->status & Status::TAKE) == 0 || (entry->status & Status::PATH) == 0)
           return RefreshScan::Step::Passed;
         (void)levelControls[level]->AddTake({level, physicalLevel, static_cast<std::uint16_t>(entry->input), output});
+        owed.Handed(physicalLevel, output);
         ++refreshTakesSent;
         marked[level] = true;
         return RefreshScan::Step::Queued;
@@ -380,6 +389,7 @@ int LanRouterDriver::Show() {
   rtos::shellPrintf("\ntakes sent         %lu\nrefresh takes sent %lu\n", static_cast<unsigned long>(takesSent),
                     static_cast<unsigned long>(refreshTakesSent));
   rtos::shellPrintf("status refused     %lu\n", static_cast<unsigned long>(statusRefused));
+  rtos::shellPrintf("earlier takes' answers passed over %lu\n", static_cast<unsigned long>(owed.PassedOverCount()));
   return 0;
 }
 

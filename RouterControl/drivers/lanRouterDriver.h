@@ -6,6 +6,11 @@
 // back into the table, answers the lists that wait for LAN takes, polls the routers in turn and
 // re-sends the takes of tie-line paths.
 //
+// A router answers the takes of an output one by one, in the order they left: while a later take
+// of an output is still to be answered, a confirmed status naming another input than the table's
+// is the answer to an earlier take of a burst, not the router's own change, and is passed over
+// (see OwedAnswers; counted by lanRouterShow).
+//
 // A status element naming a level or output this board does not hold changes nothing and is
 // counted (lanRouterShow). DoSwitch, DoSecurity and DoRefresh take the driver's mutex;
 // GetStatus, UpdateStatus and ResetConfirmStatus run without it under the rendezvous semaphore.
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "RouterControl/drivers/lan/lanRouterDriverInt.h"
+#include "RouterControl/drivers/owedAnswers.h"
 #include "RouterControl/drivers/remoteRouterDriver.h"
 
 namespace rc {
@@ -66,6 +72,8 @@ class LanRouterDriver : public RemoteRouterDriver {
     return level < levelControls.size() ? levelControls[level] : nullptr;
   }
   std::uint32_t StatusRefused() const { return statusRefused; }
+  // Status elements passed over as the answers to earlier takes of a burst.
+  std::uint32_t EarlierAnswers() const { return owed.PassedOverCount(); }
   std::int32_t PathRefreshCountdown() const { return pathRefreshCountdown; }
 
   static void CommandsAdd();
@@ -88,6 +96,7 @@ class LanRouterDriver : public RemoteRouterDriver {
   std::int32_t pollCountdown = kPollPeriods;
   std::int32_t pathRefreshCountdown = kPathRefreshPolls;
   std::uint32_t statusRefused = 0;
+  OwedAnswers owed;
 };
 
 }  // namespace rc

@@ -153,26 +153,8 @@ bool SerialRouterDriver::HandOn(std::uint16_t port, const RCData& entry, Mode mo
 
 void SerialRouterDriver::Handed(const RCData& entry, Mode mode) {
   // A standby's control drops what is not a start-up request: nothing of it is answered.
-  if ((mode != SerialRouterControl::TAKE && mode != SerialRouterControl::REFRESH) || !bsp::kx7000IsActiveBoard())
-    return;
-  std::lock_guard lock(unansweredMutex);
-  Unanswered& u = unanswered[{entry.GetPhysicalLevel(), entry.GetPhysicalOutput()}];
-  ++u.records;
-  u.handedAt = static_cast<std::uint32_t>(rtos::tickGet());
-}
-
-bool SerialRouterDriver::LaterRecordToCome(std::uint16_t physicalLevel, std::uint16_t physicalOutput) {
-  std::lock_guard lock(unansweredMutex);
-  const auto found = unanswered.find({physicalLevel, physicalOutput});
-  if (found == unanswered.end())
-    return false;
-  Unanswered& u = found->second;
-  const auto patience = static_cast<std::uint32_t>(kUnansweredSeconds * std::max(rtos::sysClkRateGet(), 1));
-  if (static_cast<std::uint32_t>(rtos::tickGet()) - u.handedAt > patience || --u.records <= 0) {
-    unanswered.erase(found);
-    return false;
-  }
-  return true;
+  if (mode == SerialRouterControl::TAKE || mode == SerialRouterControl::REFRESH)
+    owed.Handed(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
 }
 
 void SerialRouterDriver::SendMarked(const bool (&marked)[16], Mode mode) {
@@ -316,11 +298,11 @@ void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& rep
     ++standbyAnswers;
     return;
   }
-  if (!securityReply && LaterRecordToCome(reply.physicalLevel, reply.physicalOutput) &&
+  if (!securityReply && owed.LaterRecordToCome(reply.physicalLevel, reply.physicalOutput) &&
       (entry->input != static_cast<std::int16_t>(reply.physicalInput) || (entry->status & Status::TAKE) == 0)) {
     // The answer to an earlier record of a burst: the table holds the later take, which the
     // board answered and its partner holds, and whose own answer is still to come.
-    ++earlierAnswers;
+    owed.PassedOver();
     if (serialUpdateDebug != 0) {
       rtos::logMsg("SerialRouterDriver::UpdateStatus lvl %d out %d in %d: an earlier record's answer\n",
                    reply.physicalLevel, reply.physicalOutput, reply.physicalInput);
@@ -521,7 +503,7 @@ int SerialRouterDriver::Show(int allBoards) {
   rtos::shellPrintf("\nreplies read       %lu", static_cast<unsigned long>(repliesRead));
   rtos::shellPrintf("\nreplies refused    %lu\nshort replies      %d", static_cast<unsigned long>(repliesRefused),
                     shortReplies);
-  rtos::shellPrintf("\nearlier records' answers passed over %lu", static_cast<unsigned long>(earlierAnswers));
+  rtos::shellPrintf("\nearlier records' answers passed over %lu", static_cast<unsigned long>(owed.PassedOverCount()));
   rtos::shellPrintf("\nanswers passed over following the partner %lu", static_cast<unsigned long>(standbyAnswers));
   rtos::shellPrintf("\n");
   bool header = false;

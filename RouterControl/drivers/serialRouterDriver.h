@@ -18,11 +18,9 @@
 // DoSecurity and DoRefresh also take the driver's mutex.
 
 #include <cstdint>
-#include <map>
-#include <mutex>
-#include <utility>
 #include <vector>
 
+#include "RouterControl/drivers/owedAnswers.h"
 #include "RouterControl/drivers/remoteRouterDriver.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/drivers/serialRouterDriverInt.h"
@@ -86,7 +84,7 @@ class SerialRouterDriver : public RemoteRouterDriver {
   // Replies refused: a level or output outside this board's table.
   std::uint32_t RepliesRefused() const { return repliesRefused; }
   // Replies passed over as the answers to earlier records of a burst.
-  std::uint32_t EarlierAnswers() const { return earlierAnswers; }
+  std::uint32_t EarlierAnswers() const { return owed.PassedOverCount(); }
 
   static void CommandsAdd();
 
@@ -103,14 +101,9 @@ class SerialRouterDriver : public RemoteRouterDriver {
   void Report(Status::PhysicalStatusStruct& entry, std::uint16_t level, std::uint16_t output, std::uint16_t cpid);
   void InitializePellam();
   void InitPorts();
-  // The records of an output handed to its port that carry an input (takes and refreshes), not
-  // yet answered: counted as they are handed on, one answered with each reply of the output.
+  // The records of an output handed to its port that carry an input (takes and refreshes) are
+  // counted as answers owed.
   void Handed(const RCData& entry, SerialRouterControl::SWITCH_MODE mode);
-  // One record of the output answered; true when a later one of it is still to be answered.
-  bool LaterRecordToCome(std::uint16_t physicalLevel, std::uint16_t physicalOutput);
-  // Records a silent router never answered leave no count behind for good: one whose output
-  // had nothing handed on for this many seconds counts no more.
-  static constexpr int kUnansweredSeconds = 10;
 
   static SerialRouterDriver* thisInstance;
 
@@ -120,18 +113,10 @@ class SerialRouterDriver : public RemoteRouterDriver {
   std::uint16_t refreshDivider = 0;
   std::uint32_t repliesRead = 0;     // every reply of a router the driver was given
   std::uint32_t repliesRefused = 0;
-  std::uint32_t earlierAnswers = 0;
   std::uint32_t standbyAnswers = 0;
   std::vector<std::uint16_t> levelPort;
   std::uint8_t busy = kBusyAnswers;
-  struct Unanswered {
-    int records = 0;
-    std::uint32_t handedAt = 0;  // tick of the last record handed on
-  };
-  // By physical level and output; under its own lock, since replies come in the serial
-  // channel task while DoSwitch may hold the driver's mutex across a send that waits.
-  std::map<std::pair<std::uint16_t, std::uint16_t>, Unanswered> unanswered;
-  std::mutex unansweredMutex;
+  OwedAnswers owed;
 };
 
 }  // namespace rc

@@ -160,6 +160,41 @@ TEST_F(LanDriverTest, ARouterReportAnswersTheWaitingList) {
   EXPECT_EQ(Entry(5, 1).status & (S::TAKE | S::PENDING | S::UNCONFIRM), S::TAKE);
 }
 
+// A burst of takes of OUT2 of L5: the router's reports of the earlier takes, which name the
+// inputs OUT2 passed through, come after the last take is in the table. They leave the table's
+// last take, its panel and its wait for its own answer, and are reported to nobody; the last
+// take's answer confirms it, and a change of the router's own after the burst is read as before.
+TEST_F(LanDriverTest, TheAnswersToABurstsEarlierTakesLeaveTheLastTakeInTheTable) {
+  const std::uint16_t inputs[] = {9, 5, 9, 7};
+  std::vector<int> indexes;
+  for (const std::uint16_t input : inputs) {
+    RCDataList* list = List({{5, 2, input}});
+    indexes.push_back(list->GetIndex());
+    switcher->DoSwitch(*list);
+  }
+  ASSERT_EQ(int{Entry(5, 2).input}, 7);
+  reports.reports.clear();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    lan->UpdateStatus(StatusOf(5, 2, inputs[i], 0));
+    const S::PhysicalStatusStruct& e = Entry(5, 2);
+    EXPECT_EQ(int{e.input}, 7) << "an earlier take's answer moved the table";
+    EXPECT_EQ(int{e.cpid}, 3) << "the take's panel stays";
+    EXPECT_EQ(e.status & S::PENDING, S::PENDING) << "the last take still waits for its answer";
+    EXPECT_TRUE(reports.reports.empty()) << "an earlier take's answer was reported";
+  }
+  EXPECT_NE(ShellText("lanRouterShow").find("earlier takes' answers passed over 3"), std::string::npos);
+  lan->UpdateStatus(StatusOf(5, 2, 7, 0));
+  Drain(5);
+  EXPECT_EQ(device.lists.size(), indexes.size()) << "every list of the burst completed";
+  EXPECT_EQ(Entry(5, 2).status & (S::TAKE | S::PENDING | S::UNCONFIRM), S::TAKE);
+  EXPECT_EQ(int{Entry(5, 2).cpid}, 3);
+  lan->UpdateStatus(StatusOf(5, 2, 5, 0));
+  EXPECT_EQ(int{Entry(5, 2).input}, 5) << "the router's own change after the burst";
+  EXPECT_EQ(int{Entry(5, 2).cpid}, 0xFC00);
+  EXPECT_EQ(reports.reports.size(), 2u) << "the last take's confirmation and the router's change";
+}
+
 // L5 with 64 outputs is the source level of tie-line group 2.
 class LanPathTest : public RemoteDriverTest {
   std::string SetText() override {

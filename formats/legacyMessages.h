@@ -193,15 +193,16 @@ struct PartnerCopy {
 constexpr std::size_t partnerCopyBodyLength(std::size_t n) {
   return kPartnerCopyHeaderSize + n * kStatusEntrySize;
 }
-// A partner's acknowledgement (20 bytes): flag 0x80, kind 0xED, sub-kind 1, the life word of
-// the copies acknowledged at 8, the last number applied in order at 12 (every one up to it
-// held on the partner's table and disk), and at 16 what else it says: bit 0 a copy came
-// before one still missing (the missing ones are asked for again), bit 1 the partner is
-// there and follows but acknowledges no copy (its answer to the active board's hallo).
-inline constexpr std::size_t kPartnerAckSize = 20;
+// A partner's acknowledgement (24 bytes), to the status group: flag 0x80, kind 0xED, sub-kind 1,
+// the life word of the copies acknowledged at 8 (only their sender reads it), the last number
+// applied in order at 12 (every one up to it held on the partner's table and disk), at 16 what
+// else it says (bit 0: a copy came before one still missing, which is asked for again; bit 1:
+// the partner is there and takes copies, its answer to the active board's hallo), and at 20 the
+// acknowledging board's own life word (a board passes over its own, heard back).
+inline constexpr std::size_t kPartnerAckSize = 24;
 struct PartnerAck {
   static constexpr std::uint32_t kGap = 1, kPresent = 2;
-  std::uint32_t life = 0, last = 0, flags = 0;
+  std::uint32_t life = 0, last = 0, flags = 0, from = 0;
   void encode(std::span<std::uint8_t, kPartnerAckSize> out) const noexcept;
   static std::optional<PartnerAck> decode(std::span<const std::uint8_t> body) noexcept;
 };

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -104,6 +105,8 @@ class StandbyTakes : public ::testing::Test {
       if (salvos_)
         out << kSalvos;
       out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n";
+      if (thirdEs_)
+        out << "panel number=16 name=ESLAN6 board=1 model=61167 id=6 input=INS output=OUTS levels=KEYS\n";
       if (otherFramePanel_)
         out << "panel number=15 name=ESLANC board=2 model=61167 id=" << int{kOtherFrameDevice}
             << " input=INS output=OUTS levels=KEYS\n";
@@ -460,6 +463,7 @@ class StandbyTakes : public ::testing::Test {
   bool twg_ = false;  // the boards serve their TNP panels with the TWG server
   // DESK3 (ES on the LAN), DESK4 (ES on the serial line) and TNPDESK have the salvos kSalvos.
   bool salvos_ = false;
+  bool thirdEs_ = false;  // board 1 serves a third ES panel on the LAN, ESLAN6 (device 6)
   static constexpr const char* kSalvos =
       "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0,6>5@0\n"
       "sequence list=SALVOS form=wide name=MORNING takes=2>3@0,3>4@0,4>5@0\n"
@@ -1685,6 +1689,173 @@ std::vector<std::vector<Reported>> StatusMessages(const std::string& heard, cons
 // Killed from 9 to 60 ticks after a burst of lists, the standby's copy may still be taken back
 // by the burst's own list completions (what a late list reports to the partner is not settled
 // here): those kills are left out.
+// A burst of takes from one, two or three ES panels on the LAN (DESK3, ESLAN5, ESLAN6), with
+// TNPDESK's takes among them or not, sent over one to three ticks, each datagram its own list:
+// the active board answers each once its partner has acknowledged the copy of its change, and
+// killed 0 to 40 ticks after its first answers, the new active board holds, on every output,
+// the input of the last take it answered there or of a take sent after it.
+struct CopiedBurst {
+  const char* name;
+  int devices;
+  bool tnp;
+  int spread;  // ticks the datagrams are sent over
+  int kill;    // ticks between the first answers and the kill
+};
+const CopiedBurst kCopiedBursts[] = {
+    {"OneDeviceOverOneTickKilledAfter0", 1, false, 1, 0},
+    {"OneDeviceAndTnpOverThreeTicksKilledAfter40", 1, true, 3, 40},
+    {"TwoDevicesAndTnpOverOneTickKilledAfter1", 2, true, 1, 1},
+    {"TwoDevicesAndTnpOverOneTickKilledAfter10", 2, true, 1, 10},
+    {"TwoDevicesOverTwoTicksKilledAfter2", 2, false, 2, 2},
+    {"ThreeDevicesOverOneTickKilledAfter0", 3, false, 1, 0},
+    {"ThreeDevicesAndTnpOverTwoTicksKilledAfter20", 3, true, 2, 20},
+    {"ThreeDevicesAndTnpOverThreeTicksKilledAfter1", 3, true, 3, 1},
+};
+
+// The row is the case's place in kCopiedBursts (the parameter's ticks).
+class CopiedBurstKilled : public AnsweredChangesKilled {
+ public:
+  CopiedBurstKilled() { thirdEs_ = Case().devices == 3; }
+  const CopiedBurst& Case() const { return kCopiedBursts[GetParam().ticks]; }
+};
+
+TEST_P(CopiedBurstKilled, EveryAnsweredTakeIsOnTheNewActiveBoard) {
+  const CopiedBurst& c = Case();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const std::uint8_t devices[] = {3, 5, 6};
+  // Each device sends 16 datagrams of one L0 take of OUT0-OUT7 (each its own list, each list
+  // its own copy to the partner: more than the partner reads in a tick); TNP's four takes go to
+  // OUT9-OUT12. In send order: (device or 0 for TNP, its datagram's place among the device's,
+  // input, output).
+  struct Sent {
+    int device, place, input, output;
+  };
+  std::vector<Sent> sent;
+  const int tnp = c.tnp ? test::TnpConnect(tnp_[0]) : -1;
+  if (c.tnp) {
+    ASSERT_GE(tnp, 0);
+  }
+  std::uint8_t d[1500];
+  for (pollfd p{panel_, POLLIN, 0}; ::poll(&p, 1, 0) == 1;) (void)::recv(panel_, d, sizeof d, 0);
+  int take = 0;
+  constexpr int kPlaces = 16;
+  for (int place = 0; place < kPlaces; ++place) {
+    for (int k = 0; k < c.devices; ++k) {
+      Bytes body;
+      for (int t = 0; t < 1; ++t, ++take) {
+        // Each output between its own input and the safe input (which L0 gives any number of
+        // outputs), so that no take moves another output's input.
+        const int output = take % 8, input = (take / 8 + k) % 2 == 0 ? 1 + output : 0;
+        body.insert(body.end(), {0x42, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(input), 0x00,
+                                 static_cast<std::uint8_t>(output)});
+        sent.push_back({devices[k], place, input, output});
+      }
+      sockaddr_in to{};
+      to.sin_family = AF_INET;
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      to.sin_port = htons(es_[0]);
+      const Bytes datagram = EsDatagram(body, devices[k]);
+      ASSERT_EQ(::sendto(panel_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                         sizeof to),
+                static_cast<ssize_t>(datagram.size()));
+    }
+    if (c.tnp && place == 4) {
+      for (int t = 0; t < 4; ++t) {
+        char ti[40];
+        std::snprintf(ti, sizeof ti, "TI\t%04X\t%04X\t0000", 9 + t, 12 + t);
+        const std::string frame = TnpFrame(ti);
+        ASSERT_EQ(::write(tnp, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+        sent.push_back({0, t, 12 + t, 9 + t});
+      }
+    }
+    ASSERT_TRUE(test::WaitUdpQueued(es_[0]));
+    // Spread over `spread` ticks: the datagrams of the later places go out a tick later.
+    if (c.spread > 1 && place + 1 < kPlaces && (place + 1) % ((kPlaces + c.spread - 1) / c.spread) == 0)
+      Shell(0, "tickAdvance 1");
+  }
+  // The answers heard before the kill, per device (ES acknowledgements, in order) and TNP's.
+  std::map<int, int> answered;
+  std::string heard;
+  const std::string tnpAnswer = TnpFrame("ER\t00\tTI\t");
+  const auto listen = [&] {
+    for (pollfd p{panel_, POLLIN, 0}; ::poll(&p, 1, 0) == 1;) {
+      sockaddr_in from{};
+      socklen_t size = sizeof from;
+      const ssize_t n = ::recvfrom(panel_, d, sizeof d, 0, reinterpret_cast<sockaddr*>(&from), &size);
+      if (n == 11 && ntohs(from.sin_port) == es_[0])
+        ++answered[d[2]];
+    }
+    if (tnp >= 0) {
+      for (pollfd t{tnp, POLLIN, 0}; ::poll(&t, 1, 20) == 1;) {
+        char chunk[512];
+        const ssize_t n = ::read(tnp, chunk, sizeof chunk);
+        if (n <= 0)
+          break;
+        heard.append(chunk, static_cast<std::size_t>(n));
+      }
+      int n = 0;
+      for (std::size_t at = heard.find(tnpAnswer); at != std::string::npos; at = heard.find(tnpAnswer, at + 1)) ++n;
+      answered[0] = n;
+    }
+  };
+  for (int round = 0; round < test::kMaxRounds && answered.empty(); ++round) {
+    Shell(0, "tickAdvance 1");
+    listen();
+  }
+  ASSERT_FALSE(answered.empty()) << "the active board answered nothing";
+  for (int t = 0; t < c.kill; ++t) {
+    Shell(0, "tickAdvance 1");
+    listen();
+  }
+  listen();
+  // A TNP take is answered in its place; an ES datagram's take with its acknowledgement.
+  const auto isAnswered = [&](const Sent& s) {
+    const auto at = answered.find(s.device);
+    return at != answered.end() && s.place < at->second;
+  };
+  // For each output, the inputs the new active board may hold: that of the last answered take
+  // there, or of any take sent after it.
+  std::map<int, std::set<int>> allowed;
+  for (const Sent& s : sent) {
+    if (isAnswered(s))
+      allowed[s.output] = {s.input};
+    else if (allowed.count(s.output) != 0)
+      allowed[s.output].insert(s.input);
+  }
+  ASSERT_FALSE(allowed.empty());
+  if (tnp >= 0)
+    ::close(tnp);
+  // The control: the active board's own table holds what it answered.
+  const std::map<int, int> own = TableOfL0(0);
+  for (const auto& [output, inputs] : allowed) {
+    const auto at = own.find(output);
+    ASSERT_TRUE(at != own.end() && inputs.count(at->second) != 0)
+        << "the active board's own table does not hold what it answered on OUT" << output << ": " << Show(own);
+  }
+  Kill(0);
+  ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
+  Advance(120);
+  const std::map<int, int> held = TableOfL0(1);
+  for (const auto& [output, inputs] : allowed) {
+    const auto at = held.find(output);
+    const int input = at == held.end() ? -1 : at->second;
+    std::string want;
+    for (int i : inputs) want += " IN" + std::to_string(i);
+    EXPECT_TRUE(inputs.count(input) != 0)
+        << "OUT" << output << " holds IN" << input << ", answered:" << want << "; table " << Show(held);
+  }
+}
+
+std::vector<BusyChange> CopiedBurstRows() {
+  std::vector<BusyChange> rows;
+  for (int i = 0; i < static_cast<int>(std::size(kCopiedBursts)); ++i) rows.push_back({kCopiedBursts[i].name, i});
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Frames, CopiedBurstKilled, ::testing::ValuesIn(CopiedBurstRows()),
+                         [](const ::testing::TestParamInfo<BusyChange>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Frames, BurstKilled,
                          ::testing::ValuesIn(AllBusyChanges({"EsBurstAndTnp", "EsBurstAndTwg", "EsBurstAndLegacy",
                                                              "EsBurstAndCell", "EsBurstAndWeb"},

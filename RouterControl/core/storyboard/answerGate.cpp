@@ -13,7 +13,7 @@ namespace rc {
 
 namespace {
 
-struct Waiting {
+struct HeldAnswer {
   std::uint64_t after;   // the last ticket taken before the answer
   std::uint64_t copies;  // the last copy sent before the answer
   std::function<void()> send;
@@ -25,10 +25,10 @@ std::uint64_t nextTicket GUARDED_BY(gateMutex) = 1;
 std::set<std::uint64_t> outstanding GUARDED_BY(gateMutex);
 std::uint64_t copiesSent GUARDED_BY(gateMutex) = 0;
 std::uint64_t copiesHeld GUARDED_BY(gateMutex) = 0;
-std::deque<Waiting> waiting GUARDED_BY(gateMutex);
+std::deque<HeldAnswer> waiting GUARDED_BY(gateMutex);
 bool draining GUARDED_BY(gateMutex) = false;  // a task is sending the answers that may leave
 
-bool MayLeave(const Waiting& answer) REQUIRES(gateMutex) {
+bool MayLeave(const HeldAnswer& answer) REQUIRES(gateMutex) {
   return (outstanding.empty() || *outstanding.begin() > answer.after) && copiesHeld >= answer.copies;
 }
 
@@ -62,6 +62,12 @@ void AnswerGate::Kept(std::uint64_t ticket) {
     return;
   rtos::LockGuard lock(gateMutex);
   outstanding.erase(ticket);
+  // The change of the ticket copied itself to the partner before it was kept: the answers that
+  // waited for it wait for those copies too.
+  for (HeldAnswer& answer : waiting) {
+    if (answer.after >= ticket)
+      answer.copies = std::max(answer.copies, copiesSent);
+  }
   Drain();
 }
 

@@ -175,9 +175,6 @@ int LegacyTask::DependInit() {
 void LegacyTask::StartPartnerCopies() {
   PartnerCopies& copies = PartnerCopies::Instance();
   copies.SetLink({[this](const std::uint8_t* body, std::uint16_t length) { SendToGroup(body, length); },
-                  [this](const std::uint8_t* body, std::uint16_t length, std::uint16_t board, std::uint32_t ip) {
-                    SendToPartner(body, length, board, ip);
-                  },
                   [this] { WakePartnerCopies(); }});
   if (copiesWake != nullptr)
     return;
@@ -205,32 +202,6 @@ void LegacyTask::SendToGroup(const std::uint8_t* body, std::uint16_t length) {
     return;
   if (UdpPort* port = sendPort.load(std::memory_order_acquire))
     (void)port->LegacySend(body, length, kCodeStatusChanged, kCodeStatus, formats::kGroupRouterStatus);
-}
-
-void LegacyTask::SendToPartner(const std::uint8_t* body, std::uint16_t length, std::uint16_t board,
-                               std::uint32_t ip) {
-  LegacyServer::LegacyServerMessage message;
-  std::memcpy(message.body, body, length);
-  message.length = length;
-  message.code1 = kCodeStatus;
-  message.code2 = kCodeStatusChanged;
-  message.destination = board;
-  if (LegacyServer::HookSend(message) != -2)
-    return;
-  UdpPort* port = sendPort.load(std::memory_order_acquire);
-  if (port == nullptr || ip == 0)
-    return;
-  // To the partner's own address: a board number names both boards of a pair alike.
-  std::uint8_t datagram[formats::kLanEnvelopeSize + kPartnerAckSize];
-  const std::uint16_t n = std::min<std::uint16_t>(length, kPartnerAckSize);
-  formats::LanEnvelope{n, message.code1, message.code2, myBoard, board}.encode(
-      std::span<std::uint8_t, formats::kLanEnvelopeSize>(datagram, formats::kLanEnvelopeSize));
-  std::memcpy(datagram + formats::kLanEnvelopeSize, body, n);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = ip;
-  to.sin_port = htons(port->LinkPort());
-  (void)port->SendTo(datagram, static_cast<int>(formats::kLanEnvelopeSize + n), to);
 }
 
 void LegacyTask::WakePartnerCopies() {
@@ -287,7 +258,8 @@ int LegacyTask::EventWork() {
   const auto size = static_cast<std::size_t>(std::max(linkPort->ReceivedLength(), 0));
   const std::span<const std::uint8_t> datagram{reinterpret_cast<const std::uint8_t*>(&lanReceiveBuffer),
                                                std::min(size, sizeof lanReceiveBuffer)};
-  if (datagram.size() > formats::kLanEnvelopeSize + 3 && datagram[formats::kLanEnvelopeSize + 2] == kKindPartnerAck) {
+  if (datagram.size() > formats::kLanEnvelopeSize + 3 && datagram[formats::kLanEnvelopeSize + 2] == kKindPartnerAck &&
+      datagram[formats::kLanEnvelopeSize + 3] == kSubLogical) {
     // The partner's acknowledgement lets answers go: it reads and changes no table, and the
     // answers it lets go are sent under no lock of the table's.
     HandleDatagram(datagram, linkPort->GetLastSrcAddr().sin_addr.s_addr);

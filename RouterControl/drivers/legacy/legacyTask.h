@@ -225,13 +225,12 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   // A datagram of the partner: a board of this board's number, or its redundant equivalent.
   bool FromPartner(std::uint16_t source) const;
   // The partner's copy of the active board's changes: applied in order, acknowledged.
-  void PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp);
+  void PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source);
   // The status entries of a status update or a partner copy, as UpdateStatus applies them.
   void ApplyStatusEntries(const std::uint8_t* entries, std::uint16_t count, std::uint16_t source);
-  // The partner copies' link (the status group, the partner's address) and their task.
+  // The partner copies' link (the status group) and their task.
   void StartPartnerCopies();
   void SendToGroup(const std::uint8_t* body, std::uint16_t length);
-  void SendToPartner(const std::uint8_t* body, std::uint16_t length, std::uint16_t board, std::uint32_t ip);
   void WakePartnerCopies();
   // Whether this board's table holds a lock or protect of the output without a take.
   // True when `record` of this board's level is a take this board's table does not hold.

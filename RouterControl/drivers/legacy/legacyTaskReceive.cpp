@@ -125,7 +125,11 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
         if (CheckBody(body, source))
           UpdateStatus(body, source);
       } else if (kind == kKindPartnerCopy && sub == kSubLogical) {
-        PartnerCopy(body, source, fromIp);
+        PartnerCopy(body, source);
+      } else if (kind == kKindPartnerAck && sub == kSubLogical) {
+        // Only the sender of the copies it names (their life word) reads it.
+        if (const auto ack = PartnerAck::decode(body); ack && FromPartner(source))
+          PartnerCopies::Instance().Acknowledged(*ack);
       } else if (kind == kKindInitStatusEnd && sub == kSubLogical) {
         ++counters.initStatusEnds;
         InitialStatusUpdate(source);
@@ -136,13 +140,6 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
       return;
     default:
       ++lanDebugCount;
-      if (envelope->destinationAddress == myBoard && kind == kKindPartnerAck && sub == kSubLogical) {
-        if (const auto ack = PartnerAck::decode(body); ack && FromPartner(source))
-          PartnerCopies::Instance().Acknowledged(*ack);
-        else
-          Dropped(counters.unknownDropped, "an acknowledgement of no partner's", source);
-        return;
-      }
       if (envelope->destinationAddress == myBoard && kind == kKindSwitch && sub == kSubLogical &&
           CheckBody(body, source)) {
         ProcessLanResponseMsg(body);
@@ -170,7 +167,7 @@ void LegacyTask::ProcessHelloMsg(std::span<const std::uint8_t> body, std::uint16
     if (partner.Receiving() || partner.Follows()) {
       std::uint8_t ack[kPartnerAckSize];
       PartnerCopies::Instance().Presence().encode(ack);
-      SendToPartner(ack, kPartnerAckSize, source, fromIp);
+      SendToGroup(ack, kPartnerAckSize);
     }
   }
   if (helloDebug != 0) {
@@ -195,7 +192,7 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   ApplyStatusEntries(body.data() + kHeaderSize, header.count, source);
 }
 
-void LegacyTask::PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp) {
+void LegacyTask::PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source) {
   const auto copy = formats::legacy::PartnerCopy::decode(body);
   if (!copy) {
     Dropped(counters.countDropped, "a partner copy whose header or entries do not hold", source);
@@ -217,7 +214,7 @@ void LegacyTask::PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t s
   }
   std::uint8_t ack[kPartnerAckSize];
   copies.Acknowledgement(verdict).encode(ack);
-  SendToPartner(ack, kPartnerAckSize, source, fromIp);
+  SendToGroup(ack, kPartnerAckSize);
 }
 
 void LegacyTask::ApplyStatusEntries(const std::uint8_t* entries, std::uint16_t count, std::uint16_t source) {

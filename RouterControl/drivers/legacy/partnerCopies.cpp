@@ -169,7 +169,7 @@ void PartnerCopies::Acknowledged(const lg::PartnerAck& ack) {
   {
     rtos::LockGuard lock(mutex_);
     const bool present = (ack.flags & lg::PartnerAck::kPresent) != 0;
-    if (!present && ack.life != life_)
+    if (ack.from == life_ || (!present && ack.life != life_))
       return;
     if (!takes_) {
       // The partner's first word (an acknowledgement, or its answer to the hallo): the copies
@@ -282,12 +282,12 @@ void PartnerCopies::Applied(const lg::PartnerCopy& copy) {
 
 lg::PartnerAck PartnerCopies::Acknowledgement(Verdict verdict) const {
   rtos::LockGuard lock(mutex_);
-  return lg::PartnerAck{partnerLife_, expected_ - 1, verdict == Verdict::kMissing ? lg::PartnerAck::kGap : 0u};
+  return lg::PartnerAck{partnerLife_, expected_ - 1, verdict == Verdict::kMissing ? lg::PartnerAck::kGap : 0u, life_};
 }
 
 lg::PartnerAck PartnerCopies::Presence() const {
   rtos::LockGuard lock(mutex_);
-  return lg::PartnerAck{partnerLife_, expected_ - 1, lg::PartnerAck::kPresent};
+  return lg::PartnerAck{partnerLife_, expected_ - 1, lg::PartnerAck::kPresent, life_};
 }
 
 void PartnerCopies::Show() const {

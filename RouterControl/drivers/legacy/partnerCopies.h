@@ -7,7 +7,7 @@
 // protocol and level, locks, protects and their releases: LegacyTaskInt::SendSentStatus) goes
 // with a copy: the same status entries, numbered in the board's own life, to the status group.
 // The partner applies a copy to its table and disk only in order, and acknowledges the last
-// number it applied, to the sender's address alone. Each copy the partner is known to take
+// number it applied (to the status group; only the copies' sender reads it). Each copy the partner is known to take
 // holds the answer gate (AnswerGate::CopySent) until its acknowledgement comes: an answer sent
 // after a change leaves once the partner holds the change.
 //
@@ -48,12 +48,10 @@ class PartnerCopies {
   static constexpr int kResendBodies = 8;    // bodies one resend sends at most
   static constexpr int kLossSeconds = 2;     // the partner acknowledging nothing this long is lost
 
-  // Where copies and acknowledgements go: a body to the status group; a body to the partner
-  // board `board` at `ip` (network order) alone.
+  // Where copies and acknowledgements go: a body to the status group (the partner of a pair may
+  // share the board's number and its address, so nothing else names it alone).
   struct Link {
     std::function<void(const std::uint8_t* body, std::uint16_t length)> toGroup;
-    std::function<void(const std::uint8_t* body, std::uint16_t length, std::uint16_t board, std::uint32_t ip)>
-        toPartner;
     // Wakes the copies' task: a copy waits for its acknowledgement.
     std::function<void()> wake;
   };

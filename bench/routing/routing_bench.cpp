@@ -32,6 +32,7 @@
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
+#include "RouterControl/drivers/legacy/partnerCopies.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
@@ -51,6 +52,8 @@
 #include "RouterControl/routing/switching/switchProcessor.h"
 #include "bench/virtualBoard.h"
 #include "formats/lanAddress.h"
+#include "formats/lanEnvelope.h"
+#include "formats/legacyMessages.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
 
@@ -560,16 +563,24 @@ void DropDeferred() {
 // and the sent takes' status it sends the partner at once), with the link's send queue. Its
 // datagrams are counted, not sent: `copies` the status messages to the partner's group. The
 // queue's task does not run here: SendQueued sends what waits, as that task would between frames.
+// The partner takes the numbered copies: its acknowledgement of the last one comes back through
+// the legacy task's receive with SendQueued, and the answers wait for it as on a board.
 struct PartnerLink {
   PartnerLink() {
     rc::LegacyServer::SetSendHook([this](const rc::LegacyServer::LegacyServerMessage& m) {
       ++sent;
-      copies += m.destination == formats::kGroupRouterStatus;
+      copies += m.destination == formats::kGroupRouterStatus && m.body[2] == formats::legacy::kKindStatus;
+      if (m.body[2] == formats::legacy::kKindPartnerCopy) {
+        if (const auto copy = formats::legacy::PartnerCopy::decode({m.body, m.length}))
+          lastCopy = copy->last;
+      }
       return 0;
     });
     server = rc::LegacyServer::Instance();
     task = new rc::LegacyTask;  // a task is never destroyed: its thread lives on
     task->Configure();
+    task->ConnectPartnerCopies();
+    Acknowledge(formats::legacy::PartnerAck::kPresent);
     rc::LegacyTaskInt::Register(task);
     background = new rc::LegacyBkgd(false);
     if (background->DependInit() != 0)
@@ -588,11 +599,28 @@ struct PartnerLink {
       if (server->Extracted() == taken)
         break;  // nothing left to take
     }
+    if (lastCopy != acknowledged) {
+      acknowledged = lastCopy;
+      Acknowledge(0);
+    }
+  }
+  // The partner's acknowledgement of the copies up to the last sent (or its word that it is
+  // there), as the legacy task receives it.
+  void Acknowledge(std::uint32_t flags) {
+    std::uint8_t datagram[formats::kLanEnvelopeSize + formats::legacy::kPartnerAckSize];
+    formats::LanEnvelope{static_cast<std::uint16_t>(formats::legacy::kPartnerAckSize), formats::legacy::kCodeStatus,
+                         formats::legacy::kCodeStatusChanged, 1, formats::kGroupRouterStatus}
+        .encode(std::span<std::uint8_t, formats::kLanEnvelopeSize>(datagram, formats::kLanEnvelopeSize));
+    formats::legacy::PartnerAck{rc::PartnerCopies::Instance().Life(), acknowledged, flags, 0x0B0B0B0B}.encode(
+        std::span<std::uint8_t, formats::legacy::kPartnerAckSize>(datagram + formats::kLanEnvelopeSize,
+                                                                 formats::legacy::kPartnerAckSize));
+    task->HandleDatagram(datagram, 0x0100007F);
   }
   rc::LegacyServer* server = nullptr;
   rc::LegacyTask* task = nullptr;
   rc::LegacyBkgd* background = nullptr;
   long sent = 0, copies = 0;
+  std::uint32_t lastCopy = 0, acknowledged = 0;
 };
 
 // A board's take road in one process: the drivers, the feedback pass, the probe's observers and

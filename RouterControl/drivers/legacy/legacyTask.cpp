@@ -172,10 +172,13 @@ int LegacyTask::DependInit() {
   return 0;
 }
 
+void LegacyTask::ConnectPartnerCopies() {
+  PartnerCopies::Instance().SetLink({[this](const std::uint8_t* body, std::uint16_t length) { SendToGroup(body, length); },
+                                     [this] { WakePartnerCopies(); }});
+}
+
 void LegacyTask::StartPartnerCopies() {
-  PartnerCopies& copies = PartnerCopies::Instance();
-  copies.SetLink({[this](const std::uint8_t* body, std::uint16_t length) { SendToGroup(body, length); },
-                  [this] { WakePartnerCopies(); }});
+  ConnectPartnerCopies();
   if (copiesWake != nullptr)
     return;
   copiesWake = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);

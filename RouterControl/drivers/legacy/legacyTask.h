@@ -122,6 +122,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   // The configuration, tables and observer DependInit sets up, without the link port
   // (tests and the fuzz target feed datagrams through HandleDatagram).
   void Configure();
+  // The partner copies go out on the link (DependInit does it, with the copies' task that sends
+  // them again; tests and benchmarks without that task).
+  void ConnectPartnerCopies();
   // One received datagram (envelope and body) from `fromIp` (network order).
   void HandleDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);
 

@@ -65,7 +65,7 @@ void PartnerCopies::Forget() {
   AnswerGate::CopiesHeld(held);
 }
 
-PartnerCopies::PartnerCopies() : life_(NewCopiesLife()) {}
+PartnerCopies::PartnerCopies(std::uint32_t life) : life_(life != 0 ? life : NewCopiesLife()) {}
 
 void PartnerCopies::SetLink(Link link) {
   rtos::LockGuard lock(mutex_);
@@ -77,7 +77,7 @@ bool PartnerCopies::PartnerTakes() const {
   return takes_;
 }
 
-void PartnerCopies::Copy(const std::uint8_t* entries, int count) {
+void PartnerCopies::Copy(const std::uint8_t* entries, int count, std::uint32_t now) {
   count = std::clamp(count, 0, static_cast<int>(lg::kMaxPartnerCopyEntries));
   if (count == 0)
     return;
@@ -95,7 +95,6 @@ void PartnerCopies::Copy(const std::uint8_t* entries, int count) {
     const std::uint32_t number = next_++;
     if (next_ == 0)
       next_ = 1;
-    const std::uint32_t now = rtos::tickGet();
     if (takes_ && next_ - waiting_ > kSlots) {
       // The partner holds back more copies than the board keeps: it does not keep up, and is
       // given up as a lost one would be (its table comes whole again with the next sweep).
@@ -209,7 +208,7 @@ void PartnerCopies::Acknowledged(const lg::PartnerAck& ack) {
     AnswerGate::CopiesHeld(held);
 }
 
-int PartnerCopies::Tick(bool active) {
+int PartnerCopies::Tick(bool active, std::uint32_t now) {
   std::uint64_t held = 0;
   CopyBody again[kResendBodies];
   std::uint16_t lengths[kResendBodies];
@@ -218,7 +217,6 @@ int PartnerCopies::Tick(bool active) {
   int due = rtos::WAIT_FOREVER;
   {
     rtos::LockGuard lock(mutex_);
-    const std::uint32_t now = rtos::tickGet();
     if (!active && CopyBefore(waiting_, next_)) {
       // The frame is the partner's now: it holds the frame's table, and this board answers
       // nothing more of what it made.

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "RouterControl/core/util/shownCount.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "formats/legacyMessages.h"
 
@@ -67,6 +68,9 @@ class PartnerCopies {
     ShownCount others = 0;        // copies of other boards passed over
   };
 
+  // The board's copies (Instance); others of a life word of their own (tests; 0: a word drawn
+  // at random, never 0).
+  explicit PartnerCopies(std::uint32_t life = 0);
   static PartnerCopies& Instance();
   // Forgets everything (a board restarted within one process); what waited leaves.
   static void Forget();
@@ -77,12 +81,14 @@ class PartnerCopies {
 
   // --- the active board ---
   // Copies `count` status entries (as a status update carries them) to the partner.
-  void Copy(const std::uint8_t* entries, int count);
+  void Copy(const std::uint8_t* entries, int count) { Copy(entries, count, rtos::tickGet()); }
+  void Copy(const std::uint8_t* entries, int count, std::uint32_t now);
   // The partner's acknowledgement.
   void Acknowledged(const formats::legacy::PartnerAck& ack);
   // Sends again what is due, gives up a partner lost or a frame let go; the ticks until it is
   // due again (rtos::WAIT_FOREVER when nothing waits).
-  int Tick(bool active);
+  int Tick(bool active) { return Tick(active, rtos::tickGet()); }
+  int Tick(bool active, std::uint32_t now);
   // Whether the partner is known to take this board's copies.
   bool PartnerTakes() const;
 
@@ -101,7 +107,6 @@ class PartnerCopies {
   void Show() const;
 
  private:
-  PartnerCopies();
   struct Slot {
     std::uint32_t number = 0;
     std::uint64_t gate = 0;     // the copy's number in the answer gate

@@ -20,6 +20,7 @@
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/panelsets/InputSetTable.h"
@@ -337,6 +338,23 @@ ListStep SetStep(const Use& use) {
 
 std::vector<ListStep> PanelSetSteps(MappingContext& ctx) {
   const auto panelRows = cells::RowsOf(ctx.doc, TABLE_KPDDEVICES);
+  // One list serves the boards of one element size only: the device table's own check,
+  // refused on the rows the editor marks, those of the devices not on an RV or MX board.
+  if (const TablePtr devices = ctx.doc.Table(TABLE_KPDDEVICES)) {
+    const auto boardName = [](const RowPtr& device) {
+      return cells::Text(*cells::RowRef(*device, KPDDEVICES_PROP_BOARD), NETDESC_PROP_NAME);
+    };
+    for (const SequenceSetClash& clash : SequenceSetClashes(*devices)) {
+      const auto at = std::find(panelRows.begin(), panelRows.end(), clash.device);
+      ctx.Refuse(static_cast<std::size_t>(at - panelRows.begin()), cells::Text(*clash.device, KPDDEVICES_PROP_NAME),
+                 "sequence set", clash.set,
+                 "board " + boardName(clash.device) + " reads " +
+                     std::to_string(BytesOf(rc::setbuilder::SequenceList::LONG)) + "-byte sequences, board " +
+                     boardName(clash.remote) + " of panel " + cells::Text(*clash.remote, KPDDEVICES_PROP_NAME) + " " +
+                     std::to_string(BytesOf(rc::setbuilder::SequenceList::WIDE)) +
+                     "-byte ones; no one list serves both");
+    }
+  }
   std::vector<Use> uses;
   std::map<std::string, std::size_t> byName;  // list name -> uses index
   std::set<std::string> unwritten;
@@ -398,20 +416,13 @@ std::vector<ListStep> PanelSetSteps(MappingContext& ctx) {
       if (first.table != table) {
         ctx.Refuse(panel.number, panel.name, "set", setName, "another set of that name is written already");
       } else if (kind == Kind::SEQUENCES) {
-        // The board reads the list in its own element size: one list serves the boards of
-        // one size only. A panel on no board reads nothing and fixes nothing.
-        if (!board)
-          continue;
-        const SequenceForm wanted = SequenceFormOf(board->type);
-        if (first.board.empty()) {
-          first.sequenceForm = wanted;
+        // The board reads the list in its own element size, fixed by the first panel on a
+        // board (a set that boards of both sizes read is refused above). A panel on no board
+        // reads nothing and fixes nothing.
+        if (board && first.board.empty()) {
+          first.sequenceForm = SequenceFormOf(board->type);
           first.panel = panel.name;
           first.board = board->name;
-        } else if (first.sequenceForm != wanted) {
-          ctx.Refuse(panel.number, panel.name, "sequence set", setName,
-                     "board " + board->name + " reads " + std::to_string(BytesOf(wanted)) + "-byte sequences, board " +
-                         first.board + " of panel " + first.panel + " " + std::to_string(BytesOf(first.sequenceForm)) +
-                         "-byte ones; no one list serves both");
         }
       } else if (kind == Kind::OVERRIDES) {
         continue;  // every board reads one override form

@@ -1107,3 +1107,88 @@ TEST(SetCompiler, ASequenceSetNoBoardOfItsPanelsReadsIsRefused) {
 
 }  // namespace
 }  // namespace orin::setcompiler::test
+
+namespace orin::setcompiler::test {
+namespace {
+
+// A sequence set that panels on boards of both element sizes name is the device table's
+// finding before a compile and the compiler's refusal, on the same rows: the panels on a
+// board other than RV or MX, once for each RV or MX panel that names the set, whatever the
+// addresses (STUDIO's PANEL1 on KELVOR1 and SOFT1 on CTRLA are both at address 1). A panel
+// on no board reads no list and clashes with none.
+TEST(SetCompiler, ASequenceSetOfBoardsOfBothSizesIsMarkedAndRefusedOnTheSameRows) {
+  const struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> added;  // panels naming SEQ1: name, board ("" none)
+    bool soft1;                                              // SOFT1 (CTRLA) is given SEQ1 too
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"SOFT1 at PANEL1's address",
+       {},
+       true,
+       {"cp_spec0 row 1 PANEL1: sequence set \"SEQ1\": board KELVOR1 reads 410-byte sequences, board CTRLA of panel "
+        "SOFT1 1610-byte ones; no one list serves both"}},
+      {"two router panels, and a panel on no board",
+       {{"DESK2", "CTRLB"}, {"LOOSE", ""}},
+       true,
+       {"cp_spec0 row 1 PANEL1: sequence set \"SEQ1\": board KELVOR1 reads 410-byte sequences, board CTRLA of panel "
+        "SOFT1 1610-byte ones; no one list serves both",
+        "cp_spec0 row 1 PANEL1: sequence set \"SEQ1\": board KELVOR1 reads 410-byte sequences, board CTRLB of panel "
+        "DESK2 1610-byte ones; no one list serves both"}},
+      {"a router panel after a second panel on the SB board",
+       {{"DESK3", "KELVOR1"}, {"DESK2", "CTRLB"}},
+       false,
+       {"cp_spec0 row 1 PANEL1: sequence set \"SEQ1\": board KELVOR1 reads 410-byte sequences, board CTRLB of panel "
+        "DESK2 1610-byte ones; no one list serves both",
+        "cp_spec0 row 9 DESK3: sequence set \"SEQ1\": board KELVOR1 reads 410-byte sequences, board CTRLB of panel "
+        "DESK2 1610-byte ones; no one list serves both"}},
+      {"the SB board's panels only", {{"DESK3", "KELVOR1"}}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation installation;
+    SaveEdited(installation, [&](Document& doc) {
+      const TablePtr seq1 = doc.Table(TABLE_SEQUENCESET, Value(std::string("SEQ1")));
+      ASSERT_NE(seq1, nullptr);
+      if (c.soft1) {
+        const RowPtr soft1 = Named(doc, TABLE_KPDDEVICES, "SOFT1");
+        soft1->SetValue(KPDDEVICES_PROP_SEQUENCESET, Value(seq1));
+        soft1->Update(EVENTSOURCE_TABLEVIEW);
+      }
+      for (const auto& [name, board] : c.added) AddSalvoPanel(doc, name, KPDDEVICES_TYPE_CP_ESLAN, board, seq1);
+    });
+    // What the editor marks: the rows of the device table's sequence set findings.
+    std::vector<std::string> marked;
+    {
+      auto doc = ImportSet(installation.Set());
+      ASSERT_NE(doc, nullptr);
+      for (const ErrorInfo& f : doc->Table(TABLE_KPDDEVICES)->Validate())
+        if (f.Description() == "A Sequence used on an RV or MX boad cannot be used on any other board type.") {
+          EXPECT_EQ(f.PropertyId(), KPDDEVICES_PROP_SEQUENCESET);
+          marked.push_back(f.Row()->Name());
+        }
+      Shut(*doc);
+    }
+    int32_t errors = 0;
+    const auto lines = Compile(installation, "STUDIO", &errors);
+    std::vector<std::string> refused;
+    for (const std::string& e : Errors(lines))
+      if (e.find("no one list serves both") != std::string::npos)
+        refused.push_back(e);
+    EXPECT_THAT(refused, ::testing::ElementsAreArray(c.errors));
+    std::vector<std::string> named;
+    static const std::regex rowName(R"(^cp_spec0 row [0-9]+ ([^:]+):)");
+    for (const std::string& e : refused) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(e, m, rowName)) << e;
+      named.push_back(m[1]);
+    }
+    EXPECT_EQ(named, marked) << "the compiler names the rows the editor marks";
+    if (c.errors.empty()) {
+      EXPECT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orin::setcompiler::test

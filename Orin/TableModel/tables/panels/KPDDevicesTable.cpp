@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -425,28 +426,11 @@ bool OnRemoteBoard(const RowPtr& row) {
   return type == NETDESC_TYPE_MX || type == NETDESC_TYPE_RV;
 }
 
-// A sequence set used by a device on an RV or MX board may not be used, under
-// the same name, by a device on a board of another type.
 void ExecuteSequenceNameRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
-  const auto rows = table->Rows();
-  for (const auto& outer : rows) {
-    auto outerSet = AsIMultiTable(outer->GetValue(KPDDEVICES_PROP_SEQUENCESET).Table());
-    if (!OnRemoteBoard(outer) || !outerSet)
-      continue;
-    const std::string address = ToText(outer->GetValue(KPDDEVICES_PROP_ADDRESS));
-    for (const auto& inner : rows) {
-      if (ToText(inner->GetValue(KPDDEVICES_PROP_ADDRESS)) == address)
-        continue;
-      auto innerSet = AsIMultiTable(inner->GetValue(KPDDEVICES_PROP_SEQUENCESET).Table());
-      if (!innerSet || innerSet->Name() != outerSet->Name())
-        continue;
-      if (!inner->GetValue(KPDDEVICES_PROP_BOARD).Row() || OnRemoteBoard(inner))
-        continue;
-      findings.push_back(Finding(table, inner, KPDDEVICES_PROP_SEQUENCESET,
-                                 "A Sequence used on an RV or MX boad cannot be used on any other board type.",
-                                 ERROR_TYPE_KPD_SEQUENCESET));
-    }
-  }
+  for (const SequenceSetClash& clash : SequenceSetClashes(*table))
+    findings.push_back(Finding(table, clash.device, KPDDEVICES_PROP_SEQUENCESET,
+                               "A Sequence used on an RV or MX boad cannot be used on any other board type.",
+                               ERROR_TYPE_KPD_SEQUENCESET));
 }
 
 ValidationStep Custom(std::string name, void (*body)(const TablePtr&, std::vector<ErrorInfo>&)) {
@@ -645,6 +629,24 @@ class TableDeviceReaderImpl final : public DeviceReader {
 };
 
 }  // namespace
+
+std::vector<SequenceSetClash> SequenceSetClashes(const ITable& devices) {
+  const auto rows = devices.Rows();
+  const auto setName = [](const RowPtr& row) -> std::optional<std::string> {
+    auto set = AsIMultiTable(row->GetValue(KPDDEVICES_PROP_SEQUENCESET).Table());
+    return set ? std::optional(set->Name()) : std::nullopt;
+  };
+  std::vector<SequenceSetClash> clashes;
+  for (const auto& remote : rows) {
+    const auto name = setName(remote);
+    if (!OnRemoteBoard(remote) || !name)
+      continue;
+    for (const auto& device : rows)
+      if (device->GetValue(KPDDEVICES_PROP_BOARD).Row() && !OnRemoteBoard(device) && setName(device) == name)
+        clashes.push_back({device, remote, *name});
+  }
+  return clashes;
+}
 
 const DeviceReader& TableDeviceReader() {
   static const TableDeviceReaderImpl reader;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/TableDescription.h"
@@ -111,5 +112,19 @@ void AddressFromImport(const RowPtr& device, const std::string& address);
 // Whether a model needs a machine-control entry, and whether it is machine-controlled.
 bool IsMachineControl(int32_t panelType, bool expansion);
 bool IsMachineControlEntryRequired(int32_t panelType);
+
+// A sequence set, by its name, used by a device on an RV or MX board and by one on a board of
+// another type. The RV and MX boards read a sequence list in 1610-byte elements, every other
+// board in 410-byte ones, so no one list serves both: the device table marks `device`, the
+// one on the other board, and the set compiler refuses it. A device without a board reads no
+// list and clashes with none.
+struct SequenceSetClash {
+  RowPtr device;    // on a board of another type
+  RowPtr remote;    // on the RV or MX board
+  std::string set;  // the name both sets bear
+};
+// Every clash of the table: by its RV and MX devices in table order, each with the other
+// devices in table order, so a device clashes once with each RV or MX device.
+std::vector<SequenceSetClash> SequenceSetClashes(const ITable& devices);
 
 }  // namespace orin::model

@@ -4,6 +4,9 @@
 
 #include "Orin/Application/views/panels/frmSelectCPSet.h"
 #include "Orin/Application/views/test/ViewShots.h"
+#include "Orin/TableModel/fixtures/PanelSetFixture.h"
+#include "Orin/TableModel/global/PanelSetTypes.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "platform/registry/test/TempRoot.h"
 
 namespace orin::editor::testing {
@@ -16,6 +19,22 @@ TEST(PanelViewsQtTest, EachViewDrawsItsColumnsAndRows) {
   using namespace orin::model;
   ShootViews(services, {
                            {"panels", TABLE_KPDDEVICES, "", "KPDDevicesView", "KPD Devices"},
+                           // DESK1 on the RV board and DESK2X, made a CP-7100, on the S board name
+                           // one sequence set: validated, DESK2X's sequence set cell is marked.
+                           {"panels", TABLE_KPDDEVICES, "", "KPDDevicesView-sequences", "KPD Devices",
+                            [](BaseView& view) {
+                              auto set = orin::model::fixtures::AddPanelSet(*view.Document, TABLE_SEQUENCESET, "SALVOS",
+                                                                            CPSEQSETTYPE_7100);
+                              const auto devices = view.Document->Table(TABLE_KPDDEVICES)->Rows();
+                              devices[1]->SetValue(KPDDEVICES_PROP_PANELTYPE, int32_t{KPDDEVICES_TYPE_CP7100});
+                              for (int row : {1, 2}) {
+                                const auto& device = devices[row - 1];
+                                device->SetValue(KPDDEVICES_PROP_SEQUENCESET, orin::model::Value(set));
+                                device->Update(EVENTSOURCE_APPLICATION);
+                              }
+                              const int col = view.FieldByProperty(KPDDEVICES_PROP_SEQUENCESET)->Column();
+                              view.FlexGrid->Select(2, col, 2, col);
+                            }},
                            {"panel-sets", TABLE_CATEGORYSET, "IN7100", "CategorySetView", "Mnemonic"},
                            {"panel-sets", TABLE_LEVELSET, "LEVELS", "LevelSetView", "Mnemonic"},
                            {"panel-sets", TABLE_OVERRIDESET, "OVERRIDES", "OverrideSetView", "Override"},

@@ -402,5 +402,59 @@ TEST_F(Devices, SetTypesAndPortsSuitTheModel) {
                           "MAIN MAIN and EXP must both be connected to the same board."}));
 }
 
+// A sequence set named by a device on an RV or MX board and by one on a board of another
+// type: the other device is marked, once for each RV or MX device, whatever the addresses.
+TEST_F(Devices, ASequenceSetOfAnRvOrMxDeviceIsMarkedOnTheDevicesOfOtherBoards) {
+  auto rv = Board("RV1", NETDESC_TYPE_RV);
+  auto rv2 = Board("RV2", NETDESC_TYPE_RV);
+  auto mx = Board("MX1", NETDESC_TYPE_MX);
+  auto sb = Board("SB1", NETDESC_TYPE_SB);
+  auto s = Board("S1", NETDESC_TYPE_S);
+  auto seq1 = fixtures::AddPanelSet(*doc, TABLE_SEQUENCESET, "SEQ1", CPSEQSETTYPE_7100);
+  auto seq2 = fixtures::AddPanelSet(*doc, TABLE_SEQUENCESET, "SEQ2", CPSEQSETTYPE_7100);
+  struct Panel {
+    const char* name;
+    RowPtr board;
+    const char* address;
+    TablePtr set;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<Panel> panels;
+    Texts marked;  // rows of the findings, in order
+  } cases[] = {
+      {"an SB device at the RV device's address", {{"R", rv, "1", seq1}, {"B", sb, "1", seq1}}, {"B"}},
+      {"the SB device first, empty addresses", {{"B", sb, "", seq1}, {"R", rv, "", seq1}}, {"B"}},
+      {"two RV devices, an MX device", {{"R", rv, "1", seq1}, {"B", s, "2", seq1}, {"R2", rv2, "3", seq1},
+                                         {"M", mx, "4", seq1}},
+       {"B", "B", "B"}},
+      {"a device on no board", {{"R", rv, "1", seq1}, {"LOOSE", nullptr, "2", seq1}}, {}},
+      {"another set", {{"R", rv, "1", seq1}, {"B", sb, "2", seq2}}, {}},
+      {"no RV or MX device", {{"B", sb, "1", seq1}, {"S", s, "2", seq1}}, {}},
+      {"RV and MX devices only", {{"R", rv, "1", seq1}, {"M", mx, "2", seq1}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& row : Table()->Rows()) Table()->DeleteRow(row, EVENTSOURCE_APPLICATION);
+    for (const Panel& p : c.panels)
+      Device(p.name, KPDDEVICES_TYPE_CP_ESLAN,
+             {{KPDDEVICES_PROP_BOARD, Value(p.board)},
+              {KPDDEVICES_PROP_ADDRESS, p.address},
+              {KPDDEVICES_PROP_SEQUENCESET, Value(p.set)}});
+    Texts marked;
+    for (const auto& f : Table()->Validate())
+      if (f.Description() == "A Sequence used on an RV or MX boad cannot be used on any other board type.") {
+        EXPECT_EQ(f.PropertyId(), KPDDEVICES_PROP_SEQUENCESET);
+        EXPECT_EQ(f.ErrorType(), ERROR_TYPE_KPD_SEQUENCESET);
+        marked.push_back(f.Row()->Name());
+      }
+    EXPECT_EQ(marked, c.marked);
+    Texts clashes;
+    for (const auto& clash : SequenceSetClashes(*Table()))
+      clashes.push_back(clash.device->Name() + " " + clash.remote->Name() + " " + clash.set);
+    EXPECT_EQ(clashes.size(), c.marked.size()) << ::testing::PrintToString(clashes);
+  }
+}
+
 }  // namespace
 }  // namespace orin::model

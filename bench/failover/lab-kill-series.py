@@ -20,10 +20,16 @@
 #   Locks   one ES datagram that locks STAGE1 (no take needed) and protects TX1, or, the next
 #           time, unlocks and unprotects both, killed d ms after its acknowledgement: kept when
 #           the new active board's status holds the change, dropped when it does not
-#   Cut     an ES take of TX1 killed 0.6 to 3.6 ms after it was sent, before its answer: split
+#   Cut     an ES take of TX1 killed 0.4 to 3.6 ms after it was sent, before its answer: split
 #           (half carried) when CTRLB's AUDIOR, which follows VIDEO, is on another input than the
 #           new active board's VIDEO
+# After each kill of these the outputs STAGE1, MON2 and TX1 are compared between the frames:
+# "split after a kill" counts the kills after which CTRLB's AUDIOR of one is not on the new
+# active board's VIDEO input.
 # A returning board that claims the frame back says why in its event log; the line is shown.
+# After every takeover the new active board's record of switches (matrixLog) gives how many
+# frames after the frame became its own each crosspoint it switched was first switched: the
+# "drive" figures (the most of a takeover, and how many of them were within two frames).
 # Measured in real time: the figures depend on the machine's load; nothing here is a test.
 # With --silent-serial the series is another (silent_serial_series below): the active board's
 # serial router of AUDIOL (CTRLA's serial port 0) is silenced, so that a list of STAGE1's takes
@@ -383,8 +389,27 @@ if busy:
 if os.environ.get("LAB_KILL_SERIES_WAYS"):
     ways = os.environ["LAB_KILL_SERIES_WAYS"].split(",")
 busy_counts = {"burst kept": 0, "burst driven back": 0, "burst other": 0, "locks kept": 0, "locks dropped": 0,
-               "cut whole": 0, "cut split": 0}
+               "cut whole": 0, "cut split": 0, "split after a kill": 0}
 locked = False  # the Locks way's last change: a lock (True) or its release
+
+
+def split_outputs(i):
+    # The outputs of STAGE1, MON2 and TX1 (physical 1 to 3) whose AUDIOR on CTRLB is not on the
+    # input board i's VIDEO carries.
+    split = []
+    for output in (1, 2, 3):
+        video, audior = carried(i, 1, output), carried(3, 3, output)
+        if video is not None and audior is not None and video != audior:
+            split.append(output)
+    return split
+
+
+def count_split(i):
+    # After a kill's takeover: any output split between the frames is counted and shown.
+    split = split_outputs(i)
+    if split:
+        busy_counts["split after a kill"] += 1
+        print(f"  split between the frames after the kill: outputs {split}", flush=True)
 
 
 def took(i):
@@ -406,11 +431,34 @@ def returned(act, said):
 
 
 
+drives = []  # per takeover: frames from the takeover to the last crosspoint's first switch
+
+
+def drive_frames(i):
+    # How many frames after the frame became board i's the last of its crosspoints was first
+    # switched (its table driven onto the bus), or None when the record says nothing.
+    time.sleep(0.3)
+    log = shell(i, "matrixLog 1000")
+    m = re.search(r"frame ([0-9]+) now, the frame this board's since frame ([0-9]+)", log)
+    if not m:
+        return None
+    since = int(m.group(2))
+    first = {}
+    for row in re.finditer(r"^([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) [0-9A-F]{4}", log, re.M):
+        frame, where = int(row.group(1)), (int(row.group(2)), int(row.group(3)))
+        if frame >= since and where not in first:
+            first[where] = frame
+    return max(first.values()) - since if first else None
+
+
 def await_takeover(sby, k):
-    # The standby holds the frame after kill `k`, or the series ends.
+    # The standby holds the frame after kill `k`, or the series ends; its drive is noted.
     if not wait(lambda: front(sby).endswith(", ACTIVE"), 60):
         print("the standby did not take over after kill", k + 1, flush=True)
         finish(1)
+    frames = drive_frames(sby)
+    drives.append(frames)
+    print(f"  drive: the last crosspoint first switched {frames} frames after the takeover", flush=True)
 
 
 def kill_after_answer(act, sby, answered, d, k):
@@ -457,6 +505,7 @@ for k in range(kills):
         busy_counts[what] += 1
         print(f"Burst {d} {what}: killed {killed_after:.1f} ms after the last answer, TX1 {tx1} (want {want}),"
               f" MON2 {mon} (want {want_mon})", flush=True)
+        count_split(sby)
         returned(act, said)
         continue
     if way == "Locks":
@@ -477,13 +526,14 @@ for k in range(kills):
         busy_counts[what] += 1
         print(f"Locks {d} {what}: {'release' if locked else 'lock'} killed {killed_after:.1f} ms after the"
               f" acknowledgement, STAGE1 {now[0] or '-'} TX1 {now[1] or '-'}", flush=True)
+        count_split(sby)
         locked = not locked
         returned(act, said)
         continue
     if way == "Cut":
         before = carried(act, 1, 3)
         source = 2 if before != 3 else 3
-        cut = 0.6 + 3.0 * ((k // len(ways)) % 11) / 10
+        cut = 0.4 + 3.2 * ((k // len(ways)) % 17) / 16
         pids = subprocess.run(["ip", "netns", "pids", env[f"board{act}"]], capture_output=True).stdout.decode().split()
         done = in_ns(["python3", helper, "ESCUT", ips[act], str(source), "2", tnp_host, str(cut)] + pids)
         moments = [float(x) for x in done.stdout.decode().split()] if done.returncode == 0 else []
@@ -499,6 +549,7 @@ for k in range(kills):
         busy_counts[what] += 1
         print(f"Cut {cut:.1f} {what}: killed {killed_after:.1f} ms after the take was sent, TX1 {before}->"
               f"{ {2: 3, 3: 7}[source]}, now VIDEO {now} CTRLB AUDIOR {audior}", flush=True)
+        count_split(sby)
         returned(act, said)
         continue
     destination, sources, output, inputs = paths[way]
@@ -535,6 +586,9 @@ for k in range(kills):
           f" now {now}{follower}", flush=True)
     returned(act, said)
 print("counts", counts, flush=True)
+known = [f for f in drives if f is not None]
+print(f"drive: {len(drives)} takeovers, {sum(1 for f in known if f <= 2)} within two frames,"
+      f" most {max(known) if known else None} frames, unknown {len(drives) - len(known)}", flush=True)
 if busy or os.environ.get("LAB_KILL_SERIES_WAYS"):
     print("busy counts", busy_counts, flush=True)
 finish(0)

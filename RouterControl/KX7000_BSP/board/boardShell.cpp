@@ -167,6 +167,11 @@ int matrixLog(int n) {
                                                                          : " not asserted");
   }
   rtos::shellPrintf("%llu switches executed\n", static_cast<unsigned long long>(matrix.Executed()));
+  // Where the board's control began, to read the switches of a takeover against.
+  const KxHardware& board = KxHardware::Instance();
+  rtos::shellPrintf("frame %llu now, the frame this board's since frame %llu\n",
+                    static_cast<unsigned long long>(board.FrameCount()),
+                    static_cast<unsigned long long>(board.ActiveSinceFrame()));
   return 0;
 }
 

@@ -40,7 +40,7 @@ void KxHardware::PowerOn(const Config& config) {
   pendingIrqs_ = 0;
   syncPresent_ = true;
   field1_ = false;
-  fieldCount_ = frameCount_ = 0;
+  fieldCount_ = frameCount_ = activeSince_ = 0;
   firstFieldNs_ = fieldPeriodNs_ = 0;
   std::fill(std::begin(tc_), std::end(tc_), 0);
   tcRunning_ = tcFrozen_ = false;
@@ -237,6 +237,8 @@ void KxHardware::Deliver() {
 
 void KxHardware::ApplyView(FrameArbiter::View view) {
   bool changed = view.state != view_.state;
+  if (changed && view.state == FrameArbiter::kActive)
+    activeSince_ = frameCount_;
   view_ = view;
   if (changed) {
     causes_ |= kCauseRedundancy;
@@ -330,6 +332,11 @@ std::uint64_t KxHardware::NextFieldAt(std::uint64_t nowNs) const {
   }
   const std::uint64_t fields = (nowNs - firstFieldNs_ + fieldPeriodNs_ - 1) / fieldPeriodNs_;
   return firstFieldNs_ + fields * fieldPeriodNs_;
+}
+
+std::uint64_t KxHardware::ActiveSinceFrame() const {
+  IntGuard lock;
+  return activeSince_;
 }
 
 std::uint64_t KxHardware::FrameCount() const {

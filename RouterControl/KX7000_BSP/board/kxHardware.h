@@ -106,6 +106,8 @@ class KxHardware {
   CrosspointMatrix& Matrix() { return matrix_; }
   // Under the interrupt lock, as the sync pulse counts them.
   std::uint64_t FrameCount() const;
+  // The frame count when the frame last became this board's (0 before it ever did).
+  std::uint64_t ActiveSinceFrame() const;
   std::uint64_t FieldCount() const;
   std::uint16_t ControlWord() const { return control_; }
   std::uint8_t DisplayCode() const { return static_cast<std::uint8_t>(control_ & 0xFF); }
@@ -172,6 +174,7 @@ class KxHardware {
   bool syncPresent_ = true;
   bool field1_ = false;
   std::uint64_t fieldCount_ = 0, frameCount_ = 0;
+  std::uint64_t activeSince_ = 0;  // the frame count when the state last became active
   std::uint64_t firstFieldNs_ = 0, fieldPeriodNs_ = 0;  // 0: no field driver gave its times
   std::uint8_t tc_[4] = {0, 0, 0, 0};                   // hours, minutes, seconds, frames (binary)
   bool tcRunning_ = false, tcFrozen_ = false;

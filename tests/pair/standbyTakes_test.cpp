@@ -2226,3 +2226,51 @@ TEST_F(StandbyTakesOwnNetwork, ThePcHoldsEveryLockAndProtectAndEachRefusalWithTh
   EXPECT_EQ(pc.at(5, 0).flags, 0x0001) << releasing;
   EXPECT_EQ(pc.at(5, 0).input, 7);
 }
+
+namespace {
+
+// A burst with no fault: 45 ES takes on L0 in three datagrams and, behind them in the same
+// frames, `GetParam()` more in datagrams of their own, all answered; once the frames' time moved
+// on, board 2's follower L2 carries on every output what board 1's L0 carries. Each of OUT0 to
+// OUT3 goes between inputs of its own (L0 gives an input one output: no take moves another),
+// none of them through a tie line.
+class BurstWithoutAFault : public AnsweredChangesKilled {};
+
+TEST_P(BurstWithoutAFault, LeavesNoFollowerOnAnOlderInput) {
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  std::vector<Bytes> bodies(3);
+  for (int t = 0; t < 45; ++t) {
+    const int output = t % 4, input = (t / 4) % 2 == 0 ? 1 + output : 11 + output;
+    const Bytes take = {0x42, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(input), 0x00,
+                        static_cast<std::uint8_t>(output)};
+    bodies[static_cast<std::size_t>(t / 15)].insert(bodies[static_cast<std::size_t>(t / 15)].end(), take.begin(),
+                                                    take.end());
+  }
+  for (int t = 0; t < GetParam().ticks; ++t) {
+    const int output = t % 4, input = (t / 4) % 2 == 0 ? 11 + output : 1 + output;
+    bodies.push_back({0x42, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(input), 0x00, static_cast<std::uint8_t>(output)});
+  }
+  SendAll(bodies);
+  ASSERT_TRUE(AwaitAnswers(static_cast<int>(bodies.size()), -1, 0));
+  // A follower take lost on the way is asked again within a few background periods. (Frame F's
+  // time moves first and board 2's then, a few ticks at a time: board 2 reads its link between.)
+  for (int round = 0; round < 60; ++round) Advance(10);
+  const auto inputs = [&](int i, int level) {
+    std::map<int, int> carried;
+    const std::string shown = Shell(i, "matrixShow " + std::to_string(level) + ",0,4");
+    static const std::regex row(R"(\n +([0-9]+) +([0-9]+) [0-9]+(?=\n))");
+    for (std::sregex_iterator m(shown.begin(), shown.end(), row), end; m != end; ++m)
+      carried[std::stoi((*m)[1])] = std::stoi((*m)[2]);
+    return carried;
+  };
+  EXPECT_EQ(Show(inputs(2, 2)), Show(inputs(0, 0))) << "board 2's L2 against board 1's L0";
+  EXPECT_EQ(Show(inputs(0, 0)), Show(TableOfL0(0))) << "board 1's crosspoints against its table";
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, BurstWithoutAFault,
+                         ::testing::Values(BusyChange{"EsBurstAnd0More", 0}, BusyChange{"EsBurstAnd20More", 20}),
+                         ::testing::PrintToStringParamName());

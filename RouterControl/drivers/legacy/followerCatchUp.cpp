@@ -1,5 +1,8 @@
 #include "RouterControl/drivers/legacy/followerCatchUp.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
@@ -71,7 +74,14 @@ std::vector<std::pair<std::uint16_t, std::vector<std::uint16_t>>> FollowerCatchU
 }
 
 void FollowerCatchUp::Note(Where where, std::uint16_t input, std::uint16_t panel) {
-  owed_[where] = {input, panel, rtos::tickGet(), 0};
+  // The same take noted again (this board's own asks among them) is the debt it was.
+  const auto at = owed_.find(where);
+  if (at != owed_.end() && at->second.input == input)
+    return;
+  owed_[where] = {input, panel, rtos::tickGet(), 0, 0, false};
+  Recent& recent = recent_[where];
+  recent.inputs[recent.next] = input;
+  recent.next = (recent.next + 1) % kRecent;
 }
 
 void FollowerCatchUp::PartnerTook(const RCData& record) {
@@ -100,14 +110,22 @@ void FollowerCatchUp::Reported(const RCData& record) {
   const Where where{record.GetLevel(), record.GetOutput()};
   const std::uint16_t input = (record.GetStatus() & kTake) != 0 ? record.GetInput() : kNone;
   rtos::LockGuard lock(mutex_);
+  const auto recent = recent_.find(where);
+  const bool ours = recent != recent_.end() && std::find(std::begin(recent->second.inputs),
+                                                         std::end(recent->second.inputs), input) !=
+                                                   std::end(recent->second.inputs);
   const auto heard = heard_.find(where);
   if (heard == heard_.end())
     heard_[where] = {input, 0};  // what it carried when first heard: no time of its change known
   else if (heard->second.input != input)
-    heard->second = {input, rtos::tickGet()};
+    heard->second = {input, ours ? heard->second.changed : rtos::tickGet()};
   const auto at = owed_.find(where);
-  if (at != owed_.end() && at->second.input == input)
-    owed_.erase(at);
+  if (at != owed_.end()) {
+    if (at->second.input == input)
+      at->second.carried = true;
+    else if (ours)
+      at->second.carried = false;
+  }
 }
 
 int FollowerCatchUp::Drive() {
@@ -118,8 +136,7 @@ int FollowerCatchUp::Drive() {
   if (image == nullptr || description == nullptr || table == nullptr)
     return 0;
   const auto levels = FollowersOfOwnLevels();
-  // One list of takes for each asking panel, as the drivers send a list's takes.
-  std::map<std::uint16_t, std::vector<OtherBoardTakes::Entry>> byPanel;
+  Asks byPanel;
   {
     rtos::LockGuard lock(mutex_);
     const std::uint32_t now = rtos::tickGet();
@@ -154,27 +171,65 @@ int FollowerCatchUp::Drive() {
             continue;
           const std::uint16_t panel = owedThis ? debt->second.panel : carried.GetResponseCpid();
           byPanel[panel].push_back({follower, input, output, panel, 0, image->GetPasswordLevel(output)});
-          owed_[where] = {input, panel, now, generation};
+          owed_[where] = {input, panel, now, generation, 0, false};
         }
       }
     }
   }
+  return Ask(byPanel, "the other frames were not heard to carry");
+}
+
+int FollowerCatchUp::AskAgain() {
+  const BoardConfig& config = BoardConfig::Instance();
+  const RouterControlImage* image = config.GetRouterControlImage();
+  LogicalStatus* table = StatusFactory::GetLogicalStatus();
+  if (image == nullptr || table == nullptr)
+    return 0;
+  Asks byPanel;
+  {
+    rtos::LockGuard lock(mutex_);
+    const std::uint32_t now = rtos::tickGet();
+    const auto patience = static_cast<std::uint32_t>(kAnswerSeconds * rtos::sysClkRateGet());
+    for (auto& [where, debt] : owed_) {
+      if (debt.carried || debt.tries >= kTries || now - debt.noted <= patience)
+        continue;
+      const auto heard = heard_.find(where);
+      if (heard != heard_.end() && heard->second.changed > debt.noted)
+        continue;  // its board reported it changed since: not lost, or switched on its own frame
+      RCData carried;
+      carried.SetLevel(image->GetFollowLevel(where.first));
+      carried.SetOutput(where.second);
+      if (table->GetLogicalOutputStatus(carried, false) != 0 || (carried.GetStatus() & kTake) == 0 ||
+          carried.GetInput() != debt.input)
+        continue;  // the leading output carries something else now: its own take went
+      byPanel[debt.panel].push_back(
+          {where.first, debt.input, where.second, debt.panel, 0, image->GetPasswordLevel(where.second)});
+      debt.noted = now;
+      ++debt.tries;
+    }
+  }
+  return Ask(byPanel, "were not heard carried by the other frames and");
+}
+
+int FollowerCatchUp::Ask(const Asks& asks, const char* why) {
+  const BoardConfig& config = BoardConfig::Instance();
   int asked = 0;
   OtherBoardTakes takes(config.GetSwitcherDescriptionImage(), config.GetNetworkDescriptionImage());
-  for (const auto& [panel, entries] : byPanel) {
+  for (const auto& [panel, entries] : asks) {
     takes.Start(panel);
     for (const OtherBoardTakes::Entry& entry : entries) takes.Add(entry);
     takes.Send();
     asked += static_cast<int>(entries.size());
   }
   if (asked > 0)
-    rtos::logMsg("LegacyTask: %d follower takes the other frames were not heard to carry asked of them\n", asked);
+    rtos::logMsg("LegacyTask: %d follower takes %s asked of them again\n", asked, why);
   return asked;
 }
 
 int FollowerCatchUp::Owed() const {
   rtos::LockGuard lock(mutex_);
-  return static_cast<int>(owed_.size());
+  return static_cast<int>(
+      std::count_if(owed_.begin(), owed_.end(), [](const auto& debt) { return !debt.second.carried; }));
 }
 
 }  // namespace rc

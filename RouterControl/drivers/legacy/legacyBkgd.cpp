@@ -160,6 +160,8 @@ int LegacyBkgd::PeriodicWork() {
     }
     // And carries the partner's last takes to the other frames' followers not heard to carry them.
     FollowerCatchUp::Instance().Drive();
+  } else if (active) {
+    FollowerCatchUp::Instance().AskAgain();  // follower takes lost on the way
   }
   if (active)
     AnswerGate::Kept(partner.TakeClaimTicket());

@@ -2,7 +2,8 @@
 // L2 follows this board's L0, whose OUT3 carries IN7 by panel 3, and OUT3 asks password level
 // 1. The follower is asked wherever what board 2 last reported differs from the table (with the
 // password the output asks), but not where board 2 reported it changed after the last take on
-// OUT3 this board knows of (a breakaway made on its own frame), and once a spell.
+// OUT3 this board knows of (a breakaway made on its own frame), and once a spell. The active
+// board asks again for a take owed longer than a second, a few times.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,15 +56,33 @@ class FollowerCatchUpTest : public test::BusTest {
     return r;
   }
   static void Later() { static_cast<rtos::VirtualClock&>(rtos::clock()).advanceBy(std::chrono::milliseconds(500)); }
+  // The one take asked, or a failure.
+  void ExpectAskedForOut3(int input) {
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].kind, test::RecordingLegacyLink::PEER_SWITCHES);
+    ASSERT_EQ(link.sent[0].message.count, 1);
+    const auto& take = link.sent[0].message.entries[0];
+    EXPECT_EQ(take.level, 2);
+    EXPECT_EQ(take.output, 3);
+    EXPECT_EQ(take.input, input);
+    EXPECT_EQ(take.cpid, 3);
+    EXPECT_EQ(take.password, 1) << "the output's password level: the follow switch is refused below it";
+  }
+  using Step = std::function<void(FollowerCatchUp&)>;
+  static Step Heard(std::uint16_t input) {
+    return [=](FollowerCatchUp& c) { c.Reported(Record(2, input, 15)); };
+  }
+  static Step Sent(std::uint16_t input) {
+    return [=](FollowerCatchUp& c) { c.Sent({2, input, 3, 3, 0, 90}); };
+  }
+  static inline const Step partnerTook = [](FollowerCatchUp& c) { c.PartnerTook(Record(0, 7, 3)); };
+  static inline const Step later = [](FollowerCatchUp&) { Later(); };
   test::RecordingLegacyLink link;
 };
 
 TEST_F(FollowerCatchUpTest, TheNewActiveBoardAsksForWhatItsTableHoldsUnlessTheFollowerBrokeAwayLater) {
-  using Step = std::function<void(FollowerCatchUp&)>;
-  const auto heard = [](std::uint16_t input) { return Step([=](FollowerCatchUp& c) { c.Reported(Record(2, input, 15)); }); };
-  const Step partnerTook = [](FollowerCatchUp& c) { c.PartnerTook(Record(0, 7)); };
-  const Step sent = [](FollowerCatchUp& c) { c.Sent({2, 7, 3, 3, 0, 90}); };
-  const Step later = [](FollowerCatchUp&) { Later(); };
+  const auto heard = Heard;
+  const Step sent = Sent(7);
   struct Case {
     const char* name;
     std::vector<Step> before;
@@ -80,6 +99,7 @@ TEST_F(FollowerCatchUpTest, TheNewActiveBoardAsksForWhatItsTableHoldsUnlessTheFo
       {"broken away on its own frame after the partner's take", {heard(4), later, partnerTook, later, heard(5)}, false},
       {"broken away after this board's own switch", {heard(4), sent, later, heard(5)}, false},
       {"changed on its own frame before the partner's take", {heard(4), later, heard(5), later, partnerTook}, true},
+      {"an earlier switch of this board's carried after its last", {heard(4), Sent(5), sent, later, heard(5)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,17 +112,53 @@ TEST_F(FollowerCatchUpTest, TheNewActiveBoardAsksForWhatItsTableHoldsUnlessTheFo
       EXPECT_TRUE(link.sent.empty());
       continue;
     }
-    ASSERT_EQ(link.sent.size(), 1u);
-    EXPECT_EQ(link.sent[0].kind, test::RecordingLegacyLink::PEER_SWITCHES);
-    ASSERT_EQ(link.sent[0].message.count, 1);
-    const auto& take = link.sent[0].message.entries[0];
-    EXPECT_EQ(take.level, 2);
-    EXPECT_EQ(take.output, 3);
-    EXPECT_EQ(take.input, 7);
-    EXPECT_EQ(take.cpid, 3);
-    EXPECT_EQ(take.password, 1) << "the output's password level: the follow switch is refused below it";
+    ExpectAskedForOut3(7);
     EXPECT_EQ(catchUp.Drive(), 0) << "asked once a spell";
   }
+}
+
+// The active board sent IN4 and then IN7 for the follower; whether it asks again at a
+// background period.
+TEST_F(FollowerCatchUpTest, TheActiveBoardAsksAgainForAFollowerTakeLostOnTheWay) {
+  struct Case {
+    const char* name;
+    std::vector<Step> after;  // after the sends
+    bool asked;
+  };
+  const Case cases[] = {
+      {"nothing heard for over a second", {later, later, later}, true},
+      {"within the second", {later}, false},
+      {"carried", {Heard(7), later, later, later}, false},
+      {"carried, then the earlier switch landed", {Heard(7), Heard(4), later, later, later}, true},
+      {"broken away on its own frame", {later, Heard(5), later, later}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FollowerCatchUp::Forget();
+    FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
+    catchUp.Reported(Record(2, 2, 15));
+    Sent(4)(catchUp);
+    Sent(7)(catchUp);
+    for (const Step& step : c.after) step(catchUp);
+    link.sent.clear();
+    EXPECT_EQ(catchUp.AskAgain(), c.asked ? 1 : 0);
+    if (c.asked)
+      ExpectAskedForOut3(7);
+    else
+      EXPECT_TRUE(link.sent.empty());
+  }
+  // A few times at most, a second and more apart.
+  FollowerCatchUp::Forget();
+  Sent(7)(FollowerCatchUp::Instance());
+  int asked = 0;
+  for (int period = 0; period < 10; ++period, Later(), Later(), Later()) asked += FollowerCatchUp::Instance().AskAgain();
+  EXPECT_EQ(asked, FollowerCatchUp::kTries);
+  // None once the table carries something else there.
+  FollowerCatchUp::Forget();
+  Sent(7)(FollowerCatchUp::Instance());
+  StatusFactory::GetStatus()->GetStatus(0, 3)->logicalInput = 5;
+  Later(), Later(), Later();
+  EXPECT_EQ(FollowerCatchUp::Instance().AskAgain(), 0);
 }
 
 }  // namespace

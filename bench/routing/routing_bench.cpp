@@ -602,6 +602,7 @@ struct PartnerLink {
     if (lastCopy != acknowledged) {
       acknowledged = lastCopy;
       Acknowledge(0);
+      ++acknowledgements;
     }
   }
   // The partner's acknowledgement of the copies up to the last sent (or its word that it is
@@ -619,7 +620,7 @@ struct PartnerLink {
   rc::LegacyServer* server = nullptr;
   rc::LegacyTask* task = nullptr;
   rc::LegacyBkgd* background = nullptr;
-  long sent = 0, copies = 0;
+  long sent = 0, copies = 0, acknowledgements = 0;
   std::uint32_t lastCopy = 0, acknowledged = 0;
 };
 
@@ -667,6 +668,8 @@ struct TakeRoad {
   std::optional<PartnerLink> link;
   // The status messages sent to the partner so far (0 without the link).
   long PartnerCopies() const { return link ? link->copies : 0; }
+  // The partner's acknowledgements handed to the board so far (0 without the link).
+  long PartnerAcknowledgements() const { return link ? link->acknowledgements : 0; }
   // What the partner link's send queue holds goes out (nothing without the link).
   void SendQueued() {
     if (link)
@@ -844,8 +847,10 @@ void BM_LoneTake(benchmark::State& state) {
   // The status messages to the partner a take: its copy as it was sent on, the list's status
   // once answered.
   state.counters["partnerCopies"] = static_cast<double>(road.PartnerCopies()) / static_cast<double>(n);
-  if (road.PartnerCopies() < n)
-    state.SkipWithError("a take was not copied to the partner");
+  state.counters["partnerAcknowledgements"] =
+      static_cast<double>(road.PartnerAcknowledgements()) / static_cast<double>(n);
+  if (road.PartnerCopies() < n || road.PartnerAcknowledgements() < n)
+    state.SkipWithError("a take was not copied to the partner, or its copy not acknowledged");
   // Under callgrind each run's takes are dumped apart, named with their kind and count:
   // bench/routing/instructions-per-lone-take adds them up.
   const std::string label = std::string("lone=") + (tieLine ? "tieline" : "plain") + " takes=" + std::to_string(runTakes);
@@ -943,6 +948,7 @@ void BM_LoneTakeByWidth(benchmark::State& state) {
   long rounds = 0;
   const long answered = road.counter.answered;
   const long copiesBefore = road.PartnerCopies();
+  const long acknowledgementsBefore = road.PartnerAcknowledgements();
   for (auto _ : state) enforce += round(0, rounds++);
   const long enforceAnswered = road.counter.answered - answered;
   const std::string w = " width=" + std::to_string(width) + " takes=" + std::to_string(rounds);
@@ -954,6 +960,10 @@ void BM_LoneTakeByWidth(benchmark::State& state) {
   if (enforceAnswered < 2 * rounds || road.counter.answered - answered - enforceAnswered < rounds)
     state.SkipWithError("a take was not answered");
   const long copies = road.PartnerCopies() - copiesBefore;
+  const long acknowledgements = road.PartnerAcknowledgements() - acknowledgementsBefore;
+  if (acknowledgements < 2 * rounds)
+    state.SkipWithError("a take's copy was not acknowledged");
+  state.counters["partnerAcknowledgements"] = static_cast<double>(acknowledgements) / static_cast<double>(2 * rounds);
   if (copies < 2 * rounds)
     state.SkipWithError("a take was not copied to the partner");
   state.counters["partnerCopies"] = static_cast<double>(copies) / static_cast<double>(2 * rounds);
@@ -987,13 +997,14 @@ void BM_FirstTakeOnAFreshBoard(benchmark::State& state) {
       second += OneTake(*road, 0, 2, 9);
       CALLGRIND_DUMP_STATS_AT("take=second takes=1");
       state.PauseTiming();
-      answered = answered && road->counter.answered >= 2 && road->PartnerCopies() >= 2;
+      answered = answered && road->counter.answered >= 2 && road->PartnerCopies() >= 2 &&
+                 road->PartnerAcknowledgements() >= 2;
     }
     ++rounds;
     state.ResumeTiming();
   }
   if (!answered)
-    state.SkipWithError("a take was not answered, or not copied to the partner");
+    state.SkipWithError("a take was not answered, copied to the partner and acknowledged");
   state.counters["firstUsPerTake"] = first / static_cast<double>(rounds) * 1e6;
   state.counters["secondUsPerTake"] = second / static_cast<double>(rounds) * 1e6;
   state.counters["vsSecondTake"] = first / second;

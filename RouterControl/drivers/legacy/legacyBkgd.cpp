@@ -409,84 +409,107 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   // it), and a later take of the same output may have been sent on meanwhile: what goes out is
   // each output's entry in the table now, never the list's own older copy. The list itself
   // stays as it is for its requester and the switch log.
-  if (status == nullptr) {
-    SendChanged(records.rcData, count, {});
-    return;
-  }
-  std::vector<RCData> changes = status->CurrentEntries(records.rcData, count);
-  SendChanged(changes.data(), count, {});
+  SendChanged(records.rcData, count, status != nullptr);
 }
 
 void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver,
                                 bool held) {
   if (!Active() || statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
     return;
-  std::vector<RCData> records;
-  records.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
+  Told told[RCDataList::kMaxEntries];
+  int n = 0;
+  for (int i = 0; i < count && n < RCDataList::kMaxEntries; ++i) {
     RCData record;
     record.SetLevel(outputs[i].level);
     record.SetOutput(outputs[i].output);
     if (status->GetLogicalOutputStatus(record, false) != 0 || (!held && (record.GetStatus() & 0x0001) == 0))
       continue;
-    record.SetResponse(0);
-    records.push_back(record);
+    told[n++] = {record.GetLevel(), record.GetOutput(), record.GetInput(), record.GetStatus(),
+                 record.GetResponseCpid()};
   }
   if (statusChangedDebug != 0)
-    rtos::shellPrintf("\nLegacyBkgd::SendSentStatus %d records", static_cast<int>(records.size()));
-  if (records.empty())
+    rtos::shellPrintf("\nLegacyBkgd::SendSentStatus %d records", n);
+  if (n == 0)
     return;
-  // Status messages still waiting in the send queue were made before these takes: leaving after
-  // them they would take the partner back to what the outputs carried. Their entries of these
-  // outputs say what the table holds now (the entries of a tie line's far source aside). The one
-  // the queue's task is sending is older too: these leave after it, not before.
+  // The one the queue's task is sending is older too: these leave after it, not before.
   server->SendPastTheQueue([&] {
-    server->ForEachWaiting([&](Message& waiting) {
-      if (waiting.destination != formats::kGroupRouterStatus || waiting.body[2] != lg::kKindStatus ||
-          waiting.body[3] != lg::kSubLogical)
-        return;
-      const int entries = std::min<int>(waiting.body[6] << 8 | waiting.body[7], kMaxEntries);
-      for (int i = 0; i < entries; ++i) {
-        std::uint8_t* at = waiting.body + lg::kHeaderSize + i * lg::kStatusEntrySize;
-        const lg::StatusEntry e = lg::StatusEntry::decode(at);
-        for (const RCData& r : records) {
-          if (r.GetLevel() == e.level && r.GetOutput() == e.output && e.response == 0 &&
-              !inputs->TieLine(r.GetLevel(), r.GetInput())) {
-            lg::StatusEntry{0,
-                            static_cast<std::uint16_t>(r.GetStatus() & 0x0FFF),
-                            e.level,
-                            e.output,
-                            r.GetInput(),
-                            r.GetResponseCpid()}
-                .encode(at);
-            ++counters.waitingBroughtUpToDate;
-            break;
-          }
+    if (server->MessagesWaiting())
+      BringWaitingUpToDate(told, n);
+    Message m;
+    lg::BodyHeader{lg::kResponseFlag, lg::kKindStatus, lg::kSubLogical, 0, 0}.encode(m.body);
+    m.code1 = lg::kCodeStatusChanged;
+    m.code2 = lg::kCodeStatus;
+    m.destination = formats::kGroupRouterStatus;
+    std::uint16_t entries = 0;
+    const auto Add = [&](std::uint16_t level, std::uint16_t output, std::uint16_t input, std::uint16_t word,
+                         std::uint16_t cpid) {
+      lg::StatusEntry{0, static_cast<std::uint16_t>(word & 0x0FFF), level, output, input, cpid}.encode(
+          m.body + lg::kHeaderSize + entries * lg::kStatusEntrySize);
+      ++entries;
+    };
+    const auto Deliver = [&] {
+      m.length = static_cast<std::uint16_t>(lg::statusBodyLength(entries));
+      m.body[6] = static_cast<std::uint8_t>(entries >> 8);
+      m.body[7] = static_cast<std::uint8_t>(entries);
+      entries = 0;
+      deliver(m);
+      ++counters.statusChanged;
+    };
+    for (int i = 0; i < n; ++i) {
+      const Told& t = told[i];
+      if (statusChangedDebug == 2)
+        rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", t.level, t.input, t.output, t.status);
+      Add(t.level, t.output, (t.status & 0x0001) != 0 ? t.input : 0xFFFF, t.status, t.cpid);
+      if (doPathStatus != 0 && inputs->TieLine(t.level, t.input)) {
+        // A tie-line's change also carries the source at its far end.
+        RCData source;
+        source.SetLevel(t.level);
+        source.SetOutput(t.output);
+        if (status->GetLogicalOutputStatus(source, true) == 0) {
+          if (statusChangedDebug != 0)
+            rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(),
+                              source.GetInput());
+          Add(source.GetLevel(), source.GetOutput(), source.GetInput(), source.GetStatus(), t.cpid);
         }
       }
-    });
-    SendChanged(records.data(), static_cast<int>(records.size()), deliver);
+      if (entries > kMaxEntries - 2)
+        Deliver();
+    }
+    if (entries > 0)
+      Deliver();
   });
 }
 
-void LegacyBkgd::SendChanged(RCData* records, int count, const Deliver& deliver) {
+void LegacyBkgd::BringWaitingUpToDate(const Told* told, int count) {
+  server->ForEachWaiting([&](Message& waiting) {
+    if (waiting.destination != formats::kGroupRouterStatus || waiting.body[2] != lg::kKindStatus ||
+        waiting.body[3] != lg::kSubLogical)
+      return;
+    const int entries = std::min<int>(waiting.body[6] << 8 | waiting.body[7], kMaxEntries);
+    for (int i = 0; i < entries; ++i) {
+      std::uint8_t* at = waiting.body + lg::kHeaderSize + i * lg::kStatusEntrySize;
+      const lg::StatusEntry e = lg::StatusEntry::decode(at);
+      for (int k = 0; k < count; ++k) {
+        const Told& t = told[k];
+        if (t.level == e.level && t.output == e.output && e.response == 0 && !inputs->TieLine(t.level, t.input)) {
+          lg::StatusEntry{0, static_cast<std::uint16_t>(t.status & 0x0FFF), e.level, e.output, t.input, t.cpid}.encode(
+              at);
+          ++counters.waitingBroughtUpToDate;
+          break;
+        }
+      }
+    }
+  });
+}
+
+void LegacyBkgd::SendChanged(const RCData* records, int count, bool current) {
   Message* m = AllocateMessage();
   std::uint16_t n = 0;
   bool queued = false;
-  // A message goes to the send queue, or, given `deliver`, out at once through it.
-  const auto Queue = [&](Message* message, std::uint16_t& entries, std::uint16_t code1) {
-    if (!deliver)
-      return this->Queue(message, entries, code1);
-    message->code1 = code1;
-    message->length = static_cast<std::uint16_t>(lg::statusBodyLength(entries));
-    message->body[6] = static_cast<std::uint8_t>(entries >> 8);
-    message->body[7] = static_cast<std::uint8_t>(entries);
-    entries = 0;
-    deliver(message);
-    return false;
-  };
   for (int i = 0; i < count; ++i) {
-    RCData& r = records[i];
+    RCData r = records[i];
+    if (current)
+      (void)status->CurrentEntry(r);
     if (r.GetResponse() == E_NOT_FOR_ME)
       continue;
     if (statusChangedDebug == 2)

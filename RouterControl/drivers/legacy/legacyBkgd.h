@@ -82,11 +82,13 @@ class LegacyBkgd : public PeriodicTask {
   // Broadcasts the changes of a finished list (active board, statusChangedBypass 0): each output
   // of this board's table as the table holds it now, whatever the list's own record says.
   void SendStatusChanged(RouterStatusList& list);
-  // Sends a finished message at once (it takes the message over).
-  using Deliver = std::function<void(LegacyServer::LegacyServerMessage*)>;
+  // Sends a finished message at once; the message stays the caller's.
+  using Deliver = std::function<void(const LegacyServer::LegacyServerMessage&)>;
   // Broadcasts the table's status of the `count` outputs of a list just sent on to the routers
   // (active board, statusChangedBypass 0), each message at once through `deliver` rather than
-  // behind the send queue's paced traffic: the standby holds the takes before they switch.
+  // behind the send queue's paced traffic: the standby holds the takes before they switch. Each
+  // output's status is read once, the message is built in place (nothing is allocated), and the
+  // send queue is looked through only when messages wait there.
   void SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver, bool held = false);
   // Broadcasts one status a remote router reported (active board, not E_NOT_FOR_ME).
   void SendRemoteStatusChanged(RouterStatus& entry);
@@ -109,8 +111,17 @@ class LegacyBkgd : public PeriodicTask {
 
  private:
   // The status changes of `count` records in StatusChanged messages (tie lines with their far
-  // source); the server is triggered once one is queued.
-  void SendChanged(RCData* records, int count, const Deliver& deliver);
+  // source), queued; the server is triggered once one is. With `current`, each record's output
+  // as the table holds it now (LogicalStatus::CurrentEntry) in place of the record's own.
+  void SendChanged(const RCData* records, int count, bool current = false);
+  // One output's status as a take's sent status tells it.
+  struct Told {
+    std::uint16_t level, output, input, status, cpid;
+  };
+  // The status messages waiting in the send queue, made before the takes of `told`: their entries
+  // of those outputs say from now on what the table holds (the entries of a tie line's far
+  // source aside).
+  void BringWaitingUpToDate(const Told* told, int count);
   using Message = LegacyServer::LegacyServerMessage;
 
   static bool Active();

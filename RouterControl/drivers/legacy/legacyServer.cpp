@@ -21,6 +21,9 @@ LegacyServer::SendHook& hookSlot() {
   static LegacyServer::SendHook hook;
   return hook;
 }
+// Set while a hook is: a board's sends look at it alone (the hooks of tests and benchmarks are
+// set before the sends they take, and cleared after).
+std::atomic<bool> hooked{false};
 
 // The queue mutex of the server, taken around each enqueue and dequeue.
 class QueueLock {
@@ -37,10 +40,13 @@ class QueueLock {
 
 void LegacyServer::SetSendHook(SendHook hook) {
   std::lock_guard lock(hookMutex);
+  hooked.store(static_cast<bool>(hook));
   hookSlot() = std::move(hook);
 }
 
 int LegacyServer::HookSend(const LegacyServerMessage& message) {
+  if (!hooked.load(std::memory_order_relaxed))
+    return -2;
   std::lock_guard lock(hookMutex);
   return hookSlot() ? hookSlot()(message) : -2;
 }
@@ -134,11 +140,6 @@ int LegacyServer::WaitForEvent() {
 
 int LegacyServer::NumberOfEventsPending() {
   return QueueCount();
-}
-
-void LegacyServer::SendPastTheQueue(const std::function<void()>& send) {
-  std::lock_guard lock(leaving);
-  send();
 }
 
 int LegacyServer::SingleEventWork() {

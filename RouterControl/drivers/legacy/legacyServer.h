@@ -54,7 +54,15 @@ class LegacyServer : public SporadicEventServer {
   // Runs `send` while no message the queue gave up is on its way out: one taken from the queue
   // before has left, and none leaves until `send` returns. A message sent past the queue then
   // never leaves before an older one the queue's task was still sending.
-  void SendPastTheQueue(const std::function<void()>& send);
+  template <class Send>
+  void SendPastTheQueue(Send&& send) {
+    std::lock_guard lock(leaving);
+    send();
+  }
+  // True when some message entered the queue and was not yet taken from it (a look without the
+  // queue's lock: one queued meanwhile by another task may be missed, as a walk of the queue
+  // begun a moment earlier would miss it).
+  bool MessagesWaiting() const { return entered.load() != extracted.load(); }
   // Sends the message on the send port, frees it and counts it sent.
   [[nodiscard]] int SendMessage(LegacyServerMessage* message);
   int Show();

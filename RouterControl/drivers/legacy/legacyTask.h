@@ -142,6 +142,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void SendLegacyChops(const TakeListMessage&) {}
   // Sends at once through the link port and frees the message.
   int SendMessage(LegacyServer::LegacyServerMessage* message);
+  // The same for a message that stays the caller's.
+  int SendMessage(const LegacyServer::LegacyServerMessage& message);
   // An answer to a requester (a switch, lock or physical status response): sent as SendMessage
   // sends, once the changes filed before it are kept (see AnswerGate); it takes the message.
   void SendAnswer(LegacyServer::LegacyServerMessage* message);

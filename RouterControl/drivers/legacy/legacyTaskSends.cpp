@@ -159,10 +159,10 @@ void LegacyTask::SendSentStatus(const Address* outputs, int count, bool held) {
   if (LegacyBkgd* background = LegacyBkgd::Find())
     background->SendSentStatus(
         outputs, count,
-        [this](LegacyServer::LegacyServerMessage* m) {
-          const int entries = std::min<int>(m->body[6] << 8 | m->body[7], kMaxPartnerCopyEntries);
-          PartnerCopies::Instance().Copy(m->body + kHeaderSize, entries);
-          SendMessage(m);
+        [this](const LegacyServer::LegacyServerMessage& m) {
+          const int entries = std::min<int>(m.body[6] << 8 | m.body[7], kMaxPartnerCopyEntries);
+          PartnerCopies::Instance().Copy(m.body + kHeaderSize, entries);
+          (void)SendMessage(m);
         },
         held);
 }
@@ -192,14 +192,19 @@ void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {
 }
 
 int LegacyTask::SendMessage(LegacyServer::LegacyServerMessage* message) {
-  int result = LegacyServer::HookSend(*message);
+  const int result = SendMessage(*message);
+  delete message;
+  return result;
+}
+
+int LegacyTask::SendMessage(const LegacyServer::LegacyServerMessage& message) {
+  int result = LegacyServer::HookSend(message);
   if (result == -2) {
     UdpPort* port = sendPort.load(std::memory_order_acquire);
     result = port != nullptr
-                 ? port->LegacySend(message->body, message->length, message->code1, message->code2, message->destination)
+                 ? port->LegacySend(message.body, message.length, message.code1, message.code2, message.destination)
                  : -1;
   }
-  delete message;
   return result;
 }
 

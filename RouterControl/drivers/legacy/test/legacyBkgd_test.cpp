@@ -309,10 +309,7 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAtOnceAndWaitingStatusOfItsOutputsCatches
     entry->input = 7, entry->logicalInput = 7, entry->status = Status::TAKE, entry->cpid = 4;
     std::vector<Message> atOnce;
     const LegacyTaskInt::Address sent{0, 3};
-    background->SendSentStatus(&sent, 1, [&](Message* m) {
-      atOnce.push_back(*m);
-      delete m;
-    });
+    background->SendSentStatus(&sent, 1, [&](const Message& m) { atOnce.push_back(m); });
     if (c.standby) {
       EXPECT_TRUE(atOnce.empty()) << "a standby told its partner";
       continue;
@@ -373,12 +370,11 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAfterTheStatusMessageTheQueueIsSending) {
   entry->input = 7, entry->logicalInput = 7, entry->status = Status::TAKE, entry->cpid = 4;
   std::thread switchTask([&] {
     const LegacyTaskInt::Address sent{0, 3};
-    background->SendSentStatus(&sent, 1, [&](Message* m) {
+    background->SendSentStatus(&sent, 1, [&](const Message& m) {
       std::lock_guard lock(mutex);
-      Record(*m);
+      Record(m);
       deliverReturned = true;
       changed.notify_all();
-      delete m;
     });
   });
   {

@@ -68,8 +68,9 @@ void PartnerCopies::Forget() {
 PartnerCopies::PartnerCopies(std::uint32_t life) : life_(life != 0 ? life : NewCopiesLife()) {}
 
 void PartnerCopies::SetLink(Link link) {
+  auto shared = std::make_shared<const Link>(std::move(link));
   rtos::LockGuard lock(mutex_);
-  link_ = std::move(link);
+  link_ = std::move(shared);
 }
 
 bool PartnerCopies::PartnerTakes() const {
@@ -83,15 +84,14 @@ void PartnerCopies::Copy(const std::uint8_t* entries, int count, std::uint32_t n
     return;
   CopyBody body;
   std::uint16_t length = 0;
-  std::function<void(const std::uint8_t*, std::uint16_t)> toGroup;
-  std::function<void()> wake;
+  std::shared_ptr<const Link> link;
+  bool wake = false;
   {
     rtos::LockGuard lock(mutex_);
-    if (!link_.toGroup)
+    if (!link_->toGroup)
       return;
-    toGroup = link_.toGroup;
-    if (takes_ && !CopyBefore(waiting_, next_))
-      wake = link_.wake;
+    link = link_;
+    wake = takes_ && !CopyBefore(waiting_, next_) && link->wake;
     const std::uint32_t number = next_++;
     if (next_ == 0)
       next_ = 1;
@@ -117,9 +117,9 @@ void PartnerCopies::Copy(const std::uint8_t* entries, int count, std::uint32_t n
     std::memcpy(body.bytes + lg::kPartnerCopyHeaderSize, entries, static_cast<std::size_t>(count) * lg::kStatusEntrySize);
     length = static_cast<std::uint16_t>(lg::partnerCopyBodyLength(static_cast<std::size_t>(count)));
   }
-  toGroup(body.bytes, length);
+  link->toGroup(body.bytes, length);
   if (wake)
-    wake();
+    link->wake();
 }
 
 template <class Send>
@@ -164,7 +164,7 @@ void PartnerCopies::Acknowledged(const lg::PartnerAck& ack) {
   std::uint64_t held = 0;
   std::vector<CopyBody> again;
   std::vector<std::uint16_t> lengths;
-  std::function<void(const std::uint8_t*, std::uint16_t)> toGroup;
+  std::shared_ptr<const Link> link;
   {
     rtos::LockGuard lock(mutex_);
     const bool present = (ack.flags & lg::PartnerAck::kPresent) != 0;
@@ -194,15 +194,15 @@ void PartnerCopies::Acknowledged(const lg::PartnerAck& ack) {
       // A copy came before one still missing there: those from the missing one on go again now,
       // once for each place the partner asks from.
       lastGapAck_ = ack.last;
-      toGroup = link_.toGroup;
+      link = link_;
       Bodies(waiting_, rtos::tickGet(), [&](const CopyBody& body, std::uint16_t length) {
         again.push_back(body);
         lengths.push_back(length);
       });
     }
   }
-  if (toGroup) {
-    for (std::size_t i = 0; i < again.size(); ++i) toGroup(again[i].bytes, lengths[i]);
+  if (link && link->toGroup) {
+    for (std::size_t i = 0; i < again.size(); ++i) link->toGroup(again[i].bytes, lengths[i]);
   }
   if (held != 0)
     AnswerGate::CopiesHeld(held);
@@ -213,7 +213,7 @@ int PartnerCopies::Tick(bool active, std::uint32_t now) {
   CopyBody again[kResendBodies];
   std::uint16_t lengths[kResendBodies];
   int bodies = 0;
-  std::function<void(const std::uint8_t*, std::uint16_t)> toGroup;
+  std::shared_ptr<const Link> link;
   int due = rtos::WAIT_FOREVER;
   {
     rtos::LockGuard lock(mutex_);
@@ -227,7 +227,7 @@ int PartnerCopies::Tick(bool active, std::uint32_t now) {
       if (now - oldest.firstAt >= loss) {
         GiveUp("its partner acknowledged none of its copies for 2 s: this board answers without it");
       } else if (now - oldest.sentAt >= static_cast<std::uint32_t>(kResendTicks)) {
-        toGroup = link_.toGroup;
+        link = link_;
         Bodies(waiting_, now, [&](const CopyBody& body, std::uint16_t length) {
           again[bodies] = body;
           lengths[bodies++] = length;
@@ -239,8 +239,8 @@ int PartnerCopies::Tick(bool active, std::uint32_t now) {
     }
     held = heldGate_;
   }
-  if (toGroup) {
-    for (int i = 0; i < bodies; ++i) toGroup(again[i].bytes, lengths[i]);
+  if (link && link->toGroup) {
+    for (int i = 0; i < bodies; ++i) link->toGroup(again[i].bytes, lengths[i]);
   }
   AnswerGate::CopiesHeld(held);
   return due;

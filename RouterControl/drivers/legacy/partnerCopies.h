@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -123,7 +124,9 @@ class PartnerCopies {
   Slot& At(std::uint32_t number) REQUIRES(mutex_) { return slots_[number % kSlots]; }
 
   mutable rtos::Mutex mutex_;
-  Link link_;
+  // Shared with the sends under way (taken under the lock, called outside it): a copy takes the
+  // link by one count, not by copies of its functions.
+  std::shared_ptr<const Link> link_ GUARDED_BY(mutex_) = std::make_shared<const Link>();
   const std::uint32_t life_;
   std::uint32_t next_ GUARDED_BY(mutex_) = 1;     // the next copy's number
   std::uint32_t waiting_ GUARDED_BY(mutex_) = 1;  // the oldest copy not acknowledged

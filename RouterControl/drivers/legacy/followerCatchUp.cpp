@@ -10,6 +10,7 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
+#include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/routing/status/status.h"
@@ -162,6 +163,10 @@ int FollowerCatchUp::Drive() {
             continue;
           const auto debt = owed_.find(where);
           const bool owedThis = debt != owed_.end() && debt->second.input == input;
+          // Nothing heard of it, and its board's whole status has not come (a board that has
+          // just started): what it carries is not known, and only a take owed is asked.
+          if (!owedThis && heard == heard_.end() && !WholeStatusOf(description->GetMBoardNo(follower)))
+            continue;
           if (owedThis && debt->second.askedIn == generation)
             continue;  // asked in this spell already, and nothing reported since
           // The follower changed on its own frame after the last take this board knows of
@@ -177,6 +182,11 @@ int FollowerCatchUp::Drive() {
     }
   }
   return Ask(byPanel, "the other frames were not heard to carry");
+}
+
+bool FollowerCatchUp::WholeStatusOf(std::uint16_t board) {
+  const LegacyTask* link = LegacyTask::Find();
+  return link != nullptr && link->GetStatusState(board) == LegacyTask::ALL_STATUS;
 }
 
 int FollowerCatchUp::AskAgain() {

@@ -12,8 +12,9 @@
 // - what that board last reported the follower carrying, and when that changed.
 // The active board asks again, a few times, for a take owed longer than a second whose follower
 // its board reported no change of its own since. Handed the frame, a board asks the other
-// boards to carry what its table holds for their followers wherever their last report differs:
-// no split outlives a failover. Either asks with the password the output asks for (the table
+// boards to carry what its table holds for their followers wherever their last report differs
+// (or, where none came, their boards' whole status says they carry nothing): no split outlives a
+// failover. Either asks with the password the output asks for (the table
 // holds the take, so the take's panel held at least that level). A follower that its board
 // reported changed after the last take this board knows of on its leading output was switched
 // on its own frame since (a breakaway), and is left as it is; a report of one of the last
@@ -83,6 +84,8 @@ class FollowerCatchUp {
   std::vector<std::pair<std::uint16_t, std::vector<std::uint16_t>>> FollowersOfOwnLevels() const;
   // Whether `level` is another board's level that follows one of this board's.
   static bool IsFollower(std::uint16_t level);
+  // Whether `board`'s whole status came over the legacy link (its followers' state is known).
+  static bool WholeStatusOf(std::uint16_t board);
   void Note(Where where, std::uint16_t input, std::uint16_t panel) REQUIRES(mutex_);
   using Asks = std::map<std::uint16_t, std::vector<OtherBoardTakes::Entry>>;  // by asking panel
   // Sends the takes, one list for each asking panel as the drivers send a list's takes, and

@@ -89,7 +89,7 @@ TEST_F(FollowerCatchUpTest, TheNewActiveBoardAsksForWhatItsTableHoldsUnlessTheFo
     bool asked;
   };
   const Case cases[] = {
-      {"nothing heard of the follower", {}, true},
+      {"nothing known of the follower (its board's whole status not come)", {}, false},
       {"the follower heard carrying the take", {heard(7)}, false},
       {"a split older than anything this board heard", {heard(5)}, true},
       {"a split its board kept after the partner's take", {heard(4), later, partnerTook, later}, true},

@@ -147,12 +147,16 @@ int LegacyBkgd::PeriodicWork() {
     SetFirstTime();
     const bsp::ControlCause cause = bsp::kx7000ControlCause();
     if (cause == bsp::ControlCause::kLaterTable || cause == bsp::ControlCause::kOperator) {
-      // The partner lives and gave the frame up to this board's claim: it takes the
-      // first of the sweep at once, not behind the send queue's pacing, before this board's
-      // first answer as the frame's active board (which waits for the claim's ticket).
+      // The partner lives and gave the frame up to this board's claim: it takes the whole
+      // sweep at once, not behind the send queue's pacing, before this board's first answer
+      // as the frame's active board (which waits for the claim's ticket). Each message moves
+      // the sweep on; a sweep that does not end within one message a position (the frame
+      // lost again meanwhile) goes on paced.
       server->SendPastTheQueue([&] {
         atOnce = true;
-        for (int i = 0; i < kFirstSweepMessages && firstTime; ++i) SendBkgdRefresh();
+        const std::uint64_t positions = static_cast<std::uint64_t>(outputs->GetLogicalOutputCount() + 1) *
+                                        (description->GetNoSystemLevels() + 1);
+        for (std::uint64_t i = 0; i < positions && firstTime && Active(); ++i) SendBkgdRefresh();
         if (!firstTime)
           SendInitStatEnd();
         atOnce = false;

@@ -12,7 +12,9 @@
 //
 // The frame coming to the board wakes the task at once, whatever is left of its period: the
 // partner's records kept aside (see PartnerTable) are taken before the board acts on its own
-// table or answers from it, and the board says why it took the frame and sweeps its table. A
+// table or answers from it, and the board says why it took the frame and sweeps its table (a
+// board whose claim for the frame was granted sends its whole sweep at once, past the send
+// queue, before its first answer as the frame's active board). A
 // spell of control begun between two periods, after one the task never saw end, is seen by the
 // frame's generation.
 //

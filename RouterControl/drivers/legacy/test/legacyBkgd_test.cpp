@@ -7,13 +7,19 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/routing/status/status.h"
@@ -406,30 +412,30 @@ TEST_F(BkgdTest, ARemoteRoutersReportIsOneMessageOfOneEntry) {
   EXPECT_EQ(Entries(bkgdWire[0]), (std::vector<StatusEntry>{{0, 0x0001, 5, 2, 9, 4}}));
 }
 
-// Three levels of 100 outputs; this board owns levels 0 and 2, board 2 level 1.
-std::string SweepSet(bool levels = true) {
+// Three levels of `outputs` outputs; this board owns levels 0 and 2, board 2 level 1.
+std::string SweepSet(bool levels = true, int outputs = 100) {
   std::ostringstream text;
   text << "set name=SWEEP date=\"Thu Dec 17 00:00:00 2026\"\n"
           "board number=1 name=ROUTER1 mac=02:00:00:00:00:01 type=W ip=127.0.0.1\n"
           "board number=2 name=ROUTER2 mac=02:00:00:00:00:02 type=W ip=127.0.0.2\n";
   if (!levels)
     return text.str();
-  text << "level switcher=A name=VIDEO board=1 physical=0 inputs=16 outputs=100 driver=B\n"
-          "level switcher=B name=VIDEO board=2 physical=1 inputs=16 outputs=100 driver=B\n"
-          "level switcher=C name=VIDEO board=1 physical=2 inputs=16 outputs=100 driver=B\n";
+  for (const char* level : {"switcher=A name=VIDEO board=1 physical=0", "switcher=B name=VIDEO board=2 physical=1",
+                            "switcher=C name=VIDEO board=1 physical=2"})
+    text << "level " << level << " inputs=16 outputs=" << outputs << " driver=B\n";
   for (int i = 0; i < 16; ++i) text << "input name=IN" << i << " L0=" << i << " L1=" << i << " L2=" << i << "\n";
-  for (int o = 0; o < 100; ++o) text << "output name=O" << o << " L0=" << o << " L1=" << o << " L2=" << o << "\n";
+  for (int o = 0; o < outputs; ++o) text << "output name=O" << o << " L0=" << o << " L1=" << o << " L2=" << o << "\n";
   return text.str();
 }
 
 class SweepTest : public BkgdTest {
  protected:
-  std::string SetText() override { return SweepSet(); }
+  std::string SetText() override { return SweepSet(true, outputs_); }
   void SetUp() override {
     BkgdTest::SetUp();
     Status* status = StatusFactory::GetStatus();
     for (std::uint16_t level : {0, 2}) {
-      for (std::uint16_t output = 0; output < 100; ++output) {
+      for (std::uint16_t output = 0; output < outputs_; ++output) {
         RCData r;
         r.SetLevel(level), r.SetOutput(output), r.SetInput(output % 16), r.SetStatus(0x0001);
         status->SetLogicalOutputStatus(r);
@@ -448,6 +454,7 @@ class SweepTest : public BkgdTest {
     }
     return all;
   }
+  int outputs_ = 100;
 };
 
 TEST_F(SweepTest, TheFirstSweepSendsEveryOwnedOutputThenOneMessageEveryTenSeconds) {
@@ -492,6 +499,61 @@ TEST_F(SweepTest, BecomingStandbyDuringTheFirstSweepEndsItWithoutItsEndMessage) 
   EXPECT_TRUE(Refreshes(sent).empty());
   EXPECT_EQ(Count(sent, kCodeAllStatus, formats::kGroupRouterStatus), 0);
   EXPECT_FALSE(background->FirstTime());
+}
+
+// The board as one of a pair (its folder's folder a router frame, whose second slot the test
+// drives), with 200 held outputs on each of its two levels: a sweep of eight messages. The
+// partner holds the frame, and this board claims it for its later table: once the frame is its
+// own, its next period sends the whole sweep and its end at once, past the send queue, not six
+// messages now and the rest paced behind the queue.
+class ClaimSweepTest : public SweepTest {
+ protected:
+  void SetUp() override {
+    frame_ = std::filesystem::temp_directory_path() / ("rcconfig_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(frame_);
+    ASSERT_TRUE(bsp::markFrame(frame_));
+    outputs_ = 200;
+    SweepTest::SetUp();
+  }
+  void TearDown() override {
+    partner_.reset();
+    SweepTest::TearDown();
+  }
+  std::filesystem::path frame_;
+  std::unique_ptr<bsp::FrameArbiter> partner_;
+};
+
+TEST_F(ClaimSweepTest, AClaimedFramesWholeSweepLeavesAtOncePastTheQueue) {
+  Period();  // the first sweep of the board's start
+  partner_ = std::make_unique<bsp::FrameArbiter>(frame_ / "frame", 1);
+  partner_->WriteControl(bsp::FrameArbiter::kCtlEnable);
+  bsp::kx7000FrameEngaged();
+  partner_->MarkEngaged();
+  partner_->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
+  bsp::KxHardware::Instance().PollFrame();
+  partner_->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlTake);
+  Fields(1);
+  ASSERT_FALSE(bsp::kx7000IsActiveBoard());
+  Period();  // the standby's period
+  bsp::kx7000SoftActivateFor(bsp::ControlCause::kLaterTable);
+  bsp::KxHardware::Instance().PollFrame();
+  partner_->WriteControl(bsp::FrameArbiter::kCtlEnable);  // the partner gives the frame up
+  Fields(2);
+  ASSERT_TRUE(bsp::kx7000IsActiveBoard());
+  ASSERT_EQ(bsp::kx7000ControlCause(), bsp::ControlCause::kLaterTable);
+  bkgdWire.clear();
+  background->PeriodicWork();
+  // What left before the send queue's task sent anything.
+  const auto atOnce = Refreshes(bkgdWire);
+  std::set<std::pair<int, int>> swept;
+  for (const auto& r : atOnce) swept.insert(r.begin(), r.end());
+  EXPECT_EQ(atOnce.size(), 8u);
+  EXPECT_EQ(swept.size(), 400u) << "every held output of the table";
+  ASSERT_FALSE(bkgdWire.empty());
+  EXPECT_EQ(bkgdWire.back().code1, kCodeAllStatus) << "the sweep's end, at once";
+  EXPECT_FALSE(background->FirstTime());
+  Flush();
 }
 
 // A sparse table on the sweep's set (levels 0 and 2 this board's, level 1 board 2's): the

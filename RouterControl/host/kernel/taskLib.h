@@ -31,6 +31,11 @@ TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, st
 
 TASK_ID taskIdSelf();
 
+// The running task's own slot for what the change it is making holds back until the change is
+// kept (the routing engine's outbound hold): the task's, not the thread's, so that tasks taking
+// turns on one thread each have their own. One load; any thread has one.
+void*& taskHeldSends();
+
 // The task's name, or "???" when the id names no living task. The text stays valid
 // for the whole run.
 const char* taskName(TASK_ID tid);

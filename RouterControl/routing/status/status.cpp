@@ -704,24 +704,17 @@ int Status::ProcessAllNotify(RCDataList& list) {
   return 0;
 }
 
-Status::SentTakes::SentTakes(Status& status, const RCDataList& list) : generation_(list.activeGeneration) {
-  if (LegacyTaskInt* link = LegacyTaskInt::Instance())
-    link->BeforeOwnChange();
-  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
-  for (int i = 0; i < count; ++i) {
-    const RCData& record = list.rcData[i];
-    if (record.GetResponse() != E_OK)
-      continue;
-    const std::uint16_t physicalLevel = record.GetPhysicalLevel();
-    if (status.GetStatus(physicalLevel, record.GetPhysicalOutput()) == nullptr)
-      continue;  // not this board's
-    held_[count_] = {status.LevelTranslate(physicalLevel), record.GetPhysicalOutput()};
-    outputs_[count_] = {record.GetLevel(), record.GetOutput()};
-    ++count_;
-  }
+bool Status::KeptChange::Add(Status& status, const RCData& record) {
+  const std::uint16_t physicalLevel = record.GetPhysicalLevel();
+  if (count_ >= RCDataList::kMaxEntries || status.GetStatus(physicalLevel, record.GetPhysicalOutput()) == nullptr)
+    return false;  // not this board's
+  held_[count_] = {status.LevelTranslate(physicalLevel), record.GetPhysicalOutput()};
+  outputs_[count_] = {record.GetLevel(), record.GetOutput()};
+  ++count_;
+  return true;
 }
 
-bool Status::SentTakes::Keep() {
+bool Status::KeptChange::Keep(bool held) {
   PersistentStatus* persistent = PersistentStatus::Current();
   if (count_ == 0)
     return persistent == nullptr || !persistent->Failed();
@@ -732,8 +725,18 @@ bool Status::SentTakes::Keep() {
   if (persistent != nullptr && persistent->Failed())
     return false;
   if (LegacyTaskInt* link = LegacyTaskInt::Instance())
-    link->SendSentStatus(outputs_, count_);
+    link->SendSentStatus(outputs_, count_, held);
   return true;
+}
+
+Status::SentTakes::SentTakes(Status& status, const RCDataList& list) : change_(list.activeGeneration) {
+  if (LegacyTaskInt* link = LegacyTaskInt::Instance())
+    link->BeforeOwnChange();
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    if (list.rcData[i].GetResponse() == E_OK)
+      (void)change_.Add(status, list.rcData[i]);
+  }
 }
 
 int Status::Notify() {

@@ -158,12 +158,20 @@ class Status : public RouterControlBase, public LogicalStatus {
   // switches at the next frame start, which may come before the record is done (a take loaded
   // late in a frame), and a board killed in between leaves a switch its partner drives back,
   // whose panel was never answered.
-  // Taken before the drivers see the list (they may complete it at once), kept after.
-  class SentTakes {
+  // "Kept before it leaves", for every change of this board's table alike (takes sent on, locks,
+  // protects and their releases): the change's entries are written with the table's stamp of
+  // the generation the change was made in, then copied to the partner, whose acknowledgement the
+  // answers wait for (AnswerGate, the legacy link's partner copies); what the change sends out
+  // of the board (OutboundHold) leaves after. A change whose record failed (the board gave the
+  // frame up) is neither copied nor sent on: Keep says so, and the caller drops what it held.
+  class KeptChange {
    public:
-    explicit SentTakes(Status& status, const RCDataList& list);
-    // After the drivers had the list; false when the record failed (the board gave the frame up).
-    bool Keep();
+    explicit KeptChange(std::uint32_t generation) : generation_(generation) {}
+    // An entry the change made; false (not noted) for an output of no level of this board.
+    bool Add(Status& status, const RCData& record);
+    // `held`: the change is a lock, protect or release, told of outputs with or without a take.
+    bool Keep(bool held);
+    int Count() const { return count_; }
 
    private:
     std::uint32_t generation_;
@@ -173,6 +181,16 @@ class Status : public RouterControlBase, public LogicalStatus {
       std::uint32_t output;
     } held_[RCDataList::kMaxEntries];
     LegacyTaskInt::Address outputs_[RCDataList::kMaxEntries];
+  };
+  // Taken before the drivers see the list (they may complete it at once), kept after.
+  class SentTakes {
+   public:
+    explicit SentTakes(Status& status, const RCDataList& list);
+    // After the drivers had the list; false when the record failed (the board gave the frame up).
+    bool Keep() { return change_.Keep(false); }
+
+   private:
+    KeptChange change_;
   };
   int Notify();
   int AllNotify();

@@ -175,25 +175,16 @@ void Status::Secure(RouterSwitchList& switches, Security operation) {
     }
     record.SetStatus(entry->status);
   }
-  // Every change made here is kept before anything is answered or sent on: on the disk with
-  // the table's stamp, and on the partner, whether or not the output carries a take.
-  PersistentStatus::Entry saved[RCDataList::kMaxEntries];
-  LegacyTaskInt::Address told[RCDataList::kMaxEntries];
-  int kept = 0;
+  // Every change made here is kept before anything is answered or sent on, as a take is: on the
+  // disk with the table's stamp, and on the partner, whether or not the output carries a take.
+  // A change whose record failed (the board gave the frame up) sends nothing on.
+  KeptChange change(list.activeGeneration);
   for (int i = 0; i < count; ++i) {
-    const RCData& record = list.rcData[i];
-    if (record.GetResponse() != E_OK || GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput()) == nullptr)
-      continue;
-    saved[kept] = {LevelTranslate(record.GetPhysicalLevel()), record.GetPhysicalOutput()};
-    told[kept] = {record.GetLevel(), record.GetOutput()};
-    ++kept;
+    if (list.rcData[i].GetResponse() == E_OK)
+      (void)change.Add(*this, list.rcData[i]);
   }
-  if (kept > 0) {
-    if (PersistentStatus* persistent = PersistentStatus::Current())
-      persistent->SaveAnswered(saved, kept, list.activeGeneration);
-    if (LegacyTaskInt* legacy = LegacyTaskInt::Instance())
-      legacy->SendSentStatus(told, kept, true);
-  }
+  if (!change.Keep(true))
+    return;
   if (message.count > 0) {
     if (LegacyTaskInt* legacy = LegacyTaskInt::Instance())
       legacy->SendLegacyLocks(message);

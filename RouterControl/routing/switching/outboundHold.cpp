@@ -2,18 +2,26 @@
 
 #include <utility>
 
+#include "RouterControl/host/kernel/taskLib.h"
+
 namespace rc {
 
 namespace {
-thread_local OutboundHold* current = nullptr;
+// The running task's hold (its own slot: tasks taking turns on one thread hold apart).
+OutboundHold* Current() {
+  return static_cast<OutboundHold*>(rtos::taskHeldSends());
+}
+void SetCurrent(OutboundHold* hold) {
+  rtos::taskHeldSends() = hold;
+}
 }  // namespace
 
-OutboundHold::OutboundHold() : outer_(current) {
-  current = this;
+OutboundHold::OutboundHold() : outer_(Current()) {
+  SetCurrent(this);
 }
 
 OutboundHold::~OutboundHold() {
-  current = outer_;
+  SetCurrent(outer_);
   if (dropped_)
     return;
   for (std::function<void()>& send : held_) {
@@ -25,14 +33,14 @@ OutboundHold::~OutboundHold() {
 }
 
 void OutboundHold::Send(std::function<void()> send) {
-  if (current != nullptr)
+  if (OutboundHold* current = Current())
     current->held_.push_back(std::move(send));
   else
     send();
 }
 
 bool OutboundHold::Holding() {
-  return current != nullptr;
+  return Current() != nullptr;
 }
 
 }  // namespace rc

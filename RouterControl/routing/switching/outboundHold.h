@@ -6,7 +6,10 @@
 // owe for the takes it hears, asks for them once it has the frame (the legacy link's follower
 // catch-up). A change whose record failed (the board gave the frame up) sends nothing at all.
 //
-// A hold belongs to the thread that made it; what another thread sends meanwhile leaves at once.
+// A hold belongs to the change the running task makes (the task's, not its thread's: under
+// virtual time several tasks take turns on one thread); what another task sends meanwhile
+// leaves at once. The one keep of a change is Status::KeptChange; the answers wait in the
+// AnswerGate; the partner's acknowledgements come through the legacy link's PartnerCopies.
 
 #include <functional>
 #include <vector>

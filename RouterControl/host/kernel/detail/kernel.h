@@ -92,6 +92,7 @@ struct TaskContext {
   bool inInterrupt = false;
   std::FILE* sessionOutput = nullptr;  // the shell command's output, while one runs
   std::FILE* sessionInput = nullptr;   // the stream a shell session reads
+  void* heldSends = nullptr;           // what the task's change holds back (taskHeldSends)
 };
 
 // The running task's context: a fiber task's own while it runs (or a job's on the carrier),

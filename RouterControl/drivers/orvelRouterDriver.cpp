@@ -1,5 +1,7 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 
+#include "RouterControl/routing/switching/outboundHold.h"
+
 #include <algorithm>
 #include <utility>
 #include <cerrno>
@@ -177,7 +179,8 @@ void OrvelRouterDriver::LoadWaiting() {
     // is built in place: an empty std::optional of it would clear its two kilobytes.
     Status::SentTakes sent(*status, list);
     Switch(list);
-    (void)sent.Keep();
+    // What the list asked to send other frames' followers and the routers waited for this.
+    OutboundHold::Unpark(&list, sent.Keep());
     AnswerGate::Kept(std::exchange(list.answerTicket, 0));
   }
 }

@@ -27,6 +27,11 @@ class OutboundHold {
 
   // The change was not kept: nothing it asked to send leaves.
   void Drop() { dropped_ = true; }
+  // The change is not made yet (its list waits in a driver for room on the crosspoint bus):
+  // what it asked to send waits with it, parked under `change`, until Unpark.
+  void Park(const void* change);
+  // The parked change was made and kept (`kept`), or will never be: its sends leave, or not.
+  static void Unpark(const void* change, bool kept);
 
   // Runs `send` now, or once the calling thread's hold ends.
   static void Send(std::function<void()> send);

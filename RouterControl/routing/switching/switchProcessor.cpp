@@ -89,8 +89,13 @@ void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
   }
   Status::SentTakes sent(*status, list);
   switcher.DoSwitch(list);
-  if (!sent.Keep())
+  if (!sent.Keep()) {
     hold.Drop();
+  } else if (list.answerTicket != 0) {
+    // The crosspoint bus had no room: the list waits in its driver, its own take not made yet.
+    // What it sends other frames' followers and the routers leaves once it is made and kept.
+    hold.Park(&list);
+  }
 }
 
 void SwitchProcessor::LoadSwitchList(RouterSwitchList& list) {

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -16,11 +15,8 @@
 #include <vector>
 
 #include "RouterControl/core/records/rcResponse.h"
-#include "RouterControl/KX7000_BSP/board/boardStart.h"
-#include "RouterControl/KX7000_BSP/board/kxHardware.h"
-#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
+#include "RouterControl/drivers/legacy/test/pairFrame.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/routing/status/status.h"
 #include "formats/lanAddress.h"
@@ -509,10 +505,7 @@ TEST_F(SweepTest, BecomingStandbyDuringTheFirstSweepEndsItWithoutItsEndMessage) 
 class ClaimSweepTest : public SweepTest {
  protected:
   void SetUp() override {
-    frame_ = std::filesystem::temp_directory_path() / ("rcconfig_" + std::to_string(::getpid()) + "_" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(frame_);
-    ASSERT_TRUE(bsp::markFrame(frame_));
+    frame_ = test::MakePairFrame();
     outputs_ = 200;
     SweepTest::SetUp();
   }
@@ -526,13 +519,7 @@ class ClaimSweepTest : public SweepTest {
 
 TEST_F(ClaimSweepTest, AClaimedFramesWholeSweepLeavesAtOncePastTheQueue) {
   Period();  // the first sweep of the board's start
-  partner_ = std::make_unique<bsp::FrameArbiter>(frame_ / "frame", 1);
-  partner_->WriteControl(bsp::FrameArbiter::kCtlEnable);
-  bsp::kx7000FrameEngaged();
-  partner_->MarkEngaged();
-  partner_->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
-  bsp::KxHardware::Instance().PollFrame();
-  partner_->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlTake);
+  partner_ = test::PartnerTakesTheFrame(frame_);
   Fields(1);
   ASSERT_FALSE(bsp::kx7000IsActiveBoard());
   Period();  // the standby's period

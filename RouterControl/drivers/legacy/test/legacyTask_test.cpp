@@ -24,6 +24,7 @@
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/testing/boardZone.h"
+#include "RouterControl/drivers/legacy/test/pairFrame.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
@@ -647,11 +648,7 @@ TEST_F(LegacyTaskTest, AHalloIsStoredForItsBoard) {
 class LegacyTaskOfAPairTest : public LegacyTaskTest {
  protected:
   void SetUp() override {
-    // The folder the board fixture puts the board's folder in.
-    frame_ = std::filesystem::temp_directory_path() / ("rcconfig_" + std::to_string(::getpid()) + "_" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(frame_);
-    ASSERT_TRUE(bsp::markFrame(frame_));
+    frame_ = test::MakePairFrame();
     LegacyTaskTest::SetUp();
     LegacyTaskInt::Register(task);  // the table's own changes reach the link
   }
@@ -666,13 +663,7 @@ class LegacyTaskOfAPairTest : public LegacyTaskTest {
     ASSERT_TRUE(bsp::kx7000IsActiveBoard());
     PartnerTable& table = PartnerTable::Instance();
     table.Observe(true);
-    partner_ = std::make_unique<bsp::FrameArbiter>(frame_ / "frame", 1);
-    partner_->WriteControl(bsp::FrameArbiter::kCtlEnable);
-    bsp::kx7000FrameEngaged();
-    partner_->MarkEngaged();
-    partner_->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
-    bsp::KxHardware::Instance().PollFrame();
-    partner_->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlTake);
+    partner_ = test::PartnerTakesTheFrame(frame_);
     Fields(1);
     ASSERT_EQ(partner_->StateOf(1), bsp::FrameArbiter::kActive);
     ASSERT_FALSE(bsp::kx7000IsActiveBoard());

@@ -256,6 +256,7 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
   for (const RCData& record : records) byOutput[{record.GetLevel(), record.GetOutput()}] = &record;
   if (byOutput.size() != records.size())
     return BeyondEntry{0xFFFF, 0, {}};  // two records of one output: not a table
+  Beyond release;
   const auto levels = static_cast<std::uint16_t>(descriptionImage->GetNoSystemLevels());
   for (std::uint16_t level = 0; level < levels; ++level) {
     if (!OwnsLevel(level))
@@ -285,9 +286,10 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
       if (word == 0) {
         // An output this table holds nothing of, which the partner's holds locked or
         // protected: this board released it (answered an unlock or unprotect the partner lacks).
-        if (answeredOnly && found != byOutput.end() && (found->second->GetStatus() & (LOCK | PROT)) != 0 &&
-            found->second->GetResponseCpid() != kRouterOwnChange)
-          return BeyondEntry{here.level, here.output, own, found->second};
+        // Named only when the table holds no other change beyond the partner's.
+        if (answeredOnly && !release && found != byOutput.end() &&
+            (found->second->GetStatus() & (LOCK | PROT)) != 0 && found->second->GetResponseCpid() != kRouterOwnChange)
+          release = BeyondEntry{here.level, here.output, own, found->second};
         continue;
       }
       // What a router reported on its own (its reading of a take both boards had, late in a
@@ -315,7 +317,7 @@ Status::Beyond Status::OwnEntriesIn(const std::vector<RCData>& records, std::siz
       ++matched;
     }
   }
-  return std::nullopt;
+  return release;
 }
 
 int Status::ApplyLogicalOutputStatus(RCData& record, bool writeThrough) {

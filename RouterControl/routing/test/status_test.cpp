@@ -222,7 +222,8 @@ TEST_F(StatusTest, SetLogicalOutputStatusKeepsOtherBoardsLevelsAndPathInputs) {
 // A partner's sweep holds this table's changes when it names the same takes, and the same locks
 // and protects (with or without a take) held by the same panels; the panel a take's copy names
 // (a refresh's status names none) is no later change, nor is what a router did on its own. What
-// it lacks is named as the change.
+// it lacks is named as the change: a take, a lock or protect, or the release of one the partner's
+// still holds (named only when nothing else is beyond the partner's).
 TEST_F(StatusTest, APartnersSweepHoldsTheSameChangesWhateverPanelItsTakesName) {
   RestoreSet(test::TwoRouterText());
   ASSERT_EQ(Table().Initialize(), 0);
@@ -248,6 +249,18 @@ TEST_F(StatusTest, APartnersSweepHoldsTheSameChangesWhateverPanelItsTakesName) {
        "lock of level 0 output 4, panel 5"},
       {"no lock", {record(2, 7, Status::TAKE, 3)}, "lock of level 0 output 4, panel 5"},
       {"an older input", {record(2, 6, Status::TAKE, 3), record(4, 0xFFFF, Status::LOCK, 5)},
+       "take of level 0 output 2 input 7, panel 3"},
+      // This table released what the partner's still holds: an unlock or unprotect it lacks.
+      {"the take still locked there", {record(2, 7, Status::TAKE | Status::LOCK, 3), record(4, 0xFFFF, Status::LOCK, 5)},
+       "unlock of level 0 output 2, panel 3"},
+      {"the take still protected there",
+       {record(2, 7, Status::TAKE | Status::PROT, 3), record(4, 0xFFFF, Status::LOCK, 5)},
+       "unprotect of level 0 output 2, panel 3"},
+      {"a free output still locked there",
+       {record(2, 7, Status::TAKE, 3), record(4, 0xFFFF, Status::LOCK, 5), record(9, 0xFFFF, Status::LOCK, 6)},
+       "unlock of level 0 output 9, panel 0"},
+      {"a free output still locked there, and an older input",
+       {record(2, 6, Status::TAKE, 3), record(4, 0xFFFF, Status::LOCK, 5), record(1, 0xFFFF, Status::PROT, 6)},
        "take of level 0 output 2 input 7, panel 3"},
   };
   for (const Case& c : cases) {

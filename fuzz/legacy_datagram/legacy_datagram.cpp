@@ -32,6 +32,7 @@ rc::LegacyTask& Task() {
     });
     auto* t = new rc::LegacyTask;  // never destroyed, as on the board
     t->Configure();
+    t->ConnectPartnerCopies();
     return t;
   }();
   return *task;

@@ -117,7 +117,10 @@ int LegacyBkgd::DependInit() {
   allStatusRequest = true;
   // The board's stored table stands until the partner's has come whole (or the frame is this
   // board's alone).
-  PartnerTable::Instance().Begin();
+  {
+    rtos::LockGuard entries(Status::EntriesLock());
+    PartnerTable::Instance().Begin();
+  }
   return 0;
 }
 
@@ -251,7 +254,10 @@ bool LegacyBkgd::Enqueue(Message* message) {
 
 bool LegacyBkgd::Queue(Message* message, std::uint16_t& count, std::uint16_t code1) {
   // This board's own status goes out: heard back from the link, its records are no partner's.
-  PartnerTable::Instance().EndLastRecords();
+  {
+    rtos::LockGuard entries(Status::EntriesLock());
+    PartnerTable::Instance().EndLastRecords();
+  }
   message->code1 = code1;
   message->length = static_cast<std::uint16_t>(lg::statusBodyLength(count));
   message->body[6] = static_cast<std::uint8_t>(count >> 8);

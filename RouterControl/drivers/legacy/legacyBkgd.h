@@ -19,7 +19,8 @@
 // frame's generation.
 //
 // Thread-safety: PeriodicWork, the observer's Action, SendRemoteStatusChanged and SetFirstTime
-// all run under the global work lock, so the sweep position and flags need no lock of their own.
+// all run under the status table's entries lock (Status::EntriesLock), so the sweep position and
+// flags need no lock of their own; the partner's table is guarded by it too (PartnerTable).
 
 #include <atomic>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include "RouterControl/core/util/shownCount.h"
 #include "RouterControl/drivers/legacy/legacyObserver.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/legacyTaskInt.h"
 
 namespace rc {
@@ -135,7 +137,7 @@ class LegacyBkgd : public PeriodicTask {
   void AddToMessage(Message& message);
   void Increment();
   void SendInitStatEnd();
-  void SendAllStatusRequest();
+  void SendAllStatusRequest() REQUIRES(Status::EntriesLock());
   Message* AllocateMessage() const;
   void AddEntry(Message& message, std::uint16_t& count, const RouterStatus& status, std::uint16_t input);
   // Finishes a status message of `count` entries and queues it (a full queue discards it);

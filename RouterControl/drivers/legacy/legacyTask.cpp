@@ -207,6 +207,21 @@ void LegacyTask::SendToGroup(const std::uint8_t* body, std::uint16_t length) {
     (void)port->LegacySend(body, length, kCodeStatusChanged, kCodeStatus, formats::kGroupRouterStatus);
 }
 
+bool LegacyTask::PartnerAcknowledged(std::span<const std::uint8_t> datagram) {
+  const auto envelope = formats::LanEnvelope::decode(datagram);
+  if (!envelope || envelope->destinationAddress != formats::kGroupRouterStatus ||
+      datagram.size() < formats::kLanEnvelopeSize + kHeaderSize || swapping)
+    return false;
+  const auto body = datagram.subspan(formats::kLanEnvelopeSize);
+  if (body[2] != kKindPartnerAck || body[3] != kSubLogical)
+    return false;
+  ++counters.statusBroadcasts;
+  // Only the sender of the copies it names (their life word) reads it.
+  if (const auto ack = PartnerAck::decode(body); ack && FromPartner(envelope->sourceAddress))
+    PartnerCopies::Instance().Acknowledged(*ack);
+  return true;
+}
+
 void LegacyTask::WakePartnerCopies() {
   if (copiesWake != nullptr)
     rtos::semGive(copiesWake);
@@ -261,22 +276,16 @@ int LegacyTask::EventWork() {
   const auto size = static_cast<std::size_t>(std::max(linkPort->ReceivedLength(), 0));
   const std::span<const std::uint8_t> datagram{reinterpret_cast<const std::uint8_t*>(&lanReceiveBuffer),
                                                std::min(size, sizeof lanReceiveBuffer)};
-  if (datagram.size() > formats::kLanEnvelopeSize + 3 && datagram[formats::kLanEnvelopeSize + 2] == kKindPartnerAck &&
-      datagram[formats::kLanEnvelopeSize + 3] == kSubLogical) {
-    // The partner's acknowledgement lets answers go: it reads and changes no table, and the
-    // answers it lets go are sent under no lock of the table's.
-    HandleDatagram(datagram, linkPort->GetLastSrcAddr().sin_addr.s_addr);
-    return 0;
-  }
-  // The other boards' status goes into the status table and the partner's table: under the
-  // table's entries lock, taken before any other.
-  rtos::LockGuard entries(Status::EntriesLock());
-  HandleDatagram({reinterpret_cast<const std::uint8_t*>(&lanReceiveBuffer), std::min(size, sizeof lanReceiveBuffer)},
-                 linkPort->GetLastSrcAddr().sin_addr.s_addr);
+  HandleDatagram(datagram, linkPort->GetLastSrcAddr().sin_addr.s_addr);
   return 0;
 }
 
 void LegacyTask::HandleDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromIp) {
+  if (PartnerAcknowledged(datagram))
+    return;
+  // The other boards' status goes into the status table and the partner's table: under the
+  // table's entries lock, taken before any other.
+  rtos::LockGuard entries(Status::EntriesLock());
   if (statusDogExpired.exchange(false)) {
     RestartTranslators();
     statusTimeout = true;

@@ -125,7 +125,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   // The partner copies go out on the link (DependInit does it, with the copies' task that sends
   // them again; tests and benchmarks without that task).
   void ConnectPartnerCopies();
-  // One received datagram (envelope and body) from `fromIp` (network order).
+  // One received datagram (envelope and body) from `fromIp` (network order), under the status
+  // table's entries lock, which it takes (a partner's acknowledgement reads no table: it is
+  // handled without it, and the answers it lets go leave under no lock of the table's).
   void HandleDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);
 
   // Senders (the routing engine and the drivers call them).
@@ -217,26 +219,28 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   static LegacyTask* ForShell(const char* command);
 
  private:
-  void Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);
+  void Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t fromIp) REQUIRES(Status::EntriesLock());
   bool CheckBody(std::span<const std::uint8_t> body, std::uint16_t source);
   void Dropped(ShownCount& counter, const char* why, std::uint16_t source);
-  void ProcessHelloMsg(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp);
-  void UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t source);
+  void ProcessHelloMsg(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp) REQUIRES(Status::EntriesLock());
+  void UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t source) REQUIRES(Status::EntriesLock());
   void InitialStatusUpdate(std::uint16_t source);
-  void AllStatusRequest(std::uint16_t source, std::uint32_t request);
+  void AllStatusRequest(std::uint16_t source, std::uint32_t request) REQUIRES(Status::EntriesLock());
   // The end of a sweep: when it is the partner's answer to this board's request, the partner's
   // table is whole (see PartnerTable).
-  void PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source);
+  void PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source) REQUIRES(Status::EntriesLock());
   // A datagram of the partner: a board of this board's number, or its redundant equivalent.
   bool FromPartner(std::uint16_t source) const;
   // The partner's copy of the active board's changes: applied in order, acknowledged.
-  void PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source);
+  void PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source) REQUIRES(Status::EntriesLock());
   // The status entries of a status update or a partner copy, as UpdateStatus applies them.
-  void ApplyStatusEntries(const std::uint8_t* entries, std::uint16_t count, std::uint16_t source);
+  void ApplyStatusEntries(const std::uint8_t* entries, std::uint16_t count, std::uint16_t source) REQUIRES(Status::EntriesLock());
   // The partner copies' link (the status group) and their task.
   void StartPartnerCopies();
   void SendToGroup(const std::uint8_t* body, std::uint16_t length);
   void WakePartnerCopies();
+  // True when `datagram` is a partner's acknowledgement, which it hands to the copies.
+  bool PartnerAcknowledged(std::span<const std::uint8_t> datagram);
   // Whether this board's table holds a lock or protect of the output without a take.
   // True when `record` of this board's level is a take this board's table does not hold.
   bool NewTake(const RCData& record) const;

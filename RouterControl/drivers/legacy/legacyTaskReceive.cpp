@@ -127,9 +127,7 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
       } else if (kind == kKindPartnerCopy && sub == kSubLogical) {
         PartnerCopy(body, source);
       } else if (kind == kKindPartnerAck && sub == kSubLogical) {
-        // Only the sender of the copies it names (their life word) reads it.
-        if (const auto ack = PartnerAck::decode(body); ack && FromPartner(source))
-          PartnerCopies::Instance().Acknowledged(*ack);
+        // Read before the dispatch (PartnerAcknowledged); one that comes here does not hold.
       } else if (kind == kKindInitStatusEnd && sub == kSubLogical) {
         ++counters.initStatusEnds;
         InitialStatusUpdate(source);

@@ -147,6 +147,8 @@ void LegacyTask::NoteFollowerTakes(const TakeListMessage& message) {
 }
 
 void LegacyTask::BeforeOwnChange() {
+  // Called under the entries lock by whoever changes the table (it is recursive).
+  rtos::LockGuard entries(Status::EntriesLock());
   PartnerTable& partner = PartnerTable::Instance();
   partner.Observe(Active(), logicalStatus);
   partner.EndLastRecords();

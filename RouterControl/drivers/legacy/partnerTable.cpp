@@ -28,8 +28,12 @@ PartnerTable& PartnerTable::Instance() {
 }
 
 void PartnerTable::Forget() {
-  if (thePartnerTable != nullptr)
-    AnswerGate::Kept(thePartnerTable->TakeClaimTicket());
+  std::uint64_t ticket = 0;
+  if (thePartnerTable != nullptr) {
+    rtos::LockGuard entries(Status::EntriesLock());
+    ticket = thePartnerTable->TakeClaimTicket();
+  }
+  AnswerGate::Kept(ticket);
   delete thePartnerTable;
   thePartnerTable = nullptr;
 }

@@ -28,7 +28,10 @@
 // once it has left the switching, the partner's records of those levels change nothing (its own
 // table stands). A claim the frame has not granted within the patience begins receiving again.
 //
-// Thread-safety: the legacy task and the legacy background call it under the global work lock.
+// Thread-safety: guarded by the status table's entries lock (Status::EntriesLock), under which
+// the legacy task, the legacy background and the directors' own changes (BeforeOwnChange) call
+// it; the claim's answer ticket, which the legacy task takes and the background hands back, is
+// guarded the same. Follows is read outside it (an atomic).
 
 #include <atomic>
 #include <cstdint>
@@ -37,6 +40,7 @@
 #include <utility>
 
 #include "RouterControl/core/records/rcData.h"
+#include "RouterControl/routing/status/status.h"
 #include "formats/legacyMessages.h"
 
 namespace rc {
@@ -54,38 +58,38 @@ class PartnerTable {
 
   // Starts receiving the partner's table: at the board's start, and when the frame passed to
   // the partner. The background sends an all-status request for it.
-  void Begin();
-  bool Receiving() const { return receiving_; }
+  void Begin() REQUIRES(Status::EntriesLock());
+  bool Receiving() const REQUIRES(Status::EntriesLock()) { return receiving_; }
   // True once the board holds the partner's table and follows the active board's status.
   // (Read by the serial router driver's replies too, outside the work lock.)
   bool Follows() const { return following_.load(); }
   // Called with the board's redundancy state as the tasks see it: a board that became active
   // stops receiving (its own table stands, but for the partner's records kept so far where the
   // frame came at the partner's loss, which `status` takes); one that lost control begins again.
-  void Observe(bool active, LogicalStatus* status = nullptr);
+  void Observe(bool active, LogicalStatus* status = nullptr) REQUIRES(Status::EntriesLock());
   // True once after Begin or when the patience ran out (for the partner's table, or for the
   // frame this board claimed): an all-status request is due.
-  bool RequestDue();
+  bool RequestDue() REQUIRES(Status::EntriesLock());
   // The word of a new all-status request of this board (never 0).
-  std::uint32_t NewRequest();
-  bool IsOwnRequest(std::uint32_t word) const { return word != 0 && word == request_; }
+  std::uint32_t NewRequest() REQUIRES(Status::EntriesLock());
+  bool IsOwnRequest(std::uint32_t word) const REQUIRES(Status::EntriesLock()) { return word != 0 && word == request_; }
 
   // A status record of one of this board's levels from the active board, while receiving.
-  void Keep(const RCData& record);
+  void Keep(const RCData& record) REQUIRES(Status::EntriesLock());
   // True while the board, handed the frame at its partner's loss, takes the partner's last
   // records (see above).
-  bool TakesLastRecords() const { return lastRecords_; }
+  bool TakesLastRecords() const REQUIRES(Status::EntriesLock()) { return lastRecords_; }
   // A record of this board's levels from the partner, read while TakesLastRecords: it
   // replaces the board's own where they differ (one event 21 says so).
-  void TakeLastRecord(LogicalStatus& status, RCData& record);
+  void TakeLastRecord(LogicalStatus& status, RCData& record) REQUIRES(Status::EntriesLock());
   // The board changed its table or sent its status: no more of the partner's records count.
-  void EndLastRecords() { lastRecords_ = false; }
+  void EndLastRecords() REQUIRES(Status::EntriesLock()) { lastRecords_ = false; }
   enum class Outcome { kIgnored, kTaken, kOwnIsLater, kOwnKept };
   // The partner's initial-status-end. kTaken: the table was replaced by the records kept;
   // kOwnIsLater: the board's own table holds the later take and the frame is asked for;
   // kOwnKept: likewise, but the board has left the switching (it stops): its table is kept
   // and nothing asked.
-  Outcome End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status);
+  Outcome End(const formats::legacy::InitStatusEnd& end, LogicalStatus& status) REQUIRES(Status::EntriesLock());
 
   int Show() const;
   static void CommandsAdd();
@@ -94,27 +98,29 @@ class PartnerTable {
   std::string ClaimedChange() const;
   // The answer gate's ticket of a claim granted or given up (0: none), handed over once: the
   // caller returns it once the board's table has gone to its partner.
-  std::uint64_t TakeClaimTicket();
+  std::uint64_t TakeClaimTicket() REQUIRES(Status::EntriesLock());
 
  private:
   // True when `record` says otherwise of its output than this board's table.
   static bool Differs(LogicalStatus& status, const RCData& record);
-  void SayPartnersRecordsReplacedOwn();
+  void SayPartnersRecordsReplacedOwn() REQUIRES(Status::EntriesLock());
 
-  bool receiving_ = false;
-  bool requestDue_ = false;
-  bool wasActive_ = false;
+  bool receiving_ GUARDED_BY(Status::EntriesLock()) = false;
+  bool requestDue_ GUARDED_BY(Status::EntriesLock()) = false;
+  bool wasActive_ GUARDED_BY(Status::EntriesLock()) = false;
   std::atomic<bool> following_{false};
-  bool claiming_ = false;      // the frame asked for this board's later table, not yet granted
-  bool lastRecords_ = false;   // handed the frame at the partner's loss, before its own change
-  bool saidReplaced_ = false;  // event 21 said the partner's records replaced this board's
-  int periodsWaiting_ = 0;
-  std::uint32_t request_ = 0;
-  std::uint32_t requests_ = 0;
-  std::map<std::pair<std::uint16_t, std::uint16_t>, RCData> kept_;  // by level and output
-  std::uint32_t taken_ = 0, claimed_ = 0, ignored_ = 0;
-  std::string claimedChange_;
-  std::uint64_t claimTicket_ = 0;  // held from the claim until the table has gone out
+  bool claiming_ GUARDED_BY(Status::EntriesLock()) = false;      // the frame asked for this board's later table, not yet granted
+  bool lastRecords_ GUARDED_BY(Status::EntriesLock()) = false;   // handed the frame at the partner's loss, before its own change
+  bool saidReplaced_ GUARDED_BY(Status::EntriesLock()) = false;  // event 21 said the partner's records replaced this board's
+  int periodsWaiting_ GUARDED_BY(Status::EntriesLock()) = 0;
+  std::uint32_t request_ GUARDED_BY(Status::EntriesLock()) = 0;
+  std::uint32_t requests_ GUARDED_BY(Status::EntriesLock()) = 0;
+  std::map<std::pair<std::uint16_t, std::uint16_t>, RCData> kept_ GUARDED_BY(Status::EntriesLock());  // by level and output
+  std::uint32_t taken_ GUARDED_BY(Status::EntriesLock()) = 0;
+  std::uint32_t claimed_ GUARDED_BY(Status::EntriesLock()) = 0;
+  std::uint32_t ignored_ GUARDED_BY(Status::EntriesLock()) = 0;
+  std::string claimedChange_ GUARDED_BY(Status::EntriesLock());
+  std::uint64_t claimTicket_ GUARDED_BY(Status::EntriesLock()) = 0;  // held from the claim until the table has gone out
 };
 
 int partnerTableShow();

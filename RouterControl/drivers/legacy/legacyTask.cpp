@@ -24,6 +24,8 @@
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/drivers/legacy/partnerCopies.h"
 #include "RouterControl/drivers/legacy/partnerTable.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"

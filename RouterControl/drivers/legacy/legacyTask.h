@@ -28,6 +28,7 @@
 #include "RouterControl/drivers/legacy/legacySwitchLogger.h"
 #include "RouterControl/host/kernel/wdLib.h"
 #include "RouterControl/routing/observers/statusObserver.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/legacyTaskInt.h"
 
 namespace rc {

@@ -171,15 +171,15 @@ if(CORVANE_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # Every test runs with a temporary folder of its run's own as TMPDIR (short, for the socket
-  # paths made in it, and open to all as the system's is), r<pid of ctest> in a folder of this
-  # build's: the run's first test lists it and its last names whatever a test added, so a passing
-  # run is shown to leave nothing behind. Two runs of one build at once (a `ctest -R A` beside a
-  # `ctest -R B`, a benchmark beside the tests) each judge only their own folder. Every test takes
-  # part (cv_tmp_fixture) so that the last runs after them all.
+  # Every test runs with a temporary folder of its run's own as TMPDIR, /tmp/cvHHHHPID (HHHH from
+  # this build's folder, PID ctest's process; short, for the socket paths made in it, and open to
+  # all as the system's is): the run's first test lists it and its last names whatever a test
+  # added, so a passing run is shown to leave nothing behind. Two runs of one build at once (a
+  # `ctest -R A` beside a `ctest -R B`, a benchmark beside the tests) each judge only their own
+  # folder. Every test takes part (cv_tmp_fixture) so that the last runs after them all.
   string(MD5 _cv_tmp_hash "${CMAKE_BINARY_DIR}")
-  string(SUBSTRING "${_cv_tmp_hash}" 0 8 _cv_tmp_hash)
-  set(CV_TEST_TMPDIR /tmp/cvt-${_cv_tmp_hash})
+  string(SUBSTRING "${_cv_tmp_hash}" 0 4 _cv_tmp_hash)
+  set(CV_TEST_TMPDIR /tmp/cv${_cv_tmp_hash})
   file(WRITE ${CMAKE_BINARY_DIR}/cv_test_tmpdir.cmake
        "set(CV_TEST_TMPDIR \"${CV_TEST_TMPDIR}\")\n"
        "set(CV_TEST_BINARY_DIR \"${CMAKE_BINARY_DIR}\")\n"

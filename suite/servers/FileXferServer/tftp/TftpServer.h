@@ -17,8 +17,8 @@
 // error tells its client so with an error packet (one that gave way: "Server busy"), and so does
 // a server that stops. The log says each transfer whose client answered (its start at the first
 // answer, its end); lines that outside packets cause one each (refusals, strays, transfers never
-// answered, requests past the bounds) are written at most once a second of a kind, with a count
-// of those left out. An upload is written to a temporary file of its own and acknowledged last
+// answered, requests past the bounds) are written a few at once, then at most one a second of a
+// kind, with a count of those left out. An upload is written to a temporary file of its own and acknowledged last
 // once it is in place. After that last acknowledgement the upload's port stays open a while (it
 // dallies): a client whose copy of it was lost sends its last block again and is acknowledged
 // again, the file untouched. A port that dallies holds no transfer's place, and gives way to a new
@@ -27,6 +27,7 @@
 #include <kj/async-io.h>
 #include <kj/async-unix.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -112,26 +113,30 @@ class TftpServer {
     if (log_)
       log_(text);
   }
-  // The lines that outside packets cause one each, each kind logged at most once a second.
+  // The lines that outside packets cause one each: of each kind a few at once, then one a second
+  // (a flood of them is written as a line a second, with the count of those left out).
   enum class Line : std::uint8_t { Refused, Repeated, Stray, Unanswered, Busy, kKinds };
+  static constexpr double kLinesAtOnce = 10;
   template <typename Text>
   void LogLimited(Line kind, Text text) {
     if (log_ == nullptr)
       return;
     auto& limit = limits_[static_cast<std::size_t>(kind)];
     const auto now = io_.provider->getTimer().now();
-    KJ_IF_MAYBE (last, limit.logged) {
-      if (now - *last < 1 * kj::SECONDS) {
-        ++limit.unlogged;
-        return;
-      }
+    KJ_IF_MAYBE (last, limit.at) {
+      limit.credit = std::min(kLinesAtOnce, limit.credit + static_cast<double>((now - *last) / kj::MILLISECONDS) / 1000);
     }
+    limit.at = now;
+    if (limit.credit < 1) {
+      ++limit.unlogged;
+      return;
+    }
+    limit.credit -= 1;
     std::string line = text();
     if (limit.unlogged != 0)
       line += " (" + std::to_string(limit.unlogged) + " more such lines left out since the last one)";
     log_(line);
     limit.unlogged = 0;
-    limit.logged = now;
   }
 
   kj::AsyncIoContext& io_;
@@ -152,8 +157,9 @@ class TftpServer {
   std::uint64_t refused_ = 0;
   std::size_t maxTransfers_ = 0;
   struct Limit {
-    kj::Maybe<kj::TimePoint> logged;  // when a line of the kind was last written
-    std::uint64_t unlogged = 0;       // left out since
+    double credit = kLinesAtOnce;  // lines that may be written now, one more each second
+    kj::Maybe<kj::TimePoint> at;   // when the credit was counted
+    std::uint64_t unlogged = 0;    // left out since the last line written
   };
   Limit limits_[static_cast<std::size_t>(Line::kKinds)];
   kj::TaskSet ending_;

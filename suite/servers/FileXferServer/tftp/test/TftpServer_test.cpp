@@ -797,7 +797,7 @@ TEST_F(TftpSlowReaders, TheSlowestGivesWayToANewReader) {
 }
 
 // The log says every transfer whose client answered, while the lines that outside packets cause
-// one each come at most once a second of a kind, with a count of those left out.
+// one each come a few at once, then at most one a second of a kind.
 TEST_F(TftpFixture, LinesOfAFloodAreLimitedAndAnsweredTransfersAreAllSaid) {
   const auto began = std::chrono::steady_clock::now();
   int flood = client(kOther);
@@ -808,7 +808,9 @@ TEST_F(TftpFixture, LinesOfAFloodAreLimitedAndAnsweredTransfersAreAllSaid) {
   EXPECT_EQ(fetch(client(), "active/three.bin"), three_);
   EXPECT_EQ(ended().back(), "status 2 0");
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
-  EXPECT_LE(logged("refused from").size(), 1u + static_cast<std::size_t>(seconds.count()));
+  const auto refused = logged("refused from");
+  EXPECT_GE(refused.size(), 2u) << "two refusals at once are both said";
+  EXPECT_LE(refused.size(), 10u + static_cast<std::size_t>(seconds.count()));
   EXPECT_EQ(logged("read of active/three.bin by 127.0.0.1 started").size(), 1u);
   EXPECT_EQ(logged("read of active/three.bin by 127.0.0.1 succeeded").size(), 1u);
 }

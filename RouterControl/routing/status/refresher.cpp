@@ -25,6 +25,7 @@ const RealtimeTask::TaskParameters Refresher::taskParams = {"tRefresher", 0, rto
 Refresher* Refresher::thisInstance = nullptr;
 bool Refresher::dontRefresh = false;
 std::atomic<bool> Refresher::takeoverOwed{false};
+std::atomic<bool> Refresher::emptyAtStart{false};
 
 Refresher::Refresher() : PeriodicTask(taskParams, SYSTEM_ENGAGED) {
   ROUTING_ASSERT(thisInstance == nullptr);
@@ -70,6 +71,18 @@ void Refresher::KeepPositions() {
     mostOutputs = std::max(mostOutputs, positions[slot].noOfOutputs);
   }
   positionsKept = true;
+}
+
+bool Refresher::TableHoldsATake() const {
+  const auto levels = static_cast<std::uint16_t>(RouterControlBase::NumberOfLevels());
+  for (std::uint16_t slot = 0; slot < levels; ++slot) {
+    const Position p = LookUp(slot);
+    for (std::uint16_t output = 0; output < p.readable; ++output) {
+      if ((p.entries[output].status & Status::TAKE) != 0)
+        return true;
+    }
+  }
+  return false;
 }
 
 bool Refresher::PassOverWithoutTakes() {
@@ -127,6 +140,10 @@ void Refresher::WakeAtControlChange(long) {
   Refresher* task = thisInstance;
   if (task == nullptr || task->periodSem == nullptr)
     return;
+  // The start of the pair handed the frame to a board that began with an empty table: there is
+  // nothing to drive, and the takes it makes from now on reach the crosspoints themselves.
+  if (emptyAtStart.exchange(false) && bsp::kx7000ControlCause() == bsp::ControlCause::kStart)
+    return;
   takeoverOwed = true;
   TaskSyncInt(reinterpret_cast<long>(task->periodSem));
 }
@@ -144,8 +161,12 @@ int Refresher::PrePeriodWork() {
   bsp::kx7000ActiveHookAdd(&WakeAtControlChange, 0);
   bsp::syncAddSvcRoutine(&WakeAtField, 0, 0);
   // A board that holds the frame already when it begins (alone, or handed it while it
-  // started) drives its table as one handed the frame now does.
-  takeoverOwed = Active();
+  // started) drives the table it began with as one handed the frame now does; an empty table
+  // has nothing to drive, and the takes made once it runs reach the crosspoints themselves.
+  const bool active = Active();
+  const bool holdsATake = TableHoldsATake();
+  takeoverOwed = active && holdsATake;
+  emptyAtStart = !active && !holdsATake;  // read by the first activation alone
   refreshList = RouterControlBase::GetRefreshList();
   bsp::kx7000WatchDogSet(taskParams.period * 10 / kWatchdogUnitMs);
   bsp::kx7000WatchDogEnable();

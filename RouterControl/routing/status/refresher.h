@@ -70,6 +70,8 @@ class Refresher : public PeriodicTask {
   // waits or changes the description.
   void KeepPositions();
   bool Active() const;
+  // Whether any entry of the board's own levels holds a take (read once, at the task's start).
+  bool TableHoldsATake() const;
   // The scan of a period over kept positions none of which it would examine holds a take (an
   // idle board's): the scan position moved as the scan's steps would have moved it, without
   // taking them; false (nothing moved) when some position holds a take or the position is
@@ -84,6 +86,7 @@ class Refresher : public PeriodicTask {
   bool DriveWholeTable();
 
   static std::atomic<bool> takeoverOwed;  // the board took the frame and has yet to drive its table
+  static std::atomic<bool> emptyAtStart;  // the table held no take as the task began, before the board was active
   bool driving = false;  // a takeover drive is under way (its position below)
   std::uint16_t driveOutput = 0;
   std::uint16_t driveIndex = 0;

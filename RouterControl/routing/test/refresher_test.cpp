@@ -71,10 +71,9 @@ class RefresherTest : public test::RoutingTest {
     ASSERT_EQ(refresher->PrePeriodWork(), 0);
     bsp::KxHardware::Instance().SetWatchdogResetPath([this] { ++resets; });
     ASSERT_TRUE(bsp::kx7000IsActiveBoard()) << "the test board controls the frame";
-    // A board active as its refresher begins drives its table first: the table is empty yet.
-    refresher->PeriodicWork();
-    ASSERT_TRUE(driver().lists.empty());
-    RecordingDriver::refreshes = 0;
+    // A board active as its refresher begins drives the table it holds then: this one is empty,
+    // so no drive is owed and the first period scans.
+    ASSERT_EQ(test::Printed([&] { refresher->Show(0); }).find("(one under way)"), std::string::npos);
   }
   void TearDown() override {
     bsp::kx7000WatchDogDisable();
@@ -282,9 +281,10 @@ TEST_F(RefresherTest, ABoardHandedTheFrameDrivesItsWholeTableAsTheBusHasRoom) {
     }
     if (c.room > 0) {
       ASSERT_EQ(outputs.size(), static_cast<std::size_t>(c.takes)) << "every take once";
-      // Two drives: the empty table's as the refresher began on the active board, and this one.
+      // One drive: the refresher began on the active board with an empty table, which it had
+      // no need to drive.
       for (int out = 0; out < c.takes; ++out) EXPECT_EQ(outputs[out], out);
-      EXPECT_NE(test::Printed([&] { refresher->Show(0); }).find("Tables driven at a takeover 2, " +
+      EXPECT_NE(test::Printed([&] { refresher->Show(0); }).find("Tables driven at a takeover 1, " +
                                                                 std::to_string(c.takes) + " takes\n"),
                 std::string::npos);
     } else {

@@ -44,6 +44,10 @@ void LegacyServer::SetSendHook(SendHook hook) {
   hookSlot() = std::move(hook);
 }
 
+bool LegacyServer::Hooked() {
+  return hooked.load(std::memory_order_relaxed);
+}
+
 int LegacyServer::HookSend(const LegacyServerMessage& message) {
   if (!hooked.load(std::memory_order_relaxed))
     return -2;

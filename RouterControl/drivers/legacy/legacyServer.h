@@ -36,6 +36,8 @@ class LegacyServer : public SporadicEventServer {
   static void SetSendHook(SendHook hook);
   // The hook's send of `message`, or -2 when there is no hook.
   [[nodiscard]] static int HookSend(const LegacyServerMessage& message);
+  // Whether a hook is set (a board's sends build no message for it while none is).
+  static bool Hooked();
 
   LegacyServer();
   ~LegacyServer() override;

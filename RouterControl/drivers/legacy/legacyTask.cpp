@@ -197,14 +197,16 @@ void LegacyTask::StartPartnerCopies() {
 }
 
 void LegacyTask::SendToGroup(const std::uint8_t* body, std::uint16_t length) {
-  LegacyServer::LegacyServerMessage message;
-  std::memcpy(message.body, body, length);
-  message.length = length;
-  message.code1 = kCodeStatusChanged;
-  message.code2 = kCodeStatus;
-  message.destination = formats::kGroupRouterStatus;
-  if (LegacyServer::HookSend(message) != -2)
-    return;
+  if (LegacyServer::Hooked()) {
+    LegacyServer::LegacyServerMessage message;
+    std::memcpy(message.body, body, length);
+    message.length = length;
+    message.code1 = kCodeStatusChanged;
+    message.code2 = kCodeStatus;
+    message.destination = formats::kGroupRouterStatus;
+    if (LegacyServer::HookSend(message) != -2)
+      return;
+  }
   if (UdpPort* port = sendPort.load(std::memory_order_acquire))
     (void)port->LegacySend(body, length, kCodeStatusChanged, kCodeStatus, formats::kGroupRouterStatus);
 }

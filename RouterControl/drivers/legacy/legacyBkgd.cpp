@@ -426,16 +426,14 @@ void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
                                 bool held) {
   if (!Active() || statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
     return;
+  // The outputs' entries as the change wrote them (read once, by the change's keep).
   Told told[RCDataList::kMaxEntries];
   int n = 0;
   for (int i = 0; i < count && n < RCDataList::kMaxEntries; ++i) {
-    RCData record;
-    record.SetLevel(outputs[i].level);
-    record.SetOutput(outputs[i].output);
-    if (status->GetLogicalOutputStatus(record, false) != 0 || (!held && (record.GetStatus() & 0x0001) == 0))
+    const LegacyTaskInt::Address& a = outputs[i];
+    if (!held && (a.status & 0x0001) == 0)
       continue;
-    told[n++] = {record.GetLevel(), record.GetOutput(), record.GetInput(), record.GetStatus(),
-                 record.GetResponseCpid()};
+    told[n++] = {a.level, a.output, a.input, a.status, a.cpid};
   }
   if (statusChangedDebug != 0)
     rtos::shellPrintf("\nLegacyBkgd::SendSentStatus %d records", n);

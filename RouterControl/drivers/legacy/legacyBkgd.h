@@ -90,9 +90,9 @@ class LegacyBkgd : public PeriodicTask {
   using Deliver = std::function<void(const LegacyServer::LegacyServerMessage&)>;
   // Broadcasts the table's status of the `count` outputs of a list just sent on to the routers
   // (active board, statusChangedBypass 0), each message at once through `deliver` rather than
-  // behind the send queue's paced traffic: the standby holds the takes before they switch. Each
-  // output's status is read once, the message is built in place (nothing is allocated), and the
-  // send queue is looked through only when messages wait there.
+  // behind the send queue's paced traffic: the standby holds the takes before they switch. The
+  // outputs' entries are those `outputs` carry (not read again here), the message is built in
+  // place (nothing is allocated), and the send queue is looked through only when messages wait.
   void SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver, bool held = false);
   // Broadcasts one status a remote router reported (active board, not E_NOT_FOR_ME).
   void SendRemoteStatusChanged(RouterStatus& entry);

@@ -710,8 +710,9 @@ bool Status::KeptChange::Add(Status& status, const RCData& record) {
   const std::uint16_t physicalLevel = record.GetPhysicalLevel();
   if (count_ >= RCDataList::kMaxEntries || status.GetStatus(physicalLevel, record.GetPhysicalOutput()) == nullptr)
     return false;  // not this board's
+  status_ = &status;
   held_[count_] = {status.LevelTranslate(physicalLevel), record.GetPhysicalOutput()};
-  outputs_[count_] = {record.GetLevel(), record.GetOutput()};
+  outputs_[count_] = {record.GetLevel(), record.GetOutput(), 0, 0, 0};  // its entry read at the keep
   ++count_;
   return true;
 }
@@ -726,8 +727,16 @@ bool Status::KeptChange::Keep(bool held) {
     persistent->SaveAnswered(saved, count_, generation_);
   if (persistent != nullptr && persistent->Failed())
     return false;
-  if (LegacyTaskInt* link = LegacyTaskInt::Instance())
+  if (LegacyTaskInt* link = LegacyTaskInt::Instance()) {
+    // The partner and the status servers are told the entries as written: read here, once.
+    for (int i = 0; i < count_; ++i) {
+      const PhysicalStatusStruct& entry = status_->physicalOutputStatus[held_[i].slot][held_[i].output];
+      outputs_[i].input = entry.logicalInput;
+      outputs_[i].status = entry.status;
+      outputs_[i].cpid = entry.cpid;
+    }
     link->SendSentStatus(outputs_, count_, held);
+  }
   return true;
 }
 

@@ -175,6 +175,7 @@ class Status : public RouterControlBase, public LogicalStatus {
 
    private:
     std::uint32_t generation_;
+    Status* status_ = nullptr;  // the table of the entries added
     int count_ = 0;
     struct Held {
       int slot;

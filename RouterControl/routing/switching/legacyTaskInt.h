@@ -53,13 +53,16 @@ class LegacyTaskInt {
     return -1;
   }
 
-  // A logical output of a level of this board, as the status table holds it.
+  // A logical output of a level of this board, with its entry as the status table holds it once
+  // the change is made: the logical input, the status word and the panel that acted on it.
   struct Address {
     std::uint16_t level, output;
+    std::uint16_t input, status, cpid;  // no default: the keep's arrays of 200 cost nothing to make
   };
-  // The table's status of outputs whose takes this board has just sent on to its routers, told
-  // to the partner and the status servers at once, before any router has confirmed them: the
-  // active board's status changes, as the list's answer sends them too.
+  // The table's status of outputs whose takes this board has just sent on to its routers (their
+  // entries as `outputs` carry them), told to the partner and the status servers at once, before
+  // any router has confirmed them: the active board's status changes, as the list's answer sends
+  // them too.
   // With `held`, the outputs a lock, unlock, protect or unprotect changed, which are told whether
   // or not they carry a take: the lock of an output without one is the active board's word too.
   virtual void SendSentStatus(const Address* /*outputs*/, int /*count*/, bool /*held*/ = false) {}

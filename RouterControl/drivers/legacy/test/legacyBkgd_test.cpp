@@ -310,7 +310,7 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAtOnceAndWaitingStatusOfItsOutputsCatches
     }
     entry->input = 7, entry->logicalInput = 7, entry->status = Status::TAKE, entry->cpid = 4;
     std::vector<Message> atOnce;
-    const LegacyTaskInt::Address sent{0, 3};
+    const LegacyTaskInt::Address sent{0, 3, 7, Status::TAKE, 4};  // the entry as the take wrote it
     background->SendSentStatus(&sent, 1, [&](const Message& m) { atOnce.push_back(m); });
     if (c.standby) {
       EXPECT_TRUE(atOnce.empty()) << "a standby told its partner";
@@ -371,7 +371,7 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAfterTheStatusMessageTheQueueIsSending) {
   // Now the take of IN7 is sent on to the routers, and its status at once.
   entry->input = 7, entry->logicalInput = 7, entry->status = Status::TAKE, entry->cpid = 4;
   std::thread switchTask([&] {
-    const LegacyTaskInt::Address sent{0, 3};
+    const LegacyTaskInt::Address sent{0, 3, 7, Status::TAKE, 4};  // the entry as the take wrote it
     background->SendSentStatus(&sent, 1, [&](const Message& m) {
       std::lock_guard lock(mutex);
       Record(m);

@@ -44,6 +44,13 @@ std::string ReadAll(const fs::path& p) {
 
 // The server on a loop of its own thread, serving a temporary root on a free port of the
 // loopback: active/ (three.bin of 3 blocks, a link pointing outside), logdata/, secret.txt.
+// The events of a server whose test reads only what its clients receive.
+struct QuietEvents : TftpEvents {
+  void Started(std::uint32_t, std::uint16_t, const std::string&, std::uint32_t, bool) override {}
+  void Progress(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t) override {}
+  void Status(std::uint32_t, std::uint16_t, std::uint16_t, std::uint32_t, const std::string&) override {}
+};
+
 class TftpFixture : public ::testing::Test, public TftpEvents {
  protected:
   void SetUp() override {
@@ -699,11 +706,7 @@ TEST(TftpFlood, AnAnswerWaitingOnItsPortKeepsTheTransfersPlace) {
   fs::create_directories(root / "active");
   const std::string file(2 * kTftpBlockSize + 10, 'b');
   std::ofstream(root / "active" / "rc.sys", std::ios::binary) << file;
-  struct : TftpEvents {
-    void Started(std::uint32_t, std::uint16_t, const std::string&, std::uint32_t, bool) override {}
-    void Progress(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t) override {}
-    void Status(std::uint32_t, std::uint16_t, std::uint16_t, std::uint32_t, const std::string&) override {}
-  } events;
+  QuietEvents events;
   auto io = kj::setupAsyncIo();
   TftpRules rules;
   rules.root = root;
@@ -863,11 +866,7 @@ TEST(TftpBusy, AServerOutOfDescriptorsSaysTryAgainNotFileNotFound) {
   const fs::path root = ::mkdtemp(templ);
   fs::create_directories(root / "active");
   std::ofstream(root / "active" / "rc.sys") << "GOOD";
-  struct : TftpEvents {
-    void Started(std::uint32_t, std::uint16_t, const std::string&, std::uint32_t, bool) override {}
-    void Progress(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t) override {}
-    void Status(std::uint32_t, std::uint16_t, std::uint16_t, std::uint32_t, const std::string&) override {}
-  } events;
+  QuietEvents events;
   auto io = kj::setupAsyncIo();
   TftpRules rules;
   rules.root = root;

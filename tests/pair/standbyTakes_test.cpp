@@ -2274,3 +2274,88 @@ TEST_P(BurstWithoutAFault, LeavesNoFollowerOnAnOlderInput) {
 INSTANTIATE_TEST_SUITE_P(Frames, BurstWithoutAFault,
                          ::testing::Values(BusyChange{"EsBurstAnd0More", 0}, BusyChange{"EsBurstAnd20More", 20}),
                          ::testing::PrintToStringParamName());
+
+// The control center's take of IN12 to OUT9 over the legacy link (the request group: both boards
+// of the pair hear it, and board 2's follower L2 goes with L0), the active board killed `ticks`
+// after it sent the take (rows "SentToThePair") or after its answer to the PC (rows
+// "AnsweredToThePc"). Killed at once, the active board never read the take, and the standby
+// reads it in the field it is handed the frame, before its crosspoint bus is: its list is loaded
+// as a standby's (every entry E_STANDBY) and completes once it is active. Neither the answers to
+// the PC nor the status messages of the router status group, from any board, report a take as
+// refused by a standby (0xFFFE); the new active board reports what its table carries, and the
+// take answered is in that table.
+class PcTakeKilled : public BurstKilled {
+ public:
+  void SetUp() override {
+    if (const std::string why = test::OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
+    AnsweredChangesKilled::SetUp();
+  }
+  // The entries of `heard` (a listener's lines of the status group and the PC's group) with
+  // response 0xFFFE, one a line: "status" or "answer", level, output, input.
+  static std::string StandbyRefusals(const std::string& heard) {
+    std::string refusals;
+    std::istringstream lines(heard);
+    for (std::string line; std::getline(lines, line);) {
+      const auto colon = line.find(" : ");
+      const bool status = line.find(" kind 50/1 ") != std::string::npos;
+      const bool answer = line.find(" flags 0x80 kind 49/1 ") != std::string::npos;
+      if (colon == std::string::npos || (!status && !answer))
+        continue;
+      std::vector<int> bytes;
+      std::istringstream hex(line.substr(colon + 3));
+      for (std::string b; hex >> b;) bytes.push_back(std::stoi(b, nullptr, 16));
+      const auto word = [&](std::size_t at) { return at + 1 < bytes.size() ? bytes[at] << 8 | bytes[at + 1] : -1; };
+      const std::size_t size = status ? 12 : 14;
+      for (int e = 0; e < word(16); ++e) {
+        const std::size_t at = 18 + size * static_cast<std::size_t>(e);
+        // A status entry is response, status, level, output, input; an answer's response, mode,
+        // level, input, output.
+        if (word(at) == 0xFFFE)
+          refusals += std::string(status ? "status" : "answer") + " L" + std::to_string(word(at + 4)) + " OUT" +
+                      std::to_string(word(at + (status ? 6 : 8))) + " IN" +
+                      std::to_string(word(at + (status ? 8 : 6))) + "\n";
+      }
+    }
+    return refusals;
+  }
+};
+
+TEST_P(PcTakeKilled, NoBoardReportsTheTakeRefusedByAStandby) {
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  const BusyChange& c = GetParam();
+  test::Program listener({NETPROBE, "--port", std::to_string(link_), "listen", "0x8050", "0x8051"});
+  ASSERT_TRUE(listener.ReadUntil("listening on port"));
+  ListenAsThePc();
+  if (HasFatalFailure())
+    return;
+  LegacyTake(12, 9);
+  const bool answerFirst = std::string(c.name) == "AnsweredToThePc";
+  bool answered = false;
+  for (int round = 0; answerFirst && round < test::kMaxRounds && !answered; ++round) {
+    Shell(0, "tickAdvance 1");
+    answered = PcAnswered();
+  }
+  EXPECT_EQ(answered, answerFirst) << "the active board answered the control center's take";
+  KillAndTakeOver(c.ticks);
+  if (HasFatalFailure())
+    return;
+  Advance(60);  // the new active board's answers and status messages have left
+  listener.Signal(SIGTERM);
+  const std::string heard = listener.Finish().out;
+  EXPECT_EQ(StandbyRefusals(heard), "") << heard;
+  const int held = TableOfOut(1, 9);
+  if (answered) {
+    EXPECT_EQ(held, 12) << "the answered take is on the new active board";
+  }
+  // What the PC's status server holds of OUT9 is what the new active board's table holds.
+  if (held >= 0) {
+    EXPECT_EQ(PcTable(heard).at(9, 0).input, held) << heard;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PcTakeKilled,
+                         ::testing::ValuesIn(AllBusyChanges({"SentToThePair", "AnsweredToThePc"}, {0, 1, 2, 5})),
+                         ::testing::PrintToStringParamName());

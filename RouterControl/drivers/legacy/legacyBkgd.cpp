@@ -516,9 +516,16 @@ void LegacyBkgd::SendChanged(const RCData* records, int count, bool current) {
   bool queued = false;
   for (int i = 0; i < count; ++i) {
     RCData r = records[i];
-    if (current)
-      (void)status->CurrentEntry(r);
-    if (r.GetResponse() == E_NOT_FOR_ME)
+    // An entry loaded while this board's crosspoint bus was a standby's (E_STANDBY) was
+    // switched by nobody here, and the board may hold the frame by now, the take in its table
+    // (carried by the partner, or driven from the table at the takeover). The output's status
+    // is what the table holds, under the response of the take that put it there, never the
+    // standby's refusal; an output of another board's level is that board's to report.
+    const bool standbys = r.GetResponse() == E_STANDBY;
+    if (standbys)
+      r.SetResponse(E_OK);
+    const bool read = current && status->CurrentEntry(r);
+    if (r.GetResponse() == E_NOT_FOR_ME || (standbys && !read))
       continue;
     if (statusChangedDebug == 2)
       rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", r.GetLevel(), r.GetInput(), r.GetOutput(), r.GetStatus());

@@ -290,9 +290,9 @@ void LegacyTask::FinishedList(RouterStatusList& statusList) {
 void LegacyTask::SendSwitchResponse(RCDataList& list, SwitchInfo& info) {
   if (!Answers(true) || switchResponseBypass != 0)
     return;
-  ++counters.switchResponsesSent;
   Message* m = nullptr;
   std::uint16_t n = 0;
+  bool answered = false;
   const auto flush = [&] {
     BodyHeader{kResponseFlag, kKindSwitch, kSubLogical, 0, n}.encode(m->body);
     m->length = static_cast<std::uint16_t>(switchBodyLength(n));
@@ -305,10 +305,18 @@ void LegacyTask::SendSwitchResponse(RCDataList& list, SwitchInfo& info) {
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int slot = 0; slot < count; ++slot) {
     const RCData& r = list.rcData[slot];
-    if (r.GetResponse() == E_NOT_FOR_ME)
+    // An entry loaded while this board's crosspoint bus was a standby's (E_STANDBY) was not
+    // carried out here, and a standby answers no request of the link: it is left to the board
+    // that was active, even when this one holds the frame by now (what the output carries
+    // then reaches the requester by the board's status messages).
+    if (r.GetResponse() == E_NOT_FOR_ME || r.GetResponse() == E_STANDBY)
       continue;
-    if (m == nullptr)
+    if (m == nullptr) {
+      if (!answered)
+        ++counters.switchResponsesSent;
+      answered = true;
       m = NewMessage(kCodeSwitch, info.code, info.requester);
+    }
     const std::uint16_t mode = slot < static_cast<int>(std::size(info.modes)) ? info.modes[slot] : 0;
     const SwitchEntry e{r.GetResponse(),     mode,         r.GetLevel(), r.GetInput(), r.GetOutput(),
                         r.GetResponseCpid(), list.password};

@@ -158,24 +158,37 @@ int xptInit(rtos::SEM_ID statusSem, int statusMode, int lineDisplacement, int fi
 int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
   KX_ASSERT(list);
   KX_ASSERT(xpt.initialized);
-  if (xpt.xptMode == XPT_STANDBY) {
-    errno = kErrXptStandby;
-    return -1;
+  {
+    IntGuard lock;  // the redundancy interrupt sets the mode
+    if (xpt.xptMode == XPT_STANDBY) {
+      errno = kErrXptStandby;
+      return -1;
+    }
   }
   rtos::semTake(xpt.bankMutex, rtos::WAIT_FOREVER);
-  int loading = xpt.loadBank;
+  // The loading bank as the field routine leaves it, read whole under the interrupt lock: a sync
+  // may close it (its count and write pointer back to the start, its state queued) at any time.
+  int loading;
+  int state, count;
+  std::uint32_t writePtr;
+  {
+    IntGuard lock;
+    loading = xpt.loadBank;
+    state = xpt.bank[loading].state;
+    count = xpt.bank[loading].count;
+    writePtr = xpt.bank[loading].writePtr;
+  }
   XptBank& b = xpt.bank[loading];
-  if (b.state != kBankFree) {
+  if (state != kBankFree) {
     rtos::semGive(xpt.bankMutex);
     DRIVER_ERROR(kErrXptBankNotFree);
     return -1;
   }
-  if (kXptBankMaxTakes - b.count < n) {
+  if (kXptBankMaxTakes - count < n) {
     rtos::semGive(xpt.bankMutex);
     DRIVER_ERROR(kErrXptTooManyTakes);
     return -1;
   }
-  const std::uint32_t writePtr = b.writePtr;
   bool movedOn = false;
   for (int i = 0; i < n && !movedOn; ++i) {
     list[i].word[0] &= 0x016E;

@@ -2210,6 +2210,9 @@ TEST_F(StandbyTakesOwnNetwork, ThePcHoldsEveryLockAndProtectAndEachRefusalWithTh
     EXPECT_NE(test::ReadUntil(sockets_[0], tnp, "\x04").find("ER\t"), std::string::npos) << "the take answered";
   }
   ::close(tnp);
+  // The refusals' status leaves before the releases are asked: reported with the table's word
+  // as it stands then (a release filed first would have the report say the word it left).
+  Advance(60);
   pcLock("unlock", 1);
   SendEs(0, {0x7C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02});  // DESK3 unprotects OUT2
   SendEs(0, {0x45, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05});  // and unlocks OUT5

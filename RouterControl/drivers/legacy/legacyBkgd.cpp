@@ -229,8 +229,9 @@ std::uint16_t LegacyBkgd::GetTimeSource() {
 }
 
 LegacyBkgd::Message* LegacyBkgd::AllocateMessage() const {
+  // Only the body's first `length` bytes leave: the header written here and each entry added
+  // whole by AddEntry. The rest of the kilobyte is never read, and is not cleared.
   auto* m = new Message;
-  std::memset(m->body, 0, sizeof m->body);
   lg::BodyHeader{lg::kResponseFlag, lg::kKindStatus, lg::kSubLogical, 0, 0}.encode(m->body);
   m->length = 0;
   m->code1 = lg::kCodeStatusChanged;

@@ -24,18 +24,6 @@ LegacyServer::SendHook& hookSlot() {
 // Set while a hook is: a board's sends look at it alone (the hooks of tests and benchmarks are
 // set before the sends they take, and cleared after).
 std::atomic<bool> hooked{false};
-
-// The queue mutex of the server, taken around each enqueue and dequeue.
-class QueueLock {
- public:
-  explicit QueueLock(rtos::SEM_ID sem) : sem(sem) { rtos::semTake(sem, rtos::WAIT_FOREVER); }
-  ~QueueLock() { rtos::semGive(sem); }
-  QueueLock(const QueueLock&) = delete;
-  QueueLock& operator=(const QueueLock&) = delete;
-
- private:
-  rtos::SEM_ID sem;
-};
 }  // namespace
 
 void LegacyServer::SetSendHook(SendHook hook) {
@@ -57,8 +45,7 @@ int LegacyServer::HookSend(const LegacyServerMessage& message) {
 
 LegacyServer::LegacyServer()
     : SporadicEventServer(taskParams, SYSTEM_ENGAGED),
-      trigger(rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY)),
-      queueMutex(rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE)) {
+      trigger(rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY)) {
   LegacyServer* none = nullptr;
   RTOS_ASSERT(thisInstance.compare_exchange_strong(none, this));
   Release();
@@ -75,7 +62,7 @@ LegacyServer* LegacyServer::Instance() {
 }
 
 int LegacyServer::AddMessage(LegacyServerMessage* message) {
-  QueueLock lock(queueMutex);
+  rtos::LockGuard lock(queueMutex);
   if (queue.Enqueue(message) != 0) {
     ++queueFull;
     return -1;
@@ -85,7 +72,7 @@ int LegacyServer::AddMessage(LegacyServerMessage* message) {
 }
 
 void LegacyServer::ForEachWaiting(const std::function<void(LegacyServerMessage&)>& visit) {
-  QueueLock lock(queueMutex);
+  rtos::LockGuard lock(queueMutex);
   queue.ForEach([&](LegacyServerMessage& message) { visit(message); });
 }
 
@@ -106,7 +93,7 @@ int LegacyServer::SendMessage(LegacyServerMessage* message) {
 }
 
 int LegacyServer::QueueCount() {
-  QueueLock lock(queueMutex);
+  rtos::LockGuard lock(queueMutex);
   return queue.Count();
 }
 
@@ -152,7 +139,7 @@ int LegacyServer::SingleEventWork() {
   std::lock_guard out(leaving);
   LegacyServerMessage* message = nullptr;
   {
-    QueueLock lock(queueMutex);
+    rtos::LockGuard lock(queueMutex);
     message = queue.Dequeue();
   }
   if (message != nullptr) {

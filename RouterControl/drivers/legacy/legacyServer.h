@@ -13,6 +13,7 @@
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/core/tasks/sporadicEventServer.h"
 #include "RouterControl/core/util/queue.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -88,7 +89,9 @@ class LegacyServer : public SporadicEventServer {
   static std::atomic<LegacyServer*> thisInstance;
   Queue<LegacyServerMessage> queue{kCapacity};
   rtos::SEM_ID trigger = nullptr;
-  rtos::SEM_ID queueMutex = nullptr;
+  // Taken around each enqueue, dequeue and walk of the queue, which hold it for a few stores
+  // and make no host call under it: the board's own lock, not a kernel semaphore.
+  rtos::Mutex queueMutex;
   // Held from a message's dequeue until it has left, and by SendPastTheQueue (taken before the
   // queue's lock). Recursive: a send hook may hand the message to a board that sends again.
   std::recursive_mutex leaving;

@@ -158,6 +158,10 @@ void*& taskHeldSends() {
 
 TASK_ID taskIdSelf() {
   Kernel& kernel = Kernel::instance();
+  // The calling thread's own task of this run, still living, is its id without the kernel
+  // lock: its id never changes and only its own thread ends it.
+  if (const Tcb* running = kernel.runningTask(); running != nullptr && running->alive)
+    return running->id;
   std::unique_lock lock(kernel.mutex);
   return kernel.self(lock).id;
 }

@@ -97,7 +97,6 @@ int kx7000Init() {
   xptReset();
   syncReset();
   // Host objects belong to this run of the host: made afresh at each start.
-  xpt.bankMutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_INVERSION_SAFE | rtos::SEM_DELETE_SAFE);
   cm.readySem = rtos::semBCreate(rtos::SEM_Q_PRIORITY, rtos::SEM_EMPTY);
   hw().IntConnect(kIrqTakeDone, [] { xptTakeDoneInt(); });
   hw().IntConnect(kIrqBoardStatus, [] { statusDemux(); });
@@ -218,7 +217,6 @@ void kx7000LibReset() {
   cm.wdRunning = cm.wdEnabled = 0;
   cm.reenableTimer = nullptr;
   cm.readySem = nullptr;
-  xpt.bankMutex = nullptr;
   xpt.xptStatusSem = nullptr;
   xptReset();
   syncReset();

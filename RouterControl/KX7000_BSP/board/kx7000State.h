@@ -35,7 +35,6 @@ struct XptState {
   int xptMode = XPT_STANDBY;
   int xptStatusMode = NEG_STATUS;
   rtos::SEM_ID xptStatusSem = nullptr;
-  rtos::SEM_ID bankMutex = nullptr;
   std::uint8_t loadBank = 1;
   std::uint8_t doneBank = 3;
   int takeField = 0;  // field of vertical-interval takes: 0 both, 1 field 1, 2 field 2

@@ -9,6 +9,7 @@
 #include "RouterControl/KX7000_BSP/board/kx7000State.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace bsp {
 namespace detail {
@@ -16,6 +17,11 @@ namespace detail {
 XptState xpt;
 
 namespace {
+
+// Held by a take while it appends its list to the loading bank: one take at a time. It is held
+// for a few stores under the interrupt lock and no host call waits under it, so it is the
+// board's own lock, not a kernel semaphore.
+rtos::Mutex bankLock;
 
 void startBank(int n) {
   xpt.bank[n].state = kBankExecuting;
@@ -165,7 +171,7 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
       return -1;
     }
   }
-  rtos::semTake(xpt.bankMutex, rtos::WAIT_FOREVER);
+  bankLock.lock();
   // The loading bank as the field routine leaves it, read whole under the interrupt lock: a sync
   // may close it (its count and write pointer back to the start, its state queued) at any time.
   int loading;
@@ -180,12 +186,12 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
   }
   XptBank& b = xpt.bank[loading];
   if (state != kBankFree) {
-    rtos::semGive(xpt.bankMutex);
+    bankLock.unlock();
     DRIVER_ERROR(kErrXptBankNotFree);
     return -1;
   }
   if (kXptBankMaxTakes - count < n) {
-    rtos::semGive(xpt.bankMutex);
+    bankLock.unlock();
     DRIVER_ERROR(kErrXptTooManyTakes);
     return -1;
   }
@@ -207,7 +213,7 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
     IntGuard lock;
     if (movedOn || xpt.loadBank != loading || b.state != kBankFree) {
       // A sync closed the bank during the copy: none of this list is in it.
-      rtos::semGive(xpt.bankMutex);
+      bankLock.unlock();
       DRIVER_ERROR(kErrXptBankMovedOn);
       return -1;
     }
@@ -223,7 +229,7 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
     }
   }
   xpt.totalTakes += n;
-  rtos::semGive(xpt.bankMutex);
+  bankLock.unlock();
   return 0;
 }
 

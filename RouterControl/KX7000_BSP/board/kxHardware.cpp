@@ -17,11 +17,6 @@ constexpr int kWatchdogUnitMs = 18;
 
 }  // namespace
 
-KxHardware& KxHardware::Instance() {
-  static KxHardware board;
-  return board;
-}
-
 void KxHardware::PowerOn(const Config& config) {
   // The old arbiter ends after the guard: its partner watch may be waiting for the guard.
   std::unique_ptr<FrameArbiter> old;

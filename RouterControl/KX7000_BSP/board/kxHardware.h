@@ -194,4 +194,10 @@ class KxHardware {
   int syncInNextLoads_ = 0;
 };
 
+// Inline: the board's code asks for it a dozen times a take.
+inline KxHardware& KxHardware::Instance() {
+  static KxHardware board;
+  return board;
+}
+
 }  // namespace bsp

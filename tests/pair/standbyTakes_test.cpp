@@ -346,6 +346,13 @@ class StandbyTakes : public ::testing::Test {
     static const std::regex frame(R"((\n +[0-9]+ +[0-9]+) [0-9]+(?=\n))");
     return std::regex_replace(Shell(0, "matrixShow 0,0,8") + Shell(2, "matrixShow 2,0,8"), frame, "$1");
   }
+  // The input board 2's L2, the follower of L0, carries on `output` (-1: none known).
+  int FollowerOf(int output) const {
+    const std::string o = std::to_string(output);
+    std::smatch m;
+    const std::string shown = Shell(2, "matrixShow 2," + o + ",1");
+    return std::regex_search(shown, m, std::regex("\n +" + o + " +([0-9]+) [0-9]+\n")) ? std::stoi(m[1]) : -1;
+  }
   // The input board `i`'s table gives `output` of L0 (-1: none taken).
   int TableOfOut(int i, int output) const {
     const std::string o = std::to_string(output);
@@ -1175,6 +1182,28 @@ class BurstKilled : public AnsweredChangesKilled {
     test::Program probe({NETPROBE, "--port", std::to_string(link_), "send", "0x8020", body});
     const auto probed = probe.Finish();
     ASSERT_EQ(probed.code, 0) << probed.err;
+  }
+
+  // A shell session of board `i` that suspended its legacy task and stays open (its end
+  // resumes the task); its socket.
+  int SuspendedLegacyTask(int i) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", sockets_[i].c_str());
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string line = "ts \"tLegacy\"\n";
+    EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    std::string said;
+    char chunk[512];
+    for (pollfd p{fd, POLLIN, 0}; said.find("value = ") == std::string::npos && ::poll(&p, 1, 300000) == 1;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n <= 0)
+        break;
+      said.append(chunk, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(said.find("value = 0 "), std::string::npos) << said;
+    return fd;
   }
 
   static constexpr int kPcGroup = 0x8051;
@@ -2334,7 +2363,34 @@ TEST_P(PcTakeKilled, NoBoardReportsTheTakeRefusedByAStandby) {
   ListenAsThePc();
   if (HasFatalFailure())
     return;
+  // Heard by the standby alone: the active board died before it read the request.
+  const bool standbyAlone = std::string(c.name) == "HeardByTheStandbyAlone";
+  if (standbyAlone) {
+    // First the active board answers a take of OUT9 (IN3), then a list of two (IN5, then
+    // IN11): the pair's table holds IN11, and board 2 reports its follower on IN3, IN5, IN11 —
+    // IN5 is no input the standby heard its partner take.
+    SendEs(0, {0x42, 0x00, 0x00, 0x00, 0x03, 0x00, 0x09});
+    for (int round = 0; round < test::kMaxRounds && FollowerOf(9) != 3; ++round) Advance(1);
+    ASSERT_EQ(FollowerOf(9), 3);
+    Advance(30);
+    SendEs(0, {0x42, 0x00, 0x00, 0x00, 0x05, 0x00, 0x09, 0x42, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x09});
+    for (int round = 0; round < test::kMaxRounds && (TableOfOut(1, 9) != 11 || FollowerOf(9) != 11); ++round)
+      Advance(1);
+    ASSERT_EQ(TableOfOut(1, 9), 11);
+    ASSERT_EQ(FollowerOf(9), 11);
+    Advance(30);
+  }
+  // Heard by the standby alone: the active board's legacy task is suspended (by a shell
+  // session held open, whose end would resume it) until the board is killed.
+  const int session = standbyAlone ? SuspendedLegacyTask(0) : -1;
   LegacyTake(12, 9);
+  if (standbyAlone) {
+    for (int round = 0; round < test::kMaxRounds && TableOfOut(1, 9) != 12; ++round) Advance(1);
+    ASSERT_EQ(TableOfOut(1, 9), 12) << "the standby filed the take";
+    ASSERT_EQ(TableOfOut(0, 9), 11) << "the active board never read it";
+    Kill(0);
+    ::close(session);
+  }
   const bool answerFirst = std::string(c.name) == "AnsweredToThePc";
   bool answered = false;
   for (int round = 0; answerFirst && round < test::kMaxRounds && !answered; ++round) {
@@ -2342,7 +2398,13 @@ TEST_P(PcTakeKilled, NoBoardReportsTheTakeRefusedByAStandby) {
     answered = PcAnswered();
   }
   EXPECT_EQ(answered, answerFirst) << "the active board answered the control center's take";
-  KillAndTakeOver(c.ticks);
+  if (standbyAlone) {
+    Advance(c.ticks);
+    ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
+    Advance(120);
+  } else {
+    KillAndTakeOver(c.ticks);
+  }
   if (HasFatalFailure())
     return;
   Advance(60);  // the new active board's answers and status messages have left
@@ -2357,8 +2419,33 @@ TEST_P(PcTakeKilled, NoBoardReportsTheTakeRefusedByAStandby) {
   if (held >= 0) {
     EXPECT_EQ(PcTable(heard).at(9, 0).input, held) << heard;
   }
+  // A take the new active board carries is carried whole: board 2's follower of L0 carries it
+  // too, and the killed board, back, takes this table rather than claiming the frame for its
+  // own older one.
+  if (held == 12) {
+    int follower = -1;
+    for (int round = 0; round < test::kMaxRounds / 30 && follower != 12; ++round) {
+      Advance(30);
+      follower = FollowerOf(9);
+    }
+    EXPECT_EQ(follower, 12) << "board 2's follower of OUT9:\n" << Shell(2, "matrixShow 2,9,1");
+  }
+  Start(0);
+  bool settled = false;
+  for (int round = 0; round < test::kMaxRounds / 30 && !settled; ++round) {
+    Advance(30);
+    settled = Shell(0, "partnerTableShow").find("idle") != std::string::npos &&
+              Shell(1, "partnerTableShow").find("idle") != std::string::npos;
+  }
+  ASSERT_TRUE(settled) << Shell(0, "partnerTableShow");
+  Advance(120);
+  const std::string log = Shell(0, "logPrint");
+  EXPECT_EQ(log.find("holds a later"), std::string::npos) << log;
+  EXPECT_EQ(Shell(1, "frontPanelShow").find(", ACTIVE") != std::string::npos, true) << "b keeps the frame";
+  EXPECT_EQ(TableOfOut(0, 9), held) << "the returning board holds the frame's table";
+  EXPECT_EQ(TableOfOut(1, 9), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, PcTakeKilled,
-                         ::testing::ValuesIn(AllBusyChanges({"SentToThePair", "AnsweredToThePc"}, {0, 1, 2, 5})),
+                         ::testing::ValuesIn(AllBusyChanges({"SentToThePair", "AnsweredToThePc", "HeardByTheStandbyAlone"}, {0, 1, 2, 5})),
                          ::testing::PrintToStringParamName());

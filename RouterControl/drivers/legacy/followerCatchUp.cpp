@@ -14,6 +14,8 @@
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
+#include "RouterControl/core/records/rcResponse.h"
 
 namespace rc {
 
@@ -24,6 +26,19 @@ rtos::Mutex catchUpMutex;
 
 constexpr std::uint16_t kTake = 0x0001;
 constexpr std::uint16_t kNone = 0xFFFF;
+
+// Whether a take of `input` to `output` switches the follower `level` at all: an output the
+// follower's level does not have (or cannot take the input on) is passed over, as the follow
+// resolver passes it over for every take, and its board would refuse it.
+bool Switches(const RouterControlImage& image, std::uint16_t level, std::uint16_t input, std::uint16_t output) {
+  RCData entry;
+  entry.SetLevel(level);
+  entry.SetInput(input);
+  entry.SetOutput(output);
+  entry.SetResponse(E_INVALID);
+  SwitchTranslator(image).TranslateLogicalSwitch(entry);
+  return entry.GetResponse() == E_OK || entry.GetResponse() == E_NOT_FOR_ME;
+}
 
 }  // namespace
 
@@ -88,13 +103,18 @@ void FollowerCatchUp::Note(Where where, std::uint16_t input, std::uint16_t panel
 void FollowerCatchUp::PartnerTook(const RCData& record) {
   if ((record.GetStatus() & kTake) == 0)
     return;  // no take
+  const RouterControlImage* image = BoardConfig::Instance().GetRouterControlImage();
+  if (image == nullptr)
+    return;
   const auto levels = FollowersOfOwnLevels();
   rtos::LockGuard lock(mutex_);
   for (const auto& [lead, followers] : levels) {
     if (lead != record.GetLevel())
       continue;
-    for (const std::uint16_t follower : followers)
-      Note({follower, record.GetOutput()}, record.GetInput(), record.GetResponseCpid());
+    for (const std::uint16_t follower : followers) {
+      if (Switches(*image, follower, record.GetInput(), record.GetOutput()))
+        Note({follower, record.GetOutput()}, record.GetInput(), record.GetResponseCpid());
+    }
   }
 }
 
@@ -152,6 +172,8 @@ int FollowerCatchUp::Drive() {
           continue;
         const std::uint16_t input = carried.GetInput();
         for (const std::uint16_t follower : followers) {
+          if (!Switches(*image, follower, input, output))
+            continue;
           const Where where{follower, output};
           const auto heard = heard_.find(where);
           const LegacyStatus::Entry* reported = LegacyStatus::Instance().At(follower, output);

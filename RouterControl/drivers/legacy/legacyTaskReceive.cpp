@@ -261,6 +261,7 @@ void LegacyTask::ApplyStatusEntries(const std::uint8_t* entries, std::uint16_t c
           if (NewTake(record))
             catchUp.PartnerTook(record);
           logicalStatus->SetLogicalOutputStatus(record);
+          partner.PartnerReported(e.level, e.output);
         }
       } else if (!active) {
         catchUp.Reported(record);

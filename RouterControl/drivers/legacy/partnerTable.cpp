@@ -6,6 +6,8 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/answerGate.h"
+#include "RouterControl/drivers/legacy/followerCatchUp.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/status/persistentStatus.h"
@@ -47,6 +49,7 @@ void PartnerTable::Begin() {
   requestDue_ = true;
   periodsWaiting_ = 0;
   kept_.clear();
+  standbyTakes_.clear();
 }
 
 bool PartnerTable::Differs(LogicalStatus& status, const RCData& record) {
@@ -84,6 +87,7 @@ void PartnerTable::Observe(bool active, LogicalStatus* status) {
     const std::uint32_t generation = bsp::kx7000FrameGeneration();
     if (persistent != nullptr && generation > 0 && 2 * (generation - 1) > persistent->Stamp())
       persistent->SetStamp(2 * (generation - 1));
+    CarryStandbyTakes(status, generation);
   }
   if (active && receiving_) {
     // The frame came to this board before the partner's table did: it runs on its own. Where
@@ -114,12 +118,42 @@ void PartnerTable::Observe(bool active, LogicalStatus* status) {
   if (active) {
     following_ = false;
     claiming_ = false;
+    standbyTakes_.clear();
   } else {
     lastRecords_ = false;
     if (wasActive_)
       Begin();
   }
   wasActive_ = active;
+}
+
+void PartnerTable::StandbyTook(std::uint16_t level, std::uint16_t output) {
+  if (following_)
+    standbyTakes_.insert({level, output});
+}
+
+void PartnerTable::CarryStandbyTakes(LogicalStatus* status, std::uint32_t generation) {
+  if (standbyTakes_.empty() || status == nullptr)
+    return;
+  // The takes are this board's of its own generation now: a partner back with its older table
+  // takes this one, as it would after any take this board answered.
+  if (PersistentStatus* persistent = PersistentStatus::Current())
+    persistent->StampAnsweredRequest(generation);
+  FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
+  int carried = 0;
+  for (const auto& [level, output] : standbyTakes_) {
+    RCData record;
+    record.SetLevel(level);
+    record.SetOutput(output);
+    if (status->GetLogicalOutputStatus(record, false) != 0 || (record.GetStatus() & 0x0001) == 0)
+      continue;
+    catchUp.PartnerTook(record);  // the other frames' followers owe it from now
+    ++carried;
+  }
+  if (carried > 0)
+    rtos::logMsg("PartnerTable: %d takes this board filed as the standby, which its partner never reported, are "
+                 "carried as this board's own\n",
+                 carried);
 }
 
 void PartnerTable::TakeLastRecord(LogicalStatus& status, RCData& record) {
@@ -193,6 +227,7 @@ PartnerTable::Outcome PartnerTable::End(const formats::legacy::InitStatusEnd& en
       logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, kReinitializing,
                {"the partner's table, the frame's, replaced this board's"});
     status.ReplaceTable(records, end.stamp & ~1u);
+    standbyTakes_.clear();
     following_ = true;
     ++taken_;
     return Outcome::kTaken;

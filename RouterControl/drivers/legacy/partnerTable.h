@@ -19,7 +19,11 @@
 // loss, still unread), until its first change of its own or its first status of its own table
 // sent (its own records, heard back from the link, would otherwise count as the partner's).
 // A board that followed the partner's table stamps it then as followed in the partner's
-// generation.
+// generation. A request both boards hear that the partner never read before its loss, and this
+// board filed as the standby, is in this board's table (see StandbyTook): the new active board
+// drives it with the rest, so it is this board's take of its own generation, stamped so, and
+// the other frames' followers owe it (a returning partner then takes this table, not its own
+// older one).
 // A board that asks the frame for its later table holds its panels' answers back (a ticket of
 // the answer gate) until, the frame its own, its table has gone to the partner: nothing it
 // answers as the frame's new active board leaves before the change it claimed the frame for.
@@ -36,6 +40,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -84,6 +89,14 @@ class PartnerTable {
   void TakeLastRecord(LogicalStatus& status, RCData& record) REQUIRES(Status::EntriesLock());
   // The board changed its table or sent its status: no more of the partner's records count.
   void EndLastRecords() REQUIRES(Status::EntriesLock()) { lastRecords_ = false; }
+  // A take this board made in its own table while it was the standby (a request both boards
+  // hear, loaded as a standby's: its crosspoint bus refused it, its table holds it): the
+  // partner's own record of the output has yet to say what the frame did.
+  void StandbyTook(std::uint16_t level, std::uint16_t output) REQUIRES(Status::EntriesLock());
+  // The partner's record of the output came: the table holds what the partner reported.
+  void PartnerReported(std::uint16_t level, std::uint16_t output) REQUIRES(Status::EntriesLock()) {
+    standbyTakes_.erase({level, output});
+  }
   enum class Outcome { kIgnored, kTaken, kOwnIsLater, kOwnKept };
   // The partner's initial-status-end. kTaken: the table was replaced by the records kept;
   // kOwnIsLater: the board's own table holds the later take and the frame is asked for;
@@ -104,6 +117,8 @@ class PartnerTable {
   // True when `record` says otherwise of its output than this board's table.
   static bool Differs(LogicalStatus& status, const RCData& record);
   void SayPartnersRecordsReplacedOwn() REQUIRES(Status::EntriesLock());
+  // Handed the frame at the partner's loss: the takes of StandbyTook are this board's own.
+  void CarryStandbyTakes(LogicalStatus* status, std::uint32_t generation) REQUIRES(Status::EntriesLock());
 
   bool receiving_ GUARDED_BY(Status::EntriesLock()) = false;
   bool requestDue_ GUARDED_BY(Status::EntriesLock()) = false;
@@ -121,6 +136,8 @@ class PartnerTable {
   std::uint32_t ignored_ GUARDED_BY(Status::EntriesLock()) = 0;
   std::string claimedChange_ GUARDED_BY(Status::EntriesLock());
   std::uint64_t claimTicket_ GUARDED_BY(Status::EntriesLock()) = 0;  // held from the claim until the table has gone out
+  // The outputs (level, output) of StandbyTook the partner has not reported since.
+  std::set<std::pair<std::uint16_t, std::uint16_t>> standbyTakes_ GUARDED_BY(Status::EntriesLock());
 };
 
 int partnerTableShow();

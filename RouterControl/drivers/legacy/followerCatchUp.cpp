@@ -14,8 +14,6 @@
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/routing/status/status.h"
-#include "RouterControl/routing/translation/switchTranslator.h"
-#include "RouterControl/core/records/rcResponse.h"
 
 namespace rc {
 
@@ -27,17 +25,11 @@ rtos::Mutex catchUpMutex;
 constexpr std::uint16_t kTake = 0x0001;
 constexpr std::uint16_t kNone = 0xFFFF;
 
-// Whether a take of `input` to `output` switches the follower `level` at all: an output the
-// follower's level does not have (or cannot take the input on) is passed over, as the follow
-// resolver passes it over for every take, and its board would refuse it.
+// Whether a take of `input` to `output` switches the follower `level` at all: an output or
+// input the follower's level has no crosspoint of (MON3 on L0 alone) is none of its board's,
+// which would refuse it as invalid.
 bool Switches(const RouterControlImage& image, std::uint16_t level, std::uint16_t input, std::uint16_t output) {
-  RCData entry;
-  entry.SetLevel(level);
-  entry.SetInput(input);
-  entry.SetOutput(output);
-  entry.SetResponse(E_INVALID);
-  SwitchTranslator(image).TranslateLogicalSwitch(entry);
-  return entry.GetResponse() == E_OK || entry.GetResponse() == E_NOT_FOR_ME;
+  return image.GetPhysicalOutput(output, level) != kNone && image.GetPhysicalInput(input, level) != kNone;
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ class FollowerCatchUpTest : public test::BusTest {
     text.replace(text.find(peer), peer.size(), peer + " follow=0");
     const std::string out3 = "output name=OUT3 ";
     text.replace(text.find(out3), out3.size(), out3 + "password=1 ");
+    // OUT4 has no crosspoint on L2: a take of it switches no follower.
+    const std::string out4 = "output name=OUT4 L0=4 L1=4 L2=4 ";
+    text.replace(text.find(out4), out4.size(), "output name=OUT4 L0=4 L1=4 ");
     return text;
   }
   void SetUp() override {
@@ -159,6 +162,24 @@ TEST_F(FollowerCatchUpTest, TheActiveBoardAsksAgainForAFollowerTakeLostOnTheWay)
   StatusFactory::GetStatus()->GetStatus(0, 3)->logicalInput = 5;
   Later(), Later(), Later();
   EXPECT_EQ(FollowerCatchUp::Instance().AskAgain(), 0);
+}
+
+// A take of OUT4, which has no crosspoint on the follower's level, owes board 2 nothing: no
+// follower take is asked for it, at a takeover or after (board 2 would refuse it as invalid).
+TEST_F(FollowerCatchUpTest, AnOutputTheFollowersLevelLacksIsNeverAsked) {
+  Status::PhysicalStatusStruct* entry = StatusFactory::GetStatus()->GetStatus(0, 4);
+  ASSERT_NE(entry, nullptr);
+  *entry = *StatusFactory::GetStatus()->GetStatus(0, 3);
+  FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
+  RCData out4 = Record(0, 7, 3);
+  out4.SetOutput(4);
+  catchUp.PartnerTook(out4);
+  catchUp.Reported(Record(2, 7, 15));  // OUT3's follower carries its take
+  Later(), Later(), Later();
+  EXPECT_EQ(catchUp.Drive(), 0);
+  EXPECT_EQ(catchUp.AskAgain(), 0);
+  EXPECT_EQ(catchUp.Owed(), 0);
+  EXPECT_TRUE(link.sent.empty());
 }
 
 }  // namespace

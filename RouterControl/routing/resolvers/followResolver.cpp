@@ -12,6 +12,10 @@
 
 namespace rc {
 
+namespace {
+constexpr std::uint16_t kNoCrosspoint = 0xFFFF;  // no physical input or output of the level
+}  // namespace
+
 FollowResolver::FollowResolver() {
   BuildFollowTable();
 }
@@ -85,7 +89,12 @@ int FollowResolver::GetMoreSwitches(RouterSwitchList& switches) {
       entry.SetResponse(E_INVALID);  // a follower level without a physical level is skipped
       SwitchTranslator(*routerImage).TranslateLogicalSwitch(entry);
       // A follower on another board's level stays in the list as that board's take: the
-      // drivers send it there, as they send every entry of another board.
+      // drivers send it there, as they send every entry of another board — where that level
+      // has a crosspoint of the output and input at all (the board would refuse it as invalid).
+      if (entry.GetResponse() == E_NOT_FOR_ME &&
+          (routerImage->GetPhysicalOutput(lead.GetOutput(), follower) == kNoCrosspoint ||
+           routerImage->GetPhysicalInput(lead.GetInput(), follower) == kNoCrosspoint))
+        continue;
       if (entry.GetResponse() != E_OK && entry.GetResponse() != E_NOT_FOR_ME)
         continue;
       entry.SetResponseCpid(lead.GetResponseCpid());

@@ -406,6 +406,27 @@ TEST_F(PathTest, AFollowerOnAnotherBoardsLevelIsThatBoardsTake) {
   EXPECT_EQ(list->listCount, 3) << "followers are not followed, and each follower is asked once";
 }
 
+// An output board 2's L2 has no crosspoint of (OUT11 on L0 and L1 alone) takes no follower
+// there: board 2 would refuse it as invalid. L1, this board's, still follows.
+TEST_F(PathTest, AFollowerLevelWithoutTheOutputIsNotAsked) {
+  std::string set = NoTieLines();
+  const std::string peer = "level switcher=PEER name=VIDEO board=2 physical=2 inputs=16 outputs=16 driver=B";
+  set.insert(set.find(peer) + peer.size(), " follow=0");
+  const std::string out11 = "output name=OUT11 L0=11 L1=11 L2=11 ";
+  ASSERT_NE(set.find(out11), std::string::npos);
+  set.replace(set.find(out11), out11.size(), "output name=OUT11 L0=11 L1=11 ");
+  Start(set);
+  ASSERT_TRUE(FollowResolver::SetHasFollow());
+  FollowResolver follow;
+  list = RouterControlBase::GetDefaultList();
+  list->listCount = 1;
+  RCData& lead = list->rcData[0];
+  lead.SetLevel(0), lead.SetInput(4), lead.SetOutput(11), lead.SetResponseCpid(3);
+  EXPECT_EQ(follow.GetMoreSwitches(*list), 0);
+  ASSERT_EQ(list->listCount, 2);
+  EXPECT_EQ(list->rcData[1].GetLevel(), 1);
+}
+
 }  // namespace
 }  // namespace rc
 

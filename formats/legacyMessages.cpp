@@ -1,16 +1,25 @@
 #include "formats/legacyMessages.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 
 namespace formats::legacy {
 
 namespace {
 
-void putWords(std::uint8_t* out, std::initializer_list<std::uint16_t> words) {
-  for (std::uint16_t w : words) {
-    writeBigEndian16(out, w);
-    out += 2;
-  }
+// Each word big-endian, one after the other: on a little-endian host a byte swap and one
+// two-byte store each, rather than the bytes shifted together into one long store.
+void putWord(std::uint8_t* out, std::uint16_t w) {
+  if constexpr (std::endian::native == std::endian::little)
+    w = static_cast<std::uint16_t>(w << 8 | w >> 8);
+  std::memcpy(out, &w, sizeof w);
+}
+template <typename... Words>
+void putWords(std::uint8_t* out, Words... words) {
+  static_assert((std::is_same_v<Words, std::uint16_t> && ...));
+  ((putWord(out, words), out += 2), ...);
 }
 
 std::uint16_t word(const std::uint8_t* in, std::size_t offset) {
@@ -47,7 +56,7 @@ std::optional<BodyHeader> BodyHeader::decode(std::span<const std::uint8_t> body)
 }
 
 void SwitchEntry::encode(std::uint8_t* out) const noexcept {
-  putWords(out, {response, mode, level, input, output, panel, password});
+  putWords(out, response, mode, level, input, output, panel, password);
 }
 
 SwitchEntry SwitchEntry::decode(const std::uint8_t* in) noexcept {
@@ -56,7 +65,7 @@ SwitchEntry SwitchEntry::decode(const std::uint8_t* in) noexcept {
 }
 
 void LockEntry::encode(std::uint8_t* out) const noexcept {
-  putWords(out, {response, action, level, output, panel, password});
+  putWords(out, response, action, level, output, panel, password);
 }
 
 LockEntry LockEntry::decode(const std::uint8_t* in) noexcept {
@@ -65,7 +74,7 @@ LockEntry LockEntry::decode(const std::uint8_t* in) noexcept {
 }
 
 void StatusEntry::encode(std::uint8_t* out) const noexcept {
-  putWords(out, {response, static_cast<std::uint16_t>(status & 0x0FFF), level, output, input, panel});
+  putWords(out, response, static_cast<std::uint16_t>(status & 0x0FFF), level, output, input, panel);
 }
 
 StatusEntry StatusEntry::decode(const std::uint8_t* in) noexcept {
@@ -74,7 +83,7 @@ StatusEntry StatusEntry::decode(const std::uint8_t* in) noexcept {
 }
 
 void PhysicalStatusEntry::encode(std::uint8_t* out) const noexcept {
-  putWords(out, {response, status, level, physicalLevel, output, input, panel, 0xFFFF});
+  putWords(out, response, status, level, physicalLevel, output, input, panel, std::uint16_t{0xFFFF});
 }
 
 std::optional<PhysicalStatusRequest> PhysicalStatusRequest::decode(std::span<const std::uint8_t> body) noexcept {

@@ -4,6 +4,9 @@
 // input cuts, the board's tasks running between the chunks.
 // Input: the first byte's low four bits give the size of the chunks (1 to 16 bytes, 0: one
 // chunk), the rest are the bytes the panel writes.
+// The input is written and settled on the carrier, the host thread that runs the card's line
+// tasks: each settle after a chunk then runs them in place, not by a hand-over to that thread
+// and back (which, a few times a chunk, made the waits on thread wake-ups most of the time).
 // Checks: the line is raw and its reader loses, adds and changes no byte: the frames it refuses
 // are counted exactly as a frame reader of this process counts them over the same bytes (a
 // refused frame written after each input shows when the board has read them all), never more.
@@ -72,13 +75,8 @@ Line& TheLine() {
   return *line;
 }
 
-}  // namespace serial_pty_intake_fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace serial_pty_intake_fuzz;
-  if (size < 1 || size > 4096)
-    return 0;
-  Line& line = TheLine();
+// The input's chunks written, each read by the board before the next, and the checks.
+void Intake(Line& line, const std::uint8_t* data, std::size_t size) {
   const std::size_t chunk = (data[0] & 15) == 0 ? size : (data[0] & 15);
   for (std::size_t at = 1; at < size; at += chunk) {
     const std::size_t n = std::min(chunk, size - at);
@@ -103,5 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(std::chrono::steady_clock::now() < guard, "the line's reader reads every byte written");
     Line::Turn();
   }
+}
+
+}  // namespace serial_pty_intake_fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace serial_pty_intake_fuzz;
+  if (size < 1 || size > 4096)
+    return 0;
+  Line& line = TheLine();
+  rtos::VirtualClock::runOnCarrier([&] { Intake(line, data, size); });
   return 0;
 }

@@ -249,6 +249,10 @@ void VirtualClock::settle() {
   detail::Kernel::instance().settle();
 }
 
+void VirtualClock::runOnCarrier(const std::function<void()>& job) {
+  detail::Kernel::instance().runOnCarrier(job);
+}
+
 bool VirtualClock::advanceIf(const std::function<bool()>& wanted) {
   auto* self = dynamic_cast<VirtualClock*>(&clock());
   if (self == nullptr) {

@@ -67,6 +67,12 @@ class VirtualClock : public Clock {
   // Waits until no spawned task is runnable (see above). Use after an action of the
   // test (a semaphore given, a task spawned, a board interrupt raised).
   static void settle();
+  // Runs `job` on the carrier (the host's thread that moves the clock and runs the tasks
+  // that share it) and waits for it; inline when the caller is the carrier. For a test's
+  // thread that settles after each of many small actions: there each settle runs the tasks
+  // that share the carrier in place, where from another thread it hands the processor over
+  // and waits for the carrier to wake. Never from a spawned task.
+  static void runOnCarrier(const std::function<void()>& job);
 
   // Settles, then advances one tick when `wanted` still holds: false when it did not.
   static bool advanceIf(const std::function<bool()>& wanted);

@@ -665,13 +665,8 @@ class PairReboots : public Steps {
     Keep(i);
     // The stop waits for the board's tasks on the board's time: the session that asks for it
     // stays open while the frame's time moves on at the partner.
-    const int session = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", sockets_[i].c_str());
-    EXPECT_EQ(::connect(session, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const std::string line = "rebootBoard\n";
-    EXPECT_EQ(::write(session, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    const int session = test::OpenBoardShell(sockets_[i], "rebootBoard");
+    EXPECT_GE(session, 0);
     ::shutdown(session, SHUT_WR);
     std::vector<int> lost;
     bool had = false;

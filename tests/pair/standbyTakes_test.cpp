@@ -1187,13 +1187,8 @@ class BurstKilled : public AnsweredChangesKilled {
   // A shell session of board `i` that suspended its legacy task and stays open (its end
   // resumes the task); its socket.
   int SuspendedLegacyTask(int i) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", sockets_[i].c_str());
-    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const std::string line = "ts \"tLegacy\"\n";
-    EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    const int fd = test::OpenBoardShell(sockets_[i], "ts \"tLegacy\"");
+    EXPECT_GE(fd, 0);
     std::string said;
     char chunk[512];
     for (pollfd p{fd, POLLIN, 0}; said.find("value = ") == std::string::npos && ::poll(&p, 1, 300000) == 1;) {

@@ -22,6 +22,23 @@
 
 namespace test {
 
+// A shell session on the board's socket left open, `line` written to it: its socket (-1 when
+// no connection was made or the line could not be written). A session's end ends what it began
+// (a task it suspended resumes), so a caller holds it while that matters.
+inline int OpenBoardShell(const std::filesystem::path& socket, const std::string& line) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+  const std::string input = line + "\n";
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // One shell session on the board's socket: the line in, everything the board printed out.
 inline std::string BoardShell(const std::filesystem::path& socket, const std::string& line) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

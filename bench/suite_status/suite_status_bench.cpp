@@ -15,7 +15,10 @@
 // rate, with the server's or the relay's own share apart (server_ / relay_cpu_ns_per_delivery). The server's cases give the ratios to both relays of the rate, of the CPU time a delivery
 // (the relay's over the server's: above 1 is faster than the relay) and of the p99 (the server's
 // over the relay's); the stalled cases add one subscriber that never reads and report the ratio
-// to the run without it.
+// to the run without it. Each server case then runs as many rounds again in turn with a batched
+// relay of its own, round for round, and gives the rate and CPU ratios so measured
+// (in_turn_ratio_to_batched, in_turn_cpu_ratio_to_batched): both sides meet the machine's load
+// of the same moments, where the cases one after the other meet it seconds apart.
 // The server's own lines go to its log in the installation root made for the run.
 //
 // The router status server: output status reports of 51 entries, every entry a change, sent
@@ -634,6 +637,71 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
   return f;
 }
 
+// A fan-out's rounds for measureInTurn: `send(k)` sends k units, `readAll(k)` confirms their
+// deliveries at every subscriber or reader, `delivering` its processes (the hub last).
+template <typename Send, typename ReadAll>
+struct InTurnSide {
+  Send send;
+  ReadAll readAll;
+  const std::vector<pid_t>& delivering;
+  Clock::duration took{};
+  std::uint64_t cpu = 0;  // across all the rounds, set by measureInTurn
+  bool round(int perRound) {
+    const auto start = Clock::now();
+    send(perRound);
+    if (!readAll(perRound))
+      return false;
+    took += Clock::now() - start;
+    return true;
+  }
+  Figures figures(double units, int subscribers) const {
+    Figures f;
+    f.rate = units / std::chrono::duration<double>(took).count();
+    f.cpuPerUnit = static_cast<double>(cpu) / (units * subscribers);
+    return f;
+  }
+};
+
+// The server's rounds and its batched relay's taken in turn, `rounds` of each, after a warm-up
+// of both: each pair of rounds meets the machine as it is at that moment, where the cases run
+// one after the other meet it seconds apart, and a shared machine's load changes faster than
+// that. Sets in_turn_ratio_to_batched (the delivery rate against the relay's, each side's time
+// that of its own rounds) and in_turn_cpu_ratio_to_batched (the relay's CPU time a delivery over
+// the server's).
+template <typename Server, typename Relay>
+void measureInTurn(benchmark::State& state, int perRound, int unitsEach, int subscribers, std::int64_t rounds,
+                   Server& server, Relay& relay) {
+  for (int i = 0; i < kWarmUpRounds; ++i)
+    if (!relay.round(perRound) || !server.round(perRound)) {
+      state.SkipWithError("a delivery did not arrive (in turn with the relay)");
+      return;
+    }
+  relay.took = server.took = {};
+  // Each side's processes are idle through the other's rounds: each side's CPU time is read
+  // across the whole, so that what it does after its last delivery of a round (an
+  // acknowledgement sent, the server's wake to read it) still counts as its own.
+  const auto serverBefore = cpuNs(server.delivering);
+  const auto relayBefore = cpuNs(relay.delivering);
+  for (std::int64_t i = 0; i < rounds; ++i) {
+    // Which goes first alternates, so that neither always follows the other's wakes.
+    const bool serverFirst = i % 2 == 1;
+    if (!(serverFirst ? server.round(perRound) : relay.round(perRound)) ||
+        !(serverFirst ? relay.round(perRound) : server.round(perRound))) {
+      state.SkipWithError("a delivery did not arrive (in turn with the relay)");
+      return;
+    }
+  }
+  server.cpu = cpuNs(server.delivering) - serverBefore;
+  relay.cpu = cpuNs(relay.delivering) - relayBefore;
+  const double units = static_cast<double>(rounds) * perRound * unitsEach;
+  const auto s = server.figures(units, subscribers);
+  const auto r = relay.figures(units, subscribers);
+  if (s.rate > 0 && r.rate > 0 && s.cpuPerUnit > 0) {
+    state.counters["in_turn_ratio_to_batched"] = s.rate / r.rate;
+    state.counters["in_turn_cpu_ratio_to_batched"] = r.cpuPerUnit / s.cpuPerUnit;
+  }
+}
+
 // The ratios of a server's figures to a relay's, named after the relay.
 void compare(benchmark::State& state, const std::string& name, const Figures& server, const Figures& relay) {
   if (relay.rate <= 0 || server.rate <= 0)
@@ -726,6 +794,28 @@ void serverRun(benchmark::State& state, bool stalled) {
   serverRates[count] = f.rate;
   compare(state, "raw", f, rawFigures[count]);
   compare(state, "batched", f, batchedFigures[count]);
+  if (callgrindFolder() || state.error_occurred())
+    return;
+  FanOut relay(count, true, Kind::kError);
+  Sender relaySender(relay.port);
+  int r = 0;
+  auto serverSend = [&](int k) {
+    for (int i = 0; i < k; ++i) sender.send(n++);
+  };
+  auto serverRead = [&](int k) {
+    for (int i = 0; i < count; ++i)
+      if (!subs.read(static_cast<std::size_t>(i), k))
+        return false;
+    return true;
+  };
+  auto relaySend = [&](int k) {
+    for (int i = 0; i < k; ++i) relaySender.send(r++);
+  };
+  auto relayRead = [&](int k) { return relay.readAll(k); };
+  InTurnSide<decltype(serverSend), decltype(serverRead)> serverSide{serverSend, serverRead, delivering};
+  InTurnSide<decltype(relaySend), decltype(relayRead)> relaySide{relaySend, relayRead, relay.pids};
+  placeFromSetting(relay.pids);
+  measureInTurn(state, kBurst, 1, count, state.iterations(), serverSide, relaySide);
 }
 
 void BM_ErrorStatusServerFanOut(benchmark::State& state) {
@@ -848,6 +938,28 @@ void routerRun(benchmark::State& state, bool stalled) {
     state.counters["reports_per_second"] = reports;
     state.counters["S_ratio_to_plain_intake"] = reports / plainIntake;
   }
+  if (callgrindFolder() || state.error_occurred())
+    return;
+  FanOut relay(count, true, Kind::kRouter);
+  ReportSender relaySender(relay.port);
+  int r = 0;
+  auto serverSend = [&](int k) {
+    for (int i = 0; i < k; ++i) sender.send(n++);
+  };
+  auto serverRead = [&](int reports) {
+    for (int i = 0; i < count; ++i)
+      if (!subs.read(static_cast<std::size_t>(i), reports * ReportSender::kEntries))
+        return false;
+    return true;
+  };
+  auto relaySend = [&](int k) {
+    for (int i = 0; i < k; ++i) relaySender.send(r++);
+  };
+  auto relayRead = [&](int k) { return relay.readAll(k * ReportSender::kEntries); };
+  InTurnSide<decltype(serverSend), decltype(serverRead)> serverSide{serverSend, serverRead, delivering};
+  InTurnSide<decltype(relaySend), decltype(relayRead)> relaySide{relaySend, relayRead, relay.pids};
+  placeFromSetting(relay.pids);
+  measureInTurn(state, kReportsPerRound, ReportSender::kEntries, count, state.iterations(), serverSide, relaySide);
 }
 
 void BM_RouterStatusServerFanOut(benchmark::State& state) {

@@ -702,6 +702,39 @@ void measureInTurn(benchmark::State& state, int perRound, int unitsEach, int sub
   }
 }
 
+// A server case's rounds taken in turn with those of a batched relay of `kind` made for them, as
+// many as the case ran (measureInTurn): `sender` sends the server its units, numbered on from
+// `n`, and each of `subs` prints `unitsEach` lines a unit, as the relay's readers do; `delivering`
+// the subscribers' processes and the server's, last. Not under callgrind (nothing is timed there),
+// nor after the case failed.
+template <typename UnitSender>
+void inTurnWithRelay(benchmark::State& state, Kind kind, int perRound, int unitsEach, Subscribers& subs,
+                     const std::vector<pid_t>& delivering, UnitSender& sender, int& n) {
+  if (callgrindFolder() || state.error_occurred())
+    return;
+  const int count = static_cast<int>(delivering.size()) - 1;
+  FanOut relay(count, true, kind);
+  UnitSender relaySender(relay.port);
+  int r = 0;
+  auto serverSend = [&](int k) {
+    for (int i = 0; i < k; ++i) sender.send(n++);
+  };
+  auto serverRead = [&](int k) {
+    for (int i = 0; i < count; ++i)
+      if (!subs.read(static_cast<std::size_t>(i), k * unitsEach))
+        return false;
+    return true;
+  };
+  auto relaySend = [&](int k) {
+    for (int i = 0; i < k; ++i) relaySender.send(r++);
+  };
+  auto relayRead = [&](int k) { return relay.readAll(k * unitsEach); };
+  InTurnSide<decltype(serverSend), decltype(serverRead)> serverSide{serverSend, serverRead, delivering};
+  InTurnSide<decltype(relaySend), decltype(relayRead)> relaySide{relaySend, relayRead, relay.pids};
+  placeFromSetting(relay.pids);
+  measureInTurn(state, perRound, unitsEach, count, state.iterations(), serverSide, relaySide);
+}
+
 // The ratios of a server's figures to a relay's, named after the relay.
 void compare(benchmark::State& state, const std::string& name, const Figures& server, const Figures& relay) {
   if (relay.rate <= 0 || server.rate <= 0)
@@ -794,28 +827,7 @@ void serverRun(benchmark::State& state, bool stalled) {
   serverRates[count] = f.rate;
   compare(state, "raw", f, rawFigures[count]);
   compare(state, "batched", f, batchedFigures[count]);
-  if (callgrindFolder() || state.error_occurred())
-    return;
-  FanOut relay(count, true, Kind::kError);
-  Sender relaySender(relay.port);
-  int r = 0;
-  auto serverSend = [&](int k) {
-    for (int i = 0; i < k; ++i) sender.send(n++);
-  };
-  auto serverRead = [&](int k) {
-    for (int i = 0; i < count; ++i)
-      if (!subs.read(static_cast<std::size_t>(i), k))
-        return false;
-    return true;
-  };
-  auto relaySend = [&](int k) {
-    for (int i = 0; i < k; ++i) relaySender.send(r++);
-  };
-  auto relayRead = [&](int k) { return relay.readAll(k); };
-  InTurnSide<decltype(serverSend), decltype(serverRead)> serverSide{serverSend, serverRead, delivering};
-  InTurnSide<decltype(relaySend), decltype(relayRead)> relaySide{relaySend, relayRead, relay.pids};
-  placeFromSetting(relay.pids);
-  measureInTurn(state, kBurst, 1, count, state.iterations(), serverSide, relaySide);
+  inTurnWithRelay(state, Kind::kError, kBurst, 1, subs, delivering, sender, n);
 }
 
 void BM_ErrorStatusServerFanOut(benchmark::State& state) {
@@ -938,28 +950,7 @@ void routerRun(benchmark::State& state, bool stalled) {
     state.counters["reports_per_second"] = reports;
     state.counters["S_ratio_to_plain_intake"] = reports / plainIntake;
   }
-  if (callgrindFolder() || state.error_occurred())
-    return;
-  FanOut relay(count, true, Kind::kRouter);
-  ReportSender relaySender(relay.port);
-  int r = 0;
-  auto serverSend = [&](int k) {
-    for (int i = 0; i < k; ++i) sender.send(n++);
-  };
-  auto serverRead = [&](int reports) {
-    for (int i = 0; i < count; ++i)
-      if (!subs.read(static_cast<std::size_t>(i), reports * ReportSender::kEntries))
-        return false;
-    return true;
-  };
-  auto relaySend = [&](int k) {
-    for (int i = 0; i < k; ++i) relaySender.send(r++);
-  };
-  auto relayRead = [&](int k) { return relay.readAll(k * ReportSender::kEntries); };
-  InTurnSide<decltype(serverSend), decltype(serverRead)> serverSide{serverSend, serverRead, delivering};
-  InTurnSide<decltype(relaySend), decltype(relayRead)> relaySide{relaySend, relayRead, relay.pids};
-  placeFromSetting(relay.pids);
-  measureInTurn(state, kReportsPerRound, ReportSender::kEntries, count, state.iterations(), serverSide, relaySide);
+  inTurnWithRelay(state, Kind::kRouter, kReportsPerRound, ReportSender::kEntries, subs, delivering, sender, n);
 }
 
 void BM_RouterStatusServerFanOut(benchmark::State& state) {

@@ -326,6 +326,7 @@ function(cv_tests name)
   if(TARGET cv_test_pch)
     target_compile_options(${name} PRIVATE -fPIC)
     target_precompile_headers(${name} REUSE_FROM cv_test_pch)
+    set_property(GLOBAL APPEND PROPERTY CV_PCH_TEST_TARGETS ${name})
   endif()
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -557,4 +558,107 @@ function(cv_capnp_library name)
   if(CORVANE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${name} PUBLIC -include ${CMAKE_SOURCE_DIR}/cmake/capnp-clang-cxx20.h)
   endif()
+endfunction()
+
+# Precompiled headers of Cap'n Proto, kj and the schemas most suite sources include, for the test
+# programs. A third of a cold build's compile time is in the test sources that reach Cap'n Proto
+# (the tests of the PC servers, clients, panels and of the com lane), and each of them parsed
+# kj's and Cap'n Proto's headers and the generated com.capnp.h (about 1 CPU-second a translation
+# unit), most of them the 2 MB generated tables.capnp.h as well (another 0.9). A test program
+# whose link closure holds the schema library of com.capnp (platform_com_schema) takes, in place
+# of cv_test_pch, a header that adds these; one whose closure holds the suite's schemas
+# (suite_schema) one that adds the suite's error and table schemas too. Which program takes which
+# is known once every directory has made its targets and their links: cv_capnp_pch runs at the
+# end of the top CMakeLists.txt.
+# The libraries and programs (-O2) keep cv_std_pch: GCC 12 does not carry a header's
+# `#pragma GCC diagnostic` regions through a precompiled header, and kj's async-inl.h turns
+# -Warray-bounds off around its pointer-to-member helper, which -O2's value-range analysis then
+# reports in every source that reaches it (a false alarm the header keeps quiet when parsed). At
+# the tests' -Og that analysis does not run.
+set(CV_COM_PCH_HEADERS
+    <kj/async.h> <kj/async-io.h> <kj/async-unix.h> <kj/debug.h> <kj/mutex.h> <kj/timer.h>
+    <capnp/capability.h> <capnp/message.h> <capnp/schema.h> <platform/com/schema/com.capnp.h>)
+set(CV_SUITE_PCH_HEADERS <suite/schema/errorinfo.capnp.h> <suite/schema/tables.capnp.h>)
+
+# The targets a target links, directly or through the libraries it links (names of targets only).
+function(_cv_link_closure target out)
+  get_property(known GLOBAL PROPERTY CV_LINK_CLOSURE_${target} SET)
+  if(known)
+    get_property(closure GLOBAL PROPERTY CV_LINK_CLOSURE_${target})
+    set(${out} ${closure} PARENT_SCOPE)
+    return()
+  endif()
+  # Marked first, so that a cycle of static libraries ends.
+  set_property(GLOBAL PROPERTY CV_LINK_CLOSURE_${target} "")
+  set(closure)
+  get_target_property(type ${target} TYPE)
+  set(direct)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(linked ${target} LINK_LIBRARIES)
+    if(linked)
+      list(APPEND direct ${linked})
+    endif()
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  if(interface)
+    list(APPEND direct ${interface})
+  endif()
+  foreach(item IN LISTS direct)
+    # $<LINK_ONLY:x> names x; the markers CMake adds for links made in other directories
+    # (::@...) and other expressions name no target.
+    if(item MATCHES "^\\$<LINK_ONLY:([^>$]+)>$")
+      set(item ${CMAKE_MATCH_1})
+    endif()
+    if(item MATCHES "^::@" OR item MATCHES "\\$<" OR NOT TARGET ${item})
+      continue()
+    endif()
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      set(item ${aliased})
+    endif()
+    list(APPEND closure ${item})
+    _cv_link_closure(${item} sub)
+    list(APPEND closure ${sub})
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set_property(GLOBAL PROPERTY CV_LINK_CLOSURE_${target} "${closure}")
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+# A precompiled header for the test programs: GoogleTest's, the standard and `headers`, made with
+# the test programs' flags and `schema` (the library whose generated headers it holds).
+function(_cv_test_pch name schema)
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/cmake/test_pch.cpp)
+  target_link_libraries(${name} PRIVATE cv_options GTest::gtest GTest::gmock ${schema})
+  cv_test_optimization(${name})
+  target_compile_options(${name} PRIVATE -fPIC)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${CV_STD_PCH_HEADERS} ${ARGN})
+endfunction()
+
+function(cv_capnp_pch)
+  get_property(tests GLOBAL PROPERTY CV_PCH_TEST_TARGETS)
+  # Only where the test programs compile at -Og (the RelWithDebInfo build) or -O0 (Debug).
+  if(NOT tests OR NOT TARGET cv_test_pch OR NOT TARGET platform_com_schema)
+    return()
+  endif()
+  if(NOT (CMAKE_BUILD_TYPE STREQUAL "Debug" OR (CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo"
+                                                 AND CORVANE_TEST_OPTIMIZE STREQUAL "-Og")))
+    return()
+  endif()
+  _cv_test_pch(cv_test_com_pch platform_com_schema ${CV_COM_PCH_HEADERS})
+  if(TARGET suite_schema)
+    _cv_test_pch(cv_test_suite_pch suite_schema ${CV_COM_PCH_HEADERS} ${CV_SUITE_PCH_HEADERS})
+  endif()
+  foreach(target IN LISTS tests)
+    _cv_link_closure(${target} closure)
+    if(TARGET suite_schema AND suite_schema IN_LIST closure)
+      set(pch cv_test_suite_pch)
+    elseif(platform_com_schema IN_LIST closure)
+      set(pch cv_test_com_pch)
+    else()
+      continue()
+    endif()
+    set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${pch})
+    add_dependencies(${target} ${pch})
+  endforeach()
 endfunction()

@@ -359,8 +359,10 @@ TEST(PcSuite, TheStatusServersFollowTheLabsBoards) {
       << R"lab(settings() { corvane-settings --root "$CORVANE_ROOT" set-number "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\$1" "$2" "$3" >/dev/null; }
 settings Components "Idle Delay" 600000
 settings CardWatch "Board Watch Period" 3000
-# Waits (at most 60 s) until file $1 holds $2 lines matching $3.
-until_lines() { for ((t = 0; t < 600; t++)); do [[ $(grep -c -- "$3" "$1") -ge $2 ]] && return 0; sleep 0.1; done; echo "timed out: $3 in $1"; cat "$1"; return 1; }
+# Waits until file $1 holds $2 lines matching $3; the bound (240 s) only ends a hang: a board
+# stopped long enough to be reported silent is reset by its watchdog when it goes on, and its
+# new start (slower under the sanitizers, on a loaded machine) comes before its next hallo.
+until_lines() { for ((t = 0; t < 2400; t++)); do [[ $(grep -c -- "$3" "$1") -ge $2 ]] && return 0; sleep 0.1; done; echo "timed out: $3 in $1"; cat "$1"; return 1; }
 W=$(mktemp -d); trap 'rm -rf "$W"' EXIT
 comtool subscribe Corvane.Board.Status.Server IBoardStat.advise -1 0x21 --sink IBoardNotify >$W/first &
 # The boards may answer the server's first request before this subscription is made: ask again.

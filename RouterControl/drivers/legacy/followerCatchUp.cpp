@@ -25,13 +25,6 @@ rtos::Mutex catchUpMutex;
 constexpr std::uint16_t kTake = 0x0001;
 constexpr std::uint16_t kNone = 0xFFFF;
 
-// Whether a take of `input` to `output` switches the follower `level` at all: an output or
-// input the follower's level has no crosspoint of (MON3 on L0 alone) is none of its board's,
-// which would refuse it as invalid.
-bool Switches(const RouterControlImage& image, std::uint16_t level, std::uint16_t input, std::uint16_t output) {
-  return image.GetPhysicalOutput(output, level) != kNone && image.GetPhysicalInput(input, level) != kNone;
-}
-
 }  // namespace
 
 FollowerCatchUp& FollowerCatchUp::Instance() {
@@ -104,7 +97,8 @@ void FollowerCatchUp::PartnerTook(const RCData& record) {
     if (lead != record.GetLevel())
       continue;
     for (const std::uint16_t follower : followers) {
-      if (Switches(*image, follower, record.GetInput(), record.GetOutput()))
+      // A follower level without a crosspoint of the output (MON3 on L0 alone) owes nothing.
+      if (image->HasCrosspoint(record.GetInput(), record.GetOutput(), follower))
         Note({follower, record.GetOutput()}, record.GetInput(), record.GetResponseCpid());
     }
   }
@@ -164,7 +158,7 @@ int FollowerCatchUp::Drive() {
           continue;
         const std::uint16_t input = carried.GetInput();
         for (const std::uint16_t follower : followers) {
-          if (!Switches(*image, follower, input, output))
+          if (!image->HasCrosspoint(input, output, follower))
             continue;
           const Where where{follower, output};
           const auto heard = heard_.find(where);

@@ -12,10 +12,6 @@
 
 namespace rc {
 
-namespace {
-constexpr std::uint16_t kNoCrosspoint = 0xFFFF;  // no physical input or output of the level
-}  // namespace
-
 FollowResolver::FollowResolver() {
   BuildFollowTable();
 }
@@ -92,8 +88,7 @@ int FollowResolver::GetMoreSwitches(RouterSwitchList& switches) {
       // drivers send it there, as they send every entry of another board — where that level
       // has a crosspoint of the output and input at all (the board would refuse it as invalid).
       if (entry.GetResponse() == E_NOT_FOR_ME &&
-          (routerImage->GetPhysicalOutput(lead.GetOutput(), follower) == kNoCrosspoint ||
-           routerImage->GetPhysicalInput(lead.GetInput(), follower) == kNoCrosspoint))
+          !routerImage->HasCrosspoint(lead.GetInput(), lead.GetOutput(), follower))
         continue;
       if (entry.GetResponse() != E_OK && entry.GetResponse() != E_NOT_FOR_ME)
         continue;

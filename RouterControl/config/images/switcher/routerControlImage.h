@@ -54,6 +54,11 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
   std::uint16_t TranslatePhysicalLevel(std::uint16_t physicalLevel) const { return GetLogicalLevel(physicalLevel); }
   std::uint16_t GetPhysicalInput(std::uint16_t logicalInput, std::uint16_t level) const;
   std::uint16_t GetPhysicalOutput(std::uint16_t logicalOutput, std::uint16_t level) const;
+  // Whether `level` (this board's or another's) has a crosspoint of the logical input and
+  // output at all: a take of them on a level without one is refused there as invalid.
+  bool HasCrosspoint(std::uint16_t logicalInput, std::uint16_t logicalOutput, std::uint16_t level) const {
+    return GetPhysicalOutput(logicalOutput, level) != kNone && GetPhysicalInput(logicalInput, level) != kNone;
+  }
   std::uint16_t GetLogicalInput(std::uint16_t physicalInput, std::uint16_t level) const;
   std::uint16_t GetLogicalOutput(std::uint16_t physicalOutput, std::uint16_t level) const;
   unsigned long GetLogicalInputCount() const;

@@ -22,6 +22,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/lists/routingAssert.h"
+#include "RouterControl/routing/status/journalCrc.h"
 #include "RouterControl/routing/status/status.h"
 
 namespace rc {
@@ -32,40 +33,6 @@ PersistentStatus* thisInstance = nullptr;
 
 // The largest change one list answers: the journal's room is made for it.
 constexpr int kJournalEntries = RCDataList::kMaxEntries;
-
-// The image CRC (GetBufCrc32: most significant bit first over the word 0xEDB88320, seed 0)
-// eight bytes a step: a take's records go by the journal twice (as its lists are sent on and as
-// they complete), and a byte a step cost more than the rest of the journal's write. Table k
-// gives what a byte k bytes before the register's end becomes after the k bytes behind it.
-struct JournalCrcTables {
-  std::uint32_t t[8][256] = {};
-  constexpr JournalCrcTables() {
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t crc = i << 24;
-      for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) != 0 ? crc << 1 ^ 0xEDB88320u : crc << 1;
-      t[0][i] = crc;
-    }
-    for (int k = 1; k < 8; ++k)
-      for (int i = 0; i < 256; ++i) t[k][i] = t[k - 1][i] << 8 ^ t[0][t[k - 1][i] >> 24];
-  }
-};
-
-constexpr JournalCrcTables kJournalCrc;
-
-std::uint32_t JournalCrc(const std::uint8_t* bytes, std::size_t size) {
-  const auto& t = kJournalCrc.t;
-  std::uint32_t crc = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    const std::uint32_t high =
-        crc ^ (static_cast<std::uint32_t>(bytes[i]) << 24 | static_cast<std::uint32_t>(bytes[i + 1]) << 16 |
-               static_cast<std::uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3]);
-    crc = t[7][high >> 24] ^ t[6][high >> 16 & 0xFF] ^ t[5][high >> 8 & 0xFF] ^ t[4][high & 0xFF] ^ t[3][bytes[i + 4]] ^
-          t[2][bytes[i + 5]] ^ t[1][bytes[i + 6]] ^ t[0][bytes[i + 7]];
-  }
-  for (; i < size; ++i) crc = crc << 8 ^ t[0][(crc >> 24 ^ bytes[i]) & 0xFF];
-  return crc;
-}
 
 // Writes all of `bytes` with one call; false (errno set) otherwise.
 bool WriteWhole(int fd, const void* bytes, std::size_t size) {

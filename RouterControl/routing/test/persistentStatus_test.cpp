@@ -21,6 +21,7 @@
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/engine/crc32.h"
+#include "RouterControl/routing/status/journalCrc.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
@@ -446,6 +447,22 @@ TEST_F(PersistentStatusTest, DISABLED_SavesGenerationsUntilKilled) {
     persistent->SyncAll();
     if (generation == 1)
       std::ofstream(dir_ / "saving");
+  }
+}
+
+// The journal's CRC is the image CRC, whichever way the processor computes it: folded sixteen
+// bytes at a time or through the tables, at every length about the blocks' edges and for any bytes.
+TEST(JournalCrc, IsTheImageCrcAtEveryLength) {
+  std::mt19937 random(196);
+  std::vector<std::uint8_t> bytes(1105);
+  for (int round = 0; round < 8; ++round) {
+    for (std::uint8_t& b : bytes) b = round == 0 ? 0xFF : static_cast<std::uint8_t>(random());
+    for (std::size_t size = 0; size <= 1100; size += size < 80 ? 1 : 37) {
+      const std::uint8_t* at = bytes.data() + (size + round) % 5;  // not only at the start of a block
+      const std::uint32_t image = GetBufCrc32(at, static_cast<std::uint32_t>(size));
+      ASSERT_EQ(JournalCrc(at, size), image) << "size " << size << " round " << round;
+      ASSERT_EQ(JournalCrcByTables(at, size), image) << "size " << size << " round " << round;
+    }
   }
 }
 

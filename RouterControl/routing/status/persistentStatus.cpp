@@ -205,18 +205,6 @@ std::string PersistentStatus::VersionText() {
   return text;
 }
 
-std::uint8_t* PersistentStatus::SlotBytes(int slot) const {
-  return reinterpret_cast<std::uint8_t*>(status_->GetTable()[slot]);
-}
-
-bool PersistentStatus::Holds(const Entry& e) const {
-  return e.slot >= 0 && e.slot < kSlots && e.output < kEntries && SlotBytes(e.slot) != nullptr;
-}
-
-std::uint8_t* PersistentStatus::RecordBytes(const Entry& e) const {
-  return SlotBytes(e.slot) + e.output * kEntryBytes;
-}
-
 void PersistentStatus::Fatal(int event, const std::string& path, int error, bool writing) {
   bsp::kx7000DiagDisplayPost(event);
   bsp::kx7000AbdicateControl();

@@ -186,11 +186,14 @@ class PersistentStatus {
   // The fatal path: code, control given up, event `event` with the path and errno, the console
   // line (once) and no further saves.
   void Fatal(int event, const std::string& path, int error, bool writing = true);
-  std::uint8_t* SlotBytes(int slot) const;
+  // Defined here: a take asks them for every record it writes, twice.
+  std::uint8_t* SlotBytes(int slot) const { return reinterpret_cast<std::uint8_t*>(status_->GetTable()[slot]); }
   // Whether the table has the record `e` names (a level slot it holds, an output of it).
-  bool Holds(const Entry& e) const;
+  bool Holds(const Entry& e) const {
+    return e.slot >= 0 && e.slot < kSlots && e.output < kEntries && SlotBytes(e.slot) != nullptr;
+  }
   // The bytes of the record `e` names; Holds(e) must be true.
-  std::uint8_t* RecordBytes(const Entry& e) const;
+  std::uint8_t* RecordBytes(const Entry& e) const { return SlotBytes(e.slot) + e.output * kEntryBytes; }
 
   Status* status_;
   struct FileRecord {

@@ -1,5 +1,7 @@
 #include "RouterControl/core/records/rcDataList.h"
 
+#include <algorithm>
+
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/host/kernel/taskLib.h"
@@ -56,6 +58,7 @@ RCDataList::RCDataList(std::int32_t listIndex) : index(listIndex) {
 }
 
 void RCDataList::Reset() {
+  const int used = std::clamp(std::max(listCount, usedEntries) + 1, 0, static_cast<int>(kMaxEntries));
   executeTime = {};
   submitTime = videoTimeNow();
   switchId = theSwitchId.fetch_add(1);
@@ -71,10 +74,13 @@ void RCDataList::Reset() {
   pathFunction = nullptr;
   serialWaitCount = 0;
   lanWaitCount = 0;
-  for (RCData& entry : rcData) entry.ClearOutcome();
+  // The entries beyond are as the last clear left them: no use wrote them.
+  for (int i = 0; i < used; ++i) rcData[i].ClearOutcome();
+  usedEntries = 0;
 }
 
 int RCDataList::Done(ListStatus s) {
+  usedEntries = std::max(usedEntries, listCount);
   // The path function hands the list on, and the task of its next place may take it at once:
   // the next step is stored by the path function before that, and not written or read here after.
   return pathFunction != nullptr ? pathFunction(step, s, this) : step;

@@ -67,7 +67,7 @@ class RCDataList : public RouterStatusList {
 
   // Starts a new use: times, a new switch id, progress bits, counts, step and path cleared,
   // every entry's response E_OK and status 0. takeCount, task id, index and deferredEvent
-  // are kept.
+  // are kept. Only the entries the last use can have written are cleared (see usedEntries).
   void Reset();
 
   // Calls the path function with (step, s, this) and returns the next step, which the path
@@ -125,6 +125,11 @@ class RCDataList : public RouterStatusList {
 
  private:
   std::int32_t step = 0;
+  // The most entries the list has held since its last Reset, as each stage handed it on
+  // (Done): a use writes its entries below its count, and a resolver may fill the entry at its
+  // count before it decides to keep it, so Reset clears the entries up to one past this and
+  // the count it finds. A new list clears them all.
+  std::int32_t usedEntries = kMaxEntries;
   bool notifyCalled = false;
   PathFunction pathFunction = nullptr;
   bool allResponsesOk = true;

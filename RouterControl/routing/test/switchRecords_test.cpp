@@ -13,7 +13,12 @@ namespace {
 
 TEST(SwitchRecords, AResetStartsANewUseAndKeepsTheEntriesAndThePoolPlace) {
   RCDataList list(17);
+  // The use held 200 entries when a stage handed it on, then 3; a resolver filled the entry
+  // past its count and kept it out.
+  list.listCount = RCDataList::kMaxEntries;
+  (void)list.Done(RCDataList::LIST_OK);
   list.listCount = 3;
+  list.rcData[3].SetResponse(E_INVALID);
   list.cpid = 4;
   list.switchStatus = RCDataList::SW_1OK;
   list.takeCount = 9;
@@ -37,6 +42,7 @@ TEST(SwitchRecords, AResetStartsANewUseAndKeepsTheEntriesAndThePoolPlace) {
   EXPECT_EQ(list.rcData[0].GetResponse(), E_OK);
   EXPECT_EQ(list.rcData[0].GetInput(), 7) << "entry fields other than response and status are kept";
   EXPECT_EQ(list.rcData[199].GetStatus(), 0);
+  EXPECT_EQ(list.rcData[3].GetResponse(), E_OK);
   EXPECT_EQ(list.takeCount, 9) << "the take count is not a reset's";
   EXPECT_EQ(list.GetIndex(), 17);
   EXPECT_EQ(RCDataList().GetIndex(), -1);

@@ -59,11 +59,6 @@ int SwitcherDescriptionImage::Restore(Buffer buffer, bool verbose) {
   return 0;
 }
 
-std::uint16_t SwitcherDescriptionImage::Field(std::uint16_t level, std::uint16_t SW_DESCR_ELE::*field,
-                                              std::uint16_t none) const {
-  return InRange(level) ? current_->list[level].*field : none;
-}
-
 void SwitcherDescriptionImage::GetSwitcherName(std::uint16_t level, char* buf) const {
   if (!InRange(level)) {
     BadRequest("lvl out of range");
@@ -109,19 +104,10 @@ std::uint16_t SwitcherDescriptionImage::GetFollowLevel(std::uint16_t level) cons
   return current_->list[level].followLevel;
 }
 
-char SwitcherDescriptionImage::GetDriverType(std::uint16_t level) const {
-  return InRange(level) ? current_->list[level].driverType : ' ';
-}
-
 char SwitcherDescriptionImage::GetAudioMode(std::uint16_t level) const {
   return current_->audioModes && level < current_->audioCount && InRange(level)
              ? static_cast<char>(current_->audioModes[level])
              : ' ';
-}
-
-char SwitcherDescriptionImage::FlagByte(std::uint16_t level) const {
-  return current_->flags && level < current_->flagCount && InRange(level) ? static_cast<char>(current_->flags[level])
-                                                                           : ' ';
 }
 
 bool SwitcherDescriptionImage::IsPellamAudioMode(std::uint16_t level) const {
@@ -139,10 +125,6 @@ bool SwitcherDescriptionImage::GetRFlag(std::uint16_t level) const {
 
 bool SwitcherDescriptionImage::GetMFlag(std::uint16_t level) const {
   return InRange(level) && current_->list[level].mFlag == 'M';
-}
-
-std::uint16_t SwitcherDescriptionImage::GetLogicalLevel(std::uint16_t physicalLevel) const {
-  return physicalLevel < current_->phyToLog.size() ? current_->phyToLog[physicalLevel] : 0xFFFF;
 }
 
 bool SwitcherDescriptionImage::BinaryConfirmAll(std::uint16_t physicalLevel) const {

@@ -57,7 +57,8 @@ class SwitcherDescriptionImage : public ConfigImage<SwitcherDescriptionCopy> {
   std::uint16_t GetOption1(std::uint16_t level) const { return Field(level, &SW_DESCR_ELE::option1, 0xFFFF); }
   std::uint16_t GetOption2(std::uint16_t level) const { return Field(level, &SW_DESCR_ELE::option2, 0xFFFF); }
   std::uint16_t QlOffTime(std::uint16_t level) const { return Field(level, &SW_DESCR_ELE::qlOffTime, 0); }
-  char GetDriverType(std::uint16_t level) const;
+  // The lookups below are asked on every entry of every list at several stages: inline.
+  char GetDriverType(std::uint16_t level) const { return InRange(level) ? current_->list[level].driverType : ' '; }
   char GetAudioMode(std::uint16_t level) const;
   bool GetVFlag(std::uint16_t level) const;
   bool GetRFlag(std::uint16_t level) const;
@@ -78,7 +79,9 @@ class SwitcherDescriptionImage : public ConfigImage<SwitcherDescriptionCopy> {
   bool Enforce(std::uint16_t level) const { return FlagByte(level) == 'E'; }
   bool Advise(std::uint16_t level) const { return FlagByte(level) == 'A'; }
   bool BinaryConfirmAll(std::uint16_t physicalLevel) const;
-  std::uint16_t GetLogicalLevel(std::uint16_t physicalLevel) const;
+  std::uint16_t GetLogicalLevel(std::uint16_t physicalLevel) const {
+    return physicalLevel < current_->phyToLog.size() ? current_->phyToLog[physicalLevel] : 0xFFFF;
+  }
   std::uint16_t GetLevelCount() const { return static_cast<std::uint16_t>(current_->logLevelList.size()); }
   unsigned long GetNoSystemLevels() const { return current_->count; }
   unsigned long GetAltNoSystemLevels() const { return alternate_->count; }
@@ -91,7 +94,9 @@ class SwitcherDescriptionImage : public ConfigImage<SwitcherDescriptionCopy> {
 
  private:
   bool InRange(std::uint16_t level) const { return level < current_->count; }
-  std::uint16_t Field(std::uint16_t level, std::uint16_t SW_DESCR_ELE::*field, std::uint16_t none) const;
+  std::uint16_t Field(std::uint16_t level, std::uint16_t SW_DESCR_ELE::*field, std::uint16_t none) const {
+    return InRange(level) ? current_->list[level].*field : none;
+  }
   // Whether the level's driver type is one of `letters` (read on every entry of every list).
   bool DriverIs(std::uint16_t level, const char* letters) const {
     if (!InRange(level))
@@ -103,7 +108,10 @@ class SwitcherDescriptionImage : public ConfigImage<SwitcherDescriptionCopy> {
     }
     return false;
   }
-  char FlagByte(std::uint16_t level) const;
+  char FlagByte(std::uint16_t level) const {
+    return current_->flags && level < current_->flagCount && InRange(level) ? static_cast<char>(current_->flags[level])
+                                                                             : ' ';
+  }
   void ListLine(const SwitcherDescriptionCopy& set, unsigned long i, bool detail) const;
 
   SW_DESCR_ELE default_{};

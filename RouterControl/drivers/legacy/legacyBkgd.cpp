@@ -423,10 +423,12 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   SendChanged(records.rcData, count, status != nullptr);
 }
 
-void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver,
+bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver,
                                 bool held) {
-  if (!Active() || statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
-    return;
+  if (!Active())
+    return false;
+  if (statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
+    return true;
   // The outputs' entries as the change wrote them (read once, by the change's keep).
   Told told[RCDataList::kMaxEntries];
   int n = 0;
@@ -439,7 +441,7 @@ void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
   if (statusChangedDebug != 0)
     rtos::shellPrintf("\nLegacyBkgd::SendSentStatus %d records", n);
   if (n == 0)
-    return;
+    return true;
   // The one the queue's task is sending is older too: these leave after it, not before.
   server->SendPastTheQueue([&] {
     if (server->MessagesWaiting())
@@ -487,6 +489,7 @@ void LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
     if (entries > 0)
       Deliver();
   });
+  return true;
 }
 
 void LegacyBkgd::BringWaitingUpToDate(const Told* told, int count) {

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "RouterControl/core/records/routerStatus.h"
 #include "RouterControl/core/records/routerStatusList.h"
@@ -86,14 +87,30 @@ class LegacyBkgd : public PeriodicTask {
   // Broadcasts the changes of a finished list (active board, statusChangedBypass 0): each output
   // of this board's table as the table holds it now, whatever the list's own record says.
   void SendStatusChanged(RouterStatusList& list);
-  // Sends a finished message at once; the message stays the caller's.
-  using Deliver = std::function<void(const LegacyServer::LegacyServerMessage&)>;
+  // Sends a finished message at once; the message stays the caller's. A call of the caller's
+  // own function for the length of the send (nothing copied or kept).
+  class Deliver {
+   public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Deliver>>>
+    Deliver(F&& send)  // NOLINT(google-explicit-constructor): a send is passed as it is written
+        : send_(const_cast<void*>(static_cast<const void*>(&send))),
+          call_([](void* to, const LegacyServer::LegacyServerMessage& m) {
+            (*static_cast<std::remove_reference_t<F>*>(to))(m);
+          }) {}
+    void operator()(const LegacyServer::LegacyServerMessage& m) const { call_(send_, m); }
+
+   private:
+    void* send_;
+    void (*call_)(void*, const LegacyServer::LegacyServerMessage&);
+  };
   // Broadcasts the table's status of the `count` outputs of a list just sent on to the routers
-  // (active board, statusChangedBypass 0), each message at once through `deliver` rather than
-  // behind the send queue's paced traffic: the standby holds the takes before they switch. The
-  // outputs' entries are those `outputs` carry (not read again here), the message is built in
-  // place (nothing is allocated), and the send queue is looked through only when messages wait.
-  void SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver, bool held = false);
+  // (statusChangedBypass 0), each message at once through `deliver` rather than behind the send
+  // queue's paced traffic: the standby holds the takes before they switch. The outputs' entries
+  // are those `outputs` carry (not read again here), the message is built in place (nothing is
+  // allocated), and the send queue is looked through only when messages wait. False when the
+  // board is not the active one (the one look at its role a change's status takes): nothing is
+  // sent.
+  bool SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver, bool held = false);
   // Broadcasts one status a remote router reported (active board, not E_NOT_FOR_ME).
   void SendRemoteStatusChanged(RouterStatus& entry);
   std::uint16_t GetTimeSource();

@@ -155,29 +155,26 @@ void LegacyTask::BeforeOwnChange() {
 }
 
 void LegacyTask::SendSentStatus(const Address* outputs, int count, bool held) {
-  if (!Active()) {
-    // A standby's own take of a request both boards heard: its table holds it until the
-    // partner reports the output (see PartnerTable::StandbyTook). It sends nothing.
-    rtos::LockGuard entries(Status::EntriesLock());
-    PartnerTable& partner = PartnerTable::Instance();
-    for (int i = 0; i < count; ++i) {
-      if (!held && (outputs[i].status & 0x0001) != 0)
-        partner.StandbyTook(outputs[i].level, outputs[i].output);
-    }
-    return;
-  }
   // Out at once, as peer switches go: the partner's copy of a take must not wait behind the
   // send queue's paced hallos, sweeps and answers. Each status message goes with its numbered
   // copy, which the partner acknowledges and the answers after it wait for (PartnerCopies).
-  if (LegacyBkgd* background = LegacyBkgd::Find())
-    background->SendSentStatus(
-        outputs, count,
-        [this](const LegacyServer::LegacyServerMessage& m) {
-          const int entries = std::min<int>(m.body[6] << 8 | m.body[7], kMaxPartnerCopyEntries);
-          PartnerCopies::Instance().Copy(m.body + kHeaderSize, entries);
-          (void)SendMessage(m);
-        },
-        held);
+  // The background looks at the board's role; without it, nothing is sent as the active board.
+  const auto copyAndSend = [this](const LegacyServer::LegacyServerMessage& m) {
+    const int entries = std::min<int>(m.body[6] << 8 | m.body[7], kMaxPartnerCopyEntries);
+    PartnerCopies::Instance().Copy(m.body + kHeaderSize, entries);
+    (void)SendMessage(m);
+  };
+  LegacyBkgd* background = LegacyBkgd::Find();
+  if (background != nullptr ? background->SendSentStatus(outputs, count, copyAndSend, held) : Active())
+    return;
+  // A standby's own take of a request both boards heard: its table holds it until the
+  // partner reports the output (see PartnerTable::StandbyTook). It sends nothing.
+  rtos::LockGuard entries(Status::EntriesLock());
+  PartnerTable& partner = PartnerTable::Instance();
+  for (int i = 0; i < count; ++i) {
+    if (!held && (outputs[i].status & 0x0001) != 0)
+      partner.StandbyTook(outputs[i].level, outputs[i].output);
+  }
 }
 
 void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {

@@ -153,8 +153,17 @@ void OrvelRouterDriver::DoSwitch(RCDataList& list) {
   // Lists are loaded in the order they came: once one waits, the ones behind it wait too. A
   // list that waits changes the table only once it is loaded: until then, and until its takes
   // are kept (on the disk and the partner), no answer after it leaves.
-  const int takes = waiting.empty() ? BankTakes(list) : 0;
-  if (!waiting.empty() || (takes > 0 && takes <= kTakes && takes > bsp::xptRoom())) {
+  // A list of no more entries than the bank has room for fits whatever it takes: its takes are
+  // counted only when it might not.
+  bool wait = !waiting.empty();
+  if (!wait) {
+    const int room = bsp::xptRoom();
+    if (std::clamp(list.listCount, 0, RCDataList::kMaxEntries) > room) {
+      const int takes = BankTakes(list);
+      wait = takes > 0 && takes <= kTakes && takes > room;
+    }
+  }
+  if (wait) {
     if (list.answerTicket == 0 && list.activeGeneration != 0)
       list.answerTicket = AnswerGate::Accept();
     waiting.push_back(&list);

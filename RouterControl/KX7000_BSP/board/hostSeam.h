@@ -17,13 +17,12 @@ namespace bsp {
 class IntGuard {
  public:
   // Inline: a take holds it some thirty times, each for a few instructions.
-  IntGuard() : key_(rtos::intLock()) {}
-  ~IntGuard() { rtos::intUnlock(key_); }
+  IntGuard() = default;
   IntGuard(const IntGuard&) = delete;
   IntGuard& operator=(const IntGuard&) = delete;
 
  private:
-  int key_;
+  rtos::IntLockGuard lock_;
 };
 
 std::uint64_t hostMonotonicNs();  // virtual or real, as the host clock runs

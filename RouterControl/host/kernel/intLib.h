@@ -7,11 +7,47 @@
 
 #include <functional>
 
+#include "RouterControl/host/kernel/detail/interruptLock.h"
+#include "RouterControl/host/kernel/detail/taskContext.h"
+
 namespace rtos {
 
-// Returns the key for intUnlock.
-int intLock();
-void intUnlock(int key);
+// Returns the key for intUnlock. Inline: the board takes it some thirty times a take.
+inline int intLock() {
+  detail::TaskContext& context = detail::taskContext();
+  if (context.lockDepth == 0) {
+    detail::interruptLock.lock();
+  }
+  return context.lockDepth++;
+}
+inline void intUnlock(int) {
+  detail::TaskContext& context = detail::taskContext();
+  if (context.lockDepth > 0 && --context.lockDepth == 0) {
+    detail::interruptLock.unlock();
+  }
+}
+
+// Holds the interrupt lock for its scope, as intLock and intUnlock do, reading the task's
+// context once: a task's context stays where it is while the task lives.
+class IntLockGuard {
+ public:
+  IntLockGuard() : context_(detail::taskContext()) {
+    if (context_.lockDepth == 0) {
+      detail::interruptLock.lock();
+    }
+    ++context_.lockDepth;
+  }
+  ~IntLockGuard() {
+    if (context_.lockDepth > 0 && --context_.lockDepth == 0) {
+      detail::interruptLock.unlock();
+    }
+  }
+  IntLockGuard(const IntLockGuard&) = delete;
+  IntLockGuard& operator=(const IntLockGuard&) = delete;
+
+ private:
+  detail::TaskContext& context_;
+};
 
 // True while the calling task runs an interrupt routine.
 bool intContext();

@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "RouterControl/host/kernel/detail/taskContext.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/rtosTypes.h"
 
@@ -81,30 +82,6 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   int sendPriority = 0;
 };
 
-// What the host keeps for the task that runs: its control block, its interrupt lock depth,
-// whether it runs an interrupt routine, its shell session's streams. Reached through one
-// pointer, so that tasks taking turns on one thread can each keep their own: today every
-// thread (a spawned task's or any other) has one of its own.
-struct TaskContext {
-  std::shared_ptr<Tcb> task;  // the calling thread's task once known (self, adoptTask)
-  int generation = 0;         // the host run `task` belongs to
-  int lockDepth = 0;          // interrupt lock depth
-  bool inInterrupt = false;
-  std::FILE* sessionOutput = nullptr;  // the shell command's output, while one runs
-  std::FILE* sessionInput = nullptr;   // the stream a shell session reads
-  void* heldSends = nullptr;           // what the task's change holds back (taskHeldSends)
-};
-
-// The running task's context: a fiber task's own while it runs (or a job's on the carrier),
-// else the thread's.
-// Constant-initialised (to null): other files read it directly, with no check for a
-// thread's first use (the interrupt lock reads it some thirty times a take).
-extern constinit thread_local TaskContext* runningContext;
-TaskContext& threadTaskContext();
-inline TaskContext& taskContext() {
-  TaskContext* running = runningContext;
-  return running != nullptr ? *running : threadTaskContext();
-}
 // Makes `to` the running task's context on this thread (null: the thread's own) and returns
 // the one it replaces: for a task that takes its turn on a thread of another (a fiber).
 TaskContext* swapTaskContext(TaskContext* to);

@@ -25,7 +25,55 @@ LegacyServer::SendHook& hookSlot() {
 // Set while a hook is: a board's sends look at it alone (the hooks of tests and benchmarks are
 // set before the sends they take, and cleared after).
 std::atomic<bool> hooked{false};
+
+// The messages freed and kept for the next (see LegacyServerMessage). Made once and never
+// destroyed: a message may be freed as the program ends. Under the address sanitizer every
+// message goes to the heap and back, so that one used after it was freed is found.
+struct KeptMessages {
+  rtos::Mutex mutex;
+  int count GUARDED_BY(mutex) = 0;
+  void* messages[LegacyServer::kKeptMessages] GUARDED_BY(mutex) = {};
+};
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepMessages = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepMessages = false;
+#else
+constexpr bool kKeepMessages = true;
+#endif
+#else
+constexpr bool kKeepMessages = true;
+#endif
+KeptMessages& keptMessages() {
+  static auto* kept = new KeptMessages;
+  return *kept;
+}
 }  // namespace
+
+void* LegacyServer::LegacyServerMessage::operator new(std::size_t size) {
+  if (kKeepMessages && size == sizeof(LegacyServerMessage)) {
+    KeptMessages& kept = keptMessages();
+    rtos::LockGuard lock(kept.mutex);
+    if (kept.count > 0)
+      return kept.messages[--kept.count];
+  }
+  return ::operator new(size);
+}
+
+void LegacyServer::LegacyServerMessage::operator delete(void* message) noexcept {
+  if (message == nullptr)
+    return;
+  if (kKeepMessages) {
+    KeptMessages& kept = keptMessages();
+    rtos::LockGuard lock(kept.mutex);
+    if (kept.count < kKeptMessages) {
+      kept.messages[kept.count++] = message;
+      return;
+    }
+  }
+  ::operator delete(message);
+}
 
 void LegacyServer::SetSendHook(SendHook hook) {
   std::lock_guard lock(hookMutex);

@@ -30,7 +30,13 @@ class LegacyServer : public SporadicEventServer {
     std::uint16_t code1;
     std::uint16_t code2;
     std::uint16_t destination;
+    // A finished list's status, a refresh, a hallo: every message queued is made here and
+    // freed once it has left, many a second. Those freed are kept for the next (up to
+    // kKeptMessages) rather than given back to the heap and taken from it again.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* message) noexcept;
   };
+  static constexpr int kKeptMessages = 64;
   // Where sent messages go instead of a port (tests and benchmarks); the hook's result is
   // the send's.
   using SendHook = std::function<int(const LegacyServerMessage&)>;

@@ -139,7 +139,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   }
   void SendLegacyLocks(const TakeListMessage& message) override;
   void SendSentStatus(const Address* outputs, int count, bool held = false) override;
-  void BeforeOwnChange() override;
+  void BeforeOwnChange(bool active) override;
   // Notes the takes of a list sent to other boards that followers owe (see FollowerCatchUp).
   static void NoteFollowerTakes(const TakeListMessage& message);
   void SendLegacyChops(const TakeListMessage&) {}

@@ -146,11 +146,11 @@ void LegacyTask::NoteFollowerTakes(const TakeListMessage& message) {
   for (int i = 0; i < count; ++i) catchUp.Sent(message.entries[i]);
 }
 
-void LegacyTask::BeforeOwnChange() {
+void LegacyTask::BeforeOwnChange(bool active) {
   // Called under the entries lock by whoever changes the table (it is recursive).
   rtos::LockGuard entries(Status::EntriesLock());
   PartnerTable& partner = PartnerTable::Instance();
-  partner.Observe(Active(), logicalStatus);
+  partner.Observe(active, logicalStatus);
   partner.EndLastRecords();
 }
 

@@ -84,10 +84,12 @@ void SecurityActor::Action() {
     return;
   // The command decides against the status table and changes it: under its entries lock.
   rtos::LockGuard entries(Status::EntriesLock());
-  if (RCDataList* list = processor->GetSwitchList())
-    list->activeGeneration = PersistentStatus::ActiveGeneration();
+  RCDataList* list = processor->GetSwitchList();
+  bool active = false;
+  if (list != nullptr)
+    list->activeGeneration = PersistentStatus::ActiveGeneration(&active);
   if (LegacyTaskInt* link = LegacyTaskInt::Instance())
-    link->BeforeOwnChange();
+    link->BeforeOwnChange(list != nullptr ? active : bsp::kx7000IsActiveBoard());
   processor->Execute();
   acted = true;
 }

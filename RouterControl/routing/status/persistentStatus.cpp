@@ -689,13 +689,16 @@ bool PersistentStatus::PlaceJournal() {
   return false;
 }
 
-std::uint32_t PersistentStatus::ActiveGeneration() {
+std::uint32_t PersistentStatus::ActiveGeneration(bool* active) {
   // The generation is read on either side of one look at the board's role: a generation opens
   // as a board becomes active and only one board is active in it, so when both reads agree and
   // the board was active between them, it held the frame in that generation. (The generation
   // is a plain read; the role is a read of the board's control port.)
   const std::uint32_t generation = bsp::kx7000FrameGeneration();
-  if (!bsp::kx7000IsActiveBoard())
+  const bool isActive = bsp::kx7000IsActiveBoard();
+  if (active != nullptr)
+    *active = isActive;
+  if (!isActive)
     return 0;
   return bsp::kx7000FrameGeneration() == generation ? generation : 0;
 }

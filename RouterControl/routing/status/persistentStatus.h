@@ -120,8 +120,9 @@ class PersistentStatus {
   // Stores `stamp` beside the table (written at once when it changed).
   void SetStamp(std::uint32_t stamp);
   // The frame's present generation while this board is the active one, else 0: what a list
-  // takes with it when the board sends it on to change the table.
-  static std::uint32_t ActiveGeneration();
+  // takes with it when the board sends it on to change the table. With `active`, the board's
+  // role read for it there (a change looks at the role once as it starts).
+  static std::uint32_t ActiveGeneration(bool* active = nullptr);
   // A request this board answered as the active board of the frame's generation `generation`
   // changed the table: it is stamped as answered in that generation, unless its stamp is
   // already later. Nothing for generation 0 (not sent by the active board).

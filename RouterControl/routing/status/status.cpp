@@ -740,9 +740,12 @@ bool Status::KeptChange::Keep(bool held) {
   return true;
 }
 
-Status::SentTakes::SentTakes(Status& status, const RCDataList& list) : change_(list.activeGeneration) {
+Status::SentTakes::SentTakes(Status& status, const RCDataList& list)
+    : SentTakes(status, list, bsp::kx7000IsActiveBoard()) {}
+
+Status::SentTakes::SentTakes(Status& status, const RCDataList& list, bool active) : change_(list.activeGeneration) {
   if (LegacyTaskInt* link = LegacyTaskInt::Instance())
-    link->BeforeOwnChange();
+    link->BeforeOwnChange(active);
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count; ++i) {
     if (list.rcData[i].GetResponse() == E_OK)

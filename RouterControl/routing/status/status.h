@@ -186,7 +186,10 @@ class Status : public RouterControlBase, public LogicalStatus {
   // Taken before the drivers see the list (they may complete it at once), kept after.
   class SentTakes {
    public:
-    explicit SentTakes(Status& status, const RCDataList& list);
+    // `active`: the board's role read as the list was sent on, with its generation.
+    SentTakes(Status& status, const RCDataList& list, bool active);
+    // A list a driver held and loads later: the role is read now.
+    SentTakes(Status& status, const RCDataList& list);
     // After the drivers had the list; false when the record failed (the board gave the frame up).
     bool Keep() { return change_.Keep(false); }
 

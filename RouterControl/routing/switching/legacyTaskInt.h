@@ -68,8 +68,9 @@ class LegacyTaskInt {
   virtual void SendSentStatus(const Address* /*outputs*/, int /*count*/, bool /*held*/ = false) {}
   // Called before this board changes its own table (takes sent on, a lock or protect): a board
   // handed the frame while it still received its partner's table settles the partner's records
-  // first, so that none of them replaces a later change of its own.
-  virtual void BeforeOwnChange() {}
+  // first, so that none of them replaces a later change of its own. `active`: the board's role
+  // as the caller read it for the change (with the generation it is made in).
+  virtual void BeforeOwnChange(bool /*active*/) {}
 
   // The registered legacy link, or null.
   static LegacyTaskInt* Instance();

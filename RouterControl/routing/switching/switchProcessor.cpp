@@ -74,7 +74,8 @@ void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
     }
   }
   list.switchStatus |= RCDataList::SW_1OK;
-  list.activeGeneration = PersistentStatus::ActiveGeneration();
+  bool active = false;
+  list.activeGeneration = PersistentStatus::ActiveGeneration(&active);
   // The takes are kept on the disk and on the partner as the drivers load them, not when the
   // list completes: see Status::SentTakes. What the drivers send out of the board for them (a
   // serial router's commands, a follower's take for another frame) leaves only once they are
@@ -87,7 +88,7 @@ void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
     switcher.DoSwitch(list);
     return;
   }
-  Status::SentTakes sent(*status, list);
+  Status::SentTakes sent(*status, list, active);
   switcher.DoSwitch(list);
   if (!sent.Keep()) {
     hold.Drop();

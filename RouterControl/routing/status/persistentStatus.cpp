@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -34,9 +35,16 @@ PersistentStatus* thisInstance = nullptr;
 // The largest change one list answers: the journal's room is made for it.
 constexpr int kJournalEntries = RCDataList::kMaxEntries;
 
+// One write at `offset`, as pwrite makes it, by the system call itself: the library's pwrite
+// also marks a point where the thread may be cancelled, which no thread of the board is, and
+// that cost more than the call (a take makes eight). The result and errno are pwrite's.
+ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) {
+  return static_cast<ssize_t>(::syscall(SYS_pwrite64, fd, bytes, size, offset));
+}
+
 // Writes all of `bytes` with one call; false (errno set) otherwise.
 bool WriteWhole(int fd, const void* bytes, std::size_t size) {
-  const ssize_t n = ::pwrite(fd, bytes, size, 0);
+  const ssize_t n = WriteAt(fd, bytes, size, 0);
   if (n >= 0 && static_cast<std::size_t>(n) != size)
     errno = ENOSPC;
   return n >= 0 && static_cast<std::size_t>(n) == size;
@@ -582,7 +590,7 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
       Fatal(23, file.name, errno);
       break;
     }
-    const ssize_t n = ::pwrite(fd, RecordBytes(e), kEntryBytes, static_cast<off_t>(e.output * kEntryBytes));
+    const ssize_t n = WriteAt(fd, RecordBytes(e), kEntryBytes, static_cast<off_t>(e.output * kEntryBytes));
     if (n != static_cast<ssize_t>(kEntryBytes)) {
       Fatal(23, file.name, n < 0 ? errno : ENOSPC);
       Release(file);

@@ -97,17 +97,6 @@ OrvelRouterDriver::~OrvelRouterDriver() {
   // The bus keeps the semaphore until the next xptInit: it stays allocated.
 }
 
-bool OrvelRouterDriver::IsDataRouter(std::uint16_t logicalLevel) const {
-  return logicalLevel != kNone && description->GetDriverType(logicalLevel) == 'd';
-}
-
-bool OrvelRouterDriver::GetConfirmAll(std::uint16_t physicalLevel) const {
-  if (confirmAll)
-    return true;
-  const std::uint16_t level = description->GetLogicalLevel(physicalLevel);
-  return level != kNone && description->GetDriverType(level) == 'c';
-}
-
 RCDataList::ListStatus OrvelRouterDriver::Load(RCDataList& list, std::uint32_t okBit, std::uint32_t failBit) {
   lastSalvoSucceeded = true;
   lastLoadError = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/routing/status/status.h"
@@ -21,7 +22,6 @@
 
 namespace rc {
 
-class SwitcherDescriptionImage;
 class SwitcherInputImage;
 class SwitcherOutputImage;
 class SwitcherCpSpecImage;
@@ -71,8 +71,14 @@ class OrvelRouterDriver : public RouterDriver {
   void GetStatus() override;
   void DoSecurity(RouterSwitchList&, DriverSwitchModes) override {}
 
-  // True when confirm-all is on or the physical level's switcher level confirms ('c').
-  bool GetConfirmAll(std::uint16_t physicalLevel) const;
+  // True when confirm-all is on or the physical level's switcher level confirms ('c'). Asked
+  // for each status element and each answered entry: inline.
+  bool GetConfirmAll(std::uint16_t physicalLevel) const {
+    if (confirmAll)
+      return true;
+    const std::uint16_t level = description->GetLogicalLevel(physicalLevel);
+    return level != 0xFFFF && description->GetDriverType(level) == 'c';
+  }
   bool TakePending() const { return takePending; }
   // Lists waiting for room in the bank.
   std::size_t Waiting();
@@ -93,7 +99,9 @@ class OrvelRouterDriver : public RouterDriver {
   void Switch(RCDataList& list);
   // Loads the waiting lists, in order, while the bank has room for them.
   void LoadWaiting();
-  bool IsDataRouter(std::uint16_t logicalLevel) const;
+  bool IsDataRouter(std::uint16_t logicalLevel) const {
+    return logicalLevel != 0xFFFF && description->GetDriverType(logicalLevel) == 'd';
+  }
   void CountTranslationError(const bsp::XptTakeElement& element);
   void DrainStandby();
 

@@ -130,14 +130,6 @@ void SerialRouterDriver::InitLevelPortTable() {
   }
 }
 
-bool SerialRouterDriver::ServedLevel(std::uint16_t level) const {
-  return description->RemoteDriver(level) && !description->RemoteLanDriver(level);
-}
-
-bool SerialRouterDriver::Served(const RCData& entry) const {
-  return entry.GetResponse() == E_OK && ServedLevel(entry.GetLevel());
-}
-
 bool SerialRouterDriver::HandOn(std::uint16_t port, const RCData& entry, Mode mode, bool (&marked)[16]) {
   SerialRouterControl* control = SerialRouterControl::ForPort(port);
   if (control == nullptr)

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/owedAnswers.h"
 #include "RouterControl/drivers/remoteRouterDriver.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
@@ -90,8 +92,11 @@ class SerialRouterDriver : public RemoteRouterDriver {
 
  private:
   SerialRouterDriver();
-  bool Served(const RCData& entry) const;
-  bool ServedLevel(std::uint16_t level) const;
+  // Asked of every entry of every list, in DoSwitch and at each status pass: inline.
+  bool ServedLevel(std::uint16_t level) const {
+    return description->RemoteDriver(level) && !description->RemoteLanDriver(level);
+  }
+  bool Served(const RCData& entry) const { return entry.GetResponse() == E_OK && ServedLevel(entry.GetLevel()); }
   // A level the periodic refresh covers: this board's, served, of a letter it refreshes.
   bool RefreshedLevel(std::uint16_t level) const;
   char Letter(std::uint16_t level) const;

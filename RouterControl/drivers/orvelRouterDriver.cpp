@@ -68,6 +68,7 @@ OrvelRouterDriver::OrvelRouterDriver() {
   thisInstance = this;
   taken.reserve(kTakes);
   statusSem = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  statusGivesTaken = bsp::xptStatusGives();  // before the bus has it: it gives it none yet
   // The board start readied the bus; this call hands it the driver's status semaphore and
   // has it take on field 1 only, so that every list switches at a frame start: a list loaded
   // at any moment of a frame is taken at the next frame start, and a timed list handed over
@@ -346,8 +347,11 @@ void OrvelRouterDriver::CountTranslationError(const bsp::XptTakeElement& element
 }
 
 void OrvelRouterDriver::GetStatus() {
-  if (rtos::semTake(statusSem, rtos::NO_WAIT) != rtos::OK) {
-    const int error = rtos::errnoGet();
+  // The semaphore is empty while the bus has given it no more than before the last take that
+  // had it: then it is not asked, and nothing has come, as its refusal would say.
+  const std::uint32_t gives = bsp::xptStatusGives();
+  if (gives == statusGivesTaken || rtos::semTake(statusSem, rtos::NO_WAIT) != rtos::OK) {
+    const int error = gives == statusGivesTaken ? rtos::S_objLib_OBJ_UNAVAILABLE : rtos::errnoGet();
     CalculateThroughput(0);
     if (error != rtos::S_objLib_OBJ_UNAVAILABLE) {
       bsp::kx7000DiagDisplayPost(19);
@@ -369,6 +373,7 @@ void OrvelRouterDriver::GetStatus() {
     DrainStandby();
     return;
   }
+  statusGivesTaken = gives;
   takePending = false;
   statusCount = 0;
   std::uint16_t firstTag = 0, lastTag = 0;

@@ -116,6 +116,8 @@ class OrvelRouterDriver : public RouterDriver {
   bsp::XptTakeElement statusBuffer[kStatusElements + 1] = {};
   int statusCount = 0;
   rtos::SEM_ID statusSem = nullptr;
+  // The bus's count of the semaphore's gives read before the last take of it that succeeded.
+  std::uint32_t statusGivesTaken = 0;
   SwitcherDescriptionImage* description = nullptr;
   SwitcherInputImage* inputs = nullptr;
   SwitcherOutputImage* outputs = nullptr;

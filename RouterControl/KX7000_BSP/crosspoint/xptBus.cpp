@@ -23,6 +23,10 @@ namespace {
 // board's own lock, not a kernel semaphore.
 rtos::Mutex bankLock;
 
+// The status semaphore's gives so far, counted under the interrupt lock as each is given and
+// never reset (see xptStatusGives).
+std::uint32_t statusGives = 0;
+
 void startBank(int n) {
   xpt.bank[n].state = kBankExecuting;
   hw().Out16(kPortTake, static_cast<std::uint16_t>(n | 4));
@@ -105,6 +109,7 @@ void xptTakeDoneInt() {
   }
   xpt.bank[xpt.doneBank].state = kBankDone;
   if (xpt.xptStatusSem) {
+    ++statusGives;
     rtos::semGive(xpt.xptStatusSem);
   }
   if (status & 0x8000) {
@@ -231,6 +236,11 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
   xpt.totalTakes += n;
   bankLock.unlock();
   return 0;
+}
+
+std::uint32_t xptStatusGives() {
+  IntGuard lock;
+  return statusGives;
 }
 
 int xptRoom() {

@@ -782,6 +782,22 @@ namespace {
 
 long collectedTakes = 0;
 
+// `frames` feedback periods with no take, collected as a take's frames are (the simulated
+// hardware left out): what the frame's polling costs whether or not a take is running, so that
+// a take's cost can also be given net of the polling in its frames.
+void IdleFrames(TakeRoad& road, long frames) {
+  auto& hw = bsp::KxHardware::Instance();
+  for (long frame = 0; frame < frames; ++frame) {
+    hw.Field();
+    hw.Field();
+    CALLGRIND_TOGGLE_COLLECT;
+    road.pass.PeriodicWork();
+    StepDeferred();
+    road.SendQueued();
+    CALLGRIND_TOGGLE_COLLECT;
+  }
+}
+
 void BM_LoneTake(benchmark::State& state) {
   const bool tieLine = state.range(0) != 0;
   TakeRoad road(bench::TwoRouterText(), true);
@@ -792,7 +808,8 @@ void BM_LoneTake(benchmark::State& state) {
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   long n = 0;
   long round = 0;
-  long runTakes = 0;  // collected in this run
+  long runTakes = 0;   // collected in this run
+  long runFrames = 0;  // the feedback periods of those takes
   for (auto _ : state) {
     ++round;
     for (int kind = 0; kind < 3; ++kind) {
@@ -829,6 +846,7 @@ void BM_LoneTake(benchmark::State& state) {
         pass.PeriodicWork();
         StepDeferred();
         road.SendQueued();
+        runFrames += collected ? 1 : 0;
         if (frame >= 1 && store->Available() == 300)
           break;
       }
@@ -855,6 +873,11 @@ void BM_LoneTake(benchmark::State& state) {
   // bench/routing/instructions-per-lone-take adds them up.
   const std::string label = std::string("lone=") + (tieLine ? "tieline" : "plain") + " takes=" + std::to_string(runTakes);
   CALLGRIND_DUMP_STATS_AT(label.c_str());
+  // As many idle periods as those takes ran, dumped apart ("idle=KIND takes=N"): the polling in
+  // their frames that no take causes.
+  IdleFrames(road, runFrames);
+  const std::string idle = std::string("idle=") + (tieLine ? "tieline" : "plain") + " takes=" + std::to_string(runTakes);
+  CALLGRIND_DUMP_STATS_AT(idle.c_str());
 }
 
 }  // namespace
@@ -903,6 +926,8 @@ std::string WidthSet(int width) {
 
 // One take on `level` of `road`, filed, resolved, loaded and answered; the routing work alone
 // timed and collected. Returns its CPU seconds.
+long oneTakeFrames = 0;  // the feedback periods OneTake has run
+
 double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::uint16_t output) {
   auto& hw = bsp::KxHardware::Instance();
   auto* store = rc::RouterControlBase::GetSwitchListStore();
@@ -921,6 +946,7 @@ double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::ui
     road.pass.PeriodicWork();
     StepDeferred();
     road.SendQueued();
+    ++oneTakeFrames;
     if (frame >= 1 && store->Available() == 300)
       break;
   }
@@ -954,8 +980,13 @@ void BM_LoneTakeByWidth(benchmark::State& state) {
   const std::string w = " width=" + std::to_string(width) + " takes=" + std::to_string(rounds);
   const std::string enforceLabel = "take=enforce" + w, plainLabel = "take=plain" + w;
   CALLGRIND_DUMP_STATS_AT(enforceLabel.c_str());
+  const long framesBefore = oneTakeFrames;
   for (long n = 0; n < rounds; ++n) plain += round(6, n);
   CALLGRIND_DUMP_STATS_AT(plainLabel.c_str());
+  // As many idle periods as the plain takes ran, dumped apart ("idle=plain width=W takes=N").
+  IdleFrames(road, oneTakeFrames - framesBefore);
+  const std::string idleLabel = "idle=plain" + w;
+  CALLGRIND_DUMP_STATS_AT(idleLabel.c_str());
   // Each enforce take is answered for its entry and the safe input's; a plain take for one.
   if (enforceAnswered < 2 * rounds || road.counter.answered - answered - enforceAnswered < rounds)
     state.SkipWithError("a take was not answered");

@@ -248,7 +248,7 @@ void OrvelRouterDriver::Switch(RCDataList& list) {
     }
     physical->status |= Status::TAKE | Status::PENDING;
     physical->input = static_cast<std::int16_t>(entry.GetPhysicalInput());
-    status->SetLogicalInputStatus(entry);
+    physical->logicalInput = inputs->FindDirectInput(level, entry.GetInput());
     physical->virtualInput = entry.GetVirtualInput();
     physical->cpid = list.cpid;
     physical->response = 0;

@@ -382,13 +382,6 @@ bool Status::CurrentEntry(RCData& record) {
   return true;
 }
 
-int Status::SetLogicalInputStatus(RCData& record) {
-  PhysicalStatusStruct* entry = GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
-  if (entry != nullptr)
-    entry->logicalInput = inputImage->FindDirectInput(record.GetLevel(), record.GetInput());
-  return 0;
-}
-
 int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   const std::uint16_t level = record.GetLevel();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);

@@ -123,8 +123,6 @@ class Status : public RouterControlBase, public LogicalStatus {
   bool HoldsTable(const std::vector<RCData>& records) override;
   bool HoldsTakeBeyond(const std::vector<RCData>& records, std::string* change = nullptr) override;
   bool CurrentEntry(RCData& record) override;
-  // Records the logical input of a switch the drivers made at the record's physical address.
-  int SetLogicalInputStatus(RCData& record);
   // Fills the record with the status of its logical level and output; -1 with E_INVALID when
   // either has no physical counterpart.
   [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;

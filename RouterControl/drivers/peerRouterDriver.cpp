@@ -47,15 +47,25 @@ void PeerRouterDriver::ScheduleActor() {
 
 void PeerRouterDriver::DoSwitch(RCDataList& list) {
   current = nullptr;
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  const auto otherBoards = [this](const RCData& entry) {
+    return description->GetMBoardNo(entry.GetLevel()) != boardNumber;
+  };
+  // Most lists hold neither another board's take nor one deferred onto a tie line: they leave
+  // nothing to send or to schedule, and take no lock.
+  if (std::none_of(list.rcData, list.rcData + count, [&](const RCData& entry) {
+        const std::uint16_t response = entry.GetResponse();
+        return response == kDeferredTake || (response == E_OK && otherBoards(entry));
+      }))
+    return;
   std::lock_guard lock(mutex);
   takes.Start(list.cpid);
-  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count; ++i) {
     RCData& entry = list.rcData[i];
     const std::uint16_t response = entry.GetResponse();
     if (response != E_OK && response != kDeferredTake)
       continue;
-    if (description->GetMBoardNo(entry.GetLevel()) != boardNumber) {
+    if (otherBoards(entry)) {
       entry.SetResponse(E_NOT_FOR_ME);
       takes.Add(
           {entry.GetLevel(), entry.GetInput(), entry.GetOutput(), entry.GetResponseCpid(), 0, entry.GetPassword()});

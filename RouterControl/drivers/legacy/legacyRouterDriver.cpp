@@ -27,14 +27,20 @@ LegacyRouterDriver::~LegacyRouterDriver() {
 }
 
 void LegacyRouterDriver::DoSwitch(RCDataList& list) {
-  std::lock_guard lock(mutex);
-  takes.Start(list.cpid);
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   if (debug)
     rtos::shellPrintf("LegacyRouterDriver: list of %d\n", count);
+  const auto theirs = [this](const RCData& entry) {
+    return entry.GetResponse() == E_NOT_FOR_ME && description->GetMBoardNo(entry.GetLevel()) != boardNumber;
+  };
+  // Most lists hold no other board's take: they leave nothing to send, and take no lock.
+  if (std::none_of(list.rcData, list.rcData + count, theirs))
+    return;
+  std::lock_guard lock(mutex);
+  takes.Start(list.cpid);
   for (int i = 0; i < count; ++i) {
     const RCData& entry = list.rcData[i];
-    if (entry.GetResponse() != E_NOT_FOR_ME || description->GetMBoardNo(entry.GetLevel()) == boardNumber)
+    if (!theirs(entry))
       continue;
     takes.Add({entry.GetLevel(), entry.GetInput(), entry.GetOutput(), list.cpid, 0, entry.GetPassword()});
     ++takesSent;

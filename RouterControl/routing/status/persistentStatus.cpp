@@ -607,16 +607,8 @@ void PersistentStatus::SaveEntries(const Entry* entries, int count) {
 // failed) is opened by the host path found when it was last made, loaded or written through,
 // instead of walking the board's disk folders again, ignoring case, which cost more than the
 // rest of the take; a failed open finds it anew.
-int PersistentStatus::Held(FileRecord& file, bool create) {
-  if (file.fd >= 0) {
-    // A file taken away from its name (removed, or another put in its place) while held would
-    // take the records where no start reads them: it is found anew at its name, as an open
-    // would find it (and fail when what is there now cannot be written).
-    struct stat held;
-    if (::fstat(file.fd, &held) == 0 && held.st_nlink > 0)
-      return file.fd;
-    Release(file);
-  }
+int PersistentStatus::HeldAnew(FileRecord& file, bool create) {
+  Release(file);
   file.fd = OpenForWriteThrough(file, create);
   return file.fd;
 }

@@ -62,6 +62,8 @@
 // level, a status bit that does not exist, a logical input that is not the record's input) is
 // cleared before anything refreshes it onto the router, and event 21 names the file.
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <atomic>
 #include <cstdint>
@@ -207,7 +209,18 @@ class PersistentStatus {
   int OpenForWriteThrough(FileRecord& file, bool create = false);
   // The descriptor `file` is held open by, opened (made when `create`) when none is yet; -1
   // (errno set) when it cannot be opened.
-  int Held(FileRecord& file, bool create = false);
+  int Held(FileRecord& file, bool create = false) {
+    // Inline: a take asks it for every write. A file taken away from its name (removed, or
+    // another put in its place) while held would take the records where no start reads them:
+    // it is found anew at its name, as an open would find it (and fail when what is there now
+    // cannot be written).
+    struct stat held;
+    if (file.fd >= 0 && ::fstat(file.fd, &held) == 0 && held.st_nlink > 0)
+      return file.fd;
+    return HeldAnew(file, create);
+  }
+  // Held's open, the held descriptor (if any) let go first.
+  int HeldAnew(FileRecord& file, bool create);
   // Closes what `file` holds open (its name found anew at the next use).
   static void Release(FileRecord& file);
   void ReleaseAll();

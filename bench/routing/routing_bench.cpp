@@ -836,7 +836,8 @@ void BM_LoneTake(benchmark::State& state) {
       (void)accumulator.ScheduleActors();
       // The frames the take needs (a tie-line take lands five frames later) until it is home.
       // The simulated frame's hardware is not the take's cost: collection pauses around it.
-      for (int frame = 0; frame < 12; ++frame) {
+      int frame = 0;
+      for (; frame < 12; ++frame) {
         if (collected)
           CALLGRIND_TOGGLE_COLLECT;
         hw.Field();
@@ -846,12 +847,12 @@ void BM_LoneTake(benchmark::State& state) {
         pass.PeriodicWork();
         StepDeferred();
         road.SendQueued();
-        runFrames += collected ? 1 : 0;
         if (frame >= 1 && store->Available() == 300)
           break;
       }
       if (collected) {
         CALLGRIND_TOGGLE_COLLECT;
+        runFrames += std::min(frame + 1, 12);  // counted once collection has stopped
         ++collectedTakes;
         ++runTakes;
       }
@@ -936,7 +937,8 @@ double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::ui
   (void)road.accumulator.AddLogicalSwitch({level, input, output, kProbePanel, 0, 0}, 0);
   (void)road.accumulator.ScheduleActors();
   double spent = 0;
-  for (int frame = 0; frame < 12; ++frame) {
+  int frame = 0;
+  for (; frame < 12; ++frame) {
     CALLGRIND_TOGGLE_COLLECT;
     spent += ThreadSeconds() - start;
     hw.Field();
@@ -946,11 +948,11 @@ double OneTake(TakeRoad& road, std::uint16_t level, std::uint16_t input, std::ui
     road.pass.PeriodicWork();
     StepDeferred();
     road.SendQueued();
-    ++oneTakeFrames;
     if (frame >= 1 && store->Available() == 300)
       break;
   }
   CALLGRIND_TOGGLE_COLLECT;
+  oneTakeFrames += std::min(frame + 1, 12);  // counted once collection has stopped
   return spent + ThreadSeconds() - start;
 }
 

@@ -555,6 +555,12 @@ function(cv_capnp_library name)
     endforeach()
   endif()
   target_link_libraries(${name} PUBLIC CapnProto::capnp-rpc ${C_DEPS})
+  # The generated code takes no cv_options (its warnings are not ours), but the build's debug
+  # information as the libraries have it: line tables only by default, not the build type's
+  # full -g (the table schemas' object 2.8 MB instead of 7.7, 4.2 instead of 5.4 CPU-seconds).
+  if(CORVANE_DEBUG_INFO)
+    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${CORVANE_DEBUG_INFO}>")
+  endif()
   if(CORVANE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${name} PUBLIC -include ${CMAKE_SOURCE_DIR}/cmake/capnp-clang-cxx20.h)
   endif()

@@ -47,7 +47,7 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
       takeCalls(root.getCalls(), frame->getOptions());
       break;
     case LaneFrame::DROP:
-      objects_.erase(root.getDrop());
+      forgetObject(root.getDrop());
       break;
     case LaneFrame::OFFERED: {
       auto offered = root.getOffered();
@@ -112,10 +112,17 @@ bool Lane::tookFramed(kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOp
   }
   if (frame.kind != CanonicalLaneFrame::kCall)
     return false;
-  auto it = objects_.find(frame.object);
-  if (it == objects_.end() || !it->second.servedHere())
+  // A burst of notifications is of one sink: the one looked up last is looked up once.
+  if (frame.object != lastObject_ || lastOffered_ == nullptr) {
+    auto it = objects_.find(frame.object);
+    if (it == objects_.end())
+      return false;
+    lastObject_ = frame.object;
+    lastOffered_ = &it->second;
+  }
+  if (!lastOffered_->servedHere())
     return false;
-  serving_.queueFramed(it->second, frame, framed, options);
+  serving_.queueFramed(*lastOffered_, frame, framed, options);
   return true;
 }
 
@@ -132,6 +139,7 @@ void Lane::ended(const kj::Exception& why) {
     }
   }
   // The objects go after this turn, not inside the read that saw the end.
+  lastOffered_ = nullptr;
   auto objects = std::make_shared<std::map<std::uint32_t, LaneOffered>>(kj::mv(objects_));
   answering_.keep(kj::evalLater([objects] { objects->clear(); }));
 }
@@ -182,6 +190,12 @@ void Lane::tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj
   }
   call.setQuestion(questions_.addTold(*told));
   wire()->sendLane(frame);
+}
+
+void Lane::forgetObject(std::uint32_t id) {
+  if (id == lastObject_)
+    lastOffered_ = nullptr;
+  objects_.erase(id);
 }
 
 void Lane::drop(std::uint32_t id) {

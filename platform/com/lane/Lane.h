@@ -121,7 +121,13 @@ class Lane final : public kj::Refcounted {
   LaneWire* wire() const { return answering_.wire(); }
   bool peerTakesCallRuns_ = false;
 
+  // The peer let go of object `id`.
+  void forgetObject(std::uint32_t id);
+
   std::map<std::uint32_t, LaneOffered> objects_;
+  // The object a frame read in place was for last (tookFramed), while it is offered.
+  std::uint32_t lastObject_ = 0;
+  LaneOffered* lastOffered_ = nullptr;
   std::uint32_t nextObject_ = 1;
   LaneQuestions questions_;
   std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>> toldRuns_;  // answeredRun's (room kept)

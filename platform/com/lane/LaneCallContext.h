@@ -32,16 +32,30 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   }
   // A whole frame as it came (marked), a call laid out as readCanonicalLaneFrame reads it,
   // copied into the context (a small one within it) and read there as the message it is.
-  // `plain`: it is known to be laid out so with plain parameters (the lane wrote it).
-  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
-                  bool plain = false) {
-    take(question, framed, options, plain);
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
+    take(question, framed, options);
   }
   // The same for a context no one else holds, whose call was answered: made the next call's.
-  void reuse(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
-             bool plain = false) {
+  void reuse(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
     clear();
-    take(question, framed, options, plain);
+    take(question, framed, options);
+  }
+  // A whole frame so laid out whose parameters are known plain (plainCallParams), read where it
+  // lies (on a word), not copied: the bytes stay as they are while the call is served, and after
+  // it for as long as the context is held, by whoever holds them (keepFrames).
+  enum InPlace { kInPlace };
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, InPlace) {
+    takeInPlace(question, framed);
+  }
+  void reuseInPlace(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed) {
+    clear();
+    takeInPlace(question, framed);
+  }
+  // The context, read in place, holds `frames` (the bytes its frame lies in) from now on, since it
+  // is held past the time they stay as they are; the first bytes it was given stay held.
+  void keepFrames(kj::Own<kj::Refcounted> frames) {
+    if (inPlace_ && frames_.get() == nullptr)
+      frames_ = kj::mv(frames);
   }
   // A call of plain parameters that came with others in a run: their data alone (at most
   // kMostParamsWords words), kept in the context behind a pointer to them, as a frame would hold them.
@@ -58,6 +72,8 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   }
   void releaseParams() override {
     plain_ = false;
+    inPlace_ = false;
+    frames_ = nullptr;
     frame_ = nullptr;
     reader_ = nullptr;
     words_ = nullptr;
@@ -107,8 +123,7 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   std::uint32_t question() const { return question_; }
 
  private:
-  void take(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options,
-            bool plain) {
+  void take(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, const capnp::ReaderOptions& options) {
     question_ = question;
     const std::size_t count = framed.size() / sizeof(capnp::word);
     kj::ArrayPtr<capnp::word> words;
@@ -122,12 +137,23 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     words.asBytes()[3] &= 0x7f;  // the lane's mark is the top bit of the first word
     // A canonical call's parameters of plain data are read where they lie, without a reader.
     const auto paramsWord = laneframes::callParamsWord();
-    if ((plain && paramsWord) || laneframes::plainCallParams(words.asBytes().begin(), count, paramsWord)) {
+    if (laneframes::plainCallParams(words.asBytes().begin(), count, paramsWord)) {
       params_ = detail::unboundedPointer(&words[1 + *paramsWord]);
       plain_ = true;
       return;
     }
     params_ = reader_.emplace(words, options).getRoot<schema::LaneFrame>().getCall().getParams();
+  }
+
+  void takeInPlace(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed) {
+    question_ = question;
+    // Its parameters were found plain where it lies: its segment holds their pointer.
+    const std::size_t paramsWord = laneframes::layout().paramsWord;
+    KJ_DASSERT(paramsWord != 0 && framed.size() >= 8 * (2 + paramsWord) &&
+               reinterpret_cast<std::uintptr_t>(framed.begin()) % alignof(capnp::word) == 0);
+    params_ = detail::unboundedPointer(reinterpret_cast<const capnp::word*>(framed.begin()) + 1 + paramsWord);
+    plain_ = true;
+    inPlace_ = true;
   }
 
   // Let go of the last call's parameters and answer, for the next call.
@@ -155,6 +181,8 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   capnp::word inline_[kInlineWords];  // or there, for a small frame
   kj::Maybe<capnp::FlatArrayMessageReader> reader_;
   bool plain_ = false;  // params_ read in inline_ or words_ without a reader (plainParamsAt)
+  bool inPlace_ = false;  // or where the frame lies, outside the context
+  kj::Own<kj::Refcounted> frames_;  // what it lies in, once the context is held past its call
   capnp::AnyPointer::Reader params_;
   std::uint32_t question_ = 0;
   kj::Own<capnp::MallocMessageBuilder> answer_;

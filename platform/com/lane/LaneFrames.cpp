@@ -48,6 +48,11 @@ Layout layoutOfSchemas() {
   KJ_ASSERT(calls.getFieldByName("params").getProto().getSlot().getOffset() == 0);
   // A plain call's frame (SharedLaneCall) has its parameters as the call's first pointer.
   KJ_ASSERT(call.getFieldByName("params").getProto().getSlot().getOffset() == 0);
+  out.rootPointer = structRightAfter(out.frameData, out.framePointers);
+  out.callPointer = structRightAfter(out.callData, out.callPointers);
+  out.answerPointer = structRightAfter(out.answerData, out.answerPointers);
+  // The root pointer, the frame's data and its pointer, the call's data.
+  out.paramsWord = out.framePointers == 1 && out.callPointers >= 1 ? 2 + out.frameData + out.callData : 0;
   return out;
 }
 

@@ -57,6 +57,11 @@ struct Layout {
   // A run of calls (LaneCalls), laid out as SharedLaneRun makes it.
   std::uint16_t callsTag, callsData, callsPointers;
   std::uint32_t callsFirst, callsObject, callsInterface, callsMethod;  // byte offsets in its data
+  // Made of the above, once: the words a frame so laid out holds as its root pointer and as its
+  // union's pointer (a call's, an answer's); and the word of its segment that holds a call's
+  // parameters' pointer, 0 where the frame and the call are not laid out with one.
+  std::uint64_t rootPointer, callPointer, answerPointer;
+  std::size_t paramsWord;
 };
 Layout layoutOfSchemas();
 inline const Layout& layout() {
@@ -170,10 +175,10 @@ inline bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_
 // The word of a lane call's segment (after the segment table) that holds its parameters'
 // pointer, where the frame and the call are laid out with it; none otherwise.
 inline std::optional<std::size_t> callParamsWord() {
-  const auto& l = layout();
-  if (l.framePointers != 1 || l.callPointers < 1)
+  const std::size_t at = layout().paramsWord;
+  if (at == 0)
     return std::nullopt;
-  return 2 + l.frameData + l.callData;  // the root pointer, the frame's data and its pointer, the call's data
+  return at;
 }
 
 // Whether the call framed whole in `framed` (its first word the segment table) has plain
@@ -208,16 +213,16 @@ inline CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> fr
   const kj::byte* segment = framed.begin() + 8;
   auto word = [&](std::size_t i) { return little64(segment + 8 * i); };
   const std::size_t unionPointer = 1 + l.frameData;
-  if (words < unionPointer + 1 || word(0) != structRightAfter(l.frameData, l.framePointers) || l.framePointers < 1)
+  if (words < unionPointer + 1 || word(0) != l.rootPointer || l.framePointers < 1)
     return out;
   const std::uint16_t which = little16(segment + 8 + l.frameWhich);
   const kj::byte* inner = segment + 8 * (unionPointer + 1);
   // The union's struct lies right after its pointer, of the size its kind is laid out with.
-  auto innerLaidOut = [&](std::uint16_t data, std::uint16_t pointers) {
-    return words >= unionPointer + 1 + data + pointers && word(unionPointer) == structRightAfter(data, pointers);
+  auto innerLaidOut = [&](std::uint16_t data, std::uint16_t pointers, std::uint64_t pointer) {
+    return words >= unionPointer + 1 + data + pointers && word(unionPointer) == pointer;
   };
   if (which == l.callTag) {
-    if (!innerLaidOut(l.callData, l.callPointers))
+    if (!innerLaidOut(l.callData, l.callPointers, l.callPointer))
       return out;
     out.kind = CanonicalLaneFrame::kCall;
     out.question = little32(inner + l.callQuestion);
@@ -227,7 +232,7 @@ inline CanonicalLaneFrame readCanonicalLaneFrame(kj::ArrayPtr<const kj::byte> fr
     return out;
   }
   if (which == l.answerTag) {
-    if (!innerLaidOut(l.answerData, l.answerPointers))
+    if (!innerLaidOut(l.answerData, l.answerPointers, l.answerPointer))
       return out;
     out.kind = CanonicalLaneFrame::kAnswer;
     out.question = little32(inner + l.answerQuestion);

@@ -19,10 +19,11 @@ LaneServingQueue::LaneServingQueue(LaneAnswering& answering) : answering_(answer
 LaneServingQueue::~LaneServingQueue() = default;
 
 void LaneServingQueue::Room::grow(std::size_t least) {
-  auto bigger = kj::heapArray<kj::byte>(std::max(least, 2 * room_.size()));
+  auto bigger = kj::heapArray<capnp::word>((std::max(least, 2 * room_.size()) + 7) / 8);
   if (size_ != 0)
     std::memcpy(bigger.begin(), room_.begin(), size_);
-  room_ = kj::mv(bigger);
+  words_ = kj::mv(bigger);
+  room_ = words_.asBytes();
 }
 
 void LaneServingQueue::queueCopied(LaneOffered& offered, std::uint32_t question, std::uint64_t interfaceId,
@@ -45,9 +46,11 @@ void LaneServingQueue::queueFramed(LaneOffered& offered, const CanonicalLaneFram
   // Its bytes wait beside the others of the read, after their size and question; its context is
   // made as it is served. A call of the same object and method as the one queued before it joins
   // that one's entry: a burst of notifications costs one entry and one hold of the sink.
-  const std::size_t at = queuedFrames_.size();
-  kj::byte* head = queuedFrames_.extend(kSizedHead + framed.size());
-  putLittle32(head, static_cast<std::uint32_t>(framed.size()));
+  // Its parameters looked at where they came: plain ones are read where the frame will lie.
+  const bool plain = plainCallParams(framed.begin(), framed.size() / sizeof(capnp::word), callParamsWord());
+  const std::size_t at = queuedFrames_->size();
+  kj::byte* head = queuedFrames_->extend(kSizedHead + framed.size());
+  putLittle32(head, static_cast<std::uint32_t>(framed.size()) | (plain ? kPlainFrame : 0));
   putLittle32(head + 4, frame.question);
   std::memcpy(head + kSizedHead, framed.begin(), framed.size());
   if (!queued_.empty()) {
@@ -79,8 +82,8 @@ void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::
   const auto at = plainCallFrameOf(dataBytes);
   const bool alone = (dataBytes + 7) / 8 <= LaneCallContext::kMostParamsWords;
   const std::size_t each = alone ? dataBytes : at.size;
-  const std::size_t runAt = queuedFrames_.size();
-  kj::byte* run = queuedFrames_.extend(params.size() * each);
+  const std::size_t runAt = queuedFrames_->size();
+  kj::byte* run = queuedFrames_->extend(params.size() * each);
   // A run of calls of no data takes no room, and the room given for it may be no pointer at all.
   if (params.size() * each != 0)
     std::memset(run, 0, params.size() * each);
@@ -155,6 +158,7 @@ void LaneServingQueue::serveQueued() {
                    }
                  })) {
       auto& q = servingBatch_[next];
+      letGoOfSpare();  // its context may be held still
       answering_.answerFailure(questionNow(q), *problem);
       q.context = nullptr;  // its object is let go with the batch (others may share its hold)
       if (++q.served >= q.count)
@@ -162,11 +166,20 @@ void LaneServingQueue::serveQueued() {
     }
   }
   servingBatch_.clear();
-  servingFrames_.clear();
+  letGoOfSpare();
+  if (servingFrames_->isShared())
+    servingFrames_ = kj::refcounted<Room>();  // held by calls still served
+  else
+    servingFrames_->clear();
   if (running.size() == 1)
     answering_.keep(kj::mv(running[0]));
   else if (running.size() > 1)
     answering_.keep(kj::joinPromises(running.releaseAsArray()));
+}
+
+void LaneServingQueue::letGoOfSpare() {
+  if (spare_.get() != nullptr && spare_->isShared())
+    spare_->keepFrames(kj::addRef(*servingFrames_));
 }
 
 // Makes a queued call (of a run, its next); throws where making it (its context or the
@@ -178,28 +191,40 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     // more (most are answered as they return), else in one of its own. It is held beyond
     // spare_ only by a call that waits.
     kj::ArrayPtr<const kj::byte> framed;
+    bool plain = q.plain;
     if (q.sized) {
       // The next frame after its head; the entry moves on to the one after it first, so that a
       // call that throws is passed over with its question known.
-      const kj::byte* head = servingFrames_.data() + q.frameAt;
-      const std::size_t size = little32(head);
+      const kj::byte* head = servingFrames_->data() + q.frameAt;
+      const std::uint32_t sizeAndPlain = little32(head);
+      const std::size_t size = sizeAndPlain & ~kPlainFrame;
+      plain = (sizeAndPlain & kPlainFrame) != 0;
       q.question = little32(head + 4);
       framed = kj::arrayPtr(head + kSizedHead, size);
-      q.frameAt += kSizedHead + size;
+      q.frameAt += kSizedHead + ((size + 7) & ~std::size_t{7});
     } else {
-      framed = kj::arrayPtr(servingFrames_.data() + q.frameAt + q.served * q.frameSize, q.frameSize);
+      framed = kj::arrayPtr(servingFrames_->data() + q.frameAt + q.served * q.frameSize, q.frameSize);
     }
     const std::uint32_t question = questionNow(q);
-    const bool reusable = spare_.get() != nullptr && !spare_->isShared();
-    if (q.paramsAlone) {
+    bool reusable = spare_.get() != nullptr && !spare_->isShared();
+    if (!reusable)
+      letGoOfSpare();
+    if (plain && !q.paramsAlone) {
+      // Plain parameters are read where the frame lies, in the batch's frames (on a word:
+      // Room), without a copy: kept there for as long as the call holds its context.
+      if (reusable)
+        spare_->reuseInPlace(question, framed);
+      else
+        spare_ = kj::refcounted<LaneCallContext>(question, framed, LaneCallContext::kInPlace);
+    } else if (q.paramsAlone) {
       if (reusable)
         spare_->reuseForParams(question, framed);
       else
         spare_ = kj::refcounted<LaneCallContext>(question, framed);
     } else if (reusable) {
-      spare_->reuse(question, framed, q.options, q.plain);
+      spare_->reuse(question, framed, q.options);
     } else {
-      spare_ = kj::refcounted<LaneCallContext>(question, framed, q.options, q.plain);
+      spare_ = kj::refcounted<LaneCallContext>(question, framed, q.options);
     }
     context = spare_.get();
   }

@@ -60,7 +60,10 @@ class LaneServingQueue {
   // another, of one object, interface and method, are one entry too (`sized`): each frame lies
   // after a head of its size and its question (kSizedHead bytes), frameAt the next one's head
   // and `question` the question of the call made last.
+  // A frame's head holds its size, its lowest bit set where its parameters are plain
+  // (plainCallParams), read then where the frame lies.
   static constexpr std::size_t kSizedHead = 8;
+  static constexpr std::uint32_t kPlainFrame = 1;
   struct Queued {
     kj::Own<LaneCallContext> context;
     // Its object's hold, or none where it shares the hold of the call queued before it (holdObject).
@@ -89,10 +92,14 @@ class LaneServingQueue {
   std::vector<Queued> queued_;
   std::vector<Queued> servingBatch_;                    // the batch being made (its room kept for the next)
   // Bytes laid one after the other, their room kept when cleared; what extend() adds is left as
-  // it was (each caller writes all of it), not cleared first.
-  class Room {
+  // it was (each caller writes all of it), not cleared first. Each part begins on a word (the
+  // sizes asked for are rounded up), so that a frame in it is read where it lies. A call read
+  // there that is still served once its batch is done holds the bytes (LaneCallContext::keepFrames):
+  // the batch after it is laid in new ones.
+  class Room final : public kj::Refcounted {
    public:
     kj::byte* extend(std::size_t n) {
+      n = (n + 7) & ~std::size_t{7};
       if (n > room_.size() - size_)
         grow(size_ + n);
       kj::byte* at = room_.begin() + size_;
@@ -105,10 +112,16 @@ class LaneServingQueue {
 
    private:
     void grow(std::size_t least);
-    kj::Array<kj::byte> room_;
+    // Words, so that what is laid in them begins on a word.
+    kj::Array<capnp::word> words_;
+    kj::ArrayPtr<kj::byte> room_;
     std::size_t size_ = 0;
   };
-  Room queuedFrames_, servingFrames_;  // the frames of queued_ and servingBatch_
+  kj::Own<Room> queuedFrames_ = kj::refcounted<Room>();  // the frames of queued_
+  kj::Own<Room> servingFrames_ = kj::refcounted<Room>();  // and of servingBatch_
+  // spare_ is let go: where the call read in place it is still held (a call not done, or its
+  // context kept), it holds the batch's frames.
+  void letGoOfSpare();
   // The context of the last call read in place, made again for the next where no one else holds it.
   kj::Own<LaneCallContext> spare_;
   bool serving_ = false;

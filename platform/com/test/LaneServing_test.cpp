@@ -98,7 +98,8 @@ TEST_F(LaneTest, ASinkThatThrowsInABurstMakesTheCallsAfterIt) {
 }
 
 // A sink that keeps a call past its return (its work waits) reads that call's parameters when it
-// resumes, after the calls behind it were served and answered at once, each with its own.
+// resumes, after the calls behind it were served and answered at once, each with its own, and
+// after a later burst was read and served meanwhile.
 TEST_F(LaneTest, ASinkKeepingACallReadsItsOwnParametersAfterTheCallsBehindIt) {
   struct Keeping final : ITestEvents::Server {
     Keeping(std::vector<std::uint32_t>& heard, std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting)
@@ -125,11 +126,14 @@ TEST_F(LaneTest, ASinkKeepingACallReadsItsOwnParametersAfterTheCallsBehindIt) {
   ASSERT_TRUE(subscriberOnLane());
   notify(2, 40);
   ASSERT_TRUE(turnUntil([&] { return heard.size() == 27 && waiting.size() == 13; }));
+  notify(41, 60);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 40 && waiting.size() == 20; }));
   for (auto& w : waiting) w->fulfill();
-  ASSERT_TRUE(turnUntil([&] { return heard.size() == 40 && allAnswered(); }));
-  std::vector<std::uint32_t> kept(heard.begin() + 27, heard.end());
+  ASSERT_TRUE(turnUntil([&] { return heard.size() == 60 && allAnswered(); }));
+  std::vector<std::uint32_t> kept(heard.begin() + 40, heard.end());
+  ASSERT_EQ(kept.size(), 20u);
   for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], 3 * (i + 1));
-  EXPECT_EQ(std::set<std::uint32_t>(heard.begin(), heard.end()).size(), 40u);
+  EXPECT_EQ(std::set<std::uint32_t>(heard.begin(), heard.end()).size(), 60u);
 }
 
 // What a lane's answers left as, frame by frame: an answer's question, or a run's first question

@@ -48,7 +48,10 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     takeInPlace(question, framed);
   }
   void reuseInPlace(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed) {
-    clear();
+    // After a call read in place, answered with empty results (most notifications), there is
+    // nothing to let go of.
+    if (!inPlace_ || frames_.get() != nullptr || answer_.get() != nullptr)
+      clear();
     takeInPlace(question, framed);
   }
   // The context, read in place, holds `frames` (the bytes its frame lies in) from now on, since it

@@ -136,38 +136,33 @@ PlainCallFrame writePlainCallHead(kj::byte* f, std::uint64_t interfaceId, std::u
 // which then costs no message reader and no bounds checks. False for anything else (valid or
 // not), which a message reader reads.
 inline bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_t at) {
-  auto word = [&](std::size_t i) { return little64(segment + 8 * i); };
   // The word a near pointer at word `i` points to (perhaps outside the segment).
-  auto target = [&](std::size_t i, std::uint64_t pointer) {
-    return static_cast<std::int64_t>(i) + 1 +
-           (static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer))) >> 2);
-  };
-  // Whether that target and the `size` words from it lie within the segment.
-  auto within = [&](std::size_t i, std::uint64_t pointer, std::uint64_t size) {
-    const std::int64_t to = target(i, pointer);
-    return to >= 0 && static_cast<std::uint64_t>(to) + size <= words;
+  auto target = [](std::size_t i, std::uint64_t pointer) {
+    return static_cast<std::int64_t>(i) + 1 + (static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer)) >> 2);
   };
   if (at >= words)
     return false;
-  const std::uint64_t params = word(at);
+  const std::uint64_t params = little64(segment + 8 * at);
   if (params == 0)
     return true;  // the parameters' defaults
   if ((params & 3) != 0)
     return false;  // not a struct pointer
   const std::uint64_t data = (params >> 32) & 0xffff, pointers = params >> 48;
-  if (!within(at, params, data + pointers))
+  const std::int64_t start = target(at, params);
+  if (start < 0 || static_cast<std::uint64_t>(start) + data + pointers > words)
     return false;
-  const std::size_t first = static_cast<std::size_t>(target(at, params)) + data;
-  for (std::size_t i = first; i < first + pointers; ++i) {
-    const std::uint64_t pointer = word(i);
+  const std::size_t first = static_cast<std::size_t>(start) + data;
+  for (std::size_t i = first, end = first + pointers; i < end; ++i) {
+    const std::uint64_t pointer = little64(segment + 8 * i);
     if (pointer == 0)
       continue;
-    if ((pointer & 3) != 1)
-      return false;  // not a list
     const std::uint64_t size = (pointer >> 32) & 7, count = pointer >> 35;
-    static constexpr std::uint64_t kBits[] = {0, 1, 8, 16, 32, 64};
-    if (size > 5 || !within(i, pointer, (count * kBits[size] + 63) / 64))
-      return false;  // of pointers or structs, or beyond the segment
+    if ((pointer & 3) != 1 || size > 5)
+      return false;  // not a list, or one of pointers or structs
+    static constexpr std::uint8_t kBits[] = {0, 1, 8, 16, 32, 64};
+    const std::int64_t to = target(i, pointer);
+    if (to < 0 || static_cast<std::uint64_t>(to) + (count * kBits[size] + 63) / 64 > words)
+      return false;  // beyond the segment
   }
   return true;
 }

@@ -352,5 +352,67 @@ TEST(LaneAnswers, CallsReadTogetherAreHeardInTurnWithTheirOwnParametersAndAnswer
   waitScope.poll();
 }
 
+// Calls read in place are read where their batch's frames lie: a sink that keeps calls past
+// their return (every other one here) reads each one's own parameters when it resumes, after
+// later batches, read and served in turns of their own, have come into the lane's frames.
+TEST(LaneAnswers, CallsKeptPastTheirBatchReadTheirOwnParametersAfterLaterBatches) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  using test::ITestReports;
+  struct Keeping final : ITestReports::Server {
+    Keeping(std::vector<std::string>& heard, std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting)
+        : heard(heard), waiting(waiting) {}
+    kj::Promise<void> withText(WithTextContext c) override {
+      if (c.getParams().getValue() % 2 != 0) {
+        heard.push_back(std::string(c.getParams().getText()));
+        return SinkDone();
+      }
+      auto paf = kj::newPromiseAndFulfiller<void>();
+      waiting.push_back(kj::mv(paf.fulfiller));
+      return paf.promise.then([this, c]() mutable { heard.push_back(std::string(c.getParams().getText())); });
+    }
+    std::vector<std::string>& heard;
+    std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting;
+  };
+  AnswersWire wire;
+  auto lane = kj::refcounted<Lane>(wire);
+  std::vector<std::string> heard;
+  std::vector<kj::Own<kj::PromiseFulfiller<void>>> waiting;
+  auto sink = kj::heap<Keeping>(heard, waiting);
+  auto* served = sink.get();
+  const auto id = lane->offer(capnp::Capability::Client(kj::mv(sink)), served, true);
+  // The text of call `n`: as long as every other's, so that a later frame lies where an earlier one did.
+  auto text = [](std::uint32_t n) { return std::string(20, static_cast<char>('a' + n % 26)) + std::to_string(100 + n); };
+  std::uint32_t n = 0;
+  for (int batch = 0; batch < 5; ++batch) {
+    for (int i = 0; i < 4; ++i, ++n) {
+      capnp::MallocMessageBuilder frame;
+      auto call = frame.initRoot<schema::LaneFrame>().initCall();
+      call.setQuestion(n);
+      call.setObject(id);
+      call.setInterfaceId(capnp::typeId<ITestReports>());
+      call.setMethodId(1);
+      auto params = call.getParams().initAs<ITestReports::WithTextParams>();
+      params.setValue(n);
+      params.setText(text(n));
+      auto words = capnp::messageToFlatArray(frame);
+      std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
+      framed[3] |= 0x80;
+      ASSERT_TRUE(lane->tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
+    }
+    for (int turn = 0; turn < 5; ++turn) waitScope.poll();
+    ASSERT_EQ(waiting.size(), 2u * (batch + 1));
+  }
+  for (auto& w : waiting) w->fulfill();
+  for (int turn = 0; turn < 10 && wire.sent.size() < n; ++turn) waitScope.poll();
+  std::vector<std::string> want;
+  for (std::uint32_t i = 1; i < n; i += 2) want.push_back(text(i));
+  for (std::uint32_t i = 0; i < n; i += 2) want.push_back(text(i));
+  EXPECT_EQ(heard, want);
+  EXPECT_EQ(wire.sent.size(), n);
+  lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+  waitScope.poll();
+}
+
 }  // namespace
 }  // namespace platform::com

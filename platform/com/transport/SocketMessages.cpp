@@ -105,6 +105,19 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
       if (ended_)
         return Next(nullptr);
       auto held = stream_.held();
+      // Most frames are the lane's, of one segment, whole in the buffer, and taken where they
+      // lie (a notification, an acknowledgement): taken so at once, without the look at any
+      // frame's header below, which a frame not taken goes on to.
+      if (held.size() >= 16 && laneframes::little32(held.begin()) == kLaneMark) {
+        const std::uint64_t words = laneframes::little32(held.begin() + 4);
+        const std::size_t size = 8 + 8 * static_cast<std::size_t>(words);
+        if (words <= options_.traversalLimitInWords && size <= held.size() &&
+            lane_->tookFramed(held.slice(0, size), options_)) {
+          ++messagesRead_;
+          stream_.consume(size);
+          continue;
+        }
+      }
       const FrameLook look = lookAtFrame(held.begin(), held.size(), options_, true);
       if (look.refusal)
         return refuse(look.refusal);

@@ -23,12 +23,16 @@ int RouterSwitcher::Initialize() {
 void RouterSwitcher::DoSwitch(RCDataList& list) {
   if (bypassAll != 0)
     return;
-  const std::pair<RouterDriver*, std::int32_t> order[] = {
-      {legacy, bypassLegacy}, {peer, bypassPeer}, {serial, bypassSerial}, {lan, bypassLan}, {orvel, bypassOrvel}};
-  for (const auto& [driver, bypass] : order) {
+  // The drivers in this order, each unless its switch bypasses it (read as its turn comes).
+  const auto each = [&list](RouterDriver* driver, std::int32_t bypass) {
     if (driver != nullptr && bypass == 0)
       driver->DoSwitch(list);
-  }
+  };
+  each(legacy, bypassLegacy);
+  each(peer, bypassPeer);
+  each(serial, bypassSerial);
+  each(lan, bypassLan);
+  each(orvel, bypassOrvel);
 }
 
 void RouterSwitcher::DoRefreshSwitch(RCDataList& list) {

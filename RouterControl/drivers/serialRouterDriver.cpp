@@ -203,7 +203,11 @@ void SerialRouterDriver::DoSwitch(RCDataList& list) {
                    entry.GetPhysicalOutput(), entry.GetPhysicalInput());
     }
   }
-  if (std::find(std::begin(marked), std::end(marked), true) == std::end(marked)) {
+  // The sixteen marks read as two words: whether any port was marked.
+  std::uint64_t marks[2];
+  static_assert(sizeof(marked) == sizeof(marks));
+  std::memcpy(marks, marked, sizeof(marks));
+  if ((marks[0] | marks[1]) == 0) {
     // No take of this list went to a serial router: nothing to send.
   } else if (OutboundHold::Holding()) {
     // The commands leave once the list's takes are kept (see OutboundHold).

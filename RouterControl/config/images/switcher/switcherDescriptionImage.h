@@ -39,6 +39,18 @@ struct UnsShortArray {
   std::vector<std::uint16_t> values;
 };
 
+// A set of driver letters, made from its text when compiled: a bit a character below 128.
+struct DriverLetters {
+  consteval DriverLetters(const char* text) {
+    for (; *text != '\0'; ++text) {
+      const auto c = static_cast<unsigned char>(*text);
+      if (c < 128)
+        (c < 64 ? low : high) |= std::uint64_t{1} << (c % 64);
+    }
+  }
+  std::uint64_t low = 0, high = 0;
+};
+
 class SwitcherDescriptionImage : public ConfigImage<SwitcherDescriptionCopy> {
  public:
   SwitcherDescriptionImage();
@@ -97,16 +109,13 @@ class SwitcherDescriptionImage : public ConfigImage<SwitcherDescriptionCopy> {
   std::uint16_t Field(std::uint16_t level, std::uint16_t SW_DESCR_ELE::*field, std::uint16_t none) const {
     return InRange(level) ? current_->list[level].*field : none;
   }
-  // Whether the level's driver type is one of `letters` (read on every entry of every list).
-  bool DriverIs(std::uint16_t level, const char* letters) const {
+  // Whether the level's driver type is one of `letters` (read on every entry of every list, at
+  // each stage and each status pass: one bit test).
+  bool DriverIs(std::uint16_t level, DriverLetters letters) const {
     if (!InRange(level))
       return false;
-    const char type = current_->list[level].driverType;
-    for (const char* letter = letters; *letter != '\0'; ++letter) {
-      if (*letter == type)
-        return true;
-    }
-    return false;
+    const auto type = static_cast<unsigned char>(current_->list[level].driverType);
+    return type < 128 && (((type < 64 ? letters.low : letters.high) >> (type % 64)) & 1) != 0;
   }
   char FlagByte(std::uint16_t level) const {
     return current_->flags && level < current_->flagCount && InRange(level) ? static_cast<char>(current_->flags[level])

@@ -59,17 +59,6 @@ void Mutex::wakeWaiters() {
 
 // The recursive lock holds its inner mutex across calls, taken at the first level and let go
 // at the last, which the analysis cannot follow.
-void RecursiveMutex::lock() NO_THREAD_SAFETY_ANALYSIS {
-  const detail::TaskContext* me = &detail::taskContext();
-  if (owner_.load(std::memory_order_relaxed) == me) {
-    ++depth_;
-    return;
-  }
-  mutex_.lock();
-  owner_.store(me, std::memory_order_relaxed);
-  depth_ = 1;
-}
-
 bool RecursiveMutex::try_lock() NO_THREAD_SAFETY_ANALYSIS {
   const detail::TaskContext* me = &detail::taskContext();
   if (owner_.load(std::memory_order_relaxed) == me) {
@@ -82,13 +71,6 @@ bool RecursiveMutex::try_lock() NO_THREAD_SAFETY_ANALYSIS {
   owner_.store(me, std::memory_order_relaxed);
   depth_ = 1;
   return true;
-}
-
-void RecursiveMutex::unlock() NO_THREAD_SAFETY_ANALYSIS {
-  if (--depth_ == 0) {
-    owner_.store(nullptr, std::memory_order_relaxed);
-    mutex_.unlock();
-  }
 }
 
 }  // namespace rtos

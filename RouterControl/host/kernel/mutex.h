@@ -11,13 +11,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "RouterControl/host/kernel/detail/taskContext.h"
 #include "RouterControl/host/kernel/threadSafety.h"
 
 namespace rtos {
 
 namespace detail {
 struct WaitQueue;
-struct TaskContext;
 }  // namespace detail
 
 class CAPABILITY("mutex") Mutex {
@@ -56,9 +56,26 @@ class CAPABILITY("mutex") Mutex {
 
 class CAPABILITY("mutex") RecursiveMutex {
  public:
-  void lock() ACQUIRE();
+  // Inline: the status table's entries lock is taken several times a take. The inner mutex is
+  // held across calls, taken at the first level and let go at the last, which the analysis
+  // cannot follow.
+  void lock() ACQUIRE() NO_THREAD_SAFETY_ANALYSIS {
+    const detail::TaskContext* me = &detail::taskContext();
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return;
+    }
+    mutex_.lock();
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+  }
   bool try_lock() TRY_ACQUIRE(true);
-  void unlock() RELEASE();
+  void unlock() RELEASE() NO_THREAD_SAFETY_ANALYSIS {
+    if (--depth_ == 0) {
+      owner_.store(nullptr, std::memory_order_relaxed);
+      mutex_.unlock();
+    }
+  }
 
  private:
   Mutex mutex_;

@@ -51,14 +51,18 @@ int FollowResolver::GetMoreSwitches(RouterSwitchList& switches) {
   auto& list = static_cast<RCDataList&>(switches);
   const int n = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   // A follower level the list already switches on the same output (a take to all levels)
-  // is switched once, as asked.
-  asked.assign(table.size(), false);
-  for (int i = 0; i < n; ++i) {
-    if (list.rcData[i].GetLevel() < asked.size())
-      asked[list.rcData[i].GetLevel()] = true;
+  // is switched once, as asked. A long list notes its levels first, so that a level it does not
+  // switch is passed at once; a short one is looked through as it is.
+  const bool byLevel = n > kShortList;
+  if (byLevel) {
+    asked.assign(table.size(), false);
+    for (int i = 0; i < n; ++i) {
+      if (list.rcData[i].GetLevel() < asked.size())
+        asked[list.rcData[i].GetLevel()] = true;
+    }
   }
   const auto askedOn = [&](std::uint16_t level, std::uint16_t output) {
-    if (!asked[level])
+    if (byLevel && !asked[level])
       return false;
     for (int k = 0; k < n; ++k) {
       const RCData& entry = list.rcData[k];

@@ -31,6 +31,7 @@ class FollowResolver : public PathResolver {
   void BuildFollowTable();
   std::vector<FollowEntry> table;
   std::vector<bool> asked;  // by level: the list being resolved has an entry on it
+  static constexpr int kShortList = 8;  // entries a list may have and be looked through whole
 };
 
 }  // namespace rc

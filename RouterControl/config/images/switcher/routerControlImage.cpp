@@ -14,8 +14,6 @@
 namespace rc {
 namespace {
 
-constexpr std::uint16_t kLevels = 96;
-
 // The routing image's debug messages, written when the filter holds FATAL and CONFIG.
 void routingDebug(const char* format, std::initializer_list<EventArg> values = {},
                   std::source_location where = std::source_location::current()) {
@@ -79,15 +77,6 @@ void RouterControlImage::Swap() {
   }
 }
 
-bool RouterControlImage::IsLocal(std::uint16_t logicalLevel) const {
-  return logicalLevel < description_->GetNoSystemLevels() &&
-         description_->GetMBoardNo(logicalLevel) == GetMyEquivalentBoardNumber();
-}
-
-bool RouterControlImage::IsCrosspointBus(std::uint16_t logicalLevel) const {
-  return description_->IsXPTDriver(logicalLevel);
-}
-
 void RouterControlImage::BuildLogLevelMap() {
   phyIndex_.clear();
   levelRows_.clear();
@@ -141,20 +130,8 @@ int RouterControlImage::GetPhysicalLevelList(UnsShortArray& list) const {
   return description_->GetPhysicalLevelList(list);
 }
 
-std::uint16_t RouterControlImage::GetPhysicalLevel(std::uint16_t logicalLevel) const {
-  return logicalLevel < description_->GetNoSystemLevels() ? description_->GetPhysLevel(logicalLevel) : kNone;
-}
-
 std::uint16_t RouterControlImage::GetLogicalLevel(std::uint16_t physicalLevel) const {
   return description_->GetLogicalLevel(physicalLevel);
-}
-
-std::uint16_t RouterControlImage::GetPhysicalInput(std::uint16_t logicalInput, std::uint16_t level) const {
-  return level < kLevels ? inputs_->GetPhysicalInput(logicalInput, level) : kNone;
-}
-
-std::uint16_t RouterControlImage::GetPhysicalOutput(std::uint16_t logicalOutput, std::uint16_t level) const {
-  return level < kLevels ? outputs_->GetPhysicalOutput(logicalOutput, level) : kNone;
 }
 
 std::uint16_t RouterControlImage::GetLogicalInput(std::uint16_t physicalInput, std::uint16_t level) const {
@@ -175,14 +152,6 @@ unsigned long RouterControlImage::GetLogicalOutputCount() const {
 
 std::uint32_t RouterControlImage::GetCrc() const {
   return description_->GetCurrentCrc();
-}
-
-std::uint16_t RouterControlImage::FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const {
-  return inputs_->FindDirectInput(level, logicalInput);
-}
-
-std::uint8_t RouterControlImage::GetPasswordLevel(std::uint16_t logicalOutput) const {
-  return outputs_->GetPasswordLevel(logicalOutput);
 }
 
 bool RouterControlImage::IsValidPhysicalSwitch(RouterSwitch& entry) {

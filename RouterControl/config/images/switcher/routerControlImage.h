@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "RouterControl/config/images/engine/configImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 
 class RouterSwitch;
-class SwitcherDescriptionImage;
-class SwitcherInputImage;
-class SwitcherOutputImage;
-struct UnsShortArray;
 
 struct RouterControlCopy {
   bool valid = false;
@@ -49,11 +48,18 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
 
   std::uint16_t GetLogicalLevelMapped(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const;
   int GetPhysicalLevelList(UnsShortArray& list) const;
-  std::uint16_t GetPhysicalLevel(std::uint16_t logicalLevel) const;
+  // The lookups below are the translation's, asked of every entry of every list: inline.
+  std::uint16_t GetPhysicalLevel(std::uint16_t logicalLevel) const {
+    return logicalLevel < description_->GetNoSystemLevels() ? description_->GetPhysLevel(logicalLevel) : kNone;
+  }
   std::uint16_t GetLogicalLevel(std::uint16_t physicalLevel) const;
   std::uint16_t TranslatePhysicalLevel(std::uint16_t physicalLevel) const { return GetLogicalLevel(physicalLevel); }
-  std::uint16_t GetPhysicalInput(std::uint16_t logicalInput, std::uint16_t level) const;
-  std::uint16_t GetPhysicalOutput(std::uint16_t logicalOutput, std::uint16_t level) const;
+  std::uint16_t GetPhysicalInput(std::uint16_t logicalInput, std::uint16_t level) const {
+    return level < kLevels ? inputs_->GetPhysicalInput(logicalInput, level) : kNone;
+  }
+  std::uint16_t GetPhysicalOutput(std::uint16_t logicalOutput, std::uint16_t level) const {
+    return level < kLevels ? outputs_->GetPhysicalOutput(logicalOutput, level) : kNone;
+  }
   // Whether `level` (this board's or another's) has a crosspoint of the logical input and
   // output at all: a take of them on a level without one is refused there as invalid.
   bool HasCrosspoint(std::uint16_t logicalInput, std::uint16_t logicalOutput, std::uint16_t level) const {
@@ -65,14 +71,19 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
   unsigned long GetLogicalOutputCount() const;
   std::uint32_t GetCrc() const;
   // The level belongs to this board (or its redundant partner).
-  bool IsLocal(std::uint16_t logicalLevel) const;
+  bool IsLocal(std::uint16_t logicalLevel) const {
+    return logicalLevel < description_->GetNoSystemLevels() &&
+           description_->GetMBoardNo(logicalLevel) == GetMyEquivalentBoardNumber();
+  }
   // The level is driven over the crosspoint bus.
-  bool IsCrosspointBus(std::uint16_t logicalLevel) const;
+  bool IsCrosspointBus(std::uint16_t logicalLevel) const { return description_->IsXPTDriver(logicalLevel); }
   // The logical input a take on the level switches: for an input of type 'I', the 'P' input
   // that shares its value; otherwise the input itself.
-  std::uint16_t FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const;
+  std::uint16_t FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const {
+    return inputs_->FindDirectInput(level, logicalInput);
+  }
   // The password level a take needs to switch the logical output.
-  std::uint8_t GetPasswordLevel(std::uint16_t logicalOutput) const;
+  std::uint8_t GetPasswordLevel(std::uint16_t logicalOutput) const { return outputs_->GetPasswordLevel(logicalOutput); }
   // The level a level follows, from the switcher description; a level naming itself (the set
   // builder's default) or 0xFFFF follows none.
   bool HasFollow(std::uint16_t level) const { return GetFollowLevel(level) != kNone; }
@@ -82,6 +93,8 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
   void BuildLogLevelMap();
 
  private:
+  static constexpr std::uint16_t kLevels = 96;  // the levels the input and output images hold
+
   struct PhysicalIndexEntry {
     std::uint16_t mapIndex = kNone;
     std::uint16_t outputCount = 0;

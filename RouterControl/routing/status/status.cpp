@@ -45,10 +45,7 @@ std::uint32_t StoryboardSchedule(Actor* actor) {
 
 std::atomic<Status::ScheduleFunction> Status::scheduler{nullptr};
 
-rtos::RecursiveMutex& Status::EntriesLock() {
-  static rtos::RecursiveMutex lock;
-  return lock;
-}
+constinit rtos::RecursiveMutex Status::entriesLock;
 
 void Status::SetScheduler(ScheduleFunction function) {
   scheduler = function;

@@ -88,7 +88,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   // A step takes it before any other lock of the board (a driver's, an observer's, the path
   // manager's, a protocol's), never while it holds one, so that no holder of one of those ever
   // waits for it. The table's show commands take it themselves.
-  static rtos::RecursiveMutex& EntriesLock();
+  static rtos::RecursiveMutex& EntriesLock() { return entriesLock; }
 
   // The entry of a physical level and output; null for an address that is not this board's.
   // Read for every entry of every list: inline.
@@ -224,6 +224,8 @@ class Status : public RouterControlBase, public LogicalStatus {
   static void SetScheduler(ScheduleFunction function);
 
  private:
+  // Made before any code runs (see EntriesLock), never made again.
+  static constinit rtos::RecursiveMutex entriesLock;
   // Nothing when every entry of this board's levels that the partner's sweep would carry is in
   // `records` as it is here (`matched` counts the records so matched); else the first entry
   // that is not (a level of 0xFFFF: `records` name an output twice), with the partner's record

@@ -215,10 +215,6 @@ bool PathManager::TieLineInputName(std::uint16_t level, std::uint16_t input, std
   return TieLineOfName(name, group, tieLine);
 }
 
-bool PathManager::LocalLevel(std::uint16_t level) const {
-  return descriptionImage->GetMBoardNo(level) == boardNumber;
-}
-
 // The record starts empty: a status entry that does not exist leaves nothing of an earlier read.
 int PathManager::ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record, bool follow) const {
   record = RCData{};

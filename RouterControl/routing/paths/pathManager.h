@@ -10,13 +10,13 @@
 #include <source_location>
 #include <vector>
 
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
 class PathDataImage;
-class SwitcherDescriptionImage;
 class SwitcherInputImage;
 class SwitcherOutputImage;
 
@@ -144,7 +144,7 @@ class PathManager {
   // board's level; with `follow` a tie line's input is replaced by the source it carries.
   // 0, or -1 when it cannot be read.
   [[nodiscard]] int ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record, bool follow = false) const;
-  bool LocalLevel(std::uint16_t level) const;
+  bool LocalLevel(std::uint16_t level) const { return descriptionImage->GetMBoardNo(level) == boardNumber; }
   // True when logical output `output` feeds a tie line (its name begins with "__G").
   bool TieLineOutput(std::uint16_t output) const;
 

@@ -51,10 +51,6 @@ void DataRouterResolver::FindSafeInput() {
   safeInput = inputs->GetQLSafeInput();
 }
 
-bool DataRouterResolver::DataRouterLevel(std::uint16_t level) const {
-  return level < description->GetNoSystemLevels() && description->GetDriverType(level) == 'd';
-}
-
 bool DataRouterResolver::ReadTake(std::uint16_t output, std::uint16_t level) {
   query = RCData{};
   query.SetOutput(output);

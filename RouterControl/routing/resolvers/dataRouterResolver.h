@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/routing/resolvers/pathResolver.h"
 
 namespace rc {
@@ -19,7 +20,6 @@ class LogicalStatus;
 class LogicalSwitchActor;
 class PathDataImage;
 class PathManager;
-class SwitcherDescriptionImage;
 class SwitcherInputImage;
 class SwitcherOutputImage;
 
@@ -45,7 +45,9 @@ class DataRouterResolver : public PathResolver {
   static bool SetHasDataRouter();
 
  private:
-  bool DataRouterLevel(std::uint16_t level) const;
+  bool DataRouterLevel(std::uint16_t level) const {
+    return level < description->GetNoSystemLevels() && description->GetDriverType(level) == 'd';
+  }
   void ResolveDataRouterSwitch();
   void GetForRevStatus();
   void PhysicalFallback(std::uint16_t port, std::uint16_t safePort);

@@ -51,18 +51,15 @@ void SwitcherInputImage::GetLogicalInputName(std::uint16_t logicalInput, char* b
   CopyName8(buf, current_->list[logicalInput].name);
 }
 
-std::uint16_t SwitcherInputImage::FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const {
-  const SW_INPUT_ENTRY* e = Entry(*current_, logicalInput, level);
-  if (e == nullptr || e->type != 'I') {
-    return logicalInput;
-  }
+std::uint16_t SwitcherInputImage::FindPhysicalInput(std::uint16_t level, std::uint16_t value,
+                                                    std::uint16_t otherwise) const {
   for (unsigned long j = 0; j < current_->count; ++j) {
     const SW_INPUT_ENTRY& other = current_->list[j].level[level];
-    if (other.type == 'P' && other.value == e->value) {
+    if (other.type == 'P' && other.value == value) {
       return static_cast<std::uint16_t>(j);
     }
   }
-  return logicalInput;
+  return otherwise;
 }
 
 std::uint16_t SwitcherInputImage::GetQLSafeInput() const {

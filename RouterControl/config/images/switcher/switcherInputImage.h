@@ -70,10 +70,16 @@ class SwitcherInputImage : public ConfigImage<SwitcherInputCopy> {
     return Type(*alternate_, logicalInput, level) == 'g';
   }
   void GetLogicalInputName(std::uint16_t logicalInput, char* buf) const;
-  std::uint16_t FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const;
+  // Asked of every take: inline where the input is no indirect one ('I'), as nearly all are.
+  std::uint16_t FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const {
+    const SW_INPUT_ENTRY* e = Entry(*current_, logicalInput, level);
+    return e == nullptr || e->type != 'I' ? logicalInput : FindPhysicalInput(level, e->value, logicalInput);
+  }
   std::uint16_t GetQLSafeInput() const;
 
  private:
+  // The logical input that is the level's physical input `value` ('P'), or `otherwise`.
+  std::uint16_t FindPhysicalInput(std::uint16_t level, std::uint16_t value, std::uint16_t otherwise) const;
   static const SW_INPUT_ENTRY* Entry(const SwitcherInputCopy& set, std::uint16_t input, std::uint16_t level) {
     return input < set.count && level < ReverseTable::kLevels ? &set.list[input].level[level] : nullptr;
   }

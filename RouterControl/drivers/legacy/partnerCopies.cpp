@@ -162,8 +162,10 @@ void PartnerCopies::GiveUp(const char* why) {
 
 void PartnerCopies::Acknowledged(const lg::PartnerAck& ack) {
   std::uint64_t held = 0;
-  std::vector<CopyBody> again;
-  std::vector<std::uint16_t> lengths;
+  // What a gap sends again: as Tick, at most kResendBodies bodies, on the stack.
+  CopyBody again[kResendBodies];
+  std::uint16_t lengths[kResendBodies];
+  int bodies = 0;
   std::shared_ptr<const Link> link;
   {
     rtos::LockGuard lock(mutex_);
@@ -196,13 +198,13 @@ void PartnerCopies::Acknowledged(const lg::PartnerAck& ack) {
       lastGapAck_ = ack.last;
       link = link_;
       Bodies(waiting_, rtos::tickGet(), [&](const CopyBody& body, std::uint16_t length) {
-        again.push_back(body);
-        lengths.push_back(length);
+        again[bodies] = body;
+        lengths[bodies++] = length;
       });
     }
   }
   if (link && link->toGroup) {
-    for (std::size_t i = 0; i < again.size(); ++i) link->toGroup(again[i].bytes, lengths[i]);
+    for (int i = 0; i < bodies; ++i) link->toGroup(again[i].bytes, lengths[i]);
   }
   if (held != 0)
     AnswerGate::CopiesHeld(held);

@@ -45,13 +45,13 @@ TEST(LayerCheck, AnUpwardIncludeIsReported) {
   const auto layers = tree::ReadLayers(copy / "tests/tree/layers.txt");
   ASSERT_TRUE(tree::CheckTree(copy, layers).empty());
 
-  const auto planted = copy / "RouterControl/core/util/scale.cpp";
+  const auto planted = copy / "RouterControl/core/util/crc16.cpp";
   ASSERT_TRUE(std::filesystem::exists(planted));
   std::ofstream(planted, std::ios::app) << "#include \"RouterControl/system/startBoard.h\"\n";
 
   const auto violations = tree::CheckTree(copy, layers);
   ASSERT_EQ(violations.size(), 1u);
-  EXPECT_NE(violations[0].find("RouterControl/core/util/scale.cpp:"), std::string::npos) << violations[0];
+  EXPECT_NE(violations[0].find("RouterControl/core/util/crc16.cpp:"), std::string::npos) << violations[0];
   EXPECT_NE(violations[0].find("includes RouterControl/system/startBoard.h"), std::string::npos) << violations[0];
   std::filesystem::remove_all(copy);
 }

@@ -1,13 +1,13 @@
-// The bytes a component server writes to a subscriber's connection, as the subscriber's lane
-// reads them: frames one after another, each taken as the socket's stream takes one (its length
-// from its header; a frame of the lane read where it lies when it can be, else by a reader of its
-// own), until a frame the stream would refuse or the lane cannot read, where the connection
-// ends. The lane serves two sinks in its process as a status server's subscribers do (object 1
-// a router status sink of plain parameters, object 2 an error status sink of text, refusing
-// one message and answering another a turn later) and knows a third object it does not serve
-// (3). Calls, runs of calls laid out in any way, answers and offers all come; the queued calls are
-// then made and answered, and the connection ends. The first byte's low bit: the peer reads
-// runs of answers.
+// The bytes a component server writes to a subscriber's connection, as the subscriber's lane reads
+// them: frames one after another, each taken as the socket's stream takes one (its length from its
+// header; a frame of the lane read where it lies when it can be, else by a reader of its own),
+// until a frame the stream would refuse or the lane cannot read, where the connection ends. The
+// lane serves two sinks in its process as a status server's subscribers do (object 1 a router
+// status sink of plain parameters, object 2 an error status sink of text, refusing one message and
+// answering another a turn later, when it reads it again) and knows a third object it does not
+// serve (3). Calls, runs of calls laid out in any way, answers and offers all come; the queued
+// calls are then made and answered, and the connection ends. The first byte's low bit: the peer
+// reads runs of answers.
 #include <capnp/serialize.h>
 #include <kj/async.h>
 #include <kj/debug.h>
@@ -52,8 +52,8 @@ class LaneFramesErrorSink final : public suite::schema::IErrNotify::Server {
     auto message = c.getParams().getMessage();
     heard += message.size();
     KJ_REQUIRE(message.size() != 3, "a message this sink refuses");
-    if (message.size() == 4)
-      return kj::evalLater([] {});  // done a turn after it returned
+    if (message.size() == 4)  // done a turn after it returned, reading its parameters again then
+      return kj::evalLater([this, c]() mutable { heard += c.getParams().getMessage().size(); });
     return kj::READY_NOW;
   }
 };

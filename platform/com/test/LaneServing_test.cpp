@@ -173,20 +173,32 @@ struct AnswersWire final : LaneWire {
   std::vector<bool> waited;
 };
 
+// The call of `frame` (its frame's root) to `object`'s method, as question `question`.
+schema::LaneCall::Builder InitCall(capnp::MessageBuilder& frame, std::uint32_t question, std::uint32_t object,
+                                   std::uint64_t interfaceId, std::uint16_t methodId) {
+  auto call = frame.initRoot<schema::LaneFrame>().initCall();
+  call.setQuestion(question);
+  call.setObject(object);
+  call.setInterfaceId(interfaceId);
+  call.setMethodId(methodId);
+  return call;
+}
+
+// Whether `lane` took the frame built in `frame`, framed and marked as it comes from a socket,
+// where it lies (Lane::tookFramed).
+bool TookFramed(Lane& lane, capnp::MessageBuilder& frame) {
+  auto words = capnp::messageToFlatArray(frame);
+  std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
+  framed[3] |= 0x80;
+  return lane.tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions());
+}
+
 // Calls of the sink `id` of `lane` with the questions `questions`, each framed as it came.
 void CallSink(Lane& lane, std::uint32_t id, const std::vector<std::uint32_t>& questions) {
   for (auto q : questions) {
     capnp::MallocMessageBuilder frame;
-    auto call = frame.initRoot<schema::LaneFrame>().initCall();
-    call.setQuestion(q);
-    call.setObject(id);
-    call.setInterfaceId(capnp::typeId<ITestEvents>());
-    call.setMethodId(0);
-    call.getParams().initAs<ITestEvents::NotifyParams>().setN(q);
-    auto words = capnp::messageToFlatArray(frame);
-    std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
-    framed[3] |= 0x80;
-    ASSERT_TRUE(lane.tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
+    InitCall(frame, q, id, capnp::typeId<ITestEvents>(), 0).getParams().initAs<ITestEvents::NotifyParams>().setN(q);
+    ASSERT_TRUE(TookFramed(lane, frame));
   }
 }
 
@@ -336,10 +348,7 @@ TEST(LaneAnswers, CallsReadTogetherAreHeardInTurnWithTheirOwnParametersAndAnswer
     if (c.value != 13)
       (c.toA ? wantA : wantB).push_back(heard);
     wantSent.push_back({c.question, 0});
-    auto words = capnp::messageToFlatArray(frame);
-    std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
-    framed[3] |= 0x80;
-    ASSERT_TRUE(lane->tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
+    ASSERT_TRUE(TookFramed(*lane, frame));
   }
   for (int turn = 0; turn < 10 && wire.sent.size() < calls.size(); ++turn) waitScope.poll();
   EXPECT_EQ(heardA, wantA);
@@ -382,23 +391,18 @@ TEST(LaneAnswers, CallsKeptPastTheirBatchReadTheirOwnParametersAfterLaterBatches
   auto* served = sink.get();
   const auto id = lane->offer(capnp::Capability::Client(kj::mv(sink)), served, true);
   // The text of call `n`: as long as every other's, so that a later frame lies where an earlier one did.
-  auto text = [](std::uint32_t n) { return std::string(20, static_cast<char>('a' + n % 26)) + std::to_string(100 + n); };
+  auto text = [](std::uint32_t n) {
+    return std::string(20, static_cast<char>('a' + n % 26)) + std::to_string(100 + n);
+  };
   std::uint32_t n = 0;
   for (int batch = 0; batch < 5; ++batch) {
     for (int i = 0; i < 4; ++i, ++n) {
       capnp::MallocMessageBuilder frame;
-      auto call = frame.initRoot<schema::LaneFrame>().initCall();
-      call.setQuestion(n);
-      call.setObject(id);
-      call.setInterfaceId(capnp::typeId<ITestReports>());
-      call.setMethodId(1);
-      auto params = call.getParams().initAs<ITestReports::WithTextParams>();
+      auto params =
+          InitCall(frame, n, id, capnp::typeId<ITestReports>(), 1).getParams().initAs<ITestReports::WithTextParams>();
       params.setValue(n);
       params.setText(text(n));
-      auto words = capnp::messageToFlatArray(frame);
-      std::vector<kj::byte> framed(words.asBytes().begin(), words.asBytes().end());
-      framed[3] |= 0x80;
-      ASSERT_TRUE(lane->tookFramed(kj::arrayPtr(framed.data(), framed.size()), capnp::ReaderOptions()));
+      ASSERT_TRUE(TookFramed(*lane, frame));
     }
     for (int turn = 0; turn < 5; ++turn) waitScope.poll();
     ASSERT_EQ(waiting.size(), 2u * (batch + 1));

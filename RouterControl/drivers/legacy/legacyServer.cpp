@@ -14,7 +14,6 @@ namespace rc {
 
 const RealtimeTask::TaskParameters LegacyServer::taskParams = {"tLegServ", 0, rtos::TASK_SHARES_CARRIER, 4096, 150, 5};
 std::atomic<LegacyServer*> LegacyServer::thisInstance{nullptr};
-thread_local const char LegacyServer::ThreadRecursiveLock::threadMark = 0;
 
 namespace {
 rtos::Mutex hookMutex;

@@ -103,32 +103,7 @@ class LegacyServer : public SporadicEventServer {
   // the message to a board that sends again on the same thread, under another task's context.
   // The board's own lock within (a take's status passes here twice), a task that finds it held
   // waiting for it in the host.
-  class ThreadRecursiveLock {
-   public:
-    void lock() {
-      const void* me = &threadMark;
-      if (owner_.load(std::memory_order_relaxed) == me) {
-        ++depth_;
-        return;
-      }
-      mutex_.lock();
-      owner_.store(me, std::memory_order_relaxed);
-      depth_ = 1;
-    }
-    void unlock() {
-      if (--depth_ == 0) {
-        owner_.store(nullptr, std::memory_order_relaxed);
-        mutex_.unlock();
-      }
-    }
-
-   private:
-    static thread_local const char threadMark;  // its address names the thread
-    rtos::Mutex mutex_;
-    std::atomic<const void*> owner_{nullptr};
-    int depth_ = 0;
-  };
-  ThreadRecursiveLock leaving;
+  rtos::ThreadRecursiveMutex leaving;
   std::unique_ptr<UdpPort> port;
   std::atomic<std::uint32_t> entered{0}, extracted{0}, sent{0}, carriedForward{0}, queueFull{0};
 };

@@ -57,20 +57,4 @@ void Mutex::wakeWaiters() {
   }
 }
 
-// The recursive lock holds its inner mutex across calls, taken at the first level and let go
-// at the last, which the analysis cannot follow.
-bool RecursiveMutex::try_lock() NO_THREAD_SAFETY_ANALYSIS {
-  const detail::TaskContext* me = &detail::taskContext();
-  if (owner_.load(std::memory_order_relaxed) == me) {
-    ++depth_;
-    return true;
-  }
-  if (!mutex_.try_lock()) {
-    return false;
-  }
-  owner_.store(me, std::memory_order_relaxed);
-  depth_ = 1;
-  return true;
-}
-
 }  // namespace rtos

@@ -54,13 +54,16 @@ class CAPABILITY("mutex") Mutex {
   detail::WaitQueue* hostWaiters_ = nullptr;  // tasks waiting in the host; made on first use
 };
 
-class CAPABILITY("mutex") RecursiveMutex {
+// A lock that its owner may take again. `Owner::Self()` names the one who holds it: a task's
+// context (RecursiveMutex: a task, not a thread, owns it) or a thread (ThreadRecursiveMutex, for
+// a lock taken again on one thread under another task's context). Inline: the status table's
+// entries lock is taken several times a take. The inner mutex is held across calls, taken at the
+// first level and let go at the last, which the analysis cannot follow.
+template <typename Owner>
+class CAPABILITY("mutex") BasicRecursiveMutex {
  public:
-  // Inline: the status table's entries lock is taken several times a take. The inner mutex is
-  // held across calls, taken at the first level and let go at the last, which the analysis
-  // cannot follow.
   void lock() ACQUIRE() NO_THREAD_SAFETY_ANALYSIS {
-    const detail::TaskContext* me = &detail::taskContext();
+    const void* me = Owner::Self();
     if (owner_.load(std::memory_order_relaxed) == me) {
       ++depth_;
       return;
@@ -69,7 +72,19 @@ class CAPABILITY("mutex") RecursiveMutex {
     owner_.store(me, std::memory_order_relaxed);
     depth_ = 1;
   }
-  bool try_lock() TRY_ACQUIRE(true);
+  bool try_lock() TRY_ACQUIRE(true) NO_THREAD_SAFETY_ANALYSIS {
+    const void* me = Owner::Self();
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return true;
+    }
+    if (!mutex_.try_lock()) {
+      return false;
+    }
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+    return true;
+  }
   void unlock() RELEASE() NO_THREAD_SAFETY_ANALYSIS {
     if (--depth_ == 0) {
       owner_.store(nullptr, std::memory_order_relaxed);
@@ -79,9 +94,24 @@ class CAPABILITY("mutex") RecursiveMutex {
 
  private:
   Mutex mutex_;
-  std::atomic<const detail::TaskContext*> owner_{nullptr};
+  std::atomic<const void*> owner_{nullptr};
   int depth_ = 0;
 };
+
+namespace detail {
+struct TaskOwner {
+  static const void* Self() { return &taskContext(); }
+};
+struct ThreadOwner {
+  static const void* Self() {
+    static thread_local const char mark = 0;  // its address names the thread
+    return &mark;
+  }
+};
+}  // namespace detail
+
+using RecursiveMutex = BasicRecursiveMutex<detail::TaskOwner>;
+using ThreadRecursiveMutex = BasicRecursiveMutex<detail::ThreadOwner>;
 
 // Holds `mutex` from construction to destruction.
 template <typename M>

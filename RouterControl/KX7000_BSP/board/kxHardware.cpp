@@ -453,10 +453,8 @@ void KxHardware::WatchdogWrite(std::uint16_t value) {
   }
 }
 
-bool KxHardware::WatchdogResets() {
-  if (inReset_)
-    return true;
-  if (watchdogDeadlineNs_ == 0 || FrameArbiter::MonotonicNs() < watchdogDeadlineNs_)
+bool KxHardware::WatchdogRanOut() {
+  if (FrameArbiter::MonotonicNs() < watchdogDeadlineNs_)
     return false;
   // Ran out while the board was stopped: the timer is due and resets it at the next turn of
   // the clock's thread; until then the board is in reset already.

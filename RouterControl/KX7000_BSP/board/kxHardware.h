@@ -151,8 +151,16 @@ class KxHardware {
   void WatchdogExpired();
   // On real time: whether the watchdog ran out without its timer having reset the board yet
   // (the process was stopped, or its clock thread starved); it then resets the board at once.
-  // The board in reset reads itself idle.
-  bool WatchdogResets();
+  // The board in reset reads itself idle. Inline: every read of the control port asks it, and
+  // a watchdog that is not running (or a board already in reset) answers at once.
+  bool WatchdogResets() {
+    if (inReset_)
+      return true;
+    return watchdogDeadlineNs_ != 0 && WatchdogRanOut();
+  }
+  // WatchdogResets with the watchdog running: whether its deadline has passed (the board is
+  // then put in reset).
+  bool WatchdogRanOut();
   void AdvanceTimecode();
   void EncodeTimecode();
   bool TwoFields() const;

@@ -121,7 +121,7 @@ static_assert(kRedundancyIdle == FrameArbiter::kIdle && kRedundancyTakeControl =
               kRedundancyRelinquish == FrameArbiter::kRelinquish && kRedundancyActive == FrameArbiter::kActive);
 
 bool kx7000IsActiveBoard() {
-  return kx7000RedundancyState() == kRedundancyActive;
+  return hw().ControlState() == kRedundancyActive;  // kx7000RedundancyState's read
 }
 int kx7000RedundancyStatus() {
   return cm.status;

@@ -18,7 +18,7 @@ void SwitchListQueue::Next() {
   --held[list->GetIndex()];
   theList[head] = nullptr;
   --entries;
-  head = (head + 1) % kSlots;
+  head = Following(head);
 }
 
 RCDataList* SwitchListQueue::GetList(std::uint32_t slot) const {

@@ -50,6 +50,8 @@ class SwitchListQueue {
   template <typename F>
   [[nodiscard]] int Append(RCDataList** list, F stored);
   void CountRefusal(const char* why) const;
+  // The slot after `slot` in the ring (a compare, not a division by 300).
+  static std::uint32_t Following(std::uint32_t slot) { return slot + 1 < kSlots ? slot + 1 : 0; }
 
   RCDataList* theList[kSlots] = {};
   std::uint8_t held[kSlots] = {};  // by pool index: the slots of this ring that hold the list
@@ -72,7 +74,7 @@ int SwitchListQueue::Append(RCDataList** list, F stored) {
     return -1;
   }
   std::lock_guard lock(mutex);
-  const std::uint32_t next = (tail + 1) % kSlots;
+  const std::uint32_t next = Following(tail);
   if (held[index] != 0 && !(held[index] == 1 && theList[head] == *list)) {
     CountRefusal("list not queued already");
     return -1;

@@ -154,7 +154,8 @@ int Status::GetStatus(RouterStatus& record) {
   return 0;
 }
 
-bool Status::OwnsLevel(std::uint16_t logicalLevel) const {
+// Inline: asked for each entry a list's status reads back (its callers are all here).
+inline bool Status::OwnsLevel(std::uint16_t logicalLevel) const {
   return descriptionImage->GetMBoardNo(logicalLevel) == ConfigData::GetMyEquivalentBoardNumber();
 }
 

@@ -43,7 +43,7 @@ void PathResolver::Reserve(RouterSwitchList& switches, std::int32_t first, bool 
     RCData& entry = list.rcData[i];
     if (entry.GetResponse() != E_OK)
       continue;
-    const Status::PhysicalStatusStruct* held = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
+    const Status::PhysicalStatusStruct* held = status->ReadStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
     if (held == nullptr)
       continue;
     const RCResponse refusal = SecurityRefusal(held->status, held->cpid, list.cpid);

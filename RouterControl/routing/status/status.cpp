@@ -368,7 +368,7 @@ bool Status::CurrentEntry(RCData& record) {
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   if (physicalLevel == kStatusNone || !OwnsLevel(level))
     return false;
-  const PhysicalStatusStruct* entry = GetStatus(physicalLevel, outputImage->GetPhysicalOutput(record.GetOutput(), level));
+  const PhysicalStatusStruct* entry = ReadStatus(physicalLevel, outputImage->GetPhysicalOutput(record.GetOutput(), level));
   if (entry == nullptr)
     return false;
   record.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
@@ -699,7 +699,7 @@ int Status::ProcessAllNotify(RCDataList& list) {
 
 bool Status::KeptChange::Add(Status& status, const RCData& record) {
   const std::uint16_t physicalLevel = record.GetPhysicalLevel();
-  if (count_ >= RCDataList::kMaxEntries || status.GetStatus(physicalLevel, record.GetPhysicalOutput()) == nullptr)
+  if (count_ >= RCDataList::kMaxEntries || status.ReadStatus(physicalLevel, record.GetPhysicalOutput()) == nullptr)
     return false;  // not this board's
   status_ = &status;
   held_[count_] = {status.LevelTranslate(physicalLevel), record.GetPhysicalOutput()};

@@ -105,6 +105,14 @@ class Status : public RouterControlBase, public LogicalStatus {
       NoteTouched(slot, physicalOutput);
     return &level[physicalOutput];
   }
+  // The same entry for a reader that changes nothing in it: not noted for the carrier index,
+  // which only needs the entries that may have changed.
+  const PhysicalStatusStruct* ReadStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const {
+    if (!RangeIsValid(physicalLevel, physicalOutput))
+      return nullptr;
+    const PhysicalStatusStruct* level = physicalOutputStatus[LevelTranslate(physicalLevel)];
+    return level != nullptr ? &level[physicalOutput] : nullptr;
+  }
   // Copies the entry at the record's physical address into the record; 0 (an invalid address
   // leaves the record unchanged).
   int GetStatus(RouterStatus& record);

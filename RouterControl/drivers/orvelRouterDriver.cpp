@@ -383,7 +383,8 @@ void OrvelRouterDriver::GetStatus() {
   for (int i = 0; i < statusCount; ++i) {
     const bsp::XptTakeElement& e = statusBuffer[i];
     const std::uint16_t flags = e.word[0], output = e.word[1], level = e.word[2];
-    PSS* physical = status->GetStatus(level, output);
+    // Only the marks change here (pending, unconfirmed, reversed, mixed), never the input.
+    PSS* physical = status->MarkStatus(level, output);
     if (physical == nullptr) {
       CountTranslationError(e);
       continue;
@@ -427,7 +428,8 @@ void OrvelRouterDriver::GetStatus() {
         // entries take the output's status.
         if (entry.GetResponse() != E_OK)
           continue;
-        PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
+        // Read, and of a confirm-all level its reversed and mixed marks set: never its input.
+        PSS* physical = status->MarkStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
         if (physical == nullptr)
           continue;
         entry.SetResponseCpid(physical->cpid);

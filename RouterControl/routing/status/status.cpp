@@ -664,7 +664,7 @@ int Status::ProcessAllNotify(RCDataList& list) {
   bool answered = false;  // an entry of this board's table was carried out
   for (int i = 0; i < count; ++i) {
     const std::uint16_t physicalLevel = list.rcData[i].GetPhysicalLevel();
-    PhysicalStatusStruct* entry = GetStatus(physicalLevel, list.rcData[i].GetPhysicalOutput());
+    PhysicalStatusStruct* entry = MarkStatus(physicalLevel, list.rcData[i].GetPhysicalOutput());
     if (entry != nullptr) {
       entry->status &= static_cast<std::uint16_t>(~CHANGE_MARKS);
       saved[toSave++] = {LevelTranslate(physicalLevel), list.rcData[i].GetPhysicalOutput()};

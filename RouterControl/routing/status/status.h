@@ -108,10 +108,13 @@ class Status : public RouterControlBase, public LogicalStatus {
   // The same entry for a reader that changes nothing in it: not noted for the carrier index,
   // which only needs the entries that may have changed.
   const PhysicalStatusStruct* ReadStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const {
-    if (!RangeIsValid(physicalLevel, physicalOutput))
-      return nullptr;
-    const PhysicalStatusStruct* level = physicalOutputStatus[LevelTranslate(physicalLevel)];
-    return level != nullptr ? &level[physicalOutput] : nullptr;
+    return Unnoted(physicalLevel, physicalOutput);
+  }
+  // The same entry for a writer that changes only its marks (the bits past TAKE: pending,
+  // unconfirmed, reversed, mixed, the change marks), never TAKE or the inputs. The carrier
+  // index reads only those, so the entry is not noted.
+  PhysicalStatusStruct* MarkStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput) {
+    return Unnoted(physicalLevel, physicalOutput);
   }
   // Copies the entry at the record's physical address into the record; 0 (an invalid address
   // leaves the record unchanged).
@@ -290,6 +293,13 @@ class Status : public RouterControlBase, public LogicalStatus {
   // Out of line, so that GetStatus, whose levels are mostly not indexed, stays small enough to
   // inline.
   void NoteTouched(std::uint16_t slot, std::uint16_t output);
+  // GetStatus without the note.
+  PhysicalStatusStruct* Unnoted(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const {
+    if (!RangeIsValid(physicalLevel, physicalOutput))
+      return nullptr;
+    PhysicalStatusStruct* level = physicalOutputStatus[LevelTranslate(physicalLevel)];
+    return level != nullptr ? &level[physicalOutput] : nullptr;
+  }
   void ReadTouched() REQUIRES(indexMutex);
   void DropIndex() REQUIRES(indexMutex);
   // The carried input of an entry, as GetCarriedInputs gives it; the entry is not noted.

@@ -151,9 +151,10 @@ TEST_F(ResolutionTest, EveryEnforceTakeOfAListFindsItsInputsOutput) {
 
 // The status table's carrier index, which the enforce and advise rules ask for the output an
 // input is on, answers as a walk over the level's outputs does, whoever changed the table: a
-// driver writing its entry (or one no output of the level is on), a logical status record, the
-// partner's whole table. Several outputs carry one input at times (the first, ascending, is the
-// answer), and the index is asked of both levels after every change.
+// driver writing its entry (or one no output of the level is on), a readback writing only its
+// marks, a logical status record, the partner's whole table. Several outputs carry one input at
+// times (the first, ascending, is the answer), and the index is asked of both levels after every
+// change.
 TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesTheTable) {
   Status* status = StatusFactory::GetStatus();
   SwitcherOutputImage* outputs = BoardConfig::Instance().GetSwitcherOutputImage();
@@ -204,6 +205,15 @@ TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesT
                                 : static_cast<std::uint16_t>(entry->status & ~Status::TAKE);
            entry->input = static_cast<std::int16_t>(input), entry->logicalInput = input;
          }
+       }},
+      {"a readback writes the entry's marks alone (not noted)",
+       [](Status& table, std::uint16_t level, std::uint16_t output, std::uint16_t, bool take) {
+         const std::uint16_t physical =
+             BoardConfig::Instance().GetSwitcherOutputImage()->GetPhysicalOutput(output, level);
+         constexpr std::uint16_t kMarks = Status::UNCONFIRM | Status::REV | Status::MIX | Status::PENDING | Status::CHANGED;
+         if (PSS* entry = table.MarkStatus(level, physical))
+           entry->status = take ? static_cast<std::uint16_t>(entry->status | kMarks)
+                                : static_cast<std::uint16_t>(entry->status & ~kMarks);
        }},
       {"a logical status record",
        [](Status& table, std::uint16_t level, std::uint16_t output, std::uint16_t input, bool take) {

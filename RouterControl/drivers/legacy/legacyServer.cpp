@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/host/addressSanitizer.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
@@ -33,14 +34,8 @@ struct KeptMessages {
   int count GUARDED_BY(mutex) = 0;
   void* messages[LegacyServer::kKeptMessages] GUARDED_BY(mutex) = {};
 };
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef RC_ADDRESS_SANITIZER
 constexpr bool kKeepMessages = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepMessages = false;
-#else
-constexpr bool kKeepMessages = true;
-#endif
 #else
 constexpr bool kKeepMessages = true;
 #endif

@@ -13,15 +13,9 @@
 #include <ucontext.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RC_FIBER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RC_FIBER_ASAN 1
-#endif
-#endif
+#include "RouterControl/host/addressSanitizer.h"
 
-#ifdef RC_FIBER_ASAN
+#ifdef RC_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -110,7 +104,7 @@ Fiber::Fiber(std::size_t stackBytes, std::function<void()> body)
     throw std::system_error(errno, std::generic_category(), "fiber stack");
   }
   ::mprotect(stack_, page, PROT_NONE);
-#ifdef RC_FIBER_ASAN
+#ifdef RC_ADDRESS_SANITIZER
   // The leak checker looks for pointers on the threads' stacks, not on mapped memory: what a
   // waiting fiber task holds in its locals (a reader's buffer) would count as leaked. Its stack
   // is looked through as the threads' are.
@@ -143,7 +137,7 @@ Fiber::Fiber(std::size_t stackBytes, std::function<void()> body)
 
 Fiber::~Fiber() {
   RTOS_ASSERT(!running_);
-#ifdef RC_FIBER_ASAN
+#ifdef RC_ADDRESS_SANITIZER
   __lsan_unregister_root_region(static_cast<char*>(stack_) + pageSize(), mapped_ - pageSize());
 #endif
   ::munmap(stack_, mapped_);
@@ -155,7 +149,7 @@ void Fiber::start(unsigned high, unsigned low) {
 }
 
 void Fiber::startAt(Fiber* fiber) {
-#ifdef RC_FIBER_ASAN
+#ifdef RC_ADDRESS_SANITIZER
   __sanitizer_finish_switch_fiber(nullptr, &fiber->carrierStackBottom_, &fiber->carrierStackSize_);
 #endif
   try {
@@ -178,7 +172,7 @@ void Fiber::resume() {
   outerErrno_ = errno;
   errno = errno_;
   outerContext_ = swapTaskContext(&context_);
-#ifdef RC_FIBER_ASAN
+#ifdef RC_ADDRESS_SANITIZER
   __sanitizer_start_switch_fiber(&carrierFakeStack_, static_cast<char*>(stack_) + pageSize(),
                                  mapped_ - pageSize());
 #endif
@@ -187,7 +181,7 @@ void Fiber::resume() {
 #else
   ::swapcontext(&registers_->carrier, &registers_->fiber);
 #endif
-#ifdef RC_FIBER_ASAN
+#ifdef RC_ADDRESS_SANITIZER
   __sanitizer_finish_switch_fiber(carrierFakeStack_, nullptr, nullptr);
 #endif
   swapTaskContext(outerContext_);
@@ -201,7 +195,7 @@ void Fiber::resume() {
 
 void Fiber::suspend() {
   RTOS_ASSERT(running_);
-#ifdef RC_FIBER_ASAN
+#ifdef RC_ADDRESS_SANITIZER
   __sanitizer_start_switch_fiber(finished_ ? nullptr : &fiberFakeStack_, carrierStackBottom_, carrierStackSize_);
 #endif
 #if defined(__x86_64__)
@@ -209,7 +203,7 @@ void Fiber::suspend() {
 #else
   ::swapcontext(&registers_->fiber, &registers_->carrier);
 #endif
-#ifdef RC_FIBER_ASAN
+#ifdef RC_ADDRESS_SANITIZER
   __sanitizer_finish_switch_fiber(fiberFakeStack_, &carrierStackBottom_, &carrierStackSize_);
 #endif
 }

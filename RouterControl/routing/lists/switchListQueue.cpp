@@ -12,22 +12,25 @@ int SwitchListQueue::Add(RCDataList** list) {
 
 void SwitchListQueue::Next() {
   std::lock_guard lock(mutex);
-  RCDataList* list = theList[head];
+  const std::uint32_t at = head.load(std::memory_order_relaxed);
+  RCDataList* list = theList[at].load(std::memory_order_relaxed);
   if (list == nullptr)
     return;
   --held[list->GetIndex()];
-  theList[head] = nullptr;
   --entries;
-  head = Following(head);
+  // The head moves on before its slot is emptied: a look without the lock finds the list at
+  // head or the next one, never an empty slot while lists are queued.
+  head.store(Following(at), std::memory_order_release);
+  theList[at].store(nullptr, std::memory_order_relaxed);
 }
 
 RCDataList* SwitchListQueue::GetList(std::uint32_t slot) const {
-  return slot < kSlots ? theList[slot] : nullptr;
+  return slot < kSlots ? theList[slot].load(std::memory_order_acquire) : nullptr;
 }
 
 char* SwitchListQueue::GetInfo(std::uint32_t slot, char* buffer) const {
   buffer[0] = slot == head ? 'H' : ' ';
-  buffer[1] = slot < kSlots && theList[slot] != nullptr ? 'F' : 'e';
+  buffer[1] = slot < kSlots && theList[slot].load(std::memory_order_relaxed) != nullptr ? 'F' : 'e';
   buffer[2] = slot == tail ? 'T' : ' ';
   buffer[3] = '\0';
   return buffer;

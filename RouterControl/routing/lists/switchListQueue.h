@@ -6,12 +6,15 @@
 // the pool (index outside 0 to 299), is already in this ring, or the ring is full; nothing
 // else changes. The one list that may be added while it is in the ring is the list at head:
 // its consumer hands it on to the tail before it removes the head (a held pending list).
-// Current and Next take the ring's lock for their single read or write; each queue has one
-// consuming task, so nothing removes its head in between.
+// Each queue has one consuming task, so nothing but it removes its head. Next takes the ring's
+// lock; Current, asked by every stage each frame, takes none: the slots and the head are
+// atomic, and an add stores its list into its slot last (release), so a consumer that finds it
+// there (acquire) sees the list as it was added.
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/kernel/mutex.h"
@@ -30,10 +33,10 @@ class SwitchListQueue {
   // Appends *list at the tail and nulls *list; 0, or -1 when refused.
   [[nodiscard]] virtual int Add(RCDataList** list);
   // The list at head, not removed; null when the queue is empty. Asked by every stage each
-  // frame: inline.
-  RCDataList* Current() {
-    std::lock_guard lock(mutex);
-    return theList[head];
+  // frame: inline, and without the lock (see above). Asked by the queue's consumer: its head
+  // moves only by the consumer's own Next.
+  RCDataList* Current() const {
+    return theList[head.load(std::memory_order_acquire)].load(std::memory_order_acquire);
   }
   // Removes the entry at head.
   void Next();
@@ -53,9 +56,10 @@ class SwitchListQueue {
   // The slot after `slot` in the ring (a compare, not a division by 300).
   static std::uint32_t Following(std::uint32_t slot) { return slot + 1 < kSlots ? slot + 1 : 0; }
 
-  RCDataList* theList[kSlots] = {};
+  // Written under the lock only; read without it by Current.
+  std::atomic<RCDataList*> theList[kSlots] = {};
   std::uint8_t held[kSlots] = {};  // by pool index: the slots of this ring that hold the list
-  std::uint32_t head = 0;
+  std::atomic<std::uint32_t> head{0};
   std::uint32_t tail = kSlots - 1;
   std::uint32_t entries = 0;
   mutable std::atomic<std::uint32_t> refused{0};
@@ -75,19 +79,21 @@ int SwitchListQueue::Append(RCDataList** list, F stored) {
   }
   std::lock_guard lock(mutex);
   const std::uint32_t next = Following(tail);
-  if (held[index] != 0 && !(held[index] == 1 && theList[head] == *list)) {
+  if (held[index] != 0 &&
+      !(held[index] == 1 &&
+        theList[head.load(std::memory_order_relaxed)].load(std::memory_order_relaxed) == *list)) {
     CountRefusal("list not queued already");
     return -1;
   }
-  if (theList[next] != nullptr) {
+  if (theList[next].load(std::memory_order_relaxed) != nullptr) {
     CountRefusal("theList[tail] == NULL");
     return -1;
   }
   tail = next;
-  theList[tail] = *list;
   ++held[index];
   ++entries;
-  *list = nullptr;
+  // Last: from here the queue's consumer may find the list without the lock.
+  theList[tail].store(std::exchange(*list, nullptr), std::memory_order_release);
   stored();
   return 0;
 }

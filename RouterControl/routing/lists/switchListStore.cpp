@@ -37,7 +37,7 @@ void SwitchListStore::Forget() {
 SwitchListStore::SwitchListStore() {
   for (std::uint32_t i = 0; i < kSlots; ++i) {
     theOriginalList[i] = new RCDataList(static_cast<std::int32_t>(i));
-    theList[i] = theOriginalList[i];
+    theList[i].store(theOriginalList[i], std::memory_order_relaxed);
     held[i] = 1;
   }
   entries = kSlots;
@@ -53,12 +53,13 @@ RCDataList* SwitchListStore::Get() {
   RCDataList* list = nullptr;
   {
     std::lock_guard lock(mutex);
-    list = theList[head];
+    const std::uint32_t at = head.load(std::memory_order_relaxed);
+    list = theList[at].load(std::memory_order_relaxed);
     if (list != nullptr) {
-      theList[head] = nullptr;
+      theList[at].store(nullptr, std::memory_order_relaxed);
       --held[list->GetIndex()];
       --entries;
-      head = (head + 1) % kSlots;
+      head.store(Following(at), std::memory_order_release);
       const std::int32_t left = --available;
       if (left < lowSwitchMargin)
         lowSwitchMargin = left;

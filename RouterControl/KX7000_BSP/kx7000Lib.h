@@ -71,9 +71,11 @@ bool kx7000LibReady();
 int xptInit(rtos::SEM_ID statusSem, int statusMode, int lineDisplacement, int field);
 int xptTake(XptTakeElement* list, int n, std::uint16_t tag);
 int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::uint16_t* lastTag);
-// How many times the bus has given its status semaphore so far (it wraps): read under the
-// interrupt lock, in which the take-done routine counts and gives it, so a taker that saw the
-// same count before its last successful take knows the semaphore is empty without taking it.
+// How many times the bus has given its status semaphore so far (it wraps): the take-done
+// routine counts each give just before it gives, so a taker that saw the same count before its
+// last successful take knows the semaphore is empty without taking it. Read without the
+// interrupt lock: a count whose give is still on its way is one whose take fails this time and
+// is asked again next time, as a count read before the routine would be.
 std::uint32_t xptStatusGives();
 // The takes the bank now loading still has room for: 0 once a sync has closed it and until
 // its status is read; kXptBankMaxTakes on a standby bus, which loads nothing and says so.

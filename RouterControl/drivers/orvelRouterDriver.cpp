@@ -157,6 +157,7 @@ void OrvelRouterDriver::DoSwitch(RCDataList& list) {
     if (list.answerTicket == 0 && list.activeGeneration != 0)
       list.answerTicket = AnswerGate::Accept();
     waiting.push_back(&list);
+    anyWaiting.store(true, std::memory_order_release);
     return;
   }
   Switch(list);
@@ -170,6 +171,8 @@ void OrvelRouterDriver::LoadWaiting() {
     if (takes > 0 && takes <= kTakes && takes > bsp::xptRoom())
       return;
     waiting.pop_front();
+    if (waiting.empty())
+      anyWaiting.store(false, std::memory_order_relaxed);
     if (list.answerTicket == 0) {
       Switch(list);
       continue;
@@ -346,6 +349,17 @@ void OrvelRouterDriver::CountTranslationError(const bsp::XptTakeElement& element
   levelTranslation.input = element.word[3];
 }
 
+// Every feedback period, a take or not: while no list waits for the bank and none for the
+// standby step, neither is called (the flag and the queue's head are read without a lock; a
+// list that comes just after the look is taken at the next period, as one that comes just
+// after the locked look would be).
+inline void OrvelRouterDriver::MoveWaitingOn() {
+  if (anyWaiting.load(std::memory_order_acquire))
+    LoadWaiting();
+  if (standbyQueue->Current() != nullptr)
+    DrainStandby();
+}
+
 void OrvelRouterDriver::GetStatus() {
   // The semaphore is empty while the bus has given it no more than before the last take that
   // had it: then it is not asked, and nothing has come, as its refusal would say.
@@ -369,8 +383,7 @@ void OrvelRouterDriver::GetStatus() {
         statusQueue->Next();
       }
     }
-    LoadWaiting();
-    DrainStandby();
+    MoveWaitingOn();
     return;
   }
   statusGivesTaken = gives;
@@ -455,8 +468,7 @@ void OrvelRouterDriver::GetStatus() {
         break;
     }
   }
-  LoadWaiting();
-  DrainStandby();
+  MoveWaitingOn();
 }
 
 // A standby board sends nothing, so no status frame need ever come: its lists are answered

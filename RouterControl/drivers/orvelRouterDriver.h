@@ -7,6 +7,7 @@
 // A status element whose level or output is not in this board's table changes nothing and is
 // counted in the translation-error record (statusLevelTranslationShow).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -104,6 +105,8 @@ class OrvelRouterDriver : public RouterDriver {
   }
   void CountTranslationError(const bsp::XptTakeElement& element);
   void DrainStandby();
+  // LoadWaiting and DrainStandby, each only when it has a list to move.
+  void MoveWaitingOn();
 
   static OrvelRouterDriver* thisInstance;
 
@@ -127,6 +130,9 @@ class OrvelRouterDriver : public RouterDriver {
   bool takePending = false;
   int lastLoadError = 0;
   std::deque<RCDataList*> waiting;
+  // Whether `waiting` holds a list: written under the lock with it, read by the feedback
+  // period without the lock.
+  std::atomic<bool> anyWaiting{false};
   // The entries of the list being loaded and what their outputs held before.
   struct Taken {
     RCData* entry;

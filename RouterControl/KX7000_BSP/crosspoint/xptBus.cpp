@@ -2,6 +2,7 @@
 // loading bank, closed and started at the next field, and read back once the
 // bus reports the bank done.
 
+#include <atomic>
 #include <cerrno>
 
 #include "RouterControl/KX7000_BSP/board/driverError.h"
@@ -23,9 +24,11 @@ namespace {
 // board's own lock, not a kernel semaphore.
 rtos::Mutex bankLock;
 
-// The status semaphore's gives so far, counted under the interrupt lock as each is given and
-// never reset (see xptStatusGives).
-std::uint32_t statusGives = 0;
+// The status semaphore's gives so far, counted under the interrupt lock just before each is
+// given and never reset (see xptStatusGives). Read without the lock: a count read before its
+// give has reached the semaphore finds it empty, as a read just before the routine would have,
+// and the taker asks again at its next look.
+std::atomic<std::uint32_t> statusGives{0};
 
 void startBank(int n) {
   xpt.bank[n].state = kBankExecuting;
@@ -109,7 +112,7 @@ void xptTakeDoneInt() {
   }
   xpt.bank[xpt.doneBank].state = kBankDone;
   if (xpt.xptStatusSem) {
-    ++statusGives;
+    statusGives.fetch_add(1, std::memory_order_release);
     rtos::semGive(xpt.xptStatusSem);
   }
   if (status & 0x8000) {
@@ -239,8 +242,7 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
 }
 
 std::uint32_t xptStatusGives() {
-  IntGuard lock;
-  return statusGives;
+  return statusGives.load(std::memory_order_acquire);
 }
 
 int xptRoom() {

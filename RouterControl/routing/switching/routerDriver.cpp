@@ -19,13 +19,6 @@ bool RouterDriver::IsTooBusyToRefresh() {
   return busy;
 }
 
-void RouterDriver::CalculateThroughput(std::int32_t count) {
-  sampleIndex = (sampleIndex + 1) % kSamples;
-  throughputSum -= samples[sampleIndex];
-  samples[sampleIndex] = count;
-  throughputSum += count;
-}
-
 void DriverFactory::Register(Kind kind, Maker maker) {
   std::lock_guard lock(factoryMutex);
   makers[kind] = maker;

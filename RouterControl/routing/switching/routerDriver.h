@@ -52,8 +52,13 @@ class RouterDriver {
   std::int32_t ThroughputThreshold() const { return throughputThreshold; }
   bool ThroughputIsOverThreshold() const { return throughputSum > throughputThreshold; }
   std::int32_t ThroughputSum() const { return throughputSum; }
-  // Records one sample: the count of switches of one frame.
-  void CalculateThroughput(std::int32_t count);
+  // Records one sample: the count of switches of one frame. Every frame: inline, the ring
+  // stepped by a compare.
+  void CalculateThroughput(std::int32_t count) {
+    sampleIndex = sampleIndex + 1 < kSamples ? sampleIndex + 1 : 0;
+    throughputSum += count - samples[sampleIndex];
+    samples[sampleIndex] = count;
+  }
 
  protected:
   bool confirmAll = false;

@@ -9,13 +9,8 @@ namespace formats::legacy {
 
 namespace {
 
-// Each word big-endian, one after the other: on a little-endian host a byte swap and one
-// two-byte store each, rather than the bytes shifted together into one long store.
-void putWord(std::uint8_t* out, std::uint16_t w) {
-  if constexpr (std::endian::native == std::endian::little)
-    w = static_cast<std::uint16_t>(w << 8 | w >> 8);
-  std::memcpy(out, &w, sizeof w);
-}
+// Each word big-endian, one after the other (see detail::putWord).
+using detail::putWord;
 template <typename... Words>
 void putWords(std::uint8_t* out, Words... words) {
   static_assert((std::is_same_v<Words, std::uint16_t> && ...));
@@ -38,15 +33,6 @@ std::size_t fixedSize(const BodyHeader& h) {
 }
 
 }  // namespace
-
-void BodyHeader::encode(std::uint8_t* out) const noexcept {
-  out[0] = flag;
-  out[1] = 0;
-  out[2] = kind;
-  out[3] = subkind;
-  writeBigEndian16(out + 4, word);
-  writeBigEndian16(out + 6, count);
-}
 
 std::optional<BodyHeader> BodyHeader::decode(std::span<const std::uint8_t> body) noexcept {
   if (body.size() < kHeaderSize)
@@ -71,10 +57,6 @@ void LockEntry::encode(std::uint8_t* out) const noexcept {
 LockEntry LockEntry::decode(const std::uint8_t* in) noexcept {
   return {word(in, kResponse), word(in, kAction), word(in, kLevel),
           word(in, kOutput),   word(in, kPanel),  word(in, kPassword)};
-}
-
-void StatusEntry::encode(std::uint8_t* out) const noexcept {
-  putWords(out, response, static_cast<std::uint16_t>(status & 0x0FFF), level, output, input, panel);
 }
 
 StatusEntry StatusEntry::decode(const std::uint8_t* in) noexcept {
@@ -162,14 +144,6 @@ void encodeAllStatusRequest(std::span<std::uint8_t, kAllStatusSize> out, std::ui
 
 std::uint32_t allStatusRequestWord(std::span<const std::uint8_t> body) noexcept {
   return body.size() < 8 ? 0 : readBigEndian32(body.data() + 4);
-}
-
-void PartnerCopy::encodeHeader(std::uint8_t* out) const noexcept {
-  BodyHeader{kResponseFlag, kKindPartnerCopy, kSubLogical, 0, count}.encode(out);
-  writeBigEndian32(out + 8, life);
-  writeBigEndian32(out + 12, base);
-  writeBigEndian32(out + 16, first);
-  writeBigEndian32(out + 20, last);
 }
 
 std::optional<PartnerCopy> PartnerCopy::decode(std::span<const std::uint8_t> body) noexcept {

@@ -5,8 +5,10 @@
 // big-endian. The control processor builds and reads them here and the PC socket library
 // reads the same layouts.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -92,7 +94,7 @@ struct BodyHeader {
   std::uint16_t count = 0;  // entries; a hallo's time source
 
   friend bool operator==(const BodyHeader&, const BodyHeader&) = default;
-  void encode(std::uint8_t* out) const noexcept;
+  void encode(std::uint8_t* out) const noexcept;  // inline below: every message sent writes one
   // Nothing when the body holds fewer than 8 bytes.
   static std::optional<BodyHeader> decode(std::span<const std::uint8_t> body) noexcept;
 };
@@ -121,7 +123,8 @@ struct StatusEntry {
   std::uint16_t response = 0, status = 0, level = 0, output = 0, input = 0, panel = 0;
 
   friend bool operator==(const StatusEntry&, const StatusEntry&) = default;
-  // The status word goes out with bits 12 to 15 cleared.
+  // The status word goes out with bits 12 to 15 cleared. Inline below: a take's status writes
+  // its entries, each where its fields already are.
   void encode(std::uint8_t* out) const noexcept;
   static StatusEntry decode(const std::uint8_t* in) noexcept;
 };
@@ -184,7 +187,7 @@ struct PartnerCopy {
   std::uint32_t life = 0, base = 0, first = 0, last = 0;
   std::uint16_t count = 0;
   const std::uint8_t* entries = nullptr;  // `count` status entries, inside the body decoded
-  // The header into `out` (kPartnerCopyHeaderSize bytes); the entries follow it.
+  // The header into `out` (kPartnerCopyHeaderSize bytes); the entries follow it. Inline below.
   void encodeHeader(std::uint8_t* out) const noexcept;
   // Nothing for a body too short for its header or its entries, with more than 51 entries or
   // with its numbers out of order.
@@ -219,5 +222,47 @@ struct EntryShape {
   std::size_t limit;
 };
 std::optional<EntryShape> entryShape(const BodyHeader& header) noexcept;
+
+// The encoders every take's status and copy run, inline. Each word big-endian: on a
+// little-endian host a byte swap and one store of its own each, rather than the bytes shifted
+// together into one long store.
+namespace detail {
+inline void putWord(std::uint8_t* out, std::uint16_t w) noexcept {
+  if constexpr (std::endian::native == std::endian::little)
+    w = static_cast<std::uint16_t>(w << 8 | w >> 8);
+  std::memcpy(out, &w, sizeof w);
+}
+inline void putLong(std::uint8_t* out, std::uint32_t w) noexcept {
+  if constexpr (std::endian::native == std::endian::little)
+    w = __builtin_bswap32(w);
+  std::memcpy(out, &w, sizeof w);
+}
+}  // namespace detail
+
+inline void BodyHeader::encode(std::uint8_t* out) const noexcept {
+  out[0] = flag;
+  out[1] = 0;
+  out[2] = kind;
+  out[3] = subkind;
+  detail::putWord(out + 4, word);
+  detail::putWord(out + 6, count);
+}
+
+inline void StatusEntry::encode(std::uint8_t* out) const noexcept {
+  detail::putWord(out + kResponse, response);
+  detail::putWord(out + kStatus, static_cast<std::uint16_t>(status & 0x0FFF));
+  detail::putWord(out + kLevel, level);
+  detail::putWord(out + kOutput, output);
+  detail::putWord(out + kInput, input);
+  detail::putWord(out + kPanel, panel);
+}
+
+inline void PartnerCopy::encodeHeader(std::uint8_t* out) const noexcept {
+  BodyHeader{kResponseFlag, kKindPartnerCopy, kSubLogical, 0, count}.encode(out);
+  detail::putLong(out + 8, life);
+  detail::putLong(out + 12, base);
+  detail::putLong(out + 16, first);
+  detail::putLong(out + 20, last);
+}
 
 }  // namespace formats::legacy

@@ -23,6 +23,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/lists/routingAssert.h"
+#include "RouterControl/routing/status/bareCalls.h"
 #include "RouterControl/routing/status/journalCrc.h"
 #include "RouterControl/routing/status/status.h"
 
@@ -35,11 +36,9 @@ PersistentStatus* thisInstance = nullptr;
 // The largest change one list answers: the journal's room is made for it.
 constexpr int kJournalEntries = RCDataList::kMaxEntries;
 
-// One write at `offset`, as pwrite makes it, by the system call itself: the library's pwrite
-// also marks a point where the thread may be cancelled, which no thread of the board is, and
-// that cost more than the call (a take makes eight). The result and errno are pwrite's.
+// One write at `offset`, as pwrite makes it, by the system call itself (see bare::Pwrite).
 ssize_t WriteAt(int fd, const void* bytes, std::size_t size, off_t offset) {
-  return static_cast<ssize_t>(::syscall(SYS_pwrite64, fd, bytes, size, offset));
+  return bare::Pwrite(fd, bytes, size, offset);
 }
 
 // Writes all of `bytes` with one call; false (errno set) otherwise.

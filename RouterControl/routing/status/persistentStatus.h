@@ -70,6 +70,7 @@
 #include <functional>
 #include <string>
 
+#include "RouterControl/routing/status/bareCalls.h"
 #include "RouterControl/routing/status/status.h"
 
 namespace rc {
@@ -215,7 +216,7 @@ class PersistentStatus {
     // it is found anew at its name, as an open would find it (and fail when what is there now
     // cannot be written).
     struct stat held;
-    if (file.fd >= 0 && ::fstat(file.fd, &held) == 0 && held.st_nlink > 0)
+    if (file.fd >= 0 && bare::Fstat(file.fd, &held) == 0 && held.st_nlink > 0)
       return file.fd;
     return HeldAnew(file, create);
   }

@@ -3,8 +3,10 @@
 // read whole takes the fatal path (no assertion: the table's start fails) and nothing is loaded
 // from it nor saved over it; and the shell's views of the
 // table (printStatus, routerStatusDebug, statusShow of a level the board does not hold).
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/engine/crc32.h"
+#include "RouterControl/routing/status/bareCalls.h"
 #include "RouterControl/routing/status/journalCrc.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/test/routingFixture.h"
@@ -464,6 +467,57 @@ TEST(JournalCrc, IsTheImageCrcAtEveryLength) {
       ASSERT_EQ(JournalCrcByTables(at, size), image) << "size " << size << " round " << round;
     }
   }
+}
+
+// The write-through's own system calls answer as the library's fstat and pwrite do: the bytes at
+// their offset, the file's links (none once it is removed while held), and -1 with the library's
+// errno for a descriptor that is not open or not writable.
+TEST(BareCalls, AnswerAsTheLibrarysFstatAndPwrite) {
+  char path[] = "/tmp/bareCallsXXXXXX";
+  const int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(bare::Pwrite(fd, bytes, sizeof bytes, 0), static_cast<ssize_t>(sizeof bytes));
+  EXPECT_EQ(bare::Pwrite(fd, bytes + 4, 3, 10), 3) << "at its offset, past the end";
+  std::uint8_t back[13] = {};
+  ASSERT_EQ(::pread(fd, back, sizeof back, 0), 13);
+  const std::uint8_t expected[13] = {1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 5, 6, 7};
+  EXPECT_EQ(std::memcmp(back, expected, sizeof back), 0);
+  struct stat mine {};
+  struct stat library {};
+  ASSERT_EQ(bare::Fstat(fd, &mine), 0);
+  ASSERT_EQ(::fstat(fd, &library), 0);
+  EXPECT_EQ(mine.st_ino, library.st_ino);
+  EXPECT_EQ(mine.st_size, 13);
+  EXPECT_EQ(mine.st_nlink, 1u);
+  ::unlink(path);
+  ASSERT_EQ(bare::Fstat(fd, &mine), 0);
+  EXPECT_EQ(mine.st_nlink, 0u) << "taken away from its name while held";
+  const int readOnly = ::open("/proc/self/exe", O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  struct Case {
+    const char* what;
+    int fd;
+    bool look;  // Fstat, else Pwrite
+  };
+  const int closed = ::dup(fd);
+  ::close(closed);
+  for (const Case& c : {Case{"a write on a closed descriptor", closed, false},
+                        Case{"a look at a closed descriptor", closed, true},
+                        Case{"a write on a descriptor opened for reading", readOnly, false},
+                        Case{"a look at descriptor -1", -1, true}}) {
+    SCOPED_TRACE(c.what);
+    errno = 0;
+    const long answer = c.look ? bare::Fstat(c.fd, &mine) : bare::Pwrite(c.fd, bytes, sizeof bytes, 0);
+    const int error = errno;
+    errno = 0;
+    const long expectedAnswer = c.look ? ::fstat(c.fd, &library) : ::pwrite(c.fd, bytes, sizeof bytes, 0);
+    EXPECT_EQ(answer, -1);
+    EXPECT_EQ(answer, expectedAnswer);
+    EXPECT_EQ(error, errno);
+  }
+  ::close(readOnly);
+  ::close(fd);
 }
 
 // A board process killed at random moments while it saves restarts with every level file equal

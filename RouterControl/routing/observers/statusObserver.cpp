@@ -68,8 +68,9 @@ int StatusObserver::AddToNotify(RouterStatusList& list) {
     return -1;
   notify[index] = &list;
   switchCount += data.listCount;
-  if (head == -1) {
-    head = tail = index;
+  if (head.load(std::memory_order_relaxed) == -1) {
+    tail = index;
+    head.store(index, std::memory_order_release);
   } else {
     next[tail] = index;
     tail = index;
@@ -78,16 +79,19 @@ int StatusObserver::AddToNotify(RouterStatusList& list) {
 }
 
 RouterStatusList* StatusObserver::GetList() {
-  std::lock_guard lock(mutex);
-  if (head == -1)
+  if (head.load(std::memory_order_acquire) == -1)
     return nullptr;
-  RouterStatusList* list = notify[head];
-  notify[head] = nullptr;
+  std::lock_guard lock(mutex);
+  const std::int32_t at = head.load(std::memory_order_relaxed);
+  if (at == -1)
+    return nullptr;
+  RouterStatusList* list = notify[at];
+  notify[at] = nullptr;
   switchCount -= static_cast<RCDataList*>(list)->listCount;
-  const std::int32_t newHead = next[head];
-  next[head] = -1;
-  head = newHead;
-  if (head == -1)
+  const std::int32_t newHead = next[at];
+  next[at] = -1;
+  head.store(newHead, std::memory_order_relaxed);
+  if (newHead == -1)
     tail = -1;
   return list;
 }
@@ -95,14 +99,14 @@ RouterStatusList* StatusObserver::GetList() {
 void StatusObserver::Show() {
   bool reached[kLists] = {};
   int count = 0;
-  for (std::int32_t i = head; i >= 0 && i < kLists && count < kLists; i = next[i]) {
+  for (std::int32_t i = head.load(); i >= 0 && i < kLists && count < kLists; i = next[i]) {
     reached[i] = true;
     ++count;
   }
   rtos::shellPrintf("-- StatusObserver ------------------------------\n");
   rtos::shellPrintf("%d lists\n", count);
   rtos::shellPrintf("Name = %s\n", name);
-  rtos::shellPrintf("Head = %d\n", head);
+  rtos::shellPrintf("Head = %d\n", head.load());
   rtos::shellPrintf("Tail = %d\n", tail);
   rtos::shellPrintf("### watch    notify   list Status\n");
   rtos::shellPrintf("--- -------- -------- ---  -----\n");

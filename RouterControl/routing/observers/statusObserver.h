@@ -43,7 +43,8 @@ class StatusObserver : public Actor {
   [[nodiscard]] int RemoveFromWatch(RouterStatusList& list);
   // 0, or -1 when the index is out of range or a list with that index is queued already.
   [[nodiscard]] int AddToNotify(RouterStatusList& list);
-  // The oldest queued list, or null.
+  // The oldest queued list, or null. An observer drains its lists until none is left: that last
+  // look, at an empty queue, takes no lock (the head is atomic, set as the first list is queued).
   RouterStatusList* GetList();
   std::int32_t GetSwitchCount() const { return switchCount; }
 
@@ -60,7 +61,7 @@ class StatusObserver : public Actor {
   RouterStatusList* watch[kLists] = {};
   RouterStatusList* notify[kLists] = {};
   std::int32_t next[kLists];
-  std::int32_t head = -1;
+  std::atomic<std::int32_t> head{-1};  // written under the lock
   std::int32_t tail = -1;
   std::atomic<std::int32_t> switchCount{0};
   rtos::Mutex mutex;

@@ -172,25 +172,28 @@ int xptInit(rtos::SEM_ID statusSem, int statusMode, int lineDisplacement, int fi
 int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
   KX_ASSERT(list);
   KX_ASSERT(xpt.initialized);
-  {
-    IntGuard lock;  // the redundancy interrupt sets the mode
-    if (xpt.xptMode == XPT_STANDBY) {
-      errno = kErrXptStandby;
-      return -1;
-    }
-  }
   bankLock.lock();
-  // The loading bank as the field routine leaves it, read whole under the interrupt lock: a sync
-  // may close it (its count and write pointer back to the start, its state queued) at any time.
-  int loading;
-  int state, count;
-  std::uint32_t writePtr;
+  // The mode (the redundancy interrupt sets it) and the loading bank as the field routine leaves
+  // it, read whole under one hold of the interrupt lock: a sync may close the bank (its count and
+  // write pointer back to the start, its state queued) at any time.
+  bool standby;
+  int loading = 0;
+  int state = 0, count = 0;
+  std::uint32_t writePtr = 0;
   {
     IntGuard lock;
-    loading = xpt.loadBank;
-    state = xpt.bank[loading].state;
-    count = xpt.bank[loading].count;
-    writePtr = xpt.bank[loading].writePtr;
+    standby = xpt.xptMode == XPT_STANDBY;
+    if (!standby) {
+      loading = xpt.loadBank;
+      state = xpt.bank[loading].state;
+      count = xpt.bank[loading].count;
+      writePtr = xpt.bank[loading].writePtr;
+    }
+  }
+  if (standby) {
+    bankLock.unlock();
+    errno = kErrXptStandby;
+    return -1;
   }
   XptBank& b = xpt.bank[loading];
   if (state != kBankFree) {

@@ -9,9 +9,9 @@ namespace bsp {
 namespace {
 
 constexpr std::uint16_t kCauseRedundancy = 0x0200;
-constexpr std::uint16_t kCauseSyncMissing = 0x0800;
+constexpr std::uint16_t kCauseSyncMissing = KxHardware::kCauseSyncMissing;
 constexpr std::uint16_t kCauseTimecode = 0x2000;
-constexpr std::uint16_t kCauseSync = 0x4000;
+constexpr std::uint16_t kCauseSync = KxHardware::kCauseSync;
 constexpr std::uint16_t kCauses = kCauseRedundancy | kCauseSyncMissing | kCauseTimecode | kCauseSync;
 constexpr int kWatchdogUnitMs = 18;
 
@@ -139,15 +139,6 @@ std::uint16_t KxHardware::In16(std::uint16_t port) {
     default:
       return 0xFFFF;
   }
-}
-
-int KxHardware::ControlState() {
-  IntGuard lock;
-  if (!config_.present) {
-    return 3;  // nothing answers on the bus: the port reads all ones
-  }
-  causes_ &= ~(kCauseSync | kCauseSyncMissing);
-  return WatchdogResets() ? 0 : (view_.state & 3);
 }
 
 void KxHardware::Out16(std::uint16_t port, std::uint16_t value) {

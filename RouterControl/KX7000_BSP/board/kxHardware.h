@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "RouterControl/KX7000_BSP/board/hostSeam.h"
 #include "RouterControl/KX7000_BSP/crosspoint/crosspointMatrix.h"
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 
@@ -59,8 +60,12 @@ class KxHardware {
   std::uint16_t In16(std::uint16_t port);
   // The redundancy state field of the control port (bits 8-9), read as In16(kPortControl)
   // reads it (the read acknowledges the sync causes alike) without making the rest of the
-  // status word: the role is read on every take.
+  // status word: the role is read some four times a take, so it is inline.
   int ControlState();
+  // The interrupt causes of the sync and of its absence, which a read of the control port
+  // acknowledges.
+  static constexpr std::uint16_t kCauseSyncMissing = 0x0800;
+  static constexpr std::uint16_t kCauseSync = 0x4000;
   void Out16(std::uint16_t port, std::uint16_t value);
   std::uint16_t* Window(std::uint32_t physicalAddress);  // inside the bank window
   // The library has loaded `count` take elements from `physicalAddress` on: the bus keeps the
@@ -206,6 +211,15 @@ class KxHardware {
 inline KxHardware& KxHardware::Instance() {
   static KxHardware board;
   return board;
+}
+
+inline int KxHardware::ControlState() {
+  IntGuard lock;
+  if (!config_.present) {
+    return 3;  // nothing answers on the bus: the port reads all ones
+  }
+  causes_ &= static_cast<std::uint16_t>(~(kCauseSync | kCauseSyncMissing));
+  return WatchdogResets() ? 0 : (view_.state & 3);
 }
 
 }  // namespace bsp

@@ -8,7 +8,7 @@
 
 namespace rc {
 
-class RCData : public RouterStatus {
+class RCData final : public RouterStatus {
  public:
   void SetInput(std::uint16_t value) override { input = value; }
   void SetOutput(std::uint16_t value) override { output = value; }

@@ -333,7 +333,8 @@ bool LegacyBkgd::FindNextValidLevel(std::uint32_t startLevel) {
   }
 }
 
-void LegacyBkgd::AddEntry(Message& message, std::uint16_t& count, const RouterStatus& s, std::uint16_t input) {
+template <class Record>
+void LegacyBkgd::AddEntry(Message& message, std::uint16_t& count, const Record& s, std::uint16_t input) {
   lg::StatusEntry{s.GetResponse(), static_cast<std::uint16_t>(s.GetStatus() & 0x0FFF),
                   s.GetLevel(),    s.GetOutput(),
                   input,           s.GetResponseCpid()}

@@ -156,7 +156,9 @@ class LegacyBkgd : public PeriodicTask {
   void SendInitStatEnd();
   void SendAllStatusRequest() REQUIRES(Status::EntriesLock());
   Message* AllocateMessage() const;
-  void AddEntry(Message& message, std::uint16_t& count, const RouterStatus& status, std::uint16_t input);
+  // A record's status entry: a list's own records (RCData) read without a virtual call.
+  template <class Record>
+  void AddEntry(Message& message, std::uint16_t& count, const Record& status, std::uint16_t input);
   // Finishes a status message of `count` entries and queues it (a full queue discards it);
   // false when discarded. `count` starts again at 0.
   bool Queue(Message* message, std::uint16_t& count, std::uint16_t code1);

@@ -22,6 +22,9 @@ class LogicalSwitchActor : public Actor {
   // A deferred actor due at `timeOfDay` (packed BCD hours, minutes, seconds, frames).
   LogicalSwitchActor(unsigned long timeOfDay, Stack<LogicalSwitchActor>* store);
   ~LogicalSwitchActor() override;
+  // One is made and freed for every list of takes: freed ones are kept for the next.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* actor, std::size_t size) noexcept;
 
   void Action() override;
   std::uint32_t ExecutionCost() const override { return executionCost; }

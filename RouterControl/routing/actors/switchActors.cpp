@@ -5,6 +5,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/core/util/keptBlocks.h"
 #include "RouterControl/core/util/scale.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/actors/physicalSwitchActor.h"
@@ -39,7 +40,23 @@ void Unrun(A& actor, RCDataList* list, const char* name, bool ran) {
   }
 }
 
+// The logical switch actors freed and kept for the next: as many as lists may wait for their
+// actor to run.
+using KeptActors = KeptBlocks<sizeof(LogicalSwitchActor), 64>;
+KeptActors& keptActors() {
+  static auto* kept = new KeptActors;
+  return *kept;
+}
+
 }  // namespace
+
+void* LogicalSwitchActor::operator new(std::size_t size) {
+  return keptActors().Allocate(size);
+}
+
+void LogicalSwitchActor::operator delete(void* actor, std::size_t size) noexcept {
+  keptActors().Free(actor, size);
+}
 
 LogicalSwitchActor::LogicalSwitchActor(QoS q, Stack<LogicalSwitchActor>* stack)
     : Actor(q), processor(SwitchProcessor::Instance()), store(stack) {

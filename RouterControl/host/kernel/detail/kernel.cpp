@@ -259,7 +259,7 @@ void Kernel::wake(Tcb& task, WakeStatus status) {
   changed();
 }
 
-void Kernel::checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task) {
+void Kernel::stopOrEnd(std::unique_lock<std::mutex>& lock, Tcb& task) {
   if (task.suspended && !task.deleteRequested) {
     task.atCheckpoint = true;
     releaseCpu(task);

@@ -135,8 +135,15 @@ class Kernel {
   WakeStatus block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueue* queue, int timeoutTicks);
   // Ends a task's wait with `status`; removes it from its queue.
   void wake(Tcb& task, WakeStatus status);
-  // At each potentially blocking call: stops while suspended, throws when deleted.
-  void checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task);
+  // At each potentially blocking call: stops while suspended, throws when deleted. Inline: a
+  // task neither suspended nor deleted, nearly always, goes on at once.
+  void checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task) {
+    if (task.suspended || task.deleteRequested) {
+      stopOrEnd(lock, task);
+    }
+  }
+  // checkpoint's work for a suspended or deleted task.
+  void stopOrEnd(std::unique_lock<std::mutex>& lock, Tcb& task);
   void suspend(Tcb& task);
   void resume(Tcb& task);
   void requestDelete(Tcb& task);

@@ -458,7 +458,6 @@ void PathManager::AppendTakes(RCData* take, RCData& /*destinationTake*/) {
 }
 
 bool PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
-  RCData record;
   for (int hop = 0;; ++hop) {
     if (hop > groupCount) {
       BoundReached("PathFree", level, output);
@@ -477,6 +476,7 @@ bool PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
       input = status != nullptr ? status->GetCarriedInput(level, output) : LogicalStatus::kNoInput;
       taken = input != LogicalStatus::kNoInput;
     } else {
+      RCData record;  // made only here: this board's levels are read in place
       taken = ReadStatus(level, output, record) == 0 && (record.GetStatus() & kTake) != 0;
       input = record.GetInput();
     }

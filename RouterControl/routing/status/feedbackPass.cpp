@@ -42,11 +42,11 @@ void FeedbackPass::FillSwitchList(const RCDataList& list, SwitchList& record) {
   record.executed = {list.executeTime.seconds, list.executeTime.frame};
   record.cpid = list.cpid;
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
-  record.entries.clear();
-  record.entries.reserve(static_cast<std::size_t>(count));
+  // Sized once and each entry written whole: the record is the pass's own, filled every list.
+  record.entries.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const RCData& e = list.rcData[i];
-    record.entries.push_back({e.GetResponse(), e.GetInput(), e.GetOutput(), e.GetLevel()});
+    record.entries[static_cast<std::size_t>(i)] = {e.GetResponse(), e.GetInput(), e.GetOutput(), e.GetLevel()};
   }
 }
 

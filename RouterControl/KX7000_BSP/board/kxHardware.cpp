@@ -174,10 +174,6 @@ void KxHardware::Out16(std::uint16_t port, std::uint16_t value) {
   }
 }
 
-std::uint16_t* KxHardware::Window(std::uint32_t physicalAddress) {
-  return &window_[(physicalAddress - kBankWindow) / 2];
-}
-
 void KxHardware::NoteLoaded(std::uint32_t physicalAddress, int count) {
   if (physicalAddress < kBankWindow || count <= 0) {
     return;
@@ -293,11 +289,9 @@ void KxHardware::CompleteTakes() {
   Raise(kIrqTakeDone);
 }
 
-void KxHardware::InterruptWindow() {
-  if (syncInNextLoads_ > 0) {
-    --syncInNextLoads_;
-    SyncPulse();
-  }
+void KxHardware::SyncInLoad() {
+  --syncInNextLoads_;
+  SyncPulse();
 }
 
 void KxHardware::Field() {

@@ -67,7 +67,8 @@ class KxHardware {
   static constexpr std::uint16_t kCauseSyncMissing = 0x0800;
   static constexpr std::uint16_t kCauseSync = 0x4000;
   void Out16(std::uint16_t port, std::uint16_t value);
-  std::uint16_t* Window(std::uint32_t physicalAddress);  // inside the bank window
+  // Inside the bank window. Inline: a take writes each element through it.
+  std::uint16_t* Window(std::uint32_t physicalAddress) { return &window_[(physicalAddress - kBankWindow) / 2]; }
   // The library has loaded `count` take elements from `physicalAddress` on: the bus keeps the
   // moment with each element for its record of switches.
   void NoteLoaded(std::uint32_t physicalAddress, int count);
@@ -92,7 +93,10 @@ class KxHardware {
 
   // Interrupts reach the processor between two bus cycles of the library's
   // bank copy: a test may have a sync arrive at the next such point.
-  void InterruptWindow();
+  void InterruptWindow() {
+    if (syncInNextLoads_ > 0)
+      SyncInLoad();
+  }
   // A sync in the middle of each of the next `loads` bank loads.
   void InjectSyncInNextLoad(int loads = 1) { syncInNextLoads_ = loads; }
 
@@ -166,6 +170,8 @@ class KxHardware {
   // WatchdogResets with the watchdog running: whether its deadline has passed (the board is
   // then put in reset).
   bool WatchdogRanOut();
+  // InterruptWindow with a sync injected: counts it off and pulses.
+  void SyncInLoad();
   void AdvanceTimecode();
   void EncodeTimecode();
   bool TwoFields() const;

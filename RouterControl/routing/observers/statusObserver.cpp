@@ -32,25 +32,27 @@ void StatusObserver::SetName(const char* text) {
 int StatusObserver::WatchList(RouterStatusList& list) {
   std::lock_guard lock(mutex);
   const std::int32_t index = list.GetIndex();
-  if (!InRange(index) || watch[index] != nullptr)
+  if (!InRange(index) || watch[index].load(std::memory_order_relaxed) != nullptr)
     return -1;
   if (statusObserverDebug != 0) {
     rtos::logMsg("StatusObserver::WatchList(0) (%s) index %d list %p\n", name, index, static_cast<void*>(&list));
   }
-  watch[index] = &list;
+  watch[index].store(&list, std::memory_order_release);
   return 0;
 }
 
 int StatusObserver::RemoveFromWatch(RouterStatusList& list) {
-  std::lock_guard lock(mutex);
   const std::int32_t index = list.GetIndex();
-  if (!InRange(index) || watch[index] == nullptr)
+  if (!InRange(index) || watch[index].load(std::memory_order_acquire) == nullptr)
+    return -1;
+  std::lock_guard lock(mutex);
+  if (watch[index].load(std::memory_order_relaxed) == nullptr)
     return -1;
   if (statusObserverDebug != 0) {
     rtos::logMsg("StatusObserver::RemoveFromWatch(0) name (%s) index %d list %p\n", name, index,
                  static_cast<void*>(&list));
   }
-  watch[index] = nullptr;
+  watch[index].store(nullptr, std::memory_order_relaxed);
   return 0;
 }
 
@@ -111,14 +113,15 @@ void StatusObserver::Show() {
   rtos::shellPrintf("### watch    notify   list Status\n");
   rtos::shellPrintf("--- -------- -------- ---  -----\n");
   for (int i = 0; i < kLists; ++i) {
-    if (watch[i] == nullptr && notify[i] == nullptr && next[i] == -1 && !reached[i])
+    RouterStatusList* const watched = watch[i].load();
+    if (watched == nullptr && notify[i] == nullptr && next[i] == -1 && !reached[i])
       continue;
     char flags[6];
     flags[0] = i == head ? 'H' : ' ';
     flags[1] = i == tail ? 'T' : ' ';
     const bool bad = (notify[i] != nullptr) != reached[i];
     std::memcpy(flags + 2, bad ? "ERR" : "   ", 4);
-    rtos::shellPrintf("%3d %08X %08X %3d  %s\n", i, static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(watch[i])),
+    rtos::shellPrintf("%3d %08X %08X %3d  %s\n", i, static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(watched)),
                       static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(notify[i])), next[i], flags);
   }
   rtos::shellPrintf("------------------------------ StatusObserver --\n");

@@ -39,7 +39,9 @@ class StatusObserver : public Actor {
 
   // 0, or -1 when the index is out of range or a list at that index is watched already.
   [[nodiscard]] int WatchList(RouterStatusList& list);
-  // 0, or -1 when the index is out of range or nothing is watched there.
+  // 0, or -1 when the index is out of range or nothing is watched there. Every observer of
+  // specific lists is asked for every notified list: one that watches nothing there answers
+  // without the lock (as it would have just before a watch was set).
   [[nodiscard]] int RemoveFromWatch(RouterStatusList& list);
   // 0, or -1 when the index is out of range or a list with that index is queued already.
   [[nodiscard]] int AddToNotify(RouterStatusList& list);
@@ -58,7 +60,9 @@ class StatusObserver : public Actor {
  private:
   RCDataList ownList;
   InfinitePort port;
-  RouterStatusList* watch[kLists] = {};
+  // Written under the lock; RemoveFromWatch looks without it first (most lists are no one's
+  // watched list).
+  std::atomic<RouterStatusList*> watch[kLists] = {};
   RouterStatusList* notify[kLists] = {};
   std::int32_t next[kLists];
   std::atomic<std::int32_t> head{-1};  // written under the lock

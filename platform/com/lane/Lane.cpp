@@ -15,6 +15,17 @@ namespace platform::com {
 using namespace laneframes;
 using schema::LaneFrame;
 
+namespace {
+
+// A frame's one segment, or none where it has more.
+kj::ArrayPtr<const capnp::word> oneSegmentOf(capnp::MessageReader& frame) {
+  if (frame.getSegment(1) != nullptr)
+    return nullptr;
+  return frame.getSegment(0);
+}
+
+}  // namespace
+
 Lane::Lane(LaneWire& wire) : answering_(wire) {}
 
 Lane::~Lane() noexcept(false) {
@@ -44,7 +55,7 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
       break;
     }
     case LaneFrame::CALLS:
-      takeCalls(root.getCalls(), frame->getOptions());
+      takeCalls(root.getCalls(), oneSegmentOf(*frame), frame->getOptions());
       break;
     case LaneFrame::DROP:
       forgetObject(root.getDrop());
@@ -53,6 +64,8 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
       auto offered = root.getOffered();
       if (offered.getCallsInRuns())
         peerTakesCallRuns_ = true;
+      if (offered.getCallsInRuns() && offered.getListCallsInRuns())
+        peerTakesListCallRuns_ = true;
       // Asked for by nobody here (or offered twice): the peer may let it go.
       if (!detail::takeOffered(offered.getToken(), *this, offered.getObject()))
         drop(offered.getObject());
@@ -87,7 +100,7 @@ bool Lane::tookInPlace(capnp::MessageReader& frame, kj::ArrayPtr<const capnp::wo
   }
   if (root.which() == LaneFrame::CALLS) {
     // Each call of the run is copied out as a frame of its own.
-    takeCalls(root.getCalls(), frame.getOptions());
+    takeCalls(root.getCalls(), oneSegmentOf(frame), frame.getOptions());
     return true;
   }
   if (root.which() != LaneFrame::ANSWER)
@@ -221,25 +234,62 @@ void Lane::sendOffered(std::uint64_t token, std::uint32_t id) {
   offered.setToken(token);
   offered.setObject(id);
   offered.setCallsInRuns(true);
+  offered.setListCallsInRuns(true);
   wire()->sendLane(frame);
 }
 
 // A run's calls, each made as if it had come in a frame of its own: queued with the calls of the
 // read for a sink served in this process, served as any other call otherwise. The run is looked
-// at whole before any call is taken: a run that cannot be read takes none.
-void Lane::takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions& options) {
+// at whole before any call is taken: a run that cannot be read takes none. Calls whose
+// parameters hold pointers are read only where each is null or leads to a list of data in the
+// frame's one segment (plainStructAt), as a call of its own is read in place.
+void Lane::takeCalls(schema::LaneCalls::Reader calls, kj::ArrayPtr<const capnp::word> segment,
+                     const capnp::ReaderOptions& options) {
   const auto params = calls.getParams().getAs<capnp::AnyList>().as<capnp::List<capnp::AnyStruct>>();
   KJ_REQUIRE(params.size() <= kMostCallsInRun, "a run of calls longer than a run may be", params.size());
   if (params.size() == 0)
     return;
-  // A list's elements are all laid out alike.
-  KJ_REQUIRE(params[0].getPointerSection().size() == 0, "a run of calls whose parameters hold pointers");
   const std::uint32_t first = calls.getFirst();
   const std::uint32_t object = calls.getObject();
   const std::uint64_t interfaceId = calls.getInterfaceId();
   const std::uint16_t methodId = calls.getMethodId();
   auto it = objects_.find(object);
-  if (it != objects_.end() && it->second.servedHere()) {
+  const bool servedHere = it != objects_.end() && it->second.servedHere();
+  // A list's elements are all laid out alike.
+  const auto pointers = params[0].getPointerSection().size();
+  if (pointers != 0) {
+    const auto data = params[0].getDataSection();
+    KJ_REQUIRE(segment.size() != 0 && data.size() != 0,
+               "a run of calls whose parameters hold pointers, not in one segment or with no data");
+    const auto* bytes = reinterpret_cast<const kj::byte*>(segment.begin());
+    const std::size_t start = static_cast<std::size_t>(data.begin() - bytes) / 8;
+    const std::size_t dataWords = data.size() / 8;
+    const std::size_t stride = dataWords + pointers;
+    WordSpan span;
+    for (capnp::uint i = 0; i < params.size(); ++i)
+      KJ_REQUIRE(plainStructAt(bytes, segment.size(), static_cast<std::int64_t>(start + i * stride), dataWords,
+                               pointers, nullptr, &span),
+                 "a run of calls whose parameters hold more than lists of data", i);
+    if (servedHere) {
+      serving_.queueListRun(it->second, first, interfaceId, methodId, bytes, start, params.size(),
+                            static_cast<std::uint16_t>(dataWords), static_cast<std::uint16_t>(pointers), span, options);
+      return;
+    }
+    for (capnp::uint i = 0; i < params.size(); ++i) {
+      capnp::MallocMessageBuilder built;
+      auto call = built.initRoot<LaneFrame>().initCall();
+      call.setQuestion(first + i);
+      call.setObject(object);
+      call.setInterfaceId(interfaceId);
+      call.setMethodId(methodId);
+      call.getParams().setAs<capnp::AnyStruct>(params[i]);
+      auto words = capnp::messageToFlatArray(built);
+      auto reader = kj::heap<capnp::FlatArrayMessageReader>(words, options);
+      serve(reader.attach(kj::mv(words)));
+    }
+    return;
+  }
+  if (servedHere) {
     serving_.queueRun(it->second, first, object, interfaceId, methodId, params, options);
     return;
   }

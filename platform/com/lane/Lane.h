@@ -107,6 +107,8 @@ class Lane final : public kj::Refcounted {
   void holdAcknowledgements(std::uint32_t most) { answering_.holdAcknowledgements(most); }
   // The peer reads runs of calls in one frame (LaneCalls), as it said when it offered an object.
   bool peerTakesCallRuns() const { return peerTakesCallRuns_; }
+  // And runs whose calls' parameters hold lists of data (a text each), as it said so too.
+  bool peerTakesListCallRuns() const { return peerTakesListCallRuns_; }
   // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).
   void sendOffered(std::uint64_t token, std::uint32_t id);
   // What a call of the lane gives to pipeline on: nothing, its results hold no capability. One
@@ -115,11 +117,14 @@ class Lane final : public kj::Refcounted {
 
  private:
   void serve(kj::Own<capnp::MessageReader> frame);
-  void takeCalls(schema::LaneCalls::Reader calls, const capnp::ReaderOptions& options);
+  // `segment`: the frame's one segment, or none where it has more.
+  void takeCalls(schema::LaneCalls::Reader calls, kj::ArrayPtr<const capnp::word> segment,
+                 const capnp::ReaderOptions& options);
   void answeredRun(std::uint32_t first, std::uint32_t count);
   // Where frames are written; null once the connection ended.
   LaneWire* wire() const { return answering_.wire(); }
   bool peerTakesCallRuns_ = false;
+  bool peerTakesListCallRuns_ = false;
 
   // The peer let go of object `id`.
   void forgetObject(std::uint32_t id);
@@ -131,7 +136,7 @@ class Lane final : public kj::Refcounted {
   std::uint32_t nextObject_ = 1;
   LaneQuestions questions_;
   std::vector<std::pair<kj::Own<LaneAnswered>, std::uint32_t>> toldRuns_;  // answeredRun's (room kept)
-  LaneAnswering answering_;  // the calls served, answered; and the wire
+  LaneAnswering answering_;                                                // the calls served, answered; and the wire
   kj::Own<capnp::PipelineHook> noPipeline_;
   LaneServingQueue serving_{answering_};
 };

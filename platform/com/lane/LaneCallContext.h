@@ -42,17 +42,18 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   }
   // A whole frame so laid out whose parameters are known plain (plainCallParams), read where it
   // lies (on a word), not copied: the bytes stay as they are while the call is served, and after
-  // it for as long as the context is held, by whoever holds them (keepFrames).
-  enum InPlace { kInPlace };
-  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, InPlace) {
-    takeInPlace(question, framed);
+  // it for as long as the context is held, by whoever holds them (keepFrames). Or, kParamsInPlace,
+  // not a frame but plain parameters alone behind a pointer to them (layPlainStructAlone).
+  enum InPlace { kInPlace, kParamsInPlace };
+  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, InPlace where) {
+    takeInPlace(question, framed, where);
   }
-  void reuseInPlace(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed) {
+  void reuseInPlace(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, InPlace where) {
     // After a call read in place, answered with empty results (most notifications), there is
     // nothing to let go of.
     if (!inPlace_ || frames_.get() != nullptr || answer_.get() != nullptr)
       clear();
-    takeInPlace(question, framed);
+    takeInPlace(question, framed, where);
   }
   // The context, read in place, holds `frames` (the bytes its frame lies in) from now on, since it
   // is held past the time they stay as they are; the first bytes it was given stay held.
@@ -148,13 +149,18 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     params_ = reader_.emplace(words, options).getRoot<schema::LaneFrame>().getCall().getParams();
   }
 
-  void takeInPlace(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed) {
+  void takeInPlace(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, InPlace where) {
     question_ = question;
-    // Its parameters were found plain where it lies: its segment holds their pointer.
-    const std::size_t paramsWord = laneframes::layout().paramsWord;
-    KJ_DASSERT(paramsWord != 0 && framed.size() >= 8 * (2 + paramsWord) &&
-               reinterpret_cast<std::uintptr_t>(framed.begin()) % alignof(capnp::word) == 0);
-    params_ = detail::unboundedPointer(reinterpret_cast<const capnp::word*>(framed.begin()) + 1 + paramsWord);
+    const auto* words = reinterpret_cast<const capnp::word*>(framed.begin());
+    KJ_DASSERT(reinterpret_cast<std::uintptr_t>(framed.begin()) % alignof(capnp::word) == 0 && framed.size() >= 8);
+    if (where == kParamsInPlace) {
+      params_ = detail::unboundedPointer(words);
+    } else {
+      // Its parameters were found plain where it lies: its segment holds their pointer.
+      const std::size_t paramsWord = laneframes::layout().paramsWord;
+      KJ_DASSERT(paramsWord != 0 && framed.size() >= 8 * (2 + paramsWord));
+      params_ = detail::unboundedPointer(words + 1 + paramsWord);
+    }
     plain_ = true;
     inPlace_ = true;
   }
@@ -183,8 +189,8 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   kj::Array<capnp::word> words_;      // or the frame's words, read by reader_
   capnp::word inline_[kInlineWords];  // or there, for a small frame
   kj::Maybe<capnp::FlatArrayMessageReader> reader_;
-  bool plain_ = false;  // params_ read in inline_ or words_ without a reader (plainParamsAt)
-  bool inPlace_ = false;  // or where the frame lies, outside the context
+  bool plain_ = false;              // params_ read in inline_ or words_ without a reader (plainParamsAt)
+  bool inPlace_ = false;            // or where the frame lies, outside the context
   kj::Own<kj::Refcounted> frames_;  // what it lies in, once the context is held past its call
   capnp::AnyPointer::Reader params_;
   std::uint32_t question_ = 0;

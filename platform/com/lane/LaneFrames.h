@@ -129,26 +129,32 @@ PlainCallFrame writePlainCallFrame(kj::byte* f, std::uint64_t interfaceId, std::
 PlainCallFrame writePlainCallHead(kj::byte* f, std::uint64_t interfaceId, std::uint16_t methodId,
                                   std::size_t dataBytes);
 
-// Whether the struct pointer at word `at` of a segment of `words` words (read whole, little-endian)
-// leads to parameters of plain data lying in the segment: a struct whose pointers are each null
-// or a list of data elements (bits up to words: text, data, numbers), none far, none further.
-// Such parameters read the same by a reader without bounds (the library's unchecked pointer),
-// which then costs no message reader and no bounds checks. False for anything else (valid or
-// not), which a message reader reads.
-inline bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_t at) {
-  // The word a near pointer at word `i` points to (perhaps outside the segment).
-  auto target = [](std::size_t i, std::uint64_t pointer) {
-    return static_cast<std::int64_t>(i) + 1 + (static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer)) >> 2);
-  };
-  if (at >= words)
-    return false;
-  const std::uint64_t params = little64(segment + 8 * at);
-  if (params == 0)
-    return true;  // the parameters' defaults
-  if ((params & 3) != 0)
-    return false;  // not a struct pointer
-  const std::uint64_t data = (params >> 32) & 0xffff, pointers = params >> 48;
-  const std::int64_t start = target(at, params);
+// The word a near pointer at word `i` leads to (perhaps outside the segment).
+inline std::int64_t nearTarget(std::size_t i, std::uint64_t pointer) {
+  return static_cast<std::int64_t>(i) + 1 + (static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer)) >> 2);
+}
+// The words the elements of a list of data (its element size at most 5: up to words) take.
+inline std::uint64_t dataListWords(std::uint64_t pointer) {
+  static constexpr std::uint8_t kBits[] = {0, 1, 8, 16, 32, 64};
+  return ((pointer >> 35) * kBits[(pointer >> 32) & 7] + 63) / 64;
+}
+
+// Words `lo` to `hi` of a segment: what a struct and the lists it leads to lie in.
+struct WordSpan {
+  std::size_t lo = ~std::size_t{0}, hi = 0;
+  void take(std::size_t from, std::size_t to) {
+    lo = from < lo ? from : lo;
+    hi = to > hi ? to : hi;
+  }
+};
+
+// Whether the struct of `data` words and `pointers` pointers at word `start` of a segment of
+// `words` words (read whole, little-endian) is of plain data lying in the segment: each pointer
+// null or a list of data elements (bits up to words: text, data, numbers), none far, none further.
+// `listWords`, when given, is added the words of the lists it leads to; `span`, the words the
+// struct and its lists lie in. False for anything else.
+inline bool plainStructAt(const kj::byte* segment, std::size_t words, std::int64_t start, std::uint64_t data,
+                          std::uint64_t pointers, std::size_t* listWords = nullptr, WordSpan* span = nullptr) {
   if (start < 0 || static_cast<std::uint64_t>(start) + data + pointers > words)
     return false;
   const std::size_t first = static_cast<std::size_t>(start) + data;
@@ -156,15 +162,36 @@ inline bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_
     const std::uint64_t pointer = little64(segment + 8 * i);
     if (pointer == 0)
       continue;
-    const std::uint64_t size = (pointer >> 32) & 7, count = pointer >> 35;
-    if ((pointer & 3) != 1 || size > 5)
+    if ((pointer & 3) != 1 || ((pointer >> 32) & 7) > 5)
       return false;  // not a list, or one of pointers or structs
-    static constexpr std::uint8_t kBits[] = {0, 1, 8, 16, 32, 64};
-    const std::int64_t to = target(i, pointer);
-    if (to < 0 || static_cast<std::uint64_t>(to) + (count * kBits[size] + 63) / 64 > words)
+    const std::int64_t to = nearTarget(i, pointer);
+    const std::uint64_t listed = dataListWords(pointer);
+    if (to < 0 || static_cast<std::uint64_t>(to) + listed > words)
       return false;  // beyond the segment
+    if (listWords != nullptr)
+      *listWords += static_cast<std::size_t>(listed);
+    if (span != nullptr)
+      span->take(static_cast<std::size_t>(to), static_cast<std::size_t>(to + static_cast<std::int64_t>(listed)));
   }
+  if (span != nullptr)
+    span->take(static_cast<std::size_t>(start), first + pointers);
   return true;
+}
+
+// Whether the struct pointer at word `at` of a segment of `words` words (read whole, little-endian)
+// leads to parameters of plain data lying in the segment (plainStructAt). Such parameters read
+// the same by a reader without bounds (the library's unchecked pointer), which then costs no
+// message reader and no bounds checks. False for anything else (valid or not), which a message
+// reader reads.
+inline bool plainParamsAt(const kj::byte* segment, std::size_t words, std::size_t at) {
+  if (at >= words)
+    return false;
+  const std::uint64_t params = little64(segment + 8 * at);
+  if (params == 0)
+    return true;  // the parameters' defaults
+  if ((params & 3) != 0)
+    return false;  // not a struct pointer
+  return plainStructAt(segment, words, nearTarget(at, params), (params >> 32) & 0xffff, params >> 48);
 }
 
 // The word of a lane call's segment (after the segment table) that holds its parameters'

@@ -53,20 +53,56 @@ void LaneServingQueue::queueFramed(LaneOffered& offered, const CanonicalLaneFram
   putLittle32(head, static_cast<std::uint32_t>(framed.size()) | (plain ? kPlainFrame : 0));
   putLittle32(head + 4, frame.question);
   std::memcpy(head + kSizedHead, framed.begin(), framed.size());
-  if (!queued_.empty()) {
+  queueSized(offered, frame.interfaceId, frame.methodId, frame.question, at, 1, options);
+}
+
+void LaneServingQueue::queueSized(LaneOffered& offered, std::uint64_t interfaceId, std::uint16_t methodId,
+                                  std::uint32_t question, std::size_t at, std::uint32_t count,
+                                  const capnp::ReaderOptions& options, bool closed) {
+  if (!queued_.empty() && !closed) {
     auto& last = queued_.back();
-    if (last.sized && last.server == offered.server && last.hook != nullptr && last.interfaceId == frame.interfaceId &&
-        last.methodId == frame.methodId && last.options.traversalLimitInWords == options.traversalLimitInWords &&
+    if (last.sized && !last.closed && last.server == offered.server && last.hook != nullptr &&
+        last.interfaceId == interfaceId && last.methodId == methodId &&
+        last.options.traversalLimitInWords == options.traversalLimitInWords &&
         last.options.nestingLimit == options.nestingLimit) {
-      ++last.count;
+      last.count += count;
       return;
     }
   }
-  Queued q{{}, {}, nullptr, offered.server, frame.interfaceId, frame.methodId, frame.question, at, 0, options};
+  Queued q{{}, {}, nullptr, offered.server, interfaceId, methodId, question, at, 0, options};
   q.sized = true;
+  q.closed = closed;
+  q.count = count;
   holdObject(q, offered);
   queued_.push_back(kj::mv(q));
   serveLater();
+}
+
+// The words the run's structs and lists lie in are copied once, after the calls' heads; each
+// call's head is followed by a pointer to its struct there, read as a frame's plain parameters
+// are read where they lie (the struct's own pointers lead where they did, within the copy). The
+// run's entry is closed: the copy follows its last head.
+void LaneServingQueue::queueListRun(LaneOffered& offered, std::uint32_t first, std::uint64_t interfaceId,
+                                    std::uint16_t methodId, const kj::byte* segment, std::size_t start,
+                                    std::size_t count, std::uint16_t data, std::uint16_t pointers, const WordSpan& span,
+                                    const capnp::ReaderOptions& options) {
+  if (count == 0 || span.hi <= span.lo)
+    return;
+  constexpr std::size_t kEach = kSizedHead + 8;  // a call's head and its pointer
+  const std::size_t stride = static_cast<std::size_t>(data) + pointers;
+  const std::size_t at = queuedFrames_->size();
+  kj::byte* heads = queuedFrames_->extend(count * kEach + 8 * (span.hi - span.lo));
+  std::memcpy(heads + count * kEach, segment + 8 * span.lo, 8 * (span.hi - span.lo));
+  // From the word after call i's pointer to its struct, in words.
+  std::int64_t offset = static_cast<std::int64_t>(count * kEach / 8 + (start - span.lo)) - 2;
+  const std::uint64_t sizes = structRightAfter(data, pointers);
+  for (std::size_t i = 0; i < count; ++i, offset += static_cast<std::int64_t>(stride) - 2) {
+    kj::byte* head = heads + i * kEach;
+    putLittle32(head, 8 | kPlainFrame | kParamsFirst);
+    putLittle32(head + 4, first + static_cast<std::uint32_t>(i));
+    putLittle(head + kSizedHead, sizes | static_cast<std::uint32_t>(static_cast<std::int32_t>(offset) * 4));
+  }
+  queueSized(offered, interfaceId, methodId, first, at, static_cast<std::uint32_t>(count), options, true);
 }
 
 // The parameters' data of each call lie in turn beside the frames of the read, and each call is
@@ -111,7 +147,18 @@ void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::
       }
     }
   }
-  Queued q{{}, {}, nullptr, offered.server, interfaceId, methodId, first, runAt, each, options, true, alone,
+  Queued q{{},
+           {},
+           nullptr,
+           offered.server,
+           interfaceId,
+           methodId,
+           first,
+           runAt,
+           each,
+           options,
+           true,
+           alone,
            static_cast<std::uint32_t>(params.size())};
   holdObject(q, offered);
   queued_.push_back(kj::mv(q));
@@ -192,13 +239,15 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     // spare_ only by a call that waits.
     kj::ArrayPtr<const kj::byte> framed;
     bool plain = q.plain;
+    bool paramsFirst = false;
     if (q.sized) {
       // The next frame after its head; the entry moves on to the one after it first, so that a
       // call that throws is passed over with its question known.
       const kj::byte* head = servingFrames_->data() + q.frameAt;
       const std::uint32_t sizeAndPlain = little32(head);
-      const std::size_t size = sizeAndPlain & ~kPlainFrame;
+      const std::size_t size = sizeAndPlain & ~(kPlainFrame | kParamsFirst);
       plain = (sizeAndPlain & kPlainFrame) != 0;
+      paramsFirst = (sizeAndPlain & kParamsFirst) != 0;
       q.question = little32(head + 4);
       framed = kj::arrayPtr(head + kSizedHead, size);
       q.frameAt += kSizedHead + ((size + 7) & ~std::size_t{7});
@@ -212,10 +261,11 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     if (plain && !q.paramsAlone) {
       // Plain parameters are read where the frame lies, in the batch's frames (on a word:
       // Room), without a copy: kept there for as long as the call holds its context.
+      const auto where = paramsFirst ? LaneCallContext::kParamsInPlace : LaneCallContext::kInPlace;
       if (reusable)
-        spare_->reuseInPlace(question, framed);
+        spare_->reuseInPlace(question, framed, where);
       else
-        spare_ = kj::refcounted<LaneCallContext>(question, framed, LaneCallContext::kInPlace);
+        spare_ = kj::refcounted<LaneCallContext>(question, framed, where);
     } else if (q.paramsAlone) {
       if (reusable)
         spare_->reuseForParams(question, framed);

@@ -52,6 +52,12 @@ class LaneServingQueue {
   void queueRun(LaneOffered& offered, std::uint32_t first, std::uint32_t object, std::uint64_t interfaceId,
                 std::uint16_t methodId, capnp::List<capnp::AnyStruct>::Reader params,
                 const capnp::ReaderOptions& options);
+  // The `count` calls of a run to `offered` whose parameters hold pointers, of questions from
+  // `first` on: structs of `data` words and `pointers` pointers one after another from word `start`
+  // of `segment`, each found plain (plainStructAt), they and their lists lying in `span`.
+  void queueListRun(LaneOffered& offered, std::uint32_t first, std::uint64_t interfaceId, std::uint16_t methodId,
+                    const kj::byte* segment, std::size_t start, std::size_t count, std::uint16_t data,
+                    std::uint16_t pointers, const laneframes::WordSpan& span, const capnp::ReaderOptions& options);
 
  private:
   // A call read in place has no context yet: its frame's bytes are in queuedFrames_ at frameAt.
@@ -61,9 +67,16 @@ class LaneServingQueue {
   // after a head of its size and its question (kSizedHead bytes), frameAt the next one's head
   // and `question` the question of the call made last.
   // A frame's head holds its size, its lowest bit set where its parameters are plain
-  // (plainCallParams), read then where the frame lies.
+  // (plainCallParams), read then where the frame lies; its next where it is not a frame but a
+  // pointer to plain parameters, which lie with their lists further on in the same bytes.
   static constexpr std::size_t kSizedHead = 8;
   static constexpr std::uint32_t kPlainFrame = 1;
+  static constexpr std::uint32_t kParamsFirst = 2;
+  // Calls in `queuedFrames_` from `at` on, each after its head: joined to the entry queued last
+  // where it is of the same object and method and not closed, else an entry of their own (closed:
+  // one that no call may join).
+  void queueSized(LaneOffered& offered, std::uint64_t interfaceId, std::uint16_t methodId, std::uint32_t question,
+                  std::size_t at, std::uint32_t count, const capnp::ReaderOptions& options, bool closed = false);
   struct Queued {
     kj::Own<LaneCallContext> context;
     // Its object's hold, or none where it shares the hold of the call queued before it (holdObject).
@@ -79,7 +92,8 @@ class LaneServingQueue {
     bool paramsAlone = false;  // not a frame: the data of plain parameters, of a call of a run
     std::uint32_t count = 1;
     std::uint32_t served = 0;
-    bool sized = false;        // frames each after its head, of varying sizes and questions
+    bool sized = false;   // frames each after its head, of varying sizes and questions
+    bool closed = false;  // joined by no call: what follows its last frame is not a call's head
   };
   void holdObject(Queued& q, LaneOffered& offered);
   void serveLater();
@@ -90,7 +104,7 @@ class LaneServingQueue {
 
   LaneAnswering& answering_;  // answers the calls made
   std::vector<Queued> queued_;
-  std::vector<Queued> servingBatch_;                    // the batch being made (its room kept for the next)
+  std::vector<Queued> servingBatch_;  // the batch being made (its room kept for the next)
   // Bytes laid one after the other, their room kept when cleared; what extend() adds is left as
   // it was (each caller writes all of it), not cleared first. Each part begins on a word (the
   // sizes asked for are rounded up), so that a frame in it is read where it lies. A call read
@@ -117,7 +131,7 @@ class LaneServingQueue {
     kj::ArrayPtr<kj::byte> room_;
     std::size_t size_ = 0;
   };
-  kj::Own<Room> queuedFrames_ = kj::refcounted<Room>();  // the frames of queued_
+  kj::Own<Room> queuedFrames_ = kj::refcounted<Room>();   // the frames of queued_
   kj::Own<Room> servingFrames_ = kj::refcounted<Room>();  // and of servingBatch_
   // spare_ is let go: where the call read in place it is still held (a call not done, or its
   // context kept), it holds the batch's frames.

@@ -148,22 +148,34 @@ bool SharedLaneCall::seal() {
     carried_ = false;
     return false;
   }
+  // The parameters' struct, where the call's pointer says it lies: its sections and lists within
+  // the segment (a run of calls with lists takes them from there, SharedLaneRun).
+  const std::size_t pointerAt = callAt + l.callData;
+  const std::size_t words = segments[0].size();
+  const std::uint64_t pointer = little64(f + 8 + 8 * pointerAt);
+  const std::int64_t at = nearTarget(pointerAt, pointer);
+  const auto dataWords = static_cast<std::uint16_t>((pointer >> 32) & 0xffff);
+  const auto pointers = static_cast<std::uint16_t>(pointer >> 48);
+  std::size_t listWords = 0;
+  if ((pointer & 3) == 0 && pointer != 0 && plainStructAt(f + 8, words, at, dataWords, pointers, &listWords))
+    listParams_ = ListParams{f + 8, static_cast<std::size_t>(at), dataWords, pointers, listWords};
   if (ownOffset_) {
-    // The parameters' struct, where the call's pointer says it lies.
-    const std::size_t pointerAt = callAt + l.callData;
-    const std::uint64_t pointer = little64(f + 8 + 8 * pointerAt);
-    const auto offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(pointer)) >> 2;
-    const std::size_t dataBytes = 8 * static_cast<std::size_t>((pointer >> 32) & 0xffff);
-    const std::int64_t at = static_cast<std::int64_t>(pointerAt) + 1 + offset;
-    const std::size_t words = segments[0].size();
+    const std::size_t dataBytes = 8 * static_cast<std::size_t>(dataWords);
     if ((pointer & 3) != 0 || at < 0 || static_cast<std::size_t>(at) * 8 + dataBytes > words * 8 ||
         *ownOffset_ + 4 > dataBytes) {
       carried_ = false;
+      listParams_.reset();
       return false;
     }
     ownAt_ = 8 + 8 * static_cast<std::size_t>(at) + *ownOffset_;
   }
   return true;
+}
+
+std::optional<SharedLaneCall::ListParams> SharedLaneCall::listParams() {
+  if (plain_ || !carried_ || (!sealed_ && !seal()))
+    return std::nullopt;
+  return listParams_;
 }
 
 bool SharedLaneCall::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own) {

@@ -84,6 +84,19 @@ class SharedLaneCall {
       return std::nullopt;
     return *ownAt_ - paramsAt_;
   }
+  // What a run of calls whose parameters hold lists (SharedLaneRun) takes of a call of the first
+  // form, its frame made: the frame's segment and where the parameters' struct lies in it, found
+  // plain (plainStructAt: each pointer null or a list of data), and the words of its lists; none
+  // where it is of the second form, not carried or not plain.
+  struct ListParams {
+    const kj::byte* segment;
+    std::size_t start;
+    std::uint16_t data, pointers;
+    std::size_t listWords;
+  };
+  std::optional<ListParams> listParams();
+  // The offset of the own field within the parameters' data, as ownField() was given it.
+  std::optional<std::uint32_t> ownOffset() const { return ownOffset_; }
 
  private:
   SharedLaneCall(std::uint64_t interfaceId, std::uint16_t methodId, const SharedFrame& frame);
@@ -107,6 +120,7 @@ class SharedLaneCall {
   std::size_t questionAt_ = 0, objectAt_ = 0, paramsAt_ = 0, paramsBytes_ = 0;
   std::optional<std::size_t> ownAt_;
   std::optional<std::uint32_t> ownOffset_;  // asked for before the frame was sealed
+  std::optional<ListParams> listParams_;    // found once the frame is sealed
 };
 
 }  // namespace detail

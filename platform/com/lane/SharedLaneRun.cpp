@@ -28,15 +28,68 @@ SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.
   if (calls.size() < 2 || calls.size() > Lane::kMostCallsInRun)
     return;
   auto& one = calls[0];
+  if (!one.plainAndCarried()) {
+    makeWithLists(calls);
+    return;
+  }
   for (auto& c : calls)
     if (!c.plainAndCarried() || c.interfaceId() != one.interfaceId() || c.methodId() != one.methodId() ||
         c.plainData().size() != one.plainData().size() || c.ownInParams() != one.ownInParams())
       return;
   const std::size_t elementBytes = one.plainData().size();
-  make(one.interfaceId(), one.methodId(), calls.size(), elementBytes, one.ownInParams(), [&](kj::byte* elements) {
+  make(one.interfaceId(), one.methodId(), calls.size(), elementBytes, 0, one.ownInParams(), [&](kj::byte* elements) {
     for (std::size_t i = 0; i < calls.size(); ++i)
       std::memcpy(elements + i * elementBytes, calls[i].plainData().begin(), elementBytes);
   });
+}
+
+// Calls of the first form whose parameters hold lists of data (a text each): their lists lie
+// before the list of the calls' structs, in their order, and each struct's pointers lead back to
+// its own; a run cut short (tell's `count`) leaves the lists of the calls it does not send unread.
+void SharedLaneRun::makeWithLists(kj::ArrayPtr<SharedLaneCall> calls) {
+  auto& one = calls[0];
+  auto first = one.listParams();
+  if (!first || first->data == 0 || !one.ownOffset() || !laneCarries(one.interfaceId(), one.methodId()))
+    return;
+  std::vector<SharedLaneCall::ListParams> params;
+  params.reserve(calls.size());
+  std::size_t listWords = 0;
+  for (auto& c : calls) {
+    auto p = c.listParams();
+    if (!p || c.interfaceId() != one.interfaceId() || c.methodId() != one.methodId() || p->data != first->data ||
+        p->pointers != first->pointers || c.ownOffset() != one.ownOffset())
+      return;
+    listWords += p->listWords;
+    params.push_back(*p);
+  }
+  const std::uint16_t data = first->data, pointers = first->pointers;
+  const std::size_t elementWords = data + pointers;
+  withLists_ = pointers > 0;
+  pointers_ = pointers;
+  make(one.interfaceId(), one.methodId(), calls.size(), 8 * elementWords, listWords, *one.ownOffset(),
+       [&](kj::byte* elements) {
+         // The lists end where the list's tag begins: they are laid from the first call's on.
+         kj::byte* list = elements - 8 - 8 * listWords;
+         for (std::size_t i = 0; i < params.size(); ++i) {
+           const auto& p = params[i];
+           kj::byte* element = elements + 8 * i * elementWords;
+           std::memcpy(element, p.segment + 8 * p.start, 8 * elementWords);
+           for (std::size_t j = 0; j < pointers; ++j) {
+             kj::byte* at = element + 8 * (data + j);
+             const std::uint64_t pointer = little64(at);
+             if (pointer == 0)
+               continue;
+             const auto listed = static_cast<std::size_t>(dataListWords(pointer));
+             if (listed != 0)
+               std::memcpy(list, p.segment + 8 * nearTarget(p.start + data + j, pointer), 8 * listed);
+             // Back from the word after the pointer to the list: a negative offset.
+             const auto offset = static_cast<std::int64_t>(list - (at + 8)) / 8;
+             putLittle(at, (pointer & ~std::uint64_t{0xffffffff}) |
+                               static_cast<std::uint32_t>(static_cast<std::int32_t>(offset) * 4) | 1u);
+             list += 8 * listed;
+           }
+         }
+       });
 }
 
 SharedLaneRun::SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::byte> data,
@@ -48,18 +101,19 @@ SharedLaneRun::SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId, 
   const std::size_t elementBytes = data.size() / count;
   if (ownInParams && *ownInParams + 4 > elementBytes)
     return;
-  make(interfaceId, methodId, count, elementBytes, ownInParams,
+  make(interfaceId, methodId, count, elementBytes, 0, ownInParams,
        [&](kj::byte* elements) { std::memcpy(elements, data.begin(), data.size()); });
 }
 
 template <typename CopyParams>
 void SharedLaneRun::make(std::uint64_t interfaceId, std::uint16_t methodId, std::size_t count, std::size_t elementBytes,
-                         std::optional<std::size_t> ownInParams, CopyParams&& copyParams) {
+                         std::size_t listWords, std::optional<std::size_t> ownInParams, CopyParams&& copyParams) {
   const auto& l = layout();
-  // The root pointer, the frame, the run and its pointers, the list's tag, its elements.
+  // The root pointer, the frame, the run and its pointers, the lists the elements lead to, the
+  // list's tag, its elements.
   const std::size_t callsAt = 1 + l.frameData + l.framePointers;
   const std::size_t listPointerAt = callsAt + l.callsData;
-  const std::size_t tagAt = listPointerAt + l.callsPointers;
+  const std::size_t tagAt = listPointerAt + l.callsPointers + listWords;
   const std::size_t elementWords = elementBytes / 8;
   const std::size_t words = tagAt + 1 + count * elementWords;
   framed_.swap(spareFrame);
@@ -79,6 +133,7 @@ void SharedLaneRun::make(std::uint64_t interfaceId, std::uint16_t methodId, std:
   listAt_ = 8 + 8 * listPointerAt;
   elementsAt_ = 8 + 8 * (tagAt + 1);
   elementBytes_ = elementBytes;
+  listWords_ = listWords;
   copyParams(f + elementsAt_);
   if (ownInParams)
     ownAt_ = elementsAt_ + *ownInParams;
@@ -86,7 +141,8 @@ void SharedLaneRun::make(std::uint64_t interfaceId, std::uint16_t methodId, std:
 }
 
 bool SharedLaneRun::takes(const LaneTarget& sink) const {
-  return made_ && sink.lane != nullptr && sink.lane->open() && sink.lane->peerTakesCallRuns();
+  return made_ && sink.lane != nullptr && sink.lane->open() &&
+         (withLists_ ? sink.lane->peerTakesListCallRuns() : sink.lane->peerTakesCallRuns());
 }
 
 void SharedLaneRun::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count) {
@@ -96,12 +152,14 @@ void SharedLaneRun::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32
   const std::size_t words = (elementsAt_ - 8) / 8 + count * elementWords;
   kj::byte* f = framed_.data();
   putLittle32(f + 4, static_cast<std::uint32_t>(words));
-  // The list right after its pointer (the run's last), of `count` structs laid out after a tag.
+  // The list after its pointer (the run's last) and the lists its calls lead to, of `count`
+  // structs laid out after a tag.
   const std::uint64_t listWords = count * elementWords;
-  putLittle(f + listAt_,
-            static_cast<std::uint64_t>(l.callsPointers - 1) << 2 | 1u | std::uint64_t{7} << 32 | listWords << 35);
-  putLittle(f + elementsAt_ - 8, static_cast<std::uint64_t>(count) << 2 | static_cast<std::uint64_t>(elementWords)
-                                                                              << 32);
+  putLittle(f + listAt_, static_cast<std::uint64_t>(l.callsPointers - 1 + listWords_) << 2 | 1u |
+                             std::uint64_t{7} << 32 | listWords << 35);
+  putLittle(f + elementsAt_ - 8, static_cast<std::uint64_t>(count) << 2 |
+                                     static_cast<std::uint64_t>(elementWords - pointers_) << 32 |
+                                     static_cast<std::uint64_t>(pointers_) << 48);
   putLittle32(f + objectAt_, sink.object);
   if (ownAt_)
     for (std::size_t i = 0; i < count; ++i) putLittle32(f + *ownAt_ + i * elementBytes_, own);

@@ -24,8 +24,10 @@ namespace detail {
 class SharedLaneRun {
  public:
   // Nothing is made where the calls are fewer than two or more than a run holds, or where they
-  // differ in their interface, method, parameters' size or own field, or one has parameters
-  // that are not plain (SharedLaneCall's second form) or is not carried.
+  // differ in their interface, method, parameters' size or own field, or one is not carried, or
+  // has parameters neither plain (SharedLaneCall's second form) nor, of the first form, a struct
+  // whose pointers are each null or a list of data (a text): those go to a sink whose lane's peer
+  // reads runs with lists.
   explicit SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls);
   // The same for `count` calls of the interface's method whose plain parameters lie one after
   // another in `data` (whole words each), their own field at `ownInParams` within each; nothing
@@ -45,13 +47,17 @@ class SharedLaneRun {
  private:
   // Makes the frame of `count` calls of `elementBytes` each, their parameters copied by
   // `copyParams(elements)`.
+  // `listWords` of lists lie before the list of calls, where copyParams lays them too.
   template <typename CopyParams>
   void make(std::uint64_t interfaceId, std::uint16_t methodId, std::size_t count, std::size_t elementBytes,
-            std::optional<std::size_t> ownInParams, CopyParams&& copyParams);
+            std::size_t listWords, std::optional<std::size_t> ownInParams, CopyParams&& copyParams);
+  void makeWithLists(kj::ArrayPtr<SharedLaneCall> calls);
   bool made_ = false;
   std::vector<kj::byte> framed_;
   std::size_t calls_ = 0;
-  std::size_t firstAt_ = 0, objectAt_ = 0, listAt_ = 0, elementsAt_ = 0, elementBytes_ = 0;
+  std::size_t firstAt_ = 0, objectAt_ = 0, listAt_ = 0, elementsAt_ = 0, elementBytes_ = 0, listWords_ = 0;
+  std::uint16_t pointers_ = 0;        // of each call's parameters
+  bool withLists_ = false;            // they hold pointers (to lists of data)
   std::optional<std::size_t> ownAt_;  // in the first element
 };
 

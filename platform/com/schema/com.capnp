@@ -50,7 +50,9 @@ struct LaneFrame {
 # The calls of the questions `first` to `first + n - 1`, in turn, of the object `object` by one
 # method, each with its parameters (a struct of data alone) in `params`, a list of n structs:
 # sent only to a peer that reads them (LaneOffered's `callsInRuns`), one frame for a run of a
-# sink's notifications in place of a frame each. At most 4096 calls.
+# sink's notifications in place of a frame each. At most 4096 calls. To a peer that reads them
+# too (LaneOffered's `listCallsInRuns`), the structs may hold pointers, each null or to a list of
+# data (text, data, numbers) in the frame's one segment, as a call of its own would hold them.
 struct LaneCalls {
   first @0 :UInt32;
   object @1 :UInt32;
@@ -68,11 +70,13 @@ struct LaneAnswers {
 }
 
 # The object `object` of the sender's lane is the one whose LaneOffer.offer was called with
-# `token`. `callsInRuns`: the sender reads LaneCalls frames on this lane.
+# `token`. `callsInRuns`: the sender reads LaneCalls frames on this lane; `listCallsInRuns`: and
+# those whose parameters hold lists of data.
 struct LaneOffered {
   token @0 :UInt64;
   object @1 :UInt32;
   callsInRuns @2 :Bool;
+  listCallsInRuns @3 :Bool;
 }
 
 # Answered by a capability a client passed through a connection with a lane: it offers the

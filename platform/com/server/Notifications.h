@@ -85,12 +85,14 @@ class Notifications {
     }
     return count_ > 1 ? many_[i] : *one_;
   }
-  // All of them as one run of calls (SharedLaneRun), for the sinks whose lanes take runs (none
-  // is made of parameters that are not plain).
+  // All of them as one run of calls (SharedLaneRun), for the sinks whose lanes take runs (those
+  // whose parameters hold lists, a text each, for the sinks whose lanes take runs with lists).
   detail::SharedLaneRun run() {
     if constexpr (Of::kPlain)
       return detail::SharedLaneRun(capnp::typeId<Sink>(), notification_.methodId(),
                                    kj::arrayPtr(plain_, size_ * kPlainBytes), size_, notification_.cookie().offset);
+    else if (count_ > 1)
+      return detail::SharedLaneRun(kj::arrayPtr(many_.begin(), many_.size()));
     else
       return detail::SharedLaneRun(kj::ArrayPtr<detail::SharedLaneCall>());
   }

@@ -3,8 +3,10 @@
 #include <capnp/serialize.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/com/lane/SharedLaneRun.h"
@@ -139,6 +141,18 @@ struct SinkOnLane {
   std::vector<std::uint32_t> heard;
   kj::Own<Lane> peer;
   std::uint32_t id = 0;
+};
+
+// A sink of reports with a text, served in the lane's process or not: what it hears, as text.
+struct TextSink final : test::ITestReports::Server {
+  explicit TextSink(std::vector<std::string>& heard) : heard(heard) {}
+  kj::Promise<void> withText(WithTextContext context) override {
+    auto p = context.getParams();
+    heard.push_back(std::to_string(p.getCookie()) + " " + std::to_string(p.getValue()) + " " +
+                    std::string(p.getText().cStr()));
+    return kj::READY_NOW;
+  }
+  std::vector<std::string>& heard;
 };
 
 TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
@@ -278,7 +292,14 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     std::function<void(capnp::AnyPointer::Builder)> params;
   };
   const Bad bad[] = {
-      {"parameters with pointers", [](capnp::AnyPointer::Builder p) { p.initAsListOfAnyStruct(1, 1, 2); }},
+      {"parameters with a pointer to a struct",
+       [](capnp::AnyPointer::Builder p) {
+         p.initAsListOfAnyStruct(1, 1, 2)[1].getPointerSection()[0].initAsAnyStruct(1, 0);
+       }},
+      {"parameters with pointers and no data",
+       [](capnp::AnyPointer::Builder p) {
+         p.initAsListOfAnyStruct(0, 1, 2)[0].getPointerSection()[0].setAs<capnp::Text>("text");
+       }},
       {"longer than a run",
        [](capnp::AnyPointer::Builder p) { p.initAsListOfAnyStruct(1, 0, Lane::kMostCallsInRun + 1); }},
       {"no list", [](capnp::AnyPointer::Builder p) { p.initAs<ITestEvents::NotifyParams>(); }},
@@ -291,6 +312,207 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     EXPECT_TRUE(lane.heard.empty());
     EXPECT_TRUE(lane.wire.frames.empty());
     lane.peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+
+  // Calls whose texts are all one text of the frame (a run laid out by another writer): each
+  // call reads that text, and the frame's words are copied once for all of them.
+  {
+    using test::ITestReports;
+    detail::knowInterface(capnp::Schema::from<ITestReports>());
+    FramesWire wire;
+    auto peer = kj::refcounted<Lane>(wire);
+    std::vector<std::string> heard;
+    auto sink = kj::heap<TextSink>(heard);
+    auto* served = sink.get();
+    const auto id = peer->offer(capnp::Capability::Client(kj::mv(sink)), served, true);
+    capnp::MallocMessageBuilder frame;
+    auto calls = frame.initRoot<schema::LaneFrame>().initCalls();
+    calls.setFirst(1);
+    calls.setObject(id);
+    calls.setInterfaceId(capnp::typeId<ITestReports>());
+    calls.setMethodId(capnp::Schema::from<ITestReports>().getMethodByName("withText").getOrdinal());
+    constexpr capnp::uint kCalls = 64;
+    const auto sizes = capnp::Schema::from<ITestReports::WithTextParams>().getProto().getStruct();
+    auto list = calls.getParams().initAsListOfAnyStruct(sizes.getDataWordCount(), sizes.getPointerCount(), kCalls);
+    const std::string longText(400, 'x');
+    for (capnp::uint i = 0; i < kCalls; ++i) {
+      list[i].as<ITestReports::WithTextParams>().setValue(i);
+      list[i].as<ITestReports::WithTextParams>().setText(i == 0 ? longText.c_str() : "y");
+    }
+    auto words = capnp::messageToFlatArray(frame);
+    auto bytes = words.asBytes();
+    // The calls' texts' pointers (lists of bytes, in the calls' order), each made to lead to the first text.
+    std::vector<std::size_t> pointers;
+    for (std::size_t w = 1; w < words.size(); ++w) {
+      const std::uint64_t v = laneframes::little64(bytes.begin() + 8 * w);
+      if ((v & 3) == 1 && ((v >> 32) & 7) == 2)
+        pointers.push_back(w - 1);  // as a word of the segment, after its table
+    }
+    ASSERT_EQ(pointers.size(), kCalls);
+    const std::uint64_t first = laneframes::little64(bytes.begin() + 8 + 8 * pointers[0]);
+    const std::int64_t text = laneframes::nearTarget(pointers[0], first);
+    for (auto at : pointers) {
+      const auto offset =
+          static_cast<std::uint32_t>(static_cast<std::int32_t>(text - static_cast<std::int64_t>(at) - 1) * 4);
+      laneframes::putLittle(bytes.begin() + 8 + 8 * at, (first & ~std::uint64_t{0xffffffff}) | offset | 1u);
+    }
+    peer->received(kj::Own<capnp::MessageReader>(kj::heap<capnp::FlatArrayMessageReader>(words)).attach(kj::mv(words)));
+    for (int turn = 0; turn < 10 && heard.size() < kCalls; ++turn) waitScope.poll();
+    std::vector<std::string> expected;
+    for (std::uint32_t i = 0; i < kCalls; ++i) expected.push_back("0 " + std::to_string(i) + " " + longText);
+    EXPECT_EQ(heard, expected);
+    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+}
+
+// Shared calls whose parameters hold a text each, sent to a sink as one frame of them all, to a
+// peer that said it reads runs with lists: the peer makes each call with its own text and value,
+// its question and the sink's own field, served in its process or through the RPC library, a
+// prefix of the run as told, the frame read where it lies or copied out. A peer that reads runs
+// but did not say it reads runs with lists is sent none (each call then goes alone).
+TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
+  using test::ITestReports;
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  detail::knowInterface(capnp::Schema::from<ITestReports>());
+  const auto withText = capnp::Schema::from<ITestReports>().getMethodByName("withText").getOrdinal();
+  const detail::SharedLaneCall::OwnField cookie(
+      capnp::Schema::from<ITestReports::WithTextParams>().getFieldByName("cookie"));
+  struct Case {
+    const char* what;
+    bool servedHere;
+    bool inPlace;  // the frame read where it lies (tookInPlace), or copied out (received)
+    std::vector<std::string> texts;
+    std::size_t told;
+  };
+  const std::vector<std::string> texts{"first", "", "a text longer than a word or two of the frame", "seven.."};
+  const Case cases[] = {
+      {"served here", true, false, texts, 4},
+      {"served here, read where it lies", true, true, texts, 4},
+      {"through the RPC library", false, false, texts, 4},
+      {"through the RPC library, read where it lies", false, true, texts, 4},
+      {"a prefix", true, true, texts, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FramesWire toPeer, fromPeer;
+    auto sender = kj::refcounted<Lane>(toPeer);
+    auto peer = kj::refcounted<Lane>(fromPeer);
+    std::vector<std::string> heard;
+    auto server = kj::heap<TextSink>(heard);
+    auto* served = server.get();
+    const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), c.servedHere ? served : nullptr, true);
+    auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(c.texts.size());
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      shared.add(capnp::typeId<ITestReports>(), withText);
+      auto p = shared.back().params().initAs<ITestReports::WithTextParams>();
+      p.setValue(100 + i);
+      p.setText(c.texts[i]);
+      shared.back().ownField(cookie);
+    }
+    detail::SharedLaneRun run(kj::arrayPtr(shared.begin(), shared.size()));
+    const detail::LaneTarget target{sender.get(), id};
+    // A peer that reads runs of plain calls only, as one that knows no more says it.
+    capnp::MallocMessageBuilder plainOnly;
+    auto offered = plainOnly.initRoot<schema::LaneFrame>().initOffered();
+    offered.setToken(1);
+    offered.setObject(id);
+    offered.setCallsInRuns(true);
+    auto words = capnp::messageToFlatArray(plainOnly);
+    sender->received(
+        kj::Own<capnp::MessageReader>(kj::heap<capnp::FlatArrayMessageReader>(words)).attach(kj::mv(words)));
+    EXPECT_TRUE(sender->peerTakesCallRuns());
+    EXPECT_FALSE(run.takes(target));
+    peer->sendOffered(2, id);
+    sender->received(ReaderOf(fromPeer.frames.back()));
+    fromPeer.frames.clear();
+    ASSERT_TRUE(run.takes(target));
+    struct Count final : LaneAnswered {
+      void answered(bool failed) override { ++(failed ? failures : count); }
+      void answeredMany(std::uint32_t many) override { count += many; }
+      std::uint32_t count = 0, failures = 0;
+    };
+    auto told = kj::refcounted<Count>();
+    toPeer.frames.clear();  // the sender let the offers go: asked for by nobody
+    run.tell(target, *told, 77, c.told);
+    ASSERT_EQ(toPeer.frames.size(), 1u);
+    auto& frame = toPeer.frames[0];
+    if (c.inPlace) {
+      frame[3] &= 0x7f;
+      const auto frameWords = kj::arrayPtr(reinterpret_cast<const capnp::word*>(frame.data()), frame.size() / 8);
+      capnp::FlatArrayMessageReader reader(frameWords);
+      ASSERT_TRUE(peer->tookInPlace(reader, frameWords));
+      std::fill(frame.begin(), frame.end(), kj::byte{0});  // the buffer moves on: the calls keep their own
+    } else {
+      peer->received(ReaderOf(frame));
+    }
+    for (int turn = 0; turn < 10 && heard.size() < c.told; ++turn) waitScope.poll();
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < c.told; ++i) expected.push_back("77 " + std::to_string(100 + i) + " " + c.texts[i]);
+    EXPECT_EQ(heard, expected);
+    // The peer's answers, told back to the sender: every call answered once, none failed.
+    for (const auto& f : fromPeer.frames) sender->received(ReaderOf(f));
+    EXPECT_EQ(told->count, static_cast<std::uint32_t>(c.told));
+    EXPECT_EQ(told->failures, 0u);
+    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+
+  // Runs and calls alone read together, before the turn that makes them: each heard in turn.
+  {
+    FramesWire toPeer, fromPeer;
+    auto sender = kj::refcounted<Lane>(toPeer);
+    auto peer = kj::refcounted<Lane>(fromPeer);
+    std::vector<std::string> heard;
+    auto server = kj::heap<TextSink>(heard);
+    auto* served = server.get();
+    const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), served, true);
+    peer->sendOffered(1, id);
+    sender->received(ReaderOf(fromPeer.frames.back()));
+    const detail::LaneTarget target{sender.get(), id};
+    struct None final : LaneAnswered {
+      void answered(bool) override {}
+    };
+    auto told = kj::refcounted<None>();
+    std::vector<std::string> expected;
+    std::uint64_t value = 0;
+    auto send = [&](std::size_t calls) {
+      auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(calls);
+      for (std::size_t i = 0; i < calls; ++i, ++value) {
+        shared.add(capnp::typeId<ITestReports>(), withText);
+        auto p = shared.back().params().initAs<ITestReports::WithTextParams>();
+        p.setValue(value);
+        p.setText("text " + std::to_string(value));
+        shared.back().ownField(cookie);
+        expected.push_back("5 " + std::to_string(value) + " text " + std::to_string(value));
+      }
+      if (calls == 1) {
+        ASSERT_TRUE(shared[0].tell(target, *told, 5));
+        return;
+      }
+      detail::SharedLaneRun run(kj::arrayPtr(shared.begin(), shared.size()));
+      ASSERT_TRUE(run.takes(target));
+      run.tell(target, *told, 5, calls);
+    };
+    toPeer.frames.clear();
+    for (std::size_t calls : {3, 1, 2, 2, 1}) send(calls);
+    for (auto& f : toPeer.frames) {
+      f[3] &= 0x7f;
+      const auto frameWords = kj::arrayPtr(reinterpret_cast<const capnp::word*>(f.data()), f.size() / 8);
+      f[3] |= 0x80;
+      if (peer->tookFramed(kj::arrayPtr(f.data(), f.size()), capnp::ReaderOptions()))
+        continue;
+      f[3] &= 0x7f;
+      capnp::FlatArrayMessageReader reader(frameWords);
+      ASSERT_TRUE(peer->tookInPlace(reader, frameWords));
+    }
+    for (int turn = 0; turn < 10 && heard.size() < expected.size(); ++turn) waitScope.poll();
+    EXPECT_EQ(heard, expected);
+    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
     waitScope.poll();
   }
 }

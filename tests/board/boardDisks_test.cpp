@@ -2,9 +2,11 @@
 // is refused with one console line naming why (the refused bytes shown as \xNN, never raw), and
 // a status disk that cannot be written says so plainly and ends the board with exit code 1.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -196,6 +198,60 @@ TEST_F(BoardDisks, WhatIsNoPlainFileInTheStatusFolderIsSaidAndTheBoardStarts) {
     EXPECT_FALSE(fs::is_directory(at));
     if (kind == "full folder") {
       EXPECT_EQ(Slurp(board / "ata1" / "status" / "Journal.aside" / "kept"), "kept\n");
+    }
+  }
+}
+
+// A board with a serial card whose set is missing or damaged cannot start the card (the set
+// names its programs): it gives up control and its tasks are suspended, some of them while
+// woken, waiting for the processor or for the rendezvous. It still stops in order, at once,
+// with the exit code of what ended it: the end of its input, SIGTERM or SIGINT, under virtual
+// time and in real time.
+TEST_F(BoardDisks, ABoardWhoseSerialCardCannotStartForWantOfASetStopsInOrder) {
+  struct Set {
+    const char* name;
+    bool present;
+    std::string bytes;
+  };
+  const Set sets[] = {{"no set", false, ""}, {"a set of random bytes", true, RandomBytes(5000)}};
+  struct End {
+    const char* name;
+    int signal;  // 0: the end of input
+  };
+  const End ends[] = {{"end of input", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+  for (const Set& set : sets) {
+    for (const bool virtualTime : {true, false}) {
+      for (const End& end : ends) {
+        SCOPED_TRACE(std::string(set.name) + ", " + (virtualTime ? "virtual time" : "real time") + ", " + end.name);
+        const fs::path board = root / "b";
+        fs::remove_all(board);
+        fs::create_directories(board / "ata0");
+        std::ofstream(board / "serial-cards") << "0 router unused pty\n";
+        if (set.present) {
+          std::ofstream(board / "ata0" / "CONFIG.DAT", std::ios::binary) << set.bytes;
+        }
+        std::vector<std::string> argv = {ROUTERCONTROL, "--board", board.string(), "--exit-on-eof"};
+        if (virtualTime) {
+          argv.push_back("--virtual-time");
+        }
+        test::Program program(argv);
+        int code = -1;
+        if (end.signal == 0) {
+          program.Write("configShow\n");
+          code = program.Finish(std::chrono::minutes(2)).code;
+        } else {
+          // Once the shell answers the board has started; the signal ends it as it stands.
+          program.Write("tickGet\n");
+          ASSERT_TRUE(program.ReadUntil("value = ")) << program.err();
+          program.Signal(end.signal);
+          code = program.WaitExit(std::chrono::minutes(2));
+        }
+        EXPECT_EQ(code, end.signal == 0 ? 0 : 128 + end.signal) << program.err();
+        EXPECT_EQ(Count(program.err(), "RouterControlSystem stopped, steps shown: E0 E4 EC F0 F4 F8 F8 FF\n"), 1)
+            << program.err();
+        EXPECT_EQ(program.err().find("did not stop in order"), std::string::npos) << program.err();
+        EXPECT_EQ(program.err().find("while the board stops"), std::string::npos) << program.err();
+      }
     }
   }
 }

@@ -1,9 +1,11 @@
 #include "RouterControl/core/tasks/rendezvous.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/host/clock/tickLib.h"
@@ -29,10 +31,32 @@ rtos::Mutex& makingMutex() {
 }
 char suspendTask[32] = "";
 
+// The rendezvous tasks that waited for the list's lock when the board gave up control (guarded
+// by the lock): each suspends itself once it has let the lock go. Suspended while it waited, it
+// would be handed the lock and hold it for good, and no one could take it again (the stop's
+// TaskWait among them).
+std::vector<int>& suspendOnRelease() {
+  static std::vector<int> tasks;
+  return tasks;
+}
+
 class ListLock {
  public:
   ListLock() { rtos::semTake(eventListMutex, rtos::WAIT_FOREVER); }
-  ~ListLock() { rtos::semGive(eventListMutex); }
+  ~ListLock() {
+    bool suspend = false;
+    if (auto& late = suspendOnRelease(); !late.empty()) {
+      const auto at = std::find(late.begin(), late.end(), rtos::taskIdSelf());
+      suspend = at != late.end();
+      if (suspend) {
+        late.erase(at);
+      }
+    }
+    rtos::semGive(eventListMutex);
+    if (suspend) {
+      rtos::taskSuspend(rtos::taskIdSelf());
+    }
+  }
   ListLock(const ListLock&) = delete;
   ListLock& operator=(const ListLock&) = delete;
 };
@@ -41,6 +65,34 @@ void CreateListMutex() {
   if (eventListMutex == nullptr) {
     eventListMutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_INVERSION_SAFE);
   }
+}
+
+// Whether `task` waits for the list's lock (which the caller holds).
+bool WaitsForList(int task) {
+  std::vector<int> waiters(static_cast<std::size_t>(std::max(rtos::semInfo(eventListMutex, nullptr, 0), 0)));
+  const int n = rtos::semInfo(eventListMutex, waiters.data(), static_cast<int>(waiters.size()));
+  const auto end = waiters.begin() + std::clamp(n, 0, static_cast<int>(waiters.size()));
+  return std::find(waiters.begin(), end, task) != end;
+}
+
+enum class GateTake { Taken, TimedOut, Stalled };
+
+// Takes the run gate of `task`, waiting at most three seconds, a tick at a time. A task that
+// cannot give it meanwhile is not waited for: one suspended (when the board gave up control,
+// after a failed assertion, or by the operator) starts no new work while it stays so, and one
+// that waits for the rendezvous's lock (still starting, or giving up control itself) waits for
+// the caller, who holds it.
+GateTake TakeGate(rtos::SEM_ID gate, int task) {
+  const int bound = 3 * rtos::sysClkRateGet();
+  for (int waited = 0; waited < bound; ++waited) {
+    if (WaitsForList(task) || rtos::taskIsSuspended(task)) {
+      return rtos::semTake(gate, rtos::NO_WAIT) == rtos::OK ? GateTake::Taken : GateTake::Stalled;
+    }
+    if (rtos::semTake(gate, 1) == rtos::OK) {
+      return GateTake::Taken;
+    }
+  }
+  return GateTake::TimedOut;
 }
 
 }  // namespace
@@ -76,6 +128,7 @@ void Rendezvous::Forget() {
   std::lock_guard lock(makingMutex());
   thisInstance = nullptr;
   eventListMutex = nullptr;
+  suspendOnRelease().clear();
   suspendTask[0] = '\0';
 }
 
@@ -172,7 +225,14 @@ void Rendezvous::TaskWait(std::uint16_t conditions, bool verbose) {
       rtos::logMsg("Take semaphore(%p) for task %x (%s)\n", static_cast<void*>(node->gate), node->taskId,
                    rtos::taskName(node->taskId));
     }
-    if (rtos::semTake(node->gate, 3 * rtos::sysClkRateGet()) != rtos::OK && verbose) {
+    const GateTake taken = TakeGate(node->gate, node->taskId);
+    if (taken == GateTake::Taken || !verbose) {
+      continue;
+    }
+    if (taken == GateTake::Stalled) {
+      rtos::logMsg("  Task %x (%s) is suspended or waits for the rendezvous: its gate is not waited for\n",
+                   node->taskId, rtos::taskName(node->taskId));
+    } else {
       const int error = rtos::errnoGet();
       rtos::logMsg("  Error 0x%X waiting for task %x (%s)\n       %s\n", error, node->taskId,
                    rtos::taskName(node->taskId), rtos::errnoText(error));
@@ -192,6 +252,8 @@ void Rendezvous::TaskSuspend() {
       }
       if (node->taskId == self) {
         suspendSelf = true;
+      } else if (WaitsForList(node->taskId)) {
+        suspendOnRelease().push_back(node->taskId);
       } else {
         rtos::taskSuspend(node->taskId);
       }

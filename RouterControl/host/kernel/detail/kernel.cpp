@@ -286,6 +286,17 @@ void Kernel::stopOrEnd(std::unique_lock<std::mutex>& lock, Tcb& task) {
 
 void Kernel::suspend(Tcb& task) {
   task.suspended = true;
+  // A task whose wait has ended but that has not yet gone on from it (queued for the processor,
+  // or handed it) stays in its wait while suspended: it gives up its place, which resume gives
+  // back. Handed the processor, it would hold it in a wait that does not end, and no other task
+  // would run again.
+  if (task.waiting || task.atCheckpoint) {
+    if (task.readyQueued) {
+      ready_.erase(std::remove(ready_.begin(), ready_.end(), &task), ready_.end());
+      task.readyQueued = false;
+    }
+    releaseCpu(task);
+  }
   changed();
 }
 

@@ -81,7 +81,8 @@ void AnswerGate::CopiesHeld(std::uint64_t upTo) {
   if (upTo <= copiesHeld)
     return;
   copiesHeld = std::min(upTo, copiesSent);
-  Drain();
+  if (!waiting.empty())  // the partner's acknowledgement of a take no answer waits for
+    Drain();
 }
 
 void AnswerGate::Send(std::function<void()> send) {

@@ -430,14 +430,15 @@ bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
     return false;
   if (statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
     return true;
-  // The outputs' entries as the change wrote them (read once, by the change's keep).
-  Told told[RCDataList::kMaxEntries];
+  // The outputs' entries as the change wrote them (read once, by the change's keep): those of
+  // a take, or all of a lock, protect or release, by their place in `outputs`.
+  std::uint8_t told[RCDataList::kMaxEntries];
+  static_assert(RCDataList::kMaxEntries <= 256);
+  count = std::min(count, RCDataList::kMaxEntries);
   int n = 0;
-  for (int i = 0; i < count && n < RCDataList::kMaxEntries; ++i) {
-    const LegacyTaskInt::Address& a = outputs[i];
-    if (!held && (a.status & 0x0001) == 0)
-      continue;
-    told[n++] = {a.level, a.output, a.input, a.status, a.cpid};
+  for (int i = 0; i < count; ++i) {
+    told[n] = static_cast<std::uint8_t>(i);
+    n += held || (outputs[i].status & 0x0001) != 0 ? 1 : 0;
   }
   if (statusChangedDebug != 0)
     rtos::shellPrintf("\nLegacyBkgd::SendSentStatus %d records", n);
@@ -446,7 +447,7 @@ bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
   // The one the queue's task is sending is older too: these leave after it, not before.
   server->SendPastTheQueue([&] {
     if (server->MessagesWaiting())
-      BringWaitingUpToDate(told, n);
+      BringWaitingUpToDate(outputs, told, n);
     Message m;
     lg::BodyHeader{lg::kResponseFlag, lg::kKindStatus, lg::kSubLogical, 0, 0}.encode(m.body);
     m.code1 = lg::kCodeStatusChanged;
@@ -468,7 +469,7 @@ bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
       ++counters.statusChanged;
     };
     for (int i = 0; i < n; ++i) {
-      const Told& t = told[i];
+      const LegacyTaskInt::Address& t = outputs[told[i]];
       if (statusChangedDebug == 2)
         rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", t.level, t.input, t.output, t.status);
       Add(t.level, t.output, (t.status & 0x0001) != 0 ? t.input : 0xFFFF, t.status, t.cpid);
@@ -493,7 +494,7 @@ bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
   return true;
 }
 
-void LegacyBkgd::BringWaitingUpToDate(const Told* told, int count) {
+void LegacyBkgd::BringWaitingUpToDate(const LegacyTaskInt::Address* outputs, const std::uint8_t* told, int count) {
   server->ForEachWaiting([&](Message& waiting) {
     if (waiting.destination != formats::kGroupRouterStatus || waiting.body[2] != lg::kKindStatus ||
         waiting.body[3] != lg::kSubLogical)
@@ -503,7 +504,7 @@ void LegacyBkgd::BringWaitingUpToDate(const Told* told, int count) {
       std::uint8_t* at = waiting.body + lg::kHeaderSize + i * lg::kStatusEntrySize;
       const lg::StatusEntry e = lg::StatusEntry::decode(at);
       for (int k = 0; k < count; ++k) {
-        const Told& t = told[k];
+        const LegacyTaskInt::Address& t = outputs[told[k]];
         if (t.level == e.level && t.output == e.output && e.response == 0 && !inputs->TieLine(t.level, t.input)) {
           lg::StatusEntry{0, static_cast<std::uint16_t>(t.status & 0x0FFF), e.level, e.output, t.input, t.cpid}.encode(
               at);

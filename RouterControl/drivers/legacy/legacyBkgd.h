@@ -135,14 +135,10 @@ class LegacyBkgd : public PeriodicTask {
   // source), queued; the server is triggered once one is. With `current`, each record's output
   // as the table holds it now (LogicalStatus::CurrentEntry) in place of the record's own.
   void SendChanged(const RCData* records, int count, bool current = false);
-  // One output's status as a take's sent status tells it.
-  struct Told {
-    std::uint16_t level, output, input, status, cpid;
-  };
-  // The status messages waiting in the send queue, made before the takes of `told`: their entries
-  // of those outputs say from now on what the table holds (the entries of a tie line's far
-  // source aside).
-  void BringWaitingUpToDate(const Told* told, int count);
+  // The status messages waiting in the send queue, made before the takes of the `count`
+  // outputs at the places `told`: their entries of those outputs say from now on what the table
+  // holds (the entries of a tie line's far source aside).
+  void BringWaitingUpToDate(const LegacyTaskInt::Address* outputs, const std::uint8_t* told, int count);
   using Message = LegacyServer::LegacyServerMessage;
 
   static bool Active();

@@ -68,9 +68,8 @@ void PartnerCopies::Forget() {
 PartnerCopies::PartnerCopies(std::uint32_t life) : life_(life != 0 ? life : NewCopiesLife()) {}
 
 void PartnerCopies::SetLink(Link link) {
-  auto shared = std::make_shared<const Link>(std::move(link));
   rtos::LockGuard lock(mutex_);
-  link_ = std::move(shared);
+  link_ = &links_.emplace_back(std::move(link));
 }
 
 bool PartnerCopies::PartnerTakes() const {
@@ -84,7 +83,7 @@ void PartnerCopies::Copy(const std::uint8_t* entries, int count, std::uint32_t n
     return;
   CopyBody body;
   std::uint16_t length = 0;
-  std::shared_ptr<const Link> link;
+  const Link* link = nullptr;
   bool wake = false;
   {
     rtos::LockGuard lock(mutex_);
@@ -166,7 +165,7 @@ void PartnerCopies::Acknowledged(const lg::PartnerAck& ack) {
   CopyBody again[kResendBodies];
   std::uint16_t lengths[kResendBodies];
   int bodies = 0;
-  std::shared_ptr<const Link> link;
+  const Link* link = nullptr;
   {
     rtos::LockGuard lock(mutex_);
     const bool present = (ack.flags & lg::PartnerAck::kPresent) != 0;
@@ -215,7 +214,7 @@ int PartnerCopies::Tick(bool active, std::uint32_t now) {
   CopyBody again[kResendBodies];
   std::uint16_t lengths[kResendBodies];
   int bodies = 0;
-  std::shared_ptr<const Link> link;
+  const Link* link = nullptr;
   int due = rtos::WAIT_FOREVER;
   {
     rtos::LockGuard lock(mutex_);

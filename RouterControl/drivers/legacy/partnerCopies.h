@@ -31,8 +31,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -124,9 +124,11 @@ class PartnerCopies {
   Slot& At(std::uint32_t number) REQUIRES(mutex_) { return slots_[number % kSlots]; }
 
   mutable rtos::Mutex mutex_;
-  // Shared with the sends under way (taken under the lock, called outside it): a copy takes the
-  // link by one count, not by copies of its functions.
-  std::shared_ptr<const Link> link_ GUARDED_BY(mutex_) = std::make_shared<const Link>();
+  // Every link set, kept for as long as the copies are (a board sets one as it starts): a send
+  // takes the one set now under the lock and calls it outside the lock, with no count or copy of
+  // its functions, while another may be set meanwhile. A deque, whose elements never move.
+  std::deque<Link> links_ GUARDED_BY(mutex_) = std::deque<Link>(1);
+  const Link* link_ GUARDED_BY(mutex_) = &links_.front();
   const std::uint32_t life_;
   std::uint32_t next_ GUARDED_BY(mutex_) = 1;     // the next copy's number
   std::uint32_t waiting_ GUARDED_BY(mutex_) = 1;  // the oldest copy not acknowledged

@@ -70,7 +70,7 @@ void PartnerTable::SayPartnersRecordsReplacedOwn() {
             "board's"});
 }
 
-void PartnerTable::Observe(bool active, LogicalStatus* status) {
+void PartnerTable::ObserveChange(bool active, LogicalStatus* status) {
   // Handed the frame at the partner's loss, a board that held or was receiving the partner's
   // table takes the partner's last records still to come (sent before its loss, not yet read)
   // until its own first change.

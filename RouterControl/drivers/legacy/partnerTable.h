@@ -71,7 +71,15 @@ class PartnerTable {
   // Called with the board's redundancy state as the tasks see it: a board that became active
   // stops receiving (its own table stands, but for the partner's records kept so far where the
   // frame came at the partner's loss, which `status` takes); one that lost control begins again.
-  void Observe(bool active, LogicalStatus* status = nullptr) REQUIRES(Status::EntriesLock());
+  void Observe(bool active, LogicalStatus* status = nullptr) REQUIRES(Status::EntriesLock()) {
+    // Inline: every change of the table asks it. An active board that was active already and
+    // holds nothing of its partner's (neither receiving nor following its table, claiming the
+    // frame, nor holding takes of its own as the standby) has nothing here to change.
+    if (active && wasActive_ && !receiving_ && !following_.load(std::memory_order_relaxed) && !claiming_ &&
+        standbyTakes_.empty())
+      return;
+    ObserveChange(active, status);
+  }
   // True once after Begin or when the patience ran out (for the partner's table, or for the
   // frame this board claimed): an all-status request is due.
   bool RequestDue() REQUIRES(Status::EntriesLock());
@@ -120,6 +128,8 @@ class PartnerTable {
   // Handed the frame at the partner's loss: the takes of StandbyTook are this board's own.
   void CarryStandbyTakes(LogicalStatus* status, std::uint32_t generation) REQUIRES(Status::EntriesLock());
 
+  // Observe, where something may change.
+  void ObserveChange(bool active, LogicalStatus* status) REQUIRES(Status::EntriesLock());
   bool receiving_ GUARDED_BY(Status::EntriesLock()) = false;
   bool requestDue_ GUARDED_BY(Status::EntriesLock()) = false;
   bool wasActive_ GUARDED_BY(Status::EntriesLock()) = false;

@@ -356,5 +356,49 @@ TEST_F(TaskLib, ATaskSharingTheCarrierIsSuspendedResumedAndDeleted) {
   EXPECT_EQ(taskIdVerify(taskNameToId("tForever")), OK);
 }
 
+// A task whose wait has ended while another holds the processor, suspended before it runs, gives
+// up its turn: the tasks ready after it run, and it runs once resumed. Handed the processor in a
+// wait that cannot end while it is suspended, it would keep every other task from running again.
+TEST_F(TaskLib, ATaskSuspendedWhileWaitingForTheProcessorLetsTheOthersRun) {
+  for (const int options : {0, TASK_SHARES_CARRIER}) {
+    SCOPED_TRACE(options == 0 ? "tasks on threads" : "tasks sharing the carrier");
+    std::atomic<int> woken{0};
+    std::atomic<int> others{0};
+    SEM_ID start = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+    SEM_ID wake = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+    SEM_ID other = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+    SEM_ID never = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+    const TASK_ID sleeper = taskSpawn("tSleeper", 100, options, 0, [&] {
+      semTake(wake, WAIT_FOREVER);
+      ++woken;
+    });
+    taskSpawn("tOther", 100, options, 0, [&] {
+      semTake(other, WAIT_FOREVER);
+      ++others;
+    });
+    const TASK_ID holder = taskSpawn("tHolder", 50, options, 0, [&] {
+      semTake(start, WAIT_FOREVER);
+      semGive(wake);  // the sleeper is ready, and waits for the processor the holder has
+      taskSuspend(sleeper);
+      semGive(other);
+      semTake(never, WAIT_FOREVER);
+    });
+    settle();
+    semGive(start);
+    advance(1);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(woken, 0);
+    EXPECT_TRUE(taskIsSuspended(sleeper));
+    EXPECT_EQ(taskResume(sleeper), OK);
+    advance(1);
+    EXPECT_EQ(woken, 1);
+    EXPECT_EQ(taskDelete(holder), OK);
+    settle();
+    for (SEM_ID sem : {start, wake, other, never}) {
+      semDelete(sem);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rtos

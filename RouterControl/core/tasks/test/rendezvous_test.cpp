@@ -113,5 +113,83 @@ TEST_F(RendezvousTest, FatalSuspendsEveryWaitingTaskButConditionZero) {
   EXPECT_NE(Show().find("Suspending task: "), std::string::npos);
 }
 
+// A task suspended when the board gave up control while it held its run gate (still starting)
+// gives it no more: the stop's TaskWait takes the other gates without waiting for it.
+TEST_F(RendezvousTest, TaskWaitDoesNotWaitForASuspendedTaskThatHoldsItsGate) {
+  std::atomic<int> engaged{0};
+  rendezvous_->ConditionSignal(SYSTEM_ENGAGED);
+  Spawn("tEngaged", SYSTEM_ENGAGED, engaged);
+  const int starting = rtos::taskSpawn("tStarting", 100, 0, 0, [this] {
+    rendezvous_->ConditionWait(SYSTEM_ENGAGED);
+    rtos::semTake(rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY), rtos::WAIT_FOREVER);
+  });
+  settle();
+  rendezvousFatal(0);
+  ASSERT_TRUE(rtos::taskIsSuspended(starting));
+  std::atomic<bool> stopped{false};
+  rtos::taskSpawn("tStop", 50, 0, 0, [this, &stopped] {
+    rendezvous_->TaskWait(SYSTEM_ENGAGED, false);
+    stopped = true;
+  });
+  settle();
+  EXPECT_TRUE(stopped) << "the stop waited for a suspended task";
+  EXPECT_EQ(rtos::tickGet(), 0u);
+}
+
+// A task that waits for the rendezvous's lock when the board gives up control (here behind the
+// stop's TaskWait, which holds it while it waits for a gate) is suspended once it has let the
+// lock go: suspended while it waited, it would be handed the lock and hold it for good.
+TEST_F(RendezvousTest, ATaskWaitingForTheLockWhenTheBoardGivesUpControlIsSuspendedWithoutIt) {
+  rendezvous_->ConditionSignal(SYSTEM_ENGAGED);
+  rtos::SEM_ID goStop = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  rtos::SEM_ID goLate = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  rtos::SEM_ID goFatal = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  rtos::SEM_ID never = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  // Holds its gate (it is busy) until the stop's bound for it passes.
+  rtos::taskSpawn("tBusy", 100, 0, 0, [&] {
+    rendezvous_->ConditionWait(SYSTEM_ENGAGED);
+    rtos::semTake(never, rtos::WAIT_FOREVER);
+  });
+  std::atomic<int> lateDone{0};
+  const int late = rtos::taskSpawn("tLate", 100, 0, 0, [&] {
+    rendezvous_->ConditionWait(SYSTEM_ENGAGED);
+    rtos::semTake(goLate, rtos::WAIT_FOREVER);
+    rendezvous_->GetSemaphore();
+    ++lateDone;
+    rtos::semTake(never, rtos::WAIT_FOREVER);
+  });
+  std::atomic<long> stopEnded{-1};
+  rtos::taskSpawn("tStop", 60, 0, 0, [&] {
+    rtos::semTake(goStop, rtos::WAIT_FOREVER);
+    rendezvous_->TaskWait(SYSTEM_ENGAGED, false);
+    stopEnded = static_cast<long>(rtos::tickGet());
+  });
+  rtos::taskSpawn("tFatal", 50, 0, 0, [&] {
+    rtos::semTake(goFatal, rtos::WAIT_FOREVER);
+    rendezvousFatal(0);
+  });
+  settle();
+  for (rtos::SEM_ID go : {goStop, goLate, goFatal}) {  // each in turn waits for the lock
+    rtos::semGive(go);
+    settle();
+  }
+  advance(7 * rtos::sysClkRateGet());  // past every bound the stop waits for a gate
+  // The stop waited its bound for the busy task's gate, and not for the gate of one that waits
+  // for the lock it holds.
+  EXPECT_EQ(stopEnded, 3 * rtos::sysClkRateGet());
+  EXPECT_TRUE(rtos::taskIsSuspended(late));
+  EXPECT_EQ(lateDone, 0);
+  std::atomic<bool> shown{false};
+  rtos::taskSpawn("tShow", 100, 0, 0, [&] {
+    rendezvous_->HasOccurred(SYSTEM_ENGAGED);
+    shown = true;
+  });
+  settle();
+  EXPECT_TRUE(shown) << "the rendezvous's lock was lost";
+  EXPECT_EQ(rtos::taskResume(late), rtos::OK);
+  settle();
+  EXPECT_EQ(lateDone, 1);
+}
+
 }  // namespace
 }  // namespace rc

@@ -204,9 +204,9 @@ TEST_F(BoardDisks, WhatIsNoPlainFileInTheStatusFolderIsSaidAndTheBoardStarts) {
 
 // A board with a serial card whose set is missing or damaged cannot start the card (the set
 // names its programs): it gives up control and its tasks are suspended, some of them while
-// woken, waiting for the processor or for the rendezvous. It still stops in order, at once,
-// with the exit code of what ended it: the end of its input, SIGTERM or SIGINT, under virtual
-// time and in real time.
+// woken, waiting for the processor or for the rendezvous. It says why, and still stops in order,
+// at once, with the exit code of what ended it: the end of its input, SIGTERM or SIGINT, under
+// virtual time and in real time.
 TEST_F(BoardDisks, ABoardWhoseSerialCardCannotStartForWantOfASetStopsInOrder) {
   struct Set {
     const char* name;
@@ -247,6 +247,8 @@ TEST_F(BoardDisks, ABoardWhoseSerialCardCannotStartForWantOfASetStopsInOrder) {
           code = program.WaitExit(std::chrono::minutes(2));
         }
         EXPECT_EQ(code, end.signal == 0 ? 0 : 128 + end.signal) << program.err();
+        // Why the board gave up control is said before it stops.
+        EXPECT_EQ(Count(program.err(), "Cannot load serial card for this board."), 1) << program.err();
         EXPECT_EQ(Count(program.err(), "RouterControlSystem stopped, steps shown: E0 E4 EC F0 F4 F8 F8 FF\n"), 1)
             << program.err();
         EXPECT_EQ(program.err().find("did not stop in order"), std::string::npos) << program.err();

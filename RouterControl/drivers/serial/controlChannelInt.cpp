@@ -24,13 +24,14 @@ std::atomic<ControlChannelInt*> current{nullptr};
 void enableHook(long) { ControlChannelInt::AllTransmittersEnable(); }
 void disableHook(long) { ControlChannelInt::AllTransmittersDisable(); }
 
-// Front-panel code, control handed to the standby board, then the FATAL event of the
-// same number.
+// Front-panel code, the FATAL event of the same number, then control handed to the standby
+// board. The event goes first: giving up control suspends the tasks at the rendezvous, the
+// serial channel task among them when it is the caller, which would never log it.
 void giveUpControl(int code, Effects effects, std::initializer_list<EventArg> args = {},
                    std::source_location where = std::source_location::current()) {
   bsp::kx7000DiagDisplayPost(code);
-  bsp::kx7000AbdicateControl();
   logEvent(Severity::FATAL, Component::SERIAL, effects, static_cast<std::uint16_t>(code), args, where);
+  bsp::kx7000AbdicateControl();
 }
 
 }  // namespace

@@ -240,15 +240,29 @@ TEST_F(BoardDisks, ABoardWhoseSerialCardCannotStartForWantOfASetStopsInOrder) {
           program.Write("configShow\n");
           code = program.Finish(std::chrono::minutes(2)).code;
         } else {
-          // Once the shell answers the board has started; the signal ends it as it stands.
-          program.Write("tickGet\n");
-          ASSERT_TRUE(program.ReadUntil("value = ")) << program.err();
+          // The signal comes once the board has given up control: its card's start takes board
+          // time, which the shell moves a tick at a time under virtual time.
+          bool gaveUp = false;
+          for (const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+               !gaveUp && std::chrono::steady_clock::now() < bound;) {
+            const std::size_t from = program.Seen();
+            program.Write(virtualTime ? "tickAdvance 1\nrendezvousShow\n" : "rendezvousShow\n");
+            ASSERT_TRUE(program.ReadUntil("------------------- Rendezvous --")) << program.err();
+            gaveUp = program.Since(from).find("Suspending task: ") != std::string::npos;
+            if (!gaveUp && !virtualTime) {
+              ::usleep(10000);
+            }
+          }
+          ASSERT_TRUE(gaveUp) << program.out();
           program.Signal(end.signal);
           code = program.WaitExit(std::chrono::minutes(2));
         }
         EXPECT_EQ(code, end.signal == 0 ? 0 : 128 + end.signal) << program.err();
-        // Why the board gave up control is said before it stops.
-        EXPECT_EQ(Count(program.err(), "Cannot load serial card for this board."), 1) << program.err();
+        // Why the board gave up control is said before it stops. In real time the end of input
+        // may come before the card's start has failed: then there is nothing to say.
+        const int said = Count(program.err(), "Cannot load serial card for this board.");
+        EXPECT_EQ(said, virtualTime || end.signal != 0 ? 1 : said) << program.err();
+        EXPECT_LE(said, 1) << program.err();
         EXPECT_EQ(Count(program.err(), "RouterControlSystem stopped, steps shown: E0 E4 EC F0 F4 F8 F8 FF\n"), 1)
             << program.err();
         EXPECT_EQ(program.err().find("did not stop in order"), std::string::npos) << program.err();

@@ -64,6 +64,11 @@ void SharedLaneRun::makeWithLists(kj::ArrayPtr<SharedLaneCall> calls) {
   }
   const std::uint16_t data = first->data, pointers = first->pointers;
   const std::size_t elementWords = data + pointers;
+  // Frames of one notification each were no larger than its text; a run of many long texts is
+  // not made beyond what one notification of the longest datagram takes, well within the message
+  // limit of any peer that takes such notifications one by one.
+  if (8 * (listWords + calls.size() * elementWords) > kMostListRunBytes)
+    return;
   withLists_ = pointers > 0;
   pointers_ = pointers;
   make(one.interfaceId(), one.methodId(), calls.size(), 8 * elementWords, listWords, *one.ownOffset(),

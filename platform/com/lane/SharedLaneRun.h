@@ -23,11 +23,13 @@ namespace detail {
 // and own field are set in it just before it is written to that sink's lane.
 class SharedLaneRun {
  public:
+  // The most bytes the calls' parameters and lists of a run with lists take.
+  static constexpr std::size_t kMostListRunBytes = 64 * 1024;
   // Nothing is made where the calls are fewer than two or more than a run holds, or where they
   // differ in their interface, method, parameters' size or own field, or one is not carried, or
   // has parameters neither plain (SharedLaneCall's second form) nor, of the first form, a struct
   // whose pointers are each null or a list of data (a text): those go to a sink whose lane's peer
-  // reads runs with lists.
+  // reads runs with lists, where their parameters and lists take at most kMostListRunBytes.
   explicit SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls);
   // The same for `count` calls of the interface's method whose plain parameters lie one after
   // another in `data` (whole words each), their own field at `ownInParams` within each; nothing

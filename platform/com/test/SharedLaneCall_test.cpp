@@ -271,6 +271,24 @@ TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
     const detail::LaneTarget target{sender.get(), id};
     EXPECT_FALSE(detail::SharedLaneRun(kj::arrayPtr(mixed.begin(), mixed.size())).takes(target));
     EXPECT_FALSE(detail::SharedLaneRun(kj::arrayPtr(alone.begin(), alone.size())).takes(target));
+    // Calls with texts: a run while their texts fit a run's bound, none past it (each then goes alone).
+    for (const std::size_t length : {std::size_t{100}, detail::SharedLaneRun::kMostListRunBytes / 2}) {
+      SCOPED_TRACE(length);
+      using test::ITestReports;
+      detail::knowInterface(capnp::Schema::from<ITestReports>());
+      const detail::SharedLaneCall::OwnField cookie(
+          capnp::Schema::from<ITestReports::WithTextParams>().getFieldByName("cookie"));
+      const std::string text(length, 't');
+      auto texts = kj::heapArrayBuilder<detail::SharedLaneCall>(2);
+      for (int i = 0; i < 2; ++i) {
+        texts.add(capnp::typeId<ITestReports>(),
+                  capnp::Schema::from<ITestReports>().getMethodByName("withText").getOrdinal(),
+                  static_cast<capnp::uint>(length / 8 + 8));
+        texts.back().params().initAs<ITestReports::WithTextParams>().setText(text);
+        texts.back().ownField(cookie);
+      }
+      EXPECT_EQ(detail::SharedLaneRun(kj::arrayPtr(texts.begin(), texts.size())).takes(target), length == 100);
+    }
     // Of the parameters' data: a lone call, data not whole calls of words, an own field past a call's data.
     const auto one = narrow.getDataSection();
     std::vector<kj::byte> two(one.begin(), one.end());

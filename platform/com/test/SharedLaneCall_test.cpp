@@ -155,6 +155,33 @@ struct TextSink final : test::ITestReports::Server {
   std::vector<std::string>& heard;
 };
 
+// A sender's lane and its peer's, each on a wire that keeps its frames; the peer offers a text
+// sink (served in its process or through the RPC library), heard in `heard`.
+struct TextLanes {
+  explicit TextLanes(bool servedHere = true) {
+    auto server = kj::heap<TextSink>(heard);
+    auto* served = server.get();
+    id = peer->offer(capnp::Capability::Client(kj::mv(server)), servedHere ? served : nullptr, true);
+  }
+  // The peer tells the sender which object it offered, and that it reads runs (of lists too).
+  void offered(std::uint64_t token) {
+    peer->sendOffered(token, id);
+    sender->received(ReaderOf(fromPeer.frames.back()));
+    fromPeer.frames.clear();
+    toPeer.frames.clear();  // the sender let the offer go: asked for by nobody
+  }
+  void end(kj::WaitScope& waitScope) {
+    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
+  FramesWire toPeer, fromPeer;
+  kj::Own<Lane> sender = kj::refcounted<Lane>(toPeer);
+  kj::Own<Lane> peer = kj::refcounted<Lane>(fromPeer);
+  std::vector<std::string> heard;
+  std::uint32_t id = 0;
+};
+
 TEST(LaneRuns, ARunOfSharedCallsIsMadeCallByCallWithItsOwnQuestionsAndField) {
   kj::EventLoop loop;
   kj::WaitScope waitScope(loop);
@@ -415,13 +442,8 @@ TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    FramesWire toPeer, fromPeer;
-    auto sender = kj::refcounted<Lane>(toPeer);
-    auto peer = kj::refcounted<Lane>(fromPeer);
-    std::vector<std::string> heard;
-    auto server = kj::heap<TextSink>(heard);
-    auto* served = server.get();
-    const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), c.servedHere ? served : nullptr, true);
+    TextLanes lanes(c.servedHere);
+    auto& [toPeer, fromPeer, sender, peer, heard, id] = lanes;
     auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(c.texts.size());
     for (std::size_t i = 0; i < c.texts.size(); ++i) {
       shared.add(capnp::typeId<ITestReports>(), withText);
@@ -443,9 +465,7 @@ TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
         kj::Own<capnp::MessageReader>(kj::heap<capnp::FlatArrayMessageReader>(words)).attach(kj::mv(words)));
     EXPECT_TRUE(sender->peerTakesCallRuns());
     EXPECT_FALSE(run.takes(target));
-    peer->sendOffered(2, id);
-    sender->received(ReaderOf(fromPeer.frames.back()));
-    fromPeer.frames.clear();
+    lanes.offered(2);
     ASSERT_TRUE(run.takes(target));
     struct Count final : LaneAnswered {
       void answered(bool failed) override { ++(failed ? failures : count); }
@@ -453,7 +473,6 @@ TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
       std::uint32_t count = 0, failures = 0;
     };
     auto told = kj::refcounted<Count>();
-    toPeer.frames.clear();  // the sender let the offers go: asked for by nobody
     run.tell(target, *told, 77, c.told);
     ASSERT_EQ(toPeer.frames.size(), 1u);
     auto& frame = toPeer.frames[0];
@@ -474,22 +493,14 @@ TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
     for (const auto& f : fromPeer.frames) sender->received(ReaderOf(f));
     EXPECT_EQ(told->count, static_cast<std::uint32_t>(c.told));
     EXPECT_EQ(told->failures, 0u);
-    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
-    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
-    waitScope.poll();
+    lanes.end(waitScope);
   }
 
   // Runs and calls alone read together, before the turn that makes them: each heard in turn.
   {
-    FramesWire toPeer, fromPeer;
-    auto sender = kj::refcounted<Lane>(toPeer);
-    auto peer = kj::refcounted<Lane>(fromPeer);
-    std::vector<std::string> heard;
-    auto server = kj::heap<TextSink>(heard);
-    auto* served = server.get();
-    const auto id = peer->offer(capnp::Capability::Client(kj::mv(server)), served, true);
-    peer->sendOffered(1, id);
-    sender->received(ReaderOf(fromPeer.frames.back()));
+    TextLanes lanes;
+    auto& [toPeer, fromPeer, sender, peer, heard, id] = lanes;
+    lanes.offered(1);
     const detail::LaneTarget target{sender.get(), id};
     struct None final : LaneAnswered {
       void answered(bool) override {}
@@ -515,7 +526,6 @@ TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
       ASSERT_TRUE(run.takes(target));
       run.tell(target, *told, 5, calls);
     };
-    toPeer.frames.clear();
     for (std::size_t calls : {3, 1, 2, 2, 1}) send(calls);
     for (auto& f : toPeer.frames) {
       f[3] &= 0x7f;
@@ -529,9 +539,7 @@ TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
     }
     for (int turn = 0; turn < 10 && heard.size() < expected.size(); ++turn) waitScope.poll();
     EXPECT_EQ(heard, expected);
-    peer->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
-    sender->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
-    waitScope.poll();
+    lanes.end(waitScope);
   }
 }
 

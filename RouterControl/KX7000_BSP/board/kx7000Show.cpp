@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
 #include "RouterControl/KX7000_BSP/board/kx7000State.h"
@@ -112,12 +113,19 @@ int syncShow() {
                 minutes);
   }
   shellPrintf("Video time differs from real-time by %d mS +/- %d mS\n", info.realMinusVideoMs, 1000 / hostClkRate());
-  if (sync.services.empty()) {
+  // The routines as they are now, taken under the interrupt lock that their registration holds
+  // (a task may add one meanwhile); printed after it is let go.
+  std::vector<SyncService> services;
+  {
+    IntGuard lock;
+    services.assign(sync.services.begin(), sync.services.end());
+  }
+  if (services.empty()) {
     shellPrintf("No sync interrupt service routines registered\n");
     return 0;
   }
   shellPrintf("Registered sync interrupt service routines:\n");
-  for (const auto& s : sync.services) {
+  for (const auto& s : services) {
     printRoutine(reinterpret_cast<const void*>(s.routine), s.arg, "", true);
     shellPrintf(" - called every %s\n", s.frameOnly ? "FRAME" : "SYNC");
   }

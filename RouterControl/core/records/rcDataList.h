@@ -19,7 +19,9 @@ namespace rc {
 
 struct DeferredEvent;  // the requester's record of a deferred event
 
-class RCDataList : public RouterStatusList {
+// Final: nothing derives from it, so a list's index, outcome and release through a list's own
+// reference or pointer are direct calls, inline.
+class RCDataList final : public RouterStatusList {
  public:
   static constexpr int kMaxEntries = 200;
 

@@ -29,12 +29,9 @@ std::string TimePrefix(int channel, bool on) {
          "] date[";
 }
 
-// Owns one list outside the pool, as the status table hands it to its observers.
-struct OwnList : RCDataList {
-  bool AllResponsesOk() const override { return true; }
-  std::int32_t GetIndex() const override { return -1; }
-  void DoneWithList() override {}
-};
+// One list outside the pool (index -1, every response ok), as the status table hands it to
+// its observers.
+using OwnList = RCDataList;
 
 class OsdTest : public test::RoutingTest {
  protected:

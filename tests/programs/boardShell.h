@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -63,6 +65,25 @@ inline std::string BoardShell(const std::filesystem::path& socket, const std::st
   }
   ::close(fd);
   return text;
+}
+
+// Sends `signal` (0: none, a look) to process `pid` only while it is still a program whose
+// command line holds `named`, and says whether it was. A pid read from a file (a board's folder
+// lock) outlives its process, and the machine hands it to another one soon enough; the process
+// descriptor names that one process, so a pid given again after the look is never signalled.
+inline bool SignalIfStill(pid_t pid, const std::string& named, int signal) {
+  if (pid <= 0)
+    return false;
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0)
+    return false;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (char& c : line) c = c == '\0' ? ' ' : c;
+  const bool still = line.find(named) != std::string::npos &&
+                     ::syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0) == 0;
+  ::close(fd);
+  return still;
 }
 
 // Waits until the board at `pid` serves its shell on `socket`: a connection is taken (the file

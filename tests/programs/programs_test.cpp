@@ -291,6 +291,10 @@ TEST_F(Programs, TheVirtualPairJudgesABoardByTheProcessThatHoldsItsLock) {
   const auto stopped = test::Run({script, "stop", folder.string()});
   EXPECT_EQ(stopped.code, 0) << stopped.err;
   EXPECT_EQ(::kill(other.pid(), 0), 0) << "the process that is no board was signalled";
+  // The tests' own clean-up of a board by its lock's pid asks the same of the process.
+  EXPECT_FALSE(test::SignalIfStill(other.pid(), "--board " + (folder / "a").string(), SIGTERM));
+  EXPECT_EQ(::kill(other.pid(), 0), 0) << "the process that is no board was signalled by the clean-up";
+  EXPECT_TRUE(test::SignalIfStill(other.pid(), "/bin/sleep 600", 0));
 
   test::Program holder({"/usr/bin/flock", "--no-fork", "--exclusive", lock.string(), "/bin/sleep", "600"});
   ASSERT_GT(holder.pid(), 0);
@@ -333,7 +337,8 @@ PairRun runReadmesPair(const std::string& settings = "") {
   char folder[] = "/tmp/cvp.XXXXXX";
   EXPECT_NE(::mkdtemp(folder), nullptr);
   const fs::path frame = fs::path(folder) / "vpair";
-  // The boards' processes, ended (and waited for) however the commands went.
+  // The boards' processes, ended (and waited for) however the commands went. A board that ended
+  // leaves its pid in its folder lock: only a process that is still that board is signalled.
   struct Ended {
     fs::path frame;
     ~Ended() {
@@ -342,12 +347,13 @@ PairRun runReadmesPair(const std::string& settings = "") {
         pid_t pid = 0;
         if (!(lock >> pid) || pid <= 0)
           continue;
-        for (int wait = 0; ::kill(pid, 0) == 0 && wait < 600; ++wait) {
+        const std::string named = "--board " + (frame / board).string();
+        for (int wait = 0; test::SignalIfStill(pid, named, 0) && wait < 600; ++wait) {
           if (wait == 0)
-            ::kill(pid, SIGTERM);
+            test::SignalIfStill(pid, named, SIGTERM);
           ::usleep(100000);
         }
-        ::kill(pid, SIGKILL);
+        test::SignalIfStill(pid, named, SIGKILL);
       }
       fs::remove_all(frame.parent_path());
     }

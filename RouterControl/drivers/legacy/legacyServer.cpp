@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "RouterControl/config/net/lanPorts.h"
-#include "RouterControl/host/addressSanitizer.h"
+#include "RouterControl/core/util/keptBlocks.h"
 #include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
@@ -27,18 +27,8 @@ LegacyServer::SendHook& hookSlot() {
 std::atomic<bool> hooked{false};
 
 // The messages freed and kept for the next (see LegacyServerMessage). Made once and never
-// destroyed: a message may be freed as the program ends. Under the address sanitizer every
-// message goes to the heap and back, so that one used after it was freed is found.
-struct KeptMessages {
-  rtos::Mutex mutex;
-  int count GUARDED_BY(mutex) = 0;
-  void* messages[LegacyServer::kKeptMessages] GUARDED_BY(mutex) = {};
-};
-#ifdef RC_ADDRESS_SANITIZER
-constexpr bool kKeepMessages = false;
-#else
-constexpr bool kKeepMessages = true;
-#endif
+// destroyed: a message may be freed as the program ends.
+using KeptMessages = KeptBlocks<sizeof(LegacyServer::LegacyServerMessage), LegacyServer::kKeptMessages>;
 KeptMessages& keptMessages() {
   static auto* kept = new KeptMessages;
   return *kept;
@@ -46,27 +36,11 @@ KeptMessages& keptMessages() {
 }  // namespace
 
 void* LegacyServer::LegacyServerMessage::operator new(std::size_t size) {
-  if (kKeepMessages && size == sizeof(LegacyServerMessage)) {
-    KeptMessages& kept = keptMessages();
-    rtos::LockGuard lock(kept.mutex);
-    if (kept.count > 0)
-      return kept.messages[--kept.count];
-  }
-  return ::operator new(size);
+  return keptMessages().Allocate(size);
 }
 
-void LegacyServer::LegacyServerMessage::operator delete(void* message) noexcept {
-  if (message == nullptr)
-    return;
-  if (kKeepMessages) {
-    KeptMessages& kept = keptMessages();
-    rtos::LockGuard lock(kept.mutex);
-    if (kept.count < kKeptMessages) {
-      kept.messages[kept.count++] = message;
-      return;
-    }
-  }
-  ::operator delete(message);
+void LegacyServer::LegacyServerMessage::operator delete(void* message, std::size_t size) noexcept {
+  keptMessages().Free(message, size);
 }
 
 void LegacyServer::SetSendHook(SendHook hook) {

@@ -34,7 +34,7 @@ class LegacyServer : public SporadicEventServer {
     // freed once it has left, many a second. Those freed are kept for the next (up to
     // kKeptMessages) rather than given back to the heap and taken from it again.
     static void* operator new(std::size_t size);
-    static void operator delete(void* message) noexcept;
+    static void operator delete(void* message, std::size_t size) noexcept;
   };
   static constexpr int kKeptMessages = 64;
   // Where sent messages go instead of a port (tests and benchmarks); the hook's result is

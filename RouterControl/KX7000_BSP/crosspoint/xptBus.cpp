@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "RouterControl/KX7000_BSP/board/driverError.h"
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
@@ -214,10 +215,8 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
     // Once a sync has closed the bank, its end element must stay where it is.
     movedOn = xpt.loadBank != loading || b.state != kBankFree;
     if (!movedOn) {
-      std::uint16_t* to = KxHardware::Instance().Window(writePtr + 8 * i);
-      for (int w = 0; w < 4; ++w) {
-        to[w] = list[i].word[w];
-      }
+      // The element's four words whole, as the bus reads them.
+      std::memcpy(KxHardware::Instance().Window(writePtr + 8 * i), list[i].word, sizeof list[i].word);
     }
   }
   {
@@ -290,9 +289,7 @@ int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::
     b.hasTakes = 0;
     const std::uint16_t* e = KxHardware::Instance().Window(b.base);
     for (int n = 0; n <= kXptBankMaxTakes; ++n, e += 4) {
-      for (int w = 0; w < 4; ++w) {
-        buffer[kept].word[w] = e[w];
-      }
+      std::memcpy(buffer[kept].word, e, sizeof buffer[kept].word);
       if (e[0] & 0x0080) {
         break;  // the end element stays behind the kept ones
       }

@@ -1,6 +1,7 @@
 #include "RouterControl/routing/switching/switchProcessor.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/kernel/mutex.h"
@@ -18,20 +19,24 @@ namespace rc {
 
 namespace {
 rtos::Mutex instanceMutex;
-SwitchProcessor* thisInstance = nullptr;
+// Made under the lock and read without it once made: every switch list asks for it. The lock
+// keeps the making (and Forget) one at a time; a reader finds the processor or none, as a read
+// under the lock would have the moment before or after.
+std::atomic<SwitchProcessor*> thisInstance{nullptr};
 }  // namespace
 
 SwitchProcessor* SwitchProcessor::Instance() {
+  if (SwitchProcessor* processor = thisInstance.load(std::memory_order_acquire))
+    return processor;
   std::lock_guard lock(instanceMutex);
-  if (thisInstance == nullptr)
-    thisInstance = new SwitchProcessor;
-  return thisInstance;
+  if (thisInstance.load(std::memory_order_relaxed) == nullptr)
+    thisInstance.store(new SwitchProcessor, std::memory_order_release);
+  return thisInstance.load(std::memory_order_relaxed);
 }
 
 void SwitchProcessor::Forget() {
   std::lock_guard lock(instanceMutex);
-  delete thisInstance;
-  thisInstance = nullptr;
+  delete thisInstance.exchange(nullptr, std::memory_order_acq_rel);
   PathManager::Forget();
 }
 

@@ -66,7 +66,7 @@ OrvelRouterDriver* OrvelRouterDriver::Instance() {
 
 OrvelRouterDriver::OrvelRouterDriver() {
   thisInstance = this;
-  taken.reserve(kTakes);
+  taken.resize(kTakes);
   statusSem = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
   statusGivesTaken = bsp::xptStatusGives();  // before the bus has it: it gives it none yet
   // The board start readied the bus; this call hands it the driver's status semaphore and
@@ -196,9 +196,8 @@ void OrvelRouterDriver::Switch(RCDataList& list) {
   takeCount = 0;
   list.takeCount = 0;
   bool hadEntry = false;
-  // The entries in the bank and what their outputs held before: a load that fails leaves
-  // the status table as it was.
-  taken.clear();
+  // The entries in the bank and what their outputs held before, the first takeCount of
+  // `taken` (sized for a whole bank): a load that fails leaves the status table as it was.
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count; ++i) {
     RCData& entry = list.rcData[i];
@@ -216,7 +215,7 @@ void OrvelRouterDriver::Switch(RCDataList& list) {
       entry.SetResponse(E_FULL);
       continue;
     }
-    taken.push_back({&entry, physical, *physical});
+    taken[static_cast<std::size_t>(takeCount)] = {&entry, physical, *physical};
     bsp::XptTakeElement& e = takeBuffer[takeCount];
     Element(e, 0, entry.GetPhysicalOutput(), entry.GetPhysicalLevel(), entry.GetPhysicalInput());
     const std::uint16_t mode = entry.GetStatus();

@@ -133,7 +133,8 @@ class OrvelRouterDriver : public RouterDriver {
   // Whether `waiting` holds a list: written under the lock with it, read by the feedback
   // period without the lock.
   std::atomic<bool> anyWaiting{false};
-  // The entries of the list being loaded and what their outputs held before.
+  // The entries of the list being loaded and what their outputs held before (the first
+  // takeCount; as many as a bank holds).
   struct Taken {
     RCData* entry;
     Status::PhysicalStatusStruct* physical;

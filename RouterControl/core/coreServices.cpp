@@ -28,9 +28,16 @@ CoreServices WithDefaults(CoreServices services) {
   return services;
 }
 
-CoreServices& Installed() {
+// Made at its first use, apart from the look that every later use makes (the video time of
+// each switch list and take asks for it): that look is a test and a load.
+[[gnu::noinline]] CoreServices* FirstInstalled() {
   static CoreServices services = WithDefaults({});
-  return services;
+  return &services;
+}
+
+CoreServices& Installed() {
+  static CoreServices* const services = FirstInstalled();
+  return *services;
 }
 
 }  // namespace

@@ -41,10 +41,7 @@ int StatusObserver::WatchList(RouterStatusList& list) {
   return 0;
 }
 
-int StatusObserver::RemoveFromWatch(RouterStatusList& list) {
-  const std::int32_t index = list.GetIndex();
-  if (!InRange(index) || watch[index].load(std::memory_order_acquire) == nullptr)
-    return -1;
+int StatusObserver::RemoveWatched(RouterStatusList& list, std::int32_t index) {
   std::lock_guard lock(mutex);
   if (watch[index].load(std::memory_order_relaxed) == nullptr)
     return -1;
@@ -80,9 +77,7 @@ int StatusObserver::AddToNotify(RouterStatusList& list) {
   return 0;
 }
 
-RouterStatusList* StatusObserver::GetList() {
-  if (head.load(std::memory_order_acquire) == -1)
-    return nullptr;
+RouterStatusList* StatusObserver::TakeHead() {
   std::lock_guard lock(mutex);
   const std::int32_t at = head.load(std::memory_order_relaxed);
   if (at == -1)

@@ -42,12 +42,18 @@ class StatusObserver : public Actor {
   // 0, or -1 when the index is out of range or nothing is watched there. Every observer of
   // specific lists is asked for every notified list: one that watches nothing there answers
   // without the lock (as it would have just before a watch was set).
-  [[nodiscard]] int RemoveFromWatch(RouterStatusList& list);
+  // Inline: the look without the lock is the answer nearly always.
+  [[nodiscard]] int RemoveFromWatch(RouterStatusList& list) {
+    const std::int32_t index = list.GetIndex();
+    if (index < 0 || index >= kLists || watch[index].load(std::memory_order_acquire) == nullptr)
+      return -1;
+    return RemoveWatched(list, index);
+  }
   // 0, or -1 when the index is out of range or a list with that index is queued already.
   [[nodiscard]] int AddToNotify(RouterStatusList& list);
   // The oldest queued list, or null. An observer drains its lists until none is left: that last
   // look, at an empty queue, takes no lock (the head is atomic, set as the first list is queued).
-  RouterStatusList* GetList();
+  RouterStatusList* GetList() { return head.load(std::memory_order_acquire) == -1 ? nullptr : TakeHead(); }
   std::int32_t GetSwitchCount() const { return switchCount; }
 
   const char* GetName() const { return name; }
@@ -58,6 +64,10 @@ class StatusObserver : public Actor {
   void Show();
 
  private:
+  // RemoveFromWatch and GetList past their look without the lock: under it.
+  int RemoveWatched(RouterStatusList& list, std::int32_t index);
+  RouterStatusList* TakeHead();
+
   RCDataList ownList;
   InfinitePort port;
   // Written under the lock; RemoveFromWatch looks without it first (most lists are no one's

@@ -79,13 +79,6 @@ void RCDataList::Reset() {
   usedEntries = 0;
 }
 
-int RCDataList::Done(ListStatus s) {
-  usedEntries = std::max(usedEntries, listCount);
-  // The path function hands the list on, and the task of its next place may take it at once:
-  // the next step is stored by the path function before that, and not written or read here after.
-  return pathFunction != nullptr ? pathFunction(step, s, this) : step;
-}
-
 char* RCDataList::GetStatus(char* buffer) const {
   buffer[0] = '|';
   for (int k = 0; k < 14; ++k) {

@@ -73,8 +73,14 @@ class RCDataList final : public RouterStatusList {
   void Reset();
 
   // Calls the path function with (step, s, this) and returns the next step, which the path
-  // function stores.
-  int Done(ListStatus s);
+  // function stores. Inline: every stage ends each list with it.
+  int Done(ListStatus s) {
+    usedEntries = usedEntries > listCount ? usedEntries : listCount;
+    // The path function hands the list on, and the task of its next place may take it at
+    // once: the next step is stored by the path function before that, and not written or read
+    // here after.
+    return pathFunction != nullptr ? pathFunction(step, s, this) : step;
+  }
   void SetPathFunction(PathFunction f) { pathFunction = f; }
   PathFunction GetPathFunction() const { return pathFunction; }
   int GetStep() const { return step; }

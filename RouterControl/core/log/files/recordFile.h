@@ -3,8 +3,10 @@
 // the start of a file, each beginning with its u32 little-endian length, and a zero word
 // after the newest one. Files are named by board paths ("/ata1/LOG/LOG.000").
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -48,7 +50,15 @@ class RecordFile {
   static std::string Text(const std::uint8_t* at);
 
   static std::uint32_t Word(const std::uint8_t* at);
-  static void PutWord(std::uint8_t* at, std::uint32_t value);
+  // Least significant byte first. Inline, and one store where the host's words are so stored:
+  // a journaled change writes five of them.
+  static void PutWord(std::uint8_t* at, std::uint32_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(at, &value, sizeof value);
+    } else {
+      for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+  }
 };
 
 }  // namespace rc

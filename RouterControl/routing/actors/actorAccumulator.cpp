@@ -298,8 +298,11 @@ std::uint32_t ActorAccumulator::ScheduleActors() {
   // (a take of every level asks both) goes into this list, so that the follow resolver, which
   // adds a follower's take only where the list asks none on its level and output, switches the
   // follower once, as asked, and not a second time from the take sent on its own.
-  FoldFollowers(peerTakes);
-  FoldFollowers(legacyTakes);
+  // (Most messages carry no such take: the fold is asked only of takes there are.)
+  if (peerTakes.count > 0)
+    FoldFollowers(peerTakes);
+  if (legacyTakes.count > 0)
+    FoldFollowers(legacyTakes);
   if (logical.actor != nullptr) {
     if (logical.event != nullptr) {
       if (observer == nullptr || observer->WatchList(*logical.list) != 0) {
@@ -316,9 +319,11 @@ std::uint32_t ActorAccumulator::ScheduleActors() {
     }
     last = Schedule(LOGICAL);
   }
-  for (Slot which : {LOCK, UNLOCK, PROTECT, UNPROTECT}) {
+  // The security slots in their order, each a look: most messages hold none.
+  static_assert(LOCK + 1 == UNLOCK && UNLOCK + 1 == PROTECT && PROTECT + 1 == UNPROTECT && UNPROTECT + 1 == SLOTS);
+  for (int which = LOCK; which < SLOTS; ++which) {
     if (slots[which].actor != nullptr)
-      last = Schedule(which);
+      last = Schedule(static_cast<Slot>(which));
   }
   if (legacyTakes.count > 0)
     Send(legacyTakes, false);

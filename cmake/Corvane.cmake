@@ -383,6 +383,7 @@ function(cv_library name)
   target_link_libraries(${name} PUBLIC cv_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   if(NOT L_NO_STD_PCH AND TARGET cv_std_pch)
     target_precompile_headers(${name} REUSE_FROM cv_std_pch)
+    set_property(GLOBAL APPEND PROPERTY CV_PCH_CODE_TARGETS ${name})
   endif()
   if(L_TESTS)
     cv_tests(${name}_tests LABEL ${L_LABEL} SOURCES ${L_TESTS} DEPS ${name} ${L_TEST_DEPS})
@@ -402,6 +403,7 @@ function(cv_program name)
   if(TARGET cv_std_pch)
     target_compile_options(${name} PRIVATE -fPIC)
     target_precompile_headers(${name} REUSE_FROM cv_std_pch)
+    set_property(GLOBAL APPEND PROPERTY CV_PCH_CODE_TARGETS ${name})
   endif()
   # The list of the system's programs, for the test that tries each as a user would.
   set_property(GLOBAL APPEND PROPERTY CV_PROGRAMS ${name})
@@ -576,11 +578,28 @@ endfunction()
 # (suite_schema) one that adds the suite's error and table schemas too. Which program takes which
 # is known once every directory has made its targets and their links: cv_capnp_pch runs at the
 # end of the top CMakeLists.txt.
-# The libraries and programs (-O2) keep cv_std_pch: GCC 12 does not carry a header's
-# `#pragma GCC diagnostic` regions through a precompiled header, and kj's async-inl.h turns
-# -Warray-bounds off around its pointer-to-member helper, which -O2's value-range analysis then
-# reports in every source that reaches it (a false alarm the header keeps quiet when parsed). At
-# the tests' -Og that analysis does not run.
+# The libraries and programs (-O2) take the same headers, made for their flags, in place of
+# cv_std_pch (cv_code_com_pch, cv_code_suite_pch), chosen the same way: 10-25 % of each of their
+# compiles that reach Cap'n Proto (152 sources and batches, about 90 CPU-seconds a build).
+# Two of GCC 12's warnings cannot stay on in them:
+#   - GCC 12 does not carry a header's `#pragma GCC diagnostic` regions through a precompiled
+#     header (GCC 13 does). kj's async-inl.h turns -Warray-bounds off around its helper that
+#     finds where a continuation's code starts, for kj's async traces: kj::Promise::then() reads
+#     the first word of its continuation (a lambda, often smaller than a word) in case its
+#     operator() were virtual. -O2's value-range analysis reports that read at every then() once
+#     the region is gone (about 490 reports, all at that one line of async-inl.h).
+#   - The headers parsed from the precompiled form change GCC's inlining a little, and six of
+#     the suite's servers' sources then meet the false uninitialised read in kj::ExceptionOr's
+#     string (GCC's bug 107138), all of it in the installed headers, as the batches do (see
+#     cv_batch_warnings).
+# So the targets that take these headers compile without those two warnings (_CV_CODE_PCH_QUIET);
+# every other target keeps them, and so do the sanitizer builds, which take no such header, and a
+# build configured with CORVANE_CAPNP_PCH=OFF, for every source.
+option(CORVANE_CAPNP_PCH "Precompile Cap'n Proto's, kj's and the schemas' headers for the libraries and programs" ON)
+set(_CV_CODE_PCH_QUIET)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(_CV_CODE_PCH_QUIET -Wno-array-bounds -Wno-maybe-uninitialized)
+endif()
 set(CV_COM_PCH_HEADERS
     <kj/async.h> <kj/async-io.h> <kj/async-unix.h> <kj/debug.h> <kj/mutex.h> <kj/timer.h>
     <capnp/capability.h> <capnp/message.h> <capnp/schema.h> <platform/com/schema/com.capnp.h>)
@@ -641,10 +660,53 @@ function(_cv_test_pch name schema)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${CV_STD_PCH_HEADERS} ${ARGN})
 endfunction()
 
+# A precompiled header for the libraries and programs: the standard and `headers`, made with their
+# flags and `schema` (the library whose generated headers it holds).
+function(_cv_code_pch name schema)
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/std_pch.cpp)
+  target_link_libraries(${name} PRIVATE cv_options ${schema})
+  target_compile_options(${name} PRIVATE ${_CV_CODE_PCH_QUIET})
+  target_precompile_headers(${name} PRIVATE ${CV_STD_PCH_HEADERS} ${ARGN})
+endfunction()
+
+# Gives each target of `targets` whose link closure holds the suite's or the com lane's schemas
+# `suite_pch` or `com_pch` in place of its precompiled header, and the compile options that follow.
+function(_cv_take_capnp_pch targets com_pch suite_pch)
+  foreach(target IN LISTS targets)
+    _cv_link_closure(${target} closure)
+    if(suite_pch AND suite_schema IN_LIST closure)
+      set(pch ${suite_pch})
+    elseif(platform_com_schema IN_LIST closure)
+      set(pch ${com_pch})
+    else()
+      continue()
+    endif()
+    set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${pch})
+    add_dependencies(${target} ${pch})
+    if(ARGN)
+      target_compile_options(${target} PRIVATE ${ARGN})
+    endif()
+  endforeach()
+endfunction()
+
 function(cv_capnp_pch)
+  if(NOT TARGET platform_com_schema)
+    return()
+  endif()
+  set(suite_pch)
+  get_property(code GLOBAL PROPERTY CV_PCH_CODE_TARGETS)
+  if(code AND CORVANE_CAPNP_PCH AND TARGET cv_std_pch AND NOT CORVANE_SANITIZE AND NOT CORVANE_SANITIZE_THREAD)
+    _cv_code_pch(cv_code_com_pch platform_com_schema ${CV_COM_PCH_HEADERS})
+    if(TARGET suite_schema)
+      _cv_code_pch(cv_code_suite_pch suite_schema ${CV_COM_PCH_HEADERS} ${CV_SUITE_PCH_HEADERS})
+      set(suite_pch cv_code_suite_pch)
+    endif()
+    _cv_take_capnp_pch("${code}" cv_code_com_pch "${suite_pch}" ${_CV_CODE_PCH_QUIET})
+  endif()
+
   get_property(tests GLOBAL PROPERTY CV_PCH_TEST_TARGETS)
   # Only where the test programs compile at -Og (the RelWithDebInfo build) or -O0 (Debug).
-  if(NOT tests OR NOT TARGET cv_test_pch OR NOT TARGET platform_com_schema)
+  if(NOT tests OR NOT TARGET cv_test_pch)
     return()
   endif()
   if(NOT (CMAKE_BUILD_TYPE STREQUAL "Debug" OR (CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo"
@@ -652,19 +714,10 @@ function(cv_capnp_pch)
     return()
   endif()
   _cv_test_pch(cv_test_com_pch platform_com_schema ${CV_COM_PCH_HEADERS})
+  set(suite_pch)
   if(TARGET suite_schema)
     _cv_test_pch(cv_test_suite_pch suite_schema ${CV_COM_PCH_HEADERS} ${CV_SUITE_PCH_HEADERS})
+    set(suite_pch cv_test_suite_pch)
   endif()
-  foreach(target IN LISTS tests)
-    _cv_link_closure(${target} closure)
-    if(TARGET suite_schema AND suite_schema IN_LIST closure)
-      set(pch cv_test_suite_pch)
-    elseif(platform_com_schema IN_LIST closure)
-      set(pch cv_test_com_pch)
-    else()
-      continue()
-    endif()
-    set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${pch})
-    add_dependencies(${target} ${pch})
-  endforeach()
+  _cv_take_capnp_pch("${tests}" cv_test_com_pch "${suite_pch}")
 endfunction()

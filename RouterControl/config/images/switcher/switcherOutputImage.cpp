@@ -78,11 +78,6 @@ char SwitcherOutputImage::GetBoardType(std::uint16_t logicalOutput) const {
   return e ? e->type : '?';
 }
 
-std::uint8_t SwitcherOutputImage::GetPasswordLevel(std::uint16_t logicalOutput) const {
-  const SW_OUTPUT_ELE* e = Output(logicalOutput);
-  return e ? e->passwordLevel : 0;
-}
-
 std::uint16_t SwitcherOutputImage::BinarySearch(const EXCLUSION_ELE* list, std::uint16_t count,
                                                 std::uint16_t output) {
   int low = 0;

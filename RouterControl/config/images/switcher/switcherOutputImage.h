@@ -58,7 +58,12 @@ class SwitcherOutputImage : public ConfigImage<SwitcherOutputCopy> {
   void GetLogicalOutputName(std::uint16_t logicalOutput, char* buf) const;
   std::uint16_t GetSecurityBoardNo(std::uint16_t logicalOutput) const;
   char GetBoardType(std::uint16_t logicalOutput) const;
-  std::uint8_t GetPasswordLevel(std::uint16_t logicalOutput) const;
+  // Inline: every take asks it of each output it switches. An output out of range goes to
+  // Output, which reports it, and has level 0.
+  std::uint8_t GetPasswordLevel(std::uint16_t logicalOutput) const {
+    const SW_OUTPUT_ELE* e = logicalOutput < current_->count ? &current_->list[logicalOutput] : Output(logicalOutput);
+    return e != nullptr ? e->passwordLevel : 0;
+  }
   // The exclusion pairs of the set, sorted by output (empty when the set has none).
   std::span<const EXCLUSION_ELE> GetExclusions() const {
     return exclusions_ == nullptr ? std::span<const EXCLUSION_ELE>{} : std::span{exclusions_, exclusionCount_};

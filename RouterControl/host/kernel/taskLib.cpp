@@ -152,10 +152,6 @@ TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, Ta
   return taskSpawn(name, priority, options, stackSize, [=] { entry(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10); });
 }
 
-void*& taskHeldSends() {
-  return detail::taskContext().heldSends;
-}
-
 TASK_ID taskIdSelf() {
   Kernel& kernel = Kernel::instance();
   // The calling thread's own task of this run, still living, is its id without the kernel

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "RouterControl/host/kernel/detail/taskContext.h"
 #include "RouterControl/host/kernel/rtosTypes.h"
 
 namespace rtos {
@@ -33,8 +34,11 @@ TASK_ID taskIdSelf();
 
 // The running task's own slot for what the change it is making holds back until the change is
 // kept (the routing engine's outbound hold): the task's, not the thread's, so that tasks taking
-// turns on one thread each have their own. One load; any thread has one.
-void*& taskHeldSends();
+// turns on one thread each have their own. One load; any thread has one. Inline: every switch
+// list's change asks for it as it opens and closes.
+inline void*& taskHeldSends() {
+  return detail::taskContext().heldSends;
+}
 
 // The task's name, or "???" when the id names no living task. The text stays valid
 // for the whole run.

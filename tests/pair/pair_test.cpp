@@ -62,6 +62,10 @@ class Pair : public ::testing::Test {
     root_ = fs::path(::testing::TempDir()) / ("pair_" + std::to_string(::getpid()) + "_" +
                                               std::to_string(std::hash<std::string>{}(info->name()) % 100000));
     fs::remove_all(root_);
+    fs::create_directories(root_);
+    // Every life of either board runs the program as it was when the case began.
+    program_ = test::KeepProgram(ROUTERCONTROL, root_);
+    ASSERT_FALSE(program_.empty()) << "the board program could not be kept for the case";
     const fs::path frame = root_ / "F";
     // The PC programs the test runs (netprobe) read the settings of an installation of the
     // test's own, not whatever the machine's holds (a multicast interface of another network).
@@ -96,8 +100,8 @@ class Pair : public ::testing::Test {
   void Advance(int ticks) { Shell(AnyAlive(), "tickAdvance " + std::to_string(ticks)); }
 
   void Start(int i) {
-    std::vector<std::string> args{ROUTERCONTROL,    "--board",        dirs_[i].string(),
-                                  "--virtual-time", "--shell-socket", sockets_[i].string()};
+    std::vector<std::string> args{program_.string(), "--board",        dirs_[i].string(),
+                                  "--virtual-time",  "--shell-socket", sockets_[i].string()};
     if (i == 1)
       args.push_back("--standby");
     fs::remove(sockets_[i]);
@@ -391,7 +395,7 @@ class Pair : public ::testing::Test {
     }
   }
 
-  fs::path root_;
+  fs::path root_, program_;
   fs::path dirs_[2], sockets_[2];
   std::uint16_t link_ = 0, es_[2] = {}, tnp_[2] = {};
   std::unique_ptr<test::Program> boards_[2];

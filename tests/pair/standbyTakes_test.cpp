@@ -76,6 +76,8 @@ class StandbyTakes : public ::testing::Test {
     root_ = fs::path(::testing::TempDir()) / ("standby_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
+    program_ = test::KeepProgram(ROUTERCONTROL, root_);  // one program for every board's lives
+    ASSERT_FALSE(program_.empty()) << "the board program could not be kept for the case";
     // The PC programs the test runs (netprobe) read the settings of an installation of the
     // test's own, not whatever the machine's holds (a multicast interface of another network).
     ::setenv("CORVANE_ROOT", (root_ / "pc").c_str(), 1);
@@ -166,8 +168,8 @@ class StandbyTakes : public ::testing::Test {
   }
 
   void Start(int i) {
-    std::vector<std::string> args{ROUTERCONTROL,    "--board",        dirs_[i].string(),
-                                  "--virtual-time", "--shell-socket", sockets_[i].string()};
+    std::vector<std::string> args{program_.string(), "--board",        dirs_[i].string(),
+                                  "--virtual-time",  "--shell-socket", sockets_[i].string()};
     if (i == 1)
       args.push_back("--standby");
     boards_[i] = std::make_unique<test::Program>(args);
@@ -482,7 +484,7 @@ class StandbyTakes : public ::testing::Test {
   // OUT3 asks a password level of the takes on it.
   bool guardedOut3_ = false;
   static constexpr std::uint8_t kOtherFrameDevice = 9;
-  fs::path root_, dirs_[3], sockets_[3];
+  fs::path root_, program_, dirs_[3], sockets_[3];
   std::uint16_t link_ = 0, es_[3] = {}, tnp_[3] = {};
   int panel_ = -1;
   int frameF_ = 0;  // the board of frame F whose shell moves the frame's time

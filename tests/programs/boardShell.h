@@ -112,6 +112,25 @@ inline bool WaitShell(const std::filesystem::path& socket, pid_t pid) {
   }) && (pid <= 0 || !Ended(pid));
 }
 
+// The board program `program` as it is now, kept in `folder` under its own name: a case that
+// stops and starts a board runs this one program through all the board's lives. A build made
+// while the tests run puts a new program in the place of the old one, and a board started
+// again by a program of another build identity rightly starts with an empty table (its status
+// files are kept for their own program only), which the case would take for a table lost at
+// the stop. A link to the file keeps the old program (the linker makes the new one as a new
+// file); a copy where no link can be made. Empty when neither could be made.
+inline std::filesystem::path KeepProgram(const std::filesystem::path& program, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path kept = folder / program.filename();
+  std::error_code error;
+  fs::create_hard_link(program, kept, error);
+  if (error) {
+    error.clear();
+    fs::copy_file(program, kept, fs::copy_options::overwrite_existing, error);
+  }
+  return error ? fs::path() : kept;
+}
+
 // The board reads its sockets on threads of their own, which a loaded machine may run many
 // ticks late: a wait for what the board reads or answers moves its time on a tick at a time,
 // and this bound only ends a wait for something that never comes.

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -279,6 +280,35 @@ TEST_F(Programs, TheDemoNamesEveryTaskAndItsLastHintRunsAsPrinted) {
 // scripts/virtual-pair counts a board as running only by the process that holds its folder's
 // lock. A pid that an ended board left in its lock and that another process has now is no
 // board: kill and stop leave that process alone. The lock's holder is the board: kill ends it.
+// A case that keeps the board program runs the one it began with after a build has put a new
+// program in its place, as the linker does (a new file renamed over the old name): by a link in
+// the case's folder, or by a copy in a folder of another file system, where no link can be made.
+TEST_F(Programs, ACaseRunsTheBoardProgramItBeganWithAfterARebuild) {
+  const fs::path built = dir / "build" / "routercontrol";
+  const auto make = [&](const char* says) {
+    write(dir / "build" / "new", std::string("#!/bin/sh\necho ") + says + "\n");
+    fs::permissions(dir / "build" / "new", fs::perms::owner_all);
+    fs::rename(dir / "build" / "new", built);
+  };
+  struct stat here {}, shm {};
+  std::vector<fs::path> folders{dir / "case"};
+  const fs::path other = fs::path("/dev/shm") / dir.filename();
+  if (::stat(dir.c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 && here.st_dev != shm.st_dev)
+    folders.push_back(other);
+  for (const fs::path& folder : folders) {
+    SCOPED_TRACE(folder.string());
+    fs::create_directories(folder);
+    make("first");
+    const fs::path kept = test::KeepProgram(built, folder);
+    ASSERT_EQ(kept, folder / "routercontrol");
+    make("rebuilt");
+    EXPECT_EQ(test::Run({kept.string()}).out, "first\n") << "the case's program";
+    EXPECT_EQ(test::Run({built.string()}).out, "rebuilt\n") << "the build's program";
+    fs::remove_all(folder);
+  }
+  EXPECT_TRUE(test::KeepProgram(dir / "none", dir / "case").empty()) << "a program that is not there";
+}
+
 TEST_F(Programs, TheVirtualPairJudgesABoardByTheProcessThatHoldsItsLock) {
   const std::string script = (source() / "scripts/virtual-pair").string();
   const fs::path folder = dir / "pair", lock = folder / "a" / "board.lock";

@@ -418,6 +418,14 @@ function(cv_bench name)
   cv_batch_warnings(${name} "${sources}")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  # The precompiled headers of the programs (and of Cap'n Proto where the benchmark reaches it,
+  # see cv_capnp_pch), under the same code model: the benchmarks' own sources parsed the standard
+  # headers each time (the 43 of them took 160 CPU-seconds, 121 with the headers precompiled).
+  if(TARGET cv_std_pch)
+    target_compile_options(${name} PRIVATE -fPIC)
+    target_precompile_headers(${name} REUSE_FROM cv_std_pch)
+    set_property(GLOBAL APPEND PROPERTY CV_PCH_CODE_TARGETS ${name})
+  endif()
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
   # Every case once, in the least time (bench/smoke.h): the test shows that the benchmark runs to
   # its end, never how fast. bench-smoke ends a run that hangs after 600 s and fails it; a case

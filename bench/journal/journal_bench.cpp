@@ -56,8 +56,10 @@ class LogServer {
       return;
     }
     platform::registry::SettingsStore store(it.root);
+    std::string flagsKey = kSettingsKey;
+    flagsKey += "\\LogFlags";
     for (const auto& c : kCatalogue)
-      store.setNumber(platform::registry::Hive::CurrentUser, std::string(kSettingsKey) + "\\LogFlags", c.key,
+      store.setNumber(platform::registry::Hive::CurrentUser, flagsKey, c.key,
                       std::string_view(c.key) == "RouterStatus" ? 1 : 0);
     // The servers the last case killed may still be met once: a few attempts.
     for (int attempt = 0; attempt < 50 && !started_; ++attempt) {

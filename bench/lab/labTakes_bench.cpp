@@ -282,7 +282,8 @@ class Lab {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
       return;
-    const std::string suitectl = std::string(CORVANE_BUILD_ROOT) + "/suite/tools/suitectl/suitectl";
+    std::string suitectl = CORVANE_BUILD_ROOT;
+    suitectl += "/suite/tools/suitectl/suitectl";
     const std::string root = Value("inst");
     listener_ = ::fork();
     if (listener_ == 0) {

@@ -34,7 +34,15 @@
 // Each fan-out case reports too how many times a round its hub (the server's threads, or the
 // relay) and each of its subscribers or readers were given the processor (their schedstat's
 // count of runs): the wakeups and hand-overs a round takes, which a busy machine blurs less than
-// the rate.
+// the rate; and how long a round they stood runnable without a processor (their schedstat's
+// wait; in turn with the relay, each side's a process), which is what a busy machine adds.
+//
+// Every process of a case starts a session of its own: the server (the layer starts it so), the
+// relay, each subscriber and each reader. Where sessions are scheduled as groups (autogroup),
+// processes sharing a session share one group's part of each processor; subscribers or readers
+// sharing the bench's session (and the session of spinners started beside it) would each get a
+// sliver of any processor another session keeps busy, the more so the more processors they are
+// spread over, and a round waits for its slowest.
 //
 // With CVBENCH_CALLGRIND naming a folder, the status servers and the subscribers run under
 // callgrind and write their counts there at their end, each case's units told on the standard
@@ -163,43 +171,37 @@ cvbench::Installation& installation() {
   return it;
 }
 
-// The CPU time a process's threads have run, in ns (the first field of each thread's schedstat);
-// 0 for a process that is gone.
-std::uint64_t cpuNs(pid_t pid) {
-  std::uint64_t total = 0;
+// A process's schedstat summed over its threads: the CPU time its threads have run and the time
+// they waited, runnable, for a processor (ns), and the times they were given one; nothing for a
+// process that is gone.
+struct Sched {
+  std::uint64_t ran = 0, waited = 0, runs = 0;
+  Sched operator-(const Sched& o) const { return {ran - o.ran, waited - o.waited, runs - o.runs}; }
+};
+Sched schedOf(pid_t pid) {
+  Sched total;
   std::error_code ec;
   for (auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
     std::ifstream in(t.path() / "schedstat");
-    std::uint64_t ns = 0;
-    if (in >> ns)
-      total += ns;
+    Sched one;
+    if (in >> one.ran >> one.waited >> one.runs) {
+      total.ran += one.ran;
+      total.waited += one.waited;
+      total.runs += one.runs;
+    }
   }
   return total;
 }
-// The times a process's threads were given the processor (the third field of each thread's
-// schedstat); 0 for a process that is gone.
-std::uint64_t runsOf(pid_t pid) {
-  std::uint64_t total = 0;
-  std::error_code ec;
-  for (auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream in(t.path() / "schedstat");
-    std::uint64_t ran = 0, waited = 0, runs = 0;
-    if (in >> ran >> waited >> runs)
-      total += runs;
+Sched schedOf(const std::vector<pid_t>& pids) {
+  Sched total;
+  for (pid_t p : pids) {
+    const auto one = schedOf(p);
+    total.ran += one.ran;
+    total.waited += one.waited;
+    total.runs += one.runs;
   }
   return total;
 }
-std::uint64_t runsOf(const std::vector<pid_t>& pids) {
-  std::uint64_t total = 0;
-  for (pid_t p : pids) total += runsOf(p);
-  return total;
-}
-std::uint64_t cpuNs(const std::vector<pid_t>& pids) {
-  std::uint64_t total = 0;
-  for (pid_t p : pids) total += cpuNs(p);
-  return total;
-}
-
 // With CVBENCH_PLACE "S,H,E" (processor numbers): the sending thread kept on processor S, the
 // hub (the server, or the relay) on H and each subscriber or reader on E, every thread of each,
 // from before the warm-up rounds; so that a placement the scheduler draws only now and then can
@@ -416,6 +418,8 @@ class FanOut {
       ::pipe(out);
       pid_t pid = ::fork();
       if (pid == 0) {
+        // A session of its own, as each subscriber starts in (Subscribers::start): see the relay's.
+        ::setsid();
         endWithBench(bench);
         ::close(udp);
         ::close(pair[0]);
@@ -512,7 +516,7 @@ class FanOut {
 // line per notification: compiled sinks, as the suite's client programs make theirs
 // (bench-status-subscriber), so that the figures are the server's and the component layer's,
 // not those of a tool that reads every notification through its schema. Each is a peer of its
-// own to the server.
+// own to the server, in a session of its own.
 struct Subscribers {
   // Under callgrind each ends at the end of its input, writing its counts.
   ~Subscribers() {
@@ -535,7 +539,7 @@ struct Subscribers {
     for (int i = 0; i < count; ++i)
       children.push_back(
           std::make_unique<Child>(underCallgrind(built("bench/suite_status/bench-status-subscriber"), "subscriber"),
-                                  std::vector{kind}, false, true));
+                                  std::vector{kind}, false, true, true));
     for (std::size_t i = 0; i < children.size(); ++i) {
       auto status = children[i]->readLine();
       if (status != "status = 0")
@@ -594,10 +598,8 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
       return {};
     }
   }
-  const auto cpuBefore = cpuNs(delivering);
-  const auto hubBefore = cpuNs(delivering.back());
-  const auto runsBefore = runsOf(delivering);
-  const auto hubRunsBefore = runsOf(delivering.back());
+  const auto allBefore = schedOf(delivering);
+  const auto hubBefore = schedOf(delivering.back());
   auto start = Clock::now();
   for (auto _ : state) {
     send(perRound);
@@ -607,16 +609,19 @@ Figures measure(benchmark::State& state, int perRound, int unitsEach, const char
     }
   }
   std::chrono::duration<double> took = Clock::now() - start;
+  const auto hubSched = schedOf(delivering.back()) - hubBefore;
+  const auto eachSched = schedOf(delivering) - allBefore - hubSched;
   const double units = static_cast<double>(state.iterations()) * perRound * unitsEach;
-  f.cpuPerUnit = static_cast<double>(cpuNs(delivering) - cpuBefore) / (units * subscribers);
-  state.counters[std::string(hub) + "_cpu_ns_per_delivery"] =
-      static_cast<double>(cpuNs(delivering.back()) - hubBefore) / (units * subscribers);
+  f.cpuPerUnit = static_cast<double>(hubSched.ran + eachSched.ran) / (units * subscribers);
+  state.counters[std::string(hub) + "_cpu_ns_per_delivery"] = static_cast<double>(hubSched.ran) / (units * subscribers);
   f.rate = units / took.count();
   const double rounds = static_cast<double>(state.iterations());
-  const double hubRuns = static_cast<double>(runsOf(delivering.back()) - hubRunsBefore);
-  state.counters[std::string(hub) + "_runs_per_round"] = hubRuns / rounds;
-  state.counters["runs_per_round_each"] =
-      (static_cast<double>(runsOf(delivering) - runsBefore) - hubRuns) / (rounds * subscribers);
+  state.counters[std::string(hub) + "_runs_per_round"] = static_cast<double>(hubSched.runs) / rounds;
+  state.counters["runs_per_round_each"] = static_cast<double>(eachSched.runs) / (rounds * subscribers);
+  // The time a round's processes stood runnable without a processor: what a loaded machine adds
+  // to a round beyond the work, apart for the hub and for each subscriber or reader.
+  state.counters[std::string(hub) + "_wait_us_per_round"] = static_cast<double>(hubSched.waited) / (rounds * 1e3);
+  state.counters["wait_us_per_round_each"] = static_cast<double>(eachSched.waited) / (rounds * subscribers * 1e3);
   state.counters[std::string(unit) + "_per_second"] = f.rate;
   state.counters["cpu_ns_per_delivery"] = f.cpuPerUnit;
   std::vector<double> samples;
@@ -645,19 +650,30 @@ struct InTurnSide {
   ReadAll readAll;
   const std::vector<pid_t>& delivering;
   Clock::duration took{};
-  std::uint64_t cpu = 0;  // across all the rounds, set by measureInTurn
+  std::vector<double> each{};  // each round's time (s)
+  Sched sched{};  // its processes' across all the rounds, set by measureInTurn
   bool round(int perRound) {
     const auto start = Clock::now();
     send(perRound);
     if (!readAll(perRound))
       return false;
-    took += Clock::now() - start;
+    const auto one = Clock::now() - start;
+    took += one;
+    each.push_back(std::chrono::duration<double>(one).count());
     return true;
+  }
+  // The median round's time (s); 0 before any.
+  double medianRound() {
+    if (each.empty())
+      return 0;
+    auto middle = each.begin() + static_cast<std::ptrdiff_t>(each.size() / 2);
+    std::nth_element(each.begin(), middle, each.end());
+    return *middle;
   }
   Figures figures(double units, int subscribers) const {
     Figures f;
     f.rate = units / std::chrono::duration<double>(took).count();
-    f.cpuPerUnit = static_cast<double>(cpu) / (units * subscribers);
+    f.cpuPerUnit = static_cast<double>(sched.ran) / (units * subscribers);
     return f;
   }
 };
@@ -677,11 +693,13 @@ void measureInTurn(benchmark::State& state, int perRound, int unitsEach, int sub
       return;
     }
   relay.took = server.took = {};
+  relay.each.clear();
+  server.each.clear();
   // Each side's processes are idle through the other's rounds: each side's CPU time is read
   // across the whole, so that what it does after its last delivery of a round (an
   // acknowledgement sent, the server's wake to read it) still counts as its own.
-  const auto serverBefore = cpuNs(server.delivering);
-  const auto relayBefore = cpuNs(relay.delivering);
+  const auto serverBefore = schedOf(server.delivering);
+  const auto relayBefore = schedOf(relay.delivering);
   for (std::int64_t i = 0; i < rounds; ++i) {
     // Which goes first alternates, so that neither always follows the other's wakes.
     const bool serverFirst = i % 2 == 1;
@@ -691,8 +709,8 @@ void measureInTurn(benchmark::State& state, int perRound, int unitsEach, int sub
       return;
     }
   }
-  server.cpu = cpuNs(server.delivering) - serverBefore;
-  relay.cpu = cpuNs(relay.delivering) - relayBefore;
+  server.sched = schedOf(server.delivering) - serverBefore;
+  relay.sched = schedOf(relay.delivering) - relayBefore;
   const double units = static_cast<double>(rounds) * perRound * unitsEach;
   const auto s = server.figures(units, subscribers);
   const auto r = relay.figures(units, subscribers);
@@ -700,6 +718,15 @@ void measureInTurn(benchmark::State& state, int perRound, int unitsEach, int sub
     state.counters["in_turn_ratio_to_batched"] = s.rate / r.rate;
     state.counters["in_turn_cpu_ratio_to_batched"] = r.cpuPerUnit / s.cpuPerUnit;
   }
+  // The same rate ratio from each side's median round: a few rounds that met a stall of the
+  // machine (another session's burst, tens of ms) make most of a side's total on a loaded
+  // machine, and fall on one side or the other as it happens; the median round is the typical one.
+  if (const double s = server.medianRound(), r = relay.medianRound(); s > 0 && r > 0)
+    state.counters["in_turn_median_ratio_to_batched"] = r / s;
+  // Each side's time runnable without a processor, a round and a process (the hub's with the rest).
+  const double processes = static_cast<double>(rounds) * (subscribers + 1) * 1e3;
+  state.counters["in_turn_server_side_wait_us"] = static_cast<double>(server.sched.waited) / processes;
+  state.counters["in_turn_relay_side_wait_us"] = static_cast<double>(relay.sched.waited) / processes;
 }
 
 // A server case's rounds taken in turn with those of a batched relay of `kind` made for them, as

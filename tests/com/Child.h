@@ -29,9 +29,11 @@ namespace platform::com::testing {
 class Child {
  public:
   // With `socketInput`, its standard input is a Unix socket rather than a pipe; with
-  // `quiet`, its standard error goes to /dev/null.
+  // `quiet`, its standard error goes to /dev/null; with `ownSession`, it starts a session of its
+  // own (where sessions are scheduled as groups, it then shares a processor as a program started
+  // on its own does, not as one of this process's group).
   Child(const std::filesystem::path& program, const std::vector<std::string>& args, bool socketInput = false,
-        bool quiet = false) {
+        bool quiet = false, bool ownSession = false) {
     int in[2], out[2];
     int rc = socketInput ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) : ::pipe2(in, O_CLOEXEC);
     if (rc != 0 || ::pipe2(out, O_CLOEXEC) != 0)
@@ -47,7 +49,12 @@ class Child {
     std::vector<char*> argv;
     for (auto& t : text) argv.push_back(t.data());
     argv.push_back(nullptr);
-    rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownSession)
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    rc = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);

@@ -796,6 +796,11 @@ void PersistentStatus::CompleteJournal() {
 }
 
 void PersistentStatus::SyncAll() {
+  // Under the entries lock, as a period's save: a task still writing a record through (the
+  // partner's copy a standby takes while it stops) neither writes it to a level file this
+  // replaces, nor by a descriptor let go meanwhile (another file's, once its number is given
+  // again), nor changes the entry between its save and its write-through.
+  rtos::LockGuard entries(Status::EntriesLock());
   for (int slot = 0; slot < kSlots && !failed_; ++slot) SaveStatusToFile(slot);
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -177,6 +178,31 @@ TEST_F(PersistentStatusTest, SyncAllWritesAllTwentyFourLevelFiles) {
   persistent->SyncAll();
   EXPECT_EQ(StoredInput(23, 8191), 42);
   EXPECT_TRUE(failedAssertions.empty());
+}
+
+// The stop's save of every level file while another task still writes records through under
+// the entries lock, as a standby taking its partner's copies as it stops: every record lands in
+// its own level file, the files hold what the table holds, and nothing fails.
+TEST_F(PersistentStatusTest, SyncAllWhileRecordsAreWrittenThroughKeepsEachInItsOwnFile) {
+  sink_.events.clear();
+  std::atomic<bool> stopped{false};
+  std::thread copies([&] {
+    const PersistentStatus::Entry record{0, 5};
+    for (int n = 0; !stopped.load(); ++n) {
+      rtos::LockGuard entries(Status::EntriesLock());
+      status->GetTable()[0][5].input = static_cast<std::int16_t>(n % 15 + 1);
+      persistent->SaveEntries(&record, 1);
+    }
+  });
+  for (int stop = 0; stop < 20; ++stop) persistent->SyncAll();
+  stopped = true;
+  copies.join();
+  EXPECT_FALSE(persistent->Failed());
+  EXPECT_EQ(abdications, 0);
+  EXPECT_EQ(EventNumbers(), std::vector<int>{});
+  EXPECT_EQ(StoredInput(0, 5), status->GetTable()[0][5].input) << "the last record written through";
+  for (int slot = 1; slot < PersistentStatus::kSlots; ++slot)
+    EXPECT_EQ(StoredInput(slot, 5), 0) << "a record of slot 0 in the file of slot " << slot;
 }
 
 TEST_F(PersistentStatusTest, ALevelFileThatCannotBeWrittenTakesTheFatalPath) {

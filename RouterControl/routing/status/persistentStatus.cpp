@@ -19,6 +19,7 @@
 #include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
@@ -800,8 +801,15 @@ void PersistentStatus::SyncAll() {
   // partner's copy a standby takes while it stops) neither writes it to a level file this
   // replaces, nor by a descriptor let go meanwhile (another file's, once its number is given
   // again), nor changes the entry between its save and its write-through.
-  rtos::LockGuard entries(Status::EntriesLock());
+  // A watchdog's reset stops the board from an interrupt routine on the clock's own thread:
+  // there no wait may be made, and a task holding the lock gets no tick to let it go while the
+  // routine runs. There the lock is taken only when it is free; held, the board in reset saves
+  // the table as it stands without it, its last act.
+  rtos::RecursiveMutex& lock = Status::EntriesLock();
+  const bool held = rtos::intContext() ? lock.try_lock() : (lock.lock(), true);
   for (int slot = 0; slot < kSlots && !failed_; ++slot) SaveStatusToFile(slot);
+  if (held)
+    lock.unlock();
 }
 
 int PersistentStatus::ClearPersistence() {

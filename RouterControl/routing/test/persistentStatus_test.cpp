@@ -24,6 +24,7 @@
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/engine/crc32.h"
+#include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/routing/status/bareCalls.h"
 #include "RouterControl/routing/status/journalCrc.h"
 #include "RouterControl/routing/status/persistentStatus.h"
@@ -203,6 +204,25 @@ TEST_F(PersistentStatusTest, SyncAllWhileRecordsAreWrittenThroughKeepsEachInItsO
   EXPECT_EQ(StoredInput(0, 5), status->GetTable()[0][5].input) << "the last record written through";
   for (int slot = 1; slot < PersistentStatus::kSlots; ++slot)
     EXPECT_EQ(StoredInput(slot, 5), 0) << "a record of slot 0 in the file of slot " << slot;
+}
+
+// A watchdog's reset stops the board from an interrupt routine, where no wait may be made: the
+// save of every level file does not wait for a task that holds the entries lock (that task gets
+// no tick while the routine runs) and saves the table as it stands.
+TEST_F(PersistentStatusTest, SyncAllInAnInterruptRoutineWhileATaskHoldsTheLockSavesWithoutWaiting) {
+  std::atomic<bool> holding{false}, saved{false};
+  std::thread task([&] {
+    rtos::LockGuard entries(Status::EntriesLock());
+    holding = true;
+    while (!saved.load()) std::this_thread::yield();
+  });
+  while (!holding.load()) std::this_thread::yield();
+  status->GetTable()[2][7].input = 9;
+  rtos::intRun([&] { persistent->SyncAll(); });
+  saved = true;
+  task.join();
+  EXPECT_FALSE(persistent->Failed());
+  EXPECT_EQ(StoredInput(2, 7), 9);
 }
 
 TEST_F(PersistentStatusTest, ALevelFileThatCannotBeWrittenTakesTheFatalPath) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
@@ -805,11 +806,12 @@ void PersistentStatus::SyncAll() {
   // there no wait may be made, and a task holding the lock gets no tick to let it go while the
   // routine runs. There the lock is taken only when it is free; held, the board in reset saves
   // the table as it stands without it, its last act.
-  rtos::RecursiveMutex& lock = Status::EntriesLock();
-  const bool held = rtos::intContext() ? lock.try_lock() : (lock.lock(), true);
+  std::unique_lock entries(Status::EntriesLock(), std::defer_lock);
+  if (rtos::intContext())
+    (void)entries.try_lock();
+  else
+    entries.lock();
   for (int slot = 0; slot < kSlots && !failed_; ++slot) SaveStatusToFile(slot);
-  if (held)
-    lock.unlock();
 }
 
 int PersistentStatus::ClearPersistence() {

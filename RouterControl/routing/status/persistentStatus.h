@@ -105,7 +105,8 @@ class PersistentStatus {
   // file is saved again. An empty record is kept without asking `sound`. The number of records cleared (0 when nothing was loaded).
   using RecordCheck = std::function<bool(int slot, std::uint32_t output, const Status::PhysicalStatusStruct& record)>;
   int ClearUnsoundRecords(const RecordCheck& sound);
-  // Writes all 24 level files, under the table's entries lock (as Sync).
+  // Writes all 24 level files, under the table's entries lock (as Sync); in an interrupt
+  // routine (a watchdog's reset), under it only when it is free.
   void SyncAll();
   // The table, replaced whole in memory (by its partner's), written as all 24 level files and
   // then stamped `stamp`, so that a board killed part of the way finishes it at its next start

@@ -19,7 +19,10 @@ void LegacyObserver::QualifyAction() {
 
 void LegacyObserver::Action() {
   // What the lists' outcome is answered or sent from reads the status table: under its entries
-  // lock, taken before the observer's own.
+  // lock, taken before the observer's own. Every observer of lists is scheduled each period
+  // that finished a list, its own or not: one with none queued takes neither lock.
+  if (!HasLists())
+    return;
   rtos::LockGuard entries(Status::EntriesLock());
   while (RouterStatusList* list = GetList()) {
     background.SendStatusChanged(*list);

@@ -150,10 +150,13 @@ FrameEntry OsdUMD::OutputFrame(std::uint16_t output) const {
 
 void OsdUMD::Action() {
   // What the lists' outcome is answered or sent from reads the status table: under its entries
-  // lock, taken before the observer's own.
-  rtos::LockGuard entries(Status::EntriesLock());
+  // lock, taken before the observer's own. Every observer of lists is scheduled each period
+  // that finished a list, its own or not: one with none queued takes neither lock.
   if (debug_)
     rtos::shellPrintf("\nOsdUMD::Action()");
+  if (!HasLists())
+    return;
+  rtos::LockGuard entries(Status::EntriesLock());
   while (RouterStatusList* list = GetList()) {
     OsdUpdate(static_cast<RCDataList&>(*list));
     list->DoneWithList();

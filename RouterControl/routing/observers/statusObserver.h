@@ -54,6 +54,10 @@ class StatusObserver : public Actor {
   // The oldest queued list, or null. An observer drains its lists until none is left: that last
   // look, at an empty queue, takes no lock (the head is atomic, set as the first list is queued).
   RouterStatusList* GetList() { return head.load(std::memory_order_acquire) == -1 ? nullptr : TakeHead(); }
+  // Whether a list is queued, by the same look without the lock. An observer is scheduled after
+  // its lists are queued, so its action sees every one queued before it ran; one that finds
+  // none takes no lock for its lists (the table's entries lock included).
+  bool HasLists() const { return head.load(std::memory_order_acquire) != -1; }
   std::int32_t GetSwitchCount() const { return switchCount; }
 
   const char* GetName() const { return name; }

@@ -34,6 +34,14 @@ class LaneAnswering {
   // Answers the call of `context`: held for the end of the turn where `hold` (a sink's) and the
   // answers are held, written now otherwise.
   void answered(LaneCallContext& context, bool hold);
+  // The same for a sink's call whose results were never asked for (an acknowledgement), of
+  // `question`: held where the answers are held, as answered() holds it.
+  void answeredEmpty(LaneCallContext& context, std::uint32_t question) {
+    if (held_.holding())
+      held_.keepEmpty(question);
+    else
+      answered(context, true);
+  }
   void answerFailure(std::uint32_t question, const kj::Exception& e);
   // Answers the call of `context` once `done`, as answered() or answerFailure(); the call keeps
   // `object` until then.

@@ -29,14 +29,7 @@ void LaneHeldAnswers::keep(LaneCallContext& context) {
     return;
   }
   // The empty answer to the question after a held run of them joins it.
-  if (!held_.empty()) {
-    auto& last = held_.back();
-    if (!last.answer && question == last.question + last.count && last.count < kMostInRun) {
-      ++last.count;
-      return;
-    }
-  }
-  held_.push_back(Held{question, {}});
+  keepEmpty(question);
 }
 
 // The answers with empty results are one frame made once, their question set in turn, written

@@ -31,6 +31,18 @@ class LaneHeldAnswers {
   bool holding() const { return holding_; }
   // The answer of a sink's call, held while holding().
   void keep(LaneCallContext& context);
+  // The same for an answer with empty results (an acknowledgement) of `question`: joined to the
+  // held run of them it follows, else held on its own. Inline: a sink takes thousands a second.
+  void keepEmpty(std::uint32_t question) {
+    if (!held_.empty()) {
+      auto& last = held_.back();
+      if (!last.answer && question == last.question + last.count && last.count < kMostInRun) {
+        ++last.count;
+        return;
+      }
+    }
+    held_.push_back(Held{question, {}});
+  }
   // The peer reads the answers of runs of questions in one frame (LaneAnswers).
   void peerTakesRuns() { peerTakesRuns_ = true; }
   // The connection ended: what is held is let go at the end of the turn, nothing is written.

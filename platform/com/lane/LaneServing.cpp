@@ -284,6 +284,13 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
           .promise;
   // A sink that was done once it returned (most: a notification's work is a line or two) is
   // answered now, without a promise and a join of its own.
+  // Most return SinkDone() and ask for no results: their acknowledgement joins the turn's held
+  // run of them at once.
+  if (detail::isSinkDone(done) && !context->resultsAsked()) {
+    answering_.answeredEmpty(*context, context->question());
+    q.context = nullptr;  // its object is let go with the batch (others may share its hold)
+    return;
+  }
   kj::Maybe<kj::Exception> failed;
   if (detail::doneAlready(done, failed)) {
     KJ_IF_MAYBE (e, failed) {

@@ -361,6 +361,8 @@ class NotificationList : public NotificationListBase {
     e.calls->add(call.then([this, &e]() { answered(e, false); }, [this, &e](kj::Exception&&) { answered(e, true); }));
   }
   bool markDead(Entry& e) {
+    if (!e.dead)
+      ++dead_;
     e.dead = true;
     return true;
   }
@@ -380,9 +382,12 @@ class NotificationList : public NotificationListBase {
     e.outstanding -= std::min(e.outstanding, count);
     e.lastAnswer = now_();
   }
+  // Removes the entries marked dead; every fan-out ends here, and most find none: the list is
+  // walked only when some entry was marked.
   void sweep() {
-    if (walking_)
+    if (walking_ || dead_ == 0)
       return;
+    dead_ = 0;
     entries_.remove_if([](Entry& e) {
       if (e.dead)
         e.told->entry = nullptr;
@@ -395,6 +400,7 @@ class NotificationList : public NotificationListBase {
   std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   Errors errors_;
   std::list<Entry> entries_;
+  std::size_t dead_ = 0;  // entries marked dead since the last sweep
   int walking_ = 0;
   kj::TaskSet later_;
 };

@@ -700,6 +700,8 @@ void measureInTurn(benchmark::State& state, int perRound, int unitsEach, int sub
   // acknowledgement sent, the server's wake to read it) still counts as its own.
   const auto serverBefore = schedOf(server.delivering);
   const auto relayBefore = schedOf(relay.delivering);
+  const auto serverHubBefore = schedOf(server.delivering.back());
+  const auto relayHubBefore = schedOf(relay.delivering.back());
   for (std::int64_t i = 0; i < rounds; ++i) {
     // Which goes first alternates, so that neither always follows the other's wakes.
     const bool serverFirst = i % 2 == 1;
@@ -709,6 +711,8 @@ void measureInTurn(benchmark::State& state, int perRound, int unitsEach, int sub
       return;
     }
   }
+  const auto serverHub = schedOf(server.delivering.back()) - serverHubBefore;
+  const auto relayHub = schedOf(relay.delivering.back()) - relayHubBefore;
   server.sched = schedOf(server.delivering) - serverBefore;
   relay.sched = schedOf(relay.delivering) - relayBefore;
   const double units = static_cast<double>(rounds) * perRound * unitsEach;
@@ -727,6 +731,14 @@ void measureInTurn(benchmark::State& state, int perRound, int unitsEach, int sub
   const double processes = static_cast<double>(rounds) * (subscribers + 1) * 1e3;
   state.counters["in_turn_server_side_wait_us"] = static_cast<double>(server.sched.waited) / processes;
   state.counters["in_turn_relay_side_wait_us"] = static_cast<double>(relay.sched.waited) / processes;
+  // Each side's CPU time a delivery, the hub's (the server, the relay) and its subscribers' or
+  // readers' apart: which of them a ratio below the goal comes from.
+  const double deliveries = units * subscribers;
+  state.counters["in_turn_server_cpu_ns_per_delivery"] = static_cast<double>(serverHub.ran) / deliveries;
+  state.counters["in_turn_relay_cpu_ns_per_delivery"] = static_cast<double>(relayHub.ran) / deliveries;
+  state.counters["in_turn_subscriber_cpu_ns_per_delivery"] =
+      static_cast<double>(server.sched.ran - serverHub.ran) / deliveries;
+  state.counters["in_turn_reader_cpu_ns_per_delivery"] = static_cast<double>(relay.sched.ran - relayHub.ran) / deliveries;
 }
 
 // A server case's rounds taken in turn with those of a batched relay of `kind` made for them, as

@@ -34,7 +34,8 @@ class StatusObserver : public Actor {
   const PortCapacity* PortImpact() const override { return &port; }
   // True for an observer that hears about switch lists; false for one of specific outputs.
   virtual bool ObserveAll() const = 0;
-  // True when the observer hears only about the lists it watches.
+  // True when the observer hears only about the lists it watches. Both are asked as it is
+  // attached, and must not change while it is.
   virtual bool ObserveSpecific() const = 0;
 
   // 0, or -1 when the index is out of range or a list at that index is watched already.

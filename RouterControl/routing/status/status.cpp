@@ -619,6 +619,7 @@ int Status::Attach(StatusObserver* observer) {
     specificObservers.push_back(observer);
   } else {
     allObservers.push_back(observer);
+    watchesLists.push_back(observer->ObserveSpecific());
   }
   ++registeredObservers;
   return 0;
@@ -630,6 +631,8 @@ int Status::Detach(StatusObserver* observer) {
   auto found = std::find(list.begin(), list.end(), observer);
   if (found == list.end())
     return -1;
+  if (&list == &allObservers)
+    watchesLists.erase(watchesLists.begin() + (found - list.begin()));
   list.erase(found);
   --registeredObservers;
   return 0;
@@ -684,8 +687,9 @@ int Status::ProcessAllNotify(RCDataList& list) {
   // still draining its lists takes a list the moment it is queued, so a list queued before it
   // was written could be answered to its requester before it was on the disk.
   lock.lock();
+  const std::uint8_t* watches = watchesLists.data();
   for (StatusObserver* observer : allObservers) {
-    if (observer->ObserveSpecific() && observer->RemoveFromWatch(list) != 0)
+    if (*watches++ != 0 && observer->RemoveFromWatch(list) != 0)
       continue;
     if (observer->AddToNotify(list) == 0) {
       list.IncrementObserverCount();

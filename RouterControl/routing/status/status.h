@@ -326,6 +326,9 @@ class Status : public RouterControlBase, public LogicalStatus {
   SwitcherCpSpecImage* cpSpecImage = nullptr;
   SwitcherDescriptionImage* descriptionImage = nullptr;
   bool persistenceFailed = false;  // the persistent status failed at start
+  // By place in allObservers, the observer's ObserveSpecific as it was attached (every finished
+  // list asks it of every observer of lists): only those hear of the lists they watch alone.
+  std::vector<std::uint8_t> watchesLists GUARDED_BY(observersMutex);
   static std::atomic<ScheduleFunction> scheduler;
 };
 

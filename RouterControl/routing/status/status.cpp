@@ -646,20 +646,26 @@ void Status::ReportNotScheduled(StatusObserver* observer) {
 int Status::ProcessAllNotify(RCDataList& list) {
   PersistentStatus::Instance()->SetDirty();
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
-  std::unique_lock lock(observersMutex);
-  if (Tracing(STATUS_TRACE_PROCESS_ALL_NOTIFY))
-    rtos::logMsg("Status::ProcessAllNotify list %d, %d entries, %d observers\n", list.GetIndex(), count,
-                 static_cast<int>(allObservers.size()));
-  if (!allObservers.empty() && IsRefreshList(&list) && routerImage != nullptr) {
-    for (int i = 0; i < count; ++i) {
-      RCData& record = list.rcData[i];
-      if ((record.GetStatus() & CHANGED) != 0 && SwitchTranslator(*routerImage).TranslatePhysicalStatus(record) != 0 &&
-          Tracing(STATUS_TRACE_TRANSLATE))
-        rtos::logMsg("\nDid not translate physical status for refresh list index:%d, PLVL:%d POut:%d Pin:%d ", i,
-                     record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());
+  // The observers are looked at here only for a refresh list (and its trace): a take's list goes
+  // on without their lock.
+  const bool refresh = IsRefreshList(&list);
+  std::unique_lock lock(observersMutex, std::defer_lock);
+  if (refresh || Tracing(STATUS_TRACE_PROCESS_ALL_NOTIFY)) {
+    lock.lock();
+    if (Tracing(STATUS_TRACE_PROCESS_ALL_NOTIFY))
+      rtos::logMsg("Status::ProcessAllNotify list %d, %d entries, %d observers\n", list.GetIndex(), count,
+                   static_cast<int>(allObservers.size()));
+    if (!allObservers.empty() && refresh && routerImage != nullptr) {
+      for (int i = 0; i < count; ++i) {
+        RCData& record = list.rcData[i];
+        if ((record.GetStatus() & CHANGED) != 0 &&
+            SwitchTranslator(*routerImage).TranslatePhysicalStatus(record) != 0 && Tracing(STATUS_TRACE_TRANSLATE))
+          rtos::logMsg("\nDid not translate physical status for refresh list index:%d, PLVL:%d POut:%d Pin:%d ", i,
+                       record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());
+      }
     }
+    lock.unlock();
   }
-  lock.unlock();
   // The list's entries are written through before any requester hears of the list: a take
   // answered is on the disk, so a restart cannot refresh an older input over it.
   PersistentStatus::Entry saved[RCDataList::kMaxEntries];
@@ -679,7 +685,7 @@ int Status::ProcessAllNotify(RCDataList& list) {
   // sent the list on. That generation, not the board's state now: a board that let go of the
   // frame since (its stop) still answered the take in its own generation, and one that took
   // the frame since answered nothing in the new one.
-  if (answered && !IsRefreshList(&list))
+  if (answered && !refresh)
     PersistentStatus::Instance()->SaveAnswered(saved, toSave, list.activeGeneration);
   else
     PersistentStatus::Instance()->SaveEntries(saved, toSave);

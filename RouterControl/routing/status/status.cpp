@@ -617,6 +617,7 @@ int Status::Attach(StatusObserver* observer) {
       record.SetPhysicalLevel(physicalLevel);
     }
     specificObservers.push_back(observer);
+    specificAttached.store(static_cast<int>(specificObservers.size()), std::memory_order_release);
   } else {
     allObservers.push_back(observer);
     watchesLists.push_back(observer->ObserveSpecific());
@@ -634,6 +635,7 @@ int Status::Detach(StatusObserver* observer) {
   if (&list == &allObservers)
     watchesLists.erase(watchesLists.begin() + (found - list.begin()));
   list.erase(found);
+  specificAttached.store(static_cast<int>(specificObservers.size()), std::memory_order_release);
   --registeredObservers;
   return 0;
 }
@@ -754,7 +756,7 @@ Status::SentTakes::SentTakes(Status& status, const RCDataList& list, bool active
   }
 }
 
-int Status::Notify() {
+int Status::NotifySpecific() {
   std::vector<StatusObserver*> scheduled;
   std::lock_guard lock(observersMutex);
   for (StatusObserver* observer : specificObservers) {

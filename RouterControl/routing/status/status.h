@@ -205,7 +205,9 @@ class Status : public RouterControlBase, public LogicalStatus {
    private:
     KeptChange change_;
   };
-  int Notify();
+  // No observer of specific outputs is attached on most boards: then a look without the lock
+  // says so (as the locked look would have just before one was attached).
+  int Notify() { return specificAttached.load(std::memory_order_acquire) == 0 ? 0 : NotifySpecific(); }
   int AllNotify();
 
   // Lock and protect requests (a security list each): every record is decided against the
@@ -254,6 +256,8 @@ class Status : public RouterControlBase, public LogicalStatus {
   // Records a logical switch; with `writeThrough` also in its level file at once.
   int ApplyLogicalOutputStatus(RCData& record, bool writeThrough);
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);
+  // Notify past its look: under the observers' lock.
+  int NotifySpecific();
   void ReportNotScheduled(StatusObserver* observer);
   bool OwnsLevel(std::uint16_t logicalLevel) const;
   // A record of level slot `slot` and output `output` that this set can have: empty, or on a
@@ -329,6 +333,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   // By place in allObservers, the observer's ObserveSpecific as it was attached (every finished
   // list asks it of every observer of lists): only those hear of the lists they watch alone.
   std::vector<std::uint8_t> watchesLists GUARDED_BY(observersMutex);
+  std::atomic<int> specificAttached{0};  // specificObservers' size, stored under the lock
   static std::atomic<ScheduleFunction> scheduler;
 };
 

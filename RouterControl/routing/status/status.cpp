@@ -811,10 +811,14 @@ int Status::NotifySpecific() {
 }
 
 int Status::AllNotify() {
+  // The scheduler, looked up once for the pass: every observer of lists is scheduled.
+  ScheduleFunction schedule = scheduler.load();
+  if (schedule == nullptr)
+    schedule = &StoryboardSchedule;
   std::lock_guard lock(observersMutex);
   for (StatusObserver* observer : allObservers) {
     const bool waiting = observer->GetSwitchCount() > 0;
-    const std::uint32_t result = ScheduleObserver(observer);
+    const std::uint32_t result = schedule(observer);
     if (!waiting && (result & Schedule::ACTOR_REJECTED) != 0 && Tracing(STATUS_TRACE_ALL_NOTIFY))
       rtos::logMsg("\nStatus::AllNotify() ignored AddToSchedule(%p) status:0x%lx because switch count is zero.\n",
                    static_cast<void*>(observer), static_cast<unsigned long>(result));

@@ -2,6 +2,11 @@
 
 namespace suite::setup::detail {
 
+AccessorEngine::AccessorEngine() = default;
+AccessorEngine::AccessorEngine(AccessorEngine&& other) noexcept = default;
+AccessorEngine& AccessorEngine::operator=(AccessorEngine&& other) noexcept = default;
+AccessorEngine::~AccessorEngine() = default;
+
 void AccessorEngine::AddBefore(Write write) {
   before_.push_back(std::move(write));
 }
@@ -50,6 +55,24 @@ AccessorEngine::Outcome AccessorEngine::Execute(const void* table, const void* p
     throw common::FailureText(e.what());
   }
   return {};
+}
+
+void AccessorEngine::Answer(const void* table, const void* params, void* results, StatusOf status) const {
+  // What common::Answer writes the status through, as it would a call's results.
+  struct Slot {
+    void* results;
+    StatusOf status;
+    platform::com::schema::Status::Builder initStatus() const { return status(results); }
+  };
+  bool quiet = false;
+  common::Answer(Slot{results, status}, [&] {
+    const Outcome outcome = Execute(table, params, results);
+    quiet = outcome.quiet;
+    if (outcome.failed != nullptr)
+      common::Check(false, outcome.failed);
+  });
+  if (quiet)  // no text: the caller's last text stays
+    status(results).setCode(platform::com::E_FAIL);
 }
 
 std::string AccessorEngine::Clipped(std::string chars, std::uint16_t length) {

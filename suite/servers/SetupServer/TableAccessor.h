@@ -70,6 +70,13 @@ namespace detail {
 // the engine once, not forty times.
 class AccessorEngine {
  protected:
+  // Made, moved and destroyed out of line: every accessor's description builds one and moves
+  // it into its place, and its vectors, map and functions would otherwise be inlined there.
+  AccessorEngine();
+  AccessorEngine(AccessorEngine&& other) noexcept;
+  AccessorEngine& operator=(AccessorEngine&& other) noexcept;
+  ~AccessorEngine();
+
   using Holds = std::function<bool(const void* table, const void* params)>;
   using Write = std::function<void(void* results)>;
   using Output = std::function<void(const void* table, const void* params, void* results)>;
@@ -92,6 +99,13 @@ class AccessorEngine {
   // Writes the values before the checks, makes the checks in order and, when they hold,
   // writes the out-parameter. A text a list throws ends the call as a FailureText.
   Outcome Execute(const void* table, const void* params, void* results) const;
+
+  // Answers one call over `table`: makes the call as Execute does and writes the reply's
+  // status through `status` (the results' status, made anew by each call): S_OK, or E_FAIL
+  // with the failed check's text (whose error record it starts), or E_FAIL without a text
+  // after a quiet range check, so that the caller's last text stays.
+  using StatusOf = platform::com::schema::Status::Builder (*)(void* results);
+  void Answer(const void* table, const void* params, void* results, StatusOf status) const;
 
   // At most `length` - 1 characters of `chars`, ended at a NUL among them.
   static std::string Clipped(std::string chars, std::uint16_t length);
@@ -220,15 +234,7 @@ class Accessor : private detail::AccessorEngine {
     Validate();
     auto params = context.getParams();
     auto results = context.getResults();
-    bool quiet = false;
-    common::Answer(results, [&] {
-      const Outcome outcome = Execute(table, &params, &results);
-      quiet = outcome.quiet;
-      if (outcome.failed != nullptr)
-        common::Check(false, outcome.failed);
-    });
-    if (quiet)  // no text: the caller's last text stays
-      results.initStatus().setCode(platform::com::E_FAIL);
+    Answer(table, &params, &results, [](void* r) { return static_cast<Results*>(r)->initStatus(); });
   }
 
  private:

@@ -9,6 +9,7 @@ namespace platform::ui {
 class CheckBox : public Control {
  public:
   using Control::Control;
+  ~CheckBox() override;
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string v) { set(caption_, std::move(v)); }
   int Value() const { return value_; }

@@ -2,6 +2,8 @@
 
 namespace platform::ui {
 
+ComboBox::~ComboBox() = default;
+
 void ComboBox::SetText(std::string v) {
   if (style_ == 2) {
     SetListIndex(items_.findExact(v));

@@ -10,6 +10,7 @@ namespace platform::ui {
 class ComboBox : public Control {
  public:
   using Control::Control;
+  ~ComboBox() override;
   int Style() const { return style_; }
   void SetStyle(int v) { set(style_, v); }
   const std::string& Text() const { return text_; }

@@ -9,6 +9,7 @@ namespace platform::ui {
 class CommandButton : public Control {
  public:
   using Control::Control;
+  ~CommandButton() override;
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string v) { set(caption_, std::move(v)); }
   bool Default() const { return default_; }

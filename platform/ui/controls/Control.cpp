@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/forms/Form.h"
 
 namespace platform::ui {
@@ -14,6 +18,13 @@ Control::Control(Form& form, std::string name, Control* container)
 Control::~Control() {
   form_.removeControl(this);
 }
+
+// The controls without a source of their own: their destructors (and so their vtables) are
+// made here once, not in every source that puts one on a form.
+CheckBox::~CheckBox() = default;
+CommandButton::~CommandButton() = default;
+Frame::~Frame() = default;
+Label::~Label() = default;
 
 void Control::Move(int left, int top, int width, int height) {
   if (width < 0 || height < 0)

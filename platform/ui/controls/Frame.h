@@ -8,6 +8,7 @@ namespace platform::ui {
 class Frame : public Control {
  public:
   using Control::Control;
+  ~Frame() override;
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string v) { set(caption_, std::move(v)); }
   // The system's 24-bit colours (blue the high byte); -1 keeps the form's own.

@@ -2,6 +2,8 @@
 
 namespace platform::ui {
 
+Knob::~Knob() = default;
+
 void Knob::userMove(int v) {
   v = clampValue(v);
   if (!Enabled() || v == value_)

@@ -15,6 +15,7 @@ class Knob : public Control {
   static constexpr int kWheelStep = 10;  // one notch of the mouse wheel
 
   using Control::Control;
+  ~Knob() override;
   double Value() const { return value_; }
   void SetValue(int v) { set(value_, clampValue(v)); }
   bool hasFocus() const { return focus_; }

@@ -11,6 +11,7 @@ namespace platform::ui {
 class Label : public Control {
  public:
   using Control::Control;
+  ~Label() override;
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string v) { set(caption_, std::move(v)); }
   int Alignment() const { return alignment_; }

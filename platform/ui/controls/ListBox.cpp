@@ -6,6 +6,8 @@
 
 namespace platform::ui {
 
+ListBox::~ListBox() = default;
+
 void ListBox::AddItem(std::string text, int index) {
   newIndex_ = items_.add(std::move(text), index, sorted_, listIndex_);
   changed();

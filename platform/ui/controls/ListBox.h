@@ -10,6 +10,7 @@ namespace platform::ui {
 class ListBox : public Control {
  public:
   using Control::Control;
+  ~ListBox() override;
   // Adds an item at index, or in order (Sorted) or at the end when index is -1.
   void AddItem(std::string text, int index = -1);
   // Out of range: nothing (the original raised an error the callers never provoke).

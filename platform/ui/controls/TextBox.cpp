@@ -6,6 +6,8 @@
 
 namespace platform::ui {
 
+TextBox::~TextBox() = default;
+
 void TextBox::SetText(std::string v) {
   if (!fits(v))
     return;

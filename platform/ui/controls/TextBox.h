@@ -10,6 +10,7 @@ namespace platform::ui {
 class TextBox : public Control {
  public:
   using Control::Control;
+  ~TextBox() override;
   const std::string& Text() const { return text_; }
   void SetText(std::string v);
   int MaxLength() const { return maxLength_; }

@@ -49,6 +49,8 @@ bool endedWithin(pid_t pid, std::chrono::milliseconds limit, int& status) {
 
 }  // namespace
 
+HeadlessUi::~HeadlessUi() = default;
+
 Answer HeadlessUi::messageBox(const MessageBox& box) {
   std::cerr << box.errorLines(box.title);
   return box.defaultAnswer();

@@ -18,6 +18,8 @@ namespace platform::ui {
 // loop is a HeadlessLoop that tests advance.
 class HeadlessUi : public UiServices {
  public:
+  HeadlessUi() = default;
+  ~HeadlessUi() override;
   Answer messageBox(const MessageBox& box) override;
   void showModal(ModalForm& form) override;
   int mousePointer() const override { return pointer_; }

@@ -59,6 +59,8 @@ ScriptedUi::ScriptedUi() {
   });
 }
 
+ScriptedUi::~ScriptedUi() = default;
+
 ScriptedUi& ScriptedUi::expectMessageBox(std::string textPart, Answer answer) {
   std::lock_guard lock(mutex_);
   script_.emplace_back(Kind::Box, std::move(textPart), answer);

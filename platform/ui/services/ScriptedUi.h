@@ -22,6 +22,7 @@ namespace platform::ui {
 class ScriptedUi : public UiServices {
  public:
   ScriptedUi();
+  ~ScriptedUi() override;
 
   // Expects a message box whose text contains textPart; answers it.
   ScriptedUi& expectMessageBox(std::string textPart, Answer answer);

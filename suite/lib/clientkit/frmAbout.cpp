@@ -120,6 +120,8 @@ frmAbout::frmAbout(ProgramIdentity identity) : Form("frmAbout"), identity_(std::
   cmdSysInfo.on.Click.connect([this] { StartSysInfo(); });
 }
 
+frmAbout::~frmAbout() = default;
+
 void frmAbout::Form_Load() {
   SetCaption("About " + identity_.title);
   lblTitle.SetCaption("Corvane Network Suite -- " + identity_.title);

@@ -27,6 +27,7 @@ struct ProgramIdentity {
 class frmAbout : public platform::ui::Form {
  public:
   explicit frmAbout(ProgramIdentity identity);
+  ~frmAbout() override;
 
   // Runs the system-information tool named by the registry, or reports it unavailable.
   void StartSysInfo();

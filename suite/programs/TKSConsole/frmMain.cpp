@@ -191,8 +191,16 @@ void frmMain::Form_Load() {
     SetWindowState(static_cast<platform::ui::WindowState>(state));
   });
   step([this] {
-    SetCaption(std::string(kComments) + "  " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) +
-               "." + std::to_string(kVersionRevision));
+    // Appended piece by piece: GCC 12 reports a false overflow in a chain of concatenations
+    // that starts from a literal.
+    std::string caption(kComments);
+    caption += "  ";
+    caption += std::to_string(kVersionMajor);
+    caption += ".";
+    caption += std::to_string(kVersionMinor);
+    caption += ".";
+    caption += std::to_string(kVersionRevision);
+    SetCaption(std::move(caption));
     Move(Left(), Top(), kDesigned, kDesigned);
     SetStartUpPosition(2);
   });
@@ -200,7 +208,10 @@ void frmMain::Form_Load() {
     const std::string release = clientkit::ReleaseText();
     if (release.find("x.x.x") == std::string::npos) {
       const auto colon = release.find(':');
-      SetCaption(std::string(kComments) + "  " + (colon == std::string::npos ? release : release.substr(colon + 1)));
+      std::string caption(kComments);
+      caption += "  ";
+      caption += colon == std::string::npos ? release : release.substr(colon + 1);
+      SetCaption(std::move(caption));
     }
   });
   step([this] {
@@ -294,10 +305,12 @@ void frmMain::Form_Unload() {
       }
     });
     step([this] {
-      if (int row = functRunningApplication(); row > 0)
-        box(std::string("FORCING Exit !") + CR + CR + "'" + console_.tables.applications[row].shortCaption +
-                "' is still Running" + CR + CR,
-            "Exiting TKS CommandDeck...", MessageIcon::Information);
+      if (int row = functRunningApplication(); row > 0) {
+        std::string text("FORCING Exit !");
+        (((text += CR) += CR) += "'") += console_.tables.applications[row].shortCaption;
+        (((text += "' is still Running") += CR) += CR);
+        box(text, "Exiting TKS CommandDeck...", MessageIcon::Information);
+      }
     });
     step([this] {
       if (objTKSServerLocal)

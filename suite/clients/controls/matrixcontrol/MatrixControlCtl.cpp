@@ -51,6 +51,8 @@ const MatrixControlCtl::Ranges& MatrixControlCtl::ranges() {
   return *ranges_;
 }
 
+MatrixControlCtl::~MatrixControlCtl() = default;
+
 void MatrixControlCtl::checkNumbers(std::size_t n, std::span<const std::int16_t> levels,
                                     std::span<const std::int16_t> inputs, std::span<const std::int16_t> outputs) {
   const Ranges& r = ranges();

@@ -22,6 +22,7 @@ class MatrixControlCtl final : public clientkit::Dispatchable {
   static constexpr const char* kServerProgId = "Corvane.Router.Control.Server";
 
   MatrixControlCtl();
+  ~MatrixControlCtl() override;
 
   // DISPID 1: the server's 16-bit value, kept there and changing nothing else.
   std::int16_t GetRestoreGuard();

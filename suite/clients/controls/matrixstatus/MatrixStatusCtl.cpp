@@ -50,6 +50,8 @@ std::int16_t MatrixStatusCtl::NumOutputs() {
   return n;
 }
 
+MatrixStatusCtl::~MatrixStatusCtl() = default;
+
 std::int16_t MatrixStatusCtl::NumLevels() {
   std::int16_t n = 0;
   server_.call(

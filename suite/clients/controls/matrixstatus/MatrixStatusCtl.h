@@ -22,6 +22,7 @@ class MatrixStatusCtl final : public clientkit::Dispatchable {
   static constexpr const char* kServerProgId = "Corvane.Router.Status.Server";
 
   MatrixStatusCtl();
+  ~MatrixStatusCtl() override;
 
   std::int16_t NumOutputs();                // DISPID 1
   std::int16_t NumLevels();                 // DISPID 2

@@ -97,6 +97,8 @@ mcFullFunctionForm::mcFullFunctionForm() : DeckForm("mcFullFunctionForm", kTitle
   LED1.on.Event2.connect([this] { LED1_Event2(); });
 }
 
+mcFullFunctionForm::~mcFullFunctionForm() = default;
+
 void mcFullFunctionForm::load() {
   Timer1.SetInterval(kPollMs);
   AddBlank(machineList);

@@ -26,6 +26,7 @@ class mcFullFunctionForm : public DeckForm {
   static constexpr std::int32_t kShuttleUnit = 1 << 24;
 
   mcFullFunctionForm();
+  ~mcFullFunctionForm() override;
 
   // Handlers.
   void machineList_Click();

@@ -56,6 +56,8 @@ SPGridForm::SPGridForm(ConfigMgr& core, std::filesystem::path folder)
     b->SetVisible(false);
 }
 
+SPGridForm::~SPGridForm() = default;
+
 void SPGridForm::fillCategories(bool isInput) {
   auto& buttons = isInput ? SrcCatBtn : DstCatBtn;
   int k = 0;

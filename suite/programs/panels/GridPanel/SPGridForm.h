@@ -20,6 +20,7 @@ class SPGridForm : public PanelWindow {
   static constexpr const char* kTitle = "GridPanel";
 
   SPGridForm(ConfigMgr& core, std::filesystem::path folder = {});
+  ~SPGridForm() override;
 
   void Setup();
   void ShowDevices(bool isInOrOut);

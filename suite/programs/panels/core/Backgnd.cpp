@@ -58,4 +58,6 @@ PleaseWaitForm::PleaseWaitForm() : Form("pleaseWaitForm") {
   Label2.Move(120, 1080, 4560, 360);
 }
 
+PleaseWaitForm::~PleaseWaitForm() = default;
+
 }  // namespace suite::panels

@@ -44,6 +44,7 @@ class Backgnd : public platform::ui::Form {
 class PleaseWaitForm : public platform::ui::Form {
  public:
   PleaseWaitForm();
+  ~PleaseWaitForm() override;
   platform::ui::Label Label1{*this, "Label1"};
   platform::ui::Label Label2{*this, "Label2"};
 };

@@ -60,6 +60,8 @@ ConfigMgrForm::ConfigMgrForm(std::filesystem::path folder)
   on.Load.connect([this] { load(); });
 }
 
+ConfigMgrForm::~ConfigMgrForm() = default;
+
 std::filesystem::path ConfigMgrForm::SetsFile() const {
   return folder_ / "SETS.DAT";
 }

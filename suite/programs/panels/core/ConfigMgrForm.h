@@ -27,6 +27,7 @@ class ConfigMgrForm : public platform::ui::Form {
  public:
   // `folder` is the working folder that holds SETS.DAT (the current folder when empty).
   explicit ConfigMgrForm(std::filesystem::path folder = {});
+  ~ConfigMgrForm() override;
 
   std::filesystem::path SetsFile() const;
   // Reads SETS.DAT into the six values and checks them against the lists: afterwards each

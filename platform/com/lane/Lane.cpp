@@ -178,22 +178,29 @@ kj::Promise<kj::Own<capnp::MessageReader>> Lane::ask(capnp::MessageBuilder& fram
   return kj::mv(paf.promise);
 }
 
-void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told) {
+void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told, bool now) {
   if (!wire()) {
     told.answered(true);
     return;
   }
   putLittle32(framed.begin() + questionAt, questions_.addTold(told));
-  wire()->sendLaneFramed(framed);
+  if (now)
+    wire()->sendLaneFramedNow(framed);
+  else
+    wire()->sendLaneFramed(framed);
 }
 
-void Lane::tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told) {
+void Lane::tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told,
+                   bool now) {
   if (!wire()) {
     for (std::uint32_t i = 0; i < count; ++i) told.answered(true);
     return;
   }
   putLittle32(framed.begin() + firstAt, questions_.addToldRun(told, count));
-  wire()->sendLaneFramed(framed);
+  if (now)
+    wire()->sendLaneFramedNow(framed);
+  else
+    wire()->sendLaneFramed(framed);
 }
 
 void Lane::tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told) {

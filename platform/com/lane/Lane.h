@@ -87,11 +87,13 @@ class Lane final : public kj::Refcounted {
   kj::Promise<kj::Own<capnp::MessageReader>> ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call);
   // The same, the answer told to `told` (at once, failed, when the connection has ended).
   void tell(capnp::MessageBuilder& frame, schema::LaneCall::Builder call, kj::Own<LaneAnswered> told);
-  // The same for a call framed already (`framed`, its question to be set at `questionAt`).
-  void tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told);
+  // The same for a call framed already (`framed`, its question to be set at `questionAt`); with
+  // `now`, it leaves at once with what was written before it (LaneWire::sendLaneFramedNow).
+  void tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, LaneAnswered& told, bool now = false);
   // The same for a run of `count` calls framed already as one (LaneCalls, its first question
   // to be set at `firstAt`), each answer told to `told`; only to a peer that takes such runs.
-  void tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told);
+  void tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told,
+               bool now = false);
   void drop(std::uint32_t id);
   // The frames written so far leave now, not at the end of the turn.
   void sendWritten() {

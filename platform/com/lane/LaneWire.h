@@ -14,6 +14,12 @@ class LaneWire {
   virtual void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) = 0;
   // What was written waiting for the end of the turn leaves now.
   virtual void sendWritten() = 0;
+  // A frame framed already that leaves now, after what was written before it: a wire that can
+  // send it from where it lies (nothing written waits before it) copies it nowhere.
+  virtual void sendLaneFramedNow(kj::ArrayPtr<const kj::byte> framed) {
+    sendLaneFramed(framed);
+    sendWritten();
+  }
   // Frames of acknowledgements (empty answers to a sink's calls, which its peer only counts):
   // they may wait past the end of the turn, for what the connection sends next or a short
   // while, where the wire holds such frames; sent as any other otherwise.

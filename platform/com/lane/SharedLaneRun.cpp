@@ -150,7 +150,8 @@ bool SharedLaneRun::takes(const LaneTarget& sink) const {
          (withLists_ ? sink.lane->peerTakesListCallRuns() : sink.lane->peerTakesCallRuns());
 }
 
-void SharedLaneRun::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count) {
+void SharedLaneRun::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count,
+                         bool now) {
   count = std::min(count, calls_);
   const auto& l = layout();
   const std::size_t elementWords = elementBytes_ / 8;
@@ -168,7 +169,7 @@ void SharedLaneRun::tell(const LaneTarget& sink, LaneAnswered& told, std::uint32
   putLittle32(f + objectAt_, sink.object);
   if (ownAt_)
     for (std::size_t i = 0; i < count; ++i) putLittle32(f + *ownAt_ + i * elementBytes_, own);
-  sink.lane->tellRun(kj::arrayPtr(f, 8 + 8 * words), firstAt_, static_cast<std::uint32_t>(count), told);
+  sink.lane->tellRun(kj::arrayPtr(f, 8 + 8 * words), firstAt_, static_cast<std::uint32_t>(count), told, now);
 }
 
 }  // namespace detail

@@ -43,8 +43,9 @@ class SharedLaneRun {
   // peer reads runs.
   bool takes(const LaneTarget& sink) const;
   // Sends the first `count` calls (at most all) to `sink` as one frame, the own field set to
-  // `own` in each, the answers told to `told`; only where takes(sink).
-  void tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count);
+  // `own` in each, the answers told to `told`; only where takes(sink). With `now`, the frame
+  // leaves at once, from where it lies (Lane::tellRun), before it is set for the next sink.
+  void tell(const LaneTarget& sink, LaneAnswered& told, std::uint32_t own, std::size_t count, bool now = false);
 
  private:
   // Makes the frame of `count` calls of `elementBytes` each, their parameters copied by

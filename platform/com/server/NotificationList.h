@@ -197,7 +197,9 @@ class NotificationList : public NotificationListBase {
       // The entry's calls are counted at once, as many as it may be sent.
       const std::size_t admitted = admit(e, items.size());
       if (admitted > 0 && e.onLane && run.takes(e.laneTarget)) {
-        run.tell(e.laneTarget, *e.told, mine, admitted);
+        // Sent each: the run's frame leaves from where it lies, copied into no connection's
+        // buffer, before it is set for the next entry.
+        run.tell(e.laneTarget, *e.told, mine, admitted, sendEach);
       } else {
         std::size_t i = 0;
         for (const auto& item : items) {

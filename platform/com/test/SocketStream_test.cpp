@@ -245,6 +245,42 @@ TEST_P(SocketStreamTest, WhatWaitsForTheNextMessageLeavesWithItInOrderOrAloneWhe
   EXPECT_EQ(peerGets(all.size() + 1), all);
 }
 
+// A frame sent at once (a notification's run, made once and set for each subscriber in turn)
+// leaves after what waited before it, and what a full socket does not take waits for room: the
+// peer gets every frame whole and in order, each as it stood when it was sent, though the sender
+// sets the same bytes for the next one at once.
+TEST_P(SocketStreamTest, FramesSentAtOnceLeaveInOrderAfterWhatWaitedAndWholeThroughAFullSocket) {
+  kj::Function<void(kj::StringPtr)> refused = [](kj::StringPtr) {};
+  const int small = 4096;
+  stream->setsockopt(SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  auto messages = KJ_ASSERT_NONNULL(socketMessages(stream, capnp::ReaderOptions(), refused));
+  auto& wire = dynamic_cast<LaneWire&>(*messages);
+  auto peerStream = streamOf(peer);
+  peer = -1;
+  // The frames: one buffer, filled for each with its own bytes, then spoilt once it is sent.
+  constexpr int kFrames = 64;
+  std::string frame(3000, '\0');
+  std::string expected;
+  const auto finish = Framed([](capnp::rpc::Message::Builder m) { m.initFinish().setQuestionId(1); });
+  // A Finish waits for what follows it: the first frame leaves behind it.
+  capnp::MallocMessageBuilder message;
+  message.initRoot<capnp::rpc::Message>().initFinish().setQuestionId(1);
+  messages->writeMessage(nullptr, message).wait(scope());
+  expected += finish;
+  for (int i = 0; i < kFrames; ++i) {
+    for (std::size_t b = 0; b < frame.size(); ++b) frame[b] = static_cast<char>('a' + (i + b / 64) % 26);
+    wire.sendLaneFramedNow(kj::arrayPtr(frame.data(), frame.size()).asBytes());
+    expected += frame;
+    std::fill(frame.begin(), frame.end(), '#');
+  }
+  // The end follows what waits: a frame lost ends the peer's read short.
+  messages->end().wait(scope());
+  std::string got(expected.size() + 1, '\0');
+  got.resize(peerStream->tryRead(got.data(), got.size(), got.size()).wait(scope()));
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected) << "the frames arrived changed or out of order";
+}
+
 // A message read through socketMessages(): the bootstrap question it asks.
 std::uint32_t BootstrapQuestion(kj::Maybe<capnp::MessageReaderAndFds> got) {
   auto& message = KJ_ASSERT_NONNULL(got);

@@ -217,6 +217,39 @@ class SocketStream final : public kj::AsyncIoStream {
     laneWritten(mayWait);
   }
 
+  // A frame of the lane framed and marked already, sent now, after what waits to be sent: where
+  // nothing waits, straight from where it lies (a frame made once for many streams is copied into
+  // none of them); what the socket does not take at once waits, and goes as any write's would,
+  // and so does the frame of a send that failed (the flush meets the failure).
+  void writeLaneFramedNow(kj::ArrayPtr<const kj::byte> framed) {
+    if (failure_ != nullptr)
+      return;
+    KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
+    if (awaitingRoom_ || sent_ < pending_.size()) {
+      pending_.insert(pending_.end(), framed.begin(), framed.end());
+      laneWritten(false);
+      sendGathered();
+      return;
+    }
+    size_t done = 0;
+    while (done < framed.size()) {
+      const ssize_t n = ::send(fd_, framed.begin() + done, framed.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        break;
+      done += static_cast<size_t>(n);
+    }
+    pending_.clear();
+    sent_ = 0;
+    if (done == framed.size()) {
+      callOffHold();
+      return;
+    }
+    pending_.insert(pending_.end(), framed.begin() + done, framed.end());
+    laneWritten(false);
+  }
+
   // The bytes read and not yet handed on.
   kj::ArrayPtr<const kj::byte> held() const { return buffer_.slice(begin_, end_); }
   // The same, for a reader that reads a message in place (and may change its mark).

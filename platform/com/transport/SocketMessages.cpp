@@ -95,6 +95,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
     stream_.writeLaneFramed(framed, true);
   }
   void sendWritten() override { stream_.sendGathered(); }
+  void sendLaneFramedNow(kj::ArrayPtr<const kj::byte> framed) override { stream_.writeLaneFramedNow(framed); }
 
  private:
   // The next message as far as the bytes held and the socket give it, the lane's frames taken in

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,12 +35,34 @@ namespace {
 
 using Shared = detail::FrameShared;
 
-// How long a wait lasts before it looks again whether the partner is still alive.
-constexpr long kLookNs = 2'000'000;
+// How long a wait lasts before it looks again whether the partner is still alive. A live
+// partner's tick wakes the wait itself: the bound serves only to find a dead one, and a shorter
+// one woke the waits many times a tick on a loaded machine, where a tick takes milliseconds.
+constexpr long kLookNs = 10'000'000;
 
+// Who waits on the frame's word: each board's carrier, told of every change, and the advances
+// under way, told only of a tick that may end one (a tick reached, every 256th for their
+// progress) and of the frame's other changes. An advance woken at every tick of a long one took a
+// processor from the ticks themselves on a loaded machine.
+constexpr std::uint32_t kTurnWaiters = 1;
+constexpr std::uint32_t kAdvanceWaiters = 2;
+constexpr std::uint32_t kAllWaiters = FUTEX_BITSET_MATCH_ANY;
+
+// An advance's wait, until the word moves from `seen` and it is told, or kLookNs has passed.
 void futexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
-  timespec bound{0, kLookNs};
-  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT, seen, &bound, nullptr, 0);
+  timespec until{};
+  ::clock_gettime(CLOCK_MONOTONIC, &until);  // the wait's end is told in the monotonic clock
+  until.tv_nsec += kLookNs;
+  if (until.tv_nsec >= 1'000'000'000) {
+    until.tv_nsec -= 1'000'000'000;
+    ++until.tv_sec;
+  }
+  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_BITSET, seen, &until, nullptr,
+            kAdvanceWaiters);
+}
+
+void futexWake(std::atomic<std::uint32_t>& word, std::uint32_t waiters) {
+  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_BITSET, INT_MAX, nullptr, nullptr, waiters);
 }
 
 void futexWakeAll(std::atomic<std::uint32_t>& word) {
@@ -66,8 +89,6 @@ bool slotHeld(int fd) {
   lock.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
-
-thread_local bool followerThread = false;
 
 // This board's end of the frame's link, kept whatever the clock: the sockets its datagrams
 // arrive on, its own address and port there and the groups it listens to. Published in the
@@ -217,16 +238,19 @@ void linkGate() {
   linkConfirmed = owed;
 }
 
-class Member {
+// A joined board: its clock follows the frame's on the carrier, which runs this board's ticks
+// in their turn between its fiber tasks' turns (Kernel::CarrierTurn).
+class Member final : public detail::Kernel::CarrierTurn {
  public:
   Member(int slot, int fileFd, int slotFd, int partnerFd, Shared* shared)
       : slot_(slot), fileFd_(fileFd), slotFd_(slotFd), partnerFd_(partnerFd), shared_(shared) {
-    follower_ = std::thread([this] { follow(); });
+    bound = std::chrono::nanoseconds(kLookNs);
+    detail::Kernel::instance().setCarrierTurn(this);
   }
 
   ~Member() {
     depart();
-    follower_.join();
+    detail::Kernel::instance().clearCarrierTurn(this);
     // The mapping stays: a watcher of datagrams on another thread may still read it (linkShared).
     ::close(partnerFd_);
     ::close(slotFd_);  // lets go of the slot
@@ -274,9 +298,9 @@ class Member {
  private:
   int partner() const { return slot_ ^ 1; }
 
-  void bump() {
+  void bump(std::uint32_t waiters = kAllWaiters) {
     shared_->seq.fetch_add(1);
-    futexWakeAll(shared_->seq);
+    futexWake(shared_->seq, waiters);
   }
 
   void raiseTarget(std::uint64_t goal) {
@@ -309,30 +333,24 @@ class Member {
   // the master's tick.
   bool myTurn(std::uint64_t tick, bool looked) const { return partnerReached(slot_ == 0 ? tick - 1 : tick, looked); }
 
-  void follow() {
-    ::pthread_setname_np(::pthread_self(), "frameFollow");
-    followerThread = true;
+  // The frame's next tick, when it is this board's turn: run whole here, then the partner's.
+  bool step(bool looked) override {
     Shared& s = *shared_;
-    for (bool looked = false; !stopping_;) {
-      const std::uint32_t seen = s.seq.load();
-      const std::uint64_t next = s.done[slot_] + 1;
-      if (next <= s.target && myTurn(next, looked) && Host::running()) {
-        VirtualClock::advance(1);
-        s.done[slot_] = next;
-        bump();
-        looked = false;
-        continue;
-      }
-      futexWait(s.seq, seen);
-      looked = s.seq.load() == seen;
+    const std::uint64_t next = s.done[slot_] + 1;
+    if (stopping_ || next > s.target || !myTurn(next, looked) || !Host::running()) {
+      return false;
     }
+    VirtualClock::advanceOwn(1);
+    s.done[slot_] = next;
+    bump(next >= s.target || next % 256 == 0 ? kAllWaiters : kTurnWaiters);
+    return true;
   }
+  const std::atomic<std::uint32_t>& word() const override { return shared_->seq; }
 
   const int slot_;
   const int fileFd_, slotFd_, partnerFd_;
   Shared* const shared_;
   std::atomic<bool> stopping_{false};
-  std::thread follower_;
 };
 
 std::mutex memberMutex;
@@ -463,8 +481,8 @@ void FrameClock::leave() {
     linkShared.store(nullptr, std::memory_order_release);
     detail::Kernel::instance().setLookEveryTick(false);
     gone->depart();
-    // The follower may be inside a tick that waits for this board's tasks: it ends, and the
-    // partner is let go, on a thread of its own (or with an advance still under way).
+    // The carrier may be inside a tick that waits for this board's tasks: its turn ends, and
+    // the partner is let go, on a thread of its own (or with an advance still under way).
     std::lock_guard lock(memberMutex);
     retiring.thread = std::thread([gone = std::move(gone), before = std::move(retiring.thread)]() mutable {
       ::pthread_setname_np(::pthread_self(), "frameLeave");
@@ -534,16 +552,10 @@ std::uint64_t FrameClock::advance(std::uint64_t ticks, const std::function<void(
   if (!joined) {
     return 0;
   }
-  // The frame's ticks run on the follower thread, whose advance waits for this board's
-  // tasks to block: a task that waits here lets it.
+  // The frame's ticks run on the carrier, whose advance waits for this board's tasks to
+  // block: a task that waits here lets it.
   ExternalWait outside;
   return joined->advance(ticks, progress, stop);
 }
-
-namespace detail {
-bool onFrameClockThread() {
-  return followerThread;
-}
-}  // namespace detail
 
 }  // namespace rtos

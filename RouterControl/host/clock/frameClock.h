@@ -6,9 +6,11 @@
 // passes between them through the frame is seen at the same tick in every run.
 //
 // Either board's advance moves both: it raises the frame's target tick, and each board's
-// own thread takes its clock there one tick at a time, in turn. A board whose partner is
-// gone (never joined, left, or killed: its lock on its slot's file is released) runs on
-// alone, and its partner's death is seen at the first tick it would have waited for it.
+// carrier (the host's thread that runs the fiber tasks and moves the clock) takes its clock
+// there one tick at a time, in turn: a tick costs the frame one wake-up of each board. A
+// board whose partner is gone (never joined, left, or killed: its lock on its slot's file is
+// released) runs on alone, and its partner's death is seen at the first tick it would have
+// waited for it.
 //
 // While a board is joined, every advance of its virtual clock (tickAdvance, a shell command
 // waiting for board time) goes through the frame.
@@ -28,8 +30,9 @@ class FrameClock {
   // slot is held by a live board, or when this board has joined already.
   static bool join(const std::filesystem::path& file, int slot, std::string* error);
   // Leaves the frame's clock: the partner runs on alone and this board's clock moves by
-  // itself again. Nothing when not joined. The board's own clock thread ends on a thread of
-  // its own (it may be inside a tick that waits for this board's tasks); settle() waits for it.
+  // itself again. Nothing when not joined. The carrier's turn for the frame is taken away on a
+  // thread of its own (it may be inside a tick that waits for this board's tasks); settle()
+  // waits for it.
   static void leave();
   // Waits until what the last leave() let go has ended: nothing of this board's follows the
   // frame any more. The host calls it before it ends its clock.
@@ -57,10 +60,5 @@ class FrameClock {
   static std::uint64_t advance(std::uint64_t ticks, const std::function<void(std::uint64_t done)>& progress,
                                const std::atomic<bool>* stop);
 };
-
-namespace detail {
-// True on the thread that moves this board's own clock for the frame.
-bool onFrameClockThread();
-}  // namespace detail
 
 }  // namespace rtos

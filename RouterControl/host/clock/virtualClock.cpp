@@ -172,12 +172,16 @@ void VirtualClock::advanceHeld(std::uint64_t target, bool again) {
 }
 
 void VirtualClock::advance(int ticks) {
-  auto* self = dynamic_cast<VirtualClock*>(&clock());
-  RTOS_ASSERT(self != nullptr);
-  if (FrameClock::joined() && !detail::onFrameClockThread()) {
+  if (FrameClock::joined()) {
     FrameClock::advance(static_cast<std::uint64_t>(std::max(ticks, 0)), nullptr, nullptr);  // both boards move
     return;
   }
+  advanceOwn(ticks);
+}
+
+void VirtualClock::advanceOwn(int ticks) {
+  auto* self = dynamic_cast<VirtualClock*>(&clock());
+  RTOS_ASSERT(self != nullptr);
   detail::CpuLent lent;
   // A task waits here for any advance under way (the carrier's, or one another thread holds)
   // without being waited for by it.
@@ -199,6 +203,8 @@ void VirtualClock::advance(int ticks) {
 namespace {
 std::atomic<bool> advancing{false};
 std::atomic<bool> stopAdvance{false};
+// Tells the command pacer that an operator's advance has ended.
+void advanceEnded();
 }  // namespace
 
 std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
@@ -234,6 +240,7 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
   }
   advancing = false;
   stopAdvance = false;
+  advanceEnded();
   return done;
 }
 
@@ -327,8 +334,14 @@ struct Pacer {
       bool descriptor = false;
       // A command that moves the clock itself (tickAdvance) waits for its advance, not in a host
       // call: there is nothing to pace, and the kernel's lock, which the advance takes many times
-      // a tick, is left alone.
-      if (!Host::running() || advancing.load(std::memory_order_relaxed) || !waiting(id, &descriptor)) {
+      // a tick, is left alone. The pacer sleeps until the advance or the command has ended: an
+      // advance lasts many ticks, and a look each millisecond meanwhile took a processor from the
+      // ticks on a loaded machine.
+      if (advancing.load()) {
+        wake.wait(lock, [&] { return !advancing.load() || task != id || fenced; });
+        continue;
+      }
+      if (!Host::running() || !waiting(id, &descriptor)) {
         wake.wait_for(lock, std::chrono::milliseconds(1));
         continue;
       }
@@ -351,6 +364,12 @@ struct Pacer {
   }
 };
 
+void advanceEnded() {
+  Pacer& pacer = Pacer::get();
+  std::lock_guard lock(pacer.mutex);
+  pacer.wake.notify_all();
+}
+
 }  // namespace
 
 namespace detail {
@@ -361,6 +380,7 @@ bool fenceCommandPacing(std::chrono::milliseconds bound) {
   // Seen by the pacer under this lock before it sets `moving`: once the advance under way (if
   // any) has ended, none begins until the next start.
   pacer.fenced = true;
+  pacer.wake.notify_all();
   return pacer.wake.wait_for(lock, bound, [&] { return !pacer.moving; });
 }
 
@@ -405,6 +425,7 @@ CommandPacing::~CommandPacing() {
   Pacer& pacer = Pacer::get();
   std::unique_lock lock(pacer.mutex);
   pacer.task = 0;  // an advance under way finds the command no longer waiting: no tick
+  pacer.wake.notify_all();
 }
 
 }  // namespace rtos

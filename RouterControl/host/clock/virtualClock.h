@@ -54,6 +54,9 @@ class VirtualClock : public Clock {
   // The active clock, which must be virtual: advances `ticks` system ticks (to just
   // after the ticks-th next tick), then settles.
   static void advance(int ticks);
+  // The same on this board's clock alone, whether or not it has joined a frame's: the frame
+  // clock's own tick.
+  static void advanceOwn(int ticks);
 
   // For an operator's advance: `ticks` ticks one at a time, calling `progress` (ticks
   // done so far) after each; stops early when interruptAdvance is called. Returns the

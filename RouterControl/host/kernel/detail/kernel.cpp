@@ -1,9 +1,11 @@
 #include "RouterControl/host/kernel/detail/kernel.h"
 
+#include <linux/futex.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/epoll.h>
+#include <sys/syscall.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -67,19 +69,41 @@ bool asleep(int threadId) {
   return close != nullptr && close[1] == ' ' && close[2] == 'S';
 }
 
+// A spin pays only while the machine has a processor to spare: the thread it waits for runs
+// meanwhile and hands over to one still on its processor. On a machine with more threads to run
+// than processors, a spinner's offer of its processor is taken by another thread for a whole
+// time slice, and the hand-over it waits for comes while it is off its processor: later than a
+// wake-up would bring it. An offer that took longer than kCrowdedYield shows that: every spin
+// is left out then, for kCrowdedFor, and the waits sleep at once (as they do under real time).
+constexpr auto kCrowdedYield = std::chrono::microseconds(250);
+constexpr auto kCrowdedFor = std::chrono::milliseconds(100);
+std::atomic<std::chrono::steady_clock::rep> crowdedUntil{0};
+
+bool crowded() {
+  return std::chrono::steady_clock::now().time_since_epoch().count() <
+         crowdedUntil.load(std::memory_order_relaxed);
+}
+
 // One step of a spin: mostly a processor pause, now and then the processor offered to
-// another thread, so that on a busy machine the spinner does not hold back the thread
-// it waits for.
-void relax(unsigned step) {
+// another thread, so that the spinner does not hold back the thread it waits for. False when
+// that offer showed the machine crowded: the spin ends.
+bool relax(unsigned step) {
   if (step % 8 == 0) {
+    const auto offered = std::chrono::steady_clock::now();
     sched_yield();
-    return;
+    const auto back = std::chrono::steady_clock::now();
+    if (back - offered > kCrowdedYield) {
+      crowdedUntil.store((back + kCrowdedFor).time_since_epoch().count(), std::memory_order_relaxed);
+      return false;
+    }
+    return true;
   }
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #elif defined(__aarch64__)
   asm volatile("yield");
 #endif
+  return true;
 }
 
 }  // namespace
@@ -352,26 +376,28 @@ void Kernel::setPriority(Tcb& task, int priority) {
 
 bool Kernel::spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter,
                        std::uint32_t seen, std::chrono::steady_clock::time_point until) {
+  if (crowded()) {
+    return counter.load(std::memory_order_acquire) != seen;
+  }
   lock.unlock();
   bool moved = false;
+  bool spins = true;
   for (unsigned i = 1;; ++i) {
     if (counter.load(std::memory_order_acquire) != seen) {
       moved = true;
       break;
     }
-    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+    if ((i % 64 == 0 && std::chrono::steady_clock::now() >= until) || !(spins = relax(i))) {
       break;
     }
-    relax(i);
   }
   // The thread that moved the counter still holds the lock: waiting for it here is
   // cheaper than sleeping on the lock and being woken.
   for (unsigned i = 1; !lock.try_lock(); ++i) {
-    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+    if (!spins || (i % 64 == 0 && std::chrono::steady_clock::now() >= until) || !(spins = relax(i))) {
       lock.lock();
       break;
     }
-    relax(i);
   }
   return moved;
 }
@@ -451,11 +477,8 @@ void Kernel::dispatch() {
     ++holders_;
     if (task->fiber != nullptr) {
       changes_.fetch_add(1, std::memory_order_release);
-      carrierSignals_.fetch_add(1, std::memory_order_release);
       notifySettled();
-      if (!onCarrier()) {  // the carrier waits on carrierWake_ only when it has nothing to run
-        carrierWake_.notify_all();
-      }
+      wakeCarrier();
     } else {
       task->signals.fetch_add(1, std::memory_order_release);
       task->cv.notify_all();
@@ -1048,9 +1071,56 @@ bool Kernel::runFiber(std::unique_lock<std::mutex>& lock) {
   return false;
 }
 
+void Kernel::wakeCarrier() {
+  carrierSignals_.fetch_add(1, std::memory_order_release);
+  if (carrierAsleep_) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&carrierSignals_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr,
+              0);
+  }
+}
+
+bool Kernel::carrierSleep(std::uint32_t seen, const std::atomic<std::uint32_t>* turnWord, std::uint32_t word,
+                          std::chrono::steady_clock::time_point until) {
+  auto* signals = reinterpret_cast<std::uint32_t*>(&carrierSignals_);
+  if (turnWord == nullptr) {
+    ::syscall(SYS_futex, signals, FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+    return true;
+  }
+  auto* shared = reinterpret_cast<std::uint32_t*>(const_cast<std::atomic<std::uint32_t>*>(turnWord));
+  // The steady clock is the monotonic one, which the wait's end is told in.
+  const auto since = until.time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+  timespec end{static_cast<time_t>(seconds.count()),
+               static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count())};
+  futex_waitv waits[2] = {};
+  waits[0].val = seen;
+  waits[0].uaddr = reinterpret_cast<std::uintptr_t>(signals);
+  waits[0].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
+  waits[1].val = word;
+  waits[1].uaddr = reinterpret_cast<std::uintptr_t>(shared);
+  waits[1].flags = FUTEX_32;  // moved and woken on by the other process too
+  if (::syscall(SYS_futex_waitv, waits, 2, 0, &end, CLOCK_MONOTONIC) >= 0) {
+    return true;
+  }
+  if (errno == ENOSYS) {
+    // A system without the wait on both: the turn's word alone, its own signals looked at once
+    // the bound has passed.
+    const auto left = std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+    const auto whole = std::chrono::duration_cast<std::chrono::seconds>(left);
+    timespec bound{static_cast<time_t>(whole.count()),
+                   static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - whole).count())};
+    return ::syscall(SYS_futex, shared, FUTEX_WAIT, word, &bound, nullptr, 0) == 0 || errno != ETIMEDOUT;
+  }
+  return errno != ETIMEDOUT;
+}
+
 void Kernel::carrierMain() {
   std::unique_lock lock(mutex);
   carrierThreadId_ = static_cast<int>(::gettid());
+  // The turn's word as the carrier last saw it, and since when it has not moved.
+  const CarrierTurn* wordKnown = nullptr;
+  std::uint32_t lastWord = 0;
+  std::chrono::steady_clock::time_point wordSince{};
   for (;;) {
     if (runFiber(lock)) {
       continue;
@@ -1076,24 +1146,92 @@ void Kernel::carrierMain() {
       continue;
     }
     auto due = [&] { return job_ != nullptr || fiberDue(); };
+    if (CarrierTurn* turn = turn_; turn != nullptr) {
+      const std::atomic<std::uint32_t>& shared = turn->word();
+      const std::uint32_t word = shared.load(std::memory_order_acquire);
+      const auto now = std::chrono::steady_clock::now();
+      if (wordKnown != turn || word != lastWord) {
+        wordKnown = turn;
+        lastWord = word;
+        wordSince = now;
+      }
+      const bool looked = now - wordSince >= turn->bound;
+      runningTurn_ = turn;
+      lock.unlock();
+      const bool ran = turn->step(looked);
+      lock.lock();
+      runningTurn_ = nullptr;
+      turnIdle_.notify_all();
+      if (ran) {
+        wordKnown = nullptr;
+        continue;
+      }
+      if (looked) {
+        wordSince = now;  // the next look one bound later
+      }
+      // Once its step has ended a turn may be taken away, its owner gone, as soon as the lock is
+      // let go: only its word, which outlives it, is used then.
+      if (due() || turn_ != turn) {
+        continue;
+      }
+      const auto until = wordSince + turn->bound;
+      // No spin: what the turn waits for is the other process's tick, and what comes in between
+      // (a fiber task readied by a task of another thread, a job) wakes the carrier as well.
+      const std::uint32_t seen = carrierSignals_.load(std::memory_order_acquire);
+      carrierAsleep_ = true;
+      lock.unlock();
+      carrierSleep(seen, &shared, word, until);
+      lock.lock();
+      carrierAsleep_ = false;
+      continue;
+    }
     spinUntil(lock, carrierSignals_, due);
-    carrierWake_.wait(lock, due);
+    while (!due() && turn_ == nullptr) {
+      const std::uint32_t seen = carrierSignals_.load(std::memory_order_acquire);
+      carrierAsleep_ = true;
+      lock.unlock();
+      carrierSleep(seen, nullptr, 0, {});
+      lock.lock();
+      carrierAsleep_ = false;
+    }
   }
 }
 
-void Kernel::startFiber(std::unique_lock<std::mutex>&, const std::shared_ptr<Tcb>& task, std::unique_ptr<Fiber> fiber) {
+void Kernel::startCarrier() {
   if (!carrierStarted_) {
     carrierStarted_ = true;
     std::thread carrier([this] { carrierMain(); });  // lives for the whole run of the process
     carrierThread_ = static_cast<unsigned long>(carrier.native_handle());
     carrier.detach();
   }
+}
+
+void Kernel::setCarrierTurn(CarrierTurn* turn) {
+  std::lock_guard lock(mutex);
+  startCarrier();
+  turn_ = turn;
+  wakeCarrier();
+}
+
+void Kernel::clearCarrierTurn(CarrierTurn* turn) {
+  std::unique_lock lock(mutex);
+  if (turn_ == turn) {
+    turn_ = nullptr;
+    wakeCarrier();
+  }
+  if (!onCarrier()) {
+    turnIdle_.wait(lock, [&] { return runningTurn_ != turn; });
+  }
+}
+
+void Kernel::startFiber(std::unique_lock<std::mutex>&, const std::shared_ptr<Tcb>& task, std::unique_ptr<Fiber> fiber) {
+  startCarrier();
   task->fiber = fiber.get();
   task->thread = carrierThread_;
   task->threadId = carrierThreadId_;
   fibers_.push_back(FiberTask{task, std::move(fiber), generation_});
   readyNew(*task);
-  carrierWake_.notify_all();
+  wakeCarrier();
 }
 
 void Kernel::runOnCarrier(const std::function<void()>& job) {
@@ -1107,8 +1245,7 @@ void Kernel::runOnCarrier(const std::function<void()>& job) {
   job_ = &job;
   jobContext_ = &taskContext();
   const std::uint64_t mine = ++jobsPosted_;
-  carrierSignals_.fetch_add(1, std::memory_order_release);
-  carrierWake_.notify_all();
+  wakeCarrier();
   auto done = [&] { return jobsDone_ >= mine; };
   spinUntil(lock, jobSignals_, done);
   jobDone_.wait(lock, done);

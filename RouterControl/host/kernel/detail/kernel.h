@@ -213,6 +213,26 @@ class Kernel {
   // the caller is the carrier or no fiber task was ever started. What `job` throws is thrown.
   void runOnCarrier(const std::function<void()>& job);
   bool onCarrier() const;
+  // A turn the carrier takes whenever it has no fiber task to run and no job: a board on a
+  // frame clock runs its frame's ticks there, where its fiber tasks run, rather than on a
+  // thread of its own that would hand each tick to the carrier and wait for it back. A tick
+  // then costs each board of the frame one wake-up of its carrier, and no spin.
+  struct CarrierTurn {
+    // Runs at most one tick (lock not held): true when it did. `looked`: `word` has not moved
+    // for `bound` since the carrier began to wait for it.
+    virtual bool step(bool looked) = 0;
+    // Moved (and woken on, between processes) whenever a step may have become due.
+    virtual const std::atomic<std::uint32_t>& word() const = 0;
+    std::chrono::nanoseconds bound{0};
+
+   protected:
+    ~CarrierTurn() = default;
+  };
+  // Gives the carrier `turn` in the place of any other (starting the carrier when it has not
+  // started).
+  void setCarrierTurn(CarrierTurn* turn);
+  // Takes `turn` away, and (but on the carrier) waits until a step of it under way has ended.
+  void clearCarrierTurn(CarrierTurn* turn);
 
   // Whether the look at the descriptors after each tick's system tick is made whatever the
   // watch has seen (a board on a frame clock: what its partner wrote between two ticks is read
@@ -332,6 +352,7 @@ class Kernel {
   // The carrier: its thread's loop, and the resumption of one fiber task that holds the
   // processor (true when one ran). Lock held on entry and return.
   void carrierMain();
+  void startCarrier();  // lock held: once
   bool runFiber(std::unique_lock<std::mutex>& lock);
   bool fiberDue() const;
   // Waits, as a fiber, until `ready()` holds: back to the carrier, resumed when it holds the
@@ -349,16 +370,25 @@ class Kernel {
   bool carrierStarted_ = false;
   unsigned long carrierThread_ = 0;
   int carrierThreadId_ = 0;
-  std::condition_variable carrierWake_;  // a fiber task dispatched, or a job posted
+  // Lock held: the carrier's signals moved, and the carrier woken when it sleeps on them.
+  void wakeCarrier();
+  // Lock not held: the carrier's sleep until its signals move from `seen`, or also (with a
+  // turn) the turn's word from `word`, or `until` passes. False when `until` passed.
+  bool carrierSleep(std::uint32_t seen, const std::atomic<std::uint32_t>* turnWord, std::uint32_t word,
+                    std::chrono::steady_clock::time_point until);
+  bool carrierAsleep_ = false;  // in carrierSleep: a move of its signals wakes it
+  CarrierTurn* turn_ = nullptr;
+  CarrierTurn* runningTurn_ = nullptr;  // the turn whose step the carrier is inside
+  std::condition_variable turnIdle_;    // a step ended
   std::condition_variable jobDone_;
   const std::function<void()>* job_ = nullptr;
   TaskContext* jobContext_ = nullptr;
   std::exception_ptr jobThrown_;
   std::uint64_t jobsPosted_ = 0;
   std::uint64_t jobsDone_ = 0;
-  // Moved at each job posted or fiber task dispatched, and at each job done: what the carrier
-  // and a job's poster spin on a moment before they sleep (a clock moved a tick at a time
-  // posts a job a tick).
+  // Moved at each job posted, fiber task dispatched or turn given, and at each job done: what
+  // the carrier and a job's poster spin on a moment before they sleep (a clock moved a tick at
+  // a time posts a job a tick), and what the carrier sleeps on.
   std::atomic<std::uint32_t> carrierSignals_{0};
   std::atomic<std::uint32_t> jobSignals_{0};
 

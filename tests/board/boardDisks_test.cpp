@@ -126,7 +126,7 @@ TEST_F(BoardDisks, AFullAuxiliaryDiskIsSaidPlainlyAndTheBoardExitsOne) {
       "head -c 1048576 /dev/zero > \"$1/ata1/filler\" 2>/dev/null\n"
       "exec \"$2\" --board \"$1\" --virtual-time --exit-on-eof\n";
   const auto outcome = test::Run({"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", script,
-                                  "sh", board.string(), ROUTERCONTROL},
+                                  "sh", board.string(), test::ProgramOfTheRun(ROUTERCONTROL)},
                                  "tickAdvance 10\n");
   if (outcome.code == 99 || outcome.err.find("unshare failed") != std::string::npos)
     GTEST_SKIP() << "no mount namespace here: " << outcome.err;
@@ -230,7 +230,8 @@ TEST_F(BoardDisks, ABoardWhoseSerialCardCannotStartForWantOfASetStopsInOrder) {
         if (set.present) {
           std::ofstream(board / "ata0" / "CONFIG.DAT", std::ios::binary) << set.bytes;
         }
-        std::vector<std::string> argv = {ROUTERCONTROL, "--board", board.string(), "--exit-on-eof"};
+        std::vector<std::string> argv = {test::ProgramOfTheRun(ROUTERCONTROL), "--board", board.string(),
+                                         "--exit-on-eof"};
         if (virtualTime) {
           argv.push_back("--virtual-time");
         }

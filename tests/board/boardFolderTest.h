@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/programs/boardShell.h"
+
 namespace test {
 
 class BoardFolderTest : public ::testing::Test {
@@ -22,9 +24,10 @@ class BoardFolderTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(root); }
 
-  // routercontrol on `board` under virtual time, ending at the end of its input.
+  // routercontrol on `board` under virtual time, ending at the end of its input: the one
+  // program of the test's run, whatever a build does meanwhile.
   static std::vector<std::string> command(const std::filesystem::path& board) {
-    return {ROUTERCONTROL, "--board", board.string(), "--virtual-time", "--exit-on-eof"};
+    return {ProgramOfTheRun(ROUTERCONTROL), "--board", board.string(), "--virtual-time", "--exit-on-eof"};
   }
 
   std::filesystem::path root;

@@ -287,7 +287,7 @@ TEST_F(BoardShell, EventsHeldUntilTheStopAreSaidUnderTheLoggersName) {
 
 // The end of the shell's input without --exit-on-eof leaves the board running, and says so.
 TEST_F(BoardShell, TheEndOfInputSaysTheBoardRunsOn) {
-  test::Program board({ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time"});
+  test::Program board({test::ProgramOfTheRun(ROUTERCONTROL), "--board", (root / "b").string(), "--virtual-time"});
   ASSERT_NE(ask(board, "tickGet").find("value = "), std::string::npos);
   board.CloseInput();
   EXPECT_TRUE(board.ReadErrorUntil(
@@ -306,7 +306,8 @@ TEST_F(BoardShell, StopBoardEndsTheBoardWithExitCodeZero) {
   EXPECT_NE(board.err().find("RouterControlSystem stopped"), std::string::npos) << board.err();
   // Without --exit-on-eof, the input's end met after stopBoard says nothing of a board that runs
   // on: it has stopped.
-  const auto piped = test::Run({ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time"}, "stopBoard\n");
+  const auto piped = test::Run(
+      {test::ProgramOfTheRun(ROUTERCONTROL), "--board", (root / "b").string(), "--virtual-time"}, "stopBoard\n");
   EXPECT_EQ(piped.code, 0) << piped.err;
   EXPECT_NE(piped.err.find("RouterControlSystem stopped"), std::string::npos) << piped.err;
   EXPECT_EQ(piped.err.find("shell: end of input"), std::string::npos) << piped.err;

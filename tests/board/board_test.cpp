@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/testing/programRun.h"
+#include "tests/programs/boardShell.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ class Board : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   std::vector<std::string> command(const fs::path& board, std::vector<std::string> extra = {}) const {
-    std::vector<std::string> argv = {ROUTERCONTROL, "--board", board.string()};
+    std::vector<std::string> argv = {test::ProgramOfTheRun(ROUTERCONTROL), "--board", board.string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return argv;
   }

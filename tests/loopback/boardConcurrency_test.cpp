@@ -55,7 +55,8 @@ class RealTimeBoard {
     socket_ = dir / "shell.sock";
     if (ok_) {
       program_ = std::make_unique<test::Program>(
-          std::vector<std::string>{ROUTERCONTROL, "--board", dir.string(), "--shell-socket", socket_.string()});
+          std::vector<std::string>{test::ProgramOfTheRun(ROUTERCONTROL), "--board", dir.string(), "--shell-socket",
+                                   socket_.string()});
       ok_ = test::WaitShell(socket_, program_->pid());
     }
   }

@@ -69,7 +69,8 @@ class Board {
  private:
   bool Start() {
     program_ = std::make_unique<test::Program>(std::vector<std::string>{
-        ROUTERCONTROL, "--board", dir_.string(), "--virtual-time", "--shell-socket", socket_.string()});
+        test::ProgramOfTheRun(ROUTERCONTROL), "--board", dir_.string(), "--virtual-time", "--shell-socket",
+        socket_.string()});
     if (!test::WaitShell(socket_, program_->pid()))
       return false;
     Shell("tickAdvance 600");  // the board engages and opens its ports within ten seconds

@@ -131,6 +131,32 @@ inline std::filesystem::path KeepProgram(const std::filesystem::path& program, c
   return error ? fs::path() : kept;
 }
 
+// The board program `program` kept (as by KeepProgram) for the whole run of this test process,
+// in a folder of the process's own below TMPDIR, removed when the process ends: for fixtures
+// whose boards have no folder of the case's to keep it in before the first one starts. Every
+// board the process starts from it, and every life of a board started again, runs the program
+// as it was at the first call. `program` itself when it could not be kept.
+inline std::string ProgramOfTheRun(const std::filesystem::path& program) {
+  namespace fs = std::filesystem;
+  struct Kept {
+    fs::path folder, program;
+    explicit Kept(const fs::path& built) {
+      std::error_code error;
+      folder = fs::temp_directory_path(error) / ("program_" + std::to_string(::getpid()));
+      fs::create_directories(folder, error);
+      program = error ? fs::path() : KeepProgram(built, folder);
+      if (program.empty())
+        program = built;
+    }
+    ~Kept() {
+      std::error_code error;
+      fs::remove_all(folder, error);
+    }
+  };
+  static const Kept kept(program);
+  return kept.program.string();
+}
+
 // The board reads its sockets on threads of their own, which a loaded machine may run many
 // ticks late: a wait for what the board reads or answers moves its time on a tick at a time,
 // and this bound only ends a wait for something that never comes.

@@ -307,6 +307,14 @@ TEST_F(Programs, ACaseRunsTheBoardProgramItBeganWithAfterARebuild) {
     fs::remove_all(folder);
   }
   EXPECT_TRUE(test::KeepProgram(dir / "none", dir / "case").empty()) << "a program that is not there";
+  // A fixture whose boards have no folder of the case's yet keeps it for the test process's whole
+  // run, in a folder of the process's own below TMPDIR (removed at its exit: tmp.leftovers).
+  make("first of the run");
+  const std::string run = test::ProgramOfTheRun(built);
+  ASSERT_NE(run, built.string());
+  make("rebuilt again");
+  EXPECT_EQ(test::Run({run}).out, "first of the run\n") << "the run's program";
+  EXPECT_EQ(test::ProgramOfTheRun(built), run) << "one program for the whole run";
 }
 
 TEST_F(Programs, TheVirtualPairJudgesABoardByTheProcessThatHoldsItsLock) {

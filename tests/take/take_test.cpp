@@ -56,7 +56,8 @@ class Take : public ::testing::Test {
     ASSERT_TRUE(MakeBoard(root / "b"));
     socket = root / "shell.sock";
     board = std::make_unique<test::Program>(std::vector<std::string>{
-        ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time", "--shell-socket", socket.string()});
+        test::ProgramOfTheRun(ROUTERCONTROL), "--board", (root / "b").string(), "--virtual-time", "--shell-socket",
+        socket.string()});
     ASSERT_TRUE(test::WaitShell(socket, board->pid())) << "the board ended before it served its shell";
     // The board engages and opens the ES LAN port within its first ten seconds.
     const std::string advanced = Shell(socket, "tickAdvance 600");
@@ -316,7 +317,8 @@ class StandbyPair : public ::testing::Test {
   }
   fs::path Start(const fs::path& dir, const char* name, std::vector<std::string> more) {
     const fs::path sock = root / name;
-    std::vector<std::string> args{ROUTERCONTROL, "--board", dir.string(), "--shell-socket", sock.string()};
+    std::vector<std::string> args{test::ProgramOfTheRun(ROUTERCONTROL), "--board", dir.string(), "--shell-socket",
+                                  sock.string()};
     args.insert(args.end(), more.begin(), more.end());
     boards.push_back(std::make_unique<test::Program>(args));
     EXPECT_TRUE(test::WaitShell(sock, boards.back()->pid())) << "board " << dir << " ended: " << boards.back()->err();

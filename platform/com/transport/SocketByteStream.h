@@ -231,15 +231,7 @@ class SocketStream final : public kj::AsyncIoStream {
       sendGathered();
       return;
     }
-    size_t done = 0;
-    while (done < framed.size()) {
-      const ssize_t n = ::send(fd_, framed.begin() + done, framed.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        break;
-      done += static_cast<size_t>(n);
-    }
+    const size_t done = sendWithoutWaiting(framed.begin(), framed.size());
     pending_.clear();
     sent_ = 0;
     if (done == framed.size()) {
@@ -565,16 +557,26 @@ class SocketStream final : public kj::AsyncIoStream {
     flushEvent_.last();  // sends as a gathering's pass would (flushGathered)
   }
 
-  // Sends what the socket takes now; a full socket or a failure is left to the flush.
-  void sendNow() {
-    while (sent_ < pending_.size()) {
-      ssize_t n = ::send(fd_, pending_.data() + sent_, pending_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+  // Sends of the `size` bytes at `from` what the socket takes now; how many it took. A full
+  // socket or a failure is left to the flush.
+  size_t sendWithoutWaiting(const kj::byte* from, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::send(fd_, from + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n < 0 && errno == EINTR)
         continue;
       if (n <= 0)
-        return;
-      sent_ += static_cast<size_t>(n);
+        break;
+      done += static_cast<size_t>(n);
     }
+    return done;
+  }
+
+  // Sends what the socket takes now; a full socket or a failure is left to the flush.
+  void sendNow() {
+    sent_ += sendWithoutWaiting(pending_.data() + sent_, pending_.size() - sent_);
+    if (sent_ < pending_.size())
+      return;
     pending_.clear();
     sent_ = 0;
     callOffHold();

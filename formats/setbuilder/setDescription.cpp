@@ -624,6 +624,13 @@ std::optional<SetDescription> ParseLines(const std::string& text, std::string* e
 
 }  // namespace
 
+SetDescription::SetDescription() = default;
+SetDescription::SetDescription(const SetDescription&) = default;
+SetDescription::SetDescription(SetDescription&&) noexcept = default;
+SetDescription& SetDescription::operator=(const SetDescription&) = default;
+SetDescription& SetDescription::operator=(SetDescription&&) noexcept = default;
+SetDescription::~SetDescription() = default;
+
 std::optional<SetDescription> SetDescription::Parse(const std::string& text, std::string* error) {
   return ParseLines(text, error, nullptr);
 }

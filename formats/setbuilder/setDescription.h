@@ -274,6 +274,15 @@ struct McsInputSet {
 };
 
 struct SetDescription {
+  // Made, copied, moved and destroyed out of line: its many lists would otherwise be made and
+  // destroyed inline in every source that holds a description.
+  SetDescription();
+  SetDescription(const SetDescription&);
+  SetDescription(SetDescription&&) noexcept;
+  SetDescription& operator=(const SetDescription&);
+  SetDescription& operator=(SetDescription&&) noexcept;
+  ~SetDescription();
+
   std::string name = "SET";
   std::string date = "Thu Jan  1 00:00:00 1970";
   std::vector<Board> boards;

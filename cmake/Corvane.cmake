@@ -331,6 +331,8 @@ function(cv_tests name)
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  # The helpers of tests/com/Child.h, which tests of many areas include (made in tests/com).
+  target_link_libraries(${name} PRIVATE platform_com_testing)
   if(CORVANE_SANITIZE)
     # The test macros take their operands by reference, and the status table's records are
     # packed on-disk records of 13 bytes: a test's own code may bind such a field. The
@@ -417,7 +419,8 @@ function(cv_bench name)
   cv_batches(${name} ${CORVANE_LIBRARY_BATCH} sources ${B_SOURCES})
   cv_batch_warnings(${name} "${sources}")
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main
+                                        platform_com_testing)
   # The precompiled headers of the programs (and of Cap'n Proto where the benchmark reaches it,
   # see cv_capnp_pch), under the same code model: the benchmarks' own sources parsed the standard
   # headers each time (the 43 of them took 160 CPU-seconds, 121 with the headers precompiled).

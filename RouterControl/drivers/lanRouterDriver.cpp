@@ -196,7 +196,7 @@ void LanRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchModes m
     pathRefreshCountdown = kPathRefreshPolls;
 }
 
-void LanRouterDriver::GetStatus() {
+void LanRouterDriver::AnswerHead() {
   const RCDataList* head = AnswerWaitingList(&RCDataList::lanWaitCount, [this](const RCData& entry) {
     return entry.GetResponse() == E_OK && description->RemoteLanDriver(entry.GetLevel());
   });

@@ -45,7 +45,11 @@ class LanRouterDriver : public RemoteRouterDriver {
 
   void DoSwitch(RCDataList& list) override;
   void DoRefreshSwitch(RCDataList&) override {}
-  void GetStatus() override;
+  // Every status period: no more than the look while no list waits in the status queue.
+  void GetStatus() override {
+    if (WaitingHead() != nullptr)
+      AnswerHead();
+  }
   void DoSecurity(RouterSwitchList& list, DriverSwitchModes mode) override;
 
   void InitLanDrivers();
@@ -79,6 +83,8 @@ class LanRouterDriver : public RemoteRouterDriver {
   static void CommandsAdd();
 
  private:
+  // GetStatus with a list waiting: the head of the status queue answered.
+  void AnswerHead();
   LanRouterDriver();
   bool OwnLanLevel(std::uint16_t level) const;
   // A level whose held takes the path refresh re-sends: a LAN level with tie-line paths.

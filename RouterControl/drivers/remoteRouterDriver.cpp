@@ -29,10 +29,6 @@ RemoteRouterDriver::RemoteRouterDriver() {
   scan.outputs = description->GetNoOfOutp(0);
 }
 
-RCDataList* RemoteRouterDriver::WaitingHead() const {
-  return statusQueue != nullptr ? statusQueue->Current() : nullptr;
-}
-
 bool RemoteRouterDriver::AnswerEntry(RCData& entry, const PSS& physical) const {
   entry.SetResponseCpid(physical.cpid);
   entry.SetResponse(physical.response);

@@ -15,6 +15,7 @@
 
 #include "RouterControl/drivers/refreshScan.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/routing/lists/switchListQueue.h"
 #include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/routerDriver.h"
 
@@ -69,8 +70,9 @@ class RemoteRouterDriver : public RouterDriver {
     head->*waitCount = waiting ? static_cast<std::uint16_t>(head->*waitCount + 1) : 0;
     return head;
   }
-  // The list at the head of the status queue, or null.
-  RCDataList* WaitingHead() const;
+  // The list at the head of the status queue, or null. Asked at every status pass, a list
+  // waiting or not: inline.
+  RCDataList* WaitingHead() const { return statusQueue != nullptr ? statusQueue->Current() : nullptr; }
   // Gives `entry` its output's panel, response and status and, when no reply is pending, its
   // input; false while a reply is pending.
   bool AnswerEntry(RCData& entry, const Status::PhysicalStatusStruct& physical) const;

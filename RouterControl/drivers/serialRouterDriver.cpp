@@ -234,7 +234,7 @@ bool SerialRouterDriver::IsTooBusyToRefresh() {
   return false;
 }
 
-void SerialRouterDriver::GetStatus() {
+void SerialRouterDriver::AnswerHead() {
   AnswerWaitingList(
       &RCDataList::serialWaitCount, [this](const RCData& entry) { return Served(entry); },
       [](RCDataList& head, const RCData& entry, PSS& physical) {

@@ -63,7 +63,11 @@ class SerialRouterDriver : public RemoteRouterDriver {
   bool IsTooBusyToRefresh() override;
   void DoSwitch(RCDataList& list) override;
   void DoRefreshSwitch(RCDataList&) override {}
-  void GetStatus() override;
+  // Every status period: no more than the look while no list waits in the status queue.
+  void GetStatus() override {
+    if (WaitingHead() != nullptr)
+      AnswerHead();
+  }
   void DoSecurity(RouterSwitchList& list, DriverSwitchModes mode) override;
 
   // Queues the routers' start-up requests on their ports and sends them.
@@ -91,6 +95,8 @@ class SerialRouterDriver : public RemoteRouterDriver {
   static void CommandsAdd();
 
  private:
+  // GetStatus with a list waiting: the head of the status queue answered.
+  void AnswerHead();
   SerialRouterDriver();
   // Asked of every entry of every list, in DoSwitch and at each status pass: inline.
   bool ServedLevel(std::uint16_t level) const {

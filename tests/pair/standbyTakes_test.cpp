@@ -2294,6 +2294,10 @@ TEST_P(BurstWithoutAFault, LeavesNoFollowerOnAnOlderInput) {
       carried[std::stoi((*m)[1])] = std::stoi((*m)[2]);
     return carried;
   };
+  // The link between the frames runs in real time, outside their lockstep: on a crowded machine
+  // frame F's follower takes can reach board 2 after those ticks. Board 2 is given time until it
+  // carries what board 1 does; one left on an older input never does.
+  for (int round = 0; round < test::kMaxRounds / 10 && inputs(2, 2) != inputs(0, 0); ++round) Advance(10);
   EXPECT_EQ(Show(inputs(2, 2)), Show(inputs(0, 0))) << "board 2's L2 against board 1's L0";
   EXPECT_EQ(Show(inputs(0, 0)), Show(TableOfL0(0))) << "board 1's crosspoints against its table";
 }

@@ -230,8 +230,10 @@ TEST_F(DataChannelTest, ANewSetRebuildsTheSerialSide) {
   // The new set has another protocol on port 1 and a new application program.
   settings_.protocols[1] = MakeImage("PROTOCOL", "ESW", 12, 9);
   settings_.app = MakeImage("APP", "SERAPP2", 5000, 3);
+  // The notification itself sets the swap flag and wakes the task, which may take the change at
+  // once, before this thread looks again: the partners' record below ("start swapped") shows the
+  // flag as the rebuild found it.
   task_->Update(nullptr);
-  EXPECT_TRUE(task_->Swapped()) << "set by the notification itself";
   for (int i = 0; i < 4000 && (task_->Swapped() || task_->ControlChannel() == nullptr ||
                                !task_->ControlChannel()->ProtocolsStarted());
        ++i) {

@@ -65,10 +65,6 @@ void futexWake(std::atomic<std::uint32_t>& word, std::uint32_t waiters) {
   ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_BITSET, INT_MAX, nullptr, nullptr, waiters);
 }
 
-void futexWakeAll(std::atomic<std::uint32_t>& word) {
-  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
-}
-
 std::filesystem::path slotFile(const std::filesystem::path& file, int slot) {
   return file.string() + ".slot" + std::to_string(slot);
 }
@@ -454,7 +450,7 @@ bool FrameClock::join(const std::filesystem::path& file, int slot, std::string* 
   shared->present[slot] = 1;
   shared->seq.fetch_add(1);
   ::flock(fds[0], LOCK_UN);
-  futexWakeAll(shared->seq);
+  futexWake(shared->seq, kAllWaiters);
   member = std::make_shared<Member>(slot, fds[0], fds[1], fds[2], shared);
   isJoined = true;
   linkSlot = slot;

@@ -64,9 +64,13 @@ void Status::NoteTouched(std::uint16_t slot, std::uint16_t output) {
   touched.push_back(static_cast<std::uint32_t>(slot) << 16 | output);
 }
 
-std::uint32_t Status::ScheduleObserver(StatusObserver* observer) {
+Status::ScheduleFunction Status::Scheduler() {
   ScheduleFunction function = scheduler.load();
-  return function != nullptr ? function(observer) : StoryboardSchedule(observer);
+  return function != nullptr ? function : &StoryboardSchedule;
+}
+
+std::uint32_t Status::ScheduleObserver(StatusObserver* observer) {
+  return Scheduler()(observer);
 }
 
 Status::Status() {
@@ -812,9 +816,7 @@ int Status::NotifySpecific() {
 
 int Status::AllNotify() {
   // The scheduler, looked up once for the pass: every observer of lists is scheduled.
-  ScheduleFunction schedule = scheduler.load();
-  if (schedule == nullptr)
-    schedule = &StoryboardSchedule;
+  const ScheduleFunction schedule = Scheduler();
   std::lock_guard lock(observersMutex);
   for (StatusObserver* observer : allObservers) {
     const bool waiting = observer->GetSwitchCount() > 0;

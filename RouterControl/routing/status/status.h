@@ -255,6 +255,8 @@ class Status : public RouterControlBase, public LogicalStatus {
   Beyond OwnEntriesIn(const std::vector<RCData>& records, std::size_t& matched, bool answeredOnly = false);
   // Records a logical switch; with `writeThrough` also in its level file at once.
   int ApplyLogicalOutputStatus(RCData& record, bool writeThrough);
+  // The scheduler set for the observers, or the storyboard's.
+  static ScheduleFunction Scheduler();
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);
   // Notify past its look: under the observers' lock.
   int NotifySpecific();

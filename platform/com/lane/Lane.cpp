@@ -184,10 +184,7 @@ void Lane::tellFramed(kj::ArrayPtr<kj::byte> framed, std::size_t questionAt, Lan
     return;
   }
   putLittle32(framed.begin() + questionAt, questions_.addTold(told));
-  if (now)
-    wire()->sendLaneFramedNow(framed);
-  else
-    wire()->sendLaneFramed(framed);
+  sendFramed(framed, now);
 }
 
 void Lane::tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint32_t count, LaneAnswered& told,
@@ -197,6 +194,10 @@ void Lane::tellRun(kj::ArrayPtr<kj::byte> framed, std::size_t firstAt, std::uint
     return;
   }
   putLittle32(framed.begin() + firstAt, questions_.addToldRun(told, count));
+  sendFramed(framed, now);
+}
+
+void Lane::sendFramed(kj::ArrayPtr<const kj::byte> framed, bool now) {
   if (now)
     wire()->sendLaneFramedNow(framed);
   else

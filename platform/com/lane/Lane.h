@@ -125,6 +125,8 @@ class Lane final : public kj::Refcounted {
   void answeredRun(std::uint32_t first, std::uint32_t count);
   // Where frames are written; null once the connection ended.
   LaneWire* wire() const { return answering_.wire(); }
+  // A frame framed and marked already, sent now (sendLaneFramedNow) or with the turn's writes.
+  void sendFramed(kj::ArrayPtr<const kj::byte> framed, bool now);
   bool peerTakesCallRuns_ = false;
   bool peerTakesListCallRuns_ = false;
 

@@ -64,7 +64,7 @@ void Status::NoteTouched(std::uint16_t slot, std::uint16_t output) {
   touched.push_back(static_cast<std::uint32_t>(slot) << 16 | output);
 }
 
-Status::ScheduleFunction Status::Scheduler() {
+inline Status::ScheduleFunction Status::Scheduler() {
   ScheduleFunction function = scheduler.load();
   return function != nullptr ? function : &StoryboardSchedule;
 }

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "formats/legacyMessages.h"
 #include "platform/com/common/Delivery.h"
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/HeadlessUi.h"
@@ -660,7 +662,7 @@ TEST_F(SuiteLab, TheLatestTakeOutlivesBothBoardsWhicheverReturnsFirst) {
 TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   // The control-center server (BOOTP) and the transfer server (TFTP) serve the boards while
   // a client holds them.
-  BootStudio();
+  HoldServersAndSelectStudio();
   if (HasFatalFailure())
     return;
 
@@ -675,7 +677,19 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
     EXPECT_TRUE(Eventually([&] { return ReadFile(file).find("listening") != std::string::npos; })) << ReadFile(file);
     pids.push_back(ReadFile(pid));
   };
+  auto endListeners = [&] {
+    for (const auto& pid : pids) RunCommand("kill -TERM " + pid);
+  };
   const auto status = dir_ / "status.txt", boards = dir_ / "boards.txt";
+  // The board status server tells its subscribers a board's hallo only when the board's state
+  // in it changes (its first hallo, a change of role): the board status control subscribes
+  // before the boards start, so that it hears each of them.
+  listen("CardWatchCtl --start-notify-all --mask 39", boards);
+  StartBoards();
+  if (HasFatalFailure()) {
+    endListeners();
+    return;
+  }
   listen("MatrixStatusCtl --start-notify-all", status);
 
   // CAM4 (logical input 6) to MON3 (logical output 4) on STUDIO VIDEO (logical level 0, the
@@ -739,16 +753,38 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   const auto answer = call("MatrixPhysStatusCtl 1 5 0 --events 1");
   EXPECT_NE(answer.out.find("PhysicalStatus 1 5 2 0"), std::string::npos) << answer.out;
 
-  // The board status control: the hallo with the board's state word, then the general,
-  // memory and CRC information that member 13 asks again.
-  listen("CardWatchCtl --start-notify-all --mask 39", boards);
-  EXPECT_TRUE(Eventually([&] { return ReadFile(boards).find("HelloStatus 0 ") != std::string::npos; }))
+  // The board status control: each board's last hallo heard carries its role in the frame
+  // (board i of the lab is board i - 1 of the set).
+  // HelloStatus board state timeSource ticks time
+  auto lastState = [&](int board) {
+    static const std::regex hallo(R"(HelloStatus ([0-9]+) (-?[0-9]+) )");
+    const std::string text = ReadFile(boards);
+    int state = -1;
+    for (std::sregex_iterator m(text.begin(), text.end(), hallo), end; m != end; ++m)
+      if (std::stoi((*m)[1]) == board - 1)
+        state = std::stoi((*m)[2]);
+    return state;
+  };
+  EXPECT_TRUE(Eventually([&] {
+    return lastState(active_) == formats::legacy::Hallo::kActive &&
+           lastState(3 - active_) == formats::legacy::Hallo::kStandby;
+  })) << "board " << active_ << " active\n"
       << ReadFile(boards);
+  // The first board's general, memory and CRC information, told once it answered the server's
+  // request at its first hallo; member 13 asks the board again, and they are told once more.
+  const auto told = [&] {
+    const std::string b = ReadFile(boards);
+    return std::array<std::size_t, 3>{Count(b, "GeneralInfo 0 "), Count(b, "MemoryInfo 0 "), Count(b, "CRCInfo 0 ")};
+  };
+  EXPECT_TRUE(Eventually([&] {
+    const auto now = told();
+    return now[0] > 0 && now[1] > 0 && now[2] > 0;
+  })) << ReadFile(boards);
+  const auto before = told();
   EXPECT_EQ(call("CardWatchCtl 13 0").code, 0);
   EXPECT_TRUE(Eventually([&] {
-    const std::string b = ReadFile(boards);
-    return b.find("GeneralInfo 0 ") != std::string::npos && b.find("MemoryInfo 0 ") != std::string::npos &&
-           b.find("CRCInfo 0 ") != std::string::npos;
+    const auto now = told();
+    return now[0] > before[0] && now[1] > before[1] && now[2] > before[2];
   })) << ReadFile(boards);
   // SIGTERM ends the listeners in order.
   for (const auto& pid : pids) {

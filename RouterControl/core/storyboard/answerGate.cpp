@@ -23,7 +23,6 @@ struct HeldAnswer {
 rtos::Mutex gateMutex;
 std::uint64_t nextTicket GUARDED_BY(gateMutex) = 1;
 std::set<std::uint64_t> outstanding GUARDED_BY(gateMutex);
-std::uint64_t copiesSent GUARDED_BY(gateMutex) = 0;
 std::uint64_t copiesHeld GUARDED_BY(gateMutex) = 0;
 std::deque<HeldAnswer> waiting GUARDED_BY(gateMutex);
 bool draining GUARDED_BY(gateMutex) = false;  // a task is sending the answers that may leave
@@ -66,33 +65,28 @@ void AnswerGate::Kept(std::uint64_t ticket) {
   // waited for it wait for those copies too.
   for (HeldAnswer& answer : waiting) {
     if (answer.after >= ticket)
-      answer.copies = std::max(answer.copies, copiesSent);
+      answer.copies = std::max(answer.copies, copiesSent.load());
   }
   Drain();
-}
-
-std::uint64_t AnswerGate::CopySent() {
-  rtos::LockGuard lock(gateMutex);
-  return ++copiesSent;
 }
 
 void AnswerGate::CopiesHeld(std::uint64_t upTo) {
   rtos::LockGuard lock(gateMutex);
   if (upTo <= copiesHeld)
     return;
-  copiesHeld = std::min(upTo, copiesSent);
+  copiesHeld = std::min(upTo, copiesSent.load());
   if (!waiting.empty())  // the partner's acknowledgement of a take no answer waits for
     Drain();
 }
 
 void AnswerGate::Send(std::function<void()> send) {
   gateMutex.lock();
-  if (outstanding.empty() && waiting.empty() && !draining && copiesHeld == copiesSent) {
+  if (outstanding.empty() && waiting.empty() && !draining && copiesHeld == copiesSent.load()) {
     gateMutex.unlock();
     send();
     return;
   }
-  waiting.push_back({nextTicket - 1, copiesSent, std::move(send)});
+  waiting.push_back({nextTicket - 1, copiesSent.load(), std::move(send)});
   Drain();
   gateMutex.unlock();
 }
@@ -114,7 +108,7 @@ int AnswerGate::Outstanding() {
 
 std::uint64_t AnswerGate::CopiesOut() {
   rtos::LockGuard lock(gateMutex);
-  return copiesSent - copiesHeld;
+  return copiesSent.load() - copiesHeld;
 }
 
 int AnswerGate::Waiting() {

@@ -14,6 +14,7 @@
 // Any task may take, return or send; the sends run without the gate's lock (a leaf lock, held
 // only to note and to take what may leave), one at a time, in the task that let them go.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -27,8 +28,11 @@ class AnswerGate {
   // and earlier ones leave now. 0 is no ticket.
   static void Kept(std::uint64_t ticket);
   // A copy of a change went to the partner: its number in the gate (never 0), which the copy's
-  // acknowledgement hands back to CopiesHeld.
-  static std::uint64_t CopySent();
+  // acknowledgement hands back to CopiesHeld. Counted without the gate's lock: the copies are
+  // numbered in the order they are made (under the copies' own lock), and whoever reads the
+  // count under the gate's lock (an answer sent, a ticket kept) comes after the copies it must
+  // wait for.
+  static std::uint64_t CopySent() { return copiesSent.fetch_add(1) + 1; }
   // Every copy numbered up to `upTo` is held by the partner (or given up with it).
   static void CopiesHeld(std::uint64_t upTo);
   // Runs `send` now when nothing holds it, else once it may leave.
@@ -41,6 +45,9 @@ class AnswerGate {
   static int Outstanding();
   static std::uint64_t CopiesOut();
   static int Waiting();
+
+ private:
+  static inline std::atomic<std::uint64_t> copiesSent{0};
 };
 
 }  // namespace rc

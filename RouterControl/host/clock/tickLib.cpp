@@ -1,5 +1,6 @@
 #include "RouterControl/host/clock/tickLib.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "RouterControl/host/clock/clock.h"
@@ -30,14 +31,30 @@ AuxClock& aux() {
   return *clock;
 }
 
+// The kernel whose tick count the clock reads: looked up once, as it is made on first use and
+// never destroyed. A read of the tick (every copy, time stamp and timeout asks) is then a load
+// and a test; the first lookup stays out of line.
+std::atomic<const detail::Kernel*> tickKernel{nullptr};
+
+[[gnu::noinline]] const detail::Kernel& FirstTickKernel() {
+  const detail::Kernel& kernel = detail::Kernel::instance();
+  tickKernel.store(&kernel, std::memory_order_release);
+  return kernel;
+}
+
+inline std::uint64_t Ticks() {
+  const detail::Kernel* kernel = tickKernel.load(std::memory_order_acquire);
+  return (kernel != nullptr ? *kernel : FirstTickKernel()).ticks();
+}
+
 }  // namespace
 
 std::uint32_t tickGet() {
-  return static_cast<std::uint32_t>(tick64Get());
+  return static_cast<std::uint32_t>(Ticks());
 }
 
 std::uint64_t tick64Get() {
-  return detail::Kernel::instance().ticks();
+  return Ticks();
 }
 
 int sysClkRateGet() {

@@ -22,9 +22,6 @@ LegacyServer::SendHook& hookSlot() {
   static LegacyServer::SendHook hook;
   return hook;
 }
-// Set while a hook is: a board's sends look at it alone (the hooks of tests and benchmarks are
-// set before the sends they take, and cleared after).
-std::atomic<bool> hooked{false};
 
 // The messages freed and kept for the next (see LegacyServerMessage). Made once and never
 // destroyed: a message may be freed as the program ends.
@@ -49,13 +46,7 @@ void LegacyServer::SetSendHook(SendHook hook) {
   hookSlot() = std::move(hook);
 }
 
-bool LegacyServer::Hooked() {
-  return hooked.load(std::memory_order_relaxed);
-}
-
-int LegacyServer::HookSend(const LegacyServerMessage& message) {
-  if (!hooked.load(std::memory_order_relaxed))
-    return -2;
+int LegacyServer::HookedSend(const LegacyServerMessage& message) {
   std::lock_guard lock(hookMutex);
   return hookSlot() ? hookSlot()(message) : -2;
 }

@@ -42,9 +42,13 @@ class LegacyServer : public SporadicEventServer {
   using SendHook = std::function<int(const LegacyServerMessage&)>;
   static void SetSendHook(SendHook hook);
   // The hook's send of `message`, or -2 when there is no hook.
-  [[nodiscard]] static int HookSend(const LegacyServerMessage& message);
-  // Whether a hook is set (a board's sends build no message for it while none is).
-  static bool Hooked();
+  [[nodiscard]] static int HookSend(const LegacyServerMessage& message) {
+    return Hooked() ? HookedSend(message) : -2;
+  }
+  // Whether a hook is set (a board's sends build no message for it while none is). The hooks of
+  // tests and benchmarks are set before the sends they take, and cleared after: a board's send
+  // looks at this alone.
+  static bool Hooked() { return hooked.load(std::memory_order_relaxed); }
 
   LegacyServer();
   ~LegacyServer() override;
@@ -92,6 +96,8 @@ class LegacyServer : public SporadicEventServer {
   static void CommandsAdd();
 
  private:
+  static inline std::atomic<bool> hooked{false};
+  static int HookedSend(const LegacyServerMessage& message);
   static std::atomic<LegacyServer*> thisInstance;
   Queue<LegacyServerMessage> queue{kCapacity};
   rtos::SEM_ID trigger = nullptr;

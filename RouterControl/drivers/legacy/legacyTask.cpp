@@ -288,8 +288,13 @@ int LegacyTask::EventWork() {
 }
 
 void LegacyTask::HandleDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromIp) {
-  if (PartnerAcknowledged(datagram))
-    return;
+  // A partner's acknowledgement, one a take, is looked at first and alone: the rest (and the
+  // frame that holds it) is for every other datagram.
+  if (!PartnerAcknowledged(datagram))
+    HandleUnderTheTable(datagram, fromIp);
+}
+
+void LegacyTask::HandleUnderTheTable(std::span<const std::uint8_t> datagram, std::uint32_t fromIp) {
   // The other boards' status goes into the status table and the partner's table: under the
   // table's entries lock, taken before any other.
   rtos::LockGuard entries(Status::EntriesLock());

@@ -242,6 +242,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void WakePartnerCopies();
   // True when `datagram` is a partner's acknowledgement, which it hands to the copies.
   bool PartnerAcknowledged(std::span<const std::uint8_t> datagram);
+  // Any datagram but a partner's acknowledgement (HandleDatagram).
+  void HandleUnderTheTable(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);
   // Whether this board's table holds a lock or protect of the output without a take.
   // True when `record` of this board's level is a take this board's table does not hold.
   bool NewTake(const RCData& record) const;

@@ -16,7 +16,6 @@ namespace lg = formats::legacy;
 
 namespace {
 
-std::atomic<PartnerCopies*> theCopies{nullptr};
 rtos::Mutex copiesInstanceMutex;
 constexpr std::uint16_t kCopiesEvent = 21;  // "Reinitializing status because %s."
 
@@ -38,9 +37,7 @@ struct CopyBody {
 
 }  // namespace
 
-PartnerCopies& PartnerCopies::Instance() {
-  if (PartnerCopies* copies = theCopies.load(std::memory_order_acquire))
-    return *copies;
+PartnerCopies& PartnerCopies::MakeInstance() {
   rtos::LockGuard lock(copiesInstanceMutex);
   if (theCopies.load() == nullptr)
     theCopies.store(new PartnerCopies, std::memory_order_release);

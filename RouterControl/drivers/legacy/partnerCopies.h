@@ -72,7 +72,11 @@ class PartnerCopies {
   // The board's copies (Instance); others of a life word of their own (tests; 0: a word drawn
   // at random, never 0).
   explicit PartnerCopies(std::uint32_t life = 0);
-  static PartnerCopies& Instance();
+  static PartnerCopies& Instance() {
+    if (PartnerCopies* copies = theCopies.load(std::memory_order_acquire)) [[likely]]
+      return *copies;
+    return MakeInstance();
+  }
   // Forgets everything (a board restarted within one process); what waited leaves.
   static void Forget();
 
@@ -108,6 +112,10 @@ class PartnerCopies {
   void Show() const;
 
  private:
+  // The board's copies, made on first use (MakeInstance) and never destroyed.
+  static inline std::atomic<PartnerCopies*> theCopies{nullptr};
+  static PartnerCopies& MakeInstance();
+
   struct Slot {
     std::uint32_t number = 0;
     std::uint64_t gate = 0;     // the copy's number in the answer gate

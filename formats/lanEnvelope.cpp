@@ -10,14 +10,6 @@ void LanEnvelope::encode(std::span<std::uint8_t, kLanEnvelopeSize> out) const no
   writeBigEndian16(&out[8], destinationAddress);
 }
 
-std::optional<LanEnvelope> LanEnvelope::decode(std::span<const std::uint8_t> datagram) noexcept {
-  if (datagram.size() < kLanEnvelopeSize)
-    return std::nullopt;
-  const std::uint8_t* p = datagram.data();
-  return LanEnvelope{readBigEndian16(p), readBigEndian16(p + 2), readBigEndian16(p + 4), readBigEndian16(p + 6),
-                     readBigEndian16(p + 8)};
-}
-
 LanEnvelope LanEnvelope::replyEnvelope(std::uint16_t replyBodyLength) const noexcept {
   return LanEnvelope{replyBodyLength, destinationCode, sourceCode, destinationAddress, sourceAddress};
 }

@@ -39,6 +39,15 @@ struct LanEnvelope {
   LanEnvelope replyEnvelope(std::uint16_t replyBodyLength) const noexcept;
 };
 
+// Inline: every datagram a board receives is read by it first.
+inline std::optional<LanEnvelope> LanEnvelope::decode(std::span<const std::uint8_t> datagram) noexcept {
+  if (datagram.size() < kLanEnvelopeSize)
+    return std::nullopt;
+  const std::uint8_t* p = datagram.data();
+  return LanEnvelope{readBigEndian16(p), readBigEndian16(p + 2), readBigEndian16(p + 4), readBigEndian16(p + 6),
+                     readBigEndian16(p + 8)};
+}
+
 struct LanBodyHeader {
   std::uint8_t flags = 0;  // kLanReplyFlag on replies and status reports
   std::uint8_t reserved = 0;

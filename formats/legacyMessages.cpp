@@ -171,13 +171,6 @@ void PartnerAck::encode(std::span<std::uint8_t, kPartnerAckSize> out) const noex
   writeBigEndian32(out.data() + 20, from);
 }
 
-std::optional<PartnerAck> PartnerAck::decode(std::span<const std::uint8_t> body) noexcept {
-  if (body.size() < kPartnerAckSize || body[2] != kKindPartnerAck || body[3] != kSubLogical)
-    return std::nullopt;
-  return PartnerAck{readBigEndian32(body.data() + 8), readBigEndian32(body.data() + 12),
-                    readBigEndian32(body.data() + 16), readBigEndian32(body.data() + 20)};
-}
-
 std::optional<EntryShape> entryShape(const BodyHeader& h) noexcept {
   if (h.kind == kKindSwitch && (h.subkind == kSubLogical || h.subkind == kSubPhysicalSwitch))
     return EntryShape{kSwitchEntrySize, kMaxSwitchEntries};

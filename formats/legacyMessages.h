@@ -257,6 +257,14 @@ inline void StatusEntry::encode(std::uint8_t* out) const noexcept {
   detail::putWord(out + kPanel, panel);
 }
 
+// Every take's acknowledgement from the partner is read here, inline.
+inline std::optional<PartnerAck> PartnerAck::decode(std::span<const std::uint8_t> body) noexcept {
+  if (body.size() < kPartnerAckSize || body[2] != kKindPartnerAck || body[3] != kSubLogical)
+    return std::nullopt;
+  return PartnerAck{readBigEndian32(body.data() + 8), readBigEndian32(body.data() + 12),
+                    readBigEndian32(body.data() + 16), readBigEndian32(body.data() + 20)};
+}
+
 inline void PartnerCopy::encodeHeader(std::uint8_t* out) const noexcept {
   BodyHeader{kResponseFlag, kKindPartnerCopy, kSubLogical, 0, count}.encode(out);
   detail::putLong(out + 8, life);

@@ -214,7 +214,8 @@ void LegacyTask::SendToGroup(const std::uint8_t* body, std::uint16_t length) {
     (void)port->LegacySend(body, length, kCodeStatusChanged, kCodeStatus, formats::kGroupRouterStatus);
 }
 
-bool LegacyTask::PartnerAcknowledged(std::span<const std::uint8_t> datagram) {
+// Inline in HandleDatagram, its one caller: one frame for the look at every datagram.
+[[gnu::always_inline]] inline bool LegacyTask::PartnerAcknowledged(std::span<const std::uint8_t> datagram) {
   const auto envelope = formats::LanEnvelope::decode(datagram);
   if (!envelope || envelope->destinationAddress != formats::kGroupRouterStatus ||
       datagram.size() < formats::kLanEnvelopeSize + kHeaderSize || swapping)

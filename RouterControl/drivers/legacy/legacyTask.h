@@ -231,7 +231,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   // table is whole (see PartnerTable).
   void PartnerSweepEnd(std::span<const std::uint8_t> body, std::uint16_t source) REQUIRES(Status::EntriesLock());
   // A datagram of the partner: a board of this board's number, or its redundant equivalent.
-  bool FromPartner(std::uint16_t source) const;
+  bool FromPartner(std::uint16_t source) const {
+    return source == myBoard || (myBoard < numberOfBoards && source == boardState[myBoard].partner);
+  }
   // The partner's copy of the active board's changes: applied in order, acknowledged.
   void PartnerCopy(std::span<const std::uint8_t> body, std::uint16_t source) REQUIRES(Status::EntriesLock());
   // The status entries of a status update or a partner copy, as UpdateStatus applies them.

@@ -308,10 +308,6 @@ bool LegacyTask::HeldWithoutTake(std::uint16_t level, std::uint16_t output) cons
          (own.GetStatus() & 0x0001) == 0;
 }
 
-bool LegacyTask::FromPartner(std::uint16_t source) const {
-  return source == myBoard || (myBoard < numberOfBoards && source == boardState[myBoard].partner);
-}
-
 void LegacyTask::InitialStatusUpdate(std::uint16_t source) {
   if (source < numberOfBoards) {
     boardState[source].state = ALL_STATUS;

@@ -17,27 +17,25 @@ namespace rc {
 
 namespace {
 
-PartnerTable* thePartnerTable = nullptr;
 constexpr std::uint16_t kReinitializing = 21;       // "Reinitializing status because %s."
 constexpr std::uint16_t kStandbySynchronizes = 22;  // "Standby board, status will synchronize with the master."
 
 }  // namespace
 
-PartnerTable& PartnerTable::Instance() {
-  if (thePartnerTable == nullptr)
-    thePartnerTable = new PartnerTable;
-  return *thePartnerTable;
+PartnerTable& PartnerTable::Make() {
+  made = new PartnerTable;
+  return *made;
 }
 
 void PartnerTable::Forget() {
   std::uint64_t ticket = 0;
-  if (thePartnerTable != nullptr) {
+  if (made != nullptr) {
     rtos::LockGuard entries(Status::EntriesLock());
-    ticket = thePartnerTable->TakeClaimTicket();
+    ticket = made->TakeClaimTicket();
   }
   AnswerGate::Kept(ticket);
-  delete thePartnerTable;
-  thePartnerTable = nullptr;
+  delete made;
+  made = nullptr;
 }
 
 void PartnerTable::Begin() {

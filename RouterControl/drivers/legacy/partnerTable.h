@@ -57,7 +57,7 @@ class PartnerTable {
   // A request asked again when no whole table came for this many background periods.
   static constexpr int kPatiencePeriods = 5;
 
-  static PartnerTable& Instance();
+  static PartnerTable& Instance() { return made != nullptr ? *made : Make(); }
   // Forgets everything (a board restarted within one process).
   static void Forget();
 
@@ -122,6 +122,9 @@ class PartnerTable {
   std::uint64_t TakeClaimTicket() REQUIRES(Status::EntriesLock());
 
  private:
+  // The board's table, made on first use (under the status table's entries lock, as every use).
+  static inline PartnerTable* made = nullptr;
+  static PartnerTable& Make();
   // True when `record` says otherwise of its output than this board's table.
   static bool Differs(LogicalStatus& status, const RCData& record);
   void SayPartnersRecordsReplacedOwn() REQUIRES(Status::EntriesLock());

@@ -9,6 +9,8 @@
 #   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib [OWN_MAIN] [COST seconds])
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
 #     COST: about how long the program's longest case runs (see cv_tests)
+#   cv_test_part(program SOURCES x_test.cpp DEPS lib [NEEDS target ...]), then
+#   cv_test_program(program LABEL area ...): one test program of several parts (see cv_test_part)
 #   cv_bench(name SOURCES b.cpp DEPS lib)   (also a test, label bench: each case run once)
 #   cv_capnp_library(name SCHEMAS a.capnp ... [DEPS other_schema_lib])
 #   cv_fuzz(name DEPS lib)   (fuzz/<name>/<name>.cpp with <name>_seed_corpus.zip), then cv_fuzz_replays()
@@ -371,6 +373,43 @@ function(cv_batch_warnings name sources)
     if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
       set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-maybe-uninitialized)
     endif()
+  endif()
+endfunction()
+
+# Test programs of several parts: a part is one test source (or a few) with the libraries it
+# links (DEPS) and the targets its cases start (NEEDS), as a one-source cv_tests would be; the
+# parts named for one program compile in its batches, so the GoogleTest, Cap'n Proto and suite
+# headers they share are parsed, and the inline code they share emitted, once instead of once a
+# part: the suite's 25 one-source test programs took 115 CPU-seconds, compiled as three 61. ctest
+# runs each case on its own as before, under the same name, label and working directory; the
+# parts' file-local names must differ, as in any batch. cv_test_program (after its parts, with
+# cv_tests' LABEL, OWN_MAIN, COST and RUN_SERIAL) makes the program.
+#   cv_test_part(program SOURCES x_test.cpp [DEPS lib ...] [NEEDS target ...])
+#   cv_test_program(program LABEL area [OWN_MAIN] [COST seconds] [RUN_SERIAL])
+function(cv_test_part program)
+  cmake_parse_arguments(P "" "" "SOURCES;DEPS;NEEDS" ${ARGN})
+  set(paths)
+  foreach(source IN LISTS P_SOURCES)
+    get_filename_component(path ${source} ABSOLUTE)
+    list(APPEND paths ${path})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY CV_TEST_PART_SOURCES_${program} ${paths})
+  set_property(GLOBAL APPEND PROPERTY CV_TEST_PART_DEPS_${program} ${P_DEPS})
+  set_property(GLOBAL APPEND PROPERTY CV_TEST_PART_NEEDS_${program} ${P_NEEDS})
+endfunction()
+
+function(cv_test_program program)
+  get_property(sources GLOBAL PROPERTY CV_TEST_PART_SOURCES_${program})
+  get_property(deps GLOBAL PROPERTY CV_TEST_PART_DEPS_${program})
+  get_property(needs GLOBAL PROPERTY CV_TEST_PART_NEEDS_${program})
+  if(NOT sources)
+    message(FATAL_ERROR "cv_test_program(${program}): no cv_test_part names it before")
+  endif()
+  list(REMOVE_DUPLICATES deps)
+  cv_tests(${program} ${ARGN} SOURCES ${sources} DEPS ${deps})
+  if(needs AND TARGET ${program})
+    list(REMOVE_DUPLICATES needs)
+    add_dependencies(${program} ${needs})
   endif()
 endfunction()
 

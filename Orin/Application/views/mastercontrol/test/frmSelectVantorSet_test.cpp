@@ -24,10 +24,12 @@ using namespace orin::model;
 using namespace orin::editor::vantor;
 using platform::ui::Answer;
 namespace keys = platform::ui::keys;
-using Dialog = frmSelectVantorSet;
 
 class SelectVantorSetTest : public ViewsTest {
  protected:
+  // The fixture's own name for the dialog (the control-panel set dialog's tests have theirs).
+  using Dialog = frmSelectVantorSet;
+
   SelectVantorSetTest() { load("mc-sets"); }
 
   SetChoice run(const std::function<void(Dialog&)>& act) {

@@ -87,20 +87,39 @@ PlainCallFrame writePlainCallHead(kj::byte* f, std::uint64_t interfaceId, std::u
   return at;
 }
 
+namespace {
+
+// A frame of one segment built by the library, framed and marked as the lane sends it.
+std::vector<kj::byte> framedAndMarked(capnp::MessageBuilder& frame) {
+  auto segments = frame.getSegmentsForOutput();
+  KJ_ASSERT(segments.size() == 1);
+  const auto bytes = segments[0].asBytes();
+  std::vector<kj::byte> framed(8 + bytes.size());
+  putLittle32(framed.data(), kLaneMark);
+  putLittle32(framed.data() + 4, static_cast<std::uint32_t>(segments[0].size()));
+  std::memcpy(framed.data() + 8, bytes.begin(), bytes.size());
+  return framed;
+}
+
+// A run of answers (LaneAnswers) of `first` and `count`, built by the library.
+std::vector<kj::byte> answersRunBuilt(std::uint32_t first, std::uint32_t count) {
+  capnp::MallocMessageBuilder frame(8);
+  auto answers = frame.initRoot<schema::LaneFrame>().initAnswers();
+  answers.setFirst(first);
+  answers.setCount(count);
+  return framedAndMarked(frame);
+}
+
+}  // namespace
+
 // Never destroyed: the runtime's thread may still answer while the process exits.
 const EmptyAnswer& emptyAnswer() {
   static const EmptyAnswer& e = *new EmptyAnswer([] {
     capnp::MallocMessageBuilder frame(16);
     auto answer = frame.initRoot<schema::LaneFrame>().initAnswer();
     answer.initResults();
-    auto segments = frame.getSegmentsForOutput();
-    KJ_ASSERT(segments.size() == 1);
     EmptyAnswer out;
-    const auto bytes = segments[0].asBytes();
-    out.framed.resize(8 + bytes.size());
-    putLittle32(out.framed.data(), kLaneMark);
-    putLittle32(out.framed.data() + 4, static_cast<std::uint32_t>(segments[0].size()));
-    std::memcpy(out.framed.data() + 8, bytes.begin(), bytes.size());
+    out.framed = framedAndMarked(frame);
     const auto& l = layout();
     out.questionAt = 8 + 8 * (2 + l.frameData) + l.answerQuestion;
     // The layout is as the reader of the lane's frames expects it.
@@ -109,6 +128,28 @@ const EmptyAnswer& emptyAnswer() {
     return out;
   }());
   return e;
+}
+
+const AnswersRun& answersRun() {
+  static const AnswersRun& r = *new AnswersRun([] {
+    AnswersRun out;
+    out.framed = answersRunBuilt(0, 0);
+    // The run lies right after the frame's pointer, as the answer of an empty answer does.
+    auto answers = capnp::Schema::from<schema::LaneAnswers>();
+    auto offset = [&](const char* name) {
+      return 8 + 8 * (2 + layout().frameData) +
+             static_cast<std::size_t>(answers.getFieldByName(name).getProto().getSlot().getOffset()) * 4;
+    };
+    out.firstAt = offset("first");
+    out.countAt = offset("count");
+    // Set so, it is what the library builds.
+    auto set = out.framed;
+    putLittle32(set.data() + out.firstAt, 0x01020304u);
+    putLittle32(set.data() + out.countAt, 0x0a0b0c0du);
+    KJ_ASSERT(set == answersRunBuilt(0x01020304u, 0x0a0b0c0du));
+    return out;
+  }());
+  return r;
 }
 
 }  // namespace laneframes

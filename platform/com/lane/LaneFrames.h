@@ -218,6 +218,14 @@ struct EmptyAnswer {
 };
 const EmptyAnswer& emptyAnswer();
 
+// The frame of a run of answers with empty results (LaneAnswers) as this layer builds it, framed
+// and marked, and where its first question and its count lie: made once, both set for each run.
+struct AnswersRun {
+  std::vector<kj::byte> framed;
+  std::size_t firstAt, countAt;
+};
+const AnswersRun& answersRun();
+
 }  // namespace laneframes
 
 // Laid out as Layout says (see the declaration above); any other layout, valid or not, is read

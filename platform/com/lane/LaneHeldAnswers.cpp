@@ -3,7 +3,6 @@
 
 #include "platform/com/lane/LaneCallContext.h"
 #include "platform/com/lane/LaneFrames.h"
-#include "platform/com/schema/com.capnp.h"
 
 namespace platform::com {
 
@@ -95,14 +94,17 @@ void LaneHeldAnswers::sendRunHeld() {
     putLittle32(emptyAnswers_.data() + at + empty.questionAt, runFirst_);
   } else {
     sendEmptyAnswers();
-    capnp::MallocMessageBuilder frame(8);
-    auto answers = frame.initRoot<schema::LaneFrame>().initAnswers();
-    answers.setFirst(runFirst_);
-    answers.setCount(runCount_);
+    // The run's frame made once, its first question and count set for each run.
+    const auto& run = answersRun();
+    if (runFrame_.empty())
+      runFrame_ = run.framed;
+    putLittle32(runFrame_.data() + run.firstAt, runFirst_);
+    putLittle32(runFrame_.data() + run.countAt, runCount_);
+    const auto framed = kj::arrayPtr(runFrame_.data(), runFrame_.size());
     if (mayWait_)
-      wire_->sendLaneAcknowledgements(frame);
+      wire_->sendLaneAcknowledgementsFramed(framed);
     else
-      wire_->sendLane(frame);
+      wire_->sendLaneFramed(framed);
   }
   runCount_ = 0;
 }

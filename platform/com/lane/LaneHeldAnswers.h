@@ -73,6 +73,7 @@ class LaneHeldAnswers {
   };
   std::vector<Held> held_;
   std::vector<kj::byte> emptyAnswers_;  // the frames of held empty answers, framed, being written
+  std::vector<kj::byte> runFrame_;      // the frame of a run of them (answersRun), being written
   // The run of held empty answers being gathered (sendRunHeld), at most kMostInRun long.
   std::uint32_t runFirst_ = 0;
   std::uint32_t runCount_ = 0;

@@ -225,6 +225,23 @@ TEST(LaneFrames, FramesWrittenByHandReadAsAMessageReaderReadsThem) {
   auto answer = reader.getRoot<schema::LaneFrame>().getAnswer();
   EXPECT_EQ(answer.getQuestion(), 9u);
   EXPECT_TRUE(answer.isResults());
+  // A run of answers, made once and set for each run, is what the library builds for it.
+  const std::pair<std::uint32_t, std::uint32_t> runs[] = {
+      {0, 2}, {1, 64}, {0xfffffff0u, 4096}, {0xffffffffu, 0xffffffffu}};
+  for (const auto& [first, count] : runs) {
+    SCOPED_TRACE(first);
+    auto framed = laneframes::answersRun().framed;
+    laneframes::putLittle32(framed.data() + laneframes::answersRun().firstAt, first);
+    laneframes::putLittle32(framed.data() + laneframes::answersRun().countAt, count);
+    capnp::MallocMessageBuilder built(8);
+    auto run = built.initRoot<schema::LaneFrame>().initAnswers();
+    run.setFirst(first);
+    run.setCount(count);
+    auto builtWords = capnp::messageToFlatArray(built);
+    std::vector<kj::byte> want(builtWords.asBytes().begin(), builtWords.asBytes().end());
+    want[3] |= 0x80;
+    EXPECT_EQ(framed, want);
+  }
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ void Lane::takeCalls(schema::LaneCalls::Reader calls, kj::ArrayPtr<const capnp::
     return;
   }
   if (servedHere) {
-    serving_.queueRun(it->second, first, object, interfaceId, methodId, params, options);
+    serving_.queueRun(it->second, first, interfaceId, methodId, params, options);
     return;
   }
   const auto at = plainCallFrameOf(params[0].getDataSection().size());

@@ -43,7 +43,7 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   // A whole frame so laid out whose parameters are known plain (plainCallParams), read where it
   // lies (on a word), not copied: the bytes stay as they are while the call is served, and after
   // it for as long as the context is held, by whoever holds them (keepFrames). Or, kParamsInPlace,
-  // not a frame but plain parameters alone behind a pointer to them (layPlainStructAlone).
+  // not a frame but plain parameters alone behind a pointer to them (a call of a run).
   enum InPlace { kInPlace, kParamsInPlace };
   LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> framed, InPlace where) {
     takeInPlace(question, framed, where);
@@ -61,15 +61,6 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     if (inPlace_ && frames_.get() == nullptr)
       frames_ = kj::mv(frames);
   }
-  // A call of plain parameters that came with others in a run: their data alone (at most
-  // kMostParamsWords words), kept in the context behind a pointer to them, as a frame would hold them.
-  static constexpr std::size_t kMostParamsWords = kInlineWords - 1;
-  LaneCallContext(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) { takeParams(question, data); }
-  void reuseForParams(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) {
-    clear();
-    takeParams(question, data);
-  }
-
   capnp::AnyPointer::Reader getParams() override {
     KJ_REQUIRE(frame_.get() != nullptr || reader_ != nullptr || plain_, "the parameters were released");
     return params_;
@@ -170,19 +161,6 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     releaseParams();
     answer_ = nullptr;
     results_ = nullptr;
-  }
-
-  void takeParams(std::uint32_t question, kj::ArrayPtr<const kj::byte> data) {
-    question_ = question;
-    const std::size_t words = (data.size() + 7) / 8;
-    KJ_REQUIRE(words <= kMostParamsWords, "parameters too large to be kept alone", data.size());
-    auto bytes = kj::arrayPtr(inline_, 1 + words).asBytes();
-    laneframes::putLittle(bytes.begin(), laneframes::structRightAfter(static_cast<std::uint16_t>(words), 0));
-    if (data.size() != 0)  // the calls of a run of no data have no bytes, nor a pointer to them
-      std::memcpy(bytes.begin() + 8, data.begin(), data.size());
-    std::memset(bytes.begin() + 8 + data.size(), 0, bytes.size() - 8 - data.size());
-    params_ = detail::unboundedPointer(inline_);
-    plain_ = true;
   }
 
   kj::Own<capnp::MessageReader> frame_;

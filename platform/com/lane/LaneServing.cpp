@@ -58,12 +58,11 @@ void LaneServingQueue::queueFramed(LaneOffered& offered, const CanonicalLaneFram
 
 void LaneServingQueue::queueSized(LaneOffered& offered, std::uint64_t interfaceId, std::uint16_t methodId,
                                   std::uint32_t question, std::size_t at, std::uint32_t count,
-                                  const capnp::ReaderOptions& options, bool closed) {
-  if (!queued_.empty() && !closed) {
+                                  const capnp::ReaderOptions& options) {
+  if (!queued_.empty()) {
     auto& last = queued_.back();
-    if (last.sized && !last.closed && last.server == offered.server && last.hook != nullptr &&
-        last.interfaceId == interfaceId && last.methodId == methodId &&
-        last.options.traversalLimitInWords == options.traversalLimitInWords &&
+    if (last.sized && last.server == offered.server && last.hook != nullptr && last.interfaceId == interfaceId &&
+        last.methodId == methodId && last.options.traversalLimitInWords == options.traversalLimitInWords &&
         last.options.nestingLimit == options.nestingLimit) {
       last.count += count;
       return;
@@ -71,95 +70,73 @@ void LaneServingQueue::queueSized(LaneOffered& offered, std::uint64_t interfaceI
   }
   Queued q{{}, {}, nullptr, offered.server, interfaceId, methodId, question, at, 0, options};
   q.sized = true;
-  q.closed = closed;
   q.count = count;
   holdObject(q, offered);
   queued_.push_back(kj::mv(q));
   serveLater();
 }
 
-// The words the run's structs and lists lie in are copied once, after the calls' heads; each
-// call's head is followed by a pointer to its struct there, read as a frame's plain parameters
-// are read where they lie (the struct's own pointers lead where they did, within the copy). The
-// run's entry is closed: the copy follows its last head.
+// The words the run's structs and lists lie in are copied once, after a pointer for each call
+// to its struct there, read as a frame's plain parameters are read where they lie (the struct's
+// own pointers lead where they did, within the copy).
 void LaneServingQueue::queueListRun(LaneOffered& offered, std::uint32_t first, std::uint64_t interfaceId,
                                     std::uint16_t methodId, const kj::byte* segment, std::size_t start,
                                     std::size_t count, std::uint16_t data, std::uint16_t pointers, const WordSpan& span,
                                     const capnp::ReaderOptions& options) {
   if (count == 0 || span.hi <= span.lo)
     return;
-  constexpr std::size_t kEach = kSizedHead + 8;  // a call's head and its pointer
   const std::size_t stride = static_cast<std::size_t>(data) + pointers;
   const std::size_t at = queuedFrames_->size();
-  kj::byte* heads = queuedFrames_->extend(count * kEach + 8 * (span.hi - span.lo));
-  std::memcpy(heads + count * kEach, segment + 8 * span.lo, 8 * (span.hi - span.lo));
+  kj::byte* calls = queuedFrames_->extend(8 * count + 8 * (span.hi - span.lo));
+  std::memcpy(calls + 8 * count, segment + 8 * span.lo, 8 * (span.hi - span.lo));
   // From the word after call i's pointer to its struct, in words.
-  std::int64_t offset = static_cast<std::int64_t>(count * kEach / 8 + (start - span.lo)) - 2;
+  std::int64_t offset = static_cast<std::int64_t>(count + (start - span.lo)) - 1;
   const std::uint64_t sizes = structRightAfter(data, pointers);
-  for (std::size_t i = 0; i < count; ++i, offset += static_cast<std::int64_t>(stride) - 2) {
-    kj::byte* head = heads + i * kEach;
-    putLittle32(head, 8 | kPlainFrame | kParamsFirst);
-    putLittle32(head + 4, first + static_cast<std::uint32_t>(i));
-    putLittle(head + kSizedHead, sizes | static_cast<std::uint32_t>(static_cast<std::int32_t>(offset) * 4));
-  }
-  queueSized(offered, interfaceId, methodId, first, at, static_cast<std::uint32_t>(count), options, true);
+  for (std::size_t i = 0; i < count; ++i, offset += static_cast<std::int64_t>(stride) - 1)
+    putLittle(calls + 8 * i, sizes | static_cast<std::uint32_t>(static_cast<std::int32_t>(offset) * 4));
+  queueParamsRun(offered, first, interfaceId, methodId, at, 8, count, options);
 }
 
-// The parameters' data of each call lie in turn beside the frames of the read, and each call is
-// made in a context that holds them alone; larger ones are laid in frames of their own, the
-// first written whole, each after it copied from the one before. The run is one entry of the
+// The parameters' data of each call lie in turn beside the frames of the read, each after a
+// pointer to it, and each call is made on them where they lie. The run is one entry of the
 // queue, its calls made in turn from it.
-void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::uint32_t object,
-                                std::uint64_t interfaceId, std::uint16_t methodId,
-                                capnp::List<capnp::AnyStruct>::Reader params, const capnp::ReaderOptions& options) {
+void LaneServingQueue::queueRun(LaneOffered& offered, std::uint32_t first, std::uint64_t interfaceId,
+                                std::uint16_t methodId, capnp::List<capnp::AnyStruct>::Reader params,
+                                const capnp::ReaderOptions& options) {
   if (params.size() == 0)
     return;
   const std::size_t dataBytes = params[0].getDataSection().size();
-  const auto at = plainCallFrameOf(dataBytes);
-  const bool alone = (dataBytes + 7) / 8 <= LaneCallContext::kMostParamsWords;
-  const std::size_t each = alone ? dataBytes : at.size;
+  const std::size_t dataWords = (dataBytes + 7) / 8;
+  const std::size_t each = 8 + 8 * dataWords;
   const std::size_t runAt = queuedFrames_->size();
   kj::byte* run = queuedFrames_->extend(params.size() * each);
-  // A run of calls of no data takes no room, and the room given for it may be no pointer at all.
-  if (params.size() * each != 0)
-    std::memset(run, 0, params.size() * each);
+  if (dataBytes % 8 != 0)
+    std::memset(run, 0, params.size() * each);  // the rest of each call's last word
+  const std::uint64_t pointer = structRightAfter(static_cast<std::uint16_t>(dataWords), 0);
   // Elements without pointers whose data lie one after the other, as a list of structs of plain
-  // data (or of numbers) holds them: their data are copied at once.
+  // data (or of numbers) holds them, are copied from there without a look at each.
   const auto raw = capnp::AnyList::Reader(params).getRawBytes();
-  if (alone && dataBytes != 0 && raw.size() == params.size() * dataBytes) {
-    std::memcpy(run, raw.begin(), raw.size());
-  } else {
-    for (capnp::uint i = 0; i < params.size(); ++i) {
-      const auto data = params[i].getDataSection();
-      kj::byte* f = run + i * each;
-      if (alone) {
-        if (data.size() != 0)  // a run of calls of no data has no bytes to copy, nor a pointer to them
-          std::memcpy(f, data.begin(), data.size());
-      } else {
-        if (i == 0) {
-          writePlainCallFrame(f, interfaceId, methodId, data);  // on the room cleared above
-          putLittle32(f + at.objectAt, object);
-        } else {
-          std::memcpy(f, f - at.size, at.paramsAt);
-          std::memcpy(f + at.paramsAt, data.begin(), data.size());
-        }
-        putLittle32(f + at.questionAt, first + i);
-      }
+  const bool inTurn = dataBytes != 0 && raw.size() == params.size() * dataBytes;
+  for (capnp::uint i = 0; i < params.size(); ++i) {
+    kj::byte* f = run + i * each;
+    putLittle(f, pointer);
+    if (inTurn) {
+      std::memcpy(f + 8, raw.begin() + i * dataBytes, dataBytes);
+      continue;
     }
+    const auto data = params[i].getDataSection();
+    if (data.size() != 0)  // a run of calls of no data has no bytes to copy, nor a pointer to them
+      std::memcpy(f + 8, data.begin(), data.size());
   }
-  Queued q{{},
-           {},
-           nullptr,
-           offered.server,
-           interfaceId,
-           methodId,
-           first,
-           runAt,
-           each,
-           options,
-           true,
-           alone,
-           static_cast<std::uint32_t>(params.size())};
+  queueParamsRun(offered, first, interfaceId, methodId, runAt, each, params.size(), options);
+}
+
+void LaneServingQueue::queueParamsRun(LaneOffered& offered, std::uint32_t first, std::uint64_t interfaceId,
+                                      std::uint16_t methodId, std::size_t at, std::size_t each, std::size_t count,
+                                      const capnp::ReaderOptions& options) {
+  Queued q{{}, {}, nullptr, offered.server, interfaceId, methodId, first, at, each, options};
+  q.paramsAlone = true;
+  q.count = static_cast<std::uint32_t>(count);
   holdObject(q, offered);
   queued_.push_back(kj::mv(q));
   serveLater();
@@ -239,15 +216,13 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     // spare_ only by a call that waits.
     kj::ArrayPtr<const kj::byte> framed;
     bool plain = q.plain;
-    bool paramsFirst = false;
     if (q.sized) {
       // The next frame after its head; the entry moves on to the one after it first, so that a
       // call that throws is passed over with its question known.
       const kj::byte* head = servingFrames_->data() + q.frameAt;
       const std::uint32_t sizeAndPlain = little32(head);
-      const std::size_t size = sizeAndPlain & ~(kPlainFrame | kParamsFirst);
+      const std::size_t size = sizeAndPlain & ~kPlainFrame;
       plain = (sizeAndPlain & kPlainFrame) != 0;
-      paramsFirst = (sizeAndPlain & kParamsFirst) != 0;
       q.question = little32(head + 4);
       framed = kj::arrayPtr(head + kSizedHead, size);
       q.frameAt += kSizedHead + ((size + 7) & ~std::size_t{7});
@@ -258,19 +233,15 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     bool reusable = spare_.get() != nullptr && !spare_->isShared();
     if (!reusable)
       letGoOfSpare();
-    if (plain && !q.paramsAlone) {
-      // Plain parameters are read where the frame lies, in the batch's frames (on a word:
-      // Room), without a copy: kept there for as long as the call holds its context.
-      const auto where = paramsFirst ? LaneCallContext::kParamsInPlace : LaneCallContext::kInPlace;
+    if (plain || q.paramsAlone) {
+      // Plain parameters are read where the frame (or a run's pointer to them) lies, in the
+      // batch's frames (on a word: Room), without a copy: kept there for as long as the call
+      // holds its context.
+      const auto where = q.paramsAlone ? LaneCallContext::kParamsInPlace : LaneCallContext::kInPlace;
       if (reusable)
         spare_->reuseInPlace(question, framed, where);
       else
         spare_ = kj::refcounted<LaneCallContext>(question, framed, where);
-    } else if (q.paramsAlone) {
-      if (reusable)
-        spare_->reuseForParams(question, framed);
-      else
-        spare_ = kj::refcounted<LaneCallContext>(question, framed);
     } else if (reusable) {
       spare_->reuse(question, framed, q.options);
     } else {

@@ -49,9 +49,8 @@ class LaneServingQueue {
                    const capnp::ReaderOptions& options);
   // The calls of a run to `offered`, of questions from `first` on, each of the plain parameters
   // `params` holds (a list looked at already: no longer than a run may be, none with pointers).
-  void queueRun(LaneOffered& offered, std::uint32_t first, std::uint32_t object, std::uint64_t interfaceId,
-                std::uint16_t methodId, capnp::List<capnp::AnyStruct>::Reader params,
-                const capnp::ReaderOptions& options);
+  void queueRun(LaneOffered& offered, std::uint32_t first, std::uint64_t interfaceId, std::uint16_t methodId,
+                capnp::List<capnp::AnyStruct>::Reader params, const capnp::ReaderOptions& options);
   // The `count` calls of a run to `offered` whose parameters hold pointers, of questions from
   // `first` on: structs of `data` words and `pointers` pointers one after another from word `start`
   // of `segment`, each found plain (plainStructAt), they and their lists lying in `span`.
@@ -61,22 +60,24 @@ class LaneServingQueue {
 
  private:
   // A call read in place has no context yet: its frame's bytes are in queuedFrames_ at frameAt.
-  // A run's calls are one entry: `count` calls of questions from `question` on, each one's bytes
-  // `frameSize` after the one before, `served` of them made so far. Calls read in place one after
-  // another, of one object, interface and method, are one entry too (`sized`): each frame lies
-  // after a head of its size and its question (kSizedHead bytes), frameAt the next one's head
-  // and `question` the question of the call made last.
+  // A run's calls are one entry (`paramsAlone`): `count` calls of questions from `question` on,
+  // each one's pointer to its plain parameters `frameSize` after the one before (the parameters
+  // right after it, or with their lists after the run's pointers), `served` of them made so far.
+  // Calls read in place one after another, of one object, interface and method, are one entry
+  // too (`sized`): each frame lies after a head of its size and its question (kSizedHead bytes),
+  // frameAt the next one's head and `question` the question of the call made last.
   // A frame's head holds its size, its lowest bit set where its parameters are plain
-  // (plainCallParams), read then where the frame lies; its next where it is not a frame but a
-  // pointer to plain parameters, which lie with their lists further on in the same bytes.
+  // (plainCallParams), read then where the frame lies.
   static constexpr std::size_t kSizedHead = 8;
   static constexpr std::uint32_t kPlainFrame = 1;
-  static constexpr std::uint32_t kParamsFirst = 2;
   // Calls in `queuedFrames_` from `at` on, each after its head: joined to the entry queued last
-  // where it is of the same object and method and not closed, else an entry of their own (closed:
-  // one that no call may join).
+  // where it is of the same object and method, else an entry of their own.
   void queueSized(LaneOffered& offered, std::uint64_t interfaceId, std::uint16_t methodId, std::uint32_t question,
-                  std::size_t at, std::uint32_t count, const capnp::ReaderOptions& options, bool closed = false);
+                  std::size_t at, std::uint32_t count, const capnp::ReaderOptions& options);
+  // The run's `count` calls whose pointers to their plain parameters lie in queuedFrames_ from
+  // `at` on, `each` bytes apart, of questions from `first` on: an entry of their own.
+  void queueParamsRun(LaneOffered& offered, std::uint32_t first, std::uint64_t interfaceId, std::uint16_t methodId,
+                      std::size_t at, std::size_t each, std::size_t count, const capnp::ReaderOptions& options);
   struct Queued {
     kj::Own<LaneCallContext> context;
     // Its object's hold, or none where it shares the hold of the call queued before it (holdObject).
@@ -89,11 +90,10 @@ class LaneServingQueue {
     std::size_t frameAt = 0, frameSize = 0;
     capnp::ReaderOptions options = {};
     bool plain = false;        // a frame this lane wrote, laid out canonically with plain parameters
-    bool paramsAlone = false;  // not a frame: the data of plain parameters, of a call of a run
+    bool paramsAlone = false;  // not a frame: a pointer to plain parameters, of a call of a run
     std::uint32_t count = 1;
     std::uint32_t served = 0;
-    bool sized = false;   // frames each after its head, of varying sizes and questions
-    bool closed = false;  // joined by no call: what follows its last frame is not a call's head
+    bool sized = false;  // frames each after its head, of varying sizes and questions
   };
   void holdObject(Queued& q, LaneOffered& offered);
   void serveLater();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -320,9 +321,9 @@ TEST(LaneAnswers, CallsReadTogetherAreHeardInTurnWithTheirOwnParametersAndAnswer
     std::size_t text;  // its length; none: a call of `plain`
   };
   const std::vector<Call> calls = {
-      {4, true, 1, 3},    {5, true, 2, 400}, {9, true, 3, 0},  {10, true, 4, 1},   {11, false, 5, 250},
-      {12, false, 6, 2},  {3, true, 13, 0},  {14, true, 7, 0}, {15, true, 8, 900}, {16, true, 9, 0},
-      {20, false, 10, 0}, {21, true, 11, 17},
+      {4, true, 1, 3},     {5, true, 2, 400}, {9, true, 3, 0},    {10, true, 4, 1},
+      {11, false, 5, 250}, {12, false, 6, 2}, {3, true, 13, 0},   {14, true, 7, 0},
+      {15, true, 8, 900},  {16, true, 9, 0},  {20, false, 10, 0}, {21, true, 11, 17},
   };
   std::vector<std::string> wantA, wantB;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> wantSent;
@@ -416,6 +417,118 @@ TEST(LaneAnswers, CallsKeptPastTheirBatchReadTheirOwnParametersAfterLaterBatches
   EXPECT_EQ(wire.sent.size(), n);
   lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
   waitScope.poll();
+}
+
+// A sink of reports that keeps every other call (of an even value) past its return, hearing it
+// when it resumes: what it hears of each, as text.
+struct KeepingReports final : test::ITestReports::Server {
+  KeepingReports(std::vector<std::string>& heard, std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting)
+      : heard(heard), waiting(waiting) {}
+  template <typename Context, typename Hear>
+  kj::Promise<void> keepEveryOther(Context c, Hear hear) {
+    if (c.getParams().getValue() % 2 != 0) {
+      heard.push_back(hear(c.getParams()));
+      return SinkDone();
+    }
+    auto paf = kj::newPromiseAndFulfiller<void>();
+    waiting.push_back(kj::mv(paf.fulfiller));
+    return paf.promise.then([this, c, hear]() mutable { heard.push_back(hear(c.getParams())); });
+  }
+  kj::Promise<void> plain(PlainContext c) override {
+    return keepEveryOther(c, [](test::ITestReports::PlainParams::Reader p) {
+      return std::to_string(p.getValue()) + " " + std::to_string(p.getCookie()) + " " + std::to_string(p.getFlags());
+    });
+  }
+  kj::Promise<void> withText(WithTextContext c) override {
+    return keepEveryOther(c, [](test::ITestReports::WithTextParams::Reader p) {
+      return std::to_string(p.getValue()) + " " + std::string(p.getText()) + " " + std::to_string(p.getCookie());
+    });
+  }
+  std::vector<std::string>& heard;
+  std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting;
+};
+
+// The calls of a run are read where the run's parameters were laid for them: a sink that keeps
+// calls past their return (every other one here) reads each one's own parameters when it
+// resumes, after later runs, read and served in turns of their own, were laid where the earlier
+// ones lay; for runs of plain parameters and of parameters with a text.
+TEST(LaneAnswers, CallsOfRunsKeptPastTheirBatchReadTheirOwnParametersAfterLaterRuns) {
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  using test::ITestReports;
+  detail::knowInterface(capnp::Schema::from<ITestReports>());
+  // What call `n` carries and what its sink hears of it: as long as every other call's, so that
+  // a later run lies where an earlier one did.
+  auto text = [](std::uint32_t n) {
+    return std::string(20, static_cast<char>('a' + n % 26)) + std::to_string(100 + n);
+  };
+  struct Case {
+    const char* what;
+    std::uint16_t method;
+    std::function<void(capnp::AnyPointer::Builder, std::uint32_t first, std::uint32_t count)> params;
+    std::function<std::string(std::uint32_t n)> heard;
+  };
+  constexpr std::uint32_t kRun = 4;
+  const Case cases[] = {
+      {"plain parameters", 0,
+       [](capnp::AnyPointer::Builder p, std::uint32_t first, std::uint32_t count) {
+         auto list = p.initAs<capnp::List<ITestReports::PlainParams>>(count);
+         for (std::uint32_t i = 0; i < count; ++i) {
+           list[i].setValue(first + i);
+           list[i].setCookie(1000 + first + i);
+           list[i].setFlags(static_cast<std::uint16_t>(7 * (first + i)));
+         }
+       },
+       [](std::uint32_t n) {
+         return std::to_string(n) + " " + std::to_string(1000 + n) + " " + std::to_string(7 * n);
+       }},
+      {"parameters with a text", 1,
+       [&text](capnp::AnyPointer::Builder p, std::uint32_t first, std::uint32_t count) {
+         auto list = p.initAs<capnp::List<ITestReports::WithTextParams>>(count);
+         for (std::uint32_t i = 0; i < count; ++i) {
+           list[i].setValue(first + i);
+           list[i].setText(text(first + i));
+           list[i].setCookie(static_cast<std::int32_t>(1000 + first + i));
+         }
+       },
+       [&text](std::uint32_t n) { return std::to_string(n) + " " + text(n) + " " + std::to_string(1000 + n); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AnswersWire wire;
+    auto lane = kj::refcounted<Lane>(wire);
+    std::vector<std::string> heard;
+    std::vector<kj::Own<kj::PromiseFulfiller<void>>> waiting;
+    auto sink = kj::heap<KeepingReports>(heard, waiting);
+    auto* served = sink.get();
+    const auto id = lane->offer(capnp::Capability::Client(kj::mv(sink)), served, true);
+    std::uint32_t n = 0;
+    for (int batch = 0; batch < 5; ++batch, n += kRun) {
+      capnp::MallocMessageBuilder frame;
+      auto calls = frame.initRoot<schema::LaneFrame>().initCalls();
+      calls.setFirst(n);
+      calls.setObject(id);
+      calls.setInterfaceId(capnp::typeId<ITestReports>());
+      calls.setMethodId(c.method);
+      c.params(calls.getParams(), n, kRun);
+      auto words = capnp::messageToFlatArray(frame);
+      lane->received(
+          kj::Own<capnp::MessageReader>(kj::heap<capnp::FlatArrayMessageReader>(words)).attach(kj::mv(words)));
+      for (int turn = 0; turn < 5; ++turn) waitScope.poll();
+      ASSERT_EQ(waiting.size(), 2u * (batch + 1));
+    }
+    for (auto& w : waiting) w->fulfill();
+    for (int turn = 0; turn < 10 && heard.size() < n; ++turn) waitScope.poll();
+    std::vector<std::string> want;
+    for (std::uint32_t i = 1; i < n; i += 2) want.push_back(c.heard(i));
+    for (std::uint32_t i = 0; i < n; i += 2) want.push_back(c.heard(i));
+    EXPECT_EQ(heard, want);
+    std::uint32_t answered = 0;
+    for (const auto& [first, count] : wire.sent) answered += count == 0 ? 1 : count;
+    EXPECT_EQ(answered, n);
+    lane->ended(KJ_EXCEPTION(DISCONNECTED, "ended"));
+    waitScope.poll();
+  }
 }
 
 }  // namespace

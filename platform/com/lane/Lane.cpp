@@ -250,7 +250,7 @@ void Lane::sendOffered(std::uint64_t token, std::uint32_t id) {
 // read for a sink served in this process, served as any other call otherwise. The run is looked
 // at whole before any call is taken: a run that cannot be read takes none. Calls whose
 // parameters hold pointers are read only where each is null or leads to a list of data in the
-// frame's one segment (plainStructAt), as a call of its own is read in place.
+// frame's one segment (plainStructsAt), as a call of its own is read in place.
 void Lane::takeCalls(schema::LaneCalls::Reader calls, kj::ArrayPtr<const capnp::word> segment,
                      const capnp::ReaderOptions& options) {
   const auto params = calls.getParams().getAs<capnp::AnyList>().as<capnp::List<capnp::AnyStruct>>();
@@ -272,12 +272,9 @@ void Lane::takeCalls(schema::LaneCalls::Reader calls, kj::ArrayPtr<const capnp::
     const auto* bytes = reinterpret_cast<const kj::byte*>(segment.begin());
     const std::size_t start = static_cast<std::size_t>(data.begin() - bytes) / 8;
     const std::size_t dataWords = data.size() / 8;
-    const std::size_t stride = dataWords + pointers;
     WordSpan span;
-    for (capnp::uint i = 0; i < params.size(); ++i)
-      KJ_REQUIRE(plainStructAt(bytes, segment.size(), static_cast<std::int64_t>(start + i * stride), dataWords,
-                               pointers, nullptr, &span),
-                 "a run of calls whose parameters hold more than lists of data", i);
+    const std::size_t plain = plainStructsAt(bytes, segment.size(), start, params.size(), dataWords, pointers, span);
+    KJ_REQUIRE(plain == params.size(), "a run of calls whose parameters hold more than lists of data", plain);
     if (servedHere) {
       serving_.queueListRun(it->second, first, interfaceId, methodId, bytes, start, params.size(),
                             static_cast<std::uint16_t>(dataWords), static_cast<std::uint16_t>(pointers), span, options);

@@ -148,9 +148,31 @@ struct WordSpan {
   }
 };
 
+// Whether the pointer at word `at` of a segment of `words` words (read whole, little-endian) is
+// null or a list of data elements (bits up to words: text, data, numbers) lying in the segment,
+// not far; a list's words are then `to` on, `listed` of them (`to` none for a null pointer).
+constexpr std::size_t kNoList = ~std::size_t{0};
+inline bool plainPointerAt(const kj::byte* segment, std::size_t words, std::size_t at, std::size_t& to,
+                           std::size_t& listed) {
+  const std::uint64_t pointer = little64(segment + 8 * at);
+  to = kNoList;
+  listed = 0;
+  if (pointer == 0)
+    return true;
+  if ((pointer & 3) != 1 || ((pointer >> 32) & 7) > 5)
+    return false;  // not a list, or one of pointers or structs
+  const std::int64_t target = nearTarget(at, pointer);
+  const std::uint64_t n = dataListWords(pointer);
+  if (target < 0 || static_cast<std::uint64_t>(target) + n > words)
+    return false;  // beyond the segment
+  to = static_cast<std::size_t>(target);
+  listed = static_cast<std::size_t>(n);
+  return true;
+}
+
 // Whether the struct of `data` words and `pointers` pointers at word `start` of a segment of
 // `words` words (read whole, little-endian) is of plain data lying in the segment: each pointer
-// null or a list of data elements (bits up to words: text, data, numbers), none far, none further.
+// null or a list of data elements (plainPointerAt), none further.
 // `listWords`, when given, is added the words of the lists it leads to; `span`, the words the
 // struct and its lists lie in. False for anything else.
 inline bool plainStructAt(const kj::byte* segment, std::size_t words, std::int64_t start, std::uint64_t data,
@@ -159,23 +181,51 @@ inline bool plainStructAt(const kj::byte* segment, std::size_t words, std::int64
     return false;
   const std::size_t first = static_cast<std::size_t>(start) + data;
   for (std::size_t i = first, end = first + pointers; i < end; ++i) {
-    const std::uint64_t pointer = little64(segment + 8 * i);
-    if (pointer == 0)
+    std::size_t to, listed;
+    if (!plainPointerAt(segment, words, i, to, listed))
+      return false;
+    if (to == kNoList)
       continue;
-    if ((pointer & 3) != 1 || ((pointer >> 32) & 7) > 5)
-      return false;  // not a list, or one of pointers or structs
-    const std::int64_t to = nearTarget(i, pointer);
-    const std::uint64_t listed = dataListWords(pointer);
-    if (to < 0 || static_cast<std::uint64_t>(to) + listed > words)
-      return false;  // beyond the segment
     if (listWords != nullptr)
-      *listWords += static_cast<std::size_t>(listed);
+      *listWords += listed;
     if (span != nullptr)
-      span->take(static_cast<std::size_t>(to), static_cast<std::size_t>(to + static_cast<std::int64_t>(listed)));
+      span->take(to, to + listed);
   }
   if (span != nullptr)
     span->take(static_cast<std::size_t>(start), first + pointers);
   return true;
+}
+
+// The same for `count` such structs one after another from word `start` (a list's elements, as
+// a run of calls holds their parameters), looked at in one pass: the number of the first that is
+// not plain, or `count` where all are, `span` then taking the words they and their lists lie in.
+inline std::size_t plainStructsAt(const kj::byte* segment, std::size_t words, std::size_t start, std::size_t count,
+                                  std::uint64_t data, std::uint64_t pointers, WordSpan& span) {
+  const std::size_t stride = static_cast<std::size_t>(data + pointers);
+  // The structs that lie within the segment, the first that does not being the first not plain.
+  std::size_t fit = start > words ? 0 : count;
+  if (stride != 0 && fit != 0 && (words - start) / stride < count)
+    fit = (words - start) / stride;
+  std::size_t lo = span.lo, hi = span.hi;
+  for (std::size_t i = 0; i < fit; ++i) {
+    const std::size_t first = start + i * stride + static_cast<std::size_t>(data);
+    for (std::size_t at = first, end = first + static_cast<std::size_t>(pointers); at < end; ++at) {
+      std::size_t to, listed;
+      if (!plainPointerAt(segment, words, at, to, listed))
+        return i;
+      if (to == kNoList)
+        continue;
+      lo = to < lo ? to : lo;
+      hi = to + listed > hi ? to + listed : hi;
+    }
+  }
+  if (fit < count)
+    return fit;
+  span.lo = lo;
+  span.hi = hi;
+  if (count != 0)
+    span.take(start, start + count * stride);
+  return count;
 }
 
 // Whether the struct pointer at word `at` of a segment of `words` words (read whole, little-endian)

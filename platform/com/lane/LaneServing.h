@@ -53,7 +53,7 @@ class LaneServingQueue {
                 capnp::List<capnp::AnyStruct>::Reader params, const capnp::ReaderOptions& options);
   // The `count` calls of a run to `offered` whose parameters hold pointers, of questions from
   // `first` on: structs of `data` words and `pointers` pointers one after another from word `start`
-  // of `segment`, each found plain (plainStructAt), they and their lists lying in `span`.
+  // of `segment`, found plain (plainStructsAt), they and their lists lying in `span`.
   void queueListRun(LaneOffered& offered, std::uint32_t first, std::uint64_t interfaceId, std::uint16_t methodId,
                     const kj::byte* segment, std::size_t start, std::size_t count, std::uint16_t data,
                     std::uint16_t pointers, const laneframes::WordSpan& span, const capnp::ReaderOptions& options);

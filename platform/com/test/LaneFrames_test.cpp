@@ -181,6 +181,55 @@ kj::Array<capnp::word> UnmarkedWordsOf(const std::vector<kj::byte>& framed) {
 // parameters (of no data, a word, several, more than a small frame holds) as the call with its
 // interface, method, question, object and data, canonically laid out with plain parameters;
 // the empty answer as an answer with empty results, of the question set where it says.
+// A run's structs looked at in one pass are found plain as each looked at alone finds it: the
+// first not plain is the first each look refuses, and the words all lie in are the same. Over
+// segments whose words are drawn from pointers of every kind (null, a text in or beyond the
+// segment, before it, a list of pointers or of structs, a struct, a far pointer), and every start,
+// count and layout that fits in them.
+TEST(LaneFrames, StructsOfARunLookedAtInOnePassAreFoundAsEachAlone) {
+  const std::uint64_t kinds[] = {
+      0,
+      0x0000000a'00000001ull,  // a text of 10 bytes, right after its pointer
+      0x000000ff'00000001ull,  // a text of 255 bytes
+      0x0000000a'fffffffdull,  // a text of 10 bytes, a word before its pointer
+      0x0000000a'fffffff1ull,  // ... four words before
+      0x00000016'00000001ull,  // a list of 2 pointers
+      0x00000017'00000001ull,  // a list of structs
+      0x00010001'00000000ull,  // a struct
+      0x00000001'00000002ull,  // a far pointer
+      0x00000025'00000001ull,  // a list of 4 words
+      0x12345678'9abcdef0ull,  // data
+  };
+  constexpr std::size_t kWords = 10;
+  std::uint64_t draw = 0x9e3779b97f4a7c15ull;
+  for (int segmentDrawn = 0; segmentDrawn < 300; ++segmentDrawn) {
+    std::vector<kj::byte> segment(8 * kWords);
+    for (std::size_t w = 0; w < kWords; ++w) {
+      draw = draw * 6364136223846793005ull + 1442695040888963407ull;
+      laneframes::putLittle(segment.data() + 8 * w, kinds[(draw >> 33) % std::size(kinds)]);
+    }
+    for (std::uint64_t data = 0; data <= 2; ++data)
+      for (std::uint64_t pointers = 0; pointers <= 2; ++pointers)
+        for (std::size_t start = 0; start <= kWords + 1; ++start)
+          for (std::size_t count = 0; count <= 5; ++count) {
+            std::size_t each = 0;
+            laneframes::WordSpan eachSpan;
+            while (each < count &&
+                   laneframes::plainStructAt(segment.data(), kWords,
+                                             static_cast<std::int64_t>(start + each * (data + pointers)), data,
+                                             pointers, nullptr, &eachSpan))
+              ++each;
+            laneframes::WordSpan span;
+            const auto found = laneframes::plainStructsAt(segment.data(), kWords, start, count, data, pointers, span);
+            ASSERT_EQ(found, each) << segmentDrawn << " " << data << " " << pointers << " " << start << " " << count;
+            if (found == count && count != 0) {
+              EXPECT_EQ(span.lo, eachSpan.lo);
+              EXPECT_EQ(span.hi, eachSpan.hi);
+            }
+          }
+  }
+}
+
 TEST(LaneFrames, FramesWrittenByHandReadAsAMessageReaderReadsThem) {
   for (std::size_t bytes : {0, 4, 8, 20, 300}) {
     SCOPED_TRACE(bytes);

@@ -178,6 +178,10 @@ void LaneServingQueue::serveQueued() {
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
                    for (; next < servingBatch_.size(); ++next) {
                      auto& q = servingBatch_[next];
+                     if (q.paramsAlone) {
+                       serveRun(q, running);
+                       continue;
+                     }
                      for (; q.served < q.count; ++q.served) serveQueuedOne(q, running);
                    }
                  })) {
@@ -233,15 +237,13 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     bool reusable = spare_.get() != nullptr && !spare_->isShared();
     if (!reusable)
       letGoOfSpare();
-    if (plain || q.paramsAlone) {
-      // Plain parameters are read where the frame (or a run's pointer to them) lies, in the
-      // batch's frames (on a word: Room), without a copy: kept there for as long as the call
-      // holds its context.
-      const auto where = q.paramsAlone ? LaneCallContext::kParamsInPlace : LaneCallContext::kInPlace;
+    if (plain) {
+      // Plain parameters are read where the frame lies, in the batch's frames (on a word:
+      // Room), without a copy: kept there for as long as the call holds its context.
       if (reusable)
-        spare_->reuseInPlace(question, framed, where);
+        spare_->reuseInPlace(question, framed, LaneCallContext::kInPlace);
       else
-        spare_ = kj::refcounted<LaneCallContext>(question, framed, where);
+        spare_ = kj::refcounted<LaneCallContext>(question, framed, LaneCallContext::kInPlace);
     } else if (reusable) {
       spare_->reuse(question, framed, q.options);
     } else {
@@ -262,18 +264,53 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     q.context = nullptr;  // its object is let go with the batch (others may share its hold)
     return;
   }
+  answerMade(q, *context, kj::mv(done), running);
+}
+
+// The calls of a run from its next on, each made on its parameters where they lie (a pointer to
+// them, in the batch's frames), in the context of the call before where no one holds that any
+// more (most are answered as they return), else in one of its own; throws where making one
+// throws, the run's next being the one that threw.
+void LaneServingQueue::serveRun(Queued& q, kj::Vector<kj::Promise<void>>& running) {
+  for (; q.served < q.count; ++q.served) {
+    const auto params = kj::arrayPtr(servingFrames_->data() + q.frameAt + q.served * q.frameSize, q.frameSize);
+    const std::uint32_t question = q.question + q.served;
+    if (spare_.get() != nullptr && !spare_->isShared()) {
+      spare_->reuseInPlace(question, params, LaneCallContext::kParamsInPlace);
+    } else {
+      letGoOfSpare();
+      spare_ = kj::refcounted<LaneCallContext>(question, params, LaneCallContext::kParamsInPlace);
+    }
+    auto& context = *spare_;
+    kj::Promise<void> done =
+        q.server
+            ->dispatchCall(q.interfaceId, q.methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(context))
+            .promise;
+    if (detail::isSinkDone(done) && !context.resultsAsked()) {
+      answering_.answeredEmpty(context, question);
+      continue;
+    }
+    answerMade(q, context, kj::mv(done), running);
+  }
+}
+
+// A call made in `context` that was not done with SinkDone() and no results asked: answered now
+// where it was done already (or failed), else once done, holding its context and its object
+// until then.
+void LaneServingQueue::answerMade(Queued& q, LaneCallContext& context, kj::Promise<void> done,
+                                  kj::Vector<kj::Promise<void>>& running) {
   kj::Maybe<kj::Exception> failed;
   if (detail::doneAlready(done, failed)) {
     KJ_IF_MAYBE (e, failed) {
-      answering_.answerFailure(context->question(), *e);
+      answering_.answerFailure(context.question(), *e);
     } else {
-      answering_.answered(*context, true);
+      answering_.answered(context, true);
     }
     q.context = nullptr;  // its object is let go with the batch (others may share its hold)
     return;
   }
   // Not done yet: the call holds its context and its object until it is answered.
-  auto held = q.context ? kj::mv(q.context) : kj::addRef(*context);
+  auto held = q.context ? kj::mv(q.context) : kj::addRef(context);
   running.add(answering_.answerWhenDone(kj::mv(done), kj::mv(held), q.hook->addRef(), true));
 }
 

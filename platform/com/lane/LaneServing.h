@@ -99,6 +99,8 @@ class LaneServingQueue {
   void serveLater();
   void serveQueued();
   void serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running);
+  void serveRun(Queued& q, kj::Vector<kj::Promise<void>>& running);
+  void answerMade(Queued& q, LaneCallContext& context, kj::Promise<void> done, kj::Vector<kj::Promise<void>>& running);
   // The question of the entry's call being made (its next, of a run).
   static std::uint32_t questionNow(const Queued& q) { return q.sized ? q.question : q.question + q.served; }
 

@@ -93,7 +93,8 @@ const char* TakenBecause(bsp::ControlCause cause) {
 
 }  // namespace
 
-bool LegacyBkgd::Active() {
+// The board's role, read where it is asked (this file alone asks).
+inline bool LegacyBkgd::Active() {
   return bsp::kx7000IsActiveBoard();
 }
 

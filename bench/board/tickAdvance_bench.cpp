@@ -95,7 +95,7 @@ void TickAdvance(benchmark::State& state) {
   }
   fs::remove_all(root);
 }
-BENCHMARK(TickAdvance)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(TickAdvance)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Iterations(5));
 
 // A board in virtual time as a child process, its console chatter to a pipe; `first` are shell
 // lines given before anything runs (assignments, each answered with its value).
@@ -433,7 +433,10 @@ void TickAdvanceTaking300TakesAFrame(benchmark::State& state) {
   state.counters["switched_per_frame"] =
       static_cast<double>(switched) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
-BENCHMARK(TickAdvanceTaking300TakesAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(TickAdvanceTaking300TakesAFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::Iterations(600));
 
 // The least a connection of the shipped two-router board to itself costs: once a second of board
 // time its TNP router client connected to 127.0.0.5 port 12345, the board's own TNP server

@@ -284,7 +284,9 @@ void BM_FindWithoutAMatchOverThreeViews(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PasteAndUndoOfABlock)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteAndUndoOfABlock)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::Sizes(b, {300, 2000}); })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindWithoutAMatchOverThreeViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeColumnSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoOfA2000RowDeletion)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));

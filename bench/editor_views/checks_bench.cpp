@@ -15,6 +15,7 @@
 #include "Orin/Application/fixtures/CheckGrid.h"
 #include "Orin/Application/tableview/RowData.h"
 #include "bench/elapsed.h"
+#include "bench/smoke.h"
 
 using namespace orin::editor;
 
@@ -80,4 +81,6 @@ void BM_GenericChecksBeforeApply(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GenericChecksBeforeApply)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenericChecksBeforeApply)
+    ->Apply([](benchmark::internal::Benchmark* b) { ::bench::Sizes(b, {1250, 5000}); })
+    ->Unit(benchmark::kMillisecond);

@@ -133,4 +133,7 @@ void BM_MachineControlOnFacility(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MachineControlOnFacility)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(::bench::Iterations(5));
+BENCHMARK(BM_MachineControlOnFacility)
+    ->Apply([](benchmark::internal::Benchmark* b) { ::bench::Sizes(b, {1000, 2000, 4000}); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(::bench::Iterations(5));

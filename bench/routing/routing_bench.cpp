@@ -50,6 +50,7 @@
 #include "RouterControl/routing/status/refresher.h"
 #include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/switchProcessor.h"
+#include "bench/smoke.h"
 #include "bench/virtualBoard.h"
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
@@ -1043,7 +1044,7 @@ void BM_FirstTakeOnAFreshBoard(benchmark::State& state) {
   state.counters["vsSecondTake"] = first / second;
 }
 
-BENCHMARK(BM_FirstTakeOnAFreshBoard)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstTakeOnAFreshBoard)->Iterations(bench::Iterations(20))->Unit(benchmark::kMicrosecond);
 
 // The baseline of the flood's cost: the same crosspoints (outputs 0 to 15 of levels 0 and 1)
 // loaded and executed directly on the board library, one bank a frame, read back by xptStatus.

@@ -103,6 +103,8 @@ void BM_CompileAgainstImport(benchmark::State& state) {
   state.counters["import_us_per_row"] = import / runs / static_cast<double>(installation.rows) * 1e6;
   state.counters["compile_us_per_row"] = compile / runs / static_cast<double>(installation.rows) * 1e6;
 }
-BENCHMARK(BM_CompileAgainstImport)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
+BENCHMARK(BM_CompileAgainstImport)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::Sizes(b, {25, 100}); })
+    ->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
 }  // namespace

@@ -629,18 +629,24 @@ void BM_SampleSetImport(benchmark::State& state) {
   state.counters["vsMapsOnce"] = once / perImport;
 }
 
+// The scales of the sized cases, in percent of the full set: a quarter, then the whole (a smoke
+// run takes the quarter alone).
+void QuarterAndFull(benchmark::internal::Benchmark* b) { bench::Sizes(b, {25, 100}); }
+
 }  // namespace
 
 // The sample set, imported whole.
-BENCHMARK(BM_SampleSetImport)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SampleSetImport)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(20));
 
 // The argument is the scale in percent of the full whole set.
-BENCHMARK(BM_WholeSet)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
+BENCHMARK(BM_WholeSet)->Apply(QuarterAndFull)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
 // The argument is the scale in percent of the full panel set.
-BENCHMARK(BM_PanelTables)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
+BENCHMARK(BM_PanelTables)->Apply(QuarterAndFull)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
 // The argument is the scale in percent of the full router set.
-BENCHMARK(BM_RouterTables)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
+BENCHMARK(BM_RouterTables)->Apply(QuarterAndFull)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
-BENCHMARK(BM_ImportExport)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));
+BENCHMARK(BM_ImportExport)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::Sizes(b, {25000, 100000}); })
+    ->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));

@@ -48,8 +48,10 @@ TEST_F(ServerLifetime, AServerStartedByHandStaysUntilACloseRequestWithoutClients
 
 // A close request that comes while a connection still counts keeps the server until that
 // connection ends, and then ends it: whether the connection holds a component or has called
-// nothing. The request is heard (the log says so) before the connection ends.
+// nothing. The request is heard (the log says so) before the connection ends. The idle delay,
+// longer here than the wait for the end, keeps only a server that was not asked to close.
 TEST_F(ServerLifetime, ACloseRequestHeardWhileAConnectionCountsEndsTheServerWithThatConnection) {
+  setting("Idle Delay", static_cast<std::uint32_t>(std::chrono::milliseconds(2 * kHangGuard).count()));
   enum class Held { kComponent, kSilentConnection };
   for (const Held held : {Held::kComponent, Held::kSilentConnection}) {
     SCOPED_TRACE(held == Held::kComponent ? "a client's component" : "a connection that called nothing");

@@ -425,11 +425,13 @@ class ComServer {
     return handLock_ || loop_.liveComponents() > 0 || !connections_.empty();
   }
 
+  // An idle server stays the idle delay for a next client; one asked to close ends once its
+  // clients are gone, without it.
   void checkIdle() {
     if (inUse() || stopping_)
       return;
     auto delay = loop_.settings().idleDelay;
-    if (delay.count() == 0) {
+    if (delay.count() == 0 || loop_.closeRequested()) {
       stop();
       return;
     }

@@ -162,8 +162,11 @@ void CommandDeckServer::CountReadiness() {
   clients_->forEachLive([&](auto& entry) { all = all && entry.fields.ready; });
   if (!all)
     return;
+  // The requesters hear that every client is ready before the worker goes on: the change's
+  // end, which the worker posts once it has done, is sent after it on every connection. (Posted
+  // after the release, a change done at once ended first, and its readiness went unsaid.)
+  OnAllClientsReady();
   ReleaseWorker();
-  ServerLoop::current().post([] { Get().OnAllClientsReady(); });
 }
 
 void CommandDeckServer::OnAllClientsReady() {

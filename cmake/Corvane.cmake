@@ -179,9 +179,26 @@ if(CORVANE_TESTS)
   # added, so a passing run is shown to leave nothing behind. Two runs of one build at once (a
   # `ctest -R A` beside a `ctest -R B`, a benchmark beside the tests) each judge only their own
   # folder. Every test takes part (cv_tmp_fixture) so that the last runs after them all.
+  # Where the machine's memory file system /dev/shm is open to us, the folder is /dev/shm/cvPID
+  # instead, as long a name (the sockets the tests make in it have the same room): the tests'
+  # settings stores, journals and corpus replays write and sync their files at every commit,
+  # which on a disk that other work shares waits for it (a corpus replay 40 to 90 s instead of 2
+  # to 6) and costs system time; in memory the same files are written and read the same way.
+  # (A run's start then also removes what ended runs of other builds left there.)
+  # CORVANE_TEST_TMPDIR_PARENT names another parent (PARENT/cvHHHHPID).
+  set(CORVANE_TEST_TMPDIR_PARENT "" CACHE PATH "The folder of the test runs' temporary folders (empty: /dev/shm when it is a memory file system open to this user, else /tmp)")
   string(MD5 _cv_tmp_hash "${CMAKE_BINARY_DIR}")
   string(SUBSTRING "${_cv_tmp_hash}" 0 4 _cv_tmp_hash)
   set(CV_TEST_TMPDIR /tmp/cv${_cv_tmp_hash})
+  if(CORVANE_TEST_TMPDIR_PARENT)
+    set(CV_TEST_TMPDIR ${CORVANE_TEST_TMPDIR_PARENT}/cv${_cv_tmp_hash})
+  else()
+    execute_process(COMMAND sh -c "test -d /dev/shm -a -w /dev/shm -a \"$(stat -f -c %T /dev/shm)\" = tmpfs"
+                    RESULT_VARIABLE _cv_shm ERROR_QUIET)
+    if(_cv_shm EQUAL 0)
+      set(CV_TEST_TMPDIR /dev/shm/cv)
+    endif()
+  endif()
   file(WRITE ${CMAKE_BINARY_DIR}/cv_test_tmpdir.cmake
        "set(CV_TEST_TMPDIR \"${CV_TEST_TMPDIR}\")\n"
        "set(CV_TEST_BINARY_DIR \"${CMAKE_BINARY_DIR}\")\n"

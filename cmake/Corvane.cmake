@@ -234,9 +234,11 @@ endfunction()
 # include path), so two checkouts of the tree give identical compiles and ccache shares them
 # (CMake's own UNITY_BUILD names them by absolute path). Sources in one batch share a
 # translation unit: helpers in their anonymous namespaces need distinct names. A batch size of 0
-# or 1 compiles every source alone.
+# or 1 compiles every source alone. The libraries' 52 batches of 16 took 388 CPU-seconds where
+# the same sources in batches of 8 took 445 (-13 %); the largest, the setup server's, peaks at
+# 1.2 GB of memory, as its tables' batch of 8 did.
 set(CORVANE_TEST_BATCH 16 CACHE STRING "Test sources compiled together in one translation unit")
-set(CORVANE_LIBRARY_BATCH 8 CACHE STRING "Library sources compiled together in one translation unit (cv_library's BATCH overrides it)")
+set(CORVANE_LIBRARY_BATCH 16 CACHE STRING "Library sources compiled together in one translation unit (cv_library's BATCH overrides it)")
 function(cv_batches name size out)
   set(batched)
   set(alone)

@@ -34,7 +34,7 @@ namespace {
 
 using PSS = Status::PhysicalStatusStruct;
 using Int = LanRouterDriverInt;
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kNoEntry = 0xFFFF;
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void LanRouterDriver::InitLanDrivers() {
 void LanRouterDriver::RegisterOutputs() {
   for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
     if (levelControls[level] != nullptr)
-      (void)levelControls[level]->AddOutput({level, kNone});
+      (void)levelControls[level]->AddOutput({level, kNoEntry});
   }
 }
 
@@ -241,7 +241,7 @@ void LanRouterDriver::UpdateStatus(const LanRouterDriverInt::StatusList& list) {
   const int count = std::min<int>(list.count, LanRouterDriverInt::StatusList::kMaxElements);
   for (int i = 0; i < count; ++i) {
     const LanRouterDriverInt::StatusElement& element = list.element[i];
-    std::uint16_t level = kNone, output = kNone;
+    std::uint16_t level = kNoEntry, output = kNoEntry;
     PSS* entry = ReportedEntry(element.physicalLevel, element.physicalOutput, level, output);
     if (entry == nullptr) {
       ++statusRefused;
@@ -294,7 +294,7 @@ void LanRouterDriver::ResetConfirmStatus(std::uint16_t level) {
     return;
   const std::uint16_t count = description->GetNoOfOutp(level);
   const std::uint16_t physicalLevel = description->GetPhysLevel(level);
-  if (count == 0 || count == kNone || physicalLevel == kNone)
+  if (count == 0 || count == kNoEntry || physicalLevel == kNoEntry)
     return;
   RouterObserver& observer = RouterObserver::Instance();
   bool first = true;
@@ -306,7 +306,7 @@ void LanRouterDriver::ResetConfirmStatus(std::uint16_t level) {
     if (resetConfirmDebug >= 2)
       rtos::logMsg("LanRouterDriver::ResetConfirmStatus lvl %d out %d\n", level, output);
     const std::uint16_t logicalOutput = outputs->GetLogicalOutput(output, level);
-    if (logicalOutput == kNone)
+    if (logicalOutput == kNoEntry)
       continue;
     RCData record = RemoteStatusRecord(*entry, level, logicalOutput, entry->cpid);
     observer.RemoteStatusUpdate(record, first);
@@ -364,7 +364,7 @@ bool LanRouterDriver::RefreshPaths() {
       kRefreshPositions, kRefreshTakes, [this](std::uint16_t level) { return RefreshedLevel(level); },
       [&](std::uint16_t level, std::uint16_t output) {
         const std::uint16_t physicalLevel = description->GetPhysLevel(level);
-        if (physicalLevel == kNone)
+        if (physicalLevel == kNoEntry)
           return RefreshScan::Step::Stop;
         const PSS* entry = status->GetStatus(physicalLevel, output);
         if (entry == nullptr || (entry->status & Status::TAKE) == 0 || (entry->status & Status::PATH) == 0)

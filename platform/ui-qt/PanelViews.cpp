@@ -25,14 +25,6 @@ namespace {
 
 constexpr double kDialSweep = 135.0;  // degrees either side of the top
 
-QString text(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::unique_ptr<ViewLink> link(Control& c, std::function<void()> refresh, std::shared_ptr<bool> alive) {
-  return std::make_unique<ViewLink>(c.modelChanged, std::move(refresh), std::move(alive));
-}
-
 template <class View, class Model>
 std::unique_ptr<ViewLink> selfDrawn(Model& m, QWidget* parent, std::shared_ptr<bool> alive) {
   View* w;
@@ -40,23 +32,23 @@ std::unique_ptr<ViewLink> selfDrawn(Model& m, QWidget* parent, std::shared_ptr<b
     w = new View(m, parent, alive);
   else
     w = new View(m, parent);
-  w->setObjectName(text(m.Name()));
-  return link(m, [w] { w->refresh(); }, alive);
+  w->setObjectName(qtText(m.Name()));
+  return linkView(m, [w] { w->refresh(); }, alive);
 }
 
 std::unique_ptr<ViewLink> paneView(Control& m, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container,
                                    bool framed) {
   auto* w = new QFrame(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   if (framed)
     w->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
   *container = w;
-  return link(m, [w, &m] { placeWidget(w, m); }, alive);
+  return linkView(m, [w, &m] { placeWidget(w, m); }, alive);
 }
 
 std::unique_ptr<ViewLink> scrollBarView(VScrollBar& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QScrollBar(Qt::Vertical, parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   // The user's actions become the model's input calls; the bar then shows the
   // model's value (the same as Qt's, as the ranges and steps are the model's).
   QObject::connect(w, &QAbstractSlider::actionTriggered, [w, &m](int action) {
@@ -80,7 +72,7 @@ std::unique_ptr<ViewLink> scrollBarView(VScrollBar& m, QWidget* parent, std::sha
         break;
     }
   });
-  return link(
+  return linkView(
       m,
       [w, &m] {
         QSignalBlocker block(w);
@@ -114,14 +106,14 @@ class TabStripBar : public QTabBar {
 
 std::unique_ptr<ViewLink> tabStripView(TabStrip& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QWidget(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   auto* panel = new QFrame(w);
   panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
   auto* bar = new TabStripBar(m, w);
-  bar->setObjectName(text(m.Name()) + "Tabs");
+  bar->setObjectName(qtText(m.Name()) + "Tabs");
   bar->setDrawBase(false);
   bar->setExpanding(false);
-  return link(
+  return linkView(
       m,
       [w, panel, bar, &m] {
         placeWidget(w, m);
@@ -131,9 +123,9 @@ std::unique_ptr<ViewLink> tabStripView(TabStrip& m, QWidget* parent, std::shared
         while (bar->count() > m.TabCount()) bar->removeTab(bar->count() - 1);
         for (int i = 0; i < m.TabCount(); ++i) {
           if (i < bar->count())
-            bar->setTabText(i, text(m.tabs()[i].caption));
+            bar->setTabText(i, qtText(m.tabs()[i].caption));
           else
-            bar->addTab(text(m.tabs()[i].caption));
+            bar->addTab(qtText(m.tabs()[i].caption));
         }
         bar->setCurrentIndex(m.SelectedItem() - 1);
         bar->setGeometry(0, 0, w->width(), tabs);
@@ -143,15 +135,15 @@ std::unique_ptr<ViewLink> tabStripView(TabStrip& m, QWidget* parent, std::shared
 
 std::unique_ptr<ViewLink> upDownView(UpDown& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QWidget(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   auto* layout = new QVBoxLayout(w);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   auto* up = new QToolButton(w);
-  up->setObjectName(text(m.Name()) + "Up");
+  up->setObjectName(qtText(m.Name()) + "Up");
   up->setArrowType(Qt::UpArrow);
   auto* down = new QToolButton(w);
-  down->setObjectName(text(m.Name()) + "Down");
+  down->setObjectName(qtText(m.Name()) + "Down");
   down->setArrowType(Qt::DownArrow);
   for (QToolButton* b : {up, down}) {
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -160,7 +152,7 @@ std::unique_ptr<ViewLink> upDownView(UpDown& m, QWidget* parent, std::shared_ptr
   }
   QObject::connect(up, &QToolButton::clicked, [&m] { m.clickUp(); });
   QObject::connect(down, &QToolButton::clicked, [&m] { m.clickDown(); });
-  return link(
+  return linkView(
       m,
       [w, up, down, &m] {
         placeWidget(w, m);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
@@ -19,6 +20,14 @@ ViewLink::ViewLink(Event<>& changed, std::function<void()> refresh, std::shared_
 ViewLink::~ViewLink() {
   if (*alive_)
     changed_.disconnect(id_);
+}
+
+std::unique_ptr<ViewLink> linkView(Control& control, std::function<void()> refresh, std::shared_ptr<bool> alive) {
+  return std::make_unique<ViewLink>(control.modelChanged, std::move(refresh), std::move(alive));
+}
+
+QString qtText(const std::string& text) {
+  return QString::fromStdString(text);
 }
 
 QColor modelColor(int bgr) {

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui/Event.h"
 
 class QWidget;
 class QColor;
+class QString;
 
 namespace platform::ui {
 class Control;
@@ -31,6 +33,12 @@ class ViewLink {
   std::shared_ptr<bool> alive_;
   int id_;
 };
+
+// The link that refreshes a control's widget whenever the control announces a change.
+std::unique_ptr<ViewLink> linkView(Control& control, std::function<void()> refresh, std::shared_ptr<bool> alive);
+
+// A model text as Qt shows it.
+QString qtText(const std::string& text);
 
 // The renderer of one control: its widget (a child of parent) and its link.
 // Nothing for a control without a view (a timer). A frame gives its widget in

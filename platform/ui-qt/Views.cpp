@@ -56,20 +56,12 @@ namespace platform::ui::qt {
 
 namespace {
 
-QString text(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
 void setFont(QWidget* w, bool bold, double size) {
   QFont font = w->font();
   font.setBold(bold);
   if (size > 0)
     font.setPointSizeF(size);
   w->setFont(font);
-}
-
-std::unique_ptr<ViewLink> link(Control& c, std::function<void()> refresh, std::shared_ptr<bool> alive) {
-  return std::make_unique<ViewLink>(c.modelChanged, std::move(refresh), std::move(alive));
 }
 
 // A caption as shown without its access key: "&x" gives "x", "&&" gives "&".
@@ -80,7 +72,7 @@ QString withoutMnemonic(const std::string& caption) {
       ++i;
     shown += caption[i];
   }
-  return text(shown);
+  return qtText(shown);
 }
 
 // A label whose clicks go to the model.
@@ -132,20 +124,20 @@ void setColours(QWidget* w, const QString& selector, int back, int fore) {
 
 std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new ClickableLabel(m, parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   w->setTextFormat(Qt::PlainText);
   w->setWordWrap(true);
   w->setAlignment(Qt::AlignTop | (m.Alignment() == 1   ? Qt::AlignRight
                                   : m.Alignment() == 2 ? Qt::AlignHCenter
                                                        : Qt::AlignLeft));
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
         // "&" marks the access key, which moves to the label's buddy (the control after it,
         // set by the form's window); a label without one shows the caption without the mark.
-        w->setProperty("caption", text(m.Caption()));
-        w->setText(w->buddy() ? text(m.Caption()) : withoutMnemonic(m.Caption()));
+        w->setProperty("caption", qtText(m.Caption()));
+        w->setText(w->buddy() ? qtText(m.Caption()) : withoutMnemonic(m.Caption()));
         w->setFrameStyle(m.BorderStyle() == 1   ? QFrame::Panel | QFrame::Sunken
                          : m.BorderStyle() == 2 ? QFrame::Panel | QFrame::Raised
                                                 : QFrame::NoFrame);
@@ -231,15 +223,15 @@ class CaptionButton : public QPushButton {
 
 std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new CaptionButton(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   QObject::connect(w, &QPushButton::clicked, [&m] { m.click(); });
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
-        w->setText(text(m.Caption()));
+        w->setText(qtText(m.Caption()));
         w->setDefault(m.Default());
-        w->setToolTip(text(m.ToolTipText()));
+        w->setToolTip(qtText(m.ToolTipText()));
         if (m.FontSize() > 0)
           setFont(w, false, m.FontSize());
         setColours(w, "QPushButton", m.BackColor(), m.ForeColor());
@@ -328,20 +320,20 @@ int widgetPosition(const std::string& text, int pos) {
 std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   if (m.MultiLine()) {
     auto* w = new TextBoxWidget<QPlainTextEdit>(m, parent, alive);
-    w->setObjectName(text(m.Name()));
+    w->setObjectName(qtText(m.Name()));
     QObject::connect(w, &QPlainTextEdit::textChanged, [w, &m] {
       QString shown = w->toPlainText();
-      QString model = text(m.Text()).remove('\r');
+      QString model = qtText(m.Text()).remove('\r');
       if (shown != model)
         m.SetText(shown.replace("\n", "\r\n").toStdString());
     });
-    return link(
+    return linkView(
         m,
         [w, &m] {
           placeWidget(w, m);
           w->setReadOnly(m.Locked());
           setFont(w, false, m.FontSize());
-          QString shown = text(m.Text()).remove('\r');
+          QString shown = qtText(m.Text()).remove('\r');
           if (w->toPlainText() != shown) {
             QSignalBlocker block(w);
             w->setPlainText(shown);
@@ -355,13 +347,13 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
         alive);
   }
   auto* w = new TextBoxWidget<QLineEdit>(m, parent, alive);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   QObject::connect(w, &QLineEdit::textEdited, [w, &m](const QString& t) {
     m.SetText(t.toStdString());
     if (w->text().toStdString() != m.Text())  // the model refused it (a masked box)
-      w->setText(text(m.Text()));
+      w->setText(qtText(m.Text()));
   });
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
@@ -370,7 +362,7 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
         w->setMaxLength(m.MaxLength() > 0 ? m.MaxLength() : 32767);
         w->setEchoMode(m.PasswordChar().empty() ? QLineEdit::Normal : QLineEdit::Password);
         if (w->text().toStdString() != m.Text())
-          w->setText(text(m.Text()));
+          w->setText(qtText(m.Text()));
         if (m.SelLength() > 0)
           w->setSelection(m.SelStart(), m.SelLength());
         else
@@ -381,16 +373,16 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
 
 std::unique_ptr<ViewLink> checkBoxView(CheckBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QCheckBox(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   QObject::connect(w, &QCheckBox::clicked, [w, &m] {
     m.click();
     w->setCheckState(m.Value() == 1 ? Qt::Checked : m.Value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
   });
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
-        w->setText(text(m.Caption()));
+        w->setText(qtText(m.Caption()));
         w->setCheckState(m.Value() == 1 ? Qt::Checked : m.Value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
       },
       alive);
@@ -398,17 +390,17 @@ std::unique_ptr<ViewLink> checkBoxView(CheckBox& m, QWidget* parent, std::shared
 
 std::unique_ptr<ViewLink> optionView(OptionButton& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QRadioButton(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   w->setAutoExclusive(false);
   QObject::connect(w, &QRadioButton::clicked, [w, &m] {
     m.click();
     w->setChecked(m.Value());
   });
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
-        w->setText(text(m.Caption()));
+        w->setText(qtText(m.Caption()));
         w->setChecked(m.Value());
       },
       alive);
@@ -437,16 +429,16 @@ class ListBoxWidget : public QListWidget {
 
 std::unique_ptr<ViewLink> listBoxView(ListBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new ListBoxWidget(m, parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   QObject::connect(w, &QListWidget::itemClicked, [w, &m](QListWidgetItem* item) { m.clickItem(w->row(item)); });
   QObject::connect(w, &QListWidget::itemDoubleClicked,
                    [w, &m](QListWidgetItem* item) { m.dblClickItem(w->row(item)); });
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
         QStringList items;
-        for (int i = 0; i < m.ListCount(); ++i) items << text(m.List(i));
+        for (int i = 0; i < m.ListCount(); ++i) items << qtText(m.List(i));
         if (w->count() != m.ListCount() || (m.ListCount() > 0 && w->item(0)->text() != items[0]) ||
             (m.ListCount() > 0 && w->item(m.ListCount() - 1)->text() != items.back())) {
           w->clear();
@@ -475,18 +467,18 @@ std::unique_ptr<ViewLink> listBoxView(ListBox& m, QWidget* parent, std::shared_p
 
 std::unique_ptr<ViewLink> comboView(ComboBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QComboBox(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   QObject::connect(w, &QComboBox::activated, [&m](int index) { m.pickItem(index); });
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
         w->setEditable(m.Style() != 2);
         w->clear();
-        for (int i = 0; i < m.ListCount(); ++i) w->addItem(text(m.List(i)));
+        for (int i = 0; i < m.ListCount(); ++i) w->addItem(qtText(m.List(i)));
         w->setCurrentIndex(m.ListIndex());
         if (m.Style() != 2)
-          w->setEditText(text(m.Text()));
+          w->setEditText(qtText(m.Text()));
       },
       alive);
 }
@@ -542,13 +534,13 @@ class ClickableFrame : public QGroupBox {
 
 std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container) {
   auto* w = new ClickableFrame(m, parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   *container = w;
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
-        w->setTitle(text(m.Caption()));
+        w->setTitle(qtText(m.Caption()));
         w->setAutoFillBackground(m.BackColor() >= 0);
         setColours(w, "QGroupBox#" + w->objectName(), m.BackColor(), m.ForeColor());
       },
@@ -557,9 +549,9 @@ std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<b
 
 std::unique_ptr<ViewLink> progressView(ProgressBar& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QProgressBar(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   w->setTextVisible(false);
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
@@ -571,13 +563,13 @@ std::unique_ptr<ViewLink> progressView(ProgressBar& m, QWidget* parent, std::sha
 
 std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QFrame(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   w->setFrameShape(QFrame::StyledPanel);
   // The system's colours, whatever colour the form's client area takes.
   keepSystemColours(w);
   auto* layout = new QHBoxLayout(w);
   layout->setContentsMargins(2, 0, 2, 0);
-  return link(
+  return linkView(
       m,
       [w, layout, &m] {
         placeWidget(w, m);
@@ -586,14 +578,14 @@ std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_
           delete item;
         }
         if (m.Style() == 1) {
-          layout->addWidget(new QLabel(text(m.SimpleText()), w));
+          layout->addWidget(new QLabel(qtText(m.SimpleText()), w));
           return;
         }
         for (int i = 1; i <= m.PanelCount(); ++i) {
           if (!m.PanelVisible(i))
             continue;
-          auto* panel = new QLabel(text(m.PanelText(i)), w);
-          panel->setToolTip(text(m.PanelToolTip(i)));
+          auto* panel = new QLabel(qtText(m.PanelText(i)), w);
+          panel->setToolTip(qtText(m.PanelToolTip(i)));
           panel->setFixedWidth(m.PanelWidth(i) / kTwipsPerPixel);
           panel->setFrameShape(QFrame::Panel);
           panel->setFrameShadow(QFrame::Sunken);
@@ -606,13 +598,13 @@ std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_
 
 std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QToolBar(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   w->setIconSize(QSize(16, 16));
   // A button's caption (or, without one, its tool tip) stands beside its image: under it,
   // the text does not fit the height the form gives its toolbar.
   w->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   keepSystemColours(w);
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
@@ -622,9 +614,9 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
             w->addSeparator();
             continue;
           }
-          QAction* action = w->addAction(glyph(b.image), text(b.caption.empty() ? b.toolTipText : b.caption));
-          action->setData(text(b.image));
-          action->setToolTip(text(b.toolTipText));
+          QAction* action = w->addAction(glyph(b.image), qtText(b.caption.empty() ? b.toolTipText : b.caption));
+          action->setData(qtText(b.image));
+          action->setToolTip(qtText(b.toolTipText));
           action->setCheckable(b.value != 0);
           action->setChecked(b.value != 0);
           action->setEnabled(b.enabled);
@@ -652,9 +644,9 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
 
 std::unique_ptr<ViewLink> richTextView(RichTextBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QTextEdit(parent);
-  w->setObjectName(text(m.Name()));
+  w->setObjectName(qtText(m.Name()));
   w->setReadOnly(true);
-  return link(
+  return linkView(
       m,
       [w, &m] {
         placeWidget(w, m);
@@ -669,7 +661,7 @@ std::unique_ptr<ViewLink> richTextView(RichTextBox& m, QWidget* parent, std::sha
           indent = -1;
         };
         for (const auto& run : m.runs()) {
-          const QStringList lines = text(run.text).remove('\r').split('\n');
+          const QStringList lines = qtText(run.text).remove('\r').split('\n');
           for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
               endParagraph();
@@ -698,19 +690,19 @@ std::unique_ptr<ViewLink> makeView(Control& c, QWidget* parent, std::shared_ptr<
   *container = nullptr;
   if (auto* m = dynamic_cast<Grid*>(&c)) {
     auto* w = new GridView(*m, parent, alive);
-    w->setObjectName(text(m->Name()));
+    w->setObjectName(qtText(m->Name()));
     return std::make_unique<ViewLink>(
         m->modelChanged, [w] { w->refresh(); }, alive);
   }
   if (auto* m = dynamic_cast<ListView*>(&c)) {
     auto* w = new ListViewView(*m, parent);
-    w->setObjectName(text(m->Name()));
+    w->setObjectName(qtText(m->Name()));
     return std::make_unique<ViewLink>(
         m->modelChanged, [w] { w->refresh(); }, alive);
   }
   if (auto* m = dynamic_cast<MouseArea*>(&c)) {
     auto* w = new MouseAreaView(*m, parent);
-    w->setObjectName(text(m->Name()));
+    w->setObjectName(qtText(m->Name()));
     if (dynamic_cast<PictureBox*>(m))
       *container = w;  // a picture box holds controls placed inside it
     return std::make_unique<ViewLink>(

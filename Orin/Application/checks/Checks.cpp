@@ -12,14 +12,14 @@ using orin::common::arg;
 using orin::common::Procedure;
 
 namespace {
-constexpr std::string_view kModule = "Checks";
+constexpr std::string_view kChecksModule = "Checks";
 constexpr int32_t kErrorMask = 1;
 constexpr int32_t kExclamationOk = 48;
 constexpr const char* kCannotSave = "This table cannot be saved until the problem is fixed.";
 }  // namespace
 
 void Checks::Add(const CheckPtr& oCheck) {
-  Procedure proc(TraceFilter(), kModule, "Sub Add");
+  Procedure proc(TraceFilter(), kChecksModule, "Sub Add");
   proc.run([&] {
     if (oCheck)
       checks_.push_back(oCheck);
@@ -27,7 +27,7 @@ void Checks::Add(const CheckPtr& oCheck) {
 }
 
 void Checks::ShowErrorMessage(BaseView& oBaseView, const std::string& sErrorMessage, CheckTypes eType) {
-  Procedure proc(TraceFilter(), kModule, "Sub ShowErrorMessage", arg("sErrorMessage", sErrorMessage),
+  Procedure proc(TraceFilter(), kChecksModule, "Sub ShowErrorMessage", arg("sErrorMessage", sErrorMessage),
                  arg("eType", static_cast<int32_t>(eType)));
   proc.run([&] {
     const std::string text = eType == CHECK_TYPE_PRECOMMIT ? sErrorMessage + "\r\n\r\n" + kCannotSave : sErrorMessage;
@@ -40,7 +40,7 @@ void Checks::ShowErrorMessage(BaseView& oBaseView, const std::string& sErrorMess
 }
 
 bool Checks::PreCommit(BaseView& oBaseView) {
-  Procedure proc(TraceFilter(), kModule, "Function PreCommit");
+  Procedure proc(TraceFilter(), kChecksModule, "Function PreCommit");
   bool result = true;
   proc.run([&] {
     for (const auto& check : checks_) {
@@ -55,7 +55,7 @@ bool Checks::PreCommit(BaseView& oBaseView) {
 
 bool Checks::OnValidateEdit(BaseView& oBaseView, const std::string& sEditText, int32_t nRow, int32_t nPropertyId) {
   const std::string shown = detail::TracedEditText(oBaseView, nPropertyId, sEditText);
-  Procedure proc(TraceFilter(), kModule, "Function OnValidateEdit", arg("sEditText", shown), arg("nRow", nRow),
+  Procedure proc(TraceFilter(), kChecksModule, "Function OnValidateEdit", arg("sEditText", shown), arg("nRow", nRow),
                  arg("nPropertyId", nPropertyId));
   bool result = true;
   proc.run([&] {

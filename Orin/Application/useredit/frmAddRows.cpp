@@ -8,7 +8,7 @@
 namespace orin::editor {
 
 namespace {
-constexpr std::string_view kModule = "frmAddRows";
+constexpr std::string_view kAddRowsModule = "frmAddRows";
 
 int32_t numberOf(const std::string& text) {
   return orin::model::CLong(orin::model::Value(text));
@@ -54,14 +54,14 @@ frmAddRows::~frmAddRows() {
 }
 
 void frmAddRows::Form_Load() {
-  detail::Member(kModule, "Sub Form_Load", [&] {
+  detail::Member(kAddRowsModule, "Sub Form_Load", [&] {
     txtCount.SetSelStart(0);
     txtCount.SetSelLength(static_cast<int>(txtCount.Text().size()));
   });
 }
 
 void frmAddRows::Initialize(int32_t nCurrRows, int32_t nMaxRows) {
-  detail::Member(kModule, "Sub Initialize", [&] {
+  detail::Member(kAddRowsModule, "Sub Initialize", [&] {
     lblValue[0].SetCaption(std::to_string(nCurrRows));
     lblValue[1].SetCaption(std::to_string(nMaxRows));
     if (nMaxRows != 0) {
@@ -76,7 +76,7 @@ void frmAddRows::Initialize(int32_t nCurrRows, int32_t nMaxRows) {
 }
 
 void frmAddRows::txtCount_Change() {
-  detail::Member(kModule, "Sub txtCount_Change", [&] {
+  detail::Member(kAddRowsModule, "Sub txtCount_Change", [&] {
     const int32_t a = numberOf(txtCount.Text());
     btn[0].SetEnabled(true);
     if (txtCount.Text().empty()) {
@@ -99,7 +99,7 @@ void frmAddRows::txtCount_Change() {
 }
 
 void frmAddRows::btn_Click(int Index) {
-  detail::Member(kModule, "Sub btn_Click", [&] {
+  detail::Member(kAddRowsModule, "Sub btn_Click", [&] {
     AddCount = Index == 1 ? -1 : numberOf(txtCount.Text());
     Unload();
   });

@@ -86,7 +86,7 @@ constexpr TableLayout kYLineLayout{
     .hasHeader = true,
 };
 
-constexpr SingleTableSpec kTables[] = {
+constexpr SingleTableSpec kRouterSystemTables[] = {
     {LegacyTable::DelegationGroup, "Delegation Groups", "dele_grp", {kDelegationGroups}},
     {LegacyTable::Exclusion, "Exclusions", "exclusin", {kExclusions}},
     {LegacyTable::NetworkDescription, "Network Description", "networkd", {kNetworkDescription}},
@@ -104,6 +104,6 @@ constexpr SingleTableSpec kTables[] = {
 
 }  // namespace
 
-std::span<const SingleTableSpec> routerSystemTables() { return kTables; }
+std::span<const SingleTableSpec> routerSystemTables() { return kRouterSystemTables; }
 
 }  // namespace orin::classic

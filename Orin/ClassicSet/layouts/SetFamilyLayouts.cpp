@@ -6,7 +6,7 @@ namespace orin::classic {
 namespace {
 
 constexpr Column kSetTraits[] = {text("Category set", 0, 8), text("Set type", 8, 8)};
-constexpr Column kCategoryTraits[] = {text("InOut", 1, 1), text("Set type", 8, 8)};
+constexpr Column kFamilyCategoryTraits[] = {text("InOut", 1, 1), text("Set type", 8, 8)};
 
 constexpr Column kCategory[] = {textKeepingLead("Mnemonic", 0, 8)};
 
@@ -37,14 +37,14 @@ constexpr Column kSwitcherInputs[] = {text("Name", 0, 8)};
 constexpr Column kSwitcherOutputs[] = {
     text("Name", 0, 8), text("Security board", 9, 8), text("Board type", 19, 2), number("Password level", 22, 2)};
 
-constexpr LayoutVariant kCategorySets[] = {{"", {.fields = kCategory, .traits = kCategoryTraits, .ignoreBlankLines = false}}};
-constexpr LayoutVariant kInputSets[] = {
+constexpr LayoutVariant kCategorySets[] = {{"", {.fields = kCategory, .traits = kFamilyCategoryTraits, .ignoreBlankLines = false}}};
+constexpr LayoutVariant kFamilyInputSets[] = {
     {"", {.fields = kInputDefault, .traits = kSetTraits}},
     {"cp6350", {.fields = kInputCp6350, .traits = kSetTraits}},
     {"mc6120L", {.fields = kInputMc6120L, .traits = kSetTraits}},
 };
-constexpr LayoutVariant kLevelSets[] = {{"", {.fields = kLevel, .traits = kSetTraits}}};
-constexpr LayoutVariant kOutputSets[] = {
+constexpr LayoutVariant kFamilyLevelSets[] = {{"", {.fields = kLevel, .traits = kSetTraits}}};
+constexpr LayoutVariant kFamilyOutputSets[] = {
     {"", {.fields = kOutputDefault, .traits = kSetTraits}},
     {"cp6350", {.fields = kOutputCp6350, .traits = kSetTraits}},
     {"mc6120L", {.fields = kOutputMc6120L, .traits = kSetTraits}},
@@ -67,11 +67,11 @@ constexpr LayoutVariant kSwitcherOutputSets[] = {{"",
                                                    .hasExtraFields = true,
                                                    .extra = {25, 9, 9}}}};
 
-constexpr FamilySpec kFamilies[] = {
+constexpr FamilySpec kSetFamilies[] = {
     {LegacyTables::CategorySets, "cat", Storage::Folder, CatName::InOutAndSetType, false, false, kCategorySets},
-    {LegacyTables::InputSets, "ist", Storage::Folder, CatName::CategorySetAndSetType, false, true, kInputSets},
-    {LegacyTables::LevelSets, "lst", Storage::Folder, CatName::CategorySetAndSetType, false, false, kLevelSets},
-    {LegacyTables::OutputSets, "ost", Storage::Folder, CatName::CategorySetAndSetType, false, true, kOutputSets},
+    {LegacyTables::InputSets, "ist", Storage::Folder, CatName::CategorySetAndSetType, false, true, kFamilyInputSets},
+    {LegacyTables::LevelSets, "lst", Storage::Folder, CatName::CategorySetAndSetType, false, false, kFamilyLevelSets},
+    {LegacyTables::OutputSets, "ost", Storage::Folder, CatName::CategorySetAndSetType, false, true, kFamilyOutputSets},
     {LegacyTables::OverrideSets, "ove", Storage::Folder, CatName::CategorySetAndSetType, false, false, kOverrideSets},
     {LegacyTables::SequenceSets, "seq", Storage::Folder, CatName::CategorySetAndSetType, false, false, kSequenceSets},
     {LegacyTables::SwitcherInputs, "inp", Storage::File, CatName::None, false, false, kSwitcherInputSets},
@@ -80,6 +80,6 @@ constexpr FamilySpec kFamilies[] = {
 
 }  // namespace
 
-std::span<const FamilySpec> setFamilies() { return kFamilies; }
+std::span<const FamilySpec> setFamilies() { return kSetFamilies; }
 
 }  // namespace orin::classic

@@ -9,14 +9,14 @@ namespace {
 
 constexpr int16_t kBlank = -1;
 
+}  // namespace
+
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos)
     return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
-
-}  // namespace
 
 ColumnAccess BlankableNumberText() {
   return {.read =

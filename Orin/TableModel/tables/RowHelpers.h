@@ -42,6 +42,9 @@ inline Column CodedColumn(int32_t id, std::string_view name, int32_t initial, in
 // that is no number, or one beyond 16 bits, is stored as -1 without complaint.
 ColumnAccess BlankableNumberText();
 
+// `text` without its leading and trailing spaces.
+std::string Trimmed(const std::string& text);
+
 // The name of the row that column `property` refers to; empty without one.
 inline std::string NameOfReferenced(const DescribedRow& r, int32_t property) {
   auto target = r.RowRef(property);

@@ -17,13 +17,13 @@ namespace {
 constexpr int kLines[8] = {3, 4, 5, 6, 7, 10, 11, 12};
 constexpr std::uint32_t kWindows[MAX_SERIAL_CARDS] = {0xA4000, 0xA8000, 0xAC000};
 
-struct Card {
+struct InstalledCard {
   std::uint32_t ioBase, window;
   std::uint8_t revision;
 };
 
 struct SerialState {
-  Card cards[MAX_SERIAL_CARDS] = {};
+  InstalledCard cards[MAX_SERIAL_CARDS] = {};
   int count = 0;
   std::list<SerialSvcRoutine> services;
   bool listInitialized = false;
@@ -32,14 +32,14 @@ struct SerialState {
 
 SerialState serial;
 
-SerialCardHardware& cardHardware() {
+SerialCardHardware& serialHardware() {
   return SerialCardHardware::Instance();
 }
 std::uint16_t in(std::uint32_t port) {
-  return cardHardware().In16(static_cast<std::uint16_t>(port));
+  return serialHardware().In16(static_cast<std::uint16_t>(port));
 }
 void out(std::uint32_t port, std::uint16_t v) {
-  cardHardware().Out16(static_cast<std::uint16_t>(port), v);
+  serialHardware().Out16(static_cast<std::uint16_t>(port), v);
 }
 std::uint16_t swapWord(std::uint16_t v) {
   return static_cast<std::uint16_t>((v >> 8) | (v << 8));
@@ -83,7 +83,7 @@ void serialInt() {
   TimestampTag start, end;
   timestampLogTime(&start);
   for (int i = 0; i < serial.count; ++i) {
-    const Card& card = serial.cards[i];
+    const InstalledCard& card = serial.cards[i];
     if (in(card.ioBase + 2) & 0x0010) {
       std::uint16_t reason = swapWord(in(card.ioBase + 4));
       for (auto routine : serial.services) {
@@ -141,9 +141,9 @@ int serialInit(std::uint32_t ioBase, std::uint32_t window) {
   out(ioBase, in(ioBase) & ~0x0700);
   out(ioBase, static_cast<std::uint16_t>((in(ioBase) & ~0x0700) | 0x0200));
   auto revision = static_cast<std::uint8_t>(in(ioBase)&0x7F);
-  serial.cards[serial.count++] = Card{ioBase, window, revision};
+  serial.cards[serial.count++] = InstalledCard{ioBase, window, revision};
   out(ioBase + 2, static_cast<std::uint16_t>(kept | ((window >> 14) << 10) | 0x0100));
-  if (std::uint8_t* w = cardHardware().Window(window)) {
+  if (std::uint8_t* w = serialHardware().Window(window)) {
     std::memset(w, 0, SerialCardHardware::kWindowBytes);
   }
   if (!serial.listInitialized) {
@@ -297,7 +297,7 @@ int serialIntConnect(int line) {
   if (lineIndex(line) < 0) {
     return -1;
   }
-  cardHardware().IntConnect([] { serialInt(); });
+  serialHardware().IntConnect([] { serialInt(); });
   return 0;
 }
 
@@ -330,7 +330,7 @@ int serialShow() {
   if (serial.count == 0) {
     return 0;
   }
-  rtos::shellPrintf("PC/104 Serial Card ------------------------------------------\n");
+  rtos::shellPrintf("PC/104 Serial InstalledCard ------------------------------------------\n");
   rtos::shellPrintf("Installed cards:\n");
   for (int i = 0; i < serial.count; ++i) {
     const auto& c = serial.cards[i];

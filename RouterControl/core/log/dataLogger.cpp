@@ -14,7 +14,7 @@ namespace rc {
 
 namespace {
 
-DataLogger* thisInstance = nullptr;
+DataLogger* theDataLogger = nullptr;
 
 // "YYYYmmdd.HHMMSS" of a video time.
 std::string stampText(const VideoStamp& stamp) { return LocalTime::Format("%Y%m%d.%H%M%S", stamp.seconds); }
@@ -22,10 +22,10 @@ std::string stampText(const VideoStamp& stamp) { return LocalTime::Format("%Y%m%
 }  // namespace
 
 DataLogger& DataLogger::Instance() {
-  if (!thisInstance) {
-    thisInstance = new DataLogger;
+  if (!theDataLogger) {
+    theDataLogger = new DataLogger;
   }
-  return *thisInstance;
+  return *theDataLogger;
 }
 
 DataLogger::DataLogger() {

@@ -58,7 +58,7 @@ class CardLock {
   rtos::SEM_ID lock_;
 };
 
-struct Response {
+struct ChannelResponse {
   std::array<std::uint8_t, kDpmSmallArea> bytes{};
   std::uint16_t length = 0;
   std::uint16_t status() const { return formats::readLittleEndian16(bytes.data() + 2); }
@@ -67,7 +67,7 @@ struct Response {
 // Waits DPM_r_timeout for the control-channel response with `id` and copies it; a
 // response with another id, or one too short for its command, is released and counts as
 // none.
-bool matchingResponse(std::uint32_t window, std::uint16_t id, std::uint16_t command, Response& response) {
+bool matchingResponse(std::uint32_t window, std::uint16_t id, std::uint16_t command, ChannelResponse& response) {
   std::uint16_t count = 0;
   std::uint8_t* at = dpmReadMalloc(window, CONTROL_CHANNEL, &count, DPM_r_timeout);
   if (at == nullptr) return false;
@@ -88,7 +88,7 @@ bool matchingResponse(std::uint32_t window, std::uint16_t id, std::uint16_t comm
 // One exchange: a request of `length` bytes, zeroed, its id and command set, `fill` writing
 // the payload; then the response. `waits` further waits after one-tick pauses.
 template <typename Fill>
-int exchange(std::uint32_t window, std::uint16_t command, std::size_t length, Fill fill, Response& response,
+int exchange(std::uint32_t window, std::uint16_t command, std::size_t length, Fill fill, ChannelResponse& response,
              int waits = 0) {
   CardLock lock(window);
   std::uint8_t* at = dpmWriteMalloc(window, CONTROL_CHANNEL, length, DPM_w_timeout, DPM_NEW_MESSAGE);
@@ -114,7 +114,7 @@ int exchange(std::uint32_t window, std::uint16_t command, std::size_t length, Fi
 template <typename Fill>
 int simple(std::uint32_t window, std::uint16_t command, std::size_t length, Fill fill, std::uint16_t* status) {
   REQUIRE_ARG(status);
-  Response r;
+  ChannelResponse r;
   if (!exchange(window, command, length, fill, r)) return 0;
   *status = r.status();
   return 1;
@@ -125,7 +125,7 @@ int readBlock(std::uint32_t window, std::uint16_t command, std::uint16_t* status
               std::size_t bytes) {
   REQUIRE_ARG(status);
   REQUIRE_ARG(block);
-  Response r;
+  ChannelResponse r;
   if (!exchange(window, command, 4, [](std::uint8_t*) {}, r)) return 0;
   *status = r.status();
   if (*status == 0) std::memcpy(block, r.bytes.data() + 4, bytes);
@@ -188,7 +188,7 @@ template <typename Next>
 int loadBlocks(std::uint32_t window, std::uint32_t handle, std::uint16_t* status, Next next) {
   for (;;) {
     bool last = false;
-    Response r;
+    ChannelResponse r;
     int ok = exchange(
         window, CMD_LOAD_FILE_BLOCK, kDpmSmallArea,
         [&](std::uint8_t* at) {
@@ -326,7 +326,7 @@ int controlStartApplication(std::uint32_t window, const CardSource& source, std:
     errNo = SERIAL_CARD_ERROR_FILE_TYPE;
     return 0;
   }
-  Response r;
+  ChannelResponse r;
   if (!exchange(window, CMD_START_APPLICATION, 104, [&](std::uint8_t* at) { fillRecord(at + 4, record); }, r, 3)) {
     return 0;
   }
@@ -344,7 +344,7 @@ int controlSetFileAttributes(std::uint32_t window, const CardSource& source, std
     errNo = SERIAL_CARD_ERROR_FILE_TYPE;
     return 0;
   }
-  Response r;
+  ChannelResponse r;
   if (!exchange(window, CMD_SET_FILE_ATTRIBUTES, 104, [&](std::uint8_t* at) { fillRecord(at + 4, record); }, r)) {
     return 0;
   }
@@ -396,7 +396,7 @@ int controlFindFile(std::uint32_t window, AttributeRecord* records, int* count, 
   REQUIRE_ARG(records);
   REQUIRE_ARG(count);
   REQUIRE_ARG(status);
-  Response r;
+  ChannelResponse r;
   if (!exchange(window, CMD_FIND_FILES, 104, [&](std::uint8_t* at) { fillRecord(at + 4, records[0]); }, r)) return 0;
   *status = r.status();
   if (*status == 0) {
@@ -460,7 +460,7 @@ int controlSynchronizeTime(std::uint32_t window, std::uint32_t hours, std::uint3
 int controlGetSerialTime(std::uint32_t window, std::uint8_t* time5, std::uint16_t* status) {
   REQUIRE_ARG(time5);
   REQUIRE_ARG(status);
-  Response r;
+  ChannelResponse r;
   if (!exchange(window, CMD_GET_TIME, 4, [](std::uint8_t*) {}, r)) return 0;
   *status = r.status();
   if (*status == 0) {

@@ -25,11 +25,11 @@ std::int32_t notifyDebug = 0;
 using device::Debug;
 
 namespace {
-constexpr std::uint16_t kNone = 0xFFFF;
-constexpr std::uint16_t kValid = 0x0001;
+constexpr std::uint16_t kNoEntry = 0xFFFF;
+constexpr std::uint16_t kStatusValid = 0x0001;
 constexpr std::uint16_t kLocked = 0x0002;
 constexpr std::uint16_t kProtected = 0x0004;
-constexpr std::uint16_t kUnconfirmed = 0x0080;
+constexpr std::uint16_t kStatusUnconfirmed = 0x0080;
 constexpr std::uint16_t kPathFullBit = 0x1000;
 constexpr std::uint16_t kNoConnectionBit = 0x0010;
 constexpr std::uint16_t kChanged = 0x2000;
@@ -37,10 +37,10 @@ constexpr std::uint16_t kLockChanged = 0x4000;
 constexpr std::uint16_t kSecurityChanged = 0x8000;
 constexpr std::uint16_t kNoConnection = 13;
 constexpr std::uint16_t kPathFull = 25;
-constexpr int kMaxLevel = 96;
+constexpr int kDeviceMaxLevel = 96;
 
 std::uint16_t Confirmed(std::uint16_t status) {
-  return (status & kValid) != 0 && (status & kUnconfirmed) == 0 ? 1 : 0;
+  return (status & kStatusValid) != 0 && (status & kStatusUnconfirmed) == 0 ? 1 : 0;
 }
 }  // namespace
 
@@ -51,17 +51,17 @@ int RouterDevice::LookUp(RCData& record) {
 }
 
 bool RouterDevice::Watchable(std::uint16_t level, std::uint16_t output) const {
-  return level < kMaxLevel && output != kNone && switcherOutputs->GetPhysicalOutput(output, level) != kNone;
+  return level < kDeviceMaxLevel && output != kNoEntry && switcherOutputs->GetPhysicalOutput(output, level) != kNoEntry;
 }
 
 int RouterDevice::AddStatusResponse(PT::RouterParameters& params, bool update) {
   const std::uint16_t level = io->GetLogicalLevelWO(params.level, params.destination);
-  if (level == kNone) {
+  if (level == kNoEntry) {
     Debug("Bad level remote idx = %d", params.level);
     return -1;
   }
   const std::uint16_t output = io->GetLogicalOutput(params.destination);
-  if (output == kNone) {
+  if (output == kNoEntry) {
     Debug("Bad destination remote idx = %d", params.destination);
     return -1;
   }
@@ -99,7 +99,7 @@ int RouterDevice::AddStatusResponse(PT::RouterParameters& params, bool update) {
 
 void RouterDevice::SendRouterStatusUpdate(PT::RouterStatus& reply, std::uint16_t responseCode) {
   reply.indicator = 0;
-  if ((reply.status & kValid) != 0)
+  if ((reply.status & kStatusValid) != 0)
     reply.indicator = 1;
   if ((reply.status & (kLocked | kProtected)) != 0) {
     reply.indicator = 2;
@@ -244,7 +244,7 @@ int RouterDevice::RouterObserverRequest() {
   // Registers one pair and answers its status; false when AddObserver fails.
   auto watch = [&](std::uint16_t levelIndex, std::uint16_t d, std::uint16_t level) {
     const std::uint16_t output = io->GetLogicalOutput(d);
-    if (level == kNone || output == kNone || !Watchable(level, output)) {
+    if (level == kNoEntry || output == kNoEntry || !Watchable(level, output)) {
       if (observerDebug != 0)
         rtos::logMsg("\nRouterObserverReguest(3) bad physical output ll %d lo %d", level, output);
       return true;
@@ -286,7 +286,7 @@ int RouterDevice::RouterObserverDelete() {
   if (!wildLevel && !wildDestination) {
     const std::uint16_t level = io->GetLogicalLevelWO(params.level, params.destination);
     const std::uint16_t output = io->GetLogicalOutput(params.destination);
-    if (level == kNone || output == kNone)
+    if (level == kNoEntry || output == kNoEntry)
       return -1;
     return DeleteObserver(level, output) != 0 ? -1 : 0;
   }
@@ -294,18 +294,18 @@ int RouterDevice::RouterObserverDelete() {
     for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
       const std::uint16_t output = io->GetLogicalOutput(d);
       const std::uint16_t level = io->GetLogicalLevelWO(params.level, d);
-      if (output != kNone && level != kNone && DeleteObserver(level, output) != 0)
+      if (output != kNoEntry && level != kNoEntry && DeleteObserver(level, output) != 0)
         result = -1;
     }
     return result;
   }
   const std::uint16_t output = io->GetLogicalOutput(params.destination);
-  if (output == kNone)
+  if (output == kNoEntry)
     return -1;
   const std::uint16_t levels = io->GetNoOfLogLevelsWO(params.destination);
   for (std::uint16_t i = 0; i < levels; ++i) {
     const std::uint16_t level = io->GetLogicalLevelWO(i, params.destination);
-    if (level != kNone && DeleteObserver(level, output) != 0)
+    if (level != kNoEntry && DeleteObserver(level, output) != 0)
       result = -1;
   }
   return result;
@@ -314,12 +314,12 @@ int RouterDevice::RouterObserverDelete() {
 void RouterDevice::RegisterAllOutputs() {
   for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
     const std::uint16_t output = io->GetLogicalOutput(d);
-    if (output == kNone)
+    if (output == kNoEntry)
       continue;
     const std::uint16_t levels = io->GetNoOfLogLevelsWO(d);
     for (std::uint16_t i = 0; i < levels; ++i) {
       const std::uint16_t level = io->GetLogicalLevelWO(i, d);
-      if (level != kNone && Watchable(level, output))
+      if (level != kNoEntry && Watchable(level, output))
         AddObserver(level, output, d);
     }
   }
@@ -332,12 +332,12 @@ int RouterDevice::SubscribeByIndex(bool set) {
   if (!Arguments(data))
     return -1;
   std::uint16_t first = data.index.first, last = data.index.second;
-  if (first == kNone && last == kNone) {
+  if (first == kNoEntry && last == kNoEntry) {
     first = 0;
     last = logicalOutputs == 0 ? 0 : static_cast<std::uint16_t>(logicalOutputs - 1);
     if (logicalOutputs == 0)
       return 0;
-  } else if (last == kNone) {
+  } else if (last == kNoEntry) {
     last = first;
   }
   if (first >= logicalOutputs || last >= logicalOutputs)
@@ -377,7 +377,7 @@ int RouterDevice::SubscribeByName(bool set) {
   const std::uint16_t d = DestinationByName(data.name.name);
   if (subscribeDebug != 0)
     rtos::logMsg("\nSubscribeByName(1) name %s di %lu ", data.name.name, static_cast<unsigned long>(d));
-  if (d == kNone)
+  if (d == kNoEntry)
     return -1;
   if (set) {
     bitmap[d / 32u] |= 1u << (d % 32u);
@@ -429,20 +429,20 @@ void RouterDevice::Notify(bool byName) {
 
 void RouterDevice::DestinationStatusRecord(PT::DestinationStatus& record, std::uint16_t d, std::int32_t levelSelector,
                                            const StatusForm& form) {
-  for (auto& e : record.entry) e.source = kNone;
+  for (auto& e : record.entry) e.source = kNoEntry;
   const std::uint16_t output = io->GetLogicalOutput(d);
   const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
-  if (form.names && output != kNone) {
+  if (form.names && output != kNoEntry) {
     io->GetLogicalOutputName(output, record.name);
     record.name[8] = '\0';
   }
   if (form.panelLevels)
     record.levelMask = levels >= 32 ? 0xFFFFFFFFu : (1u << levels) - 1u;
-  for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
+  for (std::uint16_t l = 0; l < levels && output != kNoEntry; ++l) {
     if (levelSelector != -1 && levelSelector != l)
       continue;
     const std::uint16_t level = io->GetLogicalLevel(l);
-    if (level == kNone)
+    if (level == kNoEntry)
       continue;
     RCData status;
     status.SetLevel(level);
@@ -450,7 +450,7 @@ void RouterDevice::DestinationStatusRecord(PT::DestinationStatus& record, std::u
     if (LookUp(status) != 0)
       continue;
     const std::uint16_t word = status.GetStatus();
-    if ((word & kValid) == 0 || (!form.unconfirmed && (word & kUnconfirmed) != 0))
+    if ((word & kStatusValid) == 0 || (!form.unconfirmed && (word & kStatusUnconfirmed) != 0))
       continue;
     const std::uint16_t source = io->GetRemoteInputIndex(status.GetInput());
     if (form.trace && notifyDebug != 0)

@@ -18,7 +18,7 @@ namespace rc {
 
 namespace {
 constexpr int kWatchdogUnitMs = 18;  // the board watchdog counts in units of 18 ms
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kNoEntry = 0xFFFF;
 }  // namespace
 
 const RealtimeTask::TaskParameters Refresher::taskParams = {"tRefresher", 0, rtos::TASK_SHARES_CARRIER, 4092, 200, 0};
@@ -40,10 +40,10 @@ Refresher::~Refresher() {
 Refresher::Position Refresher::LookUp(std::uint16_t index) const {
   Position p;
   p.physicalLevel = RouterControlBase::LevelUnTranslate(index);
-  const std::uint16_t logical = description != nullptr ? description->GetLogicalLevel(p.physicalLevel) : kNone;
-  p.remoteDriver = logical == kNone || description->RemoteDriver(logical);
-  p.noOfOutputs = logical == kNone ? 0 : description->GetNoOfOutp(logical);
-  if (p.noOfOutputs == kNone)
+  const std::uint16_t logical = description != nullptr ? description->GetLogicalLevel(p.physicalLevel) : kNoEntry;
+  p.remoteDriver = logical == kNoEntry || description->RemoteDriver(logical);
+  p.noOfOutputs = logical == kNoEntry ? 0 : description->GetNoOfOutp(logical);
+  if (p.noOfOutputs == kNoEntry)
     p.noOfOutputs = 0;
   // Where Status::GetStatus finds the slot's entries: a level this board handles, outputs
   // below the table's width.
@@ -342,8 +342,8 @@ int Refresher::Show(int all) {
     for (int slot = 0; slot < levels; ++slot) {
       const std::uint16_t level = RouterControlBase::LevelUnTranslate(static_cast<std::uint16_t>(slot));
       const std::uint16_t logical = description->GetLogicalLevel(level);
-      std::uint16_t outputs = logical == kNone ? 0 : description->GetNoOfOutp(logical);
-      if (outputs == kNone)
+      std::uint16_t outputs = logical == kNoEntry ? 0 : description->GetNoOfOutp(logical);
+      if (outputs == kNoEntry)
         outputs = 0;
       outputs = std::min<std::uint16_t>(outputs, static_cast<std::uint16_t>(Status::kOutputs));
       rtos::shellPrintf("Level Index %hu physicalLevel %hu no of outputs: %d\n", static_cast<std::uint16_t>(slot),

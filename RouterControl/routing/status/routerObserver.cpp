@@ -26,7 +26,7 @@ std::int32_t routerObserverAddDebug = 0;
 namespace {
 
 RouterObserver* instance = nullptr;
-RouterObserver* registered = nullptr;  // a test's double, when one is registered
+RouterObserver* registeredObserver = nullptr;  // a test's double, when one is registered
 
 constexpr std::uint16_t kRouterObserverNone = 0xFFFF;
 
@@ -46,8 +46,8 @@ bool AutomationDebug() {
 }  // namespace
 
 RouterObserver& RouterObserver::Instance() {
-  if (registered != nullptr) {
-    return *registered;
+  if (registeredObserver != nullptr) {
+    return *registeredObserver;
   }
   // The first devices are built by several tasks at once (serial, LAN): one of them makes it.
   static rtos::Mutex making;
@@ -59,11 +59,11 @@ RouterObserver& RouterObserver::Instance() {
 }
 
 RouterObserver* RouterObserver::GetInstance() {
-  return registered != nullptr ? registered : instance;
+  return registeredObserver != nullptr ? registeredObserver : instance;
 }
 
 void RouterObserver::Register(RouterObserver* observer) {
-  registered = observer;
+  registeredObserver = observer;
 }
 
 void RouterObserver::Forget() {

@@ -9,7 +9,7 @@ namespace monitor_follow {
 namespace {
 
 constexpr int kPickersCharWidth = 100;   // twips of one character of the dialogs' font
-constexpr int kLineHeight = 240;  // twips of one text line
+constexpr int kPickerLineHeight = 240;  // twips of one text line
 constexpr int kPickersMargin = 120;
 constexpr int kButtonWidth = 1200, kButtonHeight = 375, kBoxHeight = 315;
 
@@ -134,7 +134,7 @@ void GetNameForm::Prepare(const std::string& title, const std::string& prompt, c
   const int inner = ScaleWidth();
   const int labelWidth = inner - 2 * kPickersMargin;
   Label1.SetCaption(prompt);
-  Label1.Move(kPickersMargin, kPickersMargin, labelWidth, WrappedLines(prompt, labelWidth / kPickersCharWidth) * kLineHeight);
+  Label1.Move(kPickersMargin, kPickersMargin, labelWidth, WrappedLines(prompt, labelWidth / kPickersCharWidth) * kPickerLineHeight);
   Text1.SetText(text);
   const int textWidth = inner - 2 * kPickersMargin;
   Text1.Move((inner - textWidth) / 2, Label1.Top() + Label1.Height() + kPickersMargin, textWidth, kBoxHeight);
@@ -164,7 +164,7 @@ SelectRouterOutput::SelectRouterOutput(const ConfigCache& cache) : Form("SelectR
   SetClientSize(3600, 4200);
   List1.Move(kPickersMargin, kPickersMargin, 3360, 2880);
   FilterLabel.SetCaption("Filter:");
-  FilterLabel.Move(kPickersMargin, 3120, 600, kLineHeight);
+  FilterLabel.Move(kPickersMargin, 3120, 600, kPickerLineHeight);
   Text1.Move(780, 3090, 2700, kBoxHeight);
   OKButton.SetCaption("OK");
   OKButton.SetDefault(true);
@@ -237,8 +237,8 @@ UserDefForm::UserDefForm(const ConfigCache& cache) : Form("UserDefForm"), cache_
   int y = kPickersMargin;
   const auto labelled = [&](platform::ui::Label& label, const char* caption) {
     label.SetCaption(caption);
-    label.Move(kPickersMargin, y, width, kLineHeight);
-    y += kLineHeight;
+    label.Move(kPickersMargin, y, width, kPickerLineHeight);
+    y += kPickerLineHeight;
   };
   labelled(NameLabel, "Name:");
   UDName.Move(kPickersMargin, y, width, kBoxHeight);
@@ -246,10 +246,10 @@ UserDefForm::UserDefForm(const ConfigCache& cache) : Form("UserDefForm"), cache_
   const char* options[] = {"Key 1", "Key 2", "Other"};
   for (int i = 0; i < 3; ++i) {
     KeyOption[i].SetCaption(options[i]);
-    KeyOption[i].Move(kPickersMargin + i * 1200, y, 1100, kLineHeight);
+    KeyOption[i].Move(kPickersMargin + i * 1200, y, 1100, kPickerLineHeight);
     KeyOption[i].on.Click.connect([this, i] { ChooseOption(i); });
   }
-  y += kLineHeight + kPickersMargin;
+  y += kPickerLineHeight + kPickersMargin;
   labelled(LevelLabel, "Level:");
   LevelList.Move(kPickersMargin, y, width, 1200);
   y += 1200 + kPickersMargin;
@@ -259,7 +259,7 @@ UserDefForm::UserDefForm(const ConfigCache& cache) : Form("UserDefForm"), cache_
     list.Move(kPickersMargin, y, width, 1500);
     y += 1500 + 60;
     filterLabel.SetCaption("Filter:");
-    filterLabel.Move(kPickersMargin, y + 30, 600, kLineHeight);
+    filterLabel.Move(kPickersMargin, y + 30, 600, kPickerLineHeight);
     filter.Move(kPickersMargin + 660, y, width - 660, kBoxHeight);
     y += kBoxHeight + kPickersMargin;
   };

@@ -47,7 +47,7 @@ std::string Upper(std::string s) {
   return s;
 }
 
-void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bReadOnly) {
+void NetworkBeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bReadOnly) {
   if (nPropertyId != NETDESC_PROP_REDUNDANTADDRESS)
     return;
   const auto type = static_cast<int32_t>(ctx.view.Cell(nRow, NETDESC_PROP_TYPE, VALUE_TYPE_OM).Number());
@@ -55,7 +55,7 @@ void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bRe
     bReadOnly = true;
 }
 
-void AfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value& vOldValue, Value& vNewValue,
+void NetworkAfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value& vOldValue, Value& vNewValue,
                int16_t& Cancel) {
   switch (nPropertyId) {
     case NETDESC_PROP_NAME: {
@@ -90,7 +90,7 @@ void AfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value& vOl
   }
 }
 
-ViewDescription Make() {
+ViewDescription MakeNetworkView() {
   ViewDescription d;
   d.className = "NetworkDescriptionView";
   d.tableType = TABLE_NETWORKDESCRIPTION;
@@ -139,15 +139,15 @@ ViewDescription Make() {
        "should be blank."},
   };
   d.rowWarnings = RowWarnings::RowNumbers;
-  d.hooks.beforeEdit = BeforeEdit;
-  d.hooks.afterEdit = AfterEdit;
+  d.hooks.beforeEdit = NetworkBeforeEdit;
+  d.hooks.afterEdit = NetworkAfterEdit;
   return d;
 }
 
 }  // namespace
 
 const ViewDescription& NetworkDescriptionView() {
-  static const ViewDescription d = Make();
+  static const ViewDescription d = MakeNetworkView();
   return d;
 }
 

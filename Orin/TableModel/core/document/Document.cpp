@@ -15,7 +15,7 @@
 namespace orin::model {
 namespace {
 
-constexpr std::string_view kModule = "Document";
+constexpr std::string_view kDocumentModule = "Document";
 
 thread_local int32_t t_liveDocuments = 0;
 
@@ -106,7 +106,7 @@ void Document::MakeServices(ServiceStage stage) {
   for (const auto& entry : catalog_.Services()) {
     if (entry.stage != stage)
       continue;
-    trace::Guard(kModule, "Sub MakeService", [&] {
+    trace::Guard(kDocumentModule, "Sub MakeService", [&] {
       if (auto service = entry.make(*this))
         services_.push_back(MadeService{&entry, std::move(service)});
     });
@@ -116,7 +116,7 @@ void Document::MakeServices(ServiceStage stage) {
 void Document::ShutdownServices(ServiceStage stage) {
   for (auto& made : services_) {
     if (made.entry->stage == stage)
-      trace::Guard(kModule, "Sub ShutdownService", [&] { made.service->Shutdown(); });
+      trace::Guard(kDocumentModule, "Sub ShutdownService", [&] { made.service->Shutdown(); });
   }
 }
 
@@ -144,7 +144,7 @@ void Document::ShutdownTables() {
 }
 
 void Document::Shutdown(int16_t& cancel) {
-  trace::Guard(kModule, "Sub Shutdown", [&] {
+  trace::Guard(kDocumentModule, "Sub Shutdown", [&] {
     if (shutdown_) {
       trace::Assert(false, "Document.Shutdown has already run");
       return;
@@ -180,7 +180,7 @@ void Document::SetDirtyFlag() {
 }
 
 void Document::ClearDirtyFlag() {
-  trace::Guard(kModule, "Sub ClearDirtyFlag", [&] {
+  trace::Guard(kDocumentModule, "Sub ClearDirtyFlag", [&] {
     if (!dirty_)
       return;
     dirty_ = false;
@@ -189,7 +189,7 @@ void Document::ClearDirtyFlag() {
 }
 
 void Document::BeginChanges() {
-  trace::Guard(kModule, "Sub BeginChanges", [&] {
+  trace::Guard(kDocumentModule, "Sub BeginChanges", [&] {
     if (changeDepth_ == 0)
       events_.OnBeginChanges.Emit();
     ++changeDepth_;
@@ -197,7 +197,7 @@ void Document::BeginChanges() {
 }
 
 void Document::EndChanges() {
-  trace::Guard(kModule, "Sub EndChanges", [&] {
+  trace::Guard(kDocumentModule, "Sub EndChanges", [&] {
     // An unbalanced end would push the depth below zero and silence the next
     // bracket's events; it is ignored instead.
     if (changeDepth_ <= 0) {
@@ -243,7 +243,7 @@ void Document::OnRowDeleted(const RowPtr& row, EventSources eventSource) {
 }
 
 TablePtr Document::Table(int32_t tableType, const std::optional<Value>& key) {
-  return trace::Guard(kModule, "Property (Get) Table", TablePtr(), [&]() -> TablePtr {
+  return trace::Guard(kDocumentModule, "Property (Get) Table", TablePtr(), [&]() -> TablePtr {
     if (IsSingleTableType(tableType) && singles_[tableType])
       return singles_[tableType];
     auto* tables = MultiTableCollection(tableType);
@@ -270,7 +270,7 @@ TablePtr Document::Table(int32_t tableType, const std::optional<Value>& key) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 std::optional<std::vector<std::string>> Document::TableNames(int32_t tableType) {
   using Names = std::optional<std::vector<std::string>>;
-  return trace::Guard(kModule, "Property (Get) TableNames", Names(), [&]() -> Names {
+  return trace::Guard(kDocumentModule, "Property (Get) TableNames", Names(), [&]() -> Names {
     auto* tables = MultiTableCollection(tableType);
     if (!tables)
       return std::nullopt;
@@ -286,7 +286,7 @@ std::optional<std::vector<std::string>> Document::TableNames(int32_t tableType) 
 #pragma GCC diagnostic pop
 
 TablePtr Document::CreateTable(int32_t tableType) {
-  return trace::Guard(kModule, "Function CreateTable", TablePtr(), [&]() -> TablePtr {
+  return trace::Guard(kDocumentModule, "Function CreateTable", TablePtr(), [&]() -> TablePtr {
     TablePtr table;
     if (IsMultiTableType(tableType) || tableType == TABLE_VANTORUMD)
       table = catalog_.Make(tableType);
@@ -301,7 +301,7 @@ TablePtr Document::CreateTable(int32_t tableType) {
 
 TablePtr Document::CopyTable(const std::shared_ptr<IMultiTable>& table, const std::string& name,
                              EventSources eventSource, int32_t cpSetType, const TablePtr& categorySet) {
-  return trace::Guard(kModule, "Function CopyTable", TablePtr(), [&]() -> TablePtr {
+  return trace::Guard(kDocumentModule, "Function CopyTable", TablePtr(), [&]() -> TablePtr {
     if (!table) {
       trace::Assert(false, "oTable is Nothing");
       return nullptr;
@@ -321,7 +321,7 @@ TablePtr Document::CopyTable(const std::shared_ptr<IMultiTable>& table, const st
 }
 
 void Document::AddTable(const TablePtr& table, EventSources eventSource) {
-  trace::Guard(kModule, "Sub AddTable", [&] {
+  trace::Guard(kDocumentModule, "Sub AddTable", [&] {
     if (!table)
       throw std::invalid_argument("Object variable not set");
     auto* tables = MultiTableCollection(table->TableType());
@@ -344,7 +344,7 @@ void Document::AddTable(const TablePtr& table, EventSources eventSource) {
 }
 
 void Document::DeleteTable(int32_t tableType, const Value& key, EventSources eventSource) {
-  trace::Guard(kModule, "Sub DeleteTable", [&] {
+  trace::Guard(kDocumentModule, "Sub DeleteTable", [&] {
     auto* tables = MultiTableCollection(tableType);
     if (!tables) {
       trace::Assert(false, "eTable=" + std::to_string(tableType));
@@ -441,7 +441,7 @@ void Document::DeleteAllTablesInCollection(TableCollection& tables) {
 }
 
 bool Document::RequestFlag(const std::shared_ptr<IWriter>& writer) {
-  return trace::Guard(kModule, "Function RequestFlag", false, [&] {
+  return trace::Guard(kDocumentModule, "Function RequestFlag", false, [&] {
     if (!writer)
       throw std::invalid_argument("Object variable not set");
     auto holder = writer_.lock();
@@ -453,14 +453,14 @@ bool Document::RequestFlag(const std::shared_ptr<IWriter>& writer) {
 }
 
 void Document::RelinquishFlag(const std::shared_ptr<IWriter>& writer) {
-  trace::Guard(kModule, "Sub RelinquishFlag", [&] {
+  trace::Guard(kDocumentModule, "Sub RelinquishFlag", [&] {
     if (writer && writer_.lock() == writer)
       writer_.reset();
   });
 }
 
 bool Document::IsUsed(const std::shared_ptr<IMultiTable>& table) {
-  return trace::Guard(kModule, "Function IsUsed", false, [&] {
+  return trace::Guard(kDocumentModule, "Function IsUsed", false, [&] {
     if (!table) {
       trace::Assert(false, "oMultiTable is Nothing");
       return false;
@@ -471,7 +471,7 @@ bool Document::IsUsed(const std::shared_ptr<IMultiTable>& table) {
 
 std::vector<std::string> Document::CheckForUnReleasedObjects() {
   using Texts = std::vector<std::string>;
-  return trace::Guard(kModule, "Sub CheckForUnReleasedObjects", Texts(), [&] {
+  return trace::Guard(kDocumentModule, "Sub CheckForUnReleasedObjects", Texts(), [&] {
     Texts outstanding;
     if (LiveDocuments() != 1)
       return outstanding;

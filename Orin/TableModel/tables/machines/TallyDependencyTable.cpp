@@ -24,7 +24,7 @@ int32_t OptoModel(const DescribedRow& r) {
   return device ? ModelOf(device) : -1;
 }
 
-std::function<bool(const DescribedRow&)> Models(std::initializer_list<int32_t> models) {
+std::function<bool(const DescribedRow&)> OptoModels(std::initializer_list<int32_t> models) {
   return [models = std::vector<int32_t>(models)](const DescribedRow& r) {
     const int32_t m = OptoModel(r);
     for (int32_t model : models)
@@ -123,14 +123,14 @@ const TableDescription& TallyDependencyTableDescription() {
             {.target = TABLE_TALLYRELAY,
              .namingProperty = TALLYRELAY_PROP_NAMEANDRELAYNUMBER,
              .criterion = TALLYRELAY_CRIT_MI6140T_OR_TALLYEX}}},
-      .criteria = {{TALLYDEPEND_CRIT_MI6140T, Models({KPDDEVICES_TYPE_MI6140T})},
-                   {TALLYDEPEND_CRIT_MCSTALY, Models({KPDDEVICES_TYPE_MCSTALY})},
-                   {TALLYDEPEND_CRIT_MI6140T_OR_MCSTALY, Models({KPDDEVICES_TYPE_MI6140T, KPDDEVICES_TYPE_MCSTALY})},
+      .criteria = {{TALLYDEPEND_CRIT_MI6140T, OptoModels({KPDDEVICES_TYPE_MI6140T})},
+                   {TALLYDEPEND_CRIT_MCSTALY, OptoModels({KPDDEVICES_TYPE_MCSTALY})},
+                   {TALLYDEPEND_CRIT_MI6140T_OR_MCSTALY, OptoModels({KPDDEVICES_TYPE_MI6140T, KPDDEVICES_TYPE_MCSTALY})},
                    {TALLYDEPEND_CRIT_TALLYDEVICENOTHING,
                     [](const DescribedRow& r) { return r.RowRef(TALLYDEPENDENCY_PROP_TALLYRELAY) == nullptr; }},
                    {TALLYDEPEND_CRIT_OPTODEVICENOTHING,
                     [](const DescribedRow& r) { return r.RowRef(TALLYDEPENDENCY_PROP_OPTODEVICE) == nullptr; }},
-                   {TALLYDEPEND_CRIT_TALLY_EX, Models({KPDDEVICES_TYPE_TALLY_EX})}},
+                   {TALLYDEPEND_CRIT_TALLY_EX, OptoModels({KPDDEVICES_TYPE_TALLY_EX})}},
       .steps = {CreateNumericRangeRule(TALLYDEPENDENCY_PROP_OPTONUMBER, 0, 39,
                                        "An MI-6140/T device requires an opto between 0 and 39.",
                                        {.blank = Value(std::string())}, TALLYDEPEND_CRIT_MI6140T),

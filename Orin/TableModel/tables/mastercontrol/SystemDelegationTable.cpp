@@ -18,13 +18,6 @@ namespace {
 
 constexpr int32_t kNoPassword = -1;
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool IsChannelNumber(int32_t channel) {
   trace::Assert(channel >= 1 && channel <= kDelegationChannels, "nChannel=" + std::to_string(channel));
   return channel >= 1 && channel <= kDelegationChannels;

@@ -20,16 +20,9 @@
 namespace orin::model {
 namespace {
 
-constexpr std::string_view kModule = "VantorInputSetTable";
+constexpr std::string_view kInputSetModule = "VantorInputSetTable";
 constexpr int16_t kNoEffect = -1;  // the effect's blank
 constexpr int32_t kLevels = 7;
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 int32_t MarkOf(int32_t property) {
   return VANTORINPUTSET_HIDDEN_INTERNAL + property - VANTORINPUTSET_PROP_VIDEO;
@@ -97,7 +90,7 @@ void FollowDocument(DescribedTable& table, const std::shared_ptr<Document>& docu
     auto doc = weakDocument.lock();
     if (!set || !doc || added != set)
       return;
-    trace::Guard(kModule, "Sub m_oDocument_OnTableAdded", [&] {
+    trace::Guard(kInputSetModule, "Sub m_oDocument_OnTableAdded", [&] {
       auto fillKey = doc->CreateTable(TABLE_VANTORFILLKEYSET);
       if (!fillKey)
         return;
@@ -111,7 +104,7 @@ void FollowDocument(DescribedTable& table, const std::shared_ptr<Document>& docu
     auto doc = weakDocument.lock();
     if (!set || !doc)
       return;
-    trace::Guard(kModule, "Sub m_oDocument_OnTableDeleted", [&] {
+    trace::Guard(kInputSetModule, "Sub m_oDocument_OnTableDeleted", [&] {
       auto fillKey = set->Property(VANTORINPUTSET_HIDDEN_FILLKEYSET).Table();
       if (deleted == set && fillKey) {
         doc->DeleteTable(TABLE_VANTORFILLKEYSET, Value(fillKey->Id()), EVENTSOURCE_TABLEMODEL);

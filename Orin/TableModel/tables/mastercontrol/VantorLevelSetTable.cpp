@@ -50,13 +50,13 @@ void WriteName(DescribedRow& r, const std::string& name) {
     r.SetCell(VANTORLEVELSET_HIDDEN_ROWNAME, level);
 }
 
-std::optional<Value> ReadExtra(const DescribedRow& r, int32_t id) {
+std::optional<Value> LevelSetReadExtra(const DescribedRow& r, int32_t id) {
   if (id != VANTORLEVELSET_PROP_NAME)
     return std::nullopt;
   return Value(r.Name());
 }
 
-bool WriteExtra(DescribedRow& r, int32_t id, const Value& value) {
+bool LevelSetWriteExtra(DescribedRow& r, int32_t id, const Value& value) {
   if (id != VANTORLEVELSET_PROP_NAME)
     return false;
   WriteName(r, ToText(value));
@@ -117,7 +117,7 @@ const TableDescription& VantorLevelSetTableDescription() {
                                             "This level must belong to an audio processor.")},
       .hooks = {.name =
                     [](const DescribedRow& r) { return VantorLevelName(r.Integer(VANTORLEVELSET_HIDDEN_ROWNAME)); }},
-      .extra = {.read = ReadExtra, .write = WriteExtra},
+      .extra = {.read = LevelSetReadExtra, .write = LevelSetWriteExtra},
       .fixedRows = FixedRows{.rows = {{{VANTORLEVELSET_HIDDEN_ROWNAME, int32_t{VideoRow}}},
                                       {{VANTORLEVELSET_HIDDEN_ROWNAME, int32_t{Audio1Row}}},
                                       {{VANTORLEVELSET_HIDDEN_ROWNAME, int32_t{Audio2Row}}},

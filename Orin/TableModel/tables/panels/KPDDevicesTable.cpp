@@ -48,7 +48,7 @@ Test NoneOf(std::initializer_list<int32_t> models) {
   return [set = std::set<int32_t>(models)](const DescribedRow& r) { return set.count(Model(r)) == 0; };
 }
 
-int32_t BoardTypeOf(const DescribedRow& r) {
+int32_t KPDBoardTypeOf(const DescribedRow& r) {
   auto board = r.RowRef(KPDDEVICES_PROP_BOARD);
   return board ? BoardType(*board) : -1;
 }
@@ -56,7 +56,7 @@ int32_t BoardTypeOf(const DescribedRow& r) {
 // The model is MCS-TALY and its board is one of `types`.
 Test TallyOn(std::initializer_list<int32_t> types) {
   return [set = std::set<int32_t>(types)](const DescribedRow& r) {
-    return Model(r) == KPDDEVICES_TYPE_MCSTALY && r.RowRef(KPDDEVICES_PROP_BOARD) && set.count(BoardTypeOf(r)) > 0;
+    return Model(r) == KPDDEVICES_TYPE_MCSTALY && r.RowRef(KPDDEVICES_PROP_BOARD) && set.count(KPDBoardTypeOf(r)) > 0;
   };
 }
 
@@ -77,7 +77,7 @@ bool Empty(const DescribedRow& r, int32_t id) {
   return !(v.IsRow() ? v.Row() != nullptr : v.IsTable() ? v.Table() != nullptr : false);
 }
 
-std::vector<Criterion> Criteria() {
+std::vector<Criterion> KPDCriteria() {
   return {
       {KPDDEVICES_CRIT_ISMACHINECONTROL,
        [](const DescribedRow& r) { return IsMachineControl(Model(r), ToBoolean(r.Cell(KPDDEVICES_PROP_EXPANSION))); }},
@@ -451,7 +451,7 @@ ValidationStep Range(int32_t criterion, int32_t low, int32_t high, std::string m
                                 criterion);
 }
 
-std::vector<ValidationStep> Steps() {
+std::vector<ValidationStep> KPDSteps() {
   using enum BoardTypes;
   const std::string blank;
   const std::string rvOrMx = "This type of device must be connected to an RV or MX board.";
@@ -601,7 +601,7 @@ std::vector<ValidationStep> Steps() {
 }
 
 std::vector<ValidationStep> AllSteps() {
-  std::vector<ValidationStep> steps = Steps();
+  std::vector<ValidationStep> steps = KPDSteps();
   for (auto& step : SetTypeRuleSteps()) steps.push_back(std::move(step));
   steps.push_back(MissingRavelinEntriesStep());
   steps.push_back(CreateIllegalValueRule(KPDDEVICES_PROP_PANELTYPE, Value(int32_t{KPDDEVICES_TYPE_NONE}),
@@ -841,7 +841,7 @@ const TableDescription& KPDDevicesTableDescription() {
            Reference(TargetOf(KPDDEVICES_PROP_OVERRIDESET), "OverrideSet"),
            Reference(TargetOf(KPDDEVICES_PROP_SEQUENCESET), "SequenceSet"),
            {KPDDEVICES_HIDDEN_LASTPANELTYPE, "LastPanelType", ColumnKind::Long, {}, nullptr, {}, {}, true}},
-      .criteria = Criteria(),
+      .criteria = KPDCriteria(),
       .steps = AllSteps(),
       .hooks = {.onAdd =
                     [](DescribedRow& r) {

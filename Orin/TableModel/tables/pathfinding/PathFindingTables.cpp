@@ -63,7 +63,7 @@ std::vector<RowPtr> AllLevels(Document& doc) {
 
 // One side of the tie lines: the inputs on the destination level, or the outputs
 // on the source level.
-struct Side {
+struct PathSide {
   bool inputs;
   const RowPtr& Level(const GroupLines& g) const { return inputs ? g.destination : g.source; }
   const std::vector<int16_t>& Numbers(const GroupLines& g) const { return inputs ? g.inputs : g.outputs; }
@@ -78,7 +78,7 @@ struct Side {
   ErrorTypes ConflictType() const {
     return inputs ? ERROR_TYPE_SWITCHERINPUTCONFLICT : ERROR_TYPE_SWITCHEROUTPUTCONFLICT;
   }
-  Side Other() const { return Side{!inputs}; }
+  PathSide Other() const { return PathSide{!inputs}; }
   LevelUse Use(const TieLines& lines, const IRow& level) const {
     return inputs ? lines.InputUse(level) : lines.OutputUse(level);
   }
@@ -86,7 +86,7 @@ struct Side {
 
 // The named switcher inputs (outputs) of the level's switcher on that level. A
 // switcher without such a table fails, so the caller skips the level.
-LevelUse SwitcherUse(Document& doc, const RowPtr& level, Side side) {
+LevelUse SwitcherUse(Document& doc, const RowPtr& level, PathSide side) {
   const std::string switcher = ToText(level->GetValue(SWITDESC_PROP_SWITCHER));
   auto table = doc.Table(side.inputs ? TABLE_SWITCHERINPUT : TABLE_SWITCHEROUTPUT, Value(switcher));
   if (!table)
@@ -94,7 +94,7 @@ LevelUse SwitcherUse(Document& doc, const RowPtr& level, Side side) {
   return side.inputs ? InputUseForLevel(*table, *level) : OutputUseForLevel(*table, *level);
 }
 
-std::string ConflictText(Side side, int32_t number, const std::string& name) {
+std::string ConflictText(PathSide side, int32_t number, const std::string& name) {
   return std::string("The physical ") + side.Noun() + " " + ThreeDigits(number) + " is also being used by \"" + name +
          "\" in the " + side.TableWords() + " table.";
 }
@@ -109,7 +109,7 @@ std::optional<int16_t> Narrow(int64_t n) {
 }
 
 // Group lines that land on a named switcher input (output) of their level.
-void GroupSwitcherConflicts(const TablePtr& table, std::vector<ErrorInfo>& findings, Side side) {
+void GroupSwitcherConflicts(const TablePtr& table, std::vector<ErrorInfo>& findings, PathSide side) {
   auto doc = DocumentOf(*table);
   const TieLines lines(*doc);
   const char* routine = side.inputs ? "Sub ExecuteSwitcherInputConflictRule" : "Sub ExecuteSwitcherOutputConflictRule";
@@ -149,7 +149,7 @@ std::vector<int16_t> Distinct(const std::vector<int16_t>& numbers) {
 // lines on this side (a locked pair) but share lines of the other side with
 // another group. The pairs are those of every two groups in table order; only
 // pairs that share a number can report, so each group meets only those.
-void LockedGroups(const TablePtr& table, std::vector<ErrorInfo>& findings, Side side) {
+void LockedGroups(const TablePtr& table, std::vector<ErrorInfo>& findings, PathSide side) {
   static const std::string overlapHead = "This group's lines have a partial overlap with the lines from the \"";
   auto doc = DocumentOf(*table);
   const TieLines lines(*doc);
@@ -215,7 +215,7 @@ void LockedGroups(const TablePtr& table, std::vector<ErrorInfo>& findings, Side 
       }
     }
   }
-  const Side other = side.Other();
+  const PathSide other = side.Other();
   const std::string sharing = side.inputs
                                   ? "Locked groups that use the same inputs cannot share outputs with any other group."
                                   : "Locked groups that use the same outputs cannot share inputs with any other group.";
@@ -302,7 +302,7 @@ void LineNumberRange(const TablePtr& table, std::vector<ErrorInfo>& findings) {
 }
 
 // Moved lines whose number on their group's level is a named switcher input (output).
-void LineSwitcherConflicts(const TablePtr& table, std::vector<ErrorInfo>& findings, Side side) {
+void LineSwitcherConflicts(const TablePtr& table, std::vector<ErrorInfo>& findings, PathSide side) {
   auto doc = DocumentOf(*table);
   const int32_t numberProperty = side.inputs ? PATHFINDINGNONSEQ_PROP_PHYSICALINPUT : PATHFINDINGNONSEQ_PROP_PHYSICALOUTPUT;
   const int32_t levelProperty =
@@ -458,13 +458,13 @@ const TableDescription& PathFindingSeqTableDescription() {
                                        "The count must be greater than zero."),
                 {"ExecuteSixteenBitLinesRule", SixteenBitLines},
                 {"ExecuteSwitcherOutputConflictRule",
-                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { GroupSwitcherConflicts(t, f, Side{false}); }},
+                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { GroupSwitcherConflicts(t, f, PathSide{false}); }},
                 {"ExecuteSwitcherInputConflictRule",
-                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { GroupSwitcherConflicts(t, f, Side{true}); }},
+                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { GroupSwitcherConflicts(t, f, PathSide{true}); }},
                 {"ExecuteLockedOutputGroupRule",
-                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { LockedGroups(t, f, Side{false}); }},
+                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { LockedGroups(t, f, PathSide{false}); }},
                 {"ExecuteLockedInputGroupRule",
-                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { LockedGroups(t, f, Side{true}); }}},
+                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { LockedGroups(t, f, PathSide{true}); }}},
       .hooks = {.deleting = GroupDeleting},
   };
   return d;
@@ -486,9 +486,9 @@ const TableDescription& PathFindingNonSeqTableDescription() {
                                        "The group name cannot be left empty."),
                 {"ExecuteLineNumberRangeRule", LineNumberRange},
                 {"ExecuteSwitcherOutputConflictRule",
-                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { LineSwitcherConflicts(t, f, Side{false}); }},
+                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { LineSwitcherConflicts(t, f, PathSide{false}); }},
                 {"ExecuteSwitcherInputConflictRule",
-                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { LineSwitcherConflicts(t, f, Side{true}); }}},
+                 [](const TablePtr& t, std::vector<ErrorInfo>& f) { LineSwitcherConflicts(t, f, PathSide{true}); }}},
       .hooks = {.name = NameOfLine},
       .extra = ReadOnlyName(PATHFINDINGNONSEQ_PROP_NAME),
   };

@@ -9,13 +9,13 @@
 namespace suite::socket {
 
 namespace {
-constexpr MessageLayout kLayout{270, 13, formats::kGroupRouterReplies, 20, formats::kGroupRequests, 54, 1};
+constexpr MessageLayout kLockProtectLayout{270, 13, formats::kGroupRouterReplies, 20, formats::kGroupRequests, 54, 1};
 }  // namespace
 
 LockProtectRequest::LockProtectRequest(std::span<const std::uint16_t> actions, std::span<const std::uint16_t> levels,
                                        std::span<const std::uint16_t> outputs, std::span<const std::uint16_t> panels,
                                        std::span<const std::uint16_t> passwordLevels)
-    : LanMessage(kLayout), count_(actions.size()) {
+    : LanMessage(kLockProtectLayout), count_(actions.size()) {
   RequireEntries(count_, kMaxEntries, "Too many requests in LockProtectRequest::LockProtectRequest",
                  {levels, outputs, panels, passwordLevels});
   PutEntryCount(count_);

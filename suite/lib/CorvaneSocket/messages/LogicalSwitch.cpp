@@ -9,19 +9,19 @@
 namespace suite::socket {
 
 namespace {
-constexpr MessageLayout kLayout{270, 13, formats::kGroupRouterReplies, 25, formats::kGroupRequests, 49, 1};
+constexpr MessageLayout kSwitchLayout{270, 13, formats::kGroupRouterReplies, 25, formats::kGroupRequests, 49, 1};
 constexpr std::size_t kEntrySize = formats::legacy::kSwitchEntrySize;
 }  // namespace
 
 LogicalSwitch::LogicalSwitch(std::uint16_t panel, std::uint16_t passwordLevel, std::span<const std::uint16_t> levels,
                              std::span<const std::uint16_t> inputs, std::span<const std::uint16_t> outputs,
                              std::optional<std::span<const std::uint16_t>> modes)
-    : LanMessage(kLayout) {
+    : LanMessage(kSwitchLayout) {
   Build({std::span(&panel, 1), true, passwordLevel, levels, inputs, outputs, modes},
         "Too many switches in LogicalSwitch::LogicalSwitch");
 }
 
-LogicalSwitch::LogicalSwitch(const Entries& entries, const char* tooMany) : LanMessage(kLayout) {
+LogicalSwitch::LogicalSwitch(const Entries& entries, const char* tooMany) : LanMessage(kSwitchLayout) {
   Build(entries, tooMany);
 }
 

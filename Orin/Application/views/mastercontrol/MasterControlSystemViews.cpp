@@ -27,16 +27,16 @@ using namespace orin::model;
 
 namespace {
 
-enum class Rows { Owned, InsertAndDelete };
+enum class SystemRows { Owned, InsertAndDelete };
 
 // The head every view here shares: its class, its single table and its caption;
 // a table whose rows the object model owns shows exactly those rows.
-ViewDescription SingleTableView(const char* className, int32_t tableType, const char* caption, Rows rows) {
+ViewDescription SingleTableView(const char* className, int32_t tableType, const char* caption, SystemRows rows) {
   ViewDescription d;
   d.className = className;
   d.tableType = tableType;
   d.caption.text = caption;
-  if (rows == Rows::Owned) {
+  if (rows == SystemRows::Owned) {
     d.canDeleteRows = false;
     d.canInsertRows = false;
     d.initialRows = 0;
@@ -73,7 +73,7 @@ std::string WithDeleteNote(const std::string& sentence) {
 
 ViewDescription MakeMasterControl() {
   ViewDescription d =
-      SingleTableView("MasterControlView", TABLE_MASTERCONTROLDESC, "Master Control Description", Rows::Owned);
+      SingleTableView("MasterControlView", TABLE_MASTERCONTROLDESC, "Master Control Description", SystemRows::Owned);
   const auto audio = RowsOf(TABLE_NETWORKDESCRIPTION, NETDESC_CRIT_ISAUDIOPROCESSOR);
   const auto key = [](int32_t style) { return MapWithDefault(ENUM_SHADOW_BORDER_STYLE, style); };
   d.columns = {
@@ -155,7 +155,7 @@ ViewDescription MakeMasterControl() {
 
 ViewDescription MakeSystemDelegation() {
   ViewDescription d =
-      SingleTableView("SystemDelegationView", TABLE_SYSTEMDELEGATION, "System Delegation", Rows::InsertAndDelete);
+      SingleTableView("SystemDelegationView", TABLE_SYSTEMDELEGATION, "System Delegation", SystemRows::InsertAndDelete);
   d.columns = {
       {"Vantor Panel", SYSTEMDELEGATION_PROP_VANTORPANEL, RowsOf(TABLE_NETWORKDESCRIPTION, NETDESC_CRIT_ISVANTORCP), 16,
        false, true},
@@ -196,7 +196,7 @@ ViewDescription MakeSystemDelegation() {
 
 ViewDescription MakeControlPanelDefault() {
   ViewDescription d = SingleTableView("ControlPanelDefaultView", TABLE_CONTROLPANELDEFAULT, "Control Panel Default",
-                                      Rows::InsertAndDelete);
+                                      SystemRows::InsertAndDelete);
   d.frozenColumns = 2;
   d.columns = {
       {"Vantor Panel", CONTROLPANELDEFAULT_PROP_VANTORPANEL, RowsOf(TABLE_NETWORKDESCRIPTION, NETDESC_CRIT_ISVANTORCP),
@@ -224,7 +224,7 @@ ViewDescription MakeControlPanelDefault() {
 
 ViewDescription MakeControlDefaults() {
   ViewDescription d =
-      SingleTableView("VantorControlDefaultsView", TABLE_VANTORCONTROLDEFAULTS, "Vantor Control Defaults", Rows::Owned);
+      SingleTableView("VantorControlDefaultsView", TABLE_VANTORCONTROLDEFAULTS, "Vantor Control Defaults", SystemRows::Owned);
   d.columns = {
       {"Channel", VANTORCONTROLDEFAULT_PROP_MCS, RowsOf(TABLE_MASTERCONTROLDESC, CRIT_NONE), 16, true, true},
       {"Video Standard", VANTORCONTROLDEFAULT_PROP_VIDEOSTANDARD, Map(ENUM_VANTORCONTROLDEFAULT_VS), 40, false, false},
@@ -265,7 +265,7 @@ ViewDescription MakeControlDefaults() {
 
 ViewDescription MakeDigitalAudioSetup() {
   ViewDescription d =
-      SingleTableView("DigitalAudioSetupView", TABLE_DIGITALAUDIOSETUP, "Digital Audio Setup", Rows::Owned);
+      SingleTableView("DigitalAudioSetupView", TABLE_DIGITALAUDIOSETUP, "Digital Audio Setup", SystemRows::Owned);
   d.columns = {
       {"DAP", DIGITALAUDIOSETUP_PROP_DIGITALAUDIOPROCESSOR, RowsOf(TABLE_NETWORKDESCRIPTION, NETDESC_CRIT_IS_DA), 16,
        true, true},
@@ -302,7 +302,7 @@ ViewDescription MakeDigitalAudioSetup() {
 }
 
 ViewDescription MakeVantorSystem() {
-  ViewDescription d = SingleTableView("VantorSystemView", TABLE_VANTORSYSTEM, "Vantor System Table", Rows::Owned);
+  ViewDescription d = SingleTableView("VantorSystemView", TABLE_VANTORSYSTEM, "Vantor System Table", SystemRows::Owned);
   const auto sets = [](int32_t tableType) { return FieldSpec::TableList(tableType, CRIT_NONE, true); };
   d.columns = {
       {"Channel", VANTORSYSTEM_PROP_MASTERCONTROLROW, RowsOf(TABLE_MASTERCONTROLDESC, CRIT_NONE), 16, true, true},
@@ -328,7 +328,7 @@ ViewDescription MakeVantorSystem() {
 
 ViewDescription MakeTransitionTypeOrder() {
   ViewDescription d = SingleTableView("TransitionTypeOrderView", TABLE_VANTORTRANSTYPEORDER, "Transition Type Order",
-                                      Rows::InsertAndDelete);
+                                      SystemRows::InsertAndDelete);
   d.columns = {
       {"Transition", VANTORTRANSTYPEORDER_PROP_VANTORTRANSTYPESET,
        FieldSpec::TableList(TABLE_VANTORTRANSTYPESET, CRIT_NONE, true), 16, false, true},
@@ -342,7 +342,7 @@ ViewDescription MakeTransitionTypeOrder() {
 }
 
 ViewDescription MakeUMD() {
-  ViewDescription d = SingleTableView("VantorUMDView", TABLE_VANTORUMD, "VantorUMD", Rows::InsertAndDelete);
+  ViewDescription d = SingleTableView("VantorUMDView", TABLE_VANTORUMD, "VantorUMD", SystemRows::InsertAndDelete);
   // Consoles and channels by their plain names, in one sorted list.
   FieldSpec devices;
   devices.kind = FieldSpec::Kind::Overloaded;

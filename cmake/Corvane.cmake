@@ -1,10 +1,13 @@
 # Helpers that keep each directory's CMakeLists.txt a table of contents:
 #
 #   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...] [NO_STD_PCH]
-#              [BATCH n] [ALONE c.cpp ...])
+#              [BATCH n] [ALONE c.cpp ...] [APART d.cpp ...])
 #     NO_STD_PCH: the sources parse the standard headers themselves (no cv_std_pch)
 #     BATCH: sources compiled together in one translation unit (default CORVANE_LIBRARY_BATCH)
 #     ALONE: sources of the library that are compiled on their own, outside the batches
+#     APART: sources compiled in batches of their own, apart from SOURCES (their file-local names
+#            meet those of the other sources); one that skips the precompiled headers
+#            (SKIP_PRECOMPILE_HEADERS, set before) makes their batches skip them
 #   cv_program(name SOURCES main.cpp DEPS lib)
 #   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib [OWN_MAIN] [COST seconds])
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
@@ -433,13 +436,25 @@ function(cv_test_program program)
 endfunction()
 
 function(cv_library name)
-  cmake_parse_arguments(L "NO_STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(L "NO_STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;APART;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
   if(NOT DEFINED L_BATCH)
     set(L_BATCH ${CORVANE_LIBRARY_BATCH})
   endif()
   cv_batches(${name} ${L_BATCH} sources ${L_SOURCES})
   cv_batch_warnings(${name} "${sources}")
-  add_library(${name} STATIC ${sources} ${L_ALONE})
+  set(apart)
+  if(L_APART)
+    cv_batches(${name}_apart ${L_BATCH} apart ${L_APART})
+    cv_batch_warnings(${name}_apart "${apart}")
+    foreach(source IN LISTS L_APART)
+      get_source_file_property(skip ${source} SKIP_PRECOMPILE_HEADERS)
+      if(skip)
+        set_source_files_properties(${apart} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        break()
+      endif()
+    endforeach()
+  endif()
+  add_library(${name} STATIC ${sources} ${apart} ${L_ALONE})
   target_link_libraries(${name} PUBLIC cv_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   if(NOT L_NO_STD_PCH AND TARGET cv_std_pch)
     target_precompile_headers(${name} REUSE_FROM cv_std_pch)

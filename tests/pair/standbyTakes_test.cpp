@@ -2199,8 +2199,14 @@ TEST_F(StandbyTakesOwnNetwork, ThePcHoldsEveryLockAndProtectAndEachRefusalWithTh
     EXPECT_TRUE(listener->ReadUntil("listening on port"));
     return listener;
   };
-  const auto heard = [&](std::unique_ptr<test::Program>& listener) {
-    Advance(60);  // the last status messages have left
+  // What `listener` heard of the status messages sent: they have all left once the frames' time
+  // moved on, and reach the listener in real time, which on a crowded machine can be after that.
+  // It is read until what it heard makes the PC's table `done` (a line at a time; the bound only
+  // ends the wait for a line that never comes), then stopped.
+  const auto heard = [&](std::unique_ptr<test::Program>& listener, const auto& done) {
+    Advance(60);
+    while (!done(listener->out()) && listener->ReadUntil("\n", std::chrono::minutes(1))) {
+    }
     listener->Signal(SIGTERM);
     return listener->Finish().out;
   };
@@ -2212,13 +2218,20 @@ TEST_F(StandbyTakesOwnNetwork, ThePcHoldsEveryLockAndProtectAndEachRefusalWithTh
   const std::string held = "out 1 locked by 0\nout 2 protected by 3\nout 5 locked by 3\n";
   for (int round = 0; round < test::kMaxRounds && Locks(0) != held; ++round) Advance(1);
   ASSERT_EQ(Locks(0), held);
-  const std::string locking = heard(first);
+  struct Expected {
+    int output;
+    std::uint16_t input, flags, panel;
+  };
+  const Expected expected[] = {{1, 0xFFFF, 0x0002, 0}, {2, 0xFFFF, 0x0004, 3}, {5, 7, 0x0003, 3}};
+  const std::string locking = heard(first, [&](const std::string& out) {
+    const auto pc = PcTable(out);
+    return std::all_of(std::begin(expected), std::end(expected), [&](const Expected& e) {
+      const auto& at = pc.at(static_cast<std::uint16_t>(e.output), 0);
+      return at.flags == e.flags && at.input == e.input && at.panel == e.panel;
+    });
+  });
   {
     const auto pc = PcTable(locking);
-    struct Expected {
-      int output;
-      std::uint16_t input, flags, panel;
-    } expected[] = {{1, 0xFFFF, 0x0002, 0}, {2, 0xFFFF, 0x0004, 3}, {5, 7, 0x0003, 3}};
     for (const Expected& e : expected) {
       const auto& at = pc.at(static_cast<std::uint16_t>(e.output), 0);
       EXPECT_EQ(at.flags, e.flags) << "OUT" << e.output << "'s flags at the PC\n" << locking;
@@ -2244,7 +2257,14 @@ TEST_F(StandbyTakesOwnNetwork, ThePcHoldsEveryLockAndProtectAndEachRefusalWithTh
   SendEs(0, {0x45, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05});  // and unlocks OUT5
   for (int round = 0; round < test::kMaxRounds && !Locks(0).empty(); ++round) Advance(1);
   ASSERT_EQ(Locks(0), "");
-  const std::string releasing = heard(second);
+  const auto released = [&](const std::string& out) {
+    std::vector<std::string> said;
+    const auto pc = PcTable(locking + out, &said);
+    const auto has = [&](const std::string& what) { return std::find(said.begin(), said.end(), what) != said.end(); };
+    return has("OUT1 flags 2 panel 0 rsp 7") && has("OUT2 flags 4 panel 3 rsp 19") && pc.at(1, 0).flags == 0 &&
+           pc.at(2, 0).flags == 0 && pc.at(5, 0).flags == 0x0001;
+  };
+  const std::string releasing = heard(second, released);
   std::vector<std::string> told;
   const auto pc = PcTable(locking + releasing, &told);
   const auto has = [&](const std::string& what) { return std::find(told.begin(), told.end(), what) != told.end(); };

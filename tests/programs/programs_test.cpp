@@ -290,11 +290,18 @@ TEST_F(Programs, ACaseRunsTheBoardProgramItBeganWithAfterARebuild) {
     fs::permissions(dir / "build" / "new", fs::perms::owner_all);
     fs::rename(dir / "build" / "new", built);
   };
-  struct stat here {}, shm {};
+  // The other file system is the first of these that is not the case folder's (a run's
+  // temporary folder may itself be on the memory file system).
+  struct stat here {};
   std::vector<fs::path> folders{dir / "case"};
-  const fs::path other = fs::path("/dev/shm") / dir.filename();
-  if (::stat(dir.c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 && here.st_dev != shm.st_dev)
-    folders.push_back(other);
+  for (const char* parent : {"/dev/shm", "/tmp", "/var/tmp"}) {
+    struct stat there {};
+    if (::stat(dir.c_str(), &here) == 0 && ::stat(parent, &there) == 0 && here.st_dev != there.st_dev &&
+        ::access(parent, W_OK) == 0) {
+      folders.push_back(fs::path(parent) / dir.filename());
+      break;
+    }
+  }
   for (const fs::path& folder : folders) {
     SCOPED_TRACE(folder.string());
     fs::create_directories(folder);

@@ -414,10 +414,11 @@ endfunction()
 # runs each case on its own as before, under the same name, label and working directory; the
 # parts' file-local names must differ, as in any batch. cv_test_program (after its parts, with
 # cv_tests' LABEL, OWN_MAIN, COST and RUN_SERIAL) makes the program.
-#   cv_test_part(program SOURCES x_test.cpp [DEPS lib ...] [NEEDS target ...])
+#   cv_test_part(program SOURCES x_test.cpp [DEPS lib ...] [NEEDS target ...] [DEFINES NAME=value ...])
 #   cv_test_program(program LABEL area [OWN_MAIN] [COST seconds] [RUN_SERIAL])
+# DEFINES: the definitions the part's source reads (each name given by one part only).
 function(cv_test_part program)
-  cmake_parse_arguments(P "" "" "SOURCES;DEPS;NEEDS" ${ARGN})
+  cmake_parse_arguments(P "" "" "SOURCES;DEPS;NEEDS;DEFINES" ${ARGN})
   set(paths)
   foreach(source IN LISTS P_SOURCES)
     get_filename_component(path ${source} ABSOLUTE)
@@ -426,6 +427,7 @@ function(cv_test_part program)
   set_property(GLOBAL APPEND PROPERTY CV_TEST_PART_SOURCES_${program} ${paths})
   set_property(GLOBAL APPEND PROPERTY CV_TEST_PART_DEPS_${program} ${P_DEPS})
   set_property(GLOBAL APPEND PROPERTY CV_TEST_PART_NEEDS_${program} ${P_NEEDS})
+  set_property(GLOBAL APPEND PROPERTY CV_TEST_PART_DEFINES_${program} ${P_DEFINES})
 endfunction()
 
 function(cv_test_program program)
@@ -440,6 +442,11 @@ function(cv_test_program program)
   if(needs AND TARGET ${program})
     list(REMOVE_DUPLICATES needs)
     add_dependencies(${program} ${needs})
+  endif()
+  get_property(defines GLOBAL PROPERTY CV_TEST_PART_DEFINES_${program})
+  if(defines AND TARGET ${program})
+    list(REMOVE_DUPLICATES defines)
+    target_compile_definitions(${program} PRIVATE ${defines})
   endif()
 endfunction()
 

@@ -19,7 +19,7 @@ using panels::RouterForm;
 using V = std::vector<std::int16_t>;
 
 // A name as the set controls answer it: eight characters, blank-filled.
-std::string N(const std::string& name) {
+std::string BlankFilled(const std::string& name) {
   return name + std::string(8 - name.size(), ' ');
 }
 
@@ -74,8 +74,8 @@ TEST_F(PanelCoreOnTheRouter, TheSetsAreFlattenedWithCategoryStartsAndPositionMap
     bool input;
     std::int16_t number;
     std::string name;
-  } names[] = {{true, 0, N("CAM1")}, {true, 7, N("GFX")},  {true, -1, ""},  {true, 4, ""},
-               {true, 300, ""},      {false, 4, N("PVW")}, {false, -1, ""}, {false, 15, ""}};
+  } names[] = {{true, 0, BlankFilled("CAM1")}, {true, 7, BlankFilled("GFX")},  {true, -1, ""},  {true, 4, ""},
+               {true, 300, ""},      {false, 4, BlankFilled("PVW")}, {false, -1, ""}, {false, 15, ""}};
   for (const auto& n : names) EXPECT_EQ(core.GetLogicalName(n.input, n.number), n.name) << n.number;
   EXPECT_EQ(core.GetCategoryCount(true), 20);
   EXPECT_EQ(core.GetCategorySize(true, -1), 0);
@@ -83,13 +83,13 @@ TEST_F(PanelCoreOnTheRouter, TheSetsAreFlattenedWithCategoryStartsAndPositionMap
   EXPECT_EQ(core.GetCategorySize(true, 2), 3);
   EXPECT_EQ(core.GetCategorySize(true, 4), 0);
   EXPECT_EQ(core.GetCategorySize(true, 20), 0);
-  EXPECT_EQ(core.GetCategoryName(false, 1), N("MONS"));
-  EXPECT_EQ(core.GetEntryName(true, 2, 0), N("VTR1"));
+  EXPECT_EQ(core.GetCategoryName(false, 1), BlankFilled("MONS"));
+  EXPECT_EQ(core.GetEntryName(true, 2, 0), BlankFilled("VTR1"));
   EXPECT_EQ(core.GetEntryNumber(false, 1, 2), 4);
 
   // Positions run across categories; the empty category takes none.
   EXPECT_EQ(core.GetEntryCount(true), 8);
-  EXPECT_EQ(core.GetEntryNameAt(true, 4), N("VTR1"));
+  EXPECT_EQ(core.GetEntryNameAt(true, 4), BlankFilled("VTR1"));
   EXPECT_EQ(core.GetEntryNumberAt(false, 2), 2);
   EXPECT_EQ(core.GetOutputFirstLevel(0), 0) << "an output without a level set: the panel's first level";
   EXPECT_EQ(core.GetOutputFirstLevel(4), 0);
@@ -105,7 +105,7 @@ TEST_F(PanelCoreOnTheRouter, TakesSendTheDestinationsPresetLevelsInLevelOrder) {
   EXPECT_EQ(core.ActiveLevelSet, &form_->LevelSet);
   EXPECT_FALSE(core.LevelSetChanged);
   EXPECT_EQ(core.CurrentSource, (V{5, -1, -1}));
-  EXPECT_EQ(label.Caption(), N("CAM3"));
+  EXPECT_EQ(label.Caption(), BlankFilled("CAM3"));
   EXPECT_EQ(label.Tag(), "5");
 
   // Nothing preset: nothing sent, the current sources become the pending ones.
@@ -206,12 +206,12 @@ TEST_F(PanelCoreOnTheRouter, TheStatusLabelFollowsTheDestinationAndARefusalStays
   platform::ui::Label label(*form_, "status");
   core.SelectDestination(0, 0, label);  // PGM
   status(0, 0, 1, 0x0003);
-  EXPECT_EQ(label.Caption(), N("CAM2") + " L");
+  EXPECT_EQ(label.Caption(), BlankFilled("CAM2") + " L");
   EXPECT_EQ(label.Tag(), "1");
   EXPECT_EQ(core.CurrentSource[0], 1);
   status(0, 2, 6, 0x0001);  // another level of the set: its current source only
   EXPECT_EQ(core.CurrentSource[2], 6);
-  EXPECT_EQ(label.Caption(), N("CAM2") + " L");
+  EXPECT_EQ(label.Caption(), BlankFilled("CAM2") + " L");
   status(0, 0, 7, 0x0081);
   EXPECT_EQ(label.Caption(), "--------");
   EXPECT_EQ(label.Tag(), "7");
@@ -230,7 +230,7 @@ TEST_F(PanelCoreOnTheRouter, TheStatusLabelFollowsTheDestinationAndARefusalStays
   EXPECT_EQ(label.Caption(), "PROTECTED");
   ui_.loop().advance(1);
   EXPECT_FALSE(core.ResponseShown);
-  EXPECT_EQ(label.Caption(), N("CAM3"));
+  EXPECT_EQ(label.Caption(), BlankFilled("CAM3"));
   EXPECT_FALSE(core.router()->MsgTimer.Enabled());
 
   // A code without a word (2; the status server passes no 0, 1, 4 or 18 on) shows nothing
@@ -240,10 +240,10 @@ TEST_F(PanelCoreOnTheRouter, TheStatusLabelFollowsTheDestinationAndARefusalStays
   EXPECT_TRUE(core.router()->MsgTimer.Enabled());
   label.SetCaption("scribbled");
   ui_.loop().advance(4000);
-  EXPECT_EQ(label.Caption(), N("CAM3"));
+  EXPECT_EQ(label.Caption(), BlankFilled("CAM3"));
   // A response for another output, or for a level outside the destination's set, changes nothing.
   response(1, 0, 7);
-  EXPECT_EQ(label.Caption(), N("CAM3"));
+  EXPECT_EQ(label.Caption(), BlankFilled("CAM3"));
   core.SelectDestination(1, 2, label);  // PVW: the video level only
   const std::string shown = label.Caption();
   response(4, 1, 7);
@@ -264,7 +264,7 @@ TEST_F(PanelCoreOnTheRouter, TheLowerOfTwoSlotsOnOneOutputFollowsItsStatus) {
   core.SetDisplaySlot(2, 1, nullptr, 2);  // never given a label: skipped by the refreshes
   b.SetCaption("untouched");
   status(2, 0, 6, 0x0005);
-  EXPECT_EQ(a.Caption(), N("CAM4") + " P");
+  EXPECT_EQ(a.Caption(), BlankFilled("CAM4") + " P");
   EXPECT_EQ(b.Caption(), "untouched");
   status(2, 0, 6, 0x0081);
   EXPECT_EQ(a.Caption(), "--------");

@@ -146,6 +146,15 @@ Kernel* Kernel::create() {
   return new Kernel;
 }
 
+Kernel& Kernel::firstInstance() {
+  static Kernel* kernel = [] {
+    Kernel* made = create();
+    made_.store(made, std::memory_order_release);
+    return made;
+  }();
+  return *kernel;
+}
+
 std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, int options, bool spawned) {
   auto task = std::make_shared<Tcb>();
   task->id = nextId_++;

@@ -99,9 +99,12 @@ struct Watchdog {
 
 class Kernel {
  public:
+  // Asked by every semaphore take and give: once made, a load and a test, inline; the first
+  // ask makes it (out of line). Never destroyed: late threads may still reach it.
   static Kernel& instance() {
-    static Kernel* kernel = create();  // never destroyed: late threads may still reach it
-    return *kernel;
+    if (Kernel* kernel = made_.load(std::memory_order_acquire)) [[likely]]
+      return *kernel;
+    return firstInstance();
   }
 
   std::mutex mutex;  // guards everything below and all object state
@@ -304,6 +307,9 @@ class Kernel {
 
  private:
   static Kernel* create();
+  // instance()'s first ask: makes the kernel once, whichever thread asks first.
+  static Kernel& firstInstance();
+  static inline std::atomic<Kernel*> made_{nullptr};
   // Asked of every spawned task at each look of a settle: inline.
   bool runnable(const Tcb& task, const Tcb* except) const {
     // Most tasks wait in a host call that has not ended: told first, in three looks.

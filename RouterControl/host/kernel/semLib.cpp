@@ -101,11 +101,9 @@ STATUS semTake(SEM_ID sem, int timeoutTicks) {
     return detail::fail(S_objLib_OBJ_ID_ERROR);
   }
   Tcb& self = kernel.self(lock);
-  if (!inInterrupt) {
-    kernel.checkpoint(lock, self);
-    if (!kernel.validObject(sem)) {
-      return detail::fail(S_objLib_OBJ_DELETED);
-    }
+  // A task that stopped at its checkpoint let the lock go: the semaphore may be gone since.
+  if (!inInterrupt && kernel.checkpoint(lock, self) && !kernel.validObject(sem)) {
+    return detail::fail(S_objLib_OBJ_DELETED);
   }
   if (sem->kind == Semaphore::Kind::Mutex) {
     if (sem->owner == nullptr || sem->owner.get() == &self) {

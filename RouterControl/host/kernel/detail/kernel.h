@@ -139,11 +139,14 @@ class Kernel {
   // Ends a task's wait with `status`; removes it from its queue.
   void wake(Tcb& task, WakeStatus status);
   // At each potentially blocking call: stops while suspended, throws when deleted. Inline: a
-  // task neither suspended nor deleted, nearly always, goes on at once.
-  void checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task) {
+  // task neither suspended nor deleted, nearly always, goes on at once. True when the task
+  // stopped here: the lock was let go meanwhile, and what it guards may have changed.
+  bool checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task) {
     if (task.suspended || task.deleteRequested) {
       stopOrEnd(lock, task);
+      return true;
     }
+    return false;
   }
   // checkpoint's work for a suspended or deleted task.
   void stopOrEnd(std::unique_lock<std::mutex>& lock, Tcb& task);

@@ -27,7 +27,7 @@ constexpr int kRuns = 20;
 
 // The time of day, memory addresses and the ports the host hands out are the host's, not
 // the board's: they are masked.
-std::string Masked(const std::string& text) {
+std::string HostValuesMasked(const std::string& text) {
   static const std::regex clock(R"((time = |[0-9]{8}\.)[0-9:.]+)");
   static const std::regex address(R"(0x7[0-9a-f]{11})");
   static const std::regex port(R"(UDP port 0x[0-9a-f]+)");
@@ -69,7 +69,7 @@ class Replay : public ::testing::TestWithParam<const char*> {
     auto [out, code] = RunCommand(isolated ? "unshare -n sh -c 'ip link set lo up && exec " + probe + "'" : probe);
     EXPECT_EQ(code, 0) << out;
     fs::remove_all(run);
-    return Masked(out);
+    return HostValuesMasked(out);
   }
 };
 

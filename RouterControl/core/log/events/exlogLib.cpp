@@ -63,10 +63,6 @@ int logEvent(Severity severity, Component component, Effects effects, std::uint1
   return 0;
 }
 
-bool debugFilterPasses(std::uint32_t mask) {
-  return (debugLogFilter.load() & mask) == mask;
-}
-
 int exlogDebug(const char* format, std::initializer_list<EventArg> values, std::source_location where) {
   DebugEvent event;
   event.stamp = coreServices().videoTime();

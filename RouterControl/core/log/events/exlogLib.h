@@ -39,8 +39,11 @@ EventSink& eventSink();
 int logEvent(Severity severity, Component component, Effects effects, std::uint16_t number,
              std::initializer_list<EventArg> args = {}, std::source_location where = std::source_location::current());
 
-// True when every bit of `mask` (severity and component bits) is on in debugLogFilter.
-bool debugFilterPasses(std::uint32_t mask);
+// True when every bit of `mask` (severity and component bits) is on in debugLogFilter. Asked
+// by every list a driver switches: inline.
+inline bool debugFilterPasses(std::uint32_t mask) {
+  return (debugLogFilter.load() & mask) == mask;
+}
 
 // Posts a debug message: `format` with up to four values, the calling task, file and line.
 // A full queue is counted in debugMsgQueueOverflowCount, and then the call waits for room.

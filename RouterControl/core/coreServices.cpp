@@ -28,15 +28,13 @@ CoreServices WithDefaults(CoreServices services) {
   return services;
 }
 
-// Made at its first use, apart from the look that every later use makes (the video time of
-// each switch list and take asks for it): that look is a test and a load.
-[[gnu::noinline]] CoreServices* FirstInstalled() {
-  static CoreServices services = WithDefaults({});
-  return &services;
-}
-
+// Made at its first use; every later use finds it through detail::madeCoreServices.
 CoreServices& Installed() {
-  static CoreServices* const services = FirstInstalled();
+  static CoreServices* const services = [] {
+    static CoreServices made = WithDefaults({});
+    detail::madeCoreServices.store(&made, std::memory_order_release);
+    return &made;
+  }();
   return *services;
 }
 
@@ -46,7 +44,7 @@ void installCoreServices(CoreServices services) {
   Installed() = WithDefaults(std::move(services));
 }
 
-const CoreServices& coreServices() {
+const CoreServices& detail::FirstCoreServices() {
   return Installed();
 }
 

@@ -6,6 +6,7 @@
 //
 // Not synchronised: install before other threads read the services.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <source_location>
@@ -30,7 +31,20 @@ struct CoreServices {
 
 // Installs `services`; members left empty get the defaults above.
 void installCoreServices(CoreServices services);
-const CoreServices& coreServices();
+
+namespace detail {
+// The services, once made at their first use (null before it).
+inline std::atomic<const CoreServices*> madeCoreServices{nullptr};
+const CoreServices& FirstCoreServices();
+}  // namespace detail
+
+// The video time of every switch list and take asks for them: once made, a load and a test,
+// inline; the first use makes them, out of line.
+inline const CoreServices& coreServices() {
+  if (const CoreServices* services = detail::madeCoreServices.load(std::memory_order_acquire)) [[likely]]
+    return *services;
+  return detail::FirstCoreServices();
+}
 
 // Reports "Assertion failed: <expression>, file <file>, line <line>" through the board.
 void assertionFailed(const char* expression, std::source_location where = std::source_location::current());

@@ -78,9 +78,4 @@ VideoFrameTime AddFrames(VideoFrameTime t, std::uint32_t n, std::uint32_t rate, 
   return {t.seconds + total / r, total % r};
 }
 
-VideoFrameTime videoTimeNow() {
-  VideoStamp stamp = coreServices().videoTime();
-  return {stamp.seconds, stamp.frame};
-}
-
 }  // namespace rc

@@ -5,6 +5,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "RouterControl/core/coreServices.h"
+
 namespace rc {
 
 struct VideoFrameTime {
@@ -28,7 +30,11 @@ VideoFrameTime AddFrames(VideoFrameTime t, std::uint32_t n, std::uint32_t rate, 
 // counts them, so the result is as many frames after `now` as the offset holds.
 std::uint32_t SmpteDueTime(std::uint32_t now, std::uint32_t offset, unsigned rate, bool dropFrame);
 
-// The present video time, as the board's video sync keeps it.
-VideoFrameTime videoTimeNow();
+// The present video time, as the board's video sync keeps it. Read for every list and take:
+// inline.
+inline VideoFrameTime videoTimeNow() {
+  const VideoStamp stamp = coreServices().videoTime();
+  return {stamp.seconds, stamp.frame};
+}
 
 }  // namespace rc

@@ -564,7 +564,11 @@ endfunction()
 # renamed by a macro to cvFuzzTestOneInput_<name> (so a harness's file-local names must differ
 # from those of the others in fuzz/), and fuzz/replay.cpp's main() runs the corpus of the target
 # named first on its command line. The test of a target stays fuzz.<name>.
-set(CORVANE_FUZZ_REPLAY_BATCH 8 CACHE STRING "Fuzz targets compiled together into one corpus replay program")
+# Build cost: each replay program takes in the precompiled headers and the headers its harnesses
+# share once, and is linked on its own; the 129 targets' replays in batches of 16 (9 programs)
+# took 37.8 CPU-seconds to compile where batches of 8 (17 programs) took 46.8. A build folder
+# configured before keeps the size it was given.
+set(CORVANE_FUZZ_REPLAY_BATCH 16 CACHE STRING "Fuzz targets compiled together into one corpus replay program")
 function(cv_fuzz_replays)
   get_property(targets GLOBAL PROPERTY CV_FUZZ_TARGETS)
   add_library(cv_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)

@@ -24,12 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace suite::display;
 
-struct Table {
+struct PageFile {
   const char* file;  // below the set folder
   void (*sections[2])(Generation&);
 };
 
-constexpr std::array<Table, 10> kTables{{
+constexpr std::array<PageFile, 10> kTables{{
     {"sw_descr", {sections::writeOutputStatus, sections::writeInputStatus}},
     {"SW.out", {sections::writeOutputStatus}},
     {"BIG.out", {sections::writeOutputStatus}},
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return Names(root);
   }();
   const fs::path set = root / "Config" / "TINY";
-  const Table& table = kTables[data[0] % kTables.size()];
+  const PageFile& table = kTables[data[0] % kTables.size()];
   const fs::path file = (set / table.file).lexically_normal();
   std::error_code ec;
   const Kept kept{fs::exists(file, ec), Read(file)};

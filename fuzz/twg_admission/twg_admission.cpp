@@ -17,7 +17,7 @@
 
 namespace {
 
-std::uint32_t Address(std::uint8_t byte) {
+std::uint32_t PeerAddress(std::uint8_t byte) {
   return (byte % 23) == 0 ? 0 : 0x0100007F + (static_cast<std::uint32_t>(byte % 23) << 24);
 }
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (in.Next() % 5) {
       case 0: {  // a panel registers
         const int panel = in.Next() % 24;
-        const std::uint32_t address = Address(in.Next());
+        const std::uint32_t address = PeerAddress(in.Next());
         const int index = table.AddConnection(panel, address);
         fuzz::Require(index >= -1 && index < rc::TWGLanTask::kEntries, "a registration answers an entry or -1");
         if (index >= 0) {
@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 1: {  // an address asks
-        table.ConnectionAllowed(Address(in.Next()));
+        table.ConnectionAllowed(PeerAddress(in.Next()));
         break;
       }
       case 2: {  // a connection from an address
-        const std::uint32_t address = Address(in.Next());
+        const std::uint32_t address = PeerAddress(in.Next());
         const bool allowed = table.ConnectionAllowed(address);
         const int socket = nextSocket++;
         const int panel = table.GetConnectionCp(socket, address);

@@ -111,7 +111,7 @@ class Kernel {
 
   // The calling thread's task, registering a foreign thread on first use. Asked by every
   // semaphore take and give: the known task is found inline.
-  Tcb& self(std::unique_lock<std::mutex>& lock) {
+  [[gnu::always_inline]] Tcb& self(std::unique_lock<std::mutex>& lock) {
     TaskContext& current = taskContext();
     if (current.task && current.generation == generation_ && current.task->alive) {
       return *current.task;

@@ -7,7 +7,7 @@
 namespace orin::model {
 namespace {
 
-constexpr int16_t kBlank = -1;
+constexpr int16_t kBlankNumber = -1;
 
 }  // namespace
 
@@ -22,17 +22,17 @@ ColumnAccess BlankableNumberText() {
   return {.read =
               [](const Value& stored) {
                 const int32_t n = CLong(stored);
-                return n == kBlank ? Value(std::string()) : Value(std::to_string(n));
+                return n == kBlankNumber ? Value(std::string()) : Value(std::to_string(n));
               },
           .write =
               [](const Value& given) {
                 const std::string text = Trimmed(ToText(given));
                 if (text.empty())
-                  return Value(int16_t{kBlank});
+                  return Value(int16_t{kBlankNumber});
                 try {
                   return Value(ToInteger(Value(text)));
                 } catch (const ConversionError&) {
-                  return Value(int16_t{kBlank});
+                  return Value(int16_t{kBlankNumber});
                 }
               }};
 }

@@ -8,7 +8,7 @@ namespace rc {
 
 namespace {
 
-constexpr std::size_t kBlock = 512;
+constexpr std::size_t kReadBlock = 512;
 constexpr int kScreenLines = 23;
 constexpr int kLineChars = 80;
 
@@ -103,8 +103,8 @@ class Pager {
 };
 
 Next pageFile(Pager& pager, std::FILE* in) {
-  char block[kBlock];
-  for (std::size_t got; (got = std::fread(block, 1, kBlock, in)) > 0;) {
+  char block[kReadBlock];
+  for (std::size_t got; (got = std::fread(block, 1, kReadBlock, in)) > 0;) {
     for (std::size_t i = 0; i < got; ++i) {
       if (const Next next = pager.Put(block[i]); next != Next::Going) {
         return next;

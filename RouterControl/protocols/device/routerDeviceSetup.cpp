@@ -37,8 +37,8 @@ using device::ErrorDebug;
 
 namespace {
 
-constexpr std::uint16_t kLocked = 0x02;
-constexpr std::uint16_t kProtected = 0x04;
+constexpr std::uint16_t kStatusLocked = 0x02;
+constexpr std::uint16_t kStatusProtected = 0x04;
 // Equal in the first `n` characters, in a time that does not depend on where they differ.
 bool SameSecret(const char* a, const char* b, std::size_t n) {
   unsigned char difference = 0;
@@ -109,10 +109,10 @@ void RouterDevice::UnLockUnProtectOutputs() {
       if (logicalStatus == nullptr || logicalStatus->GetLogicalOutputStatus(status, false) != 0)
         return;
       const std::uint16_t word = status.GetStatus();
-      if ((word & (kLocked | kProtected)) != 0 && status.GetResponseCpid() == logicalPanel) {
+      if ((word & (kStatusLocked | kStatusProtected)) != 0 && status.GetResponseCpid() == logicalPanel) {
         ActorAccumulator::SwitchList release{level,        kRouterDeviceNone, output,
                                              logicalPanel, passwordLevel,     kPlainSwitch};
-        if ((word & kLocked) != 0) {
+        if ((word & kStatusLocked) != 0) {
           accumulator.AddUnLock(release, 0);
         } else {
           accumulator.AddUnProtect(release, 0);

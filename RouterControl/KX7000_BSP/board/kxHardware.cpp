@@ -17,6 +17,12 @@ constexpr int kWatchdogUnitMs = 18;
 
 }  // namespace
 
+KxHardware& KxHardware::FirstInstance() {
+  static KxHardware board;
+  made_.store(&board, std::memory_order_release);
+  return board;
+}
+
 void KxHardware::PowerOn(const Config& config) {
   // The old arbiter ends after the guard: its partner watch may be waiting for the guard.
   std::unique_ptr<FrameArbiter> old;

@@ -152,6 +152,9 @@ class KxHardware {
   int WatchdogExpiries() const { return watchdogExpiries_; }
 
  private:
+  // Instance()'s first ask: makes the board once, whichever thread asks first.
+  static KxHardware& FirstInstance();
+  static inline std::atomic<KxHardware*> made_{nullptr};
   KxHardware() = default;
   void Raise(int irq);
   void Deliver();
@@ -213,10 +216,12 @@ class KxHardware {
   int syncInNextLoads_ = 0;
 };
 
-// Inline: the board's code asks for it a dozen times a take.
+// Inline: the board's code asks for it a dozen times a take. Once made, a load and a test; the
+// first ask makes it, out of line.
 inline KxHardware& KxHardware::Instance() {
-  static KxHardware board;
-  return board;
+  if (KxHardware* board = made_.load(std::memory_order_acquire)) [[likely]]
+    return *board;
+  return FirstInstance();
 }
 
 inline int KxHardware::ControlState() {

@@ -704,14 +704,6 @@ std::uint32_t PersistentStatus::ActiveGeneration(bool* active) {
   return bsp::kx7000FrameGeneration() == generation ? generation : 0;
 }
 
-void PersistentStatus::StampAnsweredRequest(std::uint32_t generation) {
-  if (generation == 0)
-    return;
-  const std::uint32_t stamp = 2 * generation + 1;
-  if (stamp > stamp_)
-    SetStamp(stamp);
-}
-
 void PersistentStatus::SaveAnswered(const Entry* entries, int count, std::uint32_t generation) {
   const bool journaled = count > 1 && WriteJournal(entries, count, generation);
   SaveEntries(entries, count);

@@ -129,8 +129,15 @@ class PersistentStatus {
   static std::uint32_t ActiveGeneration(bool* active = nullptr);
   // A request this board answered as the active board of the frame's generation `generation`
   // changed the table: it is stamped as answered in that generation, unless its stamp is
-  // already later. Nothing for generation 0 (not sent by the active board).
-  void StampAnsweredRequest(std::uint32_t generation);
+  // already later. Nothing for generation 0 (not sent by the active board). Asked by every
+  // answered change, which is nearly always stamped already: inline.
+  void StampAnsweredRequest(std::uint32_t generation) {
+    if (generation == 0)
+      return;
+    const std::uint32_t stamp = 2 * generation + 1;
+    if (stamp > stamp_)
+      SetStamp(stamp);
+  }
   // The records of one answered change written through (SaveEntries), then stamped as
   // StampAnsweredRequest does; several records go by the journal (see above).
   void SaveAnswered(const Entry* entries, int count, std::uint32_t generation);

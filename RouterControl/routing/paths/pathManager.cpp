@@ -77,7 +77,8 @@ PathManager::PathManager() {
   tieLineLevelsCrc = inputImage->GetCurrentCrc();
 }
 
-bool PathManager::NoTieLinesOn(std::uint16_t level) const {
+// Inline in PathFree, its one caller: asked of every output a take frees.
+[[gnu::always_inline]] inline bool PathManager::NoTieLinesOn(std::uint16_t level) const {
   return level < tieLineLevels.size() && !tieLineLevels[level] && inputImage->GetCurrentCrc() == tieLineLevelsCrc;
 }
 

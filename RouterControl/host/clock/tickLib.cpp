@@ -1,6 +1,5 @@
 #include "RouterControl/host/clock/tickLib.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "RouterControl/host/clock/clock.h"
@@ -31,30 +30,16 @@ AuxClock& aux() {
   return *clock;
 }
 
-// The kernel whose tick count the clock reads: looked up once, as it is made on first use and
-// never destroyed. A read of the tick (every copy, time stamp and timeout asks) is then a load
-// and a test; the first lookup stays out of line.
-std::atomic<const detail::Kernel*> tickKernel{nullptr};
-
-[[gnu::noinline]] const detail::Kernel& FirstTickKernel() {
-  const detail::Kernel& kernel = detail::Kernel::instance();
-  tickKernel.store(&kernel, std::memory_order_release);
-  return kernel;
-}
-
-inline std::uint64_t Ticks() {
-  const detail::Kernel* kernel = tickKernel.load(std::memory_order_acquire);
-  return (kernel != nullptr ? *kernel : FirstTickKernel()).ticks();
-}
-
 }  // namespace
 
+// Every copy, time stamp and timeout reads the tick: the kernel's own look (a load and a test
+// once made) and the count, read here rather than through tick64Get.
 std::uint32_t tickGet() {
-  return static_cast<std::uint32_t>(Ticks());
+  return static_cast<std::uint32_t>(detail::Kernel::instance().ticks());
 }
 
 std::uint64_t tick64Get() {
-  return Ticks();
+  return detail::Kernel::instance().ticks();
 }
 
 int sysClkRateGet() {

@@ -210,6 +210,22 @@ void LaneServingQueue::letGoOfSpare() {
     spare_->keepFrames(kj::addRef(*servingFrames_));
 }
 
+// A sink that was done once it returned (most: a notification's work is a line or two) is
+// answered now, without a promise and a join of its own. Most return SinkDone() and ask for no
+// results: their acknowledgement joins the turn's held run of them at once.
+void LaneServingQueue::makeCall(Queued& q, LaneCallContext& context, kj::Vector<kj::Promise<void>>& running) {
+  kj::Promise<void> done =
+      q.server
+          ->dispatchCall(q.interfaceId, q.methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(context))
+          .promise;
+  if (detail::isSinkDone(done) && !context.resultsAsked()) {
+    answering_.answeredEmpty(context, context.question());
+    q.context = nullptr;  // its object is let go with the batch (others may share its hold)
+    return;
+  }
+  answerMade(q, context, kj::mv(done), running);
+}
+
 // Makes a queued call (of a run, its next); throws where making it (its context or the
 // server's dispatch) throws.
 void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running) {
@@ -251,20 +267,7 @@ void LaneServingQueue::serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& 
     }
     context = spare_.get();
   }
-  kj::Promise<void> done =
-      q.server
-          ->dispatchCall(q.interfaceId, q.methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*context))
-          .promise;
-  // A sink that was done once it returned (most: a notification's work is a line or two) is
-  // answered now, without a promise and a join of its own.
-  // Most return SinkDone() and ask for no results: their acknowledgement joins the turn's held
-  // run of them at once.
-  if (detail::isSinkDone(done) && !context->resultsAsked()) {
-    answering_.answeredEmpty(*context, context->question());
-    q.context = nullptr;  // its object is let go with the batch (others may share its hold)
-    return;
-  }
-  answerMade(q, *context, kj::mv(done), running);
+  makeCall(q, *context, running);
 }
 
 // The calls of a run from its next on, each made on its parameters where they lie (a pointer to
@@ -281,16 +284,7 @@ void LaneServingQueue::serveRun(Queued& q, kj::Vector<kj::Promise<void>>& runnin
       letGoOfSpare();
       spare_ = kj::refcounted<LaneCallContext>(question, params, LaneCallContext::kParamsInPlace);
     }
-    auto& context = *spare_;
-    kj::Promise<void> done =
-        q.server
-            ->dispatchCall(q.interfaceId, q.methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(context))
-            .promise;
-    if (detail::isSinkDone(done) && !context.resultsAsked()) {
-      answering_.answeredEmpty(context, question);
-      continue;
-    }
-    answerMade(q, context, kj::mv(done), running);
+    makeCall(q, *spare_, running);
   }
 }
 

@@ -100,6 +100,9 @@ class LaneServingQueue {
   void serveQueued();
   void serveQueuedOne(Queued& q, kj::Vector<kj::Promise<void>>& running);
   void serveRun(Queued& q, kj::Vector<kj::Promise<void>>& running);
+  // Makes the call in `context` and answers it, at once where it was done already. Inline where
+  // both callers are: a delivery costs no more than when each wrote it.
+  inline void makeCall(Queued& q, LaneCallContext& context, kj::Vector<kj::Promise<void>>& running);
   void answerMade(Queued& q, LaneCallContext& context, kj::Promise<void> done, kj::Vector<kj::Promise<void>>& running);
   // The question of the entry's call being made (its next, of a run).
   static std::uint32_t questionNow(const Queued& q) { return q.sized ? q.question : q.question + q.served; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
@@ -66,6 +67,30 @@ std::uint16_t ActionOfLockFlag(std::uint16_t flag) {
   }
 }
 
+// A take list that leaves once the running change's hold ends: its takes alone, not the
+// list's unused room, so that holding it copies a few entries instead of the whole list.
+class HeldTakeList {
+ public:
+  using TakeListMessage = LegacyTaskInt::TakeListMessage;
+  explicit HeldTakeList(const TakeListMessage& message)
+      : cpid(message.cpid),
+        entries(message.entries, message.entries + std::min<int>(message.count, TakeListMessage::kMaxEntries)) {}
+  // `send` called with the list as it was handed over (its room past the takes unset: no send
+  // reads it).
+  template <class Send>
+  void SendWith(Send send) const {
+    TakeListMessage message;
+    message.count = static_cast<std::uint16_t>(entries.size());
+    message.cpid = cpid;
+    std::copy(entries.begin(), entries.end(), message.entries);
+    send(message);
+  }
+
+ private:
+  std::uint16_t cpid;
+  std::vector<TakeListMessage::Entry> entries;
+};
+
 }  // namespace
 
 // ---- sends to other boards --------------------------------------------------------------
@@ -102,7 +127,9 @@ int LegacyTask::BuildSwitches(const TakeListMessage& message, std::int32_t* debu
 void LegacyTask::SendLegacySwitches(const TakeListMessage& message) {
   // A take loaded as part of this board's change leaves once the change is kept.
   if (OutboundHold::Holding()) {
-    OutboundHold::Send([this, copy = message] { SendLegacySwitches(copy); });
+    OutboundHold::Send([this, held = HeldTakeList(message)] {
+      held.SendWith([this](const TakeListMessage& copy) { SendLegacySwitches(copy); });
+    });
     return;
   }
   if (!Active())
@@ -126,7 +153,9 @@ void LegacyTask::SendPeerSwitches(const TakeListMessage& message) {
   // change leaves once the change is kept (on the disk and on the partner), so that no board's
   // death leaves another frame's follower switched and the partner without the take.
   if (OutboundHold::Holding()) {
-    OutboundHold::Send([this, copy = message] { SendPeerSwitches(copy); });
+    OutboundHold::Send([this, held = HeldTakeList(message)] {
+      held.SendWith([this](const TakeListMessage& copy) { SendPeerSwitches(copy); });
+    });
     return;
   }
   if (!Active())

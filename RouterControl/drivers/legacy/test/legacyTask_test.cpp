@@ -33,6 +33,7 @@
 #include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/switching/outboundHold.h"
 
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
@@ -353,6 +354,55 @@ TEST_F(LegacyTaskTest, SwitchesForOtherBoardsLeaveThroughTheQueueEighteenAMessag
   task->SendPeerSwitches(takes);
   EXPECT_EQ(taskWire.size(), 3u) << "peer switches leave at once";
   EXPECT_EQ(task->Count().peerSwitchesSent, 40u);
+}
+
+// A change's takes for other boards wait for its hold to end, then leave as they would have at
+// once: the same messages, byte for byte, for a list that fills messages and one that ends
+// part-way through one; the list handed over may be reused while the hold lasts.
+TEST_F(LegacyTaskTest, HeldSwitchesForOtherBoardsLeaveAsTheyWouldHaveAtOnce) {
+  struct Case {
+    const char* name;
+    bool peer;
+    std::uint16_t count;
+  };
+  const Case cases[] = {{"legacy, part of a message", false, 5},
+                        {"legacy, messages full and a part", false, 40},
+                        {"peer, part of a message", true, 5},
+                        {"peer, messages full and a part", true, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LegacyTaskInt::TakeListMessage takes{};
+    takes.count = c.count;
+    takes.cpid = 7;
+    for (std::uint16_t i = 0; i < c.count; ++i)
+      takes.entries[i] = {2, static_cast<std::uint16_t>(1 + i % 9), static_cast<std::uint16_t>(i % 16),
+                          static_cast<std::uint16_t>(3 + i), 0, static_cast<std::uint16_t>(i % 3)};
+    const auto send = [&] {
+      c.peer ? task->SendPeerSwitches(takes) : task->SendLegacySwitches(takes);
+      while (server->QueueCount() > 0) server->SingleEventWork();
+    };
+    taskWire.clear();
+    send();
+    const std::vector<Message> atOnce = taskWire;
+    ASSERT_FALSE(atOnce.empty());
+
+    taskWire.clear();
+    {
+      OutboundHold hold;
+      send();
+      EXPECT_TRUE(taskWire.empty()) << "nothing leaves while the change is held";
+      takes = {};  // the caller's list is free again as soon as the send returns
+    }
+    while (server->QueueCount() > 0) server->SingleEventWork();
+    ASSERT_EQ(taskWire.size(), atOnce.size());
+    for (std::size_t k = 0; k < atOnce.size(); ++k) {
+      EXPECT_EQ(taskWire[k].length, atOnce[k].length);
+      EXPECT_EQ(taskWire[k].code1, atOnce[k].code1);
+      EXPECT_EQ(taskWire[k].code2, atOnce[k].code2);
+      EXPECT_EQ(taskWire[k].destination, atOnce[k].destination);
+      EXPECT_EQ(std::memcmp(taskWire[k].body, atOnce[k].body, atOnce[k].length), 0) << "message " << k;
+    }
+  }
 }
 
 TEST_F(LegacyTaskTest, LockFlagsBecomeActionCodes) {

@@ -75,6 +75,14 @@ PathManager::PathManager() {
       tieLineLevels[level] = inputImage->TieLine(level, input);
   }
   tieLineLevelsCrc = inputImage->GetCurrentCrc();
+  inputTieLines.assign(inputs, kNoTieLine);
+  for (std::uint16_t input = 0; input < inputs; ++input) {
+    char name[16] = {};
+    inputImage->GetLogicalInputName(input, name);
+    std::uint16_t g = 0, t = 0;
+    if (TieLineOfName(name, g, t))
+      inputTieLines[input] = static_cast<std::uint32_t>(g) << 16 | t;
+  }
 }
 
 // Inline in PathFree, its one caller: asked of every output a take frees.
@@ -205,6 +213,21 @@ bool PathManager::TieLineOfName(const char* name, std::uint16_t& group, std::uin
   if (!Number(name + 3, group) || !Number(name + 6, tieLine))
     return false;
   return group < groupCount && tieLine < pathIO[group].size();
+}
+
+bool PathManager::TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const {
+  // The name's tie line as the manager found it when it was made, while the image is that one.
+  if (input < inputTieLines.size() && inputImage->GetCurrentCrc() == tieLineLevelsCrc) {
+    const std::uint32_t found = inputTieLines[input];
+    if (found == kNoTieLine)
+      return false;
+    group = static_cast<std::uint16_t>(found >> 16);
+    tieLine = static_cast<std::uint16_t>(found);
+    return true;
+  }
+  char name[16] = {};
+  inputImage->GetLogicalInputName(input, name);
+  return TieLineOfName(name, group, tieLine);
 }
 
 bool PathManager::TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group,

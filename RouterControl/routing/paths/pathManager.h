@@ -119,6 +119,8 @@ class PathManager {
   // Group and tie line of a tie-line end named "__Ggg_t"; false for any other name or a pair
   // outside the path data.
   bool TieLineOfName(const char* name, std::uint16_t& group, std::uint16_t& tieLine) const;
+  // The same for the name of logical input `input`.
+  bool TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;
   // Walks stopped by their bound (a set whose tie lines form a loop).
   std::uint32_t BoundedWalks() const { return boundedWalks; }
 
@@ -190,6 +192,10 @@ class PathManager {
   // manager from the input image whose CRC it keeps (NoTieLinesOn).
   std::vector<bool> tieLineLevels;
   std::uint32_t tieLineLevelsCrc = 0;
+  // By logical input of that same image: the group (high half) and tie line (low half) its name
+  // gives, or kNoTieLine; read by TieLineOfInput while the image is still that one.
+  static constexpr std::uint32_t kNoTieLine = 0xFFFFFFFF;
+  std::vector<std::uint32_t> inputTieLines;
 };
 
 // Set while non-zero: no companion destination takes for a newly taken tie line.

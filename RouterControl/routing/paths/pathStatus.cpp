@@ -186,12 +186,14 @@ void PathManager::UpdatePathTable(const RCData& status) {
 }
 
 void PathManager::FindPathUpLink(RCData& status) const {
-  char name[16] = {};
-  inputImage->GetLogicalInputName(status.GetInput(), name);
   std::uint16_t g = kNone, t = kNone;
-  const bool known = TieLineOfName(name, g, t);
+  const bool known = TieLineOfInput(status.GetInput(), g, t);
   const TieLineRecord* r = known ? Record(g, t) : nullptr;
   if (pathUplinkDebug != 0) {
+    char name[16] = {};
+    inputImage->GetLogicalInputName(status.GetInput(), name);
+    if (!known)
+      (void)TieLineOfName(name, g, t);  // what it read of a name that gives no tie line
     if (r == nullptr)
       rtos::shellPrintf("\nPathManager::FindPathUpLink(0) name %s, gr %d ct %d", name, g, t);
     else

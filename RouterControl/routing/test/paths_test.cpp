@@ -148,6 +148,35 @@ TEST_F(PathTest, TablesComeFromThePathDataAndTheTieLineNames) {
   EXPECT_FALSE(manager->TieLineOfName("OUT7", g, t));
 }
 
+// A tie line's destination input shows the source its tie line carries, found by the input's
+// name: the names of the set the manager was made with, and those of a set restored since.
+TEST_F(PathTest, ATieLinesInputShowsTheSourceItsNameGives) {
+  manager->SetCurrentLogical({0, 0, kNear});
+  manager->SetCurrentLogical({0, 1, kFar});
+  const auto shown = [this](std::uint16_t input) {
+    RCData status;
+    status.SetInput(input);
+    manager->FindPathUpLink(status);
+    return status.GetInput();
+  };
+  struct Case {
+    std::uint16_t input, shown;
+    const char* name;
+  };
+  for (const Case& c : {Case{kG0Input, kNear, "__G00_0"}, Case{kG0Input + 1, kFar, "__G00_1"},
+                        Case{kG1Input, kG1Input, "__G01_0, a free tie line"}, Case{3, 3, "an ordinary input"},
+                        Case{kNear, kNear, "an input reached over tie lines"}}) {
+    EXPECT_EQ(shown(c.input), c.shown) << c.name;
+  }
+  // The same inputs, their tie lines' names swapped, restored while the manager lives.
+  std::string swapped = PathSet();
+  swapped.replace(swapped.find("__G00_0 L0=13g"), 7, "__G00_1");
+  swapped.replace(swapped.find("__G00_1 L0=14g"), 7, "__G00_0");
+  RestoreSet(swapped);
+  EXPECT_EQ(shown(kG0Input), kFar) << "input 16 is now __G00_1";
+  EXPECT_EQ(shown(kG0Input + 1), kNear) << "input 17 is now __G00_0";
+}
+
 TEST_F(PathTest, RecordOperationsCountOutputsOnceAndRefuseOutputsBeyondTheSet) {
   manager->SetCurrentLogical({0, 1, kNear});
   manager->AddOutput({0, 1, 3});

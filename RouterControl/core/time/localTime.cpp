@@ -23,11 +23,17 @@ const char* internedName(const std::string& name) {
 }
 
 // The zone, read in place under its lock by every conversion; its name interned as it is set.
+// The last second broken down is kept with its local time: a deferred take breaks the same
+// second down twice (its due time of day, then that time of day back to a frame time), and a
+// second's lines and events share theirs. Setting a zone forgets it.
 struct Zone {
   rtos::Mutex mutex;
   std::string text = "UTC::0";                              // guarded by mutex
   rtos::TimeZone zone = *rtos::TimeZone::parse("UTC::0");  // guarded by mutex
   const char* name = internedName(zone.name());            // guarded by mutex
+  bool broken = false;                                      // guarded by mutex: lastSeconds is kept
+  std::time_t lastSeconds = 0;                              // guarded by mutex
+  std::tm lastBroken{};                                     // guarded by mutex
 };
 
 Zone& zone() {
@@ -46,6 +52,7 @@ bool LocalTime::SetZone(std::string_view text) {
   z.text = std::string(text);
   z.zone = *parsed;
   z.name = name;
+  z.broken = false;
   setenv("TIMEZONE", z.text.c_str(), 1);
   return true;
 }
@@ -58,10 +65,15 @@ std::string LocalTime::ZoneText() {
 std::tm LocalTime::Broken(std::time_t seconds) {
   Zone& z = zone();
   std::lock_guard lock(z.mutex);
+  if (z.broken && z.lastSeconds == seconds)
+    return z.lastBroken;
   const rtos::TimeZone& tz = z.zone;
   std::tm tm = tz.localTime(seconds);
   tm.tm_zone = z.name;
   tm.tm_gmtoff = -60L * tz.minutesWest() + (tm.tm_isdst ? 3600 : 0);
+  z.broken = true;
+  z.lastSeconds = seconds;
+  z.lastBroken = tm;
   return tm;
 }
 

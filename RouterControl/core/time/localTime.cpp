@@ -31,9 +31,9 @@ struct Zone {
   std::string text = "UTC::0";                              // guarded by mutex
   rtos::TimeZone zone = *rtos::TimeZone::parse("UTC::0");  // guarded by mutex
   const char* name = internedName(zone.name());            // guarded by mutex
-  bool broken = false;                                      // guarded by mutex: lastSeconds is kept
-  std::time_t lastSeconds = 0;                              // guarded by mutex
-  std::tm lastBroken{};                                     // guarded by mutex
+  bool broken = false;                                     // guarded by mutex: lastSeconds is kept
+  std::time_t lastSeconds = 0;                             // guarded by mutex
+  std::tm lastBroken{};                                    // guarded by mutex
 };
 
 Zone& zone() {

@@ -375,8 +375,12 @@ TEST_F(LegacyTaskTest, HeldSwitchesForOtherBoardsLeaveAsTheyWouldHaveAtOnce) {
     takes.count = c.count;
     takes.cpid = 7;
     for (std::uint16_t i = 0; i < c.count; ++i)
-      takes.entries[i] = {2, static_cast<std::uint16_t>(1 + i % 9), static_cast<std::uint16_t>(i % 16),
-                          static_cast<std::uint16_t>(3 + i), 0, static_cast<std::uint16_t>(i % 3)};
+      takes.entries[i] = {2,
+                          static_cast<std::uint16_t>(1 + i % 9),
+                          static_cast<std::uint16_t>(i % 16),
+                          static_cast<std::uint16_t>(3 + i),
+                          0,
+                          static_cast<std::uint16_t>(i % 3)};
     const auto send = [&] {
       c.peer ? task->SendPeerSwitches(takes) : task->SendLegacySwitches(takes);
       while (server->QueueCount() > 0) server->SingleEventWork();

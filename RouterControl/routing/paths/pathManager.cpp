@@ -45,15 +45,18 @@ bool Number(const char* text, std::uint16_t& value) {
 }
 }  // namespace
 
-PathManager* PathManager::Instance() {
+PathManager* PathManager::FirstInstance() {
   std::lock_guard lock(instanceMutex);
-  if (thisInstance == nullptr)
+  if (thisInstance == nullptr) {
     thisInstance = new PathManager;
+    made_.store(thisInstance, std::memory_order_release);
+  }
   return thisInstance;
 }
 
 void PathManager::Forget() {
   std::lock_guard lock(instanceMutex);
+  made_.store(nullptr, std::memory_order_release);
   delete thisInstance;
   thisInstance = nullptr;
 }
@@ -123,10 +126,6 @@ PathManager::TieLineRecord* PathManager::Find(std::uint16_t group, std::uint16_t
   if (group >= groupCount || tieLine >= pathIO[group].size())
     return nullptr;
   return &pathIO[group][tieLine];
-}
-
-const PathManager::TieLineRecord* PathManager::Record(std::uint16_t group, std::uint16_t tieLine) const {
-  return const_cast<PathManager*>(this)->Find(group, tieLine);
 }
 
 bool PathManager::OutputInSet(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output) const {
@@ -213,21 +212,6 @@ bool PathManager::TieLineOfName(const char* name, std::uint16_t& group, std::uin
   if (!Number(name + 3, group) || !Number(name + 6, tieLine))
     return false;
   return group < groupCount && tieLine < pathIO[group].size();
-}
-
-bool PathManager::TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const {
-  // The name's tie line as the manager found it when it was made, while the image is that one.
-  if (input < inputTieLines.size() && inputImage->GetCurrentCrc() == tieLineLevelsCrc) {
-    const std::uint32_t found = inputTieLines[input];
-    if (found == kNoTieLine)
-      return false;
-    group = static_cast<std::uint16_t>(found >> 16);
-    tieLine = static_cast<std::uint16_t>(found);
-    return true;
-  }
-  char name[16] = {};
-  inputImage->GetLogicalInputName(input, name);
-  return TieLineOfName(name, group, tieLine);
 }
 
 bool PathManager::TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group,

@@ -5,6 +5,7 @@
 // groups); locked groups are kept in step; takes of ordinary inputs free the tie lines the
 // output used before.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <source_location>
@@ -58,8 +59,13 @@ class PathManager {
   // several lists.
   static constexpr int kClearListEntries = RCDataList::kMaxEntries;
 
-  // The single manager, made from the current set on first use.
-  static PathManager* Instance();
+  // The single manager, made from the current set on first use. Once made, a load and a test
+  // inline: every status read that follows a tie line asks for it.
+  static PathManager* Instance() {
+    if (PathManager* made = made_.load(std::memory_order_acquire)) [[likely]]
+      return made;
+    return FirstInstance();
+  }
   // Deletes the manager (a board restarted within one process, or a new set in a test).
   static void Forget();
 
@@ -112,15 +118,16 @@ class PathManager {
   bool HasPathData() const { return groupCount != 0; }
   std::uint16_t GroupCount() const { return groupCount; }
   std::uint16_t SetWords() const { return setWords; }
-  const TieLineRecord* Record(std::uint16_t group, std::uint16_t tieLine) const;
+  // Null for a pair outside the path data.
+  const TieLineRecord* Record(std::uint16_t group, std::uint16_t tieLine) const {
+    return group < groupCount && tieLine < pathIO[group].size() ? &pathIO[group][tieLine] : nullptr;
+  }
   bool OutputInSet(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output) const;
   const LockEntry& Lock(std::uint16_t group) const { return pathLock[group]; }
   bool LockedGroups() const { return lockedGroups; }
   // Group and tie line of a tie-line end named "__Ggg_t"; false for any other name or a pair
   // outside the path data.
   bool TieLineOfName(const char* name, std::uint16_t& group, std::uint16_t& tieLine) const;
-  // The same for the name of logical input `input`.
-  bool TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;
   // Walks stopped by their bound (a set whose tie lines form a loop).
   std::uint32_t BoundedWalks() const { return boundedWalks; }
 
@@ -151,7 +158,12 @@ class PathManager {
   bool TieLineOutput(std::uint16_t output) const;
 
  private:
+  // Instance()'s first ask, and any after Forget: makes the manager under the instance lock.
+  static PathManager* FirstInstance();
+  static inline std::atomic<PathManager*> made_{nullptr};
   PathManager();
+  // TieLineOfName for the name of logical input `input` (inline in FindPathUpLink, its caller).
+  bool TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;
   void BuildPathIOTable();
   TieLineRecord* Find(std::uint16_t group, std::uint16_t tieLine);
   bool TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;

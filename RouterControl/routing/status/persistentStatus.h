@@ -114,10 +114,7 @@ class PersistentStatus {
   void ReplaceAll(std::uint32_t stamp);
   // Writes the records of the `count` (slot, output) pairs through to their level files, in
   // place; a pair out of range is passed over.
-  struct Entry {
-    int slot;
-    std::uint32_t output;
-  };
+  using Entry = Status::RecordAddress;
   void SaveEntries(const Entry* entries, int count);
   // The table's stamp (see above); 0 for a table that started empty.
   std::uint32_t Stamp() const { return stamp_; }

@@ -728,10 +728,8 @@ bool Status::KeptChange::Keep(bool held) {
   PersistentStatus* persistent = PersistentStatus::Current();
   if (count_ == 0)
     return persistent == nullptr || !persistent->Failed();
-  PersistentStatus::Entry saved[RCDataList::kMaxEntries];
-  for (int i = 0; i < count_; ++i) saved[i] = {held_[i].slot, held_[i].output};
   if (persistent != nullptr)
-    persistent->SaveAnswered(saved, count_, generation_);
+    persistent->SaveAnswered(held_, count_, generation_);
   if (persistent != nullptr && persistent->Failed())
     return false;
   if (LegacyTaskInt* link = LegacyTaskInt::Instance()) {

@@ -47,6 +47,11 @@ class Status : public RouterControlBase, public LogicalStatus {
   };
 #pragma pack(pop)
   static_assert(sizeof(PhysicalStatusStruct) == 13);
+  // Where a record lies in the table and in its persistent files: its level slot and output.
+  struct RecordAddress {
+    int slot;
+    std::uint32_t output;
+  };
 
   // Status word bits.
   enum : std::uint16_t {
@@ -186,10 +191,7 @@ class Status : public RouterControlBase, public LogicalStatus {
     std::uint32_t generation_;
     Status* status_ = nullptr;  // the table of the entries added
     int count_ = 0;
-    struct Held {
-      int slot;
-      std::uint32_t output;
-    } held_[RCDataList::kMaxEntries];
+    RecordAddress held_[RCDataList::kMaxEntries];  // handed to the persistent status as they are
     LegacyTaskInt::Address outputs_[RCDataList::kMaxEntries];
   };
   // Taken before the drivers see the list (they may complete it at once), kept after.

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -68,27 +69,38 @@ std::uint16_t ActionOfLockFlag(std::uint16_t flag) {
 }
 
 // A take list that leaves once the running change's hold ends: its takes alone, not the
-// list's unused room, so that holding it copies a few entries instead of the whole list.
+// list's unused room, so that holding it copies a few entries instead of the whole list. A few
+// takes (a tie line's source take and its hops) are kept in place, more on the heap.
 class HeldTakeList {
  public:
   using TakeListMessage = LegacyTaskInt::TakeListMessage;
+  using Entry = TakeListMessage::Entry;
   explicit HeldTakeList(const TakeListMessage& message)
       : cpid(message.cpid),
-        entries(message.entries, message.entries + std::min<int>(message.count, TakeListMessage::kMaxEntries)) {}
+        count(static_cast<std::uint16_t>(std::min<int>(message.count, TakeListMessage::kMaxEntries))) {
+    if (count <= kInPlace)
+      std::copy(message.entries, message.entries + count, inPlace.begin());
+    else
+      onHeap.assign(message.entries, message.entries + count);
+  }
   // `send` called with the list as it was handed over (its room past the takes unset: no send
   // reads it).
   template <class Send>
   void SendWith(Send send) const {
     TakeListMessage message;
-    message.count = static_cast<std::uint16_t>(entries.size());
+    message.count = count;
     message.cpid = cpid;
-    std::copy(entries.begin(), entries.end(), message.entries);
+    const Entry* from = count <= kInPlace ? inPlace.data() : onHeap.data();
+    std::copy(from, from + count, message.entries);
     send(message);
   }
 
  private:
+  static constexpr std::uint16_t kInPlace = 4;
   std::uint16_t cpid;
-  std::vector<TakeListMessage::Entry> entries;
+  std::uint16_t count;
+  std::array<Entry, kInPlace> inPlace;
+  std::vector<Entry> onHeap;
 };
 
 }  // namespace

@@ -357,16 +357,21 @@ TEST_F(LegacyTaskTest, SwitchesForOtherBoardsLeaveThroughTheQueueEighteenAMessag
 }
 
 // A change's takes for other boards wait for its hold to end, then leave as they would have at
-// once: the same messages, byte for byte, for a list that fills messages and one that ends
-// part-way through one; the list handed over may be reused while the hold lasts.
+// once: the same messages, byte for byte, for a lone take, a few, a list that ends part-way
+// through a message and one that fills messages; the list handed over may be reused while the
+// hold lasts.
 TEST_F(LegacyTaskTest, HeldSwitchesForOtherBoardsLeaveAsTheyWouldHaveAtOnce) {
   struct Case {
     const char* name;
     bool peer;
     std::uint16_t count;
   };
-  const Case cases[] = {{"legacy, part of a message", false, 5},
+  const Case cases[] = {{"legacy, one take", false, 1},
+                        {"legacy, four takes", false, 4},
+                        {"legacy, part of a message", false, 5},
                         {"legacy, messages full and a part", false, 40},
+                        {"peer, one take", true, 1},
+                        {"peer, four takes", true, 4},
                         {"peer, part of a message", true, 5},
                         {"peer, messages full and a part", true, 40}};
   for (const Case& c : cases) {

@@ -99,7 +99,7 @@ class HeldTakeList {
   static constexpr std::uint16_t kInPlace = 4;
   std::uint16_t cpid;
   std::uint16_t count;
-  std::array<Entry, kInPlace> inPlace;
+  std::array<Entry, kInPlace> inPlace{};  // all set: a held send is copied whole
   std::vector<Entry> onHeap;
 };
 

@@ -348,6 +348,23 @@ class StandbyTakes : public ::testing::Test {
     static const std::regex frame(R"((\n +[0-9]+ +[0-9]+) [0-9]+(?=\n))");
     return std::regex_replace(Shell(0, "matrixShow 0,0,8") + Shell(2, "matrixShow 2,0,8"), frame, "$1");
   }
+  // The control center's switch request of `input` to `output` of L0 (panel 5) to the request
+  // group, which both boards of the pair hear (only in a network namespace of the test's own).
+  void LegacyTake(int input, int output) {
+    char hex[8];
+    std::string body;
+    const auto word = [&](int w) {
+      std::snprintf(hex, sizeof hex, "%04X", w & 0xFFFF);
+      body += hex;
+    };
+    for (int w : {1 * 14 + 8, 13, 25, kPcGroup, 0x8020}) word(w);
+    body += "00003101";
+    for (int w : {0, 1, /* the entry: */ 0, 1, 0, input, output, 5, 0}) word(w);
+    test::Program probe({NETPROBE, "--port", std::to_string(link_), "send", "0x8020", body});
+    const auto probed = probe.Finish();
+    ASSERT_EQ(probed.code, 0) << probed.err;
+  }
+  static constexpr int kPcGroup = 0x8051;  // the PC's group, where the boards answer the control center
   // The input board 2's L2, the follower of L0, carries on `output` (-1: none known).
   int FollowerOf(int output) const {
     const std::string o = std::to_string(output);
@@ -911,6 +928,81 @@ INSTANTIATE_TEST_SUITE_P(Frames, FollowerOwed,
 
 namespace {
 
+// The control center's takes on L0 over the legacy link, which both boards of the pair hear: the
+// standby files each in its own table as a standby's, so its partner's record of the take,
+// coming after, is no take new to it. First IN4 and then IN5 to OUT3, which board 2's follower
+// carries; then IN7, which the active board keeps and is lost before its peer switch for the
+// follower leaves. Handed the frame, the standby asks board 2 for IN7: the follower's report of
+// IN5 was of a take the pair made, no change on its own frame. A take of L2 alone on board 2's
+// own panel after IN7 (a breakaway) stays. Only inside a network namespace of the test's own.
+struct BothHeard {
+  const char* name;
+  bool breakaway;  // board 2's own panel switches the follower after IN7
+};
+void PrintTo(const BothHeard& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FollowerOfATakeBothHeard : public StandbyTakes, public ::testing::WithParamInterface<BothHeard> {
+ public:
+  FollowerOfATakeBothHeard() { otherFramePanel_ = true; }
+  void SetUp() override {
+    if (const std::string why = test::OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
+    StandbyTakes::SetUp();
+  }
+  int FollowerOfOut3() const { return FollowerOf(3); }
+  // Time moves on until `held` holds and returns true, or the rounds run out.
+  bool AdvanceUntil(const std::function<bool()>& held) {
+    for (int round = 0; round < test::kMaxRounds; ++round) {
+      if (held())
+        return true;
+      Advance(1);
+    }
+    return held();
+  }
+};
+
+TEST_P(FollowerOfATakeBothHeard, TheNewActiveBoardAsksForTheLastTakeUnlessTheFollowerBrokeAwayAfter) {
+  const BothHeard c = GetParam();
+  AwaitInStep();
+  if (HasFatalFailure())
+    return;
+  // IN4 first: the standby has heard the follower carry something before IN5.
+  for (const int input : {4, 5}) {
+    LegacyTake(input, 3);
+    ASSERT_TRUE(AdvanceUntil([&] { return TableOfOut(1, 3) == input && FollowerOfOut3() == input; }))
+        << Shell(1, "statusShow 0,3,1") << Shell(2, "matrixShow 2,3,1");
+    Advance(30);  // board 2's report of its follower reaches the standby
+  }
+  Shell(0, "bypassPeer = 1");
+  Shell(0, "bypassLegacy = 1");
+  LegacyTake(7, 3);
+  ASSERT_TRUE(AdvanceUntil([&] { return TableOfOut(0, 3) == 7 && TableOfOut(1, 3) == 7; }))
+      << Shell(0, "statusShow 0,3,1") << Shell(1, "statusShow 0,3,1");
+  if (c.breakaway) {
+    SendEs(2, {0x42, 0x00, 0x02, 0x00, 0x09, 0x00, 0x03}, kOtherFrameDevice);  // L2 alone: IN9 to OUT3
+    ASSERT_TRUE(AdvanceUntil([&] { return FollowerOfOut3() == 9; })) << Shell(2, "matrixShow 2,3,1");
+  }
+  Advance(30);  // board 2's report reaches the standby
+  const int before = FollowerOfOut3();
+  ASSERT_EQ(before, c.breakaway ? 9 : 5) << "the active board's peer switch for IN7 never left";
+  Kill(0);
+  ASSERT_TRUE(AwaitTakeover()) << "the standby took over: " << Shell(1, "frontPanelShow");
+  for (int round = 0; round < test::kMaxRounds / 30 && FollowerOfOut3() == before; ++round) Advance(30);
+  Advance(120);
+  EXPECT_EQ(TableOfOut(1, 3), 7);
+  EXPECT_EQ(FollowerOfOut3(), c.breakaway ? 9 : 7) << "board 2's follower:\n" << Shell(2, "matrixShow 2,3,1");
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Frames, FollowerOfATakeBothHeard,
+                         ::testing::Values(BothHeard{"Owed", false}, BothHeard{"BrokenAwayAfter", true}),
+                         ::testing::PrintToStringParamName());
+
+namespace {
+
 // A split made while the pair was one board: the active board alone took IN7 to OUT3 (guarded)
 // without its follower's switch leaving; the standby started later took its table whole, and
 // heard board 2's follower carry something else. Handed the frame, it asks board 2 for the
@@ -1169,22 +1261,6 @@ class BurstKilled : public AnsweredChangesKilled {
     }
     return false;
   }
-  // The control center's switch request of `input` to `output` of L0 (panel 5) to the request
-  // group, which both boards of the pair hear.
-  void LegacyTake(int input, int output) {
-    char hex[8];
-    std::string body;
-    const auto word = [&](int w) {
-      std::snprintf(hex, sizeof hex, "%04X", w & 0xFFFF);
-      body += hex;
-    };
-    for (int w : {1 * 14 + 8, 13, 25, kPcGroup, 0x8020}) word(w);
-    body += "00003101";
-    for (int w : {0, 1, /* the entry: */ 0, 1, 0, input, output, 5, 0}) word(w);
-    test::Program probe({NETPROBE, "--port", std::to_string(link_), "send", "0x8020", body});
-    const auto probed = probe.Finish();
-    ASSERT_EQ(probed.code, 0) << probed.err;
-  }
 
   // A shell session of board `i` that suspended its legacy task and stays open (its end
   // resumes the task); its socket.
@@ -1203,7 +1279,6 @@ class BurstKilled : public AnsweredChangesKilled {
     return fd;
   }
 
-  static constexpr int kPcGroup = 0x8051;
   int pcGroup_ = -1;
 };
 class LocksKilled : public AnsweredChangesKilled {};

@@ -6,9 +6,9 @@
 // refused or a datagram lost on the way (the link's datagrams are not acknowledged) leaves the
 // two frames split. The pair therefore keeps, for every follower output of another board:
 // - the take owed it: noted when the active board sends the follower's switch and when the
-//   standby hears its partner report a take new to its table; paid when the follower's board
-//   reports carrying it, and owed again should a report of one of the pair's earlier takes
-//   for it follow (that earlier switch came late);
+//   standby hears its partner report a take new to its table or files one of a request both
+//   boards heard; paid when the follower's board reports carrying it, and owed again should a
+//   report of one of the pair's earlier takes for it follow (that earlier switch came late);
 // - what that board last reported the follower carrying, and when that changed.
 // The active board asks again, a few times, for a take owed longer than a second whose follower
 // its board reported no change of its own since. Handed the frame, a board asks the other
@@ -45,7 +45,9 @@ class FollowerCatchUp {
   static void Forget();
 
   // The partner reported `record` (level, output, input, panel) of one of this board's levels,
-  // a take this board's table did not hold: each follower level of another board owes the take.
+  // a take this board's table did not hold, or this board filed it as the standby from a
+  // request both boards heard (the partner carries it out): each follower level of another
+  // board owes the take.
   void PartnerTook(const RCData& record) EXCLUDES(mutex_);
   // This board sends `take` to the board of its level, a follower of one of this board's
   // levels: the follower owes it until its board reports carrying it.

@@ -209,12 +209,29 @@ void LegacyTask::SendSentStatus(const Address* outputs, int count, bool held) {
   if (background != nullptr ? background->SendSentStatus(outputs, count, copyAndSend, held) : Active())
     return;
   // A standby's own take of a request both boards heard: its table holds it until the
-  // partner reports the output (see PartnerTable::StandbyTook). It sends nothing.
+  // partner reports the output (see PartnerTable::StandbyTook). It sends nothing. The partner
+  // carries the same request out and switches the other frames' followers, which owe the take
+  // from now, as for a take the partner reported: the partner's record of it, coming after,
+  // is no take new to this table. Unnoted, the followers' reports of it would read as changes
+  // made on their own frames, and this board, handed the frame before the partner's switch of
+  // a later take left, would leave them on the older input.
   rtos::LockGuard entries(Status::EntriesLock());
   PartnerTable& partner = PartnerTable::Instance();
+  FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
   for (int i = 0; i < count; ++i) {
-    if (!held && (outputs[i].status & 0x0001) != 0)
-      partner.StandbyTook(outputs[i].level, outputs[i].output);
+    const Address& take = outputs[i];
+    if (held || (take.status & 0x0001) == 0)
+      continue;
+    partner.StandbyTook(take.level, take.output);
+    if (!partner.Follows())
+      continue;
+    RCData record;
+    record.SetLevel(take.level);
+    record.SetOutput(take.output);
+    record.SetInput(take.input);
+    record.SetStatus(take.status);
+    record.SetResponseCpid(take.cpid);
+    catchUp.PartnerTook(record);
   }
 }
 

@@ -80,6 +80,10 @@ void FollowerCatchUp::Note(Where where, std::uint16_t input, std::uint16_t panel
   if (at != owed_.end() && at->second.input == input)
     return;
   owed_[where] = {input, panel, rtos::tickGet(), 0, 0, false};
+  Remember(where, input);
+}
+
+void FollowerCatchUp::Remember(Where where, std::uint16_t input) {
   Recent& recent = recent_[where];
   recent.inputs[recent.next] = input;
   recent.next = (recent.next + 1) % kRecent;
@@ -184,6 +188,10 @@ int FollowerCatchUp::Drive() {
             continue;
           const std::uint16_t panel = owedThis ? debt->second.panel : carried.GetResponseCpid();
           byPanel[panel].push_back({follower, input, output, panel, 0, image->GetPasswordLevel(output)});
+          // An input asked here that no take noted is one the pair asked too: its report is no
+          // change made on the follower's frame.
+          if (!owedThis)
+            Remember(where, input);
           owed_[where] = {input, panel, now, generation, 0, false};
         }
       }

@@ -89,6 +89,8 @@ class FollowerCatchUp {
   // Whether `board`'s whole status came over the legacy link (its followers' state is known).
   static bool WholeStatusOf(std::uint16_t board);
   void Note(Where where, std::uint16_t input, std::uint16_t panel) REQUIRES(mutex_);
+  // `input` joins the last inputs the pair asked of the follower at `where`.
+  void Remember(Where where, std::uint16_t input) REQUIRES(mutex_);
   using Asks = std::map<std::uint16_t, std::vector<OtherBoardTakes::Entry>>;  // by asking panel
   // Sends the takes, one list for each asking panel as the drivers send a list's takes, and
   // says so (`why`); the number sent.

@@ -164,6 +164,26 @@ TEST_F(FollowerCatchUpTest, TheActiveBoardAsksAgainForAFollowerTakeLostOnTheWay)
   EXPECT_EQ(FollowerCatchUp::Instance().AskAgain(), 0);
 }
 
+// Handed the frame, this board asks board 2's follower for IN7 (its split older than anything
+// heard); then a take of IN5 follows, whose switch is lost, and board 2's report of IN7 comes
+// only after it. IN7 is an input the pair asked: no change on the follower's own frame, and the
+// active board asks again for IN5.
+TEST_F(FollowerCatchUpTest, AReportOfAnInputATakeoverAskedIsNoBreakaway) {
+  FollowerCatchUp& catchUp = FollowerCatchUp::Instance();
+  catchUp.Reported(Record(2, 4, 15));
+  Later();
+  ASSERT_EQ(catchUp.Drive(), 1);
+  Later();
+  StatusFactory::GetStatus()->GetStatus(0, 3)->logicalInput = 5;
+  Sent(5)(catchUp);
+  Later();
+  catchUp.Reported(Record(2, 7, 15));
+  Later(), Later(), Later();
+  link.sent.clear();
+  EXPECT_EQ(catchUp.AskAgain(), 1);
+  ExpectAskedForOut3(5);
+}
+
 // A take of OUT4, which has no crosspoint on the follower's level, owes board 2 nothing: no
 // follower take is asked for it, at a takeover or after (board 2 would refuse it as invalid).
 TEST_F(FollowerCatchUpTest, AnOutputTheFollowersLevelLacksIsNeverAsked) {

@@ -26,9 +26,7 @@ std::uint64_t RawPacket::SystemTimeNow() {
 }
 
 RawPacket::RawPacket(std::uint16_t length, int socket)
-    : length_(length), data_(new std::uint8_t[length]()), socket_(socket), time_(SystemTimeNow()) {
-  done_.Set();
-}
+    : length_(length), data_(new std::uint8_t[length]()), socket_(socket), time_(SystemTimeNow()) {}
 
 RawPacket::RawPacket(const sockaddr_in& address, std::uint16_t length, int socket) : RawPacket(length, socket) {
   address_ = address;
@@ -49,18 +47,19 @@ RawPacket::RawPacket(const sockaddr_in& address, std::span<const std::uint8_t> d
       time_(time) {
   if (length_ > 0)
     std::memcpy(data_.get(), data.data(), length_);
-  done_.Set();
 }
 
 RawPacket::RawPacket(const RawPacket& other)
-    : length_(other.length_), data_(new std::uint8_t[other.length_]), socket_(other.socket_), time_(other.time_) {
+    : length_(other.length_),
+      data_(new std::uint8_t[other.length_]),
+      socket_(other.socket_),
+      time_(other.time_),
+      done_(other.IsDone()) {
   address_.sin_family = AF_INET;
   address_.sin_port = other.address_.sin_port;
   address_.sin_addr = other.address_.sin_addr;
   if (length_ > 0)
     std::memcpy(data_.get(), other.data_.get(), length_);
-  if (other.IsDone())
-    done_.Set();
 }
 
 std::unique_ptr<RawPacket> RawPacket::AllocPacket(std::uint16_t length, std::uint32_t ip, std::uint16_t port) {

@@ -75,7 +75,7 @@ class RawPacket {
   std::unique_ptr<std::uint8_t[]> data_;
   int socket_;
   std::uint64_t time_;
-  NotifyEvent done_;  // set while the packet is not waiting to be sent
+  NotifyEvent done_{true};  // set while the packet is not waiting to be sent
   std::atomic<bool> sent_{false};
 };
 

@@ -13,6 +13,9 @@ namespace suite::socket {
 
 class NotifyEvent {
  public:
+  // Made set or reset as `set` says: nobody can wait on it yet, so no lock is taken.
+  explicit NotifyEvent(bool set = false) : set_(set) {}
+
   static std::shared_ptr<NotifyEvent> Open(const std::string& name);
 
   void Set();

@@ -38,7 +38,7 @@ bool FilterSpec::Matches(std::span<const std::uint8_t> d) const {
 }
 
 bool NotifyFilter::Refused() {
-  if (static_cast<std::size_t>(queue_.GetCount()) < queueLimit_) {
+  if (queue_.size() < queueLimit_) {
     dropping_ = false;
     return false;
   }
@@ -60,16 +60,18 @@ bool NotifyFilter::Deliver(std::unique_ptr<RawPacket> packet) {
 }
 
 bool NotifyFilter::Queue(std::unique_ptr<RawPacket> packet) {
-  queue_.AddTail(std::move(packet));
+  queue_.push_back(std::move(packet));
   if (target_)
-    target_->Post(message_, static_cast<std::uintptr_t>(queue_.GetCount()), id_);
+    target_->Post(message_, static_cast<std::uintptr_t>(queue_.size()), id_);
   return true;
 }
 
 std::unique_ptr<RawPacket> NotifyFilter::Take() {
-  if (queue_.IsEmpty())
+  if (queue_.empty())
     return nullptr;
-  return queue_.PopHead();
+  auto packet = std::move(queue_.front());
+  queue_.pop_front();
+  return packet;
 }
 
 }  // namespace suite::socket

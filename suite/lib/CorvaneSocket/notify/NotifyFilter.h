@@ -8,9 +8,9 @@
 #include "formats/lanEnvelope.h"
 #include "suite/lib/CorvaneSocket/messages/RawPacket.h"
 #include "suite/lib/CorvaneSocket/notify/NotificationTarget.h"
-#include "suite/lib/CorvaneSocket/util/CvList.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 namespace suite::socket {
@@ -53,7 +53,7 @@ class NotifyFilter {
   std::unique_ptr<RawPacket> Take();
 
   int GetId() const { return id_; }
-  int GetQueued() const { return queue_.GetCount(); }
+  int GetQueued() const { return static_cast<int>(queue_.size()); }
   std::uint64_t GetDrops() const { return drops_; }
   void SetQueueLimit(std::size_t limit) { queueLimit_ = limit < 1 ? 1 : limit; }
 
@@ -66,7 +66,8 @@ class NotifyFilter {
   NotificationTarget* target_;
   unsigned message_;
   FilterSpec spec_;
-  CvList<std::unique_ptr<RawPacket>> queue_;
+  // In blocks of many: a copy queued and taken costs no allocation of its own.
+  std::deque<std::unique_ptr<RawPacket>> queue_;
   std::size_t queueLimit_ = kDefaultQueueLimit;
   std::uint64_t drops_ = 0;
   bool dropping_ = false;

@@ -26,7 +26,9 @@ std::uint64_t RawPacket::SystemTimeNow() {
 }
 
 RawPacket::RawPacket(std::uint16_t length, int socket)
-    : length_(length), data_(new std::uint8_t[length]()), socket_(socket), time_(SystemTimeNow()) {}
+    : length_(length), data_(roomFor(length)), socket_(socket), time_(SystemTimeNow()) {
+  std::memset(data_, 0, length_);
+}
 
 RawPacket::RawPacket(const sockaddr_in& address, std::uint16_t length, int socket) : RawPacket(length, socket) {
   address_ = address;
@@ -42,16 +44,16 @@ RawPacket::RawPacket(const sockaddr_in& address, std::span<const std::uint8_t> d
     : address_(address),
       length_(
           static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), std::numeric_limits<std::uint16_t>::max()))),
-      data_(new std::uint8_t[length_]),
+      data_(roomFor(length_)),
       socket_(socket),
       time_(time) {
   if (length_ > 0)
-    std::memcpy(data_.get(), data.data(), length_);
+    std::memcpy(data_, data.data(), length_);
 }
 
 RawPacket::RawPacket(const RawPacket& other)
     : length_(other.length_),
-      data_(new std::uint8_t[other.length_]),
+      data_(roomFor(other.length_)),
       socket_(other.socket_),
       time_(other.time_),
       done_(other.IsDone()) {
@@ -59,7 +61,12 @@ RawPacket::RawPacket(const RawPacket& other)
   address_.sin_port = other.address_.sin_port;
   address_.sin_addr = other.address_.sin_addr;
   if (length_ > 0)
-    std::memcpy(data_.get(), other.data_.get(), length_);
+    std::memcpy(data_, other.data_, length_);
+}
+
+RawPacket::~RawPacket() {
+  if (data_ != few_)
+    delete[] data_;
 }
 
 std::unique_ptr<RawPacket> RawPacket::AllocPacket(std::uint16_t length, std::uint32_t ip, std::uint16_t port) {

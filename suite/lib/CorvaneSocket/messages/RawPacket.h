@@ -33,13 +33,14 @@ class RawPacket {
   // Peer, data, time and socket of the other; a fresh done state.
   RawPacket(const RawPacket& other);
   RawPacket& operator=(const RawPacket&) = delete;
+  ~RawPacket();
 
   static std::unique_ptr<RawPacket> AllocPacket(std::uint16_t length, std::uint32_t ip, std::uint16_t port);
 
-  std::uint8_t* GetData() { return data_.get(); }
-  const std::uint8_t* GetData() const { return data_.get(); }
+  std::uint8_t* GetData() { return data_; }
+  const std::uint8_t* GetData() const { return data_; }
   std::uint16_t GetLength() const { return length_; }
-  std::span<const std::uint8_t> GetBytes() const { return {data_.get(), length_}; }
+  std::span<const std::uint8_t> GetBytes() const { return {data_, length_}; }
   const sockaddr_in& GetAddress() const { return address_; }
   std::uint64_t GetTime() const { return time_; }
   int GetSocket() const { return socket_; }
@@ -70,13 +71,19 @@ class RawPacket {
   bool WasSent() const { return sent_.load(); }
 
  private:
+  // Data of at most this many bytes is kept within the packet, longer data on the heap.
+  static constexpr std::size_t kFewBytes = 96;
+  // The data's room: within the packet where `length` fits, else on the heap.
+  std::uint8_t* roomFor(std::uint16_t length) { return length <= kFewBytes ? few_ : new std::uint8_t[length]; }
+
   sockaddr_in address_{};
   std::uint16_t length_;
-  std::unique_ptr<std::uint8_t[]> data_;
+  std::uint8_t* data_;  // few_, or owned on the heap
   int socket_;
   std::uint64_t time_;
   NotifyEvent done_{true};  // set while the packet is not waiting to be sent
   std::atomic<bool> sent_{false};
+  alignas(8) std::uint8_t few_[kFewBytes];
 };
 
 }  // namespace suite::socket

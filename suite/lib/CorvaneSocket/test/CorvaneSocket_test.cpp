@@ -119,6 +119,32 @@ TEST_F(CorvaneSocketTest, DatagramsReachEveryMatchingFilterOnlyOnTheirOwnBytes) 
   EXPECT_EQ(listener.GetFilteredPacket(boardsId), nullptr);
 }
 
+// Short data is kept within the packet and long data on the heap: each length, about the bound
+// between them and up to the longest received, reaches both filters whole, as the packet itself
+// (the last filter) and as its copy (the first).
+TEST_F(CorvaneSocketTest, DatagramsOfEveryLengthReachEachFilterWhole) {
+  CorvaneSocket sender(false, 0), listener(false, 0);
+  testing::RecordingTarget target;
+  const int first = listener.AddFilteredNotify(&target, "FIRST", {});
+  const int last = listener.AddFilteredNotify(&target, "LAST", {});
+  std::vector<Bytes> sent;
+  for (std::size_t length : {1, 20, 95, 96, 97, 200, 1500}) {
+    Bytes d(length);
+    for (std::size_t i = 0; i < length; ++i) d[i] = static_cast<std::uint8_t>(i * 7 + length);
+    sent.push_back(d);
+    sender.SendTo(kLoopback, listener.GetPort(), d);
+    // One at a time, so that each is read alone and in order.
+    ASSERT_EQ(target.waitFor(2 * sent.size()).size(), 2 * sent.size());
+  }
+  for (int id : {first, last})
+    for (const Bytes& d : sent) {
+      auto packet = listener.GetFilteredPacket(id);
+      ASSERT_NE(packet, nullptr);
+      EXPECT_EQ(Bytes(packet->GetBytes().begin(), packet->GetBytes().end()), d) << "filter " << id;
+      EXPECT_TRUE(packet->IsDone());
+    }
+}
+
 TEST_F(CorvaneSocketTest, WithoutFiltersPacketsWaitUnlessDrained) {
   CorvaneSocket sender(false, 0), keeping(false, 0), draining(true, 0);
   auto keptArrived = keeping.NotifyMe(nullptr, "kept");

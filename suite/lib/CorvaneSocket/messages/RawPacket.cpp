@@ -10,6 +10,32 @@ namespace {
 // 100-ns intervals from 1601-01-01 to 1970-01-01.
 constexpr std::uint64_t kEpochOffset = 116444736000000000ull;
 
+// The memory of packets let go on this thread, each spare's first word leading to the next.
+// Trivially destroyed, so that it may be used until the thread's very end; `closed` once the
+// thread's objects are going, when memory goes straight back to the heap.
+struct SparePackets {
+  void* first = nullptr;
+  std::size_t count = 0;
+  bool closed = false;
+};
+constexpr std::size_t kMostSparePackets = 256;
+constinit thread_local SparePackets spares;
+
+// Gives the thread's spares back to the heap as the thread ends; made with the first spare.
+struct SparePacketsEnd {
+  bool made = false;
+  ~SparePacketsEnd() {
+    while (spares.first) {
+      void* next = *static_cast<void**>(spares.first);
+      ::operator delete(spares.first);
+      spares.first = next;
+    }
+    spares.count = 0;
+    spares.closed = true;
+  }
+};
+thread_local SparePacketsEnd sparesEnd;
+
 sockaddr_in inetAddress(std::uint32_t ip, std::uint16_t port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -67,6 +93,29 @@ RawPacket::RawPacket(const RawPacket& other)
 RawPacket::~RawPacket() {
   if (data_ != few_)
     delete[] data_;
+}
+
+void* RawPacket::operator new(std::size_t size) {
+  if (size == sizeof(RawPacket) && spares.first) {
+    void* memory = spares.first;
+    spares.first = *static_cast<void**>(memory);
+    --spares.count;
+    return memory;
+  }
+  return ::operator new(size);
+}
+
+void RawPacket::operator delete(void* memory, std::size_t size) noexcept {
+  if (memory == nullptr)
+    return;
+  if (size == sizeof(RawPacket) && !spares.closed && spares.count < kMostSparePackets) {
+    sparesEnd.made = true;
+    *static_cast<void**>(memory) = spares.first;
+    spares.first = memory;
+    ++spares.count;
+    return;
+  }
+  ::operator delete(memory);
 }
 
 std::unique_ptr<RawPacket> RawPacket::AllocPacket(std::uint16_t length, std::uint32_t ip, std::uint16_t port) {

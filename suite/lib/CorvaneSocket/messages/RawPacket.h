@@ -35,6 +35,12 @@ class RawPacket {
   RawPacket& operator=(const RawPacket&) = delete;
   ~RawPacket();
 
+  // A packet's memory let go on a thread is kept for the thread's next packets (a few hundred at
+  // most): a burst of datagrams makes and lets go as many packets together, more than the heap
+  // keeps at hand for one size.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+
   static std::unique_ptr<RawPacket> AllocPacket(std::uint16_t length, std::uint32_t ip, std::uint16_t port);
 
   std::uint8_t* GetData() { return data_; }

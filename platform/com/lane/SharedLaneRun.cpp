@@ -17,6 +17,11 @@ namespace {
 // The room a run's frame was made in, kept for the next run of the thread: a fan-out a report
 // makes one, and would otherwise take and give back as much each time.
 thread_local std::vector<kj::byte> spareFrame;
+// The same for where a run's calls with lists have their parameters.
+std::vector<SharedLaneCall::ListParams>& spareListParams() {
+  thread_local std::vector<SharedLaneCall::ListParams> spare;
+  return spare;
+}
 }  // namespace
 
 SharedLaneRun::~SharedLaneRun() {
@@ -49,10 +54,10 @@ SharedLaneRun::SharedLaneRun(kj::ArrayPtr<SharedLaneCall> calls) : calls_(calls.
 void SharedLaneRun::makeWithLists(kj::ArrayPtr<SharedLaneCall> calls) {
   auto& one = calls[0];
   auto first = one.listParams();
-  if (!first || first->data == 0 || !one.ownOffset() || !laneCarries(one.interfaceId(), one.methodId()))
+  if (!first || !one.ownOffset())
     return;
-  std::vector<SharedLaneCall::ListParams> params;
-  params.reserve(calls.size());
+  auto& params = spareListParams();
+  params.clear();
   std::size_t listWords = 0;
   for (auto& c : calls) {
     auto p = c.listParams();
@@ -62,39 +67,78 @@ void SharedLaneRun::makeWithLists(kj::ArrayPtr<SharedLaneCall> calls) {
     listWords += p->listWords;
     params.push_back(*p);
   }
-  const std::uint16_t data = first->data, pointers = first->pointers;
+  makeWithLists(one.interfaceId(), one.methodId(), kj::arrayPtr(params.data(), params.size()), listWords,
+                *one.ownOffset());
+}
+
+SharedLaneRun::SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId,
+                             kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> messages, std::uint32_t ownOffset)
+    : calls_(messages.size()) {
+  if (messages.size() < 2 || messages.size() > Lane::kMostCallsInRun)
+    return;
+  auto& params = spareListParams();
+  params.clear();
+  std::size_t listWords = 0;
+  for (const auto& m : messages) {
+    // The root pointer, first, leads to the parameters' struct.
+    const auto* segment = reinterpret_cast<const kj::byte*>(m.begin());
+    if (m.size() == 0)
+      return;
+    const std::uint64_t pointer = little64(segment);
+    const auto data = static_cast<std::uint16_t>((pointer >> 32) & 0xffff);
+    const auto pointers = static_cast<std::uint16_t>(pointer >> 48);
+    const std::int64_t at = nearTarget(0, pointer);
+    std::size_t listed = 0;
+    if ((pointer & 3) != 0 || pointer == 0 || !plainStructAt(segment, m.size(), at, data, pointers, &listed))
+      return;
+    if (!params.empty() && (data != params[0].data || pointers != params[0].pointers))
+      return;
+    listWords += listed;
+    params.push_back({segment, static_cast<std::size_t>(at), data, pointers, listed});
+  }
+  if (ownOffset + 4 > 8 * static_cast<std::size_t>(params[0].data))
+    return;
+  makeWithLists(interfaceId, methodId, kj::arrayPtr(params.data(), params.size()), listWords, ownOffset);
+}
+
+void SharedLaneRun::makeWithLists(std::uint64_t interfaceId, std::uint16_t methodId,
+                                  kj::ArrayPtr<const SharedLaneCall::ListParams> params, std::size_t listWords,
+                                  std::uint32_t ownOffset) {
+  const auto& first = params[0];
+  if (first.data == 0 || !laneCarries(interfaceId, methodId))
+    return;
+  const std::uint16_t data = first.data, pointers = first.pointers;
   const std::size_t elementWords = data + pointers;
   // Frames of one notification each were no larger than its text; a run of many long texts is
   // not made beyond what one notification of the longest datagram takes, well within the message
   // limit of any peer that takes such notifications one by one.
-  if (8 * (listWords + calls.size() * elementWords) > kMostListRunBytes)
+  if (8 * (listWords + params.size() * elementWords) > kMostListRunBytes)
     return;
   withLists_ = pointers > 0;
   pointers_ = pointers;
-  make(one.interfaceId(), one.methodId(), calls.size(), 8 * elementWords, listWords, *one.ownOffset(),
-       [&](kj::byte* elements) {
-         // The lists end where the list's tag begins: they are laid from the first call's on.
-         kj::byte* list = elements - 8 - 8 * listWords;
-         for (std::size_t i = 0; i < params.size(); ++i) {
-           const auto& p = params[i];
-           kj::byte* element = elements + 8 * i * elementWords;
-           std::memcpy(element, p.segment + 8 * p.start, 8 * elementWords);
-           for (std::size_t j = 0; j < pointers; ++j) {
-             kj::byte* at = element + 8 * (data + j);
-             const std::uint64_t pointer = little64(at);
-             if (pointer == 0)
-               continue;
-             const auto listed = static_cast<std::size_t>(dataListWords(pointer));
-             if (listed != 0)
-               std::memcpy(list, p.segment + 8 * nearTarget(p.start + data + j, pointer), 8 * listed);
-             // Back from the word after the pointer to the list: a negative offset.
-             const auto offset = static_cast<std::int64_t>(list - (at + 8)) / 8;
-             putLittle(at, (pointer & ~std::uint64_t{0xffffffff}) |
-                               static_cast<std::uint32_t>(static_cast<std::int32_t>(offset) * 4) | 1u);
-             list += 8 * listed;
-           }
-         }
-       });
+  make(interfaceId, methodId, params.size(), 8 * elementWords, listWords, ownOffset, [&](kj::byte* elements) {
+    // The lists end where the list's tag begins: they are laid from the first call's on.
+    kj::byte* list = elements - 8 - 8 * listWords;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      const auto& p = params[i];
+      kj::byte* element = elements + 8 * i * elementWords;
+      std::memcpy(element, p.segment + 8 * p.start, 8 * elementWords);
+      for (std::size_t j = 0; j < pointers; ++j) {
+        kj::byte* at = element + 8 * (data + j);
+        const std::uint64_t pointer = little64(at);
+        if (pointer == 0)
+          continue;
+        const auto listed = static_cast<std::size_t>(dataListWords(pointer));
+        if (listed != 0)
+          std::memcpy(list, p.segment + 8 * nearTarget(p.start + data + j, pointer), 8 * listed);
+        // Back from the word after the pointer to the list: a negative offset.
+        const auto offset = static_cast<std::int64_t>(list - (at + 8)) / 8;
+        putLittle(at, (pointer & ~std::uint64_t{0xffffffff}) |
+                          static_cast<std::uint32_t>(static_cast<std::int32_t>(offset) * 4) | 1u);
+        list += 8 * listed;
+      }
+    }
+  });
 }
 
 SharedLaneRun::SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::byte> data,

@@ -3,6 +3,7 @@
 // runs (LaneCalls): a notification list's fan-out of several notifications of one method.
 // Lives on the loop of the sinks' connections.
 
+#include <capnp/common.h>
 #include <kj/common.h>
 
 #include <cstdint>
@@ -36,6 +37,11 @@ class SharedLaneRun {
   // is made where the lane does not carry the method either.
   SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::byte> data, std::size_t count,
                 std::optional<std::size_t> ownInParams);
+  // The same for calls of the interface's method whose parameters were each built as the root of
+  // a message of one segment (`params`, each the segment's words): made as of calls of the first
+  // form holding those parameters, their own field at `ownOffset` within each one's data.
+  SharedLaneRun(std::uint64_t interfaceId, std::uint16_t methodId, kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> params,
+                std::uint32_t ownOffset);
   ~SharedLaneRun();
   SharedLaneRun(const SharedLaneRun&) = delete;
   SharedLaneRun& operator=(const SharedLaneRun&) = delete;
@@ -55,6 +61,8 @@ class SharedLaneRun {
   void make(std::uint64_t interfaceId, std::uint16_t methodId, std::size_t count, std::size_t elementBytes,
             std::size_t listWords, std::optional<std::size_t> ownInParams, CopyParams&& copyParams);
   void makeWithLists(kj::ArrayPtr<SharedLaneCall> calls);
+  void makeWithLists(std::uint64_t interfaceId, std::uint16_t methodId,
+                     kj::ArrayPtr<const SharedLaneCall::ListParams> params, std::size_t listWords, std::uint32_t ownOffset);
   bool made_ = false;
   std::vector<kj::byte> framed_;
   std::size_t calls_ = 0;

@@ -5,6 +5,7 @@
 #include <capnp/any.h>
 #include <capnp/capability.h>
 #include <capnp/message.h>
+#include <capnp/serialize.h>
 #include <kj/array.h>
 #include <kj/debug.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/com/lane/SharedLaneCall.h"
 #include "platform/com/lane/SharedLaneRun.h"
@@ -31,13 +33,10 @@ class Notifications {
 
  public:
   // Room for `count` of them; one alone is kept within (no array made for it). Plain
-  // parameters are kept one after another, and a shared call is made of one only when it is
-  // asked for (shared()): a run of them (run()) is made of them all at once.
-  Notifications(const Of& notification, std::size_t count)
-      : notification_(notification),
-        count_(count),
-        many_(count > 1 && !Of::kPlain ? kj::heapArrayBuilder<detail::SharedLaneCall>(count)
-                                       : kj::ArrayBuilder<detail::SharedLaneCall>()) {
+  // parameters are kept one after another, and so are, of several, parameters with lists (each
+  // the one segment of a message built for it): a shared call is made of one only when it is
+  // asked for (shared()), and a run of them (run()) of them all at once.
+  Notifications(const Of& notification, std::size_t count) : notification_(notification), count_(count) {
     if constexpr (Of::kPlain) {
       // A report's changes fit within; more than that are kept on the heap.
       if (count * kPlainBytes > sizeof fewPlain_) {
@@ -71,6 +70,8 @@ class Notifications {
       // The struct is of the schema's size: kPlainBytes of data.
       std::memcpy(plain_ + size_ * kPlainBytes, dataOf(scratchParams_).begin(), kPlainBytes);
       ++size_;
+    } else if (count_ > 1) {
+      keepListed(Of::frameWords(held...), fill);
     } else {
       make(Of::frameWords(held...));
       fill(shared(size_ - 1).params().template initAs<Params>());
@@ -79,7 +80,7 @@ class Notifications {
   }
   std::size_t size() const { return size_; }
   detail::SharedLaneCall& shared(std::size_t i) {
-    if constexpr (Of::kPlain) {
+    if (Of::kPlain || count_ > 1) {
       KJ_REQUIRE(i < size_, "no such notification");
       makeUpTo(i + 1);
     }
@@ -92,7 +93,8 @@ class Notifications {
       return detail::SharedLaneRun(capnp::typeId<Sink>(), notification_.methodId(),
                                    kj::arrayPtr(plain_, size_ * kPlainBytes), size_, notification_.cookie().offset);
     else if (count_ > 1)
-      return detail::SharedLaneRun(kj::arrayPtr(many_.begin(), many_.size()));
+      return detail::SharedLaneRun(capnp::typeId<Sink>(), notification_.methodId(), listedMessages(),
+                                   notification_.cookie().offset);
     else
       return detail::SharedLaneRun(kj::ArrayPtr<detail::SharedLaneCall>());
   }
@@ -106,6 +108,10 @@ class Notifications {
       KJ_REQUIRE(i < size_);
       auto to = dataOf(params);
       std::memcpy(to.begin(), plain_ + i * kPlainBytes, std::min(kPlainBytes, to.size()));
+    } else if (count_ > 1) {
+      KJ_REQUIRE(i < size_);
+      withListed(i, [&](typename Params::Reader kept) { request.template setAs<Params>(kept); });
+      params = request.template getAs<Params>();
     } else {
       request.template setAs<Params>(shared(i).builtParams().template getAs<Params>());
       params = request.template getAs<Params>();
@@ -129,16 +135,68 @@ class Notifications {
       one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), std::forward<Args>(args)...);
     ++size_;
   }
-  // Plain parameters: the shared calls of the first `n` made, those not made yet from their data.
+  // The shared calls of the first `n` made, those not made yet from their parameters as kept:
+  // plain ones from their data, those with lists (of several) from their message's segment.
   void makeUpTo(std::size_t n) {
     if (count_ > 1 && many_.capacity() == 0 && n > 0)
       many_ = kj::heapArrayBuilder<detail::SharedLaneCall>(count_);
     for (std::size_t made = count_ > 1 ? many_.size() : (one_ ? 1 : 0); made < n; ++made) {
-      const kj::ArrayPtr<const kj::byte> data(plain_ + made * kPlainBytes, kPlainBytes);
-      auto& call = count_ > 1 ? many_.add(capnp::typeId<Sink>(), notification_.methodId(), data)
-                              : one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), data);
-      call.ownField(notification_.cookie());
+      if constexpr (Of::kPlain) {
+        const kj::ArrayPtr<const kj::byte> data(plain_ + made * kPlainBytes, kPlainBytes);
+        auto& call = count_ > 1 ? many_.add(capnp::typeId<Sink>(), notification_.methodId(), data)
+                                : one_.emplace(capnp::typeId<Sink>(), notification_.methodId(), data);
+        call.ownField(notification_.cookie());
+      } else {
+        // Sized as when built in the call: the struct and its lists, without the root pointer.
+        const auto words = static_cast<capnp::uint>(listed_[made].second - 1);
+        auto& call = many_.add(capnp::typeId<Sink>(), notification_.methodId(), words);
+        withListed(made, [&](typename Params::Reader kept) { call.params().template setAs<Params>(kept); });
+        call.ownField(notification_.cookie());
+      }
     }
+  }
+  // Parameters with lists, of several: built as the root of a message of their own (in the
+  // scratch segment where they fit, `frameWords` of them and the root pointer), whose one
+  // segment is kept after the others'.
+  template <typename Fill>
+  void keepListed(capnp::uint frameWords, Fill& fill) {
+    const capnp::uint words = 1 + frameWords;
+    std::optional<capnp::MallocMessageBuilder> heap;
+    // The scratch segment is cleared by the message built in it before, as it goes.
+    auto& message = words <= kScratchListWords
+                        ? listScratch_.emplace(kj::arrayPtr(listScratchWords_, kScratchListWords),
+                                               capnp::AllocationStrategy::GROW_HEURISTICALLY)
+                        : heap.emplace(words);
+    auto params = message.template initRoot<Params>();
+    fill(params);
+    std::optional<capnp::MallocMessageBuilder> whole;
+    auto segments = message.getSegmentsForOutput();
+    if (segments.size() != 1) {
+      // More than its sizes told: copied whole into one segment.
+      whole.emplace(static_cast<capnp::uint>(message.sizeInWords() + 1));
+      whole->setRoot(params.asReader());
+      segments = whole->getSegmentsForOutput();
+      KJ_ASSERT(segments.size() == 1);
+    }
+    const auto segment = segments[0];
+    listed_.emplace_back(listedWords_.size(), segment.size());
+    listedWords_.insert(listedWords_.end(), segment.begin(), segment.end());
+    ++size_;
+  }
+  kj::ArrayPtr<const capnp::word> listedSegment(std::size_t i) const {
+    return kj::arrayPtr(listedWords_.data() + listed_[i].first, listed_[i].second);
+  }
+  // `use(typename Params::Reader)` on the kept parameters of `i`, while they are read.
+  template <typename Use>
+  void withListed(std::size_t i, Use&& use) {
+    const kj::ArrayPtr<const capnp::word> segments[] = {listedSegment(i)};
+    capnp::SegmentArrayMessageReader reader(kj::arrayPtr(segments, 1));
+    use(reader.getRoot<Params>());
+  }
+  kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> listedMessages() {
+    listedMessages_.clear();
+    for (std::size_t i = 0; i < size_; ++i) listedMessages_.push_back(listedSegment(i));
+    return kj::arrayPtr(listedMessages_.data(), listedMessages_.size());
   }
   const Of& notification_;
   std::size_t count_;
@@ -151,6 +209,14 @@ class Notifications {
   alignas(capnp::word) kj::byte fewPlain_[Of::kPlain ? 4096 : 8];
   kj::Array<kj::byte> heapPlain_;
   kj::byte* plain_ = nullptr;
+  // Parameters with lists, of several: each one's message segment (where in listedWords_, how
+  // many words), built in turn in a message whose first segment is within where it fits.
+  static constexpr capnp::uint kScratchListWords = Of::kPlain ? 1 : 128;
+  capnp::word listScratchWords_[kScratchListWords] = {};
+  std::optional<capnp::MallocMessageBuilder> listScratch_;
+  std::vector<capnp::word> listedWords_;
+  std::vector<std::pair<std::size_t, std::size_t>> listed_;
+  std::vector<kj::ArrayPtr<const capnp::word>> listedMessages_;
   std::optional<detail::SharedLaneCall> one_;
   kj::ArrayBuilder<detail::SharedLaneCall> many_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/lane/SharedLaneRun.h"
+#include "platform/com/server/Notifications.h"
 #include "platform/com/test/LaneFixture.h"
 
 namespace platform::com {
@@ -540,6 +541,77 @@ TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
     for (int turn = 0; turn < 10 && heard.size() < expected.size(); ++turn) waitScope.poll();
     EXPECT_EQ(heard, expected);
     lanes.end(waitScope);
+  }
+}
+
+// Notifications whose parameters hold texts keep each one's parameters apart and make their
+// run, and each one's call, from them: the frames a sink is sent are byte for byte those of
+// shared calls built with the parameters in place, for texts short and long (beyond the room
+// parameters are built in within), as one run and one by one.
+TEST(LaneRuns, NotificationsWithTextsSendTheFramesOfCallsBuiltInPlace) {
+  using test::ITestReports;
+  using Params = ITestReports::WithTextParams;
+  kj::EventLoop loop;
+  kj::WaitScope waitScope(loop);
+  detail::knowInterface(capnp::Schema::from<ITestReports>());
+  const Notification<ITestReports, Params> withText("withText");
+  const std::vector<std::vector<std::string>> cases = {
+      {"first", "", "a text longer than a word or two of the frame", "seven.."},
+      {std::string(2000, 'x'), "short", std::string(1100, 'y')},
+  };
+  struct None final : LaneAnswered {
+    void answered(bool) override {}
+  };
+  for (const auto& texts : cases) {
+    SCOPED_TRACE(texts.size());
+    Notifications<ITestReports, Params> built(withText, texts.size());
+    auto shared = kj::heapArrayBuilder<detail::SharedLaneCall>(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const capnp::Text::Reader text(texts[i].c_str(), texts[i].size());
+      built.add(
+          [&](Params::Builder p) {
+            p.setValue(100 + i);
+            p.setText(text);
+          },
+          text);
+      shared.add(capnp::typeId<ITestReports>(), withText.methodId(), Notification<ITestReports, Params>::frameWords(text));
+      auto p = shared.back().params().initAs<Params>();
+      p.setValue(100 + i);
+      p.setText(text);
+      shared.back().ownField(withText.cookie());
+    }
+    // Each way on lanes of its own, alike, so that the questions the frames carry are alike.
+    auto framesOf = [&](auto&& send) {
+      TextLanes lanes;
+      lanes.offered(2);
+      const detail::LaneTarget target{lanes.sender.get(), lanes.id};
+      auto told = kj::refcounted<None>();
+      send(target, *told);
+      detail::sendWritten(target);
+      auto frames = lanes.toPeer.frames;
+      lanes.end(waitScope);
+      return frames;
+    };
+    const auto keptRun = framesOf([&](const detail::LaneTarget& target, LaneAnswered& told) {
+      auto run = built.run();
+      ASSERT_TRUE(run.takes(target));
+      run.tell(target, told, 77, texts.size());
+    });
+    const auto inPlaceRun = framesOf([&](const detail::LaneTarget& target, LaneAnswered& told) {
+      detail::SharedLaneRun run(kj::arrayPtr(shared.begin(), shared.size()));
+      ASSERT_TRUE(run.takes(target));
+      run.tell(target, told, 77, texts.size());
+    });
+    ASSERT_EQ(keptRun.size(), 1u);
+    EXPECT_EQ(keptRun, inPlaceRun);
+    const auto keptCalls = framesOf([&](const detail::LaneTarget& target, LaneAnswered& told) {
+      for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_TRUE(built.shared(i).tell(target, told, 78));
+    });
+    const auto inPlaceCalls = framesOf([&](const detail::LaneTarget& target, LaneAnswered& told) {
+      for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_TRUE(shared[i].tell(target, told, 78));
+    });
+    ASSERT_EQ(keptCalls.size(), texts.size());
+    EXPECT_EQ(keptCalls, inPlaceCalls);
   }
 }
 

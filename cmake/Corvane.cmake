@@ -170,10 +170,16 @@ endif()
 # without ccache, one compile at a time: the 14 sources of the drivers' LAN and legacy links took
 # 0.66x the CPU time (62.4 against 41.1 CPU-seconds), for 9 once to make the header; the 251
 # library sources and batches of the tree, six compiles at a time, 1,205 against 1,120.
+# Every precompiled header of the build starts with these (the tests', the replays', those with
+# Cap'n Proto's). The file system, file and string streams, threads and their condition
+# variables, deques, hash maps and variants are among them: a fifth of the tree's sources and
+# headers include one (<filesystem> alone 220), and each batch that reached them parsed them
+# again. <iostream> is not, as it would give every source its stream initialiser.
 option(CORVANE_STD_PCH "Precompile the common standard headers for the libraries" ON)
 set(CV_STD_PCH_HEADERS
-    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
-    <optional> <set> <span> <string> <string_view> <vector>)
+    <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <deque> <filesystem>
+    <fstream> <functional> <map> <memory> <mutex> <optional> <set> <span> <sstream> <string>
+    <string_view> <thread> <unordered_map> <variant> <vector>)
 if(CORVANE_STD_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ)
   add_library(cv_std_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/std_pch.cpp)
   target_link_libraries(cv_std_pch PUBLIC cv_options)

@@ -141,7 +141,9 @@ bool Status::SoundRecord(int slot, std::uint32_t output, const PhysicalStatusStr
 }
 
 int Status::GetStatus(RouterStatus& record) {
-  const PhysicalStatusStruct* entry = GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
+  // A copy into the record: the entry is read, not changed, so it is not noted for the carrier
+  // index (every writer notes what it changes as it takes the entry).
+  const PhysicalStatusStruct* entry = ReadStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
   if (Tracing(STATUS_TRACE_GET_STATUS))
     rtos::logMsg("Status::GetStatus plvl %d pout %d: %s\n", record.GetPhysicalLevel(), record.GetPhysicalOutput(),
                  entry != nullptr ? "found" : "not this board's");

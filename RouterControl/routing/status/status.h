@@ -122,7 +122,7 @@ class Status : public RouterControlBase, public LogicalStatus {
     return Unnoted(physicalLevel, physicalOutput);
   }
   // Copies the entry at the record's physical address into the record; 0 (an invalid address
-  // leaves the record unchanged).
+  // leaves the record unchanged). A read: the entry is not noted for the carrier index.
   int GetStatus(RouterStatus& record);
   // The per-level arrays, by level index.
   PhysicalStatusStruct** GetTable() {

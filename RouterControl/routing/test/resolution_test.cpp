@@ -152,7 +152,7 @@ TEST_F(ResolutionTest, EveryEnforceTakeOfAListFindsItsInputsOutput) {
 // The status table's carrier index, which the enforce and advise rules ask for the output an
 // input is on, answers as a walk over the level's outputs does, whoever changed the table: a
 // driver writing its entry (or one no output of the level is on), a readback writing only its
-// marks, a logical status record, the partner's whole table. Several outputs carry one input at
+// marks, a status read between them, a logical status record, the partner's whole table. Several outputs carry one input at
 // times (the first, ascending, is the answer), and the index is asked of both levels after every
 // change.
 TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesTheTable) {
@@ -214,6 +214,12 @@ TEST_F(ResolutionTest, TheCarrierIndexAnswersAsAWalkOverTheLevelWhateverChangesT
          if (PSS* entry = table.MarkStatus(level, physical))
            entry->status = take ? static_cast<std::uint16_t>(entry->status | kMarks)
                                 : static_cast<std::uint16_t>(entry->status & ~kMarks);
+       }},
+      {"a status read of the output, which changes nothing (not noted)",
+       [](Status& table, std::uint16_t level, std::uint16_t output, std::uint16_t, bool) {
+         RCData record;
+         record.SetLevel(level), record.SetOutput(output);
+         (void)table.GetLogicalOutputStatus(record, true);
        }},
       {"a logical status record",
        [](Status& table, std::uint16_t level, std::uint16_t output, std::uint16_t input, bool take) {

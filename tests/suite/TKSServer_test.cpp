@@ -6,6 +6,7 @@
 
 #include "platform/com/activation/Activation.h"
 #include "platform/com/activation/ComPtr.h"
+#include "platform/com/activation/Runtime.h"
 #include "platform/com/common/RunDirectory.h"
 #include "suite/lib/common/ClockSyncNames.h"
 #include "suite/lib/common/LineLoadNames.h"
@@ -307,9 +308,29 @@ TEST_F(TKSServerTest, ServerInformation) {
   a.advise();
   ASSERT_EQ(a.registerClient(), 1);
   auto status = [&] { return a.number([](auto& c) { return c.getClientInfoStatusRequest().send(); }); };
-  // The counter runs to 30000, then 0; a new instance sets it back.
+  // The counter runs to 30000, then 0; a new instance sets it back. The reads up to the wrap go
+  // out in runs of requests sent together, answered in the order sent: each answer is the one
+  // after the answer before it, and the client waits once a run instead of once a read.
   std::int64_t last = 0;
-  for (int i = 0; i < 30000; ++i) last = status();
+  int failed = 0, outOfTurn = 0;
+  for (int sent = 0; sent < 30000; sent += 1000) {
+    platform::com::detail::Runtime::instance().run(
+        [&]() -> kj::Promise<void> {
+          auto client = a.tks.core()->object().castAs<ClsTKSServer>();
+          kj::Vector<kj::Promise<void>> answers;
+          for (int i = 0; i < 1000; ++i)
+            answers.add(client.getClientInfoStatusRequest().send().then([&](auto&& r) {
+              if (r.getStatus().getCode() != S_OK)
+                ++failed;
+              else if (r.getValue() != ++last)
+                ++outOfTurn;
+            }));
+          return kj::joinPromises(answers.releaseAsArray());
+        },
+        "the status reads");
+  }
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(outOfTurn, 0);
   EXPECT_EQ(last, 30000);
   EXPECT_EQ(status(), 0);
   EXPECT_EQ(status(), 1);

@@ -22,13 +22,37 @@ rtos::Mutex parkedMutex;
 std::map<const void*, std::vector<std::function<void()>>> parked GUARDED_BY(parkedMutex);
 }  // namespace
 
+void OutboundHold::Hold(std::function<void()>&& send) {
+  // Room in place is used only while nothing went past it, so the order stays the order asked.
+  if (inPlaceCount_ < kInPlace) {
+    new (inPlace_ + inPlaceCount_ * sizeof(std::function<void()>)) std::function<void()>(std::move(send));
+    ++inPlaceCount_;
+  } else
+    more_.push_back(std::move(send));
+}
+
+template <class Take>
+void OutboundHold::TakeHeld(Take&& take) {
+  if (inPlaceCount_ == 0)
+    return;  // nothing held (nothing goes past the room in place before it is full)
+  const int inPlace = inPlaceCount_;
+  inPlaceCount_ = 0;
+  for (int k = 0; k < inPlace; ++k) {
+    std::function<void()> send = std::move(*InPlace(k));
+    InPlace(k)->~function();
+    take(std::move(send));
+  }
+  std::vector<std::function<void()>> more = std::move(more_);
+  more_.clear();
+  for (std::function<void()>& send : more) take(std::move(send));
+}
+
 void OutboundHold::Park(const void* change) {
-  if (held_.empty())
+  if (inPlaceCount_ == 0)
     return;
   rtos::LockGuard lock(parkedMutex);
   auto& sends = parked[change];
-  for (std::function<void()>& send : held_) sends.push_back(std::move(send));
-  held_.clear();
+  TakeHeld([&sends](std::function<void()>&& send) { sends.push_back(std::move(send)); });
 }
 
 void OutboundHold::Unpark(const void* change, bool kept) {
@@ -52,19 +76,23 @@ OutboundHold::OutboundHold() : outer_(Current()) {
 
 OutboundHold::~OutboundHold() {
   SetCurrent(outer_);
-  if (dropped_)
-    return;
-  for (std::function<void()>& send : held_) {
+  if (inPlaceCount_ == 0)
+    return;  // nothing held: nothing went past the room in place either
+  if (dropped_) {
+    for (int k = 0; k < inPlaceCount_; ++k) InPlace(k)->~function();
+    return;  // what went past the room in place goes with more_
+  }
+  TakeHeld([this](std::function<void()>&& send) {
     if (outer_ != nullptr)
-      outer_->held_.push_back(std::move(send));
+      outer_->Hold(std::move(send));
     else
       send();
-  }
+  });
 }
 
 void OutboundHold::Send(std::function<void()> send) {
   if (OutboundHold* current = Current())
-    current->held_.push_back(std::move(send));
+    current->Hold(std::move(send));
   else
     send();
 }

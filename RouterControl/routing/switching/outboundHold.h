@@ -12,6 +12,7 @@
 // AnswerGate; the partner's acknowledgements come through the legacy link's PartnerCopies.
 
 #include <functional>
+#include <new>
 #include <vector>
 
 namespace rc {
@@ -39,8 +40,24 @@ class OutboundHold {
   static bool Holding();
 
  private:
+  // The sends held, in the order asked: the first kInPlace in the hold itself (a change sends
+  // one or two), any more after them in `more_`.
+  static constexpr int kInPlace = 2;
+  void Hold(std::function<void()>&& send);
+  // Hands each held send, in order, to `take`, and holds nothing after.
+  template <class Take>
+  void TakeHeld(Take&& take);
+
+  // The send made in place at `k` (below inPlaceCount_).
+  std::function<void()>* InPlace(int k) {
+    return std::launder(reinterpret_cast<std::function<void()>*>(inPlace_ + k * sizeof(std::function<void()>)));
+  }
+
   OutboundHold* outer_;
-  std::vector<std::function<void()>> held_;
+  // Raw room, so that a hold that holds nothing makes and ends no send objects.
+  alignas(std::function<void()>) unsigned char inPlace_[kInPlace * sizeof(std::function<void()>)];
+  int inPlaceCount_ = 0;
+  std::vector<std::function<void()>> more_;
   bool dropped_ = false;
 };
 

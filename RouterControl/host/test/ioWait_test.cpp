@@ -367,14 +367,7 @@ TEST_F(IoWait, ADescriptorNumberOpenedAgainIsWaitedOnAsItsNewSocket) {
   ::close(old);
 }
 
-class IoWaitRealTime : public testing::VirtualHostTest {
- protected:
-  HostOptions hostOptions() override {
-    HostOptions options = VirtualHostTest::hostOptions();
-    options.virtualTime = false;
-    return options;
-  }
-};
+using IoWaitRealTime = testing::RealTimeHostTest;
 
 TEST_F(IoWaitRealTime, ATimeOutOfTicksReturnsErrorAfterThoseTicks) {
   Socket board(SOCK_DGRAM);

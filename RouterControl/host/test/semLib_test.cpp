@@ -197,14 +197,7 @@ TEST_F(SemLib, AGiveAfterTheWaitersWentIsKept) {
 }
 
 // Real time: the tasks run at once on threads of their own, so that a give and a take meet.
-class SemLibRealTime : public testing::VirtualHostTest {
- protected:
-  HostOptions hostOptions() override {
-    HostOptions options = VirtualHostTest::hostOptions();
-    options.virtualTime = false;
-    return options;
-  }
-};
+using SemLibRealTime = testing::RealTimeHostTest;
 
 TEST_F(SemLibRealTime, NoGiveIsLostBetweenTasksThatRunAtOnce) {
   // Givers and a taker on their own threads: every give is taken once, and a taker that waits

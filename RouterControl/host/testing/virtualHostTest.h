@@ -1,6 +1,7 @@
 #pragma once
-// A GoogleTest fixture that runs each test on a fresh host with virtual time, the
-// system clock at 60 Hz, asserting by abort, starting at 2024-01-01 00:00:00 UTC.
+// GoogleTest fixtures that run each test on a fresh host: with virtual time, the system clock
+// at 60 Hz, asserting by abort, starting at 2024-01-01 00:00:00 UTC; or on the real clock, where
+// the tasks run at once on threads of their own.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,15 @@ class VirtualHostTest : public ::testing::Test {
 
   static void advance(int ticks) { VirtualClock::advance(ticks); }
   static void settle() { VirtualClock::settle(); }
+};
+
+class RealTimeHostTest : public VirtualHostTest {
+ protected:
+  HostOptions hostOptions() override {
+    HostOptions options = VirtualHostTest::hostOptions();
+    options.virtualTime = false;
+    return options;
+  }
 };
 
 }  // namespace rtos::testing

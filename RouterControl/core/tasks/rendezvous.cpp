@@ -29,7 +29,7 @@ rtos::Mutex& makingMutex() {
   static rtos::Mutex making;
   return making;
 }
-char suspendTask[32] = "";
+char suspendTask[32] = "";  // guarded by the list's lock: the shell's show reads it from its own task
 
 // The rendezvous tasks that waited for the list's lock when the board gave up control (guarded
 // by the lock): each suspends itself once it has let the lock go. Suspended while it waited, it
@@ -242,10 +242,10 @@ void Rendezvous::TaskWait(std::uint16_t conditions, bool verbose) {
 
 void Rendezvous::TaskSuspend() {
   const int self = rtos::taskIdSelf();
-  std::snprintf(suspendTask, sizeof suspendTask, "%8x %s", self, rtos::taskName(self));
   bool suspendSelf = false;
   {
     ListLock lock;
+    std::snprintf(suspendTask, sizeof suspendTask, "%8x %s", self, rtos::taskName(self));
     for (auto& node : eventList) {
       if (node->conditions == 0) {
         continue;
@@ -271,8 +271,11 @@ bool Rendezvous::HasOccurred(std::uint16_t conditions) const {
 
 int Rendezvous::Show() {
   rtos::shellPrintf("-- Rendezvous -------------------\n");
-  if (suspendTask[0] != '\0') {
-    rtos::shellPrintf("Suspending task: %s\n", suspendTask);
+  {
+    ListLock lock;
+    if (suspendTask[0] != '\0') {
+      rtos::shellPrintf("Suspending task: %s\n", suspendTask);
+    }
   }
   rtos::shellPrintf("Event %04X (SYSTEM_ENGAGED) %s occurred\n", SYSTEM_ENGAGED,
                     HasOccurred(SYSTEM_ENGAGED) ? "has" : "has not");

@@ -214,13 +214,24 @@ bool PathManager::TieLineOfName(const char* name, std::uint16_t& group, std::uin
   return group < groupCount && tieLine < pathIO[group].size();
 }
 
-bool PathManager::TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group,
-                                   std::uint16_t& tieLine) const {
-  if (!inputImage->TieLine(level, input))
-    return false;
+bool PathManager::TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const {
+  // The name's tie line as the manager found it when it was made, while the image is that one.
+  if (input < inputTieLines.size() && inputImage->GetCurrentCrc() == tieLineLevelsCrc) {
+    const std::uint32_t found = inputTieLines[input];
+    if (found == kNoTieLine)
+      return false;
+    group = static_cast<std::uint16_t>(found >> 16);
+    tieLine = static_cast<std::uint16_t>(found);
+    return true;
+  }
   char name[16] = {};
   inputImage->GetLogicalInputName(input, name);
   return TieLineOfName(name, group, tieLine);
+}
+
+bool PathManager::TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group,
+                                   std::uint16_t& tieLine) const {
+  return inputImage->TieLine(level, input) && TieLineOfInput(input, group, tieLine);
 }
 
 // The record starts empty: a status entry that does not exist leaves nothing of an earlier read.

@@ -162,7 +162,7 @@ class PathManager {
   static PathManager* FirstInstance();
   static inline std::atomic<PathManager*> made_{nullptr};
   PathManager();
-  // TieLineOfName for the name of logical input `input` (inline in FindPathUpLink, its caller).
+  // TieLineOfName for the name of logical input `input`, from the table made with the manager.
   bool TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;
   void BuildPathIOTable();
   TieLineRecord* Find(std::uint16_t group, std::uint16_t tieLine);

@@ -185,23 +185,6 @@ void PathManager::UpdatePathTable(const RCData& status) {
   }
 }
 
-// Inline in FindPathUpLink, its one caller.
-[[gnu::always_inline]] inline bool PathManager::TieLineOfInput(std::uint16_t input, std::uint16_t& group,
-                                                               std::uint16_t& tieLine) const {
-  // The name's tie line as the manager found it when it was made, while the image is that one.
-  if (input < inputTieLines.size() && inputImage->GetCurrentCrc() == tieLineLevelsCrc) {
-    const std::uint32_t found = inputTieLines[input];
-    if (found == kNoTieLine)
-      return false;
-    group = static_cast<std::uint16_t>(found >> 16);
-    tieLine = static_cast<std::uint16_t>(found);
-    return true;
-  }
-  char name[16] = {};
-  inputImage->GetLogicalInputName(input, name);
-  return TieLineOfName(name, group, tieLine);
-}
-
 void PathManager::FindPathUpLink(RCData& status) const {
   std::uint16_t g = kNone, t = kNone;
   const bool known = TieLineOfInput(status.GetInput(), g, t);

@@ -88,7 +88,7 @@ PathManager::PathManager() {
   }
 }
 
-// Inline in PathFree, its one caller: asked of every output a take frees.
+// Inline in PathAllocate and PathFree: asked of every output a take frees.
 [[gnu::always_inline]] inline bool PathManager::NoTieLinesOn(std::uint16_t level) const {
   return level < tieLineLevels.size() && !tieLineLevels[level] && inputImage->GetCurrentCrc() == tieLineLevelsCrc;
 }
@@ -303,14 +303,17 @@ void PathManager::PathAllocate(RCDataList& list) {
     const std::uint16_t level = entry.GetLevel();
     if (descriptionImage->GetDriverType(level) == 'd' && CheckForProtectDR(entry) == -1)
       continue;
-    if (inputImage->TieLine(level, entry.GetInput())) {
+    // The input's type is looked at once (a protect check above may have moved the input).
+    const char type = inputImage->InputType(level, entry.GetInput());
+    if (type == 'g') {  // a tie line (TieLine)
       entry.SetStatus(entry.GetStatus() | kPath);
       continue;
     }
     // The output's status is read once: a destination lock can be freed only where the
-    // output carried a tie line's input, which PathFree has just seen.
-    const bool carriedTieLine = PathFree(level, entry.GetOutput());
-    if (inputImage->TieLineInput(level, entry.GetInput())) {
+    // output carried a tie line's input, which PathFree has just seen. On a level with no tie
+    // lines PathFree would return at once: it is not called.
+    const bool carriedTieLine = (debug || !NoTieLinesOn(level)) && PathFree(level, entry.GetOutput());
+    if (type == 'G') {  // a tie line's input (TieLineInput)
       if (!PathPossible(entry)) {
         if (debug)
           rtos::shellPrintf("\nPathManager::PathAllocate(3) not possibel ll %d li %d lo %d r = %x s = %x", level,

@@ -69,6 +69,9 @@ class SwitcherInputImage : public ConfigImage<SwitcherInputCopy> {
   bool TieLineAlt(std::uint16_t level, std::uint16_t logicalInput) const {
     return Type(*alternate_, logicalInput, level) == 'g';
   }
+  // The type letter of a logical input on a level ('P', 'I', 'G', 'g'; '\0' for none): one
+  // look where a caller asks TieLine and TieLineInput of the same input.
+  char InputType(std::uint16_t level, std::uint16_t logicalInput) const { return Type(*current_, logicalInput, level); }
   void GetLogicalInputName(std::uint16_t logicalInput, char* buf) const;
   // Asked of every take: inline where the input is no indirect one ('I'), as nearly all are.
   std::uint16_t FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const {

@@ -159,7 +159,14 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   void SetInitialRows(int32_t n) { m_nInitialRows = n; }
   int32_t InitialRows() const { return m_nInitialRows; }
   void InsertRow(int32_t nInsertionRow, bool bFormatCells = true);
+  // Inserts nRows empty rows at nInsertionRow at once: the grid's rows after them
+  // move and renumber once, however many are inserted.
   void InsertRows(int32_t nRows, int32_t nInsertionRow);
+  // Makes visible row nRow a new empty row in place (a new record, the cells and
+  // formats of an inserted row) without moving the rows below it. The cursor, the
+  // first empty row and the row announcements are those of inserting an empty row
+  // below it, removing it, inserting one in its place and removing the first.
+  void RenewRow(int32_t nRow);
   int32_t MaximumRows() const { return m_nMaximumRows; }
   void SetMaximumRows(int32_t n) { m_nMaximumRows = n; }
   int32_t FirstEmptyRow() const { return m_nFirstEmptyRow; }

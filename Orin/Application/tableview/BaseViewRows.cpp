@@ -104,12 +104,57 @@ void BaseView::InsertRows(int32_t nRows, int32_t nInsertionRow) {
   Member(kBaseViewRowsModule, "Sub InsertRows", [&] {
     if (nRows <= 0)
       return;
-    for (int32_t i = 0; i < nRows; ++i) InsertRow(nInsertionRow + i, false);
     Grid& g = grid();
+    if (nInsertionRow < 1 || nInsertionRow > g.Rows())
+      Fail("Cannot insert a row at " + std::to_string(nInsertionRow));
+    // One move of the rows below and one renumbering for the whole block: a row at a
+    // time moved and renumbered every row below it for each row inserted.
+    g.AddItems(nRows, nInsertionRow);
+    ReNumber(nInsertionRow);
+    for (int32_t i = 0; i < nRows; ++i) {
+      auto record = std::make_shared<RowData>();
+      SetRowData(nInsertionRow + i, record);
+      record->oBaseView = this;
+      record->SetRowState(ROWSTATE_EMPTY);
+    }
+    if (nInsertionRow < m_nFirstEmptyRow)
+      m_nFirstEmptyRow = nInsertionRow;
     for (int32_t c = 1; c <= LastColumn(); ++c)
       if (auto field = FieldByColumn(c))
         field->FormatCells(g, nInsertionRow, nInsertionRow + nRows - 1);
     events.GridRowsAdded(nRows, nInsertionRow);
+  });
+}
+
+void BaseView::RenewRow(int32_t nRow) {
+  Member(kBaseViewRowsModule, "Sub RenewRow", [&] {
+    Grid& g = grid();
+    // A hidden row, or a view below its initial rows, takes the steps one by one:
+    // their removals count hidden rows and top the view up.
+    if (nRow < 1 || nRow > LastRow() || g.RowHidden(nRow) || LastRow() < m_nInitialRows) {
+      InsertRow(nRow + 1, true);
+      DeleteRow(nullptr, nRow);
+      InsertRow(nRow, true);
+      DeleteRow(nullptr, nRow + 1);
+      return;
+    }
+    // In place: the rows below keep their places and numbers, where the steps moved
+    // and renumbered every one of them four times.
+    g.RenewRow(nRow);
+    g.SetTextMatrix(nRow, 0, std::to_string(nRow));
+    auto record = std::make_shared<RowData>();
+    SetRowData(nRow, record);
+    record->oBaseView = this;
+    record->SetRowState(ROWSTATE_EMPTY);
+    if (nRow < m_nFirstEmptyRow)
+      m_nFirstEmptyRow = nRow;
+    for (int32_t c = 1; c <= LastColumn(); ++c)
+      if (auto field = FieldByColumn(c))
+        field->FormatCells(g, nRow, nRow);
+    events.GridRowsAdded(1, nRow + 1);
+    events.GridRowsDeleted(1, nRow);
+    events.GridRowsAdded(1, nRow);
+    events.GridRowsDeleted(1, nRow + 1);
   });
 }
 

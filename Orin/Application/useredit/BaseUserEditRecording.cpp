@@ -122,10 +122,7 @@ void BaseUserEdit::UndoRowAdded(int32_t nRow) {
       ~Redraw() { g.SetRedraw(true); }
     } redraw{g};
     g.SetRedraw(false);
-    v->InsertRow(nRow + 1, true);
-    v->DeleteRow(nullptr, nRow);
-    v->InsertRow(nRow, true);
-    v->DeleteRow(nullptr, nRow + 1);
+    v->RenewRow(nRow);
   });
 }
 

@@ -166,10 +166,18 @@ void Grid::AddItem(const std::string& text, int row) {
   if (row < 0 || row > Rows())
     row = Rows();
   rows_.insert(rows_.begin() + row, std::move(info));
-  if (row <= row_ && row_ >= fixedRows_ && Rows() > 1) {
-    ++row_;
-    ++rowSel_;
-  }
+  followAdded(row, Rows());
+  repaint();
+}
+
+void Grid::AddItems(int count, int row) {
+  if (count <= 0)
+    return;
+  if (row < 0 || row > Rows())
+    row = Rows();
+  const int before = Rows();
+  rows_.insert(rows_.begin() + row, static_cast<std::size_t>(count), RowInfo{std::vector<CellData>(cols_.size())});
+  for (int i = 0; i < count; ++i) followAdded(row + i, before + i + 1);
   repaint();
 }
 
@@ -177,11 +185,34 @@ void Grid::RemoveItem(int row) {
   if (!validRow(row))
     return;
   rows_.erase(rows_.begin() + row);
+  followRemoved(row, Rows());
+  repaint();
+}
+
+void Grid::RenewRow(int row) {
+  if (!validRow(row))
+    return;
+  const int n = Rows();
+  followAdded(row + 1, n + 1);
+  followRemoved(row, n);
+  followAdded(row, n + 1);
+  followRemoved(row + 1, n);
+  rows_[static_cast<std::size_t>(row)] = RowInfo{std::vector<CellData>(cols_.size())};
+  repaint();
+}
+
+void Grid::followAdded(int row, int rows) {
+  if (row <= row_ && row_ >= fixedRows_ && rows > 1) {
+    ++row_;
+    ++rowSel_;
+  }
+}
+
+void Grid::followRemoved(int row, int rows) {
   if (row < row_)
     --row_;
-  row_ = std::clamp(row_, 0, std::max(0, Rows() - 1));
-  rowSel_ = std::clamp(rowSel_ - (row < rowSel_ ? 1 : 0), 0, std::max(0, Rows() - 1));
-  repaint();
+  row_ = std::clamp(row_, 0, std::max(0, rows - 1));
+  rowSel_ = std::clamp(rowSel_ - (row < rowSel_ ? 1 : 0), 0, std::max(0, rows - 1));
 }
 
 void Grid::SetRowPosition(int row, int newRow) {

@@ -94,7 +94,14 @@ class Grid : public Control {
   void SetColAlignment(int col, int alignment);
   // Adds a row (cells from tab-separated text) at row, or at the end for -1.
   void AddItem(const std::string& text, int row = -1);
+  // Adds count empty rows at row, or at the end for -1: the rows, cursor and
+  // selection of count calls AddItem("", row + i), the rows after them moved once.
+  void AddItems(int count, int row = -1);
   void RemoveItem(int row);
+  // Puts an empty row (as AddItem("") makes) in place of row, and moves the cursor
+  // and the selection as AddItem("", row + 1), RemoveItem(row), AddItem("", row),
+  // RemoveItem(row + 1) move them; the rows after it do not move.
+  void RenewRow(int row);
   // Moves a row, with everything it carries, to position newRow.
   void SetRowPosition(int row, int newRow);
 
@@ -243,6 +250,10 @@ class Grid : public Control {
   };
 
   bool validRow(int row) const { return row >= 0 && row < Rows(); }
+  // How the cursor and the selection's far row follow a row added at row (the
+  // grid then of rows rows) or removed from it.
+  void followAdded(int row, int rows);
+  void followRemoved(int row, int rows);
   bool validCol(int col) const { return col >= 0 && col < Cols(); }
   bool validCell(int row, int col) const { return validRow(row) && validCol(col); }
   bool editableCell(int row, int col) const;

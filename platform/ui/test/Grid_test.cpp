@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "platform/ui/Keys.h"
 #include "platform/ui/forms/Form.h"
@@ -317,6 +318,65 @@ TEST_F(GridTest, RowDataTravelsWithItsRow) {
   EXPECT_EQ(grid_.RowData(5), 102);
   EXPECT_TRUE(grid_.RowHidden(5));
   EXPECT_EQ(grid_.TextMatrix(5, 1), "r2c1");
+}
+
+// A block added at once, and a row renewed in place, leave the grid as the row
+// operations they stand for leave it: rows, cells, what rows carry, cursor and selection.
+TEST(GridBlockRows, AddItemsAndRenewRowMatchTheirStepByStepForms) {
+  int made = 0;
+  auto make = [&made](Form& form, int row1, int row2) {
+    auto g = std::make_unique<Grid>(form, "grdRows" + std::to_string(++made));
+    g->SetRows(8);
+    g->SetCols(3);
+    g->SetFixedRows(1);
+    for (int r = 0; r < 8; ++r) {
+      g->SetRowData(r, 100 + r);
+      g->SetTextMatrix(r, 1, "r" + std::to_string(r));
+    }
+    g->SetRowHeight(3, 500);
+    g->SetRowHidden(7, true);
+    g->SetCell(cellSetting::BackColor, 2, 1, 4, 2, 0x00FF00);
+    g->Select(row1, 1, row2, 2);
+    return g;
+  };
+  auto dump = [](const Grid& g) {
+    std::string out = std::to_string(g.Row()) + "-" + std::to_string(g.RowSel()) + "\n";
+    for (int r = 0; r < g.Rows(); ++r) {
+      out += std::to_string(g.RowData(r)) + "|" + std::to_string(g.RowHeight(r)) + "|" +
+             (g.RowHidden(r) ? "h" : "") + "|";
+      for (int c = 0; c < g.Cols(); ++c)
+        out += g.TextMatrix(r, c) + "/" + g.Cell(cellSetting::BackColor, r, c) + " ";
+      out += "\n";
+    }
+    return out;
+  };
+  struct Case {
+    int row1, row2;  // the cursor and the selection's far row
+    int at;          // where rows are added, or the row renewed
+    int count;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 3}, {2, 5, 2, 2}, {2, 5, 3, 4}, {4, 2, 3, 1}, {5, 5, 6, 3}, {6, 6, 5, 2},
+      {0, 0, 1, 2}, {3, 3, 8, 2}, {3, 6, 4, 1}, {7, 7, 7, 5}, {2, 2, -1, 2},
+  };
+  ScriptedUi ui;
+  ServicesScope scope{ui};
+  Form form("frmRows");
+  for (const auto& c : cases) {
+    auto one = make(form, c.row1, c.row2), block = make(form, c.row1, c.row2);
+    for (int i = 0; i < c.count; ++i) one->AddItem("", c.at < 0 ? -1 : c.at + i);
+    block->AddItems(c.count, c.at);
+    EXPECT_EQ(dump(*block), dump(*one)) << c.row1 << "-" << c.row2 << " at " << c.at;
+    if (c.at < 1 || c.at >= 8)
+      continue;
+    auto steps = make(form, c.row1, c.row2), renewed = make(form, c.row1, c.row2);
+    steps->AddItem("", c.at + 1);
+    steps->RemoveItem(c.at);
+    steps->AddItem("", c.at);
+    steps->RemoveItem(c.at + 1);
+    renewed->RenewRow(c.at);
+    EXPECT_EQ(dump(*renewed), dump(*steps)) << c.row1 << "-" << c.row2 << " renewing " << c.at;
+  }
 }
 
 TEST_F(GridTest, SortNumericAndText) {

@@ -126,6 +126,52 @@ TEST_F(ViewTest, RowOperationsKeepGridRecordsAndNumbersInStep) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
+// A row renewed in place leaves the view as inserting an empty row below it,
+// removing it, inserting one in its place and removing the first leave it: the
+// grid, which rows keep their records, the first empty row, the cursor and
+// selection, and the row announcements.
+TEST_F(ViewTest, ARenewedRowIsTheRowInsertsAndRemovesAroundItLeave) {
+  struct Case {
+    int32_t row, cursor, far, firstEmpty;
+    bool hideOne;  // one row hidden (deleted) below the visible ones
+  };
+  const Case cases[] = {
+      {2, 2, 2, 6, false}, {2, 1, 4, 6, false}, {5, 5, 5, 6, false}, {3, 4, 5, 2, false},
+      {1, 3, 3, 6, true},  {4, 4, 1, 4, true},  {3, 1, 1, 1, false},
+  };
+  auto run = [&](const Case& c, bool inPlace) {
+    closeAllForced();
+    resetItems();
+    addItems({"a", "b", "c", "d", "e"});
+    auto view = open();
+    if (c.hideOne) {
+      view->HideRow(5);
+      view->InsertRows(1, 5);
+    }
+    view->SetFirstEmptyRow(c.firstEmpty);
+    view->FlexGrid->Select(c.cursor, 1, c.far, 2);
+    auto& log = viewOf()->eventLog;
+    log.clear();
+    std::vector<RowDataPtr> before;
+    for (int32_t r = 1; r < view->FlexGrid->Rows(); ++r) before.push_back(view->RowRecord(r));
+    if (inPlace) {
+      view->RenewRow(c.row);
+    } else {
+      view->InsertRow(c.row + 1, true);
+      view->DeleteRow(nullptr, c.row);
+      view->InsertRow(c.row, true);
+      view->DeleteRow(nullptr, c.row + 1);
+    }
+    std::string out = dump(*view) + "first " + std::to_string(view->FirstEmptyRow()) + " cursor " +
+                      std::to_string(view->FlexGrid->Row()) + "-" + std::to_string(view->FlexGrid->RowSel()) + "\n";
+    for (int32_t r = 1; r < view->FlexGrid->Rows(); ++r)
+      out += view->RowRecord(r) == before[static_cast<size_t>(r - 1)] ? "=" : "new ";
+    for (const auto& e : log) out += "\n" + e;
+    return out;
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(c, true), run(c, false)) << "row " << c.row << " cursor " << c.cursor;
+}
+
 TEST_F(ViewTest, RemovingTheLastVisibleRowTopsTheGridUp) {
   const auto rows = addItems({"only"});
   auto view = open();

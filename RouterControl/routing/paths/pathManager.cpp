@@ -510,7 +510,9 @@ bool PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
     if (debug)
       rtos::shellPrintf("\nPathManager::PathFree(3) current input %d", input);
     std::uint16_t g, t;
-    if (!TieLineInputName(level, input, g, t)) {
+    // TieLineInputName, its first look in place: the input an output carries is nearly never a
+    // tie line's.
+    if (!inputImage->TieLine(level, input) || !TieLineOfInput(input, g, t)) {
       if (debug)
         rtos::shellPrintf("\nPathManager::PathFree(4) in %d was not a tieline", input);
       return hop > 0;

@@ -450,7 +450,9 @@ std::uint32_t Status::NextHeldOutput(std::uint16_t level, std::uint32_t from, st
   return end;
 }
 
-std::uint16_t Status::CarriedInput(std::uint16_t physicalLevel, std::uint16_t physicalOutput) const {
+// Inline in GetCarriedInput and GetCarriedInputs, its callers: a take's path free asks it.
+[[gnu::always_inline]] inline std::uint16_t Status::CarriedInput(std::uint16_t physicalLevel,
+                                                                 std::uint16_t physicalOutput) const {
   if (!RangeIsValid(physicalLevel, physicalOutput))
     return kNoInput;
   const PhysicalStatusStruct* entries = physicalOutputStatus[LevelTranslate(physicalLevel)];

@@ -142,8 +142,10 @@ void Grid::SetColDataType(int col, int type) {
 }
 
 void Grid::SetColComboList(int col, std::string list) {
-  if (validCol(col))
+  if (validCol(col)) {
     cols_[col].comboList = std::move(list);
+    cols_[col].keyTexts.reset();
+  }
 }
 
 void Grid::SetColAlignment(int col, int alignment) {
@@ -316,15 +318,25 @@ std::string Grid::displayText(int row, int col) const {
   const std::string& text = rows_[row].cells[col].text;
   if (row < fixedRows_)
     return text;
-  for (const auto& entry : listEntries(col))
-    if (!entry.key.empty() && entry.key == text)
-      return entry.text;
-  return text;
+  const ColInfo& info = cols_[col];
+  if (info.comboList.empty() || info.comboList == "...")
+    return text;
+  if (!info.keyTexts) {
+    auto keyTexts = std::make_shared<std::unordered_map<std::string, std::string>>();
+    for (auto& entry : listEntries(col))
+      if (!entry.key.empty())
+        keyTexts->emplace(std::move(entry.key), std::move(entry.text));
+    info.keyTexts = std::move(keyTexts);
+  }
+  const auto found = info.keyTexts->find(text);
+  return found == info.keyTexts->end() ? text : found->second;
 }
 
 std::vector<Grid::ListEntry> Grid::listEntries(int col) const {
   std::vector<ListEntry> entries;
-  std::string list = ColComboList(col);
+  if (!validCol(col))
+    return entries;
+  const std::string& list = cols_[col].comboList;
   if (list.empty() || list == "...")
     return entries;
   std::size_t start = list[0] == '|' ? 1 : 0;

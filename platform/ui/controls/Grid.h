@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Event.h"
@@ -245,6 +247,10 @@ class Grid : public Control {
     int width = -1;
     int dataType = 0;
     std::string comboList;
+    // The shown text of each key of comboList (its first entry with that key), made
+    // when a cell is first shown and dropped when the list is set again: a cell's
+    // shown text is looked up, not found by reading the whole list.
+    mutable std::shared_ptr<const std::unordered_map<std::string, std::string>> keyTexts;
     std::int64_t data = 0;
     int alignment = 9;
   };

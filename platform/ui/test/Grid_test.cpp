@@ -238,6 +238,32 @@ TEST_F(GridTest, AListCellStoresTheKeyAndShowsTheText) {
   EXPECT_FALSE(grid_.editing());
 }
 
+// A cell shows the text of its column list's first entry with its key, the list as
+// it is now: a list set again shows the new texts; a cell of no key shows itself.
+TEST_F(GridTest, ACellShowsTheTextOfItsKeyInTheListAsItIsNow) {
+  struct Case {
+    std::string list, cell, shown;
+  };
+  const Case cases[] = {
+      {"#1;One|#2;Two", "2", "Two"},       {"#1;One|#2;Two", "3", "3"},
+      {"#2;First|#2;Second", "2", "First"}, {"|#7;Seven|free", "7", "Seven"},
+      {"#5|#6;Six", "5", "5"},             {"#;Blank|#1;One", "", ""},
+      {"One|Two", "One", "One"},           {"...", "x", "x"},
+      {"", "1", "1"},                      {"#1;Again|#2;Two", "1", "Again"},
+  };
+  for (const auto& c : cases) {
+    grid_.SetColComboList(2, c.list);
+    grid_.SetTextMatrix(1, 2, c.cell);
+    EXPECT_EQ(grid_.Cell(cellSetting::TextDisplay, 1, 2), c.shown) << c.list << " " << c.cell;
+    EXPECT_EQ(grid_.Cell(cellSetting::TextDisplay, 0, 2), "") << "a heading shows its own text";
+  }
+  grid_.SetColComboList(2, "#1;One|#2;Two");
+  grid_.SetTextMatrix(2, 2, "1");
+  EXPECT_EQ(grid_.Cell(cellSetting::TextDisplay, 2, 2), "One");
+  grid_.SetColComboList(2, "#1;Uno|#2;Dos");
+  EXPECT_EQ(grid_.Cell(cellSetting::TextDisplay, 2, 2), "Uno");
+}
+
 TEST_F(GridTest, AnEditableListKeepsTypedText) {
   grid_.SetColComboList(2, "|#1;One|#2;Two");
   grid_.Select(1, 2, 1, 2);

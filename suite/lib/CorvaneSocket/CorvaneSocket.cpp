@@ -62,6 +62,14 @@ std::unique_ptr<RawPacket> CorvaneSocket::GetFilteredPacket(int id) {
   return filter->Take();
 }
 
+void CorvaneSocket::GetFilteredPackets(int id, std::deque<std::unique_ptr<RawPacket>>& into) {
+  std::lock_guard lock(filterLock_);
+  NotifyFilter* filter = FilterAt(id);
+  if (!filter)
+    Raise("Bad NOTIFY_ID in CorvaneSocket::GetFilteredPacket");
+  filter->TakeAll(into);
+}
+
 void CorvaneSocket::SetFilterQueueLimit(std::size_t limit) {
   std::lock_guard lock(filterLock_);
   filterQueueLimit_ = limit;
@@ -86,14 +94,40 @@ bool CorvaneSocket::OnIdle() {
   return true;
 }
 
-bool CorvaneSocket::HandOn(std::unique_ptr<RawPacket>& packet) {
+bool CorvaneSocket::HandOn(std::span<std::unique_ptr<RawPacket>> packets) {
   if (IsStopping())
     return false;
   std::lock_guard lock(filterLock_);
-  // Without filters a packet waits in the receive queue for a reader of raw packets.
+  // Without filters packets wait in the receive queue for a reader of raw packets.
   if (filterCount_ == 0)
     return false;
-  Sort(std::move(packet));
+  // Each packet goes to its filters as Sort gives it, and the notifications are posted in the
+  // same order once all are queued: those of one filter that follow one another as one run.
+  runs_.clear();
+  const auto note = [this](NotifyFilter* filter, std::size_t queued) {
+    if (queued == 0)
+      return;  // dropped: no notification
+    if (!runs_.empty() && runs_.back().filter == filter && runs_.back().first + runs_.back().count == queued)
+      ++runs_.back().count;
+    else
+      runs_.push_back({filter, queued, 1});
+  };
+  for (auto& packet : packets) {
+    NotifyFilter* last = nullptr;
+    for (int i = 0; filterCount_ != 0 && i < filterSlots_.GetSize(); ++i) {
+      NotifyFilter* filter = filterSlots_.ElementAt(i).get();
+      if (!filter || !filter->Matches(packet->GetBytes()))
+        continue;
+      if (last)
+        note(last, last->Add(*packet));
+      last = filter;
+    }
+    if (last)
+      note(last, last->Add(std::move(packet)));
+    packet.reset();
+  }
+  for (const Run& run : runs_) run.filter->Announce(run.first, run.count);
+  runs_.clear();
   return true;
 }
 

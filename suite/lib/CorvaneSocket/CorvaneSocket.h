@@ -13,9 +13,12 @@
 #include "suite/lib/CorvaneSocket/notify/NotifyFilter.h"
 #include "suite/lib/CorvaneSocket/util/CvArray.h"
 
+#include <deque>
 #include <memory>
+#include <span>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace suite::socket {
 
@@ -39,6 +42,9 @@ class CorvaneSocket : public CorvaneRegistry, public SocketThread {
   // The filter's oldest queued packet, owned by the caller; nothing when the queue is
   // empty. A bad id is refused with "Bad NOTIFY_ID in CorvaneSocket::GetFilteredPacket".
   std::unique_ptr<RawPacket> GetFilteredPacket(int id);
+  // Every packet queued for the filter, oldest first, moved to the end of `into` (one lock for
+  // all of them); refuses a bad id as GetFilteredPacket does.
+  void GetFilteredPackets(int id, std::deque<std::unique_ptr<RawPacket>>& into);
 
   // Bounds each filter's queue (at least 1), for filters registered from now on.
   void SetFilterQueueLimit(std::size_t limit);
@@ -47,19 +53,26 @@ class CorvaneSocket : public CorvaneRegistry, public SocketThread {
 
  protected:
   bool OnIdle() override;
-  bool HandOn(std::unique_ptr<RawPacket>& packet) override;
+  bool HandOn(std::span<std::unique_ptr<RawPacket>> packets) override;
 
  private:
   // Hands the packet to every filter it matches (filterLock_ held).
   void Sort(std::unique_ptr<RawPacket> packet);
   static std::uint16_t ResolvePort(std::uint16_t port);
   NotifyFilter* FilterAt(int id);  // filterLock_ held
+  // A filter's notifications of packets queued in turn, posted together (filterLock_ held).
+  struct Run {
+    NotifyFilter* filter;
+    std::size_t first;  // the queued count its first packet made
+    std::size_t count;
+  };
 
   const bool drainWithoutFilters_;
   std::mutex filterLock_;
   int filterCount_ = 0;                                              // guarded by filterLock_
   CvArray<std::unique_ptr<NotifyFilter>> filterSlots_;               // guarded by filterLock_
   std::size_t filterQueueLimit_ = NotifyFilter::kDefaultQueueLimit;  // guarded by filterLock_
+  std::vector<Run> runs_;                                            // guarded by filterLock_, kept empty
 };
 
 }  // namespace suite::socket

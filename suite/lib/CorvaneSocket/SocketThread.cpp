@@ -325,6 +325,7 @@ bool SocketThread::Receive() {
                     static_cast<int>(sizeof(sockaddr_in)));
       RaiseSocketError(errno, detail);
     }
+    received_.clear();
     for (int i = 0; i < n; ++i) {
       const auto at = static_cast<std::size_t>(i);
       const auto received = headers[at].msg_len;
@@ -333,8 +334,10 @@ bool SocketThread::Receive() {
       // A longer datagram keeps its first 1500 bytes.
       const std::span<const std::uint8_t> data(receiving_.data() + at * kReceiveBufferSize,
                                                std::min<unsigned>(received, kReceiveBufferSize));
-      Queue(std::make_unique<RawPacket>(receivedFrom_[at], data, socket_, arrival));
+      received_.push_back(std::make_unique<RawPacket>(receivedFrom_[at], data, socket_, arrival));
     }
+    Queue(received_);
+    received_.clear();
     read += n;
     if (n < kReceiveBatch)
       return true;
@@ -342,18 +345,24 @@ bool SocketThread::Receive() {
   return false;
 }
 
-void SocketThread::Queue(std::unique_ptr<RawPacket> packet) {
-  // Read on the caller's thread, the only one that queues then: a datagram with nothing queued
-  // before it skips the queue when the subclass takes it at once.
+void SocketThread::Queue(std::span<std::unique_ptr<RawPacket>> packets) {
+  if (packets.empty())
+    return;
+  // Read on the caller's thread, the only one that queues then: datagrams with nothing queued
+  // before them skip the queue when the subclass takes them at once.
   if (receivingElsewhere_ && idleStarted_ && notifyEntryCount_.load() == 0) {
     bool empty = false;
     {
       std::lock_guard lock(receiveLock_);
       empty = receiveQueue_.IsEmpty();
     }
-    if (empty && HandOn(packet))
+    if (empty && HandOn(packets))
       return;
   }
+  for (auto& packet : packets) Queue(std::move(packet));
+}
+
+void SocketThread::Queue(std::unique_ptr<RawPacket> packet) {
   int pending = 0;
   {
     std::lock_guard lock(receiveLock_);

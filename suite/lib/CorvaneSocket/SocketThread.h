@@ -127,11 +127,11 @@ class SocketThread {
   bool IsStopping() const { return stopping_.load(); }
   // Takes the oldest received packet for the idle processing, leaving the pending count.
   std::unique_ptr<RawPacket> TakeReceivedPacket();
-  // On the thread that took the reading (ReceiveHere), for a datagram read when nothing waits
-  // queued before it and nobody is told of raw packets (NotifyMe): a subclass may process it
-  // at once, as its idle processing would once it had taken it from the queue, and take it;
-  // false leaves it to be queued.
-  virtual bool HandOn(std::unique_ptr<RawPacket>& /*packet*/) { return false; }
+  // On the thread that took the reading (ReceiveHere), for the datagrams of one read (in the
+  // order they came) when nothing waits queued before them and nobody is told of raw packets
+  // (NotifyMe): a subclass may process them at once, as its idle processing would once it had
+  // taken them from the queue, and take them all; false leaves them all to be queued.
+  virtual bool HandOn(std::span<std::unique_ptr<RawPacket>> /*packets*/) { return false; }
   // Ends the thread; a subclass calls it first in its destructor so that its idle
   // processing never runs on a half-destroyed object. Safe to call twice.
   void Shutdown();
@@ -161,6 +161,8 @@ class SocketThread {
   void SendRemaining();  // at Quit
   void Listen(std::uint32_t group, bool join);
   void WatchWritable(bool writable, bool force = false);
+  // The datagrams of one read, handed on (HandOn) or queued.
+  void Queue(std::span<std::unique_ptr<RawPacket>> packets);
   void Queue(std::unique_ptr<RawPacket> packet);
   void Finish();
 
@@ -186,6 +188,7 @@ class SocketThread {
   // into a packet of its own size (most are a few dozen bytes, not the buffer's 1500).
   std::vector<std::uint8_t> receiving_;
   std::vector<sockaddr_in> receivedFrom_;
+  std::vector<std::unique_ptr<RawPacket>> received_;  // the packets of one read, kept empty
   std::mutex receiveLock_;
   CvList<std::unique_ptr<RawPacket>> receiveQueue_;            // guarded by receiveLock_
   int pendingCount_ = 0;                                       // guarded by receiveLock_

@@ -24,7 +24,10 @@ struct LoopTarget::Waiting {
 
   // On the loop: handles what was posted until now.
   void Run() {
-    std::vector<std::pair<std::uintptr_t, std::intptr_t>> batch;
+    // The batch is taken into the vector the last batch was handled in, and `posted` goes on in
+    // the one before: neither grows again from nothing each burst.
+    std::vector<std::pair<std::uintptr_t, std::intptr_t>> batch = std::move(spare);
+    batch.clear();
     {
       std::lock_guard guard(lock);
       batch.swap(posted);
@@ -37,7 +40,10 @@ struct LoopTarget::Waiting {
       handle(batch[i].first, batch[i].second);
     }
     behind = outer;
+    batch.clear();
+    spare = std::move(batch);
   }
+  std::vector<std::pair<std::uintptr_t, std::intptr_t>> spare;  // on the loop only
 };
 
 LoopTarget::LoopTarget(platform::com::ServerLoop& loop, std::function<void(std::uintptr_t, std::intptr_t)> handle)
@@ -51,21 +57,34 @@ LoopTarget::~LoopTarget() {
 
 void LoopTarget::Post(unsigned, std::uintptr_t wParam, std::intptr_t lParam) noexcept {
   try {
-    bool first = false;
-    {
-      std::lock_guard guard(waiting_->lock);
-      first = waiting_->posted.empty();
-      waiting_->posted.emplace_back(wParam, lParam);
-    }
-    // Those behind the first are handled by its task, which takes the batch when it runs: in a
-    // later turn where the loop itself read the datagram (LoopReceiver), without a wake.
-    if (first) {
-      if (loop_.onLoopThread())
-        loop_.tasks().add(kj::evalLater([waiting = waiting_] { waiting->Run(); }));
-      else
-        loop_.post([waiting = waiting_] { waiting->Run(); });
-    }
+    Queue(wParam, 1, lParam);
   } catch (...) {
+  }
+}
+
+void LoopTarget::PostRun(unsigned, std::uintptr_t firstWParam, std::size_t count, std::intptr_t lParam) noexcept {
+  try {
+    Queue(firstWParam, count, lParam);
+  } catch (...) {
+  }
+}
+
+void LoopTarget::Queue(std::uintptr_t firstWParam, std::size_t count, std::intptr_t lParam) {
+  if (count == 0)
+    return;
+  bool first = false;
+  {
+    std::lock_guard guard(waiting_->lock);
+    first = waiting_->posted.empty();
+    for (std::size_t i = 0; i < count; ++i) waiting_->posted.emplace_back(firstWParam + i, lParam);
+  }
+  // Those behind the first are handled by its task, which takes the batch when it runs: in a
+  // later turn where the loop itself read the datagram (LoopReceiver), without a wake.
+  if (first) {
+    if (loop_.onLoopThread())
+      loop_.tasks().add(kj::evalLater([waiting = waiting_] { waiting->Run(); }));
+    else
+      loop_.post([waiting = waiting_] { waiting->Run(); });
   }
 }
 

@@ -29,12 +29,16 @@ class LoopTarget final : public suite::socket::NotificationTarget {
   // Queues the notification; only the first of those that wait together wakes the loop, which
   // then handles them all in one task: a burst of datagrams costs one hand-over, not one each.
   void Post(unsigned, std::uintptr_t wParam, std::intptr_t lParam) noexcept override;
+  // The same for a run of them, queued under one lock.
+  void PostRun(unsigned, std::uintptr_t firstWParam, std::size_t count, std::intptr_t lParam) noexcept override;
   // Inside a handler: how many notifications handled in the same task wait behind this one
   // (0 elsewhere). A handler that calls its clients may leave its calls to go with theirs.
   static std::size_t Behind();
 
  private:
   struct Waiting;
+  // Queues `count` notifications (wParam counting up from `firstWParam`); the first of a batch wakes the loop.
+  void Queue(std::uintptr_t firstWParam, std::size_t count, std::intptr_t lParam);
   platform::com::ServerLoop& loop_;
   std::shared_ptr<Waiting> waiting_;  // shared with the task that handles them
 };

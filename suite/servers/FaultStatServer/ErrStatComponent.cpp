@@ -55,6 +55,7 @@ ErrStatComponent::~ErrStatComponent() {
     return;
   }
   s.net.Close();
+  s.taken.clear();
   s.list->MarkAllDead();
 }
 
@@ -97,6 +98,7 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
   auto& s = ErrStatServer::Get();
   if (!s.net) {
     s.reports.reset();
+    s.taken.clear();
     return;
   }
   // Whatever this datagram holds, the reports gathered go out with the last datagram read with
@@ -115,9 +117,13 @@ void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
     suite::common::ReportFailure("Got a notify with the wrong ID in ErrStatComponent::OnErrStat");
     return;
   }
-  auto packet = s.net.socket->GetFilteredPacket(s.net.filterId);
-  if (!packet)
+  // Each notification is of one packet: the first takes all that are queued, the rest find theirs taken.
+  if (s.taken.empty())
+    s.net.socket->GetFilteredPackets(s.net.filterId, s.taken);
+  if (s.taken.empty())
     return;
+  auto packet = std::move(s.taken.front());
+  s.taken.pop_front();
   auto status = DecodeErrorStatus(packet->GetBytes());
   if (!status) {
     ++s.malformed;

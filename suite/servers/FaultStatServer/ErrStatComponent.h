@@ -4,6 +4,7 @@
 // communication port with the error filter and joins the group 0x8003; the last closes it.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "platform/com/server/NotificationList.h"
@@ -20,6 +21,9 @@ struct ErrStatServer {
   int liveComponents = 0;
   std::uint32_t nextComponentId = 0;
   std::uint64_t malformed = 0;  // datagrams dropped as malformed
+  // The filter's packets taken together, whose notifications are still to be handled: one
+  // take of the socket's filter lock for all of them.
+  std::deque<std::unique_ptr<suite::socket::RawPacket>> taken;
   std::unique_ptr<platform::com::NotificationList<suite::schema::IErrNotify>> list;
   // The reports of the datagrams read together, built as each is taken and sent to the
   // subscribers with the last of them.

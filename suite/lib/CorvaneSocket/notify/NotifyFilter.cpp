@@ -66,6 +66,35 @@ bool NotifyFilter::Queue(std::unique_ptr<RawPacket> packet) {
   return true;
 }
 
+std::size_t NotifyFilter::Add(const RawPacket& packet) {
+  if (Refused())
+    return 0;
+  queue_.push_back(std::make_unique<RawPacket>(packet));
+  return queue_.size();
+}
+
+std::size_t NotifyFilter::Add(std::unique_ptr<RawPacket> packet) {
+  if (Refused())
+    return 0;
+  queue_.push_back(std::move(packet));
+  return queue_.size();
+}
+
+void NotifyFilter::Announce(std::size_t first, std::size_t count) {
+  if (target_ && count != 0)
+    target_->PostRun(message_, static_cast<std::uintptr_t>(first), count, id_);
+}
+
+void NotifyFilter::TakeAll(std::deque<std::unique_ptr<RawPacket>>& into) {
+  if (into.empty()) {
+    // The queue's blocks go with its packets, and it keeps the caller's (empty) ones.
+    into.swap(queue_);
+    return;
+  }
+  for (auto& packet : queue_) into.push_back(std::move(packet));
+  queue_.clear();
+}
+
 std::unique_ptr<RawPacket> NotifyFilter::Take() {
   if (queue_.empty())
     return nullptr;

@@ -50,7 +50,17 @@ class NotifyFilter {
   bool Deliver(const RawPacket& packet);
   // The same with the packet itself queued, for the last filter a packet matches: no copy.
   bool Deliver(std::unique_ptr<RawPacket> packet);
+  // Queue the copy, or the packet, without the notification: the caller announces a run of
+  // them once queued (Announce). The queued count with it; 0 when the queue was full and it
+  // was dropped.
+  std::size_t Add(const RawPacket& packet);
+  std::size_t Add(std::unique_ptr<RawPacket> packet);
+  // Posts the notifications of `count` packets queued by Add in turn, the first of which made
+  // the queued count `first`, as Deliver would have posted them.
+  void Announce(std::size_t first, std::size_t count);
   std::unique_ptr<RawPacket> Take();
+  // Moves every queued packet, oldest first, to the end of `into`.
+  void TakeAll(std::deque<std::unique_ptr<RawPacket>>& into);
 
   int GetId() const { return id_; }
   int GetQueued() const { return static_cast<int>(queue_.size()); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <kj/async-io.h>
 
+#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +174,64 @@ TEST_F(LoopTargetOnLoop, ADatagramReadOnTheLoopReachesEveryFilterItMatches) {
   for (const auto& got : handled) {
     ASSERT_EQ(got.size(), static_cast<std::size_t>(kDatagrams));
     for (int i = 0; i < kDatagrams; ++i) EXPECT_EQ(got[static_cast<std::size_t>(i)], text(i));
+  }
+}
+
+// Read on the loop, the datagrams of a read are sorted into their filters together and their
+// notifications posted after: still one a datagram and filter, in the order of the datagrams
+// and, for one datagram, of the filters, each with the count its filter's queue had once it
+// took the datagram; every filter's packets are then all taken at once, in the order they came.
+TEST_F(LoopTargetOnLoop, DatagramsReadTogetherAreAnnouncedInTheOrderTheyReachedTheirFilters) {
+  platform::registry::testing::TempRoot root;
+  suite::socket::testing::NetNamespace net;
+  if (!net.available())
+    GTEST_SKIP() << net.reason();
+  // Byte 12 the kind, 13 the subkind: filter 0 takes kind 'a', 1 kind 'b', 2 subkind 's'.
+  const std::string kinds[] = {"a-", "a-", "b-", "as", "xs", "bs", "b-", "x-", "a-", "as",
+                               "as", "bs", "b-", "b-", "xs", "xs", "a-", "x-", "bs", "a-"};
+  constexpr int kRounds = 4;
+  suite::socket::CorvaneSocket sender(false, 0), listener(false, 0);
+  std::vector<std::pair<std::intptr_t, std::uintptr_t>> told;
+  LoopTarget target(loop, [&](std::uintptr_t count, std::intptr_t id) { told.emplace_back(id, count); });
+  int filters[3];
+  for (int f = 0; f < 3; ++f) {
+    suite::socket::FilterSpec spec;
+    spec.flags = f < 2 ? suite::socket::FILTER_KIND : suite::socket::FILTER_SUBKIND;
+    spec.kindValue = f == 0 ? 'a' : 'b';
+    spec.subkindValue = 's';
+    filters[f] = listener.AddFilteredNotify(&target, "F" + std::to_string(f), spec);
+  }
+  LoopReceiver receiver(loop, listener);
+  // What each filter is told, in turn, and the datagrams it is to be given.
+  std::vector<std::pair<std::intptr_t, std::uintptr_t>> expected;
+  std::vector<std::string> given[3];
+  for (int n = 0; n < kRounds * static_cast<int>(std::size(kinds)); ++n) {
+    const std::string& k = kinds[static_cast<std::size_t>(n) % std::size(kinds)];
+    std::string datagram = "datagram" + std::to_string(1000 + n) + k;  // the kind at byte 12
+    sender.SendTo(0x7F000001, listener.GetPort(),
+                  std::span(reinterpret_cast<const std::uint8_t*>(datagram.data()), datagram.size()));
+    const bool matches[3] = {k[0] == 'a', k[0] == 'b', k[1] == 's'};
+    for (int f = 0; f < 3; ++f) {
+      if (!matches[f])
+        continue;
+      given[f].push_back(datagram);
+      expected.emplace_back(filters[f], given[f].size());
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // the last guard only
+  turnUntil([&] { return told.size() >= expected.size() || std::chrono::steady_clock::now() > deadline; });
+  EXPECT_EQ(told, expected);
+  for (int f = 0; f < 3; ++f) {
+    std::deque<std::unique_ptr<suite::socket::RawPacket>> taken;
+    taken.push_back(nullptr);  // what the caller held before stays first
+    listener.GetFilteredPackets(filters[f], taken);
+    ASSERT_EQ(taken.size(), given[f].size() + 1) << "filter " << f;
+    EXPECT_EQ(taken.front(), nullptr);
+    for (std::size_t i = 0; i < given[f].size(); ++i)
+      EXPECT_EQ(std::string(taken[i + 1]->GetBytes().begin(), taken[i + 1]->GetBytes().end()), given[f][i]);
+    taken.clear();
+    listener.GetFilteredPackets(filters[f], taken);
+    EXPECT_TRUE(taken.empty());
   }
 }
 

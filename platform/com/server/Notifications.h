@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/lane/LaneFrames.h"
 #include "platform/com/lane/SharedLaneCall.h"
 #include "platform/com/lane/SharedLaneRun.h"
 #include "platform/com/server/Notification.h"
@@ -155,11 +156,40 @@ class Notifications {
       }
     }
   }
-  // Parameters with lists, of several: built as the root of a message of their own (in the
-  // scratch segment where they fit, `frameWords` of them and the root pointer), whose one
-  // segment is kept after the others'.
+  // Parameters with lists, of several: built in turn in one message kept for them all (each a
+  // struct its root holds, whose lists follow it), and kept as the one segment of a message of
+  // its own: a root pointer to the struct, then the words it took. Once that message's first
+  // segment is full, the rest are each built as the root of a message of their own (in the
+  // scratch segment where it fits, `frameWords` of them and the root pointer), whose one
+  // segment is kept.
   template <typename Fill>
   void keepListed(capnp::uint frameWords, Fill& fill) {
+    if (!listArena_) {
+      // Room for all of them at the first one's size, and the struct that holds them.
+      const std::size_t room = std::min<std::size_t>(count_ * (1 + frameWords) + 16, kMaxArenaWords);
+      listArena_.emplace(static_cast<capnp::uint>(room), capnp::AllocationStrategy::GROW_HEURISTICALLY);
+      listHeld_ = listArena_->template initRoot<capnp::AnyPointer>()
+                      .initAsAnyStruct(0, static_cast<std::uint16_t>(std::min<std::size_t>(count_, kMaxHeld)))
+                      .getPointerSection();
+      arenaUsed_ = listArena_->getSegmentsForOutput()[0].size();
+    }
+    if (arenaUsed_ != 0 && size_ < listHeld_.size()) {
+      auto params = listHeld_[static_cast<capnp::uint>(size_)].template initAs<Params>();
+      fill(params);
+      const auto segments = listArena_->getSegmentsForOutput();
+      if (segments.size() == 1) {
+        // Everything the fill made came after the struct, in the first segment: its pointers
+        // are relative, so the words read alike after a root pointer of their own.
+        const auto words = segments[0].slice(arenaUsed_, segments[0].size());
+        arenaUsed_ = segments[0].size();
+        listed_.emplace_back(listedWords_.size(), 1 + words.size());
+        listedWords_.push_back(rootPointer());
+        listedWords_.insert(listedWords_.end(), words.begin(), words.end());
+        ++size_;
+        return;
+      }
+      arenaUsed_ = 0;  // beyond the first segment: far pointers; the rest are built apart
+    }
     const capnp::uint words = 1 + frameWords;
     std::optional<capnp::MallocMessageBuilder> heap;
     // The scratch segment is cleared by the message built in it before, as it goes.
@@ -170,18 +200,27 @@ class Notifications {
     auto params = message.template initRoot<Params>();
     fill(params);
     std::optional<capnp::MallocMessageBuilder> whole;
-    auto segments = message.getSegmentsForOutput();
-    if (segments.size() != 1) {
+    auto kept = message.getSegmentsForOutput();
+    if (kept.size() != 1) {
       // More than its sizes told: copied whole into one segment.
       whole.emplace(static_cast<capnp::uint>(message.sizeInWords() + 1));
       whole->setRoot(params.asReader());
-      segments = whole->getSegmentsForOutput();
-      KJ_ASSERT(segments.size() == 1);
+      kept = whole->getSegmentsForOutput();
+      KJ_ASSERT(kept.size() == 1);
     }
-    const auto segment = segments[0];
+    const auto segment = kept[0];
     listed_.emplace_back(listedWords_.size(), segment.size());
     listedWords_.insert(listedWords_.end(), segment.begin(), segment.end());
     ++size_;
+  }
+  // A root pointer to a struct of the parameters' size that follows it at once.
+  static capnp::word rootPointer() {
+    const std::uint64_t pointer = (std::uint64_t{detail::StructSize<Params>::kDataWords} << 32) |
+                                  (std::uint64_t{detail::StructSize<Params>::kPointers} << 48);
+    capnp::word word;
+    static_assert(sizeof word == sizeof pointer);
+    laneframes::putLittle(reinterpret_cast<kj::byte*>(&word), pointer);
+    return word;
   }
   kj::ArrayPtr<const capnp::word> listedSegment(std::size_t i) const {
     return kj::arrayPtr(listedWords_.data() + listed_[i].first, listed_[i].second);
@@ -214,6 +253,12 @@ class Notifications {
   static constexpr capnp::uint kScratchListWords = Of::kPlain ? 1 : 128;
   capnp::word listScratchWords_[kScratchListWords] = {};
   std::optional<capnp::MallocMessageBuilder> listScratch_;
+  // Where parameters with lists, of several, are built in turn (keepListed).
+  static constexpr std::size_t kMaxArenaWords = 1 << 16;
+  std::optional<capnp::MallocMessageBuilder> listArena_;
+  static constexpr std::size_t kMaxHeld = 0xFFFF;
+  capnp::List<capnp::AnyPointer>::Builder listHeld_ = nullptr;  // listArena_'s root's pointers: each one built
+  std::size_t arenaUsed_ = 0;  // the words of listArena_'s first segment used; 0 once it is full
   std::vector<capnp::word> listedWords_;
   std::vector<std::pair<std::size_t, std::size_t>> listed_;
   std::vector<kj::ArrayPtr<const capnp::word>> listedMessages_;

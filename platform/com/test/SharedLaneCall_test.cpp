@@ -547,7 +547,8 @@ TEST(LaneRuns, ARunOfCallsWithTextsIsMadeCallByCallEachWithItsOwnText) {
 // Notifications whose parameters hold texts keep each one's parameters apart and make their
 // run, and each one's call, from them: the frames a sink is sent are byte for byte those of
 // shared calls built with the parameters in place, for texts short and long (beyond the room
-// parameters are built in within), as one run and one by one.
+// parameters are built in within, and beyond the room made for them all), as one run and one
+// by one.
 TEST(LaneRuns, NotificationsWithTextsSendTheFramesOfCallsBuiltInPlace) {
   using test::ITestReports;
   using Params = ITestReports::WithTextParams;
@@ -558,6 +559,8 @@ TEST(LaneRuns, NotificationsWithTextsSendTheFramesOfCallsBuiltInPlace) {
   const std::vector<std::vector<std::string>> cases = {
       {"first", "", "a text longer than a word or two of the frame", "seven.."},
       {std::string(2000, 'x'), "short", std::string(1100, 'y')},
+      // Room is made for all at the first one's size: the long ones go beyond it.
+      {"a", std::string(3000, 'x'), "b", std::string(5000, 'y'), "", "c"},
   };
   struct None final : LaneAnswered {
     void answered(bool) override {}

@@ -2,6 +2,7 @@
 // hiding and bringing back grid rows, numbering them, and finding them by record
 // or by object-model row.
 
+#include <algorithm>
 #include <string>
 
 #include "Orin/Application/tableview/BaseView.h"
@@ -190,14 +191,16 @@ void BaseView::DeleteRows(int32_t nRows, int32_t nFirstRow) {
       dropRecordsFrom(nFirstRow);
       g.SetRows(nFirstRow);
     } else {
-      for (int32_t i = 0; i < nRows && nFirstRow < g.Rows(); ++i) {
-        if (g.RowHidden(nFirstRow))
+      // The rows go in one removal: one at a time moved every row after them for each.
+      const int32_t count = std::max(0, std::min(nRows, g.Rows() - nFirstRow));
+      for (int32_t i = 0; i < count; ++i) {
+        if (g.RowHidden(nFirstRow + i))
           SetDeletedRows(m_nDeletedRows - 1);
         if (nFirstRow < m_nFirstEmptyRow)
           --m_nFirstEmptyRow;
-        dropRecordOf(nFirstRow);
-        g.RemoveItem(nFirstRow);
+        dropRecordOf(nFirstRow + i);
       }
+      g.RemoveItems(count, nFirstRow);
       ReNumber(nFirstRow);
     }
     if (LastRow() < m_nInitialRows)

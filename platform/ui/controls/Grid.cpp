@@ -191,6 +191,16 @@ void Grid::RemoveItem(int row) {
   repaint();
 }
 
+void Grid::RemoveItems(int count, int row) {
+  if (!validRow(row) || count <= 0)
+    return;
+  const int before = Rows();
+  const int n = std::min(count, before - row);
+  rows_.erase(rows_.begin() + row, rows_.begin() + row + n);
+  for (int i = 1; i <= n; ++i) followRemoved(row, before - i);
+  repaint();
+}
+
 void Grid::RenewRow(int row) {
   if (!validRow(row))
     return;

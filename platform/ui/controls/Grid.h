@@ -100,6 +100,9 @@ class Grid : public Control {
   // selection of count calls AddItem("", row + i), the rows after them moved once.
   void AddItems(int count, int row = -1);
   void RemoveItem(int row);
+  // Removes count rows from row on (those there are): the rows, cursor and selection of
+  // count calls RemoveItem(row), the rows after them moved once.
+  void RemoveItems(int count, int row);
   // Puts an empty row (as AddItem("") makes) in place of row, and moves the cursor
   // and the selection as AddItem("", row + 1), RemoveItem(row), AddItem("", row),
   // RemoveItem(row + 1) move them; the rows after it do not move.

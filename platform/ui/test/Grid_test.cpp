@@ -346,9 +346,10 @@ TEST_F(GridTest, RowDataTravelsWithItsRow) {
   EXPECT_EQ(grid_.TextMatrix(5, 1), "r2c1");
 }
 
-// A block added at once, and a row renewed in place, leave the grid as the row
-// operations they stand for leave it: rows, cells, what rows carry, cursor and selection.
-TEST(GridBlockRows, AddItemsAndRenewRowMatchTheirStepByStepForms) {
+// A block added or removed at once, and a row renewed in place, leave the grid as
+// the row operations they stand for leave it: rows, cells, what rows carry, cursor
+// and selection.
+TEST(GridBlockRows, AddItemsRemoveItemsAndRenewRowMatchTheirStepByStepForms) {
   int made = 0;
   auto make = [&made](Form& form, int row1, int row2) {
     auto g = std::make_unique<Grid>(form, "grdRows" + std::to_string(++made));
@@ -383,7 +384,7 @@ TEST(GridBlockRows, AddItemsAndRenewRowMatchTheirStepByStepForms) {
   };
   const Case cases[] = {
       {1, 1, 1, 3}, {2, 5, 2, 2}, {2, 5, 3, 4}, {4, 2, 3, 1}, {5, 5, 6, 3}, {6, 6, 5, 2},
-      {0, 0, 1, 2}, {3, 3, 8, 2}, {3, 6, 4, 1}, {7, 7, 7, 5}, {2, 2, -1, 2},
+      {0, 0, 1, 2}, {3, 3, 8, 2}, {3, 6, 4, 1}, {7, 7, 7, 5}, {2, 2, -1, 2}, {6, 2, 1, 7}, {5, 7, 2, 3},
   };
   ScriptedUi ui;
   ServicesScope scope{ui};
@@ -393,6 +394,12 @@ TEST(GridBlockRows, AddItemsAndRenewRowMatchTheirStepByStepForms) {
     for (int i = 0; i < c.count; ++i) one->AddItem("", c.at < 0 ? -1 : c.at + i);
     block->AddItems(c.count, c.at);
     EXPECT_EQ(dump(*block), dump(*one)) << c.row1 << "-" << c.row2 << " at " << c.at;
+    if (c.at < 0)
+      continue;
+    auto removedOne = make(form, c.row1, c.row2), removed = make(form, c.row1, c.row2);
+    for (int i = 0; i < c.count; ++i) removedOne->RemoveItem(c.at);
+    removed->RemoveItems(c.count, c.at);
+    EXPECT_EQ(dump(*removed), dump(*removedOne)) << c.row1 << "-" << c.row2 << " removing at " << c.at;
     if (c.at < 1 || c.at >= 8)
       continue;
     auto steps = make(form, c.row1, c.row2), renewed = make(form, c.row1, c.row2);

@@ -49,6 +49,28 @@ std::optional<std::string> ProxyCore::takeError() {
   return text;
 }
 
+bool CallAnswer::take(schema::Status::Reader status) {
+  hr_ = status.getCode();
+  if (SUCCEEDED(hr_))
+    return true;
+  withText_ = status.hasErrorText();
+  text_ = status.getErrorText();
+  return false;
+}
+
+HRESULT CallAnswer::run(ProxyCore& core, const std::function<kj::Promise<void>()>& start) {
+  try {
+    Runtime::instance().run(start, core.what());
+  } catch (const ComError& e) {
+    hr_ = e.code();
+    text_ = e.what();
+    withText_ = true;
+  }
+  if (FAILED(hr_) && withText_)
+    core.keepError(text_);
+  return hr_;
+}
+
 namespace {
 
 // Servers this process started, each reaped the moment it ends by a thread that waits for it,

@@ -6,6 +6,7 @@
 #include <capnp/capability.h>
 #include <capnp/schema.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,6 +56,25 @@ std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const 
 // Makes the interface known to a local connection's lane (Lane.h).
 void knowInterface(capnp::InterfaceSchema schema);
 
+// What one call of a ComPtr found, apart from the typed request and results: its code, and a
+// failure's text. Kept out of ComPtr::call so that each call's instance holds only its own
+// request and read.
+class CallAnswer {
+ public:
+  // Takes the answer's status; true when the call succeeded and its results are to be read.
+  bool take(schema::Status::Reader status);
+  // Runs the call (`start`, on the RPC thread) for `core`: a ComError ends it with its code
+  // and text, and a failure's text is kept in `core` (a failure without a text keeps the text
+  // before). Gives the code; E_FAIL when no answer came.
+  HRESULT run(ProxyCore& core, const std::function<kj::Promise<void>()>& start);
+
+ private:
+  HRESULT hr_ = E_FAIL;
+  std::string text_;
+  // A failure that carries no text leaves the text kept before.
+  bool withText_ = true;
+};
+
 }  // namespace detail
 
 // What the proxies of one component share, kept apart from a ComPtr by code that holds a
@@ -85,34 +105,14 @@ class ComPtr {
   // A broken connection gives RPC_E_DISCONNECTED.
   template <typename Send, typename Read>
   HRESULT call(Send&& send, Read&& read) {
-    HRESULT hr = E_FAIL;
-    std::string text;
-    // A failure that carries no text leaves the text kept before.
-    bool withText = true;
-    try {
-      detail::Runtime::instance().run(
-          [&]() -> kj::Promise<void> {
-            auto client = core_->object().template castAs<I>();
-            return send(client).then([&](auto&& response) {
-              auto status = response.getStatus();
-              hr = status.getCode();
-              if (FAILED(hr)) {
-                withText = status.hasErrorText();
-                text = status.getErrorText();
-              } else {
-                read(response);
-              }
-            });
-          },
-          core_->what());
-    } catch (const ComError& e) {
-      hr = e.code();
-      text = e.what();
-      withText = true;
-    }
-    if (FAILED(hr) && withText)
-      core_->keepError(text);
-    return hr;
+    detail::CallAnswer answer;
+    return answer.run(*core_, [&]() -> kj::Promise<void> {
+      auto client = core_->object().template castAs<I>();
+      return send(client).then([&](auto&& response) {
+        if (answer.take(response.getStatus()))
+          read(response);
+      });
+    });
   }
   template <typename Send>
   HRESULT call(Send&& send) {

@@ -132,10 +132,7 @@ class PanelSetCtl final : public clientkit::Dispatchable {
   PanelSetCtl() : set_(Kind::kInfo.serverProgId, Kind::kInfo.serverName) {}
 
   // 1: loads the set of that name (see above).
-  void SetName(const std::string& name) {
-    LoadSet(set_, name, Kind::kInfo.loadFailure);
-    name_ = name;
-  }
+  void SetName(const std::string& name);
   // The name of the set loaded last; empty before one has loaded.
   std::string GetSetName() const { return name_; }
 
@@ -155,32 +152,52 @@ class PanelSetCtl final : public clientkit::Dispatchable {
         question.read);
   }
 
-  clientkit::Dispatch dispatch() override {
-    auto members = detail::NameMembers(
-        Kind::kInfo.nameReadable, [this] { return GetSetName(); }, [this](const std::string& n) { SetName(n); });
-    std::apply([&](const auto&... q) { (members.push_back(member(q)), ...); }, Kind::kMembers);
-    return clientkit::Dispatch(std::move(members), {});
-  }
+  clientkit::Dispatch dispatch() override;
 
  private:
   template <typename Q>
-  clientkit::Member member(const Q& q) {
-    return member(q, std::make_index_sequence<Q::kArity>());
-  }
+  clientkit::Member member(const Q& q);
   template <typename Q, std::size_t... I>
-  clientkit::Member member(const Q& q, std::index_sequence<I...>) {
-    return {q.dispid,
-            q.name,
-            q.kind,
-            detail::IntegerParams(q.params),
-            detail::kVarTypeOf<typename Q::Result>,
-            [this, q]([[maybe_unused]] std::span<const clientkit::Variant> a) {
-              return detail::VariantOf(ask(q, a[I].toInteger()...));
-            }};
-  }
+  clientkit::Member member(const Q& q, std::index_sequence<I...>);
 
   ServerLink<typename Kind::Interface> set_;
   std::string name_;
 };
+
+// Defined apart from the class (not inline), so that the kinds' controls, made once in the
+// controls library (PanelSetKinds.h declares them), are not compiled again by each program
+// that holds one.
+template <typename Kind>
+void PanelSetCtl<Kind>::SetName(const std::string& name) {
+  LoadSet(set_, name, Kind::kInfo.loadFailure);
+  name_ = name;
+}
+
+template <typename Kind>
+clientkit::Dispatch PanelSetCtl<Kind>::dispatch() {
+  auto members = detail::NameMembers(
+      Kind::kInfo.nameReadable, [this] { return GetSetName(); }, [this](const std::string& n) { SetName(n); });
+  std::apply([&](const auto&... q) { (members.push_back(member(q)), ...); }, Kind::kMembers);
+  return clientkit::Dispatch(std::move(members), {});
+}
+
+template <typename Kind>
+template <typename Q>
+clientkit::Member PanelSetCtl<Kind>::member(const Q& q) {
+  return member(q, std::make_index_sequence<Q::kArity>());
+}
+
+template <typename Kind>
+template <typename Q, std::size_t... I>
+clientkit::Member PanelSetCtl<Kind>::member(const Q& q, std::index_sequence<I...>) {
+  return {q.dispid,
+          q.name,
+          q.kind,
+          detail::IntegerParams(q.params),
+          detail::kVarTypeOf<typename Q::Result>,
+          [this, q]([[maybe_unused]] std::span<const clientkit::Variant> a) {
+            return detail::VariantOf(ask(q, a[I].toInteger()...));
+          }};
+}
 
 }  // namespace suite::controls

@@ -182,4 +182,11 @@ struct VantorLevelSetKind {
 };
 using VantorLevelSetCtl = PanelSetCtl<VantorLevelSetKind>;
 
+// Each kind's control is made once, in PanelSetKinds.cpp.
+extern template class PanelSetCtl<InputSetKind>;
+extern template class PanelSetCtl<OutputSetKind>;
+extern template class PanelSetCtl<LevelSetKind>;
+extern template class PanelSetCtl<VantorInputSetKind>;
+extern template class PanelSetCtl<VantorLevelSetKind>;
+
 }  // namespace suite::controls

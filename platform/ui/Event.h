@@ -17,11 +17,7 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   // Returns the id that disconnect takes.
-  int connect(Handler handler) {
-    auto slot = std::make_shared<Slot>(Slot{++lastId_, std::move(handler), true});
-    slots_.push_back(slot);
-    return slot->id;
-  }
+  int connect(Handler handler);
   void disconnect(int id) {
     for (auto it = slots_.begin(); it != slots_.end(); ++it) {
       if ((*it)->id == id) {
@@ -34,12 +30,7 @@ class Event {
   bool connected() const { return !slots_.empty(); }
 
   // Raises the event.
-  void operator()(Args... args) const {
-    auto snapshot = slots_;
-    for (const auto& slot : snapshot)
-      if (slot->alive)
-        slot->handler(args...);
-  }
+  void operator()(Args... args) const;
 
  private:
   struct Slot {
@@ -50,5 +41,24 @@ class Event {
   std::vector<std::shared_ptr<Slot>> slots_;
   int lastId_ = 0;
 };
+
+template <class... Args>
+int Event<Args...>::connect(Handler handler) {
+  auto slot = std::make_shared<Slot>(Slot{++lastId_, std::move(handler), true});
+  slots_.push_back(slot);
+  return slot->id;
+}
+
+template <class... Args>
+void Event<Args...>::operator()(Args... args) const {
+  auto snapshot = slots_;
+  for (const auto& slot : snapshot)
+    if (slot->alive)
+      slot->handler(args...);
+}
+
+// The event without arguments (every control's modelChanged, every Click) is made once, in
+// controls/Control.cpp, not in every source that raises or connects one.
+extern template class Event<>;
 
 }  // namespace platform::ui

@@ -4,6 +4,10 @@
 
 namespace platform::ui {
 
+Timer::~Timer() {
+  stop();
+}
+
 void Timer::stop() {
   if (id_ != 0)
     loop_->stopTimer(id_);

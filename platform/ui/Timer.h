@@ -11,7 +11,7 @@ namespace platform::ui {
 class Timer : public Control {
  public:
   Timer(Form& form, std::string name) : Control(form, std::move(name)) { SetVisible(false); }
-  ~Timer() override { stop(); }
+  ~Timer() override;
 
   int Interval() const { return interval_; }
   void SetInterval(int ms) {

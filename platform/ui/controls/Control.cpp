@@ -6,9 +6,14 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Frame.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/MouseArea.h"
+#include "platform/ui/controls/StatusBar.h"
+#include "platform/ui/controls/Toolbar.h"
 #include "platform/ui/forms/Form.h"
 
 namespace platform::ui {
+
+template class Event<>;
 
 Control::Control(Form& form, std::string name, Control* container)
     : form_(form), name_(std::move(name)), container_(container) {
@@ -25,6 +30,11 @@ CheckBox::~CheckBox() = default;
 CommandButton::~CommandButton() = default;
 Frame::~Frame() = default;
 Label::~Label() = default;
+MouseArea::~MouseArea() = default;
+Image::~Image() = default;
+PictureBox::~PictureBox() = default;
+StatusBar::~StatusBar() = default;
+Toolbar::~Toolbar() = default;
 
 void Control::Move(int left, int top, int width, int height) {
   if (width < 0 || height < 0)

@@ -43,6 +43,10 @@ Grid::Grid(Form& form, std::string name, Control* container) : Control(form, std
   cols_.resize(10);
 }
 
+// Made here once, not in every source that puts a grid on a form.
+Grid::~Grid() = default;
+Grid::Events::~Events() = default;
+
 void Grid::repaint() {
   ++contentChanges_;
   if (redraw_)

@@ -65,6 +65,7 @@ inline constexpr int SortGenericAscending = 1, SortGenericDescending = 2, SortNu
 class Grid : public Control {
  public:
   Grid(Form& form, std::string name, Control* container = nullptr);
+  ~Grid() override;
 
   // Structure.
   int Rows() const { return static_cast<int>(rows_.size()); }
@@ -228,6 +229,7 @@ class Grid : public Control {
     Event<int, int> AfterUserResize;
     Event<int, int> CellButtonClick;
     Event<> Scroll;  // TopRow changed (the user's scrolling or the program's)
+    ~Events();
   } on;
 
  private:

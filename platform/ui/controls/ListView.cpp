@@ -6,6 +6,9 @@
 
 namespace platform::ui {
 
+// Made here once, not in every source that puts one on a form.
+ListView::~ListView() = default;
+
 void ListView::AddColumn(std::string text, int width) {
   columns_.push_back({std::move(text), width});
   changed();

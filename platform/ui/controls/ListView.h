@@ -24,6 +24,7 @@ class ListView : public Control {
     int width;
   };
   using Control::Control;
+  ~ListView() override;
 
   void AddColumn(std::string text, int width);
   int ColumnCount() const { return static_cast<int>(columns_.size()); }

@@ -10,6 +10,7 @@ namespace platform::ui {
 class MouseArea : public Control {
  public:
   using Control::Control;
+  ~MouseArea() override;
   int MousePointer() const { return mousePointer_; }
   void SetMousePointer(int v) { set(mousePointer_, v); }
 
@@ -37,6 +38,7 @@ class MouseArea : public Control {
 class Image : public MouseArea {
  public:
   using MouseArea::MouseArea;
+  ~Image() override;
   // The key of the picture shown, "" for none.
   const std::string& Picture() const { return picture_; }
   void SetPicture(std::string v) { set(picture_, std::move(v)); }
@@ -49,6 +51,7 @@ class Image : public MouseArea {
 class PictureBox : public MouseArea {
  public:
   using MouseArea::MouseArea;
+  ~PictureBox() override;
   int BackColor() const { return backColor_; }
   void SetBackColor(int v) { set(backColor_, v); }
   int BorderStyle() const { return borderStyle_; }

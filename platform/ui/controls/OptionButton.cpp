@@ -4,6 +4,9 @@
 
 namespace platform::ui {
 
+// Made here once, not in every source that puts one on a form.
+OptionButton::~OptionButton() = default;
+
 void OptionButton::SetValue(bool v) {
   if (!v) {
     set(value_, false);

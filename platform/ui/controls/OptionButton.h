@@ -8,6 +8,7 @@ namespace platform::ui {
 class OptionButton : public Control {
  public:
   using Control::Control;
+  ~OptionButton() override;
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string v) { set(caption_, std::move(v)); }
   bool Value() const { return value_; }

@@ -11,6 +11,7 @@ namespace platform::ui {
 class StatusBar : public Control {
  public:
   using Control::Control;
+  ~StatusBar() override;
   // Adds a panel; returns its 1-based index.
   int AddPanel(std::string text = {}, int width = 1440) {
     panels_.push_back({std::move(text), width, true, {}});

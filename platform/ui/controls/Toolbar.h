@@ -20,6 +20,7 @@ class Toolbar : public Control {
     int value = 0;        // 1 shown pressed, 0 not
   };
   using Control::Control;
+  ~Toolbar() override;
 
   void AddButton(std::string key, std::string image, std::string toolTipText = {}) {
     buttons_.push_back({std::move(key), std::move(image), std::move(toolTipText)});

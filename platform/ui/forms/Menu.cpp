@@ -13,6 +13,9 @@ Menu::Menu(Form& form, std::string name, std::string caption, Menu* parent)
     form_.addMenu(this);
 }
 
+// Made here once, not in every source that gives a form a menu.
+Menu::~Menu() = default;
+
 void Menu::SetCaption(std::string v) {
   caption_ = std::move(v);
   modelChanged();

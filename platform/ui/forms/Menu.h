@@ -15,6 +15,7 @@ class Menu {
  public:
   Menu(Form& form, std::string name, std::string caption, Menu* parent = nullptr);
   Menu(const Menu&) = delete;
+  ~Menu();
   Menu& operator=(const Menu&) = delete;
 
   const std::string& Name() const { return name_; }

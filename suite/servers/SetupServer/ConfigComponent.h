@@ -19,21 +19,33 @@ class OuterObject {
   virtual capnp::Capability::Client KeepAlive() = 0;
 };
 
-template <typename I>
-class ConfigComponent : public common::CvComponent<I> {
+// A component's controlling object and, when that is an outer object, the reference that keeps
+// it alive: made and let go out of line, once for every class of component.
+class OuterLink {
  public:
-  explicit ConfigComponent(common::CUnknown* outer) : outer_(outer) {
-    if (auto* o = dynamic_cast<OuterObject*>(outer))
-      outerRef_ = std::make_unique<capnp::Capability::Client>(o->KeepAlive());
-  }
+  explicit OuterLink(common::CUnknown* outer);
+  ~OuterLink();
+  OuterLink(const OuterLink&) = delete;
+  OuterLink& operator=(const OuterLink&) = delete;
 
- protected:
-  // The controlling object: the outer object, or null for a component of its own.
-  common::CUnknown* Outer() const { return outer_; }
+  common::CUnknown* get() const { return outer_; }
 
  private:
   common::CUnknown* outer_;
-  std::unique_ptr<capnp::Capability::Client> outerRef_;
+  std::unique_ptr<capnp::Capability::Client> ref_;
+};
+
+template <typename I>
+class ConfigComponent : public common::CvComponent<I> {
+ public:
+  explicit ConfigComponent(common::CUnknown* outer) : outer_(outer) {}
+
+ protected:
+  // The controlling object: the outer object, or null for a component of its own.
+  common::CUnknown* Outer() const { return outer_.get(); }
+
+ private:
+  OuterLink outer_;
 };
 
 }  // namespace suite::setup

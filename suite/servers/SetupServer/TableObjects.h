@@ -3,6 +3,7 @@
 // instance over that file and shared by the class's instances over it, so that a component
 // over a named set never reads another set's table. Used on the server's loop only.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -10,32 +11,46 @@
 
 namespace suite::setup {
 
+namespace detail {
+
+// What every class's table objects share, over untyped tables: made once out of line, not once
+// for each class of table.
+class TableObjectsBase {
+ public:
+  TableObjectsBase();
+  ~TableObjectsBase();
+  TableObjectsBase(const TableObjectsBase&) = delete;
+  TableObjectsBase& operator=(const TableObjectsBase&) = delete;
+
+  // One instance over `file` goes; the last destroys the table.
+  void Release(crvtabs::CompositeFile& file);
+  std::size_t Count() const { return tables_.size(); }
+
+ protected:
+  using Make = std::shared_ptr<void> (*)(crvtabs::CompositeFile& file);
+  // The table over `file`, built by `make` when it has none (a failure to build it throws the
+  // library's text and counts nothing).
+  std::shared_ptr<void> Get(crvtabs::CompositeFile& file, Make make);
+
+ private:
+  struct Entry {
+    std::shared_ptr<void> table;
+    int users;
+  };
+  std::map<const crvtabs::CompositeFile*, Entry> tables_;
+};
+
+}  // namespace detail
+
 template <typename Table>
-class TableObjects {
+class TableObjects : public detail::TableObjectsBase {
  public:
   // The table over `file`, built when it has none (a failure to build it throws the
   // library's text and counts nothing).
   std::shared_ptr<Table> Get(crvtabs::CompositeFile& file) {
-    auto found = tables_.find(&file);
-    if (found == tables_.end())
-      found = tables_.emplace(&file, Entry{std::make_shared<Table>(file), 0}).first;
-    ++found->second.users;
-    return found->second.table;
+    return std::static_pointer_cast<Table>(TableObjectsBase::Get(
+        file, [](crvtabs::CompositeFile& f) -> std::shared_ptr<void> { return std::make_shared<Table>(f); }));
   }
-  // One instance over `file` goes; the last destroys the table.
-  void Release(crvtabs::CompositeFile& file) {
-    auto found = tables_.find(&file);
-    if (found != tables_.end() && --found->second.users == 0)
-      tables_.erase(found);
-  }
-  std::size_t Count() const { return tables_.size(); }
-
- private:
-  struct Entry {
-    std::shared_ptr<Table> table;
-    int users;
-  };
-  std::map<const crvtabs::CompositeFile*, Entry> tables_;
 };
 
 }  // namespace suite::setup

@@ -108,13 +108,15 @@ int LegacyBkgd::DependInit() {
   status = StatusFactory::GetLogicalStatus();
   if (status == nullptr || description == nullptr || inputs == nullptr || outputs == nullptr)
     return -1;
+  server = LegacyServer::Instance();
+  // Published before the observer is attached: its first list finds the server.
+  setUp.store(true, std::memory_order_release);
   if (!observerAttached)
     observerAttached = status->Attach(&observer) == 0;
   if (!hooked) {
     bsp::kx7000ActiveHookAdd(&WakeAtControlChange, 0);
     hooked = true;
   }
-  server = LegacyServer::Instance();
   allStatusRequest = true;
   // The board's stored table stands until the partner's has come whole (or the frame is this
   // board's alone).
@@ -412,7 +414,7 @@ void LegacyBkgd::SendBkgdRefresh() {
 }
 
 void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
-  if (!Active() || statusChangedBypass != 0 || server == nullptr)
+  if (!Active() || statusChangedBypass != 0 || !SetUp())
     return;
   auto& records = static_cast<RCDataList&>(list);
   const int count = std::clamp<int>(records.listCount, 0, RCDataList::kMaxEntries);
@@ -429,7 +431,7 @@ bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
                                 bool held) {
   if (!Active())
     return false;
-  if (statusChangedBypass != 0 || server == nullptr || status == nullptr || count <= 0)
+  if (statusChangedBypass != 0 || !SetUp() || count <= 0)
     return true;
   // The outputs' entries as the change wrote them (read once, by the change's keep): those of
   // a take, or all of a lock, protect or release, by their place in `outputs`.
@@ -568,7 +570,7 @@ void LegacyBkgd::SendChanged(const RCData* records, int count, bool current) {
 }
 
 void LegacyBkgd::SendRemoteStatusChanged(RouterStatus& entry) {
-  if (!Active() || entry.GetResponse() == E_NOT_FOR_ME || server == nullptr)
+  if (!Active() || entry.GetResponse() == E_NOT_FOR_ME || !SetUp())
     return;
   Message* m = AllocateMessage();
   std::uint16_t n = 0;
@@ -584,10 +586,12 @@ int LegacyBkgd::Show() {
   rtos::shellPrintf("Hallo messages sent -------------------------%d\n", static_cast<int>(counters.hallos));
   rtos::shellPrintf("Logical Refreshes sent ----------------------%d\n", static_cast<int>(counters.refreshes));
   rtos::shellPrintf("Status Changed sent -------------------------%d\n", static_cast<int>(counters.statusChanged));
-  const unsigned long levels = description != nullptr ? description->GetNoSystemLevels() : 0;
+  // The shell's own task: the images only once the set-up is seen.
+  const SwitcherDescriptionImage* shown = SetUp() ? description : nullptr;
+  const unsigned long levels = shown != nullptr ? shown->GetNoSystemLevels() : 0;
   rtos::shellPrintf("Number of system levels %lu\n", levels);
-  rtos::shellPrintf("Eqivalent board no = %d\n", equivalentBoard);
-  rtos::shellPrintf("Board no for lev 10 = %d\n", description != nullptr ? description->GetMBoardNo(10) : 0xFFFF);
+  rtos::shellPrintf("Eqivalent board no = %d\n", shown != nullptr ? equivalentBoard : 0);
+  rtos::shellPrintf("Board no for lev 10 = %d\n", shown != nullptr ? shown->GetMBoardNo(10) : 0xFFFF);
   rtos::shellPrintf("Messages discarded (send queue full) %d\n", static_cast<int>(counters.discarded));
   rtos::shellPrintf("Waiting status entries brought up to date %d\n",
                     static_cast<int>(counters.waitingBroughtUpToDate));

@@ -21,6 +21,9 @@
 // Thread-safety: PeriodicWork, the observer's Action, SendRemoteStatusChanged and SetFirstTime
 // all run under the status table's entries lock (Status::EntriesLock), so the sweep position and
 // flags need no lock of their own; the partner's table is guarded by it too (PartnerTable).
+// DependInit runs on the task itself once the system engages, while the director tasks may
+// already keep takes: what it sets up (the images, the table, the server) is published by one
+// flag, and a call from another task before then sends nothing, as with no server.
 
 #include <atomic>
 #include <cstdint>
@@ -142,6 +145,8 @@ class LegacyBkgd : public PeriodicTask {
   using Message = LegacyServer::LegacyServerMessage;
 
   static bool Active();
+  // DependInit's set-up is done and seen by the calling task.
+  bool SetUp() const { return setUp.load(std::memory_order_acquire); }
   // The redundancy hook's routine: the task's period ends now.
   static void WakeAtControlChange(long);
   void SendHello();
@@ -168,6 +173,9 @@ class LegacyBkgd : public PeriodicTask {
   NetworkDescriptionImage* network = nullptr;
   LogicalStatus* status = nullptr;
   LegacyServer* server = nullptr;
+  // The members above and equivalentBoard, written by DependInit alone: stored (release) once
+  // they are, read by the other tasks only after they see it (acquire).
+  std::atomic<bool> setUp{false};
   LegacyObserver observer;
   bool observerAttached = false;
   bool hooked = false;  // WakeAtControlChange installed

@@ -49,12 +49,14 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   int priority = 100;  // base raised by priority inheritance
   int options = 0;
   bool spawned = false;  // counted by settle; foreign threads are not
-  bool alive = true;
+  bool alive = true;     // changed only by its own thread once it runs: read by it without the lock
   bool waiting = false;       // in a host wait
   bool atCheckpoint = false;  // stopped by a suspension
   WakeStatus wake = WakeStatus::None;
-  bool suspended = false;
-  bool deleteRequested = false;
+  // Changed under the lock by any task; read without it too by the task itself, whose take of
+  // a semaphore that is free goes on without the lock unless it must stop here (semLib.cpp).
+  std::atomic<bool> suspended{false};
+  std::atomic<bool> deleteRequested{false};
   int external = 0;            // ExternalWait depth, and a ClockWait's
   std::uint64_t deadline = 0;  // tick at which the wait ends; 0 for none
   WaitQueue* queue = nullptr;

@@ -267,6 +267,8 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   int32_t colorOf(int setting, int32_t nRow, int32_t nCol);
   void setColor(int setting, int32_t nRow, int32_t nCol, int32_t NewColor);
   Grid& grid();
+  // Gives row nRow a new empty record of this view, and moves the first empty row up to it.
+  void NewEmptyRecord(int32_t nRow);
 
   std::map<int16_t, FieldPtr> m_dColumnFields;
   std::map<int32_t, std::shared_ptr<ColumnEditorDialog>> m_dColumnEditors;

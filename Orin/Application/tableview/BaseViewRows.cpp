@@ -79,6 +79,15 @@ void BaseView::AddRow(const RowPtr& oRow) {
   });
 }
 
+void BaseView::NewEmptyRecord(int32_t nRow) {
+  auto record = std::make_shared<RowData>();
+  SetRowData(nRow, record);
+  record->oBaseView = this;
+  record->SetRowState(ROWSTATE_EMPTY);
+  if (nRow < m_nFirstEmptyRow)
+    m_nFirstEmptyRow = nRow;
+}
+
 void BaseView::InsertRow(int32_t nInsertionRow, bool bFormatCells) {
   Member(kBaseViewRowsModule, "Sub InsertRow", [&] {
     Grid& g = grid();
@@ -86,12 +95,7 @@ void BaseView::InsertRow(int32_t nInsertionRow, bool bFormatCells) {
       Fail("Cannot insert a row at " + std::to_string(nInsertionRow));
     g.AddItem("", nInsertionRow);
     ReNumber(nInsertionRow);
-    auto record = std::make_shared<RowData>();
-    SetRowData(nInsertionRow, record);
-    record->oBaseView = this;
-    record->SetRowState(ROWSTATE_EMPTY);
-    if (nInsertionRow < m_nFirstEmptyRow)
-      m_nFirstEmptyRow = nInsertionRow;
+    NewEmptyRecord(nInsertionRow);
     if (bFormatCells) {
       for (int32_t c = 1; c <= LastColumn(); ++c)
         if (auto field = FieldByColumn(c))
@@ -112,14 +116,7 @@ void BaseView::InsertRows(int32_t nRows, int32_t nInsertionRow) {
     // time moved and renumbered every row below it for each row inserted.
     g.AddItems(nRows, nInsertionRow);
     ReNumber(nInsertionRow);
-    for (int32_t i = 0; i < nRows; ++i) {
-      auto record = std::make_shared<RowData>();
-      SetRowData(nInsertionRow + i, record);
-      record->oBaseView = this;
-      record->SetRowState(ROWSTATE_EMPTY);
-    }
-    if (nInsertionRow < m_nFirstEmptyRow)
-      m_nFirstEmptyRow = nInsertionRow;
+    for (int32_t i = 0; i < nRows; ++i) NewEmptyRecord(nInsertionRow + i);
     for (int32_t c = 1; c <= LastColumn(); ++c)
       if (auto field = FieldByColumn(c))
         field->FormatCells(g, nInsertionRow, nInsertionRow + nRows - 1);
@@ -143,12 +140,7 @@ void BaseView::RenewRow(int32_t nRow) {
     // and renumbered every one of them four times.
     g.RenewRow(nRow);
     g.SetTextMatrix(nRow, 0, std::to_string(nRow));
-    auto record = std::make_shared<RowData>();
-    SetRowData(nRow, record);
-    record->oBaseView = this;
-    record->SetRowState(ROWSTATE_EMPTY);
-    if (nRow < m_nFirstEmptyRow)
-      m_nFirstEmptyRow = nRow;
+    NewEmptyRecord(nRow);
     for (int32_t c = 1; c <= LastColumn(); ++c)
       if (auto field = FieldByColumn(c))
         field->FormatCells(g, nRow, nRow);

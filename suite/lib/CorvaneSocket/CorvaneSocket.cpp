@@ -94,6 +94,20 @@ bool CorvaneSocket::OnIdle() {
   return true;
 }
 
+template <class Copy>
+NotifyFilter* CorvaneSocket::MatchingFilters(const RawPacket& packet, Copy copy) {
+  NotifyFilter* last = nullptr;
+  for (int i = 0; filterCount_ != 0 && i < filterSlots_.GetSize(); ++i) {
+    NotifyFilter* filter = filterSlots_.ElementAt(i).get();
+    if (!filter || !filter->Matches(packet.GetBytes()))
+      continue;
+    if (last)
+      copy(last);
+    last = filter;
+  }
+  return last;
+}
+
 bool CorvaneSocket::HandOn(std::span<std::unique_ptr<RawPacket>> packets) {
   if (IsStopping())
     return false;
@@ -113,16 +127,8 @@ bool CorvaneSocket::HandOn(std::span<std::unique_ptr<RawPacket>> packets) {
       runs_.push_back({filter, queued, 1});
   };
   for (auto& packet : packets) {
-    NotifyFilter* last = nullptr;
-    for (int i = 0; filterCount_ != 0 && i < filterSlots_.GetSize(); ++i) {
-      NotifyFilter* filter = filterSlots_.ElementAt(i).get();
-      if (!filter || !filter->Matches(packet->GetBytes()))
-        continue;
-      if (last)
-        note(last, last->Add(*packet));
-      last = filter;
-    }
-    if (last)
+    if (NotifyFilter* last =
+            MatchingFilters(*packet, [&](NotifyFilter* filter) { note(filter, filter->Add(*packet)); }))
       note(last, last->Add(std::move(packet)));
     packet.reset();
   }
@@ -133,16 +139,7 @@ bool CorvaneSocket::HandOn(std::span<std::unique_ptr<RawPacket>> packets) {
 
 void CorvaneSocket::Sort(std::unique_ptr<RawPacket> packet) {
   // Every matching filter but the last gets a copy; the last takes the packet itself.
-  NotifyFilter* last = nullptr;
-  for (int i = 0; filterCount_ != 0 && i < filterSlots_.GetSize(); ++i) {
-    NotifyFilter* filter = filterSlots_.ElementAt(i).get();
-    if (!filter || !filter->Matches(packet->GetBytes()))
-      continue;
-    if (last)
-      last->Deliver(*packet);
-    last = filter;
-  }
-  if (last)
+  if (NotifyFilter* last = MatchingFilters(*packet, [&](NotifyFilter* filter) { filter->Deliver(*packet); }))
     last->Deliver(std::move(packet));
 }
 

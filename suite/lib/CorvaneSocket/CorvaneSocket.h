@@ -15,8 +15,8 @@
 
 #include <deque>
 #include <memory>
-#include <span>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +58,10 @@ class CorvaneSocket : public CorvaneRegistry, public SocketThread {
  private:
   // Hands the packet to every filter it matches (filterLock_ held).
   void Sort(std::unique_ptr<RawPacket> packet);
+  // Gives copy each filter the packet matches but the last, and returns that last one (or null):
+  // the last takes the packet itself (filterLock_ held).
+  template <class Copy>
+  NotifyFilter* MatchingFilters(const RawPacket& packet, Copy copy);
   static std::uint16_t ResolvePort(std::uint16_t port);
   NotifyFilter* FilterAt(int id);  // filterLock_ held
   // A filter's notifications of packets queued in turn, posted together (filterLock_ held).

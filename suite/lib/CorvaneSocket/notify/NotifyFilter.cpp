@@ -52,17 +52,18 @@ bool NotifyFilter::Refused() {
 }
 
 bool NotifyFilter::Deliver(const RawPacket& packet) {
-  return !Refused() && Queue(std::make_unique<RawPacket>(packet));
+  return Notify(Add(packet));
 }
 
 bool NotifyFilter::Deliver(std::unique_ptr<RawPacket> packet) {
-  return !Refused() && Queue(std::move(packet));
+  return Notify(Add(std::move(packet)));
 }
 
-bool NotifyFilter::Queue(std::unique_ptr<RawPacket> packet) {
-  queue_.push_back(std::move(packet));
+bool NotifyFilter::Notify(std::size_t queued) {
+  if (queued == 0)
+    return false;
   if (target_)
-    target_->Post(message_, static_cast<std::uintptr_t>(queue_.size()), id_);
+    target_->Post(message_, static_cast<std::uintptr_t>(queued), id_);
   return true;
 }
 

@@ -70,7 +70,8 @@ class NotifyFilter {
  private:
   // Whether the queue is full: the copy is then dropped, counted, and the run of drops logged.
   bool Refused();
-  bool Queue(std::unique_ptr<RawPacket> packet);
+  // Posts the notification of a packet Add queued (queued: the count it gave); false for one dropped.
+  bool Notify(std::size_t queued);
 
   int id_;
   NotificationTarget* target_;

@@ -154,7 +154,9 @@ bool RouterControlBase::RangeIsValid(std::uint16_t first, std::uint16_t level, s
   return RangeIsValid(level, first) && second < kNumbers;
 }
 
-RCDataList* RouterControlBase::GetList(std::atomic<std::int32_t>& counter, RCDataList::PathFunction path) {
+// GetList and Step are inline: each is this file's own, and every list is taken by the one and
+// handed on by the other at each of its stages.
+inline RCDataList* RouterControlBase::GetList(std::atomic<std::int32_t>& counter, RCDataList::PathFunction path) {
   ++counter;
   RCDataList* list = switchListStore != nullptr ? switchListStore->Get() : nullptr;
   if (list != nullptr)
@@ -174,7 +176,7 @@ RCDataList* RouterControlBase::GetSecurityList() {
   return GetList(securityListsUsed, &SecurityPathNext);
 }
 
-int RouterControlBase::Step(const PATH_ST* table, int step, LS status, RCDataList* list) {
+inline int RouterControlBase::Step(const PATH_ST* table, int step, LS status, RCDataList* list) {
   const PATH_ST& row = table[step];
   const int next = row.next[status];
   // The next step is the list's before it is in its next queue, whose task may take it at once.

@@ -668,7 +668,7 @@ bool PersistentStatus::WriteStamp(std::uint32_t stamp) {
   return WriteSmallFile(stampFile_, stampPath_, bytes, sizeof bytes);
 }
 
-bool PersistentStatus::WriteSmallFile(FileRecord& file, const std::string& path, const std::uint8_t* bytes,
+inline bool PersistentStatus::WriteSmallFile(FileRecord& file, const std::string& path, const std::uint8_t* bytes,
                                       std::size_t size) {
   const int fd = Held(file, true);
   const bool written = fd >= 0 && WriteWhole(fd, bytes, size);
@@ -712,7 +712,7 @@ void PersistentStatus::SaveAnswered(const Entry* entries, int count, std::uint32
     EmptyJournal();
 }
 
-bool PersistentStatus::WriteJournal(const Entry* entries, int count, std::uint32_t generation) {
+inline bool PersistentStatus::WriteJournal(const Entry* entries, int count, std::uint32_t generation) {
   if (failed_)
     return false;
   std::uint8_t* const bytes = journal_;
@@ -736,7 +736,7 @@ bool PersistentStatus::WriteJournal(const Entry* entries, int count, std::uint32
   return WriteSmallFile(journalFile_, journalPath_, bytes, at);
 }
 
-void PersistentStatus::EmptyJournal() {
+inline void PersistentStatus::EmptyJournal() {
   static constexpr std::uint8_t kNone[4] = {};
   WriteSmallFile(journalFile_, journalPath_, kNone, sizeof kNone);
 }

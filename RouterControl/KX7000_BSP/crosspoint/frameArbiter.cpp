@@ -74,21 +74,25 @@ int claimSlot(const std::filesystem::path& frame, int slot) {
   return fd;
 }
 
-// Whether a board holds the slot, looked at without taking its lock.
+// Whether a board holds the slot whose file `fd` has open, looked at without taking its lock.
+bool slotHeld(int fd) {
+  struct flock lock = wholeFile();
+  return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 bool slotHeld(const std::filesystem::path& frame, int slot) {
   const int fd = ::open(slotFile(frame, slot).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return false;
   }
-  struct flock lock = wholeFile();
-  const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  const bool held = slotHeld(fd);
   ::close(fd);
   return held;
 }
 
 }  // namespace
 
-FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : slot_(slot & 1), frameFile_(frameFile) {
+FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : slot_(slot & 1) {
   if (frameFile.empty()) {
     private_ = std::make_unique<Shared>();
     shared_ = private_.get();
@@ -117,6 +121,7 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
     throw frameError("cannot map frame", frameFile);
   }
   shared_ = static_cast<Shared*>(map);
+  partnerSlotFile_ = slotFile(frameFile, slot_ ^ 1);
   Lock();
   if (shared_->magic != Shared::kMagic) {
     *shared_ = Shared{};
@@ -156,6 +161,9 @@ FrameArbiter::~FrameArbiter() {
     return;
   }
   ::munmap(shared_, sizeof(Shared));
+  if (const int fd = partnerFd_.load(std::memory_order_relaxed); fd >= 0) {
+    ::close(fd);  // held no lock: the partner's stays as it is
+  }
   ::close(slotFd_);  // lets go of the slot: the partner may take over
   ::close(frameFd_);
 }
@@ -259,7 +267,29 @@ bool FrameArbiter::SlotAlive(int slot) const {
   if (slot == slot_) {
     return true;
   }
-  return slotHeld(frameFile_, slot);
+  const int fd = PartnerSlotFd();
+  return fd >= 0 && slotHeld(fd);
+}
+
+// The partner's slot file, opened once it is there and kept open for the arbiter's life: the
+// frame looks at it at every field. Opened for reading only and never locked here, so the
+// partner's lock and a board claiming the slot meet the same file as before. A file not made
+// yet (no partner has ever joined the frame) is looked for again at the next look.
+int FrameArbiter::PartnerSlotFd() const {
+  int fd = partnerFd_.load(std::memory_order_acquire);
+  if (fd >= 0) {
+    return fd;
+  }
+  const int opened = ::open(partnerSlotFile_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (opened < 0) {
+    return -1;
+  }
+  // The watch's thread may have opened it at the same moment: one descriptor is kept.
+  if (partnerFd_.compare_exchange_strong(fd, opened, std::memory_order_acq_rel)) {
+    return opened;
+  }
+  ::close(opened);
+  return fd;
 }
 
 std::uint64_t FrameArbiter::MonotonicNs() {

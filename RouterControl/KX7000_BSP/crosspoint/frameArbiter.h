@@ -30,10 +30,12 @@
 //
 // Thread-safe; safe between processes (changes run under a lock on the frame file).
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace bsp {
@@ -124,6 +126,8 @@ class FrameArbiter {
   void Unlock() const;
   // Whether the partner's process is stopped (not ended): it runs nothing until continued.
   bool PartnerStopped() const;
+  // The partner's slot file held open, or -1 while it does not exist.
+  int PartnerSlotFd() const;
 
   void Watch();
 
@@ -134,7 +138,8 @@ class FrameArbiter {
   std::thread watcher_;
   int frameFd_ = -1;
   int slotFd_ = -1;
-  std::filesystem::path frameFile_;
+  std::string partnerSlotFile_;
+  mutable std::atomic<int> partnerFd_{-1};
   Shared* shared_ = nullptr;
   std::unique_ptr<Shared> private_;  // the frame of a lone board
 };

@@ -225,6 +225,35 @@ TEST(FrameArbiter, LookingAtAFreeSlotNeverTurnsAwayTheBoardStartingInIt) {
   EXPECT_EQ(turnedAway, 0) << "of 5,000 starts in slot 0 beside a partner looking at it";
 }
 
+// A board looks at its partner's slot at every poll, from before the partner's slot file exists
+// through each of the partner's lives in it: every life is seen while it lasts and its end at
+// once, and the frame is handed over at each end.
+TEST(FrameArbiter, EveryLifeOfThePartnerIsSeenFromBeforeItsFirst) {
+  const auto frame = testDir() / "frame";
+  FrameArbiter board(frame, 0);
+  board.MarkEngaged();
+  EXPECT_FALSE(board.SlotAlive(1)) << "no partner has joined the frame yet";
+  for (int life = 0; life < 3; ++life) {
+    auto partner = std::make_unique<FrameArbiter>(frame, 1);
+    EXPECT_TRUE(board.SlotAlive(1)) << "life " << life;
+    partner->MarkEngaged();
+    partner->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);
+    EXPECT_EQ(partner->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake).state, FrameArbiter::kActive)
+        << "life " << life;
+    board.WriteControl(FrameArbiter::kCtlEnable);
+    EXPECT_TRUE(board.Poll().remoteActive) << "life " << life;
+    partner.reset();
+    EXPECT_FALSE(board.SlotAlive(1)) << "life " << life;
+    const auto handed = board.Poll();
+    EXPECT_EQ(handed.state, FrameArbiter::kTakeControl) << "life " << life;
+    EXPECT_EQ(handed.grant, FrameArbiter::kGrantPartnerGone) << "life " << life;
+    EXPECT_EQ(board.WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake).state, FrameArbiter::kActive)
+        << "life " << life;
+    // Lets go of the frame, free for the partner's next life.
+    EXPECT_EQ(board.WriteControl(FrameArbiter::kCtlEnable).state, FrameArbiter::kIdle) << "life " << life;
+  }
+}
+
 // A board's watchdog is the frame's to watch: an owner whose watchdog ran out counts as gone,
 // stopped or not, and its partner is handed the frame; the owner, should it run again, finds
 // itself idle. A watchdog not running (0) or not yet run out changes nothing, and a standby

@@ -71,6 +71,15 @@ HRESULT CallAnswer::run(ProxyCore& core, const std::function<kj::Promise<void>()
   return hr_;
 }
 
+HRESULT CallAnswer::send(ProxyCore& core, Ref<kj::Own<capnp::RequestHook>(capnp::Capability::Client&)> make,
+                         Ref<void(capnp::Response<capnp::AnyPointer>&)> read) {
+  return run(core, [&]() -> kj::Promise<void> {
+    auto sent = make(core.object())->send();
+    return kj::implicitCast<kj::Promise<capnp::Response<capnp::AnyPointer>>&>(sent).then(
+        [read](capnp::Response<capnp::AnyPointer>&& response) { read(response); });
+  });
+}
+
 namespace {
 
 // Servers this process started, each reaped the moment it ends by a thread that waits for it,

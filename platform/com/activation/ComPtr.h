@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/com/common/HResult.h"
 #include "platform/com/activation/Runtime.h"
@@ -68,11 +69,43 @@ class CallAnswer {
   // before). Gives the code; E_FAIL when no answer came.
   HRESULT run(ProxyCore& core, const std::function<kj::Promise<void>()>& start);
 
+  // A callable's reference, for a function that calls it only before it returns: one pointer
+  // to the callable and one to the function that calls it by its type.
+  template <typename Signature>
+  class Ref;
+  template <typename R, typename... A>
+  class Ref<R(A...)> {
+   public:
+    template <typename F>
+    Ref(F& f) : target_(&f), call_([](void* t, A... a) -> R { return (*static_cast<F*>(t))(a...); }) {}
+    R operator()(A... a) const { return call_(target_, a...); }
+
+   private:
+    void* target_;
+    R (*call_)(void*, A...);
+  };
+  // Runs a call whose request `make(object)` builds unsent (on the RPC thread, `object` the
+  // core's capability): sends it and hands its answer, untyped, to `read`, which takes the
+  // status and reads the results; otherwise as run. One function for every request type, so
+  // that a call's instance holds only its request's making and its results' read.
+  HRESULT send(ProxyCore& core, Ref<kj::Own<capnp::RequestHook>(capnp::Capability::Client&)> make,
+               Ref<void(capnp::Response<capnp::AnyPointer>&)> read);
+
  private:
   HRESULT hr_ = E_FAIL;
   std::string text_;
   // A failure that carries no text leaves the text kept before.
   bool withText_ = true;
+};
+
+// The results type of a request not yet sent; void for anything else (a promise sent).
+template <typename T>
+struct UnsentRequest {
+  using Results = void;
+};
+template <typename P, typename R>
+struct UnsentRequest<capnp::Request<P, R>> {
+  using Results = R;
 };
 
 }  // namespace detail
@@ -102,17 +135,35 @@ class ComPtr {
   // thread) and `read(response)` copies what the caller needs out of the results, which
   // carry `status`. Returns the status code; a failure's text is kept for GetErrorInfo (a
   // failure without a text keeps the text before).
-  // A broken connection gives RPC_E_DISCONNECTED.
+  // A broken connection gives RPC_E_DISCONNECTED. `send` may instead return the request
+  // unsent (its `...Request()` with the fields set): the call then sends it by one untyped
+  // path for every request type, and `read` is handed the results as before.
   template <typename Send, typename Read>
   HRESULT call(Send&& send, Read&& read) {
     detail::CallAnswer answer;
-    return answer.run(*core_, [&]() -> kj::Promise<void> {
-      auto client = core_->object().template castAs<I>();
-      return send(client).then([&](auto&& response) {
+    using Results = typename detail::UnsentRequest<
+        std::remove_cvref_t<std::invoke_result_t<Send&, typename I::Client&>>>::Results;
+    if constexpr (!std::is_void_v<Results>) {
+      auto make = [&](capnp::Capability::Client& object) {
+        auto client = object.template castAs<I>();
+        return capnp::RequestHook::from(send(client));
+      };
+      auto take = [&](capnp::Response<capnp::AnyPointer>& untyped) {
+        // The untyped answer holds the message while `read` runs.
+        capnp::Response<Results> response(untyped.getAs<Results>(), kj::Own<capnp::ResponseHook>());
         if (answer.take(response.getStatus()))
           read(response);
+      };
+      return answer.send(*core_, make, take);
+    } else {
+      return answer.run(*core_, [&]() -> kj::Promise<void> {
+        auto client = core_->object().template castAs<I>();
+        return send(client).then([&](auto&& response) {
+          if (answer.take(response.getStatus()))
+            read(response);
+        });
       });
-    });
+    }
   }
   template <typename Send>
   HRESULT call(Send&& send) {
@@ -130,7 +181,7 @@ class ComPtr {
     HRESULT hr = call([](auto& client) {
       auto req = client.template castAs<schema::Unknown>().queryInterfaceRequest();
       req.setIid(capnp::typeId<J>());
-      return req.send();
+      return req;
     });
     if (result)
       *result = hr;

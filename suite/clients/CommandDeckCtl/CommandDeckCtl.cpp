@@ -102,7 +102,7 @@ void CommandDeckCtl::forward(const std::string& ownText, Send&& send, Read&& rea
 bool CommandDeckCtl::BackupExists() {
   bool exists = false;
   forward(
-      "Could not determine whether a backup exists.", [](auto& c) { return c.backupExistsRequest().send(); },
+      "Could not determine whether a backup exists.", [](auto& c) { return c.backupExistsRequest(); },
       [&](auto& r) { exists = r.getExists() != 0; });
   return exists;
 }
@@ -111,14 +111,14 @@ bool CommandDeckCtl::IsSetChanging() {
   bool changing = false;
   forward(
       "Could not determine whether the active set is changing.",
-      [](auto& c) { return c.isSetChangingRequest().send(); }, [&](auto& r) { changing = r.getChanging() != 0; });
+      [](auto& c) { return c.isSetChangingRequest(); }, [&](auto& r) { changing = r.getChanging() != 0; });
   return changing;
 }
 
 std::string CommandDeckCtl::ActiveSetName() {
   std::string name;
   forward(
-      "Could not get the name of the active set.", [](auto& c) { return c.activeSetNameRequest().send(); },
+      "Could not get the name of the active set.", [](auto& c) { return c.activeSetNameRequest(); },
       [&](auto& r) { name = r.getName().cStr(); });
   return name;
 }
@@ -126,7 +126,7 @@ std::string CommandDeckCtl::ActiveSetName() {
 std::string CommandDeckCtl::BackupSetName() {
   std::string name;
   forward(
-      "Couldn't get the name of the backup set.", [](auto& c) { return c.backupSetNameRequest().send(); },
+      "Couldn't get the name of the backup set.", [](auto& c) { return c.backupSetNameRequest(); },
       [&](auto& r) { name = r.getName().cStr(); });
   return name;
 }
@@ -134,7 +134,7 @@ std::string CommandDeckCtl::BackupSetName() {
 bool CommandDeckCtl::ActiveSetExists() {
   bool exists = false;
   forward(
-      "Could not determine whether an active set exists.", [](auto& c) { return c.activeSetExistsRequest().send(); },
+      "Could not determine whether an active set exists.", [](auto& c) { return c.activeSetExistsRequest(); },
       [&](auto& r) { exists = r.getExists() != 0; });
   return exists;
 }
@@ -146,7 +146,7 @@ std::vector<std::string> CommandDeckCtl::GetConfigFiles() {
     raiseFailure("Could not create a CommandDeck object.");
   std::optional<std::vector<std::string>> names;
   deck_.call(
-      kOwn, [](auto& c) { return c.getConfigFilesRequest().send(); },
+      kOwn, [](auto& c) { return c.getConfigFilesRequest(); },
       [&](auto& r) {
         std::vector<std::uint16_t> offsets;
         for (auto o : r.getOffsets()) offsets.push_back(o);
@@ -168,7 +168,7 @@ void CommandDeckCtl::SelectSet(const std::string& setname) {
         r.setNameSize(static_cast<std::uint16_t>(std::min<std::size_t>(setname.size() + 1, 0xFFFF)));
         r.setSetName(setname);
         r.setNotifyIface(sink_->client());
-        return r.send();
+        return r;
       },
       none);
 }
@@ -185,7 +185,7 @@ void CommandDeckCtl::SelectAndReboot(const std::string& setname, std::int16_t re
         r.setSetName(setname);
         r.setNotifyIface(sink_->client());
         r.setRebootCode(requested);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -196,7 +196,7 @@ void CommandDeckCtl::RestoreBackup() {
       [&](auto& c) {
         auto r = c.restoreBackupRequest();
         r.setNotifyIface(sink_->client());
-        return r.send();
+        return r;
       },
       none);
 }
@@ -212,7 +212,7 @@ void CommandDeckCtl::SendCommand(std::int16_t command, std::int16_t numboards,
         auto list = r.initBoardNumbers(static_cast<unsigned>(boardnums.size()));
         for (std::size_t i = 0; i < boardnums.size(); ++i)
           list.set(static_cast<unsigned>(i), static_cast<std::uint16_t>(boardnums[i]));
-        return r.send();
+        return r;
       },
       none);
 }
@@ -223,7 +223,7 @@ void CommandDeckCtl::SetClientTimeout(std::int16_t seconds) {
       [&](auto& c) {
         auto r = c.setClientTimeoutRequest();
         r.setSeconds(static_cast<std::uint16_t>(seconds));
-        return r.send();
+        return r;
       },
       none);
 }
@@ -262,7 +262,7 @@ std::int32_t CommandDeckCtl::StartBootpNotify() {
       [&](auto& c) {
         auto r = c.startBootpNotifyRequest();
         r.setNotifyIface(sink_->client());
-        return r.send();
+        return r;
       },
       [&](auto& r) { cookie = r.getCookie(); });
   return cookie;
@@ -277,7 +277,7 @@ void CommandDeckCtl::StopBootpNotify(std::int32_t cookie) {
       [&](auto& c) {
         auto r = c.stopBootpNotifyRequest();
         r.setCookie(cookie);
-        return r.send();
+        return r;
       },
       none);
 }

@@ -63,7 +63,7 @@ std::int16_t PassGuardObject::Level(std::int32_t index) {
       [&](auto& c) {
         auto r = c.getLevelRequest();
         r.setIndex(static_cast<std::uint16_t>(index));
-        return r.send();
+        return r;
       },
       [](auto& r) { return r.getLevel(); });
 }
@@ -76,7 +76,7 @@ std::string PassGuardObject::Password(std::int16_t index) {
       [&](auto& c) {
         auto r = c.getPasswordRequest();
         r.setIndex(static_cast<std::uint16_t>(index));
-        return r.send();
+        return r;
       },
       [](auto& r) { return r.hasPasswd() ? std::optional<std::string>(r.getPasswd().cStr()) : std::nullopt; });
   if (!password)
@@ -88,7 +88,7 @@ std::int16_t PassGuardObject::NumPasswords() {
   Procedure proc(trace_, kModule, "Property Get NumPasswords");
   InitializeObject();
   return clientkit::Ask<std::int16_t>(
-      password_, 105, [](auto& c) { return c.getNumPasswordsRequest().send(); },
+      password_, 105, [](auto& c) { return c.getNumPasswordsRequest(); },
       [](auto& r) { return r.getNumPasswords(); });
 }
 

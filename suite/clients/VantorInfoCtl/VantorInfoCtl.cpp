@@ -93,7 +93,7 @@ void VantorInfoCtl::GetSlots(std::int16_t board, std::span<std::int16_t, kSlotCo
       [&](auto& c) {
         auto r = c.getSlotsRequest();
         r.setBoard(board);
-        return r.send();
+        return r;
       },
       [&](auto& r) {
         auto values = r.getSlots();
@@ -103,7 +103,7 @@ void VantorInfoCtl::GetSlots(std::int16_t board, std::span<std::int16_t, kSlotCo
 
 void VantorInfoCtl::GetDelegations(std::span<std::int16_t, kPanelCount> states) {
   server_.call(
-      "Failed to get the panel delegations.", [&](auto& c) { return c.getDelegationsRequest().send(); },
+      "Failed to get the panel delegations.", [&](auto& c) { return c.getDelegationsRequest(); },
       [&](auto& r) {
         auto values = r.getStates();
         for (int p = 0; p < kPanelCount; ++p) states[p] = p < static_cast<int>(values.size()) ? values[p] : 0;
@@ -112,7 +112,7 @@ void VantorInfoCtl::GetDelegations(std::span<std::int16_t, kPanelCount> states) 
 
 void VantorInfoCtl::FirstPassDone() {
   server_.call(
-      "Failed to report the first pass.", [&](auto& c) { return c.firstPassDoneRequest().send(); }, [](auto&) {});
+      "Failed to report the first pass.", [&](auto& c) { return c.firstPassDoneRequest(); }, [](auto&) {});
 }
 
 void VantorInfoCtl::SetSlots(std::int16_t board, std::span<const std::int16_t, kSlotCount> slots) {
@@ -123,7 +123,7 @@ void VantorInfoCtl::SetSlots(std::int16_t board, std::span<const std::int16_t, k
         r.setBoard(board);
         auto list = r.initSlots(kSlotCount);
         for (int i = 0; i < kSlotCount; ++i) list.set(i, slots[i]);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }
@@ -135,7 +135,7 @@ void VantorInfoCtl::SetDelegation(std::int16_t panel, std::int16_t state) {
         auto r = c.setDelegationRequest();
         r.setPanel(panel);
         r.setState(state);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }

@@ -147,7 +147,7 @@ class ServerLink {
           auto r = c.adviseRequest();
           r.setNotifyIface(notify());
           fill(r);
-          return r.send();
+          return r;
         },
         [&](auto& r) { cookie = r.getCookie(); });
     return cookie;
@@ -161,7 +161,7 @@ class ServerLink {
           auto r = c.unadviseRequest();
           fill(r);
           r.setCookie(cookie);
-          return r.send();
+          return r;
         },
         [](auto&) {});
   }

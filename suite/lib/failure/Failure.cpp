@@ -14,7 +14,7 @@ std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::Pr
   std::optional<std::string> kept;
   // The failure of this question is not the component's text.
   if (!clientkit::Attempt(
-          info, [](auto& c) { return c.getErrorInfoRequest().send(); },
+          info, [](auto& c) { return c.getErrorInfoRequest(); },
           [&](auto& r) { kept = std::string(r.getText().cStr()); }))
     return std::nullopt;
   return kept;

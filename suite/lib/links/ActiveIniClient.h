@@ -17,11 +17,11 @@ class ActiveIniClient : public AsyncLink<schema::IActiveIni>, public requests::A
   using ActiveIniRequests::EthernetAddress;
   using ActiveIniRequests::IPAddress;
   using ActiveIniRequests::NumBoards;
-  auto NumBoards() { return NumBoards(client()); }
-  auto IPAddress(std::uint16_t board) { return IPAddress(client(), board); }
-  auto EthernetAddress(std::uint16_t board) { return EthernetAddress(client(), board); }
-  auto Crc(std::uint16_t board) { return Crc(client(), board); }
-  auto ActiveSetName() { return ActiveSetName(client()); }
+  auto NumBoards() { return NumBoards(client()).send(); }
+  auto IPAddress(std::uint16_t board) { return IPAddress(client(), board).send(); }
+  auto EthernetAddress(std::uint16_t board) { return EthernetAddress(client(), board).send(); }
+  auto Crc(std::uint16_t board) { return Crc(client(), board).send(); }
+  auto ActiveSetName() { return ActiveSetName(client()).send(); }
 };
 
 }  // namespace suite::links

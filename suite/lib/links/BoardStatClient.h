@@ -16,9 +16,9 @@ class BoardStatClient : public AsyncLink<schema::IBoardStat>, public requests::B
   using BoardStatRequests::Advise;
   using BoardStatRequests::Unadvise;
   auto Advise(Notify sink, std::int16_t board, std::uint16_t kinds) {
-    return Advise(client(), kj::mv(sink), board, kinds);
+    return Advise(client(), kj::mv(sink), board, kinds).send();
   }
-  auto Unadvise(std::int16_t board, std::int32_t cookie) { return Unadvise(client(), board, cookie); }
+  auto Unadvise(std::int16_t board, std::int32_t cookie) { return Unadvise(client(), board, cookie).send(); }
 };
 
 }  // namespace suite::links

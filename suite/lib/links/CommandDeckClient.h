@@ -16,9 +16,11 @@ class CommandDeckClient : public AsyncLink<schema::ICommandDeck>, public request
   using CommandDeckRequests::ReadyForConfigChange;
   using CommandDeckRequests::StartNotify;
   using CommandDeckRequests::StopNotify;
-  auto StopNotify(std::int32_t cookie) { return StopNotify(client(), cookie); }
-  auto ReadyForConfigChange(std::int32_t cookie) { return ReadyForConfigChange(client(), cookie); }
-  auto StartNotify(Notify sink, kj::StringPtr description) { return StartNotify(client(), kj::mv(sink), description); }
+  auto StopNotify(std::int32_t cookie) { return StopNotify(client(), cookie).send(); }
+  auto ReadyForConfigChange(std::int32_t cookie) { return ReadyForConfigChange(client(), cookie).send(); }
+  auto StartNotify(Notify sink, kj::StringPtr description) {
+    return StartNotify(client(), kj::mv(sink), description).send();
+  }
 };
 
 }  // namespace suite::links

@@ -13,8 +13,8 @@ class CorvaneRegistryClient : public AsyncLink<schema::ICorvaneRegistry>, public
   // requests' own (CorvaneRegistryRequests::Name(client, ...)).
   using CorvaneRegistryRequests::RebootPort;
   using CorvaneRegistryRequests::RootPath;
-  auto RootPath() { return RootPath(client()); }
-  auto RebootPort() { return RebootPort(client()); }
+  auto RootPath() { return RootPath(client()).send(); }
+  auto RebootPort() { return RebootPort(client()).send(); }
 };
 
 }  // namespace suite::links

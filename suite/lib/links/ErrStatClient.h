@@ -14,8 +14,8 @@ class ErrStatClient : public AsyncLink<schema::IErrStat>, public requests::ErrSt
   // requests' own (ErrStatRequests::Name(client, ...)).
   using ErrStatRequests::Advise;
   using ErrStatRequests::Unadvise;
-  auto Advise(Notify sink) { return Advise(client(), kj::mv(sink)); }
-  auto Unadvise(std::int32_t cookie) { return Unadvise(client(), cookie); }
+  auto Advise(Notify sink) { return Advise(client(), kj::mv(sink)).send(); }
+  auto Unadvise(std::int32_t cookie) { return Unadvise(client(), cookie).send(); }
 };
 
 }  // namespace suite::links

@@ -100,21 +100,35 @@ template <typename R>
 struct ResultsOf<capnp::RemotePromise<R>> {
   using Type = R;
 };
+template <typename P, typename R>
+struct ResultsOf<capnp::Request<P, R>> {
+  using Type = R;
+};
+// A call sent: a request's own helpers (suite/lib/requests) give it unsent.
+template <typename R>
+capnp::RemotePromise<R> Sent(capnp::RemotePromise<R>&& sent) {
+  return kj::mv(sent);
+}
+template <typename P, typename R>
+capnp::RemotePromise<R> Sent(capnp::Request<P, R>&& request) {
+  return request.send();
+}
 }  // namespace detail
 
-// Asks the kept component: `ask(client)` sends the call. When the component's connection has
-// ended (its server ended or was replaced), makes it once more and asks again.
+// Asks the kept component: `ask(client)` sends the call, or gives its request unsent. When the
+// component's connection has ended (its server ended or was replaced), makes it once more and
+// asks again.
 template <typename I, typename Ask>
 auto AskKept(KeptLink<I>& kept, Ask ask) {
   using Answer = kj::Promise<
       capnp::Response<typename detail::ResultsOf<decltype(ask(std::declval<typename I::Client&>()))>::Type>>;
   return kept.Get().then([&kept, ask](typename I::Client client) mutable -> Answer {
-    Answer asked = ask(client);
+    Answer asked = detail::Sent(ask(client));
     return asked.catch_([&kept, ask, made = kept.Made()](kj::Exception&& e) mutable -> Answer {
       if (e.getType() != kj::Exception::Type::DISCONNECTED)
         return kj::mv(e);
       kept.DropMade(made);
-      return kept.Get().then([ask](typename I::Client client) mutable { return ask(client); });
+      return kept.Get().then([ask](typename I::Client client) mutable { return detail::Sent(ask(client)); });
     });
   });
 }

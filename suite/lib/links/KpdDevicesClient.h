@@ -13,8 +13,8 @@ class KpdDevicesClient : public AsyncLink<schema::IKPDDevices>, public requests:
   // requests' own (KpdDevicesRequests::Name(client, ...)).
   using KpdDevicesRequests::NumPanels;
   using KpdDevicesRequests::PanelName;
-  auto NumPanels() { return NumPanels(client()); }
-  auto PanelName(std::uint16_t panel) { return PanelName(client(), panel); }
+  auto NumPanels() { return NumPanels(client()).send(); }
+  auto PanelName(std::uint16_t panel) { return PanelName(client(), panel).send(); }
 };
 
 }  // namespace suite::links

@@ -15,8 +15,8 @@ class MachStatClient : public AsyncLink<schema::IMachStat>, public requests::Mac
   // requests' own (MachStatRequests::Name(client, ...)).
   using MachStatRequests::Advise;
   using MachStatRequests::Unadvise;
-  auto Advise(Notify sink, std::int16_t machine) { return Advise(client(), kj::mv(sink), machine); }
-  auto Unadvise(std::int16_t machine, std::int32_t cookie) { return Unadvise(client(), machine, cookie); }
+  auto Advise(Notify sink, std::int16_t machine) { return Advise(client(), kj::mv(sink), machine).send(); }
+  auto Unadvise(std::int16_t machine, std::int32_t cookie) { return Unadvise(client(), machine, cookie).send(); }
 };
 
 }  // namespace suite::links

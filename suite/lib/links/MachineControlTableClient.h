@@ -14,8 +14,8 @@ class MachineControlTableClient : public AsyncLink<schema::IMachineControlTable>
   // requests' own (MachineControlTableRequests::Name(client, ...)).
   using MachineControlTableRequests::DeviceName;
   using MachineControlTableRequests::NumMachines;
-  auto NumMachines() { return NumMachines(client()); }
-  auto DeviceName(std::uint16_t index) { return DeviceName(client(), index); }
+  auto NumMachines() { return NumMachines(client()).send(); }
+  auto DeviceName(std::uint16_t index) { return DeviceName(client(), index).send(); }
 };
 
 }  // namespace suite::links

@@ -14,9 +14,9 @@ class NetDescTableClient : public AsyncLink<schema::INetDescTable>, public reque
   using NetDescTableRequests::BoardName;
   using NetDescTableRequests::IsRedundant;
   using NetDescTableRequests::NumBoards;
-  auto NumBoards() { return NumBoards(client()); }
-  auto BoardName(std::uint16_t board) { return BoardName(client(), board); }
-  auto IsRedundant(std::uint16_t board) { return IsRedundant(client(), board); }
+  auto NumBoards() { return NumBoards(client()).send(); }
+  auto BoardName(std::uint16_t board) { return BoardName(client(), board).send(); }
+  auto IsRedundant(std::uint16_t board) { return IsRedundant(client(), board).send(); }
 };
 
 }  // namespace suite::links

@@ -14,8 +14,8 @@ class RouterStatusClient : public AsyncLink<schema::IRouterStatus>, public reque
   // requests' own (RouterStatusRequests::Name(client, ...)).
   using RouterStatusRequests::AdviseAll;
   using RouterStatusRequests::UnadviseAll;
-  auto AdviseAll(Notify sink) { return AdviseAll(client(), kj::mv(sink)); }
-  auto UnadviseAll(std::int32_t cookie) { return UnadviseAll(client(), cookie); }
+  auto AdviseAll(Notify sink) { return AdviseAll(client(), kj::mv(sink)).send(); }
+  auto UnadviseAll(std::int32_t cookie) { return UnadviseAll(client(), cookie).send(); }
 };
 
 }  // namespace suite::links

@@ -17,10 +17,10 @@ class SwitcherDescriptionClient : public AsyncLink<schema::ISwitcherDescription>
   using SwitcherDescriptionRequests::LevelName;
   using SwitcherDescriptionRequests::SwitcherName;
   using SwitcherDescriptionRequests::TotalLevels;
-  auto TotalLevels() { return TotalLevels(client()); }
-  auto SwitcherName(std::int16_t level) { return SwitcherName(client(), level); }
-  auto LevelName(std::int16_t level) { return LevelName(client(), level); }
-  auto BoardNum(std::int16_t level) { return BoardNum(client(), level); }
+  auto TotalLevels() { return TotalLevels(client()).send(); }
+  auto SwitcherName(std::int16_t level) { return SwitcherName(client(), level).send(); }
+  auto LevelName(std::int16_t level) { return LevelName(client(), level).send(); }
+  auto BoardNum(std::int16_t level) { return BoardNum(client(), level).send(); }
 };
 
 }  // namespace suite::links

@@ -13,8 +13,8 @@ class SwitcherInputClient : public AsyncLink<schema::ISwitcherInput>, public req
   // requests' own (SwitcherInputRequests::Name(client, ...)).
   using SwitcherInputRequests::InputName;
   using SwitcherInputRequests::NumInputs;
-  auto NumInputs() { return NumInputs(client()); }
-  auto InputName(std::int16_t input) { return InputName(client(), input); }
+  auto NumInputs() { return NumInputs(client()).send(); }
+  auto InputName(std::int16_t input) { return InputName(client(), input).send(); }
 };
 
 }  // namespace suite::links

@@ -13,8 +13,8 @@ class SwitcherOutputClient : public AsyncLink<schema::ISwitcherOutput>, public r
   // requests' own (SwitcherOutputRequests::Name(client, ...)).
   using SwitcherOutputRequests::NumOutputs;
   using SwitcherOutputRequests::OutputName;
-  auto NumOutputs() { return NumOutputs(client()); }
-  auto OutputName(std::int16_t output) { return OutputName(client(), output); }
+  auto NumOutputs() { return NumOutputs(client()).send(); }
+  auto OutputName(std::int16_t output) { return OutputName(client(), output).send(); }
 };
 
 }  // namespace suite::links

@@ -51,7 +51,7 @@ void CTKSDaoWorkspace::CompactDatabase(const char* dbname) {
       [&](auto& c) {
         auto r = c.compactDatabaseRequest();
         r.setName(dbname);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -81,7 +81,7 @@ bool CTKSDaoDatabase::DatabaseExists(const char* dbname) {
       [&](auto& c) {
         auto r = c.databaseExistsRequest();
         r.setName(dbname);
-        return r.send();
+        return r;
       },
       [&](auto& r) { exists = r.getExists(); });
   return exists;
@@ -96,7 +96,7 @@ void CTKSDaoDatabase::DatabaseCreate(const char* dbname) {
       [&](auto& c) {
         auto r = c.databaseCreateRequest();
         r.setName(dbname);
-        return r.send();
+        return r;
       },
       none);
   open_ = true;
@@ -111,7 +111,7 @@ void CTKSDaoDatabase::DatabaseOpen(const char* dbname) {
       [&](auto& c) {
         auto r = c.databaseOpenRequest();
         r.setName(dbname);
-        return r.send();
+        return r;
       },
       none);
   open_ = true;
@@ -124,7 +124,7 @@ void CTKSDaoDatabase::DatabaseClose() {
   open_ = false;
   dao_.call(
       {"SUCCEEDED(pITKSDAO->DatabaseClose())", "Could not close a database."},
-      [](auto& c) { return c.databaseCloseRequest().send(); }, none);
+      [](auto& c) { return c.databaseCloseRequest(); }, none);
 }
 
 std::int16_t CTKSDaoDatabase::GetTableDefCount() {
@@ -132,7 +132,7 @@ std::int16_t CTKSDaoDatabase::GetTableDefCount() {
   std::int32_t n = 0;
   dao_.call(
       {"SUCCEEDED(pITKSDAO->GetTableDefCount(&count))", "Could not get the number of tables in a database."},
-      [](auto& c) { return c.getTableDefCountRequest().send(); }, [&](auto& r) { n = r.getCount(); });
+      [](auto& c) { return c.getTableDefCountRequest(); }, [&](auto& r) { n = r.getCount(); });
   return static_cast<std::int16_t>(n);
 }
 
@@ -144,7 +144,7 @@ std::string CTKSDaoDatabase::GetTableDefName(std::int16_t index) {
       [&](auto& c) {
         auto r = c.getTableDefNameRequest();
         r.setIndex(index);
-        return r.send();
+        return r;
       },
       [&](auto& r) {
         if (r.hasName())
@@ -159,7 +159,7 @@ std::int16_t CTKSDaoDatabase::GetQueryDefCount() {
   std::int32_t n = 0;
   dao_.call(
       {"SUCCEEDED(pITKSDAO->GetQueryDefCount(&count))", "Could not get the number of queries in a database."},
-      [](auto& c) { return c.getQueryDefCountRequest().send(); }, [&](auto& r) { n = r.getCount(); });
+      [](auto& c) { return c.getQueryDefCountRequest(); }, [&](auto& r) { n = r.getCount(); });
   return static_cast<std::int16_t>(n);
 }
 
@@ -171,7 +171,7 @@ std::string CTKSDaoDatabase::GetQueryDefName(std::int16_t index) {
       [&](auto& c) {
         auto r = c.getQueryDefNameRequest();
         r.setIndex(index);
-        return r.send();
+        return r;
       },
       [&](auto& r) {
         if (r.hasName())
@@ -205,7 +205,7 @@ bool CTKSDaoTable::TableExists(const char* tablename) {
       [&](auto& c) {
         auto r = c.tableExistsRequest();
         r.setName(tablename);
-        return r.send();
+        return r;
       },
       [&](auto& r) { exists = r.getExists(); });
   return exists;
@@ -219,7 +219,7 @@ void CTKSDaoTable::TableOpen(const char* tablename) {
       [&](auto& c) {
         auto r = c.tableOpenRequest();
         r.setName(tablename);
-        return r.send();
+        return r;
       },
       [&](auto& r) { tableHandle_ = r.getHandle(); });
 }
@@ -232,7 +232,7 @@ void CTKSDaoTable::TableCreate(const char* tablename) {
       [&](auto& c) {
         auto r = c.tableCreateRequest();
         r.setName(tablename);
-        return r.send();
+        return r;
       },
       [&](auto& r) { tableHandle_ = r.getHandle(); });
 }
@@ -245,7 +245,7 @@ void CTKSDaoTable::TableClose() {
       [&](auto& c) {
         auto r = c.tableCloseRequest();
         r.setHandle(tableHandle_);
-        return r.send();
+        return r;
       },
       none);
   tableHandle_ = -1;
@@ -264,7 +264,7 @@ void CTKSDaoTable::CreateField(const char* fieldname, std::int16_t type, std::in
         r.setType(type);
         r.setSize(size);
         r.setAttributes(attributes);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -276,7 +276,7 @@ void CTKSDaoTable::TableAppend() {
       [&](auto& c) {
         auto r = c.tableAppendRequest();
         r.setHandle(tableHandle_);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -305,7 +305,7 @@ bool CTKSDaoQueryDef::QueryDefExists(const char* queryname) {
       [&](auto& c) {
         auto r = c.queryDefExistsRequest();
         r.setName(queryname);
-        return r.send();
+        return r;
       },
       [&](auto& r) { exists = r.getExists(); });
   return exists;
@@ -321,7 +321,7 @@ void CTKSDaoQueryDef::QueryDefCreate(const char* queryname, const char* sqlstrin
         auto r = c.queryDefCreateRequest();
         r.setName(queryname);
         r.setSql(sqlstring);
-        return r.send();
+        return r;
       },
       [&](auto& r) { queryHandle_ = r.getHandle(); });
 }
@@ -334,7 +334,7 @@ void CTKSDaoQueryDef::QueryDefOpen(const char* queryname) {
       [&](auto& c) {
         auto r = c.queryDefOpenRequest();
         r.setName(queryname);
-        return r.send();
+        return r;
       },
       [&](auto& r) { queryHandle_ = r.getHandle(); });
 }
@@ -347,7 +347,7 @@ void CTKSDaoQueryDef::QueryDefClose() {
       [&](auto& c) {
         auto r = c.queryDefCloseRequest();
         r.setHandle(queryHandle_);
-        return r.send();
+        return r;
       },
       none);
   queryHandle_ = -1;
@@ -361,7 +361,7 @@ void CTKSDaoQueryDef::QueryDefAppend() {
       [&](auto& c) {
         auto r = c.queryDefAppendRequest();
         r.setHandle(queryHandle_);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -375,7 +375,7 @@ void CTKSDaoQueryDef::QueryDefExecute(std::int32_t options) {
         auto r = c.queryDefExecuteRequest();
         r.setHandle(queryHandle_);
         r.setOptions(options);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -403,7 +403,7 @@ void CTKSDaoRecordSet::RecordSetTableOpen(const CTKSDaoTable* tbl, std::int32_t 
         r.setTable(table);
         r.setOpenType(openType);
         r.setOptions(options);
-        return r.send();
+        return r;
       },
       [&](auto& r) { recordSetHandle_ = r.getHandle(); });
 }
@@ -420,7 +420,7 @@ void CTKSDaoRecordSet::RecordSetQueryDefOpen(const CTKSDaoQueryDef* qry, std::in
         r.setQuery(query);
         r.setOpenType(openType);
         r.setOptions(options);
-        return r.send();
+        return r;
       },
       [&](auto& r) { recordSetHandle_ = r.getHandle(); });
 }
@@ -433,7 +433,7 @@ void CTKSDaoRecordSet::RecordSetClose() {
       [&](auto& c) {
         auto r = c.recordSetCloseRequest();
         r.setHandle(recordSetHandle_);
-        return r.send();
+        return r;
       },
       none);
   recordSetHandle_ = -1;
@@ -447,7 +447,7 @@ void CTKSDaoRecordSet::RecordSetClose() {
         [&](auto& c) {                                           \
           auto r = c.request();                                  \
           r.setHandle(recordSetHandle_);                         \
-          return r.send();                                       \
+          return r;                                       \
         },                                                       \
         none);                                                   \
   }
@@ -470,7 +470,7 @@ void CTKSDaoRecordSet::SetFieldValue(std::int32_t ordinal, const Variant& value)
         r.setHandle(recordSetHandle_);
         r.setOrdinal(ordinal);
         value.to(r.initValue());
-        return r.send();
+        return r;
       },
       none);
 }
@@ -486,7 +486,7 @@ void CTKSDaoRecordSet::SetFieldValueString(std::int32_t ordinal, const char* lps
         r.setHandle(recordSetHandle_);
         r.setOrdinal(ordinal);
         r.setValue(lpszValue);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -499,7 +499,7 @@ bool CTKSDaoRecordSet::IsBOF() {
       [&](auto& c) {
         auto r = c.isBOFRequest();
         r.setHandle(recordSetHandle_);
-        return r.send();
+        return r;
       },
       [&](auto& r) { flag = r.getFlag(); });
   return flag;
@@ -513,7 +513,7 @@ bool CTKSDaoRecordSet::IsEOF() {
       [&](auto& c) {
         auto r = c.isEOFRequest();
         r.setHandle(recordSetHandle_);
-        return r.send();
+        return r;
       },
       [&](auto& r) { flag = r.getFlag(); });
   return flag;

@@ -1,7 +1,8 @@
 #pragma once
 // The requests of the board status server (IBoardStat): its subscriptions to the kinds of
 // information in a mask, of a board (-1: every board).
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -18,13 +19,13 @@ struct BoardStatRequests {
     r.setNotifyIface(kj::mv(sink));
     r.setBoardNum(board);
     r.setInfoTypeMask(kinds);
-    return r.send();
+    return r;
   }
   static auto Unadvise(schema::IBoardStat::Client& c, std::int16_t board, std::int32_t cookie) {
     auto r = c.unadviseRequest();
     r.setBoardNum(board);
     r.setCookie(cookie);
-    return r.send();
+    return r;
   }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The requests of the control center (ICommandDeck): its subscription to the set changes, named
 // by a description, and its word that it is ready for a change.
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -21,17 +22,17 @@ struct CommandDeckRequests {
     r.setNotifyIface(kj::mv(sink));
     r.setDescriptionSize(static_cast<std::uint16_t>(description.size() < 0xFFFF ? description.size() + 1 : 0xFFFF));
     r.setDescription(description);
-    return r.send();
+    return r;
   }
   static auto StopNotify(schema::ICommandDeck::Client& c, std::int32_t cookie) {
     auto r = c.stopNotifyRequest();
     r.setCookie(cookie);
-    return r.send();
+    return r;
   }
   static auto ReadyForConfigChange(schema::ICommandDeck::Client& c, std::int32_t cookie) {
     auto r = c.readyForConfigChangeRequest();
     r.setCookie(cookie);
-    return r.send();
+    return r;
   }
 };
 

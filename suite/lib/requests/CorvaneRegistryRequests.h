@@ -1,6 +1,7 @@
 #pragma once
 // The requests of the configuration server's installation settings (ICorvaneRegistry).
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -9,8 +10,8 @@
 namespace suite::requests {
 
 struct CorvaneRegistryRequests {
-  static auto RootPath(schema::ICorvaneRegistry::Client& c) { return c.getRootPathRequest().send(); }
-  static auto RebootPort(schema::ICorvaneRegistry::Client& c) { return c.getRebootPortRequest().send(); }
+  static auto RootPath(schema::ICorvaneRegistry::Client& c) { return c.getRootPathRequest(); }
+  static auto RebootPort(schema::ICorvaneRegistry::Client& c) { return c.getRebootPortRequest(); }
 };
 
 }  // namespace suite::requests

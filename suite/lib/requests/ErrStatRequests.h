@@ -1,7 +1,8 @@
 #pragma once
 // The requests of the error status server (IErrStat): its subscriptions to the boards' error
 // reports.
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -16,12 +17,12 @@ struct ErrStatRequests {
   static auto Advise(schema::IErrStat::Client& c, Notify sink) {
     auto r = c.adviseRequest();
     r.setNotifyIface(kj::mv(sink));
-    return r.send();
+    return r;
   }
   static auto Unadvise(schema::IErrStat::Client& c, std::int32_t cookie) {
     auto r = c.unadviseRequest();
     r.setCookie(cookie);
-    return r.send();
+    return r;
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The requests of the active set's panels (IKPDDevices).
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -9,11 +10,11 @@
 namespace suite::requests {
 
 struct KpdDevicesRequests {
-  static auto NumPanels(schema::IKPDDevices::Client& c) { return c.getNumPanelsRequest().send(); }
+  static auto NumPanels(schema::IKPDDevices::Client& c) { return c.getNumPanelsRequest(); }
   static auto PanelName(schema::IKPDDevices::Client& c, std::uint16_t panel) {
     auto r = c.getPanelNameRequest();
     r.setPanel(panel);
-    return r.send();
+    return r;
   }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The requests of the machine status server (IMachStat): its subscriptions to a machine (-1:
 // every machine).
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -17,13 +18,13 @@ struct MachStatRequests {
     auto r = c.adviseRequest();
     r.setNotifyIface(kj::mv(sink));
     r.setMachineNum(machine);
-    return r.send();
+    return r;
   }
   static auto Unadvise(schema::IMachStat::Client& c, std::int16_t machine, std::int32_t cookie) {
     auto r = c.unadviseRequest();
     r.setMachineNum(machine);
     r.setCookie(cookie);
-    return r.send();
+    return r;
   }
 };
 

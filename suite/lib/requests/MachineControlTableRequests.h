@@ -1,6 +1,7 @@
 #pragma once
 // The requests of the active set's machine control table (IMachineControlTable).
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -9,11 +10,11 @@
 namespace suite::requests {
 
 struct MachineControlTableRequests {
-  static auto NumMachines(schema::IMachineControlTable::Client& c) { return c.getNumMachinesRequest().send(); }
+  static auto NumMachines(schema::IMachineControlTable::Client& c) { return c.getNumMachinesRequest(); }
   static auto DeviceName(schema::IMachineControlTable::Client& c, std::uint16_t index) {
     auto r = c.getDeviceNameRequest();
     r.setIndex(index);
-    return r.send();
+    return r;
   }
 };
 

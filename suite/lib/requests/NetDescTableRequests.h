@@ -1,6 +1,7 @@
 #pragma once
 // The requests of the active set's network description table (INetDescTable): its boards.
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -9,16 +10,16 @@
 namespace suite::requests {
 
 struct NetDescTableRequests {
-  static auto NumBoards(schema::INetDescTable::Client& c) { return c.getNumBoardsRequest().send(); }
+  static auto NumBoards(schema::INetDescTable::Client& c) { return c.getNumBoardsRequest(); }
   static auto BoardName(schema::INetDescTable::Client& c, std::uint16_t board) {
     auto r = c.getBoardNameRequest();
     r.setBoardNum(board);
-    return r.send();
+    return r;
   }
   static auto IsRedundant(schema::INetDescTable::Client& c, std::uint16_t board) {
     auto r = c.isRedundantRequest();
     r.setBoardNum(board);
-    return r.send();
+    return r;
   }
 };
 

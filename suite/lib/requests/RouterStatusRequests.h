@@ -1,7 +1,8 @@
 #pragma once
 // The requests of the router status server (IRouterStatus): its subscriptions to every
 // crosspoint.
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -16,12 +17,12 @@ struct RouterStatusRequests {
   static auto AdviseAll(schema::IRouterStatus::Client& c, Notify sink) {
     auto r = c.adviseAllRequest();
     r.setNotifyIface(kj::mv(sink));
-    return r.send();
+    return r;
   }
   static auto UnadviseAll(schema::IRouterStatus::Client& c, std::int32_t cookie) {
     auto r = c.unadviseAllRequest();
     r.setCookie(cookie);
-    return r.send();
+    return r;
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The requests of the active set's logical outputs (ISwitcherOutput).
-// Both a server's link (suite/lib/links/) and the programs' controls send them.
+// Each is built unsent: a server's link (suite/lib/links/) sends it, and the programs' controls
+// hand it to a component call, which sends it by its one untyped path.
 
 #include <cstdint>
 
@@ -9,11 +10,11 @@
 namespace suite::requests {
 
 struct SwitcherOutputRequests {
-  static auto NumOutputs(schema::ISwitcherOutput::Client& c) { return c.getNumOutputsRequest().send(); }
+  static auto NumOutputs(schema::ISwitcherOutput::Client& c) { return c.getNumOutputsRequest(); }
   static auto OutputName(schema::ISwitcherOutput::Client& c, std::int16_t output) {
     auto r = c.getOutputNameRequest();
     r.setOutput(output);
-    return r.send();
+    return r;
   }
 };
 

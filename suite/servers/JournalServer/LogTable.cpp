@@ -301,10 +301,10 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
       return SubscribeWith<RouterStatusClient, detail::RouterSink>(
           this, alive_, t,
           [](RouterStatusClient::Client& c, Unknown::Client sink) {
-            return RouterStatusClient::AdviseAll(c, kj::mv(sink));
+            return RouterStatusClient::AdviseAll(c, kj::mv(sink)).send();
           },
           [ignore](RouterStatusClient::Client& c, std::int32_t cookie) {
-            return ignore(RouterStatusClient::UnadviseAll(c, cookie));
+            return ignore(RouterStatusClient::UnadviseAll(c, cookie).send());
           },
           keep);
     }
@@ -318,9 +318,11 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
       using links::MachStatClient;
       return SubscribeWith<MachStatClient, detail::MachineSink>(
           this, alive_, t,
-          [](MachStatClient::Client& c, Unknown::Client sink) { return MachStatClient::Advise(c, kj::mv(sink), -1); },
+          [](MachStatClient::Client& c, Unknown::Client sink) {
+            return MachStatClient::Advise(c, kj::mv(sink), -1).send();
+          },
           [ignore](MachStatClient::Client& c, std::int32_t cookie) {
-            return ignore(MachStatClient::Unadvise(c, -1, cookie));
+            return ignore(MachStatClient::Unadvise(c, -1, cookie).send());
           },
           keep);
     }
@@ -335,10 +337,10 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
       return SubscribeWith<BoardStatClient, detail::BoardSink>(
           this, alive_, t,
           [mask = boardKindMask](BoardStatClient::Client& c, Unknown::Client sink) {
-            return BoardStatClient::Advise(c, kj::mv(sink), -1, mask);
+            return BoardStatClient::Advise(c, kj::mv(sink), -1, mask).send();
           },
           [ignore](BoardStatClient::Client& c, std::int32_t cookie) {
-            return ignore(BoardStatClient::Unadvise(c, -1, cookie));
+            return ignore(BoardStatClient::Unadvise(c, -1, cookie).send());
           },
           keep);
     }
@@ -352,9 +354,9 @@ kj::Promise<void> LogTable::Subscribe(std::uint16_t boardKindMask) {
       using links::ErrStatClient;
       return SubscribeWith<ErrStatClient, detail::ErrorSink>(
           this, alive_, t,
-          [](ErrStatClient::Client& c, Unknown::Client sink) { return ErrStatClient::Advise(c, kj::mv(sink)); },
+          [](ErrStatClient::Client& c, Unknown::Client sink) { return ErrStatClient::Advise(c, kj::mv(sink)).send(); },
           [ignore](ErrStatClient::Client& c, std::int32_t cookie) {
-            return ignore(ErrStatClient::Unadvise(c, cookie));
+            return ignore(ErrStatClient::Unadvise(c, cookie).send());
           },
           keep);
     }

@@ -30,7 +30,7 @@ CardWatchCtl::CardWatchCtl()
 std::int16_t CardWatchCtl::BoardCount() {
   std::int16_t n = 0;
   server_.call(
-      "Could not get the number of boards.", [](auto& c) { return c.getNumBoardsRequest().send(); },
+      "Could not get the number of boards.", [](auto& c) { return c.getNumBoardsRequest(); },
       [&](auto& r) { n = r.getNumBoards(); });
   return n;
 }
@@ -59,7 +59,7 @@ GeneralInfo CardWatchCtl::GetGeneralInfo(std::int16_t board) {
       [&](auto& c) {
         auto r = c.getGeneralInfoRequest();
         r.setBoardNum(board);
-        return r.send();
+        return r;
       },
       [&](auto& r) { info = ReadGeneralInfo(bytes(r.getGeneralInfo())); });
   return info;
@@ -72,7 +72,7 @@ MemoryInfo CardWatchCtl::GetMemInfo(std::int16_t board) {
       [&](auto& c) {
         auto r = c.getMemInfoRequest();
         r.setBoardNum(board);
-        return r.send();
+        return r;
       },
       [&](auto& r) { info = ReadMemoryInfo(bytes(r.getMemInfo())); });
   return info;
@@ -85,7 +85,7 @@ CrcInfo CardWatchCtl::GetCRCInfo(std::int16_t board) {
       [&](auto& c) {
         auto r = c.getCrcInfoRequest();
         r.setBoardNum(board);
-        return r.send();
+        return r;
       },
       [&](auto& r) { info = ReadCrcInfo(bytes(r.getCrcInfo())); });
   return info;
@@ -98,7 +98,7 @@ HelloInfo CardWatchCtl::GetHelloStatus(std::int16_t board) {
       [&](auto& c) {
         auto r = c.getHelloInfoRequest();
         r.setBoardNum(board);
-        return r.send();
+        return r;
       },
       [&](auto& r) { info = ReadHelloInfo(bytes(r.getHalloInfo())); });
   return info;
@@ -106,7 +106,7 @@ HelloInfo CardWatchCtl::GetHelloStatus(std::int16_t board) {
 
 void CardWatchCtl::RequestAllBoardInfo() {
   server_.call(
-      "Could not ask the boards for their information.", [](auto& c) { return c.requestAllBoardInfoRequest().send(); },
+      "Could not ask the boards for their information.", [](auto& c) { return c.requestAllBoardInfoRequest(); },
       [](auto&) {});
 }
 
@@ -119,7 +119,7 @@ PendingRebootInfo CardWatchCtl::GetPendingRebootInfo(std::int16_t board) {
       [&](auto& c) {
         auto r = c.getPendingRebootInfoRequest();
         r.setBoardNum(board);
-        return r.send();
+        return r;
       },
       [&](auto& r) { info = ReadPendingRebootInfo(bytes(r.getPendingRebootInfo())); });
   return info;
@@ -133,7 +133,7 @@ void CardWatchCtl::RequestBoardInfo(std::int16_t board) {
       [&](auto& c) {
         auto r = c.requestBoardInfoRequest();
         r.setBoardNum(board);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }

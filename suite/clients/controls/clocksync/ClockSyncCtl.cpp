@@ -11,7 +11,7 @@ ClockSyncCtl::ClockSyncCtl() : server_(suite::clocksync::kProgId, "ClockSyncServ
 
 void ClockSyncCtl::StartSync() {
   server_.call(
-      "Failed to start the time synchronisation.", [](auto& c) { return c.startSyncRequest().send(); }, [](auto&) {});
+      "Failed to start the time synchronisation.", [](auto& c) { return c.startSyncRequest(); }, [](auto&) {});
 }
 
 clientkit::Dispatch ClockSyncCtl::dispatch() {

@@ -30,7 +30,7 @@ void DeckControlCtl::Link(std::int16_t machine) {
       [&](auto& c) {
         auto r = c.linkRequest();
         r.setMachineNum(machine);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }
@@ -41,7 +41,7 @@ void DeckControlCtl::Release(std::int16_t machine) {
       [&](auto& c) {
         auto r = c.releaseRequest();
         r.setMachineNum(machine);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }
@@ -54,7 +54,7 @@ void DeckControlCtl::Command(std::int16_t machine, std::int16_t command, std::in
         r.setMachineNum(machine);
         r.setCommand(command);
         r.setParameter(param);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }
@@ -66,7 +66,7 @@ DeckTimeCode DeckControlCtl::GetTimeCode(std::int16_t machine) {
       [&](auto& c) {
         auto r = c.getTimeCodeRequest();
         r.setMachineNum(machine);
-        return r.send();
+        return r;
       },
       [&](auto& r) {
         tc = {r.getHours(), r.getMinutes(), r.getSeconds(), r.getFrames(), r.getExtra()};

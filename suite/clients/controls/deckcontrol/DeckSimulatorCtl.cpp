@@ -15,7 +15,7 @@ DeckSimulatorCtl::Machine DeckSimulatorCtl::GetMachine(std::int16_t machine) {
       [&](auto& c) {
         auto r = c.getMachineRequest();
         r.setMachineNum(machine);
-        return r.send();
+        return r;
       },
       [&](auto& r) {
         m = {r.getName().cStr(),     r.getLinked(),       r.getTransport().cStr(), r.getSpeed(),
@@ -32,7 +32,7 @@ void DeckSimulatorCtl::SetFault(std::int16_t machine, const std::string& fault, 
         r.setMachineNum(machine);
         r.setFault(fault);
         r.setOn(on);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }
@@ -43,7 +43,7 @@ void DeckSimulatorCtl::SetLinkageMaster(bool on) {
       [&](auto& c) {
         auto r = c.setLinkageMasterRequest();
         r.setOn(on);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }
@@ -51,7 +51,7 @@ void DeckSimulatorCtl::SetLinkageMaster(bool on) {
 std::vector<DeckSimulatorCtl::Command> DeckSimulatorCtl::Commands() {
   std::vector<Command> commands;
   server_.call(
-      "Could not get the machines' commands.", [](auto& c) { return c.getCommandsRequest().send(); },
+      "Could not get the machines' commands.", [](auto& c) { return c.getCommandsRequest(); },
       [&](auto& r) {
         for (auto c : r.getCommands()) commands.push_back({c.getMachineNum(), c.getCommand(), c.getParameter()});
       });

@@ -32,7 +32,7 @@ std::int32_t FileAccessCtl::Open(const std::string& name, std::uint16_t mode, st
         q.setFilename(name);
         q.setMode(mode);
         q.setLocation(location);
-        return q.send();
+        return q;
       },
       [&](auto& r) { handle = r.getHandle(); });
   return handle;
@@ -46,7 +46,7 @@ std::string FileAccessCtl::Read(std::int32_t handle, std::size_t size) {
         auto q = c.readRequest();
         q.setHandle(handle);
         q.setReadsize(static_cast<std::int32_t>(size));
-        return q.send();
+        return q;
       },
       [&](auto& r) {
         const auto data = r.getBuffer();
@@ -63,7 +63,7 @@ void FileAccessCtl::Write(std::int32_t handle, const std::string& bytes) {
         q.setHandle(handle);
         q.setWritesize(static_cast<std::int32_t>(bytes.size()));
         q.setBuffer(kj::arrayPtr(reinterpret_cast<const capnp::byte*>(bytes.data()), bytes.size()));
-        return q.send();
+        return q;
       },
       [](auto&) {});
 }
@@ -74,7 +74,7 @@ void FileAccessCtl::Close(std::int32_t handle) {
       [&](auto& c) {
         auto q = c.closeRequest();
         q.setHandle(handle);
-        return q.send();
+        return q;
       },
       [](auto&) {});
 }

@@ -46,7 +46,7 @@ void FileXferCtl::ArmUpload(std::int32_t board, const std::string& names, std::i
         r.setBoard(htonl(static_cast<std::uint32_t>(board)));
         r.setNames(names);
         r.setSeconds(static_cast<std::uint32_t>(seconds));
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }

@@ -17,7 +17,7 @@ void LineLoadCtl::Download(std::int16_t nameLength, const std::string& name, std
         r.setNameLength(nameLength);
         r.setName(name);
         r.setBoard(board);
-        return r.send();
+        return r;
       },
       [](auto&) {});
 }

@@ -67,7 +67,7 @@ void MatrixControlCtl::checkNumbers(std::size_t n, std::span<const std::int16_t>
 std::int16_t MatrixControlCtl::GetRestoreGuard() {
   std::int16_t value = 0;
   server_.call(
-      "Could not read the router control's value.", [](auto& c) { return c.getPropertyRequest().send(); },
+      "Could not read the router control's value.", [](auto& c) { return c.getPropertyRequest(); },
       [&](auto& r) { value = r.getValue(); });
   return value;
 }
@@ -78,7 +78,7 @@ void MatrixControlCtl::SetRestoreGuard(std::int16_t value) {
       [&](auto& c) {
         auto r = c.putPropertyRequest();
         r.setValue(value);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -108,7 +108,7 @@ void MatrixControlCtl::TakeWithModes(std::int16_t count, std::span<const std::in
         if (withModes)
           put(r.initModes(static_cast<unsigned>(n)), modes, n);
         r.setPanel(panel_);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -122,7 +122,7 @@ void MatrixControlCtl::PhysicalTake(std::int16_t count, std::int16_t level, std:
       [&](auto& c) {
         auto r = c.getNumInputsRequest();
         r.setLevel(level);
-        return r.send();
+        return r;
       },
       [&](auto& a) { physicalInputs = a.getNumIn(); });
   levels_.call(
@@ -130,7 +130,7 @@ void MatrixControlCtl::PhysicalTake(std::int16_t count, std::int16_t level, std:
       [&](auto& c) {
         auto r = c.getNumOutputsRequest();
         r.setLevel(level);
-        return r.send();
+        return r;
       },
       [&](auto& a) { physicalOutputs = a.getNumOut(); });
   CheckNumber("Physical input", input, physicalInputs);
@@ -142,7 +142,7 @@ void MatrixControlCtl::PhysicalTake(std::int16_t count, std::int16_t level, std:
         r.initLevels(1).set(0, static_cast<std::uint16_t>(level));
         r.initInputs(1).set(0, static_cast<std::uint16_t>(input));
         r.initOutputs(1).set(0, static_cast<std::uint16_t>(output));
-        return r.send();
+        return r;
       },
       none);
 }
@@ -163,7 +163,7 @@ void MatrixControlCtl::Security(std::int16_t count, std::span<const std::int16_t
         put(r.initCodes(static_cast<unsigned>(n)), codes, n);
         put(r.initLevels(static_cast<unsigned>(n)), levels, n);
         put(r.initOutputs(static_cast<unsigned>(n)), outputs, n);
-        return r.send();
+        return r;
       },
       none);
 }
@@ -186,7 +186,7 @@ void MatrixControlCtl::Restore(std::int16_t count, std::span<const std::int16_t>
         put(r.initOutputs(static_cast<unsigned>(n)), outputs, n);
         put(r.initCodes(static_cast<unsigned>(n)), codes, n);
         put(r.initPanels(static_cast<unsigned>(n)), panels, n);
-        return r.send();
+        return r;
       },
       none);
 }

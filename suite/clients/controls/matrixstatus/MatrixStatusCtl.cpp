@@ -29,7 +29,7 @@ MatrixStatusCtl::Route AskRoute(ServerLink<schema::IRouterStatus>& server, std::
       [&](auto& c) {
         auto r = c.getStatusRequest();
         at(r, output, level);
-        return r.send();
+        return r;
       },
       [&](auto& r) {
         route = {word(r.getInput()), word(r.getFlags())};
@@ -45,7 +45,7 @@ MatrixStatusCtl::MatrixStatusCtl()
 std::int16_t MatrixStatusCtl::NumOutputs() {
   std::int16_t n = 0;
   server_.call(
-      "Could not get the number of outputs.", [](auto& c) { return c.getNumOutputsRequest().send(); },
+      "Could not get the number of outputs.", [](auto& c) { return c.getNumOutputsRequest(); },
       [&](auto& r) { n = word(r.getNumOutputs()); });
   return n;
 }
@@ -55,7 +55,7 @@ MatrixStatusCtl::~MatrixStatusCtl() = default;
 std::int16_t MatrixStatusCtl::NumLevels() {
   std::int16_t n = 0;
   server_.call(
-      "Could not get the number of levels.", [](auto& c) { return c.getNumLevelsRequest().send(); },
+      "Could not get the number of levels.", [](auto& c) { return c.getNumLevelsRequest(); },
       [&](auto& r) { n = word(r.getNumLevels()); });
   return n;
 }
@@ -84,7 +84,7 @@ MatrixStatusCtl::Status MatrixStatusCtl::GetStatus(std::int16_t output, std::int
       [&](auto& c) {
         auto r = c.getFullStatusRequest();
         at(r, output, level);
-        return r.send();
+        return r;
       },
       [&](auto& r) {
         s = {word(r.getInput()), word(r.getFlags()), word(r.getPanel()), word(r.getRsp()), OleDate(r.getTimeStamp())};

@@ -14,7 +14,7 @@ std::int32_t AskPhysicalStatus(ServerLink<schema::IRouterStatus>& server, Notify
         r.setNotifyIface(sink.client());
         r.setOutput(static_cast<std::uint16_t>(output));
         r.setLevel(static_cast<std::uint16_t>(level));
-        return r.send();
+        return r;
       },
       [&](auto& r) { cookie = r.getCookie(); });
   return cookie;

@@ -22,7 +22,7 @@ ActiveSetInfoCtl::ActiveSetInfoCtl() : server_("Corvane.Active.Ini.Table", "Acti
 
 void ActiveSetInfoCtl::Refresh() {
   server_.call(
-      "Could not re-read the active set.", [](auto& c) { return c.reloadRequest().send(); }, [](auto&) {});
+      "Could not re-read the active set.", [](auto& c) { return c.reloadRequest(); }, [](auto&) {});
 }
 
 std::int16_t ActiveSetInfoCtl::NumBoards() {
@@ -66,7 +66,7 @@ std::string ActiveSetInfoCtl::BoardName(std::int16_t board) {
       [&](auto& c) {
         auto q = c.getBoardNameRequest();
         on(q, board);
-        return q.send();
+        return q;
       },
       [](auto& r) { return TextOf(r.getBoardName()); });
 }

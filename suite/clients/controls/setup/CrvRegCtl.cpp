@@ -20,7 +20,7 @@ std::string CrvRegCtl::Path() {
 std::int16_t CrvRegCtl::NumImages() {
   return Ask<std::int16_t>(
       server_, "Could not get the number of application images.",
-      [](auto& c) { return c.getNumCodeFilesRequest().send(); }, [](auto& r) { return r.getNcc(); });
+      [](auto& c) { return c.getNumCodeFilesRequest(); }, [](auto& r) { return r.getNcc(); });
 }
 
 CrvRegCtl::Image CrvRegCtl::GetImage(std::int16_t index) {
@@ -29,7 +29,7 @@ CrvRegCtl::Image CrvRegCtl::GetImage(std::int16_t index) {
       [&](auto& c) {
         auto q = c.getCodeFileRequest();
         q.setIndex(index);
-        return q.send();
+        return q;
       },
       [](auto& r) {
         // The image's time is in seconds since 1970-01-01 UTC.

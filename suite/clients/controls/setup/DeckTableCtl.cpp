@@ -30,7 +30,7 @@ bool DeckTableCtl::IsMachine(std::int16_t index) {
       [&](auto& c) {
         auto q = c.isMachineRequest();
         q.setIndex(static_cast<std::uint16_t>(index));
-        return q.send();
+        return q;
       },
       [&](auto& r) { return FlagOf(r.getIsMachine()); });
 }

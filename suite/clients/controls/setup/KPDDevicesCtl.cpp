@@ -15,7 +15,7 @@ std::int16_t KPDDevicesCtl::NumInputSets() {
       table_, "Could not get the number of input sets.",
       [&](auto& c) {
         auto q = c.getInputSetCountRequest();
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getSetCnt()); });
 }
@@ -25,7 +25,7 @@ std::int16_t KPDDevicesCtl::NumOutputSets() {
       table_, "Could not get the number of output sets.",
       [&](auto& c) {
         auto q = c.getOutputSetCountRequest();
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getSetCnt()); });
 }
@@ -35,7 +35,7 @@ std::int16_t KPDDevicesCtl::NumLevelSets() {
       table_, "Could not get the number of level sets.",
       [&](auto& c) {
         auto q = c.getLevelSetCountRequest();
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getSetCnt()); });
 }
@@ -52,7 +52,7 @@ std::string KPDDevicesCtl::InputSetName(std::int16_t index) {
       [&](auto& c) {
         auto q = c.getInputSetNameRequest();
         q.setIndex(index);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return TextOf(r.getSetName()); });
 }
@@ -63,7 +63,7 @@ std::string KPDDevicesCtl::OutputSetName(std::int16_t index) {
       [&](auto& c) {
         auto q = c.getOutputSetNameRequest();
         q.setIndex(index);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return TextOf(r.getSetName()); });
 }
@@ -74,7 +74,7 @@ std::string KPDDevicesCtl::LevelSetName(std::int16_t index) {
       [&](auto& c) {
         auto q = c.getLevelSetNameRequest();
         q.setIndex(index);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return TextOf(r.getSetName()); });
 }
@@ -85,7 +85,7 @@ bool KPDDevicesCtl::InputSetSupported(std::int16_t index) {
       [&](auto& c) {
         auto q = c.isInputSetSupportedRequest();
         q.setIndex(index);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return FlagOf(r.getIsSupported()); });
 }
@@ -96,7 +96,7 @@ bool KPDDevicesCtl::OutputSetSupported(std::int16_t index) {
       [&](auto& c) {
         auto q = c.isOutputSetSupportedRequest();
         q.setIndex(index);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return FlagOf(r.getIsSupported()); });
 }
@@ -107,7 +107,7 @@ bool KPDDevicesCtl::LevelSetSupported(std::int16_t index) {
       [&](auto& c) {
         auto q = c.isLevelSetSupportedRequest();
         q.setIndex(index);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return FlagOf(r.getIsSupported()); });
 }
@@ -134,7 +134,7 @@ T AskPanel(clientkit::ServerLink<schema::IKPDDevices>& table, std::int16_t panel
       [&](auto& c) {
         auto q = request(c);
         q.setPanel(panel);
-        return q.send();
+        return q;
       },
       read);
 }

@@ -30,7 +30,7 @@ std::string NetDescTableCtl::BoardType(std::int16_t board) {
       [&](auto& c) {
         auto q = c.getBoardTypeRequest();
         q.setBoardNum(static_cast<std::uint16_t>(board));
-        return q.send();
+        return q;
       },
       [&](auto& r) { return std::string(1, static_cast<char>(r.getBoardType())); });
 }

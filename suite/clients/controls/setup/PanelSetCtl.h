@@ -147,7 +147,7 @@ class PanelSetCtl final : public clientkit::Dispatchable {
         [&](auto& c) {
           auto q = question.request(c);
           question.arguments(q, args...);
-          return q.send();
+          return q;
         },
         question.read);
   }

@@ -16,7 +16,7 @@ PathFindingCtl::TieLineEnd PathFindingCtl::Source(std::int16_t physicalInput, st
         auto r = c.getPhysicalOutputRequest();
         r.setPhysicalInput(physicalInput);
         r.setDestLevel(level);
-        return r.send();
+        return r;
       },
       [&](auto& r) { end = {r.getPhysicalOutput(), r.getSrcLevel()}; });
   return end;

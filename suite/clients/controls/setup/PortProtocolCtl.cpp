@@ -16,7 +16,7 @@ std::int16_t PortProtocolCtl::Protocol(std::int16_t board, std::int16_t port) {
         auto q = c.getProtocolRequest();
         q.setBoardNum(static_cast<std::uint16_t>(board));
         q.setPort(static_cast<std::uint16_t>(port));
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getProtocol()); });
 }

@@ -12,14 +12,14 @@ SetupCtl::SetupCtl() : server_("Corvane.Configuration.Server", "SetupServer") {}
 bool SetupCtl::IsSetActive() {
   bool complete = false;
   // No set open: the answer is false, not an error.
-  return server_.attempt([](auto& c) { return c.isCompleteCfgRequest().send(); },
+  return server_.attempt([](auto& c) { return c.isCompleteCfgRequest(); },
                          [&](auto& r) { complete = r.getIsCompleteCfg() != 0; }) &&
          complete;
 }
 
 std::int16_t SetupCtl::ActiveSetCRC() {
   return Ask<std::int16_t>(
-      server_, "Could not get the CRC of the active set.", [](auto& c) { return c.completeCfgCrcRequest().send(); },
+      server_, "Could not get the CRC of the active set.", [](auto& c) { return c.completeCfgCrcRequest(); },
       [](auto& r) { return static_cast<std::int16_t>(r.getCompleteCfgCrc()); });
 }
 

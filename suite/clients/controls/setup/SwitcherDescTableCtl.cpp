@@ -38,7 +38,7 @@ std::int16_t SwitcherDescTableCtl::NumInputs(std::int16_t level) {
       [&](auto& c) {
         auto q = c.getNumInputsRequest();
         q.setLevel(level);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumIn()); });
 }
@@ -49,7 +49,7 @@ std::int16_t SwitcherDescTableCtl::NumOutputs(std::int16_t level) {
       [&](auto& c) {
         auto q = c.getNumOutputsRequest();
         q.setLevel(level);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumOut()); });
 }
@@ -62,7 +62,7 @@ std::string SwitcherDescTableCtl::AudioMode(std::int16_t level) {
       [&](auto& c) {
         auto q = c.getAudioModeRequest();
         q.setLevel(level);
-        return q.send();
+        return q;
       },
       [&](auto& r) { mode = r.getAudioMode(); });
   // The table keeps a blank (or nothing) for a level without a designation.

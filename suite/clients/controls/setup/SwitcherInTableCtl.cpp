@@ -31,7 +31,7 @@ std::int16_t SwitcherInTableCtl::PhysicalInput(std::int16_t input, std::int16_t 
         auto q = c.getPhysicalNumberRequest();
         q.setInput(input);
         q.setLevel(level);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getPhysNum()); });
 }
@@ -52,7 +52,7 @@ bool InputFlag(clientkit::ServerLink<schema::ISwitcherInput>& table, std::int16_
         auto q = request(c);
         q.setInput(input);
         q.setLevel(level);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return FlagOf(flag(r)); });
 }

@@ -31,7 +31,7 @@ std::int16_t SwitcherOutTableCtl::PhysicalOutput(std::int16_t output, std::int16
         auto q = c.getPhysicalNumberRequest();
         q.setOutput(output);
         q.setLevel(level);
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getPhysNum()); });
 }

@@ -36,7 +36,7 @@ void LoadSet(clientkit::ServerLink<I>& link, const std::string& name, const std:
         auto q = c.openSetRequest();
         q.setNameLength(static_cast<std::uint16_t>(name.size() + 1));
         q.setSetName(name);
-        return q.send();
+        return q;
       },
       [](auto&) {});
   link = std::move(fresh);

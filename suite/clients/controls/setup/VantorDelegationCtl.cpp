@@ -15,7 +15,7 @@ std::int16_t VantorDelegationCtl::NumPanels() {
       table_, "Could not get the number of master-control panels.",
       [&](auto& c) {
         auto q = c.getNumEntriesRequest();
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumEntries()); });
 }
@@ -26,7 +26,7 @@ std::int16_t VantorDelegationCtl::Board(std::int16_t row) {
       [&](auto& c) {
         auto q = c.getcpLBNRequest();
         q.setIndex(static_cast<std::uint16_t>(row));
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getCpLbn()); });
 }
@@ -38,7 +38,7 @@ std::int16_t VantorDelegationCtl::Channel(std::int16_t row, std::int16_t state) 
         auto q = c.getmcsIndexRequest();
         q.setIndex(static_cast<std::uint16_t>(row));
         q.setChannel(static_cast<std::uint16_t>(state));
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getMscIndex()); });
 }

@@ -12,7 +12,7 @@ VantorDescCtl::VantorDescCtl() : table_("Corvane.Vantor.Control.Description.Comp
 std::int16_t VantorDescCtl::NumChannels() {
   return Ask<std::int16_t>(
       table_, "Could not get the number of master-control channels.",
-      [](auto& c) { return c.numChannelsRequest().send(); }, [](auto& r) { return r.getNumChannels(); });
+      [](auto& c) { return c.numChannelsRequest(); }, [](auto& r) { return r.getNumChannels(); });
 }
 
 // The channel's video processor: the first of the channel's four processor boards, the
@@ -23,7 +23,7 @@ std::int16_t VantorDescCtl::Board(std::int16_t channel) {
       [&](auto& c) {
         auto q = c.getVideoRequest();
         q.setIndex(static_cast<std::uint16_t>(channel));
-        return q.send();
+        return q;
       },
       [](auto& r) { return r.getVideo(); });
 }
@@ -34,7 +34,7 @@ std::string VantorDescCtl::ChannelName(std::int16_t channel) {
       [&](auto& c) {
         auto q = c.getNameRequest();
         q.setIndex(static_cast<std::uint16_t>(channel));
-        return q.send();
+        return q;
       },
       [](auto& r) { return TextOf(r.getName()); });
 }

@@ -14,7 +14,7 @@ std::int16_t VantorSystemCtl::NumSystems() {
       table_, "Could not get the number of master-control systems.",
       [&](auto& c) {
         auto q = c.getNumSystemsRequest();
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumSys()); });
 }
@@ -25,7 +25,7 @@ std::int16_t VantorSystemCtl::Channel(std::int16_t index) {
       [&](auto& c) {
         auto q = c.getSystemNumberRequest();
         q.setIndex(static_cast<std::uint16_t>(index));
-        return q.send();
+        return q;
       },
       [&](auto& r) { return static_cast<std::int16_t>(r.getExtLogLev()); });
 }
@@ -36,7 +36,7 @@ std::string VantorSystemCtl::InputSetName(std::int16_t index) {
       [&](auto& c) {
         auto q = c.getInputSetNameRequest();
         q.setIndex(static_cast<std::uint16_t>(index));
-        return q.send();
+        return q;
       },
       [&](auto& r) { return TextOf(r.getName()); });
 }
@@ -47,7 +47,7 @@ std::string VantorSystemCtl::LevelSetName(std::int16_t index) {
       [&](auto& c) {
         auto q = c.getLevelSetNameRequest();
         q.setIndex(static_cast<std::uint16_t>(index));
-        return q.send();
+        return q;
       },
       [&](auto& r) { return TextOf(r.getName()); });
 }

@@ -73,7 +73,7 @@ TKSServerCtl::TKSServerCtl(const std::optional<std::string>& host)
       [&](auto& c) {
         auto r = c.adviseRequest();
         r.setSink(sink_->client().template castAs<schema::ClsTKSServerEvents>());
-        return r.send();
+        return r;
       },
       [&](auto& r) { cookie_ = r.getCookie(); });
 }
@@ -86,7 +86,7 @@ TKSServerCtl::~TKSServerCtl() {
         [cookie = cookie_](auto& c) {
           auto r = c.unadviseRequest();
           r.setCookie(cookie);
-          return r.send();
+          return r;
         },
         [](auto&) {});
   } catch (const clientkit::AutomationError&) {
@@ -112,38 +112,38 @@ std::int16_t TKSServerCtl::ClientRegister(const std::string& clientName) {
   return ask<std::int16_t>([&](auto& c) {
     auto r = c.clientRegisterRequest();
     r.setClientName(clientName);
-    return r.send();
+    return r;
   });
 }
 std::int16_t TKSServerCtl::ClientUnRegister() {
-  return ask<std::int16_t>([](auto& c) { return c.clientUnRegisterRequest().send(); });
+  return ask<std::int16_t>([](auto& c) { return c.clientUnRegisterRequest(); });
 }
 std::int16_t TKSServerCtl::intClientCount() {
-  return ask<std::int16_t>([](auto& c) { return c.getIntClientCountRequest().send(); });
+  return ask<std::int16_t>([](auto& c) { return c.getIntClientCountRequest(); });
 }
 std::string TKSServerCtl::GetServerInfo_ActiveSet() {
-  return ask<std::string>([](auto& c) { return c.getServerInfoActiveSetRequest().send(); });
+  return ask<std::string>([](auto& c) { return c.getServerInfoActiveSetRequest(); });
 }
 std::string TKSServerCtl::GetServerInfo_ComputerName() {
-  return ask<std::string>([](auto& c) { return c.getServerInfoComputerNameRequest().send(); });
+  return ask<std::string>([](auto& c) { return c.getServerInfoComputerNameRequest(); });
 }
 std::int16_t TKSServerCtl::GetServerInfo_OSPlatform() {
-  return ask<std::int16_t>([](auto& c) { return c.getServerInfoOSPlatformRequest().send(); });
+  return ask<std::int16_t>([](auto& c) { return c.getServerInfoOSPlatformRequest(); });
 }
 std::int16_t TKSServerCtl::GetServerInfo_OSVersionMajor() {
-  return ask<std::int16_t>([](auto& c) { return c.getServerInfoOSVersionMajorRequest().send(); });
+  return ask<std::int16_t>([](auto& c) { return c.getServerInfoOSVersionMajorRequest(); });
 }
 std::int16_t TKSServerCtl::GetServerInfo_OSVersionMinor() {
-  return ask<std::int16_t>([](auto& c) { return c.getServerInfoOSVersionMinorRequest().send(); });
+  return ask<std::int16_t>([](auto& c) { return c.getServerInfoOSVersionMinorRequest(); });
 }
 std::int16_t TKSServerCtl::GetServerInfo_OSVersionBuild() {
-  return ask<std::int16_t>([](auto& c) { return c.getServerInfoOSVersionBuildRequest().send(); });
+  return ask<std::int16_t>([](auto& c) { return c.getServerInfoOSVersionBuildRequest(); });
 }
 std::string TKSServerCtl::GetServerInfo_AppReleaseVersion() {
-  return ask<std::string>([](auto& c) { return c.getServerInfoAppReleaseVersionRequest().send(); });
+  return ask<std::string>([](auto& c) { return c.getServerInfoAppReleaseVersionRequest(); });
 }
 double TKSServerCtl::GetServerInfo_Time() {
-  return ask<double>([](auto& c) { return c.getServerInfoTimeRequest().send(); });
+  return ask<double>([](auto& c) { return c.getServerInfoTimeRequest(); });
 }
 
 namespace {
@@ -154,7 +154,7 @@ auto forRow(Request request, std::int16_t idx) {
   return [request, idx](auto& c) {
     auto r = (c.*request)(nullptr);
     r.setIdxServer(idx);
-    return r.send();
+    return r;
   };
 }
 

@@ -217,7 +217,7 @@ void BM_ComCallRoundTrip(benchmark::State& state) {
         [](auto& c) {
           auto req = c.echoRequest();
           req.setText(kPayload);
-          return req.send();
+          return req;
         },
         [&](auto& r) { size = r.getText().size(); });
     if (FAILED(hr)) {
@@ -481,7 +481,7 @@ void BM_ComNotificationsToSubscribers(benchmark::State& state) {
     HRESULT hr = test.call([](auto& c) {
       auto req = c.fireRequest();
       req.setCount(kNotificationsPerRound);
-      return req.send();
+      return req;
     });
     if (FAILED(hr)) {
       state.SkipWithError(("fire failed: " + test.GetErrorInfo().value_or(hresultHex(hr))).c_str());
@@ -540,7 +540,7 @@ void BM_ComCallRoundTripOverTls(benchmark::State& state) {
     test.call([](auto& c) {
       auto req = c.echoRequest();
       req.setText(kPayload);
-      return req.send();
+      return req;
     });
   }
   rate.report(state, "round_trips_per_second", static_cast<double>(state.iterations()));

@@ -68,7 +68,7 @@ class LogServer {
         started_ = log_.call([](auto& c) {
           auto r = c.startLoggingRequest();
           r.setErrorsOnly(0);
-          return r.send();
+          return r;
         }) == platform::com::S_OK;
       } catch (const std::exception&) {
       }
@@ -80,7 +80,7 @@ class LogServer {
   }
   ~LogServer() {
     if (started_)
-      log_.call([](auto& c) { return c.stopLoggingRequest().send(); });
+      log_.call([](auto& c) { return c.stopLoggingRequest(); });
     log_.Release();
     // Every server ends, so that the next case starts the ones it registers.
     platform::com::testing::killServers(cvbench::installation().root);

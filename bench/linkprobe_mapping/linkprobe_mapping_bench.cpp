@@ -167,7 +167,7 @@ void BM_BareGetStatus(benchmark::State& state) {
                 auto r = c.getStatusRequest();
                 r.setOutput(static_cast<std::uint16_t>(o));
                 r.setLevel(static_cast<std::uint16_t>(l));
-                return r.send();
+                return r;
               },
               [&](auto& r) { input = r.getInput(); });
           benchmark::DoNotOptimize(input);

@@ -154,7 +154,7 @@ void BM_NamesThroughSetupserver(benchmark::State& state) {
           [i](auto& c) {
             auto req = c.getOutputNameRequest();
             req.setOutput(static_cast<std::int16_t>(i));
-            return req.send();
+            return req;
           },
           add);
     for (int i = 0; i < kInputs; ++i)
@@ -162,7 +162,7 @@ void BM_NamesThroughSetupserver(benchmark::State& state) {
           [i](auto& c) {
             auto req = c.getInputNameRequest();
             req.setInput(static_cast<std::int16_t>(i));
-            return req.send();
+            return req;
           },
           [&](auto& r) { total += r.getInName().size(); });
     for (int i = 0; i < kLevels; ++i)
@@ -170,7 +170,7 @@ void BM_NamesThroughSetupserver(benchmark::State& state) {
           [i](auto& c) {
             auto req = c.getLevelNameRequest();
             req.setLevel(static_cast<std::int16_t>(i));
-            return req.send();
+            return req;
           },
           [&](auto& r) { total += r.getLevelName().size(); });
     benchmark::DoNotOptimize(total);
@@ -194,7 +194,7 @@ void BM_ComPingPongOfTheSamePayload(benchmark::State& state) {
           [&](auto& c) {
             auto req = c.echoRequest();
             req.setText(payload);
-            return req.send();
+            return req;
           },
           [&](auto& r) { total += r.getText().size(); });
     benchmark::DoNotOptimize(total);

@@ -82,7 +82,7 @@ void BM_BareNotifyClient(benchmark::State& state) {
         auto r = c.adviseAllRequest();
         r.setNotifyIface(capnp::Capability::Client(kj::heap<CountingSink>(count, mutex, changed))
                              .castAs<platform::com::schema::Unknown>());
-        return r.send();
+        return r;
       },
       [&](auto& r) { cookie = r.getCookie(); });
   int generation = 0;
@@ -104,7 +104,7 @@ void BM_BareNotifyClient(benchmark::State& state) {
   status.call([&](auto& c) {
     auto r = c.unadviseAllRequest();
     r.setCookie(cookie);
-    return r.send();
+    return r;
   });
 }
 

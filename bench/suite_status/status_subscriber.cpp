@@ -83,7 +83,7 @@ int subscribe(const char* progId, Advise advise) {
         auto req = advise(c);
         req.setNotifyIface(
             SinkClient<Sink>(kj::heap<std::conditional_t<std::is_same_v<Sink, IErrNotify>, ErrorSink, RouterSink>>()));
-        return req.send();
+        return req;
       },
       [&](auto& r) { cookie = r.getCookie(); });
   if (FAILED(hr))

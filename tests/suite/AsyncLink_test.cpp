@@ -77,7 +77,7 @@ TEST_F(AsyncLinkTest, AKeptComponentIsMadeOnceForTheCallsWaitingAndAFailedMaking
   auto echo = links::AskKept(kept, [](ITest::Client& c) {
                 auto r = c.echoRequest();
                 r.setText("kept");
-                return r.send();
+                return r;
               }).wait(io.waitScope);
   EXPECT_EQ(std::string(echo.getText().cStr()), "kept");
   EXPECT_EQ(kept.Made(), 1u);

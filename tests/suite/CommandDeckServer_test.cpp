@@ -112,14 +112,14 @@ class CommandDeckServer : public SuiteFixture {
       req.setNameSize(static_cast<std::uint16_t>(size >= 0 ? size : static_cast<int>(name.size()) + 1));
       req.setSetName(name);
       req.setNotifyIface(capnp::Capability::Client(kj::heap<DeckSink>(calls)).castAs<platform::com::schema::Unknown>());
-      return req.send();
+      return req;
     });
   }
   static HRESULT restore(ComPtr<ICommandDeck>& deck, std::shared_ptr<Calls> calls) {
     return deck.call([&](auto& c) {
       auto req = c.restoreBackupRequest();
       req.setNotifyIface(capnp::Capability::Client(kj::heap<DeckSink>(calls)).castAs<platform::com::schema::Unknown>());
-      return req.send();
+      return req;
     });
   }
   static std::int32_t startNotify(ComPtr<ICommandDeck>& deck, std::shared_ptr<Calls> calls, const std::string& text) {
@@ -131,7 +131,7 @@ class CommandDeckServer : public SuiteFixture {
                         capnp::Capability::Client(kj::heap<DeckSink>(calls)).castAs<platform::com::schema::Unknown>());
                     req.setDescriptionSize(static_cast<std::uint16_t>(text.size() + 1));
                     req.setDescription(text);
-                    return req.send();
+                    return req;
                   },
                   [&](auto& r) { cookie = r.getCookie(); }),
               S_OK);
@@ -141,26 +141,26 @@ class CommandDeckServer : public SuiteFixture {
     return deck.call([&](auto& c) {
       auto req = c.readyForConfigChangeRequest();
       req.setCookie(cookie);
-      return req.send();
+      return req;
     });
   }
   static HRESULT stopNotify(ComPtr<ICommandDeck>& deck, std::int32_t cookie) {
     return deck.call([&](auto& c) {
       auto req = c.stopNotifyRequest();
       req.setCookie(cookie);
-      return req.send();
+      return req;
     });
   }
   static HRESULT setTimeout(ComPtr<ICommandDeck>& deck, std::uint16_t seconds) {
     return deck.call([&](auto& c) {
       auto req = c.setClientTimeoutRequest();
       req.setSeconds(seconds);
-      return req.send();
+      return req;
     });
   }
   static std::string activeSetName(ComPtr<ICommandDeck>& deck, HRESULT* hr = nullptr, std::uint16_t* size = nullptr) {
     std::string name;
-    HRESULT r = deck.call([](auto& c) { return c.activeSetNameRequest().send(); },
+    HRESULT r = deck.call([](auto& c) { return c.activeSetNameRequest(); },
                           [&](auto& res) {
                             name = res.getName().cStr();
                             if (size)
@@ -173,7 +173,7 @@ class CommandDeckServer : public SuiteFixture {
   static int activeSetExists(ComPtr<ICommandDeck>& deck) {
     int exists = -1;
     HRESULT hr =
-        deck.call([](auto& c) { return c.activeSetExistsRequest().send(); }, [&](auto& r) { exists = r.getExists(); });
+        deck.call([](auto& c) { return c.activeSetExistsRequest(); }, [&](auto& r) { exists = r.getExists(); });
     return FAILED(hr) ? -1 : exists;
   }
   static HRESULT selectAndReboot(ComPtr<ICommandDeck2>& deck, const std::string& name, std::shared_ptr<Calls> calls,
@@ -184,7 +184,7 @@ class CommandDeckServer : public SuiteFixture {
       req.setSetName(name);
       req.setNotifyIface(capnp::Capability::Client(kj::heap<DeckSink>(calls)).castAs<platform::com::schema::Unknown>());
       req.setRebootCode(requested);
-      return req.send();
+      return req;
     });
   }
   static std::string error(ComPtr<ICommandDeck>& deck) { return deck.GetErrorInfo().value_or("<none>"); }
@@ -211,7 +211,7 @@ TEST_F(CommandDeckServer, TheComponentBeforeAnySelection) {
 
   std::uint16_t count = 99;
   bool blocks = true;
-  ASSERT_EQ(deck.call([](auto& c) { return c.getConfigFilesRequest().send(); },
+  ASSERT_EQ(deck.call([](auto& c) { return c.getConfigFilesRequest(); },
                       [&](auto& r) {
                         count = r.getCount();
                         blocks = r.hasOffsets() || r.hasNames() || r.getSize() != 0;
@@ -222,7 +222,7 @@ TEST_F(CommandDeckServer, TheComponentBeforeAnySelection) {
   EXPECT_EQ(activeSetExists(deck), 0);
 
   // BackupSetName: the condition alone, no message before it.
-  EXPECT_EQ(deck.call([](auto& c) { return c.backupSetNameRequest().send(); }), E_FAIL);
+  EXPECT_EQ(deck.call([](auto& c) { return c.backupSetNameRequest(); }), E_FAIL);
   auto text = error(deck);
   EXPECT_EQ(text.rfind("Condition (stat(actsetPathStr,&statbuf) == 0) failed", 0), 0u) << text;
 
@@ -244,7 +244,7 @@ TEST_F(CommandDeckServer, TheComponentBeforeAnySelection) {
   EXPECT_EQ(select(deck, "SET", calls, 0), E_FAIL);
   EXPECT_TRUE(has(error(deck), "(namesize)"));
   std::int32_t isChanging = -1;
-  deck.call([](auto& c) { return c.isSetChangingRequest().send(); }, [&](auto& r) { isChanging = r.getChanging(); });
+  deck.call([](auto& c) { return c.isSetChangingRequest(); }, [&](auto& r) { isChanging = r.getChanging(); });
   EXPECT_EQ(isChanging, 0);
   EXPECT_EQ(calls->size(), 0u);
 
@@ -425,7 +425,7 @@ TEST_F(CommandDeckServer, TheBootpServersMessagesReachEveryRegisteredClient) {
                     auto req = c.startBootpNotifyRequest();
                     req.setNotifyIface(
                         capnp::Capability::Client(kj::heap<BootpSink>(calls)).castAs<platform::com::schema::Unknown>());
-                    return req.send();
+                    return req;
                   },
                   [&](auto& r) { cookie = r.getCookie(); }),
               S_OK);

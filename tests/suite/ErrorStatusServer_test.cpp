@@ -91,7 +91,7 @@ TEST_F(ErrorStatusServer, EverySubscriptionOfALiveComponentReceivesEachReport) {
   HRESULT hr = a.call([&](auto& c) {
     auto req = c.unadviseRequest();
     req.setCookie(c1);
-    return req.send();
+    return req;
   });
   EXPECT_EQ(hr, S_OK);
   send(error(4, ""), 0x8003);
@@ -182,7 +182,7 @@ TEST_F(ErrorStatusServer, TheConsoleComponentAnswersOnlyUnknownAndICvErrorInfo) 
   EXPECT_EQ(hr, E_NOINTERFACE);
   EXPECT_TRUE(console.QueryInterface<platform::com::schema::Unknown>());
   // Nothing kept: E_FAIL.
-  EXPECT_EQ(console.call([](auto& c) { return c.getErrorInfoRequest().send(); }), E_FAIL);
+  EXPECT_EQ(console.call([](auto& c) { return c.getErrorInfoRequest(); }), E_FAIL);
 }
 
 }  // namespace

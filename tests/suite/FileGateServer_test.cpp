@@ -50,7 +50,7 @@ class FileGate : public SuiteFixture {
           r.setFilename(capnp::Text::Reader(name.c_str(), name.size()));
           r.setMode(mode);
           r.setLocation(location);
-          return r.send();
+          return r;
         },
         [&](auto& r) {
           if (handle)
@@ -63,7 +63,7 @@ class FileGate : public SuiteFixture {
       r.setHandle(handle);
       r.setWritesize(static_cast<std::int32_t>(bytes.size()));
       r.setBuffer(capnp::Data::Reader(reinterpret_cast<const kj::byte*>(bytes.data()), bytes.size()));
-      return r.send();
+      return r;
     });
   }
   static HRESULT read(Gate& g, std::int32_t handle, std::int32_t size, std::string* out) {
@@ -72,7 +72,7 @@ class FileGate : public SuiteFixture {
           auto r = c.readRequest();
           r.setHandle(handle);
           r.setReadsize(size);
-          return r.send();
+          return r;
         },
         [&](auto& r) {
           auto b = r.getBuffer();
@@ -84,7 +84,7 @@ class FileGate : public SuiteFixture {
     return g.call([&](auto& c) {
       auto r = c.closeRequest();
       r.setHandle(handle);
-      return r.send();
+      return r;
     });
   }
   static HRESULT findFirst(Gate& g, const std::string& wildcard, std::uint16_t location, std::string* name,
@@ -95,12 +95,12 @@ class FileGate : public SuiteFixture {
           r.setWildcardlen(static_cast<std::uint16_t>(length < 0 ? wildcard.size() + 1 : length));
           r.setWildcard(capnp::Text::Reader(wildcard.c_str(), wildcard.size()));
           r.setLocation(location);
-          return r.send();
+          return r;
         },
         [&](auto& r) { *name = reinterpret_cast<const char*>(r.getInfo().begin() + 20); });
   }
   static HRESULT findNext(Gate& g, std::string* name) {
-    return g.call([](auto& c) { return c.findNextRequest().send(); },
+    return g.call([](auto& c) { return c.findNextRequest(); },
                   [&](auto& r) { *name = reinterpret_cast<const char*>(r.getInfo().begin() + 20); });
   }
   static HRESULT remove(Gate& g, const std::string& name, std::uint16_t location, int length = -1) {
@@ -109,7 +109,7 @@ class FileGate : public SuiteFixture {
       r.setFilenamelen(static_cast<std::uint16_t>(length < 0 ? name.size() + 1 : length));
       r.setFilename(capnp::Text::Reader(name.c_str(), name.size()));
       r.setLocation(location);
-      return r.send();
+      return r;
     });
   }
   static HRESULT copy(Gate& g, const std::string& from, const std::string& to) {
@@ -121,7 +121,7 @@ class FileGate : public SuiteFixture {
       r.setDestlen(static_cast<std::uint16_t>(to.size() + 1));
       r.setDestfilename(to);
       r.setDestlocation(kAppDataActive);
-      return r.send();
+      return r;
     });
   }
   static std::string text(Gate& g) { return suite::common::LastErrorText(g).value_or(""); }
@@ -510,7 +510,7 @@ TEST_F(RemoteFileGate, APeerWithTheProductsCertificateOpensWritesReadsAndCloses)
     r.setHandle(h);
     r.setPosition(0);
     r.setOrigin(1);
-    return r.send();
+    return r;
   }),
             S_OK);
   std::string got;

@@ -42,15 +42,15 @@ class JournalServer : public SuiteFixture {
     return log.call([&](auto& c) {
       auto r = c.startLoggingRequest();
       r.setErrorsOnly(errorsOnly ? 1 : 0);
-      return r.send();
+      return r;
     });
   }
   static HRESULT stop(Log& log) {
-    return log.call([](auto& c) { return c.stopLoggingRequest().send(); });
+    return log.call([](auto& c) { return c.stopLoggingRequest(); });
   }
   static int isLogging(Log& log) {
     int on = -1;
-    log.call([](auto& c) { return c.isLoggingRequest().send(); }, [&](auto& r) { on = r.getIsLogging(); });
+    log.call([](auto& c) { return c.isLoggingRequest(); }, [&](auto& r) { on = r.getIsLogging(); });
     return on;
   }
   static HRESULT logError(Log& log, std::string_view text, std::int16_t length) {
@@ -58,14 +58,14 @@ class JournalServer : public SuiteFixture {
       auto r = c.logErrorRequest();
       r.setLength(length);
       r.setText(capnp::Data::Reader(reinterpret_cast<const kj::byte*>(text.data()), text.size()));
-      return r.send();
+      return r;
     });
   }
   static HRESULT setFlags(Log& log, std::uint16_t flags) {
     return log.call([&](auto& c) {
       auto r = c.setLogFlagsRequest();
       r.setFlags(flags);
-      return r.send();
+      return r;
     });
   }
   // The control center's callback (answered at once, its work posted), then IsLogging.
@@ -241,7 +241,7 @@ TEST_F(JournalServer, FlagsModesAndPurgeSettings) {
   // CardWatch off.
   ASSERT_EQ(setFlags(log, 0x1FF), S_OK);
   std::uint16_t flags = 0;
-  log.call([](auto& c) { return c.getLogFlagsRequest().send(); }, [&](auto& r) { flags = r.getFlags(); });
+  log.call([](auto& c) { return c.getLogFlagsRequest(); }, [&](auto& r) { flags = r.getFlags(); });
   EXPECT_EQ(flags, 0x1FF);
   EXPECT_EQ(store.number(platform::registry::Hive::CurrentUser, key + "\\LogFlags", "CardWatch"), 0u);
   ASSERT_EQ(start(log, false), S_OK);
@@ -268,12 +268,12 @@ TEST_F(JournalServer, FlagsModesAndPurgeSettings) {
     auto r = c.setPurgeRequest();
     r.setPurgeType(2);
     r.setPurgeCount(30);
-    return r.send();
+    return r;
   }),
             S_OK);
   std::uint16_t type = 0;
   std::int16_t count = 0;
-  log.call([](auto& c) { return c.getPurgeRequest().send(); },
+  log.call([](auto& c) { return c.getPurgeRequest(); },
            [&](auto& r) {
              type = r.getPurgeType();
              count = r.getPurgeCount();
@@ -511,7 +511,7 @@ TEST_F(JournalServer, ASetSelectionThroughTheControlCenterBeginsANewFile) {
   ASSERT_EQ(deck.call([](auto& c) {
     auto r = c.setClientTimeoutRequest();
     r.setSeconds(1);
-    return r.send();
+    return r;
   }),
             S_OK);
   ASSERT_EQ(deck.call([&](auto& c) {
@@ -519,7 +519,7 @@ TEST_F(JournalServer, ASetSelectionThroughTheControlCenterBeginsANewFile) {
     r.setNotifyIface(log.core()->object().castAs<platform::com::schema::Unknown>());
     r.setDescriptionSize(11);
     r.setDescription("log server");
-    return r.send();
+    return r;
   }),
             S_OK);
   auto calls = std::make_shared<Calls>();
@@ -529,7 +529,7 @@ TEST_F(JournalServer, ASetSelectionThroughTheControlCenterBeginsANewFile) {
     r.setSetName("NEXT");
     r.setNotifyIface(capnp::Capability::Client(kj::heap<Sink<suite::schema::ICommandDeckNotify>>(calls))
                          .castAs<platform::com::schema::Unknown>());
-    return r.send();
+    return r;
   }),
             S_OK);
   EXPECT_TRUE(eventually([&] { return !fs::exists(first); }));
@@ -583,7 +583,7 @@ TEST_F(JournalServer, ASecondActivationRefreshesTheNameTablesWithoutAClientHandi
     r.setSetName("NEXT");
     r.setNotifyIface(capnp::Capability::Client(kj::heap<Sink<suite::schema::ICommandDeckNotify>>(calls))
                          .castAs<platform::com::schema::Unknown>());
-    return r.send();
+    return r;
   }),
             S_OK);
   // The first file closed and stamped with its end; a new one opened (within the same second

@@ -39,14 +39,14 @@ class KeypadServer : public SuiteFixture {
                             [&](auto& c) {
                               auto r = c.getStatusOptoRequest();
                               r.setAddress(address);
-                              return r.send();
+                              return r;
                             },
                             read)
                       : k.call(
                             [&](auto& c) {
                               auto r = c.getStatusRequest();
                               r.setAddress(address);
-                              return r.send();
+                              return r;
                             },
                             read);
     return {hr, values};
@@ -86,7 +86,7 @@ TEST_F(KeypadServer, StatusReachesItsSubscribersAndTheCache) {
   EXPECT_EQ(other.call([&](auto& c) {
     auto r = c.unadviseStatusRequest();
     r.setCookie(cAll);
-    return r.send();
+    return r;
   }),
             S_OK);
   send(status(1, 7, {0, 0, 0, 0, 0}), 0x8010);
@@ -118,7 +118,7 @@ TEST_F(KeypadServer, CommandsAreCheckedThenSentByteForByte) {
     r.setAddress(5);
     r.setLeftLamp(2);
     r.setRightLamp(1);
-    return r.send();
+    return r;
   });
   EXPECT_EQ(lamps.first, E_INVALIDARG);
   EXPECT_EQ(
@@ -128,27 +128,27 @@ TEST_F(KeypadServer, CommandsAreCheckedThenSentByteForByte) {
               auto r = c.setUMDTextRequest();
               r.setTextSize(33);
               r.setTextToBeSet(kj::arrayPtr(reinterpret_cast<const kj::byte*>(long33.data()), 33));
-              return r.send();
+              return r;
             }).first,
             E_INVALIDARG);
   EXPECT_EQ(failure([](auto& c) {
               auto r = c.setRelaysRequest();
               r.setArraySize(39);
               r.initStatusArr(39);
-              return r.send();
+              return r;
             }).first,
             E_INVALIDARG);
   auto two = failure([](auto& c) {
     auto r = c.setRelaysRequest();
     r.setArraySize(40);
     r.initStatusArr(40).set(3, 2);
-    return r.send();
+    return r;
   });
   EXPECT_EQ(two.first, E_INVALIDARG);
   EXPECT_NE(two.second.find("statusArr[ o ] == 0 || statusArr[ o ] == 1"), std::string::npos);
-  EXPECT_EQ(k.call([](auto& c) { return c.reserved1Request().send(); }), S_OK);
-  EXPECT_EQ(k.call([](auto& c) { return c.reserved2Request().send(); }), S_OK);
-  EXPECT_EQ(k.call([](auto& c) { return c.reserved3Request().send(); }), S_OK);
+  EXPECT_EQ(k.call([](auto& c) { return c.reserved1Request(); }), S_OK);
+  EXPECT_EQ(k.call([](auto& c) { return c.reserved2Request(); }), S_OK);
+  EXPECT_EQ(k.call([](auto& c) { return c.reserved3Request(); }), S_OK);
 
   // Nothing of the refused calls was sent: the first datagram is the display text.
   std::string hello = "hello";
@@ -158,7 +158,7 @@ TEST_F(KeypadServer, CommandsAreCheckedThenSentByteForByte) {
     r.setTextToBeSet(kj::arrayPtr(reinterpret_cast<const kj::byte*>(hello.data()), 5));
     r.setUmdNumber(2);
     r.setAddress(5);
-    return r.send();
+    return r;
   }),
             S_OK);
   auto line = capture.readLine();
@@ -188,7 +188,7 @@ TEST_F(KeypadServer, InterfaceSupportsErrorInfoForIKpdTObjectOnly) {
         [iid](auto& c) {
           auto r = c.interfaceSupportsErrorInfoRequest();
           r.setIid(iid);
-          return r.send();
+          return r;
         },
         [&](auto& r) { code = r.getStatus().getCode(); });
     return code;

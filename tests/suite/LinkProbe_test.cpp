@@ -134,7 +134,7 @@ TEST_F(LinkProbeServers, AFailedCallIsReportedWithItsComponentAndTheServersAnswe
     auto r = c.openSetRequest();
     r.setNameLength(static_cast<std::uint16_t>(kNoSet.size() + 1));
     r.setSetName(kNoSet);
-    return r.send();
+    return r;
   };
   const struct {
     int component;
@@ -146,21 +146,21 @@ TEST_F(LinkProbeServers, AFailedCallIsReportedWithItsComponentAndTheServersAnswe
                                       [](auto& c) {
                                         auto r = c.getSwitcherNameRequest();
                                         r.setLevel(999);
-                                        return r.send();
+                                        return r;
                                       })},
       {7003, [&] { servers.InputName(9999); },
        AnswerOf<ISwitcherInput>("Corvane.Switcher.Input.Table",
                                 [](auto& c) {
                                   auto r = c.getInputNameRequest();
                                   r.setInput(9999);
-                                  return r.send();
+                                  return r;
                                 })},
       {7002, [&] { servers.GetStatus(9999, 0); },
        AnswerOf<IRouterStatus>("Corvane.Router.Status.Server",
                                [](auto& c) {
                                  auto r = c.getStatusRequest();
                                  r.setOutput(9999);
-                                 return r.send();
+                                 return r;
                                })},
       {7006, [&] { servers.InputSet(kNoSet); }, AnswerOf<ITInputSet>("Corvane.Input.Set", openNoSet)},
       {7007, [&] { servers.LevelSet(kNoSet); }, AnswerOf<ITLevelSet>("Corvane.Level.Set", openNoSet)},

@@ -128,7 +128,7 @@ TEST_F(RemoteSetup, ARowMadeRemoteIsCreatedOnTheNamedPc) {
   auto table = CreateInstance<suite::schema::INetDescTable>("Corvane.Network.Description.Table");
   int boards = -1;
   ASSERT_EQ(
-      table.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { boards = r.getNumBoards(); }),
+      table.call([](auto& c) { return c.getNumBoardsRequest(); }, [&](auto& r) { boards = r.getNumBoards(); }),
       S_OK);
   EXPECT_EQ(boards, 0);
   EXPECT_TRUE(ctl.TestConfig());
@@ -137,7 +137,7 @@ TEST_F(RemoteSetup, ARowMadeRemoteIsCreatedOnTheNamedPc) {
   ctl.MakeServerLocal(0);
   table = CreateInstance<suite::schema::INetDescTable>("Corvane.Network.Description.Table");
   ASSERT_EQ(
-      table.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { boards = r.getNumBoards(); }),
+      table.call([](auto& c) { return c.getNumBoardsRequest(); }, [&](auto& r) { boards = r.getNumBoards(); }),
       S_OK);
   EXPECT_EQ(boards, 2);
 }

@@ -22,7 +22,7 @@ auto refuse(const std::string& text) {
   return [text](auto& c) {
     auto r = c.failRequest();
     r.setText(text);
-    return r.send();
+    return r;
   };
 }
 auto none = [](auto&) {};
@@ -129,7 +129,7 @@ TEST_F(ServerLinkTest, AnAttemptAndAnOfferedInterfaceAnswerWithoutRaisingAndLeav
       [](auto& c) {
         auto r = c.echoRequest();
         r.setText("here");
-        return r.send();
+        return r;
       },
       [&](auto& r) { echoed = r.getText().cStr(); }));
   EXPECT_EQ(echoed, "here");

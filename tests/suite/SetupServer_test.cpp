@@ -109,7 +109,7 @@ class SetupServer : public SuiteFixture {
           auto req = c.findListRequest();
           req.setNameLength(static_cast<std::uint16_t>(name.size() + 1));
           req.setListName(name);
-          return req.send();
+          return req;
         },
         [&](auto& r) { length = r.getListLength(); });
     if (code)
@@ -118,11 +118,11 @@ class SetupServer : public SuiteFixture {
   }
   std::pair<int, int> completeAndCrc(ComPtr<ICompositeFile>& f) {
     int complete = -1, crc = -1;
-    EXPECT_EQ(f.call([](auto& c) { return c.isCompleteCfgRequest().send(); },
+    EXPECT_EQ(f.call([](auto& c) { return c.isCompleteCfgRequest(); },
                      [&](auto& r) { complete = r.getIsCompleteCfg(); }),
               S_OK);
     EXPECT_EQ(
-        f.call([](auto& c) { return c.completeCfgCrcRequest().send(); }, [&](auto& r) { crc = r.getCompleteCfgCrc(); }),
+        f.call([](auto& c) { return c.completeCfgCrcRequest(); }, [&](auto& r) { crc = r.getCompleteCfgCrc(); }),
         S_OK);
     return {complete, crc};
   }
@@ -131,7 +131,7 @@ class SetupServer : public SuiteFixture {
       auto req = c.openConfigFileRequest();
       req.setNameLength(length.value_or(static_cast<std::uint16_t>(name.size() + 1)));
       req.setConfigFileName(name);
-      return req.send();
+      return req;
     });
   }
   // A composite-file component made inside the set-file component.
@@ -141,7 +141,7 @@ class SetupServer : public SuiteFixture {
         [&](auto& c) {
           auto req = c.createConfigObjectRequest();
           req.setClsid(ids::kConfigurationServer.capitals());
-          return req.send();
+          return req;
         },
         [&](auto& r) {
           made = std::make_shared<platform::com::detail::ProxyCore>(s.core()->connection(), r.getObject(),
@@ -234,8 +234,8 @@ TEST_F(SetupServer, ASetFileOpensOnlyFilesInsideTheRootAndServesItsOwnComponents
   }));
   // Handing out the file's pointer means nothing outside the server.
   ASSERT_EQ(open(s, set1.string()), S_OK);
-  EXPECT_EQ(s.call([](auto& c) { return c.getConfigFileRequest().send(); }), E_FAIL);
-  EXPECT_EQ(s.call([](auto& c) { return c.releaseConfigFileRequest().send(); }), E_FAIL);
+  EXPECT_EQ(s.call([](auto& c) { return c.getConfigFileRequest(); }), E_FAIL);
+  EXPECT_EQ(s.call([](auto& c) { return c.releaseConfigFileRequest(); }), E_FAIL);
   EXPECT_NE(s.GetErrorInfo().value_or("").find("Condition (compositefile_count)"), std::string::npos);
 }
 
@@ -319,12 +319,12 @@ TEST_F(SetupServer, TheActiveSetsBoardsAreAnsweredByNumber) {
   auto b = CreateInstance<IActiveIni>("Corvane.Active.Ini.Table");
   EXPECT_TRUE(lockHeld());
   int count = 0;
-  ASSERT_EQ(a.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { count = r.getNumBoards(); }),
+  ASSERT_EQ(a.call([](auto& c) { return c.getNumBoardsRequest(); }, [&](auto& r) { count = r.getNumBoards(); }),
             S_OK);
   EXPECT_EQ(count, 3);
   std::string name;
   int length = 0;
-  EXPECT_EQ(a.call([](auto& c) { return c.getActiveSetNameRequest().send(); },
+  EXPECT_EQ(a.call([](auto& c) { return c.getActiveSetNameRequest(); },
                    [&](auto& r) {
                      name = r.getSetName();
                      length = r.getSetNameLen();
@@ -343,7 +343,7 @@ TEST_F(SetupServer, TheActiveSetsBoardsAreAnsweredByNumber) {
                   [&](auto& c) {
                     auto req = c.getPathRequest();
                     req.setBoardNum(number);
-                    return req.send();
+                    return req;
                   },
                   [&](auto& r) { path = r.getPath(); }),
               S_OK);
@@ -352,7 +352,7 @@ TEST_F(SetupServer, TheActiveSetsBoardsAreAnsweredByNumber) {
         [&](auto& c) {
           auto req = c.getBoardNameRequest();
           req.setBoardNum(number);
-          return req.send();
+          return req;
         },
         [&](auto& r) {
           boardName = r.getBoardName();
@@ -364,7 +364,7 @@ TEST_F(SetupServer, TheActiveSetsBoardsAreAnsweredByNumber) {
         [&](auto& c) {
           auto req = c.getConfigSizeRequest();
           req.setBoardNum(number);
-          return req.send();
+          return req;
         },
         [&](auto& r) { size = r.getCfgSize(); });
     EXPECT_EQ(size, k.size * 512);
@@ -372,7 +372,7 @@ TEST_F(SetupServer, TheActiveSetsBoardsAreAnsweredByNumber) {
         [&](auto& c) {
           auto req = c.getCRCRequest();
           req.setBoardNum(number);
-          return req.send();
+          return req;
         },
         [&](auto& r) { crc = r.getCrc(); });
     EXPECT_EQ(crc, k.crc);
@@ -380,7 +380,7 @@ TEST_F(SetupServer, TheActiveSetsBoardsAreAnsweredByNumber) {
         [&](auto& c) {
           auto req = c.getIPAddressRequest();
           req.setBoardNum(number);
-          return req.send();
+          return req;
         },
         [&](auto& r) { address = r.getAddr(); });
     in_addr expected{};
@@ -390,7 +390,7 @@ TEST_F(SetupServer, TheActiveSetsBoardsAreAnsweredByNumber) {
         [&](auto& c) {
           auto req = c.getEthernetAddressRequest();
           req.setBoardNum(number);
-          return req.send();
+          return req;
         },
         [&](auto& r) { ethernet.assign(r.getEaddr().begin(), r.getEaddr().end()); });
     const std::vector<std::vector<std::uint8_t>> addresses = {
@@ -400,19 +400,19 @@ TEST_F(SetupServer, TheActiveSetsBoardsAreAnsweredByNumber) {
   EXPECT_EQ(a.call([](auto& c) {
     auto req = c.getCRCRequest();
     req.setBoardNum(3);
-    return req.send();
+    return req;
   }),
             E_FAIL);
   EXPECT_NE(a.GetErrorInfo().value_or("").find("Condition (boardnum < board_count)"), std::string::npos);
 
   // Reload through one instance shows the change to both.
   settingText(boards + "\\00A0", "Name", "RENAMED");
-  ASSERT_EQ(b.call([](auto& c) { return c.reloadRequest().send(); }), S_OK);
+  ASSERT_EQ(b.call([](auto& c) { return c.reloadRequest(); }), S_OK);
   a.call(
       [](auto& c) {
         auto req = c.getBoardNameRequest();
         req.setBoardNum(0);
-        return req.send();
+        return req;
       },
       [&](auto& r) { name = r.getBoardName(); });
   EXPECT_EQ(name, "RENAMED");
@@ -456,14 +456,14 @@ TEST_F(SetupServer, TheRegistryComponentAnswersSettingsAndCodeFiles) {
   // The reader could not be built: its text stays with the instance.
   auto kept = suite::common::LastErrorText(r);
   EXPECT_EQ(kept.value_or(""), "Could not get a value in CorvaneRegistry::GetRegDword");
-  EXPECT_EQ(r.call([](auto& c) { return c.getRebootPortRequest().send(); }), E_FAIL);
+  EXPECT_EQ(r.call([](auto& c) { return c.getRebootPortRequest(); }), E_FAIL);
   EXPECT_NE(r.GetErrorInfo().value_or("").find("Condition (corvaneregistry)"), std::string::npos);
   settingNumber(std::string(kProduct) + "\\Network", "Reboot Port", 7680);
-  ASSERT_EQ(r.call([](auto& c) { return c.reloadCodeFilesRequest().send(); }), S_OK);
+  ASSERT_EQ(r.call([](auto& c) { return c.reloadCodeFilesRequest(); }), S_OK);
   int port = 0, count = 0;
-  r.call([](auto& c) { return c.getRebootPortRequest().send(); }, [&](auto& x) { port = x.getRebootPort(); });
+  r.call([](auto& c) { return c.getRebootPortRequest(); }, [&](auto& x) { port = x.getRebootPort(); });
   EXPECT_EQ(port, 7680);
-  r.call([](auto& c) { return c.getNumCodeFilesRequest().send(); }, [&](auto& x) { count = x.getNcc(); });
+  r.call([](auto& c) { return c.getNumCodeFilesRequest(); }, [&](auto& x) { count = x.getNcc(); });
   EXPECT_EQ(count, 2);
   std::set<std::string> names;
   for (std::int16_t i = 0; i < 2; ++i) {
@@ -473,7 +473,7 @@ TEST_F(SetupServer, TheRegistryComponentAnswersSettingsAndCodeFiles) {
                   [&](auto& c) {
                     auto req = c.getCodeFileRequest();
                     req.setIndex(i);
-                    return req.send();
+                    return req;
                   },
                   [&](auto& x) {
                     name = x.getName();
@@ -493,13 +493,13 @@ TEST_F(SetupServer, TheRegistryComponentAnswersSettingsAndCodeFiles) {
   EXPECT_EQ(r.call([](auto& c) {
     auto req = c.getCodeFileRequest();
     req.setIndex(2);
-    return req.send();
+    return req;
   }),
             E_FAIL);
   EXPECT_NE(r.GetErrorInfo().value_or("").find("Condition (index < numcodefiles)"), std::string::npos);
   std::string root;
   int rootLength = 0;
-  r.call([](auto& c) { return c.getRootPathRequest().send(); },
+  r.call([](auto& c) { return c.getRootPathRequest(); },
          [&](auto& x) {
            root = x.getPath();
            rootLength = x.getPathLen();
@@ -509,8 +509,8 @@ TEST_F(SetupServer, TheRegistryComponentAnswersSettingsAndCodeFiles) {
 
   // "Code" missing: no code files, no failure.
   store.deleteTree(Hive::LocalMachine, code);
-  EXPECT_EQ(r.call([](auto& c) { return c.reloadCodeFilesRequest().send(); }), S_OK);
-  r.call([](auto& c) { return c.getNumCodeFilesRequest().send(); }, [&](auto& x) { count = x.getNcc(); });
+  EXPECT_EQ(r.call([](auto& c) { return c.reloadCodeFilesRequest(); }), S_OK);
+  r.call([](auto& c) { return c.getNumCodeFilesRequest(); }, [&](auto& x) { count = x.getNcc(); });
   EXPECT_EQ(count, 0);
   r.Release();
   EXPECT_TRUE(eventually([&] { return !lockHeld(); }));
@@ -523,14 +523,14 @@ TEST_F(SetupServer, TheMulticastInterfaceIsReadOnceAndZeroWhenMissing) {
   auto r = CreateInstance<ICorvaneRegistry>("Corvane.Registry");
   auto iface = [&] {
     int value = -1;
-    r.call([](auto& c) { return c.getMulticastInterfaceRequest().send(); },
+    r.call([](auto& c) { return c.getMulticastInterfaceRequest(); },
            [&](auto& x) { value = x.getIfaceAddress(); });
     return value;
   };
   EXPECT_EQ(iface(), 0);
   settingNumber(network, "Multicast Interface", 0x7F000001);
   EXPECT_EQ(iface(), 0);
-  ASSERT_EQ(r.call([](auto& c) { return c.reloadCodeFilesRequest().send(); }), S_OK);
+  ASSERT_EQ(r.call([](auto& c) { return c.reloadCodeFilesRequest(); }), S_OK);
   EXPECT_EQ(iface(), 0x7F000001);
 }
 
@@ -553,7 +553,7 @@ TEST_F(SetupServer, ClientsAreToldOfAChangeAndReadyIsBroadcastWhenAllAre) {
   auto n = CreateInstance<ISetConfigNotify>("Corvane.Set.Config.Notify");
   auto isReady = [&] {
     int value = -1;
-    n.call([](auto& c) { return c.isReadyRequest().send(); }, [&](auto& r) { value = r.getIsReady(); });
+    n.call([](auto& c) { return c.isReadyRequest(); }, [&](auto& r) { value = r.getIsReady(); });
     return value;
   };
   EXPECT_EQ(isReady(), 1);
@@ -583,7 +583,7 @@ TEST_F(SetupServer, ClientsAreToldOfAChangeAndReadyIsBroadcastWhenAllAre) {
     return n.call([cookie](auto& c) {
       auto req = c.readyForConfigChangeRequest();
       req.setCookie(cookie);
-      return req.send();
+      return req;
     });
   };
   EXPECT_EQ(readyFor(1), S_OK);
@@ -599,7 +599,7 @@ TEST_F(SetupServer, ClientsAreToldOfAChangeAndReadyIsBroadcastWhenAllAre) {
   EXPECT_EQ(n.call([](auto& c) {
     auto req = c.notifyStopRequest();
     req.setCookie(99);
-    return req.send();
+    return req;
   }),
             E_FAIL);
   EXPECT_EQ(n.GetErrorInfo(), "Could not find a notification in SetConfigNotifyComponent::NotifyStop.");
@@ -636,7 +636,7 @@ TEST_F(SetupServer, AClientKilledDuringAChangeDoesNotHoldReadyBack) {
   ASSERT_EQ(n.call([cookie](auto& c) {
     auto req = c.readyForConfigChangeRequest();
     req.setCookie(cookie);
-    return req.send();
+    return req;
   }),
             S_OK);
   other.kill(SIGKILL);
@@ -675,7 +675,7 @@ TEST_F(SetupServer, TableObjectsAreSharedPerCompositeFile) {
   using suite::testing::schema::ITestNetTable;
   auto objects = [](ComPtr<ITestNetTable>& t) {
     std::uint32_t count = 0;
-    t.call([](auto& c) { return c.tableObjectsRequest().send(); }, [&](auto& r) { count = r.getCount(); });
+    t.call([](auto& c) { return c.tableObjectsRequest(); }, [&](auto& r) { count = r.getCount(); });
     return count;
   };
   auto firstBoard = [](ComPtr<ITestNetTable>& t) {
@@ -684,7 +684,7 @@ TEST_F(SetupServer, TableObjectsAreSharedPerCompositeFile) {
         [](auto& c) {
           auto req = c.getBoardNameRequest();
           req.setBoardNum(0);
-          return req.send();
+          return req;
         },
         [&](auto& r) { name = r.getBoardName(); });
     return name;
@@ -713,7 +713,7 @@ TEST_F(SetupServer, TableObjectsAreSharedPerCompositeFile) {
                   [](auto& c) {
                     auto req = c.createConfigObjectRequest();
                     req.setClsid("Test.Network.Table");
-                    return req.send();
+                    return req;
                   },
                   [&](auto& r) {
                     made = std::make_shared<platform::com::detail::ProxyCore>(files.back().core()->connection(),

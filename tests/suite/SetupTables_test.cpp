@@ -298,13 +298,13 @@ TEST_F(SetupTables, PanelDevicesNameEveryPanelNumberAndTheirSets) {
   EXPECT_EQ(typed.call([](auto& c) {
     auto req = c.getSetNameRequest();
     req.setSetType(CPSetType::OTHER);
-    return req.send();
+    return req;
   }),
             E_FAIL);
   EXPECT_EQ(typed.call([](auto& c) {
     auto req = c.getPanelModelRequest();
     req.setPanel(8);
-    return req.send();
+    return req;
   }),
             E_FAIL);
   EXPECT_NE(typed.GetErrorInfo().value_or("").find("Condition (setptr)"), std::string::npos);
@@ -464,7 +464,7 @@ TEST_F(SetupTables, TableComponentsHoldTheSetLockAndHandTheirTextsOutOnce) {
                 [](auto& c) {
                   auto req = c.getLevelRequest();
                   req.setIndex(2);
-                  return req.send();
+                  return req;
                 },
                 [&](auto& r) { level = r.getLevel(); }),
             E_FAIL);
@@ -491,7 +491,7 @@ TEST_F(SetupTables, AComponentMadeInsideASetFileReadsItsNamedSet) {
     auto req = c.openConfigFileRequest();
     req.setNameLength(static_cast<std::uint16_t>(sample.string().size() + 1));
     req.setConfigFileName(sample.string());
-    return req.send();
+    return req;
   }),
             S_OK);
   auto inside = [&](const char* clsid) {
@@ -500,7 +500,7 @@ TEST_F(SetupTables, AComponentMadeInsideASetFileReadsItsNamedSet) {
                   [&](auto& c) {
                     auto req = c.createConfigObjectRequest();
                     req.setClsid(clsid);
-                    return req.send();
+                    return req;
                   },
                   [&](auto& r) {
                     made = std::make_shared<platform::com::detail::ProxyCore>(setFile.core()->connection(),

@@ -108,7 +108,7 @@ class StatusServers : public SuiteFixture {
           req.setNotifyIface(RouterNotify(calls, third));
           req.setOutput(output);
           req.setLevel(level);
-          return req.send();
+          return req;
         },
         [&](auto& r) { *cookie = r.getCookie(); });
   }
@@ -118,7 +118,7 @@ class StatusServers : public SuiteFixture {
         [&](auto& c) {
           auto req = c.adviseAllRequest();
           req.setNotifyIface(RouterNotify(calls, third));
-          return req.send();
+          return req;
         },
         [&](auto& r) { *cookie = r.getCookie(); });
   }
@@ -131,7 +131,7 @@ class StatusServers : public SuiteFixture {
           auto req = c.getFullStatusRequest();
           req.setOutput(output);
           req.setLevel(level);
-          return req.send();
+          return req;
         },
         [&](auto& r) {
           text = std::to_string(r.getInput()) + " " + std::to_string(r.getFlags()) + " " +
@@ -165,7 +165,7 @@ TEST_F(StatusServers, RouterStatusFollowsReportsAndPassesOnRefusedSwitches) {
   HRESULT hr = a.call([](auto& c) {
     auto req = c.getTimeStampRequest();
     req.setOutput(9999);
-    return req.send();
+    return req;
   });
   EXPECT_EQ(hr, E_FAIL);
   EXPECT_NE(suite::common::LastErrorText(a).value_or("").find("Condition (( logoutput < numoutputs ) && ( loglevel < "
@@ -205,7 +205,7 @@ TEST_F(StatusServers, RouterStatusFollowsReportsAndPassesOnRefusedSwitches) {
       auto req = c.unadviseRequest();
       req.setOutput(3);
       req.setCookie(cookie);
-      return req.send();
+      return req;
     });
   };
   EXPECT_EQ(unadvise(a, cOne), S_OK);
@@ -237,7 +237,7 @@ TEST_F(StatusServers, APhysicalStatusRequestGoesToTheBoardAndItsPartnerAndIsAnsw
           req.setNotifyIface(RouterNotify(physical));
           req.setOutput(3);
           req.setLevel(level);
-          return req.send();
+          return req;
         },
         [&](auto& r) { cookie = r.getCookie(); });
   };
@@ -307,7 +307,7 @@ TEST_F(StatusServers, EachMissingConfigurationComponentFailsTheFirstCreationWith
     auto s = CreateInstance<IRouterStatus>(kRouterStatus);
     std::uint16_t outputs = 0;
     EXPECT_EQ(
-        s.call([](auto& r) { return r.getNumOutputsRequest().send(); }, [&](auto& r) { outputs = r.getNumOutputs(); }),
+        s.call([](auto& r) { return r.getNumOutputsRequest(); }, [&](auto& r) { outputs = r.getNumOutputs(); }),
         S_OK);
     EXPECT_EQ(outputs, 5) << c.clsid;
     s.Release();
@@ -380,7 +380,7 @@ TEST_F(StatusServers, TheBoardStatusServerFollowsHallosAndMergesBoardInformation
               capnp::Capability::Client(kj::heap<BoardSink>(calls)).castAs<platform::com::schema::Unknown>());
           req.setBoardNum(board);
           req.setInfoTypeMask(mask);
-          return req.send();
+          return req;
         },
         [&](auto& r) { cookie = r.getCookie(); });
   };
@@ -432,7 +432,7 @@ TEST_F(StatusServers, TheBoardStatusServerFollowsHallosAndMergesBoardInformation
       [](auto& c) {
         auto req = c.getRemapInfoRequest();
         req.setBoardNum(1);
-        return req.send();
+        return req;
       },
       [](auto& r) {
         EXPECT_EQ(r.getRemapInfo().size(), 8u);
@@ -461,7 +461,7 @@ TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetCh
   ASSERT_EQ(s.call([](auto& c) {
     auto req = c.template castAs<IBoardStat2>().requestBoardInfoRequest();
     req.setBoardNum(1);
-    return req.send();
+    return req;
   }),
             S_OK);
   ASSERT_EQ(board1.receive().size(), 115u);
@@ -474,7 +474,7 @@ TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetCh
                       capnp::Capability::Client(kj::heap<BoardSink>(calls)).castAs<platform::com::schema::Unknown>());
                   req.setBoardNum(1);
                   req.setInfoTypeMask(0x04);
-                  return req.send();
+                  return req;
                 },
                 [](auto&) {}),
             S_OK);
@@ -497,7 +497,7 @@ TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetCh
                   [](auto& c) {
                     auto req = c.getCrcInfoRequest();
                     req.setBoardNum(1);
-                    return req.send();
+                    return req;
                   },
                   [&](auto& r) { std::memcpy(&crc, r.getCrcInfo().begin() + 2, 2); }),
               S_OK);
@@ -546,7 +546,7 @@ TEST_F(StatusServers, TheBoardStatusServerAsksAgainAfterARestartAndFollowsASetCh
   sender1.sendTo(halloAt(20), "225.0.0.6", kPort);
   ASSERT_EQ(board2.receive().size(), 115u);
   std::int16_t boards = -1;
-  EXPECT_EQ(s.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { boards = r.getNumBoards(); }),
+  EXPECT_EQ(s.call([](auto& c) { return c.getNumBoardsRequest(); }, [&](auto& r) { boards = r.getNumBoards(); }),
             S_OK);
   EXPECT_EQ(boards, 3);
   // The subscription to board 1 stays; the board's answer reaches it.
@@ -565,13 +565,13 @@ TEST_F(StatusServers, WithoutAnActiveSetTheBoardStatusServerServesZeroBoards) {
   store.deleteTree(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Active Set");
   auto s = CreateInstance<IBoardStat>(kBoardStatus);
   std::int16_t boards = -1;
-  EXPECT_EQ(s.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { boards = r.getNumBoards(); }),
+  EXPECT_EQ(s.call([](auto& c) { return c.getNumBoardsRequest(); }, [&](auto& r) { boards = r.getNumBoards(); }),
             S_OK);
   EXPECT_EQ(boards, 0);
   EXPECT_EQ(s.call([](auto& c) {
     auto req = c.template castAs<IBoardStat2>().requestBoardInfoRequest();
     req.setBoardNum(-1);
-    return req.send();
+    return req;
   }),
             S_OK);
 }
@@ -579,7 +579,7 @@ TEST_F(StatusServers, WithoutAnActiveSetTheBoardStatusServerServesZeroBoards) {
 TEST_F(StatusServers, TheMachineStatusServerKeepsEachMachinesStateAndTime) {
   auto s = CreateInstance<IMachStat>(kMachineStatus);
   std::int16_t machines = -1;
-  ASSERT_EQ(s.call([](auto& c) { return c.getNumberOfMachinesRequest().send(); },
+  ASSERT_EQ(s.call([](auto& c) { return c.getNumberOfMachinesRequest(); },
                    [&](auto& r) { machines = r.getNumMachines(); }),
             S_OK);
   auto calls = std::make_shared<Calls>();
@@ -591,7 +591,7 @@ TEST_F(StatusServers, TheMachineStatusServerKeepsEachMachinesStateAndTime) {
           req.setNotifyIface(
               capnp::Capability::Client(kj::heap<MachSink>(calls)).castAs<platform::com::schema::Unknown>());
           req.setMachineNum(machine);
-          return req.send();
+          return req;
         },
         [&](auto& r) { cookie = r.getCookie(); });
   };

@@ -219,7 +219,7 @@ class SuiteFixture : public ::testing::Test {
           auto req = request(c);
           req.setNotifyIface(
               capnp::Capability::Client(kj::heap<S>(calls, answers)).template castAs<platform::com::schema::Unknown>());
-          return req.send();
+          return req;
         },
         [&](auto& r) { *cookie = r.getCookie(); });
   }

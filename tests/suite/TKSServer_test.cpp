@@ -49,7 +49,7 @@ struct Client {
                   [&](auto& c) {
                     auto req = c.adviseRequest();
                     req.setSink(kj::heap<TksSink>(calls));
-                    return req.send();
+                    return req;
                   },
                   [](auto&) {}),
               S_OK);
@@ -69,38 +69,38 @@ struct Client {
     return number([idx](auto& c) {
       auto req = c.reqTKSServerStartRequest();
       req.setIdxServer(static_cast<std::int16_t>(idx));
-      return req.send();
+      return req;
     });
   }
   std::int64_t stop(int idx) {
     return number([idx](auto& c) {
       auto req = c.reqTKSServerStopRequest();
       req.setIdxServer(static_cast<std::int16_t>(idx));
-      return req.send();
+      return req;
     });
   }
   std::int64_t status(int idx) {
     return number([idx](auto& c) {
       auto req = c.getTKSServerStatusRequest();
       req.setIdxServer(static_cast<std::int16_t>(idx));
-      return req.send();
+      return req;
     });
   }
   std::int64_t registerClient() {
     return number([](auto& c) {
       auto req = c.clientRegisterRequest();
       req.setClientName("ClientName");
-      return req.send();
+      return req;
     });
   }
   std::int64_t unregisterClient() {
-    return number([](auto& c) { return c.clientUnRegisterRequest().send(); });
+    return number([](auto& c) { return c.clientUnRegisterRequest(); });
   }
   std::int64_t clientCount() {
-    return number([](auto& c) { return c.getIntClientCountRequest().send(); });
+    return number([](auto& c) { return c.getIntClientCountRequest(); });
   }
   std::string activeSet() {
-    return text([](auto& c) { return c.getServerInfoActiveSetRequest().send(); });
+    return text([](auto& c) { return c.getServerInfoActiveSetRequest(); });
   }
   // The lines received since `from`, joined by "|".
   std::string since(std::size_t from) {
@@ -261,7 +261,7 @@ TEST_F(TKSServerTest, ClientSlotsAreTakenInOrderAndReused) {
   EXPECT_EQ(watcher.clientCount(), 32);
   // A second registration of one instance takes a second slot; the instance knows the newer.
   EXPECT_EQ(watcher.registerClient(), 33);
-  EXPECT_EQ(watcher.number([](auto& c) { return c.getClientInfoClientsRequest().send(); }), 33);
+  EXPECT_EQ(watcher.number([](auto& c) { return c.getClientInfoClientsRequest(); }), 33);
   EXPECT_EQ(watcher.clientCount(), 33);
   // A registration announces every row to every listed client; the watcher, listed twice,
   // hears each twice.
@@ -307,7 +307,7 @@ TEST_F(TKSServerTest, ServerInformation) {
   Client a;
   a.advise();
   ASSERT_EQ(a.registerClient(), 1);
-  auto status = [&] { return a.number([](auto& c) { return c.getClientInfoStatusRequest().send(); }); };
+  auto status = [&] { return a.number([](auto& c) { return c.getClientInfoStatusRequest(); }); };
   // The counter runs to 30000, then 0; a new instance sets it back. The reads up to the wrap go
   // out in runs of requests sent together, answered in the order sent: each answer is the one
   // after the answer before it, and the client waits once a run instead of once a read.
@@ -354,73 +354,73 @@ TEST_F(TKSServerTest, ServerInformation) {
   EXPECT_EQ(a.since(mark), "message 0 -1 [Updating Corvane Set]|message 0 0 []");
 
   // The information members, and the setters that keep nothing.
-  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoAppNameRequest().send(); }), "TKS_Server");
-  EXPECT_EQ(a.number([](auto& c) { return c.getServerInfoAppRevisionMajorRequest().send(); }), 6);
-  EXPECT_EQ(a.number([](auto& c) { return c.getServerInfoAppVersionMinorRequest().send(); }), 1);
-  EXPECT_EQ(a.number([](auto& c) { return c.getServerInfoAppVersionRevisionRequest().send(); }), 1);
-  EXPECT_EQ(a.number([](auto& c) { return c.getServerInfoOSPlatformRequest().send(); }), 2);
-  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoAppReleaseVersionRequest().send(); }).rfind("Release: ", 0), 0u);
-  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoIPAddressRequest().send(); }), "");
-  EXPECT_FALSE(a.text([](auto& c) { return c.getServerInfoComputerNameRequest().send(); }).empty());
+  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoAppNameRequest(); }), "TKS_Server");
+  EXPECT_EQ(a.number([](auto& c) { return c.getServerInfoAppRevisionMajorRequest(); }), 6);
+  EXPECT_EQ(a.number([](auto& c) { return c.getServerInfoAppVersionMinorRequest(); }), 1);
+  EXPECT_EQ(a.number([](auto& c) { return c.getServerInfoAppVersionRevisionRequest(); }), 1);
+  EXPECT_EQ(a.number([](auto& c) { return c.getServerInfoOSPlatformRequest(); }), 2);
+  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoAppReleaseVersionRequest(); }).rfind("Release: ", 0), 0u);
+  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoIPAddressRequest(); }), "");
+  EXPECT_FALSE(a.text([](auto& c) { return c.getServerInfoComputerNameRequest(); }).empty());
   double now = 0;
   ASSERT_EQ(
-      a.tks.call([](auto& c) { return c.getServerInfoTimeRequest().send(); }, [&](auto& r) { now = r.getValue(); }),
+      a.tks.call([](auto& c) { return c.getServerInfoTimeRequest(); }, [&](auto& r) { now = r.getValue(); }),
       S_OK);
   EXPECT_GT(now, 46000.0);  // after 2025
   auto zero = [&](auto make) { EXPECT_EQ(a.number(make), 0); };
   zero([](auto& c) {
     auto r = c.setClientInfoAppVersionRevisionRequest();
     r.setAppVersionRevision(9);
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoAppVersionMinorRequest();
     r.setAppVersionMinor(9);
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoAppVersionMajorRequest();
     r.setAppVersionMajor(9);
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoAppNameRequest();
     r.setAppName("x");
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoOSVersionBuildRequest();
     r.setOsBuild(9);
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoOSVersionMinorRequest();
     r.setOsVersionMinor(9);
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoOSVersionMajorRequest();
     r.setOsVersionMajor(9);
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoOSPlatformRequest();
     r.setOsPlatform(9);
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoIPAddressRequest();
     r.setStrIPAddress("1.2.3.4");
-    return r.send();
+    return r;
   });
   zero([](auto& c) {
     auto r = c.setClientInfoComputerNameRequest();
     r.setStrComputerName("pc");
-    return r.send();
+    return r;
   });
-  EXPECT_EQ(a.text([](auto& c) { return c.getClientInfoComputerNameRequest().send(); }), "");
-  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoIPAddressRequest().send(); }), "");
-  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoAppNameRequest().send(); }), "TKS_Server");
+  EXPECT_EQ(a.text([](auto& c) { return c.getClientInfoComputerNameRequest(); }), "");
+  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoIPAddressRequest(); }), "");
+  EXPECT_EQ(a.text([](auto& c) { return c.getServerInfoAppNameRequest(); }), "TKS_Server");
 }
 
 // The rows of the time-sync, master-control information and party-line download servers

@@ -215,15 +215,10 @@ bool PathManager::TieLineOfName(const char* name, std::uint16_t& group, std::uin
 }
 
 bool PathManager::TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const {
-  // The name's tie line as the manager found it when it was made, while the image is that one.
-  if (input < inputTieLines.size() && inputImage->GetCurrentCrc() == tieLineLevelsCrc) {
-    const std::uint32_t found = inputTieLines[input];
-    if (found == kNoTieLine)
-      return false;
-    group = static_cast<std::uint16_t>(found >> 16);
-    tieLine = static_cast<std::uint16_t>(found);
-    return true;
-  }
+  return TieLineOfInputInline(input, group, tieLine);
+}
+
+bool PathManager::TieLineOfInputName(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const {
   char name[16] = {};
   inputImage->GetLogicalInputName(input, name);
   return TieLineOfName(name, group, tieLine);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/kernel/mutex.h"
 
@@ -164,6 +165,21 @@ class PathManager {
   PathManager();
   // TieLineOfName for the name of logical input `input`, from the table made with the manager.
   bool TieLineOfInput(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;
+  // The same, inline: every status read that follows a tie line asks it (FindPathUpLink). The
+  // table made with the manager while the input image is that one, else the name.
+  bool TieLineOfInputInline(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const {
+    if (input < inputTieLines.size() && inputImage->GetCurrentCrc() == tieLineLevelsCrc) {
+      const std::uint32_t found = inputTieLines[input];
+      if (found == kNoTieLine)
+        return false;
+      group = static_cast<std::uint16_t>(found >> 16);
+      tieLine = static_cast<std::uint16_t>(found);
+      return true;
+    }
+    return TieLineOfInputName(input, group, tieLine);
+  }
+  // TieLineOfName for the name of logical input `input` as the input image gives it now.
+  bool TieLineOfInputName(std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;
   void BuildPathIOTable();
   TieLineRecord* Find(std::uint16_t group, std::uint16_t tieLine);
   bool TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;

@@ -187,7 +187,7 @@ void PathManager::UpdatePathTable(const RCData& status) {
 
 void PathManager::FindPathUpLink(RCData& status) const {
   std::uint16_t g = kNone, t = kNone;
-  const bool known = TieLineOfInput(status.GetInput(), g, t);
+  const bool known = TieLineOfInputInline(status.GetInput(), g, t);
   const TieLineRecord* r = known ? Record(g, t) : nullptr;
   if (pathUplinkDebug != 0) {
     char name[16] = {};

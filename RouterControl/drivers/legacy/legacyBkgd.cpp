@@ -21,6 +21,7 @@
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/status/status.h"
 #include "formats/lanAddress.h"
 #include "formats/legacyMessages.h"
@@ -427,6 +428,20 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   SendChanged(records.rcData, count, status != nullptr);
 }
 
+// The source at the far end of the tie line whose input `entry` carries: followed from the
+// entry as the keep read it (a read of the table here, under the entries lock the change holds,
+// would find that same entry again). Out of line: nearly no output carries a tie line's input.
+[[gnu::noinline]] std::uint16_t LegacyBkgd::FarEndSource(const LegacyTaskInt::Address& entry) {
+  RCData source;
+  source.SetLevel(entry.level);
+  source.SetOutput(entry.output);
+  source.SetInput(entry.input);
+  PathManager::Instance()->FindPathUpLink(source);
+  if (statusChangedDebug != 0)
+    rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(), source.GetInput());
+  return source.GetInput();
+}
+
 bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver,
                                 bool held) {
   if (!Active())
@@ -476,18 +491,9 @@ bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
       if (statusChangedDebug == 2)
         rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", t.level, t.input, t.output, t.status);
       Add(t.level, t.output, (t.status & 0x0001) != 0 ? t.input : 0xFFFF, t.status, t.cpid);
-      if (doPathStatus != 0 && inputs->TieLine(t.level, t.input)) {
-        // A tie-line's change also carries the source at its far end.
-        RCData source;
-        source.SetLevel(t.level);
-        source.SetOutput(t.output);
-        if (status->GetLogicalOutputStatus(source, true) == 0) {
-          if (statusChangedDebug != 0)
-            rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(),
-                              source.GetInput());
-          Add(source.GetLevel(), source.GetOutput(), source.GetInput(), source.GetStatus(), t.cpid);
-        }
-      }
+      // A tie-line's change also carries the source at its far end, under the entry's status.
+      if (doPathStatus != 0 && inputs->TieLine(t.level, t.input))
+        Add(t.level, t.output, FarEndSource(t), t.status, t.cpid);
       if (entries > kMaxEntries - 2)
         Deliver();
     }

@@ -109,10 +109,10 @@ class LegacyBkgd : public PeriodicTask {
   // Broadcasts the table's status of the `count` outputs of a list just sent on to the routers
   // (statusChangedBypass 0), each message at once through `deliver` rather than behind the send
   // queue's paced traffic: the standby holds the takes before they switch. The outputs' entries
-  // are those `outputs` carry (not read again here), the message is built in place (nothing is
-  // allocated), and the send queue is looked through only when messages wait. False when the
-  // board is not the active one (the one look at its role a change's status takes): nothing is
-  // sent.
+  // are those `outputs` carry (not read again here: a tie line's far-end source is followed
+  // from them), the message is built in place (nothing is allocated), and the send queue is
+  // looked through only when messages wait. False when the board is not the active one (the one
+  // look at its role a change's status takes): nothing is sent.
   bool SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver, bool held = false);
   // Broadcasts one status a remote router reported (active board, not E_NOT_FOR_ME).
   void SendRemoteStatusChanged(RouterStatus& entry);
@@ -142,6 +142,8 @@ class LegacyBkgd : public PeriodicTask {
   // outputs at the places `told`: their entries of those outputs say from now on what the table
   // holds (the entries of a tie line's far source aside).
   void BringWaitingUpToDate(const LegacyTaskInt::Address* outputs, const std::uint8_t* told, int count);
+  // The source at the far end of the tie line whose input the entry carries (SendSentStatus).
+  static std::uint16_t FarEndSource(const LegacyTaskInt::Address& entry);
   using Message = LegacyServer::LegacyServerMessage;
 
   static bool Active();

@@ -18,6 +18,7 @@
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/legacy/test/pairFrame.h"
 #include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/status/status.h"
 #include "formats/lanAddress.h"
 #include "formats/legacyMessages.h"
@@ -330,6 +331,43 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAtOnceAndWaitingStatusOfItsOutputsCatches
     EXPECT_EQ(left[0].output, c.waitingOutput);
     EXPECT_EQ(left[0].input, c.waitingInputAfter);
   }
+}
+
+// A take onto a tie line's input (IN16 is __G00_0, tie line 0 of group 0, on L0) is told with
+// the source at the tie line's far end: a second entry of the same output, the status and panel
+// the take wrote, and the input the tie line carries (the tie line's own input while it carries
+// none). A plain input is told alone.
+TEST_F(BkgdTest, ASentTakeOntoATieLineAlsoTellsTheSourceAtItsFarEnd) {
+  Period();  // the first sweep is done
+  struct Case {
+    const char* what;
+    std::uint16_t input, carried;
+    std::vector<StatusEntry> told;
+  };
+  constexpr std::uint16_t kTake = Status::TAKE | Status::PATH;
+  const Case cases[] = {
+      {"a tie line carrying IN5", 16, 5, {{0, kTake, 0, 3, 16, 4}, {0, kTake, 0, 3, 5, 4}}},
+      {"a tie line carrying nothing", 16, PathManager::kNone, {{0, kTake, 0, 3, 16, 4}, {0, kTake, 0, 3, 16, 4}}},
+      {"a plain input", 7, 5, {{0, kTake, 0, 3, 7, 4}}},
+  };
+  PathManager* manager = PathManager::Instance();
+  ASSERT_NE(manager->Record(0, 0), nullptr);
+  const std::uint16_t before = manager->Record(0, 0)->currentInput;
+  Status* table = StatusFactory::GetStatus();
+  Status::PhysicalStatusStruct* entry = table->GetStatus(0, 3);
+  ASSERT_NE(entry, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->SetCurrentLogical({0, 0, c.carried});
+    // The entry as the take wrote it, and as the keep read it.
+    entry->input = 13, entry->logicalInput = c.input, entry->status = kTake, entry->cpid = 4;
+    const LegacyTaskInt::Address sent{0, 3, c.input, kTake, 4};
+    std::vector<Message> atOnce;
+    background->SendSentStatus(&sent, 1, [&](const Message& m) { atOnce.push_back(m); });
+    ASSERT_EQ(atOnce.size(), 1u);
+    EXPECT_EQ(Entries(atOnce[0]), c.told);
+  }
+  manager->SetCurrentLogical({0, 0, before});
 }
 
 // A status message the send queue has taken and is sending (its task held up on a busy machine)

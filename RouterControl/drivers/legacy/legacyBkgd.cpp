@@ -428,18 +428,14 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
   SendChanged(records.rcData, count, status != nullptr);
 }
 
-// The source at the far end of the tie line whose input `entry` carries: followed from the
-// entry as the keep read it (a read of the table here, under the entries lock the change holds,
-// would find that same entry again). Out of line: nearly no output carries a tie line's input.
-[[gnu::noinline]] std::uint16_t LegacyBkgd::FarEndSource(const LegacyTaskInt::Address& entry) {
-  RCData source;
-  source.SetLevel(entry.level);
-  source.SetOutput(entry.output);
-  source.SetInput(entry.input);
+// `source`, an output's entry whose input is a tie line's, gets the source at the tie line's far
+// end: followed from the entry as the caller read it, under the entries lock (a read of the
+// table here would find that same entry again). Out of line: nearly no output carries a tie
+// line's input.
+[[gnu::noinline]] void LegacyBkgd::FollowTieLine(RCData& source) {
   PathManager::Instance()->FindPathUpLink(source);
   if (statusChangedDebug != 0)
     rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(), source.GetInput());
-  return source.GetInput();
 }
 
 bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver,
@@ -491,9 +487,16 @@ bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count
       if (statusChangedDebug == 2)
         rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", t.level, t.input, t.output, t.status);
       Add(t.level, t.output, (t.status & 0x0001) != 0 ? t.input : 0xFFFF, t.status, t.cpid);
-      // A tie-line's change also carries the source at its far end, under the entry's status.
-      if (doPathStatus != 0 && inputs->TieLine(t.level, t.input))
-        Add(t.level, t.output, FarEndSource(t), t.status, t.cpid);
+      if (doPathStatus != 0 && inputs->TieLine(t.level, t.input)) {
+        // A tie-line's change also carries the source at its far end, under the entry's status.
+        RCData source;
+        source.SetLevel(t.level);
+        source.SetOutput(t.output);
+        source.SetInput(t.input);
+        source.SetStatus(t.status);
+        FollowTieLine(source);
+        Add(source.GetLevel(), source.GetOutput(), source.GetInput(), source.GetStatus(), t.cpid);
+      }
       if (entries > kMaxEntries - 2)
         Deliver();
     }
@@ -546,17 +549,26 @@ void LegacyBkgd::SendChanged(const RCData* records, int count, bool current) {
       rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", r.GetLevel(), r.GetInput(), r.GetOutput(), r.GetStatus());
     AddEntry(*m, n, r, (r.GetStatus() & 0x0001) != 0 ? r.GetInput() : 0xFFFF);
     if (doPathStatus != 0 && inputs->TieLine(r.GetLevel(), r.GetInput())) {
-      // A tie-line's change also carries the source at its far end.
-      RCData source;
-      source.SetLevel(r.GetLevel());
-      source.SetOutput(r.GetOutput());
-      if (status->GetLogicalOutputStatus(source, true) == 0) {
-        source.SetResponse(r.GetResponse());
-        source.SetResponseCpid(r.GetResponseCpid());
-        if (statusChangedDebug != 0)
-          rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(),
-                            source.GetInput());
+      // A tie-line's change also carries the source at its far end: followed from the entry
+      // just read (under the entries lock a read of the table again finds that same entry),
+      // under its status, response and holder; or from the table, where the list's own record
+      // went out.
+      if (read) {
+        RCData source = r;
+        FollowTieLine(source);
         AddEntry(*m, n, source, source.GetInput());
+      } else {
+        RCData source;
+        source.SetLevel(r.GetLevel());
+        source.SetOutput(r.GetOutput());
+        if (status->GetLogicalOutputStatus(source, true) == 0) {
+          source.SetResponse(r.GetResponse());
+          source.SetResponseCpid(r.GetResponseCpid());
+          if (statusChangedDebug != 0)
+            rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(),
+                              source.GetInput());
+          AddEntry(*m, n, source, source.GetInput());
+        }
       }
     }
     if (n > kMaxEntries - 2) {

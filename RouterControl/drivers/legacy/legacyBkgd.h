@@ -142,8 +142,9 @@ class LegacyBkgd : public PeriodicTask {
   // outputs at the places `told`: their entries of those outputs say from now on what the table
   // holds (the entries of a tie line's far source aside).
   void BringWaitingUpToDate(const LegacyTaskInt::Address* outputs, const std::uint8_t* told, int count);
-  // The source at the far end of the tie line whose input the entry carries (SendSentStatus).
-  static std::uint16_t FarEndSource(const LegacyTaskInt::Address& entry);
+  // The input of `source`, a tie line's, becomes the source at the tie line's far end
+  // (SendSentStatus, SendChanged).
+  static void FollowTieLine(RCData& source);
   using Message = LegacyServer::LegacyServerMessage;
 
   static bool Active();

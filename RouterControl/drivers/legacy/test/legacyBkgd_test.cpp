@@ -334,10 +334,11 @@ TEST_F(BkgdTest, ASentTakesStatusLeavesAtOnceAndWaitingStatusOfItsOutputsCatches
 }
 
 // A take onto a tie line's input (IN16 is __G00_0, tie line 0 of group 0, on L0) is told with
-// the source at the tie line's far end: a second entry of the same output, the status and panel
-// the take wrote, and the input the tie line carries (the tie line's own input while it carries
-// none). A plain input is told alone.
-TEST_F(BkgdTest, ASentTakeOntoATieLineAlsoTellsTheSourceAtItsFarEnd) {
+// the source at the tie line's far end, when it is sent on (the entry as the keep read it) and
+// when its list is answered (the entry in the table then): a second entry of the same output,
+// the status and panel of the output's entry, and the input the tie line carries (the tie
+// line's own input while it carries none). A plain input is told alone.
+TEST_F(BkgdTest, ATakeOntoATieLineIsToldWithTheSourceAtItsFarEnd) {
   Period();  // the first sweep is done
   struct Case {
     const char* what;
@@ -354,18 +355,26 @@ TEST_F(BkgdTest, ASentTakeOntoATieLineAlsoTellsTheSourceAtItsFarEnd) {
   ASSERT_NE(manager->Record(0, 0), nullptr);
   const std::uint16_t before = manager->Record(0, 0)->currentInput;
   Status* table = StatusFactory::GetStatus();
-  Status::PhysicalStatusStruct* entry = table->GetStatus(0, 3);
-  ASSERT_NE(entry, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     manager->SetCurrentLogical({0, 0, c.carried});
-    // The entry as the take wrote it, and as the keep read it.
+    auto list = ChangedList(1, 0, kTake, c.input);
+    list->rcData[0].SetOutput(3);
+    Held(*list);
+    // The entry as the take wrote it, as the keep read it and as the answer finds it.
+    Status::PhysicalStatusStruct* entry = table->GetStatus(0, 3);
+    ASSERT_NE(entry, nullptr);
     entry->input = 13, entry->logicalInput = c.input, entry->status = kTake, entry->cpid = 4;
     const LegacyTaskInt::Address sent{0, 3, c.input, kTake, 4};
     std::vector<Message> atOnce;
     background->SendSentStatus(&sent, 1, [&](const Message& m) { atOnce.push_back(m); });
     ASSERT_EQ(atOnce.size(), 1u);
-    EXPECT_EQ(Entries(atOnce[0]), c.told);
+    EXPECT_EQ(Entries(atOnce[0]), c.told) << "sent on";
+    bkgdWire.clear();
+    background->SendStatusChanged(*list);
+    Flush();
+    ASSERT_EQ(bkgdWire.size(), 1u);
+    EXPECT_EQ(Entries(bkgdWire[0]), c.told) << "answered";
   }
   manager->SetCurrentLogical({0, 0, before});
 }

@@ -98,7 +98,7 @@ OrvelRouterDriver::~OrvelRouterDriver() {
   // The bus keeps the semaphore until the next xptInit: it stays allocated.
 }
 
-RCDataList::ListStatus OrvelRouterDriver::Load(RCDataList& list, std::uint32_t okBit, std::uint32_t failBit) {
+inline RCDataList::ListStatus OrvelRouterDriver::Load(RCDataList& list, std::uint32_t okBit, std::uint32_t failBit) {
   lastSalvoSucceeded = true;
   lastLoadError = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -192,7 +192,7 @@ std::size_t OrvelRouterDriver::Waiting() {
   return waiting.size();
 }
 
-void OrvelRouterDriver::Switch(RCDataList& list) {
+inline void OrvelRouterDriver::Switch(RCDataList& list) {
   takeCount = 0;
   list.takeCount = 0;
   bool hadEntry = false;

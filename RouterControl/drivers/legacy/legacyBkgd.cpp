@@ -232,7 +232,7 @@ std::uint16_t LegacyBkgd::GetTimeSource() {
   return lg::Hallo::kTimeSource;
 }
 
-LegacyBkgd::Message* LegacyBkgd::AllocateMessage() const {
+inline LegacyBkgd::Message* LegacyBkgd::AllocateMessage() const {
   // Only the body's first `length` bytes leave: the header written here and each entry added
   // whole by AddEntry. The rest of the kilobyte is never read, and is not cleared.
   auto* m = new Message;
@@ -244,7 +244,7 @@ LegacyBkgd::Message* LegacyBkgd::AllocateMessage() const {
   return m;
 }
 
-bool LegacyBkgd::Enqueue(Message* message) {
+inline bool LegacyBkgd::Enqueue(Message* message) {
   if (atOnce) {
     (void)server->SendMessage(message);
     return true;
@@ -257,7 +257,7 @@ bool LegacyBkgd::Enqueue(Message* message) {
   return true;
 }
 
-bool LegacyBkgd::Queue(Message* message, std::uint16_t& count, std::uint16_t code1) {
+inline bool LegacyBkgd::Queue(Message* message, std::uint16_t& count, std::uint16_t code1) {
   // This board's own status goes out: heard back from the link, its records are no partner's.
   {
     rtos::LockGuard entries(Status::EntriesLock());
@@ -528,7 +528,7 @@ void LegacyBkgd::BringWaitingUpToDate(const LegacyTaskInt::Address* outputs, con
   });
 }
 
-void LegacyBkgd::SendChanged(const RCData* records, int count, bool current) {
+inline void LegacyBkgd::SendChanged(const RCData* records, int count, bool current) {
   Message* m = AllocateMessage();
   std::uint16_t n = 0;
   bool queued = false;

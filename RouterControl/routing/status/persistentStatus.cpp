@@ -576,6 +576,11 @@ void PersistentStatus::Sync() {
 }
 
 void PersistentStatus::SaveEntries(const Entry* entries, int count) {
+  WriteEntries(entries, count);
+}
+
+// SaveEntries' writes, inline in SaveAnswered too: each answered change makes them twice.
+[[gnu::always_inline]] inline void PersistentStatus::WriteEntries(const Entry* entries, int count) {
   int heldSlot = -1;  // the level file looked at last: the records of one slot follow each other
   int fd = -1;
   for (int i = 0; i < count && !failed_; ++i) {
@@ -669,7 +674,7 @@ bool PersistentStatus::WriteStamp(std::uint32_t stamp) {
 }
 
 inline bool PersistentStatus::WriteSmallFile(FileRecord& file, const std::string& path, const std::uint8_t* bytes,
-                                      std::size_t size) {
+                                             std::size_t size) {
   const int fd = Held(file, true);
   const bool written = fd >= 0 && WriteWhole(fd, bytes, size);
   if (!written) {
@@ -706,7 +711,7 @@ std::uint32_t PersistentStatus::ActiveGeneration(bool* active) {
 
 void PersistentStatus::SaveAnswered(const Entry* entries, int count, std::uint32_t generation) {
   const bool journaled = count > 1 && WriteJournal(entries, count, generation);
-  SaveEntries(entries, count);
+  WriteEntries(entries, count);
   StampAnsweredRequest(generation);
   if (journaled && !failed_)
     EmptyJournal();

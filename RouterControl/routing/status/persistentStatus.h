@@ -182,6 +182,8 @@ class PersistentStatus {
   std::uint32_t ReadStamp();
   // Writes `stamp` to the stamp file; false after a failure (fatal, see above).
   bool WriteStamp(std::uint32_t stamp);
+  // What SaveEntries writes.
+  void WriteEntries(const Entry* entries, int count);
   // Writes the records of `entries` and `generation` to the journal; false after a failure.
   bool WriteJournal(const Entry* entries, int count, std::uint32_t generation);
   // Marks the journal empty (its record count 0).

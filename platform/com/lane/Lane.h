@@ -100,6 +100,11 @@ class Lane final : public kj::Refcounted {
     if (auto* w = wire())
       w->sendWritten();
   }
+  // The same for every lane of this one's loop, together (LaneWire::sendAllWritten).
+  void sendAllWritten() {
+    if (auto* w = wire())
+      w->sendAllWritten();
+  }
   // The peer reads the answers of runs of questions in one frame (LaneAnswers).
   void peerTakesRuns() { answering_.peerTakesRuns(); }
   // The acknowledgements of the calls of the sinks offered here (their empty answers, which the

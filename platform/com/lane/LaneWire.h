@@ -14,6 +14,9 @@ class LaneWire {
   virtual void sendLaneFramed(kj::ArrayPtr<const kj::byte> framed) = 0;
   // What was written waiting for the end of the turn leaves now.
   virtual void sendWritten() = 0;
+  // The same for what every wire of this one's loop wrote, all of it together where the wires
+  // send so (one call for all their sockets); this wire's alone otherwise.
+  virtual void sendAllWritten() { sendWritten(); }
   // A frame framed already that leaves now, after what was written before it: a wire that can
   // send it from where it lies (nothing written waits before it) copies it nowhere.
   virtual void sendLaneFramedNow(kj::ArrayPtr<const kj::byte> framed) {

@@ -201,6 +201,11 @@ void sendWritten(const LaneTarget& target) {
     target.lane->sendWritten();
 }
 
+void sendAllWritten(const LaneTarget& target) {
+  if (target.lane)
+    target.lane->sendAllWritten();
+}
+
 }  // namespace detail
 
 }  // namespace platform::com

@@ -35,6 +35,8 @@ LaneTarget laneTargetOf(capnp::Capability::Client& sink);
 bool laneCarries(std::uint64_t interfaceId, std::uint16_t methodId);
 // For a target's lane: the frames written to it so far leave now.
 void sendWritten(const LaneTarget& target);
+// The same for every lane of its loop, together (Lane::sendAllWritten).
+void sendAllWritten(const LaneTarget& target);
 
 // One call sent alike to many sinks by their lanes (a notification list's fan-out): its frame,
 // with the interface, the method and the parameters, is made once, framed as it goes; each

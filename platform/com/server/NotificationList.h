@@ -181,6 +181,11 @@ class NotificationList : public NotificationListBase {
   // end of the turn): for items that more items follow at once.
   // An entry whose lane's peer reads runs of calls is sent the items' calls as one frame
   // (SharedLaneRun), made once for all such entries: by `shared.run()` where `shared` makes it.
+  // With `sendEach` and two entries or more by the lane, the entries' calls are all written
+  // first and then leave together (detail::sendAllWritten, one system call for all their
+  // connections where the transport makes it so): sent one entry after another, each send woke
+  // a subscriber that could take the server's processor before the next entry's send, the
+  // server then waiting for it (and on a busy machine for the rest) before it went on.
   template <typename Items, typename Shared, typename Own, typename Send>
   void fanOutEachShared(const Items& items, Shared& shared, Own&& own, Send&& send, bool sendEach = true) {
     ++walking_;
@@ -190,6 +195,8 @@ class NotificationList : public NotificationListBase {
       else
         return detail::SharedLaneRun(kj::arrayPtr(shared.begin(), shared.size()));
     }();
+    const bool together = sendEach && severalOnLane();
+    const detail::LaneTarget* written = nullptr;  // the lane of an entry written to, when together
     for (auto& e : entries_) {
       if (e.dead)
         continue;
@@ -197,9 +204,9 @@ class NotificationList : public NotificationListBase {
       // The entry's calls are counted at once, as many as it may be sent.
       const std::size_t admitted = admit(e, items.size());
       if (admitted > 0 && e.onLane && run.takes(e.laneTarget)) {
-        // Sent each: the run's frame leaves from where it lies, copied into no connection's
-        // buffer, before it is set for the next entry.
-        run.tell(e.laneTarget, *e.told, mine, admitted, sendEach);
+        // Sent each (not together): the run's frame leaves from where it lies, copied into no
+        // connection's buffer, before it is set for the next entry.
+        run.tell(e.laneTarget, *e.told, mine, admitted, sendEach && !together);
       } else {
         std::size_t i = 0;
         for (const auto& item : items) {
@@ -210,8 +217,20 @@ class NotificationList : public NotificationListBase {
           sendAdmitted(e, one, [&](Entry& entry) { return call.tell(entry.laneTarget, *entry.told, mine); });
         }
       }
-      if (sendEach && !e.dead && e.onLane)
-        detail::sendWritten(e.laneTarget);
+      if (sendEach && !e.dead && e.onLane) {
+        if (together)
+          written = &e.laneTarget;
+        else
+          detail::sendWritten(e.laneTarget);
+      }
+    }
+    if (written) {
+      detail::sendAllWritten(*written);
+      // Each lane's own, for one on another loop than the first's (nothing left to send
+      // otherwise).
+      for (auto& e : entries_)
+        if (!e.dead && e.onLane)
+          detail::sendWritten(e.laneTarget);
     }
     --walking_;
     sweep();
@@ -383,6 +402,14 @@ class NotificationList : public NotificationListBase {
   void answeredMany(Entry& e, std::uint32_t count) {
     e.outstanding -= std::min(e.outstanding, count);
     e.lastAnswer = now_();
+  }
+  // Whether two live entries or more take their calls by the lane.
+  bool severalOnLane() const {
+    int n = 0;
+    for (const auto& e : entries_)
+      if (!e.dead && e.onLane && ++n == 2)
+        return true;
+    return false;
   }
   // Removes the entries marked dead; every fan-out ends here, and most find none: the list is
   // walked only when some entry was marked.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -391,6 +392,71 @@ TEST(SocketStreamGathering, TheWritesOfATurnLeaveAtItsEndWhileOneWaitsForRoomAnd
       e.stream = nullptr;
       ::close(e.peer);
     }
+  }
+}
+
+// What several streams of one loop wrote leaves at once, by one send for them all, before the
+// turn ends (sendGatheredWrites): each peer gets its own bytes once and in order; the stream
+// whose socket is full sends the rest once it has room, and the one whose peer reads no more
+// fails its next write, the others going on.
+TEST(SocketStreamGathering, WritesSentAtOnceReachEachPeerOnceInOrderWhileOneIsFullAndOneFails) {
+  auto io = kj::setupAsyncIo();
+  constexpr std::size_t kFull = 2, kFailing = 4;
+  struct End {
+    kj::Own<kj::AsyncIoStream> stream;
+    int peer;
+  };
+  std::vector<End> ends;
+  for (int i = 0; i < 8; ++i) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    ends.push_back({socketStream(io.unixEventPort, pair[0]), pair[1]});
+  }
+  const int small = 4096;
+  ends[kFull].stream->setsockopt(SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  ASSERT_EQ(::shutdown(ends[kFailing].peer, SHUT_RD), 0);
+  auto text = [](int round, std::size_t i, int piece) {
+    return "round " + std::to_string(round) + " to " + std::to_string(i) + " piece " + std::to_string(piece) + ";";
+  };
+  // Under the size that a write sends at once: it waits for the turn's end or sendGatheredWrites.
+  const std::string large(12 * 1024, 'L');
+  std::string fullExpected;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (std::size_t i = 0; i < ends.size(); ++i)
+      for (int piece = 0; piece < 2; ++piece) {
+        const std::string t = i == kFull ? large + text(round, i, piece) : text(round, i, piece);
+        if (i == kFull)
+          fullExpected += t;
+        auto written = ends[i].stream->write(t.data(), t.size());
+        if (i == kFailing && round == 1) {
+          EXPECT_ANY_THROW(written.wait(io.waitScope)) << "a write after the failed send did not fail";
+          continue;
+        }
+        written.wait(io.waitScope);
+      }
+    sendGatheredWrites(io.unixEventPort);
+    for (std::size_t i = 0; i < ends.size(); ++i)
+      if (i != kFull && i != kFailing) {
+        EXPECT_EQ(ReadFrom(ends[i].peer, text(round, i, 0).size() + text(round, i, 1).size()),
+                  text(round, i, 0) + text(round, i, 1));
+      }
+    io.waitScope.poll();  // the turn's end: the failure is met, the full socket waits for room
+  }
+  std::atomic<bool> read{false};
+  std::thread reader([&] {
+    EXPECT_TRUE(ReadFrom(ends[kFull].peer, fullExpected.size()) == fullExpected);
+    read = true;
+  });
+  // The full stream's rest goes as the reader makes room.
+  while (!read) {
+    io.waitScope.poll();
+    std::this_thread::yield();
+  }
+  reader.join();
+  for (auto& e : ends) {
+    e.stream = nullptr;
+    ::close(e.peer);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/com/lane/RpcInternals.h"
 #include "platform/com/transport/PeerFrames.h"
 #include "platform/com/transport/Reactor.h"
+#include "platform/com/transport/SendRing.h"
 
 namespace platform::com::sockets {
 
@@ -86,11 +87,16 @@ class Gathering {
   // for any more is let go here, on its loop, while the loop is alive.
   void leave(SocketStream& stream);
   // Sends now what each stream gathered takes (sendGatheredWrites); each stays for the pass.
+  // Two or more streams with bytes to send send them by one call (SendRing), so that none of
+  // the peers woken takes the loop's processor before the last send is made.
   void sendNow();
 
  private:
   void pass();
 
+  SendRing ring_;
+  std::vector<SendRing::Send> sends_;     // of a sendNow() that sends by the ring
+  std::vector<SocketStream*> sending_;    // the streams of sends_, in its order
   std::vector<SocketStream*> streams_;
   std::vector<SocketStream*> passing_;  // the streams of the pass running, taken from streams_
   bool passSet_ = false;
@@ -149,6 +155,14 @@ class SocketStream final : public kj::AsyncIoStream {
   void sendGathered() {
     if (!awaitingRoom_)
       sendNow();
+  }
+  // The same, for every stream gathered with this one (Gathering::sendNow); for this one alone
+  // where it is not gathered.
+  void sendAllGathered() {
+    if (gathering_)
+      gathering_->sendNow();
+    else
+      sendGathered();
   }
 
   SocketStream(kj::Own<Reactor> reactor, int fd)
@@ -570,6 +584,25 @@ class SocketStream final : public kj::AsyncIoStream {
       done += static_cast<size_t>(n);
     }
     return done;
+  }
+
+  // What sendGathered() sends, as one send of several made together (SendRing): false where it
+  // sends nothing (the flush waits for room) or nothing waits to be sent.
+  bool sendOfGathered(SendRing::Send& send) const {
+    if (awaitingRoom_ || sent_ == pending_.size())
+      return false;
+    send.fd = fd_.get();
+    send.from = pending_.data() + sent_;
+    send.size = pending_.size() - sent_;
+    return true;
+  }
+  // Goes on from what that send gave (the bytes it took, or -errno) as sendGathered() would:
+  // the rest that the socket takes now, and a full socket or a failure left to the flush.
+  void tookSendOfGathered(ssize_t result) {
+    if (result <= 0)
+      return;
+    sent_ += static_cast<size_t>(result);
+    sendNow();
   }
 
   // Sends what the socket takes now; a full socket or a failure is left to the flush.

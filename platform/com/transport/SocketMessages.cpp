@@ -95,6 +95,7 @@ class SocketMessages final : public capnp::MessageStream, public LaneWire, priva
     stream_.writeLaneFramed(framed, true);
   }
   void sendWritten() override { stream_.sendGathered(); }
+  void sendAllWritten() override { stream_.sendAllGathered(); }
   void sendLaneFramedNow(kj::ArrayPtr<const kj::byte> framed) override { stream_.writeLaneFramedNow(framed); }
 
  private:

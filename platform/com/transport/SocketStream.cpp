@@ -36,7 +36,22 @@ void Gathering::leave(SocketStream& stream) {
 }
 
 void Gathering::sendNow() {
-  for (std::size_t i = 0; i < streams_.size(); ++i) streams_[i]->sendGathered();
+  sends_.clear();
+  sending_.clear();
+  for (auto* stream : streams_) {
+    SendRing::Send send;
+    if (stream->sendOfGathered(send)) {
+      sends_.push_back(send);
+      sending_.push_back(stream);
+    } else {
+      stream->sendGathered();  // nothing to send: only what was sent is let go
+    }
+  }
+  if (sends_.size() >= 2 && ring_.send(sends_.data(), sends_.size())) {
+    for (std::size_t i = 0; i < sending_.size(); ++i) sending_[i]->tookSendOfGathered(sends_[i].result);
+    return;
+  }
+  for (auto* stream : sending_) stream->sendGathered();
 }
 
 // Each stream gathered sends what it wrote; one that cannot (its socket full) goes on by itself.
@@ -45,6 +60,10 @@ void Gathering::pass() {
   passSet_ = false;
   inPass_ = true;
   while (!streams_.empty()) {
+    // What the sockets take now leaves by one call for them all (sendNow); the flushes below
+    // then go on from there, each stream by itself.
+    if (streams_.size() >= 2)
+      sendNow();
     passing_.swap(streams_);
     for (auto* stream : passing_) stream->gatheredAt_ = kNotGathered;
     for (auto* stream : passing_)

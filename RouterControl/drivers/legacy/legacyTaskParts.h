@@ -26,6 +26,18 @@ inline Message* NewMessage(std::uint16_t code1, std::uint16_t code2, std::uint16
   return m;
 }
 
+// A message to `destination` whose body its maker writes whole up to the length it gives it:
+// only those bytes leave (the send, the hooks and the switch log read no further), so the rest
+// of the kilobyte is not cleared.
+inline Message* NewWrittenMessage(std::uint16_t code1, std::uint16_t code2, std::uint16_t destination) {
+  auto* m = new Message;
+  m->length = 0;
+  m->code1 = code1;
+  m->code2 = code2;
+  m->destination = destination;
+  return m;
+}
+
 // Files `actor` with the storyboard, or with the scheduler a test set (LegacyTask::SetScheduler).
 std::uint32_t FileActor(Actor* actor);
 

@@ -48,6 +48,7 @@ using namespace formats::legacy;
 
 using legacytask::Message;
 using legacytask::NewMessage;
+using legacytask::NewWrittenMessage;
 
 namespace {
 
@@ -118,8 +119,9 @@ int LegacyTask::BuildSwitches(const TakeListMessage& message, std::int32_t* debu
   int built = 0;
   for (int first = 0; first < count; first += static_cast<int>(kMaxSwitchEntries)) {
     const auto n = static_cast<std::uint16_t>(std::min<int>(count - first, kMaxSwitchEntries));
-    Message* m =
-        NewMessage(static_cast<std::uint16_t>(kCodeBoardRequest + message.cpid), kCodeSwitch, formats::kGroupRequests);
+    // Its header and each entry are written whole: the body's first `length` bytes.
+    Message* m = NewWrittenMessage(static_cast<std::uint16_t>(kCodeBoardRequest + message.cpid), kCodeSwitch,
+                                   formats::kGroupRequests);
     BodyHeader{0, kKindSwitch, kSubLogical, 0, n}.encode(m->body);
     for (int i = 0; i < n; ++i) {
       const TakeListMessage::Entry& t = message.entries[first + i];

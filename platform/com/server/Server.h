@@ -94,6 +94,9 @@ int ServerMain(int argc, char** argv, const ServerDescription& description);
 // Logs a failure that escaped a component's method; the caller receives it as E_FAIL
 // with its text. A server never shows it on a screen.
 void logEscapedFailure(const std::string& text);
+// A dispatched call's promise whose failure is logged (logEscapedFailure) and then goes on to
+// the caller. One function for every interface, out of line.
+kj::Promise<void> logEscapedFailures(kj::Promise<void> promise);
 
 // A component serving the one interface I (and Unknown): queryInterface answers those.
 template <typename I>
@@ -104,10 +107,7 @@ class ComponentOf : public I::Server, public Component {
       capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer> context) override {
     try {
       auto result = I::Server::dispatchCall(interfaceId, methodId, context);
-      result.promise = result.promise.catch_([](kj::Exception&& e) {
-        logEscapedFailure(e.getDescription().cStr());
-        kj::throwFatalException(kj::mv(e));
-      });
+      result.promise = logEscapedFailures(kj::mv(result.promise));
       return result;
     } catch (const kj::Exception& e) {
       logEscapedFailure(e.getDescription().cStr());

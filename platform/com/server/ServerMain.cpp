@@ -40,6 +40,13 @@ void logEscapedFailure(const std::string& text) {
   logLine("a call failed: " + text);
 }
 
+kj::Promise<void> logEscapedFailures(kj::Promise<void> promise) {
+  return promise.catch_([](kj::Exception&& e) {
+    logEscapedFailure(e.getDescription().cStr());
+    kj::throwFatalException(kj::mv(e));
+  });
+}
+
 namespace {
 
 bool sameText(std::string_view a, std::string_view b) {

@@ -49,7 +49,7 @@ int NormalResolver::ResolvePhysicalSwitches(RouterSwitchList& list) {
   return 0;
 }
 
-void NormalResolver::CheckEnforceAdvise(RCDataList& list) {
+inline void NormalResolver::CheckEnforceAdvise(RCDataList& list) {
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   listScope = true;
   levelsRead = 0;
@@ -67,7 +67,7 @@ void NormalResolver::CheckEnforceAdvise(RCDataList& list) {
   listScope = false;
 }
 
-bool NormalResolver::CheckEnforce(RCDataList& list, RCData& entry) {
+inline bool NormalResolver::CheckEnforce(RCDataList& list, RCData& entry) {
   const std::uint16_t level = entry.GetLevel();
   if (!description->Enforce(level) || description->GetDriverType(level) == 'd')
     return false;
@@ -91,7 +91,7 @@ bool NormalResolver::CheckEnforce(RCDataList& list, RCData& entry) {
   return true;
 }
 
-bool NormalResolver::CheckAdvise(RCDataList& list, RCData& entry) {
+inline bool NormalResolver::CheckAdvise(RCDataList& list, RCData& entry) {
   const std::uint16_t level = entry.GetLevel();
   if (!description->Advise(level) || description->GetDriverType(level) == 'd')
     return false;

@@ -37,7 +37,7 @@ SwitchList FeedbackPass::MakeSwitchList(const RCDataList& list) {
   return record;
 }
 
-void FeedbackPass::FillSwitchList(const RCDataList& list, SwitchList& record) {
+inline void FeedbackPass::FillSwitchList(const RCDataList& list, SwitchList& record) {
   record.submitted = {list.submitTime.seconds, list.submitTime.frame};
   record.executed = {list.executeTime.seconds, list.executeTime.frame};
   record.cpid = list.cpid;

@@ -717,7 +717,7 @@ int Status::ProcessAllNotify(RCDataList& list) {
   return 0;
 }
 
-bool Status::KeptChange::Add(Status& status, const RCData& record) {
+inline bool Status::KeptChange::Add(Status& status, const RCData& record) {
   const std::uint16_t physicalLevel = record.GetPhysicalLevel();
   if (count_ >= RCDataList::kMaxEntries || status.ReadStatus(physicalLevel, record.GetPhysicalOutput()) == nullptr)
     return false;  // not this board's

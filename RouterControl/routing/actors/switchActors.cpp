@@ -70,7 +70,7 @@ LogicalSwitchActor::LogicalSwitchActor(unsigned long timeOfDay, Stack<LogicalSwi
   SetReusable(store != nullptr);
 }
 
-void LogicalSwitchActor::TakeList() {
+inline void LogicalSwitchActor::TakeList() {
   list = RouterControlBase::GetDefaultList();
 }
 

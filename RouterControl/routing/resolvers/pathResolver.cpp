@@ -25,7 +25,7 @@ void PathResolver::TranslateLogicalSwitchList(RouterSwitchList& list) {
 }
 
 void PathResolver::ReserveSwitches(RouterSwitchList& list, std::int32_t first) {
-  Reserve(list, first, false);
+  ReserveEntries(list, first, false);
 }
 
 RCResponse PathResolver::SecurityRefusal(std::uint16_t status, std::uint16_t holder, std::uint16_t asker) {
@@ -37,6 +37,12 @@ RCResponse PathResolver::SecurityRefusal(std::uint16_t status, std::uint16_t hol
 }
 
 void PathResolver::Reserve(RouterSwitchList& switches, std::int32_t first, bool report) {
+  ReserveEntries(switches, first, report);
+}
+
+// Inline in ReserveSwitches too: every take's normal resolve reserves its entries.
+[[gnu::always_inline]] inline void PathResolver::ReserveEntries(RouterSwitchList& switches, std::int32_t first,
+                                                                bool report) {
   auto& list = static_cast<RCDataList&>(switches);
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = std::max(first, 0); i < count; ++i) {

@@ -43,6 +43,11 @@ class PathResolver {
   // The reservation; with `report` a refusal also raises event 12 (locked) or 13 (protected).
   static void Reserve(RouterSwitchList& list, std::int32_t first, bool report);
 
+ private:
+  // What Reserve does.
+  static void ReserveEntries(RouterSwitchList& list, std::int32_t first, bool report);
+
+ protected:
   static Status* status;
   static RouterControlImage* routerImage;
 };

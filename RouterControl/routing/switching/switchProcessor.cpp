@@ -67,8 +67,9 @@ bool SwitchProcessor::InstallResolver(std::unique_ptr<PathResolver> resolver) {
   return true;
 }
 
+// Inline in its two callers: every take is loaded by it.
 template <typename Resolve>
-void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
+[[gnu::always_inline]] inline void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
   auto& list = static_cast<RCDataList&>(switches);
   for (auto& resolver : resolvers) {
     if (resolve(*resolver, switches) != 0) {

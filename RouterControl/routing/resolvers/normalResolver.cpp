@@ -67,7 +67,7 @@ inline void NormalResolver::CheckEnforceAdvise(RCDataList& list) {
   listScope = false;
 }
 
-inline bool NormalResolver::CheckEnforce(RCDataList& list, RCData& entry) {
+[[gnu::always_inline]] inline bool NormalResolver::CheckEnforce(RCDataList& list, RCData& entry) {
   const std::uint16_t level = entry.GetLevel();
   if (!description->Enforce(level) || description->GetDriverType(level) == 'd')
     return false;
@@ -91,7 +91,7 @@ inline bool NormalResolver::CheckEnforce(RCDataList& list, RCData& entry) {
   return true;
 }
 
-inline bool NormalResolver::CheckAdvise(RCDataList& list, RCData& entry) {
+[[gnu::always_inline]] inline bool NormalResolver::CheckAdvise(RCDataList& list, RCData& entry) {
   const std::uint16_t level = entry.GetLevel();
   if (!description->Advise(level) || description->GetDriverType(level) == 'd')
     return false;

@@ -438,6 +438,29 @@ void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
     rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(), source.GetInput());
 }
 
+// The source at the far end of the tie line whose input the output of `r` carries, after it:
+// followed from the entry just read for `r` (`read`: under the entries lock a read of the table
+// again finds that same entry), under its status, response and holder; or from the table, where
+// the list's own record went out. Out of line: nearly no output carries a tie line's input.
+[[gnu::noinline]] void LegacyBkgd::AddFarEndSource(Message& m, std::uint16_t& n, const RCData& r, bool read) {
+  if (read) {
+    RCData source = r;
+    FollowTieLine(source);
+    AddEntry(m, n, source, source.GetInput());
+    return;
+  }
+  RCData source;
+  source.SetLevel(r.GetLevel());
+  source.SetOutput(r.GetOutput());
+  if (status->GetLogicalOutputStatus(source, true) != 0)
+    return;
+  source.SetResponse(r.GetResponse());
+  source.SetResponseCpid(r.GetResponseCpid());
+  if (statusChangedDebug != 0)
+    rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(), source.GetInput());
+  AddEntry(m, n, source, source.GetInput());
+}
+
 bool LegacyBkgd::SendSentStatus(const LegacyTaskInt::Address* outputs, int count, const Deliver& deliver,
                                 bool held) {
   if (!Active())
@@ -548,29 +571,9 @@ inline void LegacyBkgd::SendChanged(const RCData* records, int count, bool curre
     if (statusChangedDebug == 2)
       rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", r.GetLevel(), r.GetInput(), r.GetOutput(), r.GetStatus());
     AddEntry(*m, n, r, (r.GetStatus() & 0x0001) != 0 ? r.GetInput() : 0xFFFF);
-    if (doPathStatus != 0 && inputs->TieLine(r.GetLevel(), r.GetInput())) {
-      // A tie-line's change also carries the source at its far end: followed from the entry
-      // just read (under the entries lock a read of the table again finds that same entry),
-      // under its status, response and holder; or from the table, where the list's own record
-      // went out.
-      if (read) {
-        RCData source = r;
-        FollowTieLine(source);
-        AddEntry(*m, n, source, source.GetInput());
-      } else {
-        RCData source;
-        source.SetLevel(r.GetLevel());
-        source.SetOutput(r.GetOutput());
-        if (status->GetLogicalOutputStatus(source, true) == 0) {
-          source.SetResponse(r.GetResponse());
-          source.SetResponseCpid(r.GetResponseCpid());
-          if (statusChangedDebug != 0)
-            rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(),
-                              source.GetInput());
-          AddEntry(*m, n, source, source.GetInput());
-        }
-      }
-    }
+    // A tie-line's change also carries the source at its far end.
+    if (doPathStatus != 0 && inputs->TieLine(r.GetLevel(), r.GetInput()))
+      AddFarEndSource(*m, n, r, read);
     if (n > kMaxEntries - 2) {
       queued = Queue(m, n, lg::kCodeStatusChanged) || queued;
       ++counters.statusChanged;

@@ -146,6 +146,9 @@ class LegacyBkgd : public PeriodicTask {
   // (SendSentStatus, SendChanged).
   static void FollowTieLine(RCData& source);
   using Message = LegacyServer::LegacyServerMessage;
+  // After `r` in `m` (SendChanged), the source at the far end of the tie line whose input its
+  // output carries; `read`: `r` is the output's entry just read from the table.
+  void AddFarEndSource(Message& m, std::uint16_t& n, const RCData& r, bool read);
 
   static bool Active();
   // DependInit's set-up is done and seen by the calling task.

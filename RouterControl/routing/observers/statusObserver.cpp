@@ -77,22 +77,6 @@ int StatusObserver::AddToNotify(RouterStatusList& list) {
   return 0;
 }
 
-RouterStatusList* StatusObserver::TakeHead() {
-  std::lock_guard lock(mutex);
-  const std::int32_t at = head.load(std::memory_order_relaxed);
-  if (at == -1)
-    return nullptr;
-  RouterStatusList* list = notify[at];
-  notify[at] = nullptr;
-  switchCount -= static_cast<RCDataList*>(list)->listCount;
-  const std::int32_t newHead = next[at];
-  next[at] = -1;
-  head.store(newHead, std::memory_order_relaxed);
-  if (newHead == -1)
-    tail = -1;
-  return list;
-}
-
 void StatusObserver::Show() {
   bool reached[kLists] = {};
   int count = 0;

@@ -71,7 +71,22 @@ class StatusObserver : public Actor {
  private:
   // RemoveFromWatch and GetList past their look without the lock: under it.
   int RemoveWatched(RouterStatusList& list, std::int32_t index);
-  RouterStatusList* TakeHead();
+  // Inline in GetList: every observer takes each of its lists by it.
+  RouterStatusList* TakeHead() {
+    std::lock_guard lock(mutex);
+    const std::int32_t at = head.load(std::memory_order_relaxed);
+    if (at == -1)
+      return nullptr;
+    RouterStatusList* list = notify[at];
+    notify[at] = nullptr;
+    switchCount -= static_cast<RCDataList*>(list)->listCount;
+    const std::int32_t newHead = next[at];
+    next[at] = -1;
+    head.store(newHead, std::memory_order_relaxed);
+    if (newHead == -1)
+      tail = -1;
+    return list;
+  }
 
   RCDataList ownList;
   InfinitePort port;

@@ -53,28 +53,9 @@ int StatusObserver::RemoveWatched(RouterStatusList& list, std::int32_t index) {
   return 0;
 }
 
-int StatusObserver::AddToNotify(RouterStatusList& list) {
-  std::lock_guard lock(mutex);
-  const std::int32_t index = list.GetIndex();
-  if (!InRange(index))
-    return -1;
-  auto& data = static_cast<RCDataList&>(list);
-  if (statusObserverDebug != 0) {
-    rtos::logMsg("StatusObserver::Add Notify (0) name (%s) index %d list %p lc %d\n", name, index,
-                 static_cast<void*>(&list), data.listCount);
-  }
-  if (notify[index] != nullptr)
-    return -1;
-  notify[index] = &list;
-  switchCount += data.listCount;
-  if (head.load(std::memory_order_relaxed) == -1) {
-    tail = index;
-    head.store(index, std::memory_order_release);
-  } else {
-    next[tail] = index;
-    tail = index;
-  }
-  return 0;
+void StatusObserver::ShowAdded(const RCDataList& list, std::int32_t index) const {
+  rtos::logMsg("StatusObserver::Add Notify (0) name (%s) index %d list %p lc %d\n", name, index,
+               static_cast<const void*>(&list), list.listCount);
 }
 
 void StatusObserver::Show() {

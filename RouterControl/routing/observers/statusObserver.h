@@ -51,7 +51,28 @@ class StatusObserver : public Actor {
     return RemoveWatched(list, index);
   }
   // 0, or -1 when the index is out of range or a list with that index is queued already.
-  [[nodiscard]] int AddToNotify(RouterStatusList& list);
+  // Inline: the feedback pass queues every finished list by it for each observer of lists.
+  [[nodiscard]] int AddToNotify(RouterStatusList& list) {
+    std::lock_guard lock(mutex);
+    const std::int32_t index = list.GetIndex();
+    if (index < 0 || index >= kLists)
+      return -1;
+    auto& data = static_cast<RCDataList&>(list);
+    if (statusObserverDebug != 0)
+      ShowAdded(data, index);
+    if (notify[index] != nullptr)
+      return -1;
+    notify[index] = &list;
+    switchCount += data.listCount;
+    if (head.load(std::memory_order_relaxed) == -1) {
+      tail = index;
+      head.store(index, std::memory_order_release);
+    } else {
+      next[tail] = index;
+      tail = index;
+    }
+    return 0;
+  }
   // The oldest queued list, or null. An observer drains its lists until none is left: that last
   // look, at an empty queue, takes no lock (the head is atomic, set as the first list is queued).
   RouterStatusList* GetList() { return head.load(std::memory_order_acquire) == -1 ? nullptr : TakeHead(); }
@@ -69,6 +90,8 @@ class StatusObserver : public Actor {
   void Show();
 
  private:
+  // AddToNotify's trace line (statusObserverDebug).
+  void ShowAdded(const RCDataList& list, std::int32_t index) const;
   // RemoveFromWatch and GetList past their look without the lock: under it.
   int RemoveWatched(RouterStatusList& list, std::int32_t index);
   // Inline in GetList: every observer takes each of its lists by it.

@@ -18,9 +18,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,37 @@ using ResultsOf = typename CallTypes<Context>::Results;
 
 namespace detail {
 
+// One step of an accessor, kept by value. A step that is trivially copyable and fits within is
+// kept in place, so that it has no copy, move or destruction of its own to compile (an
+// accessor's steps hold member pointers, numbers and texts' pointers); any other is kept on the
+// heap, shared by the copies.
+template <typename Signature>
+class Step;
+template <typename R, typename... A>
+class Step<R(A...)> {
+ public:
+  Step() = default;
+  template <typename F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Step>)
+  Step(F f) {
+    if constexpr (std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(room_) &&
+                  alignof(F) <= alignof(std::max_align_t)) {
+      ::new (static_cast<void*>(room_)) F(f);
+      call_ = [](const Step& s, A... a) -> R { return (*std::launder(reinterpret_cast<const F*>(s.room_)))(a...); };
+    } else {
+      heap_ = std::make_shared<F>(std::move(f));
+      call_ = [](const Step& s, A... a) -> R { return (*static_cast<const F*>(s.heap_.get()))(a...); };
+    }
+  }
+  explicit operator bool() const { return call_ != nullptr; }
+  R operator()(A... a) const { return call_(*this, a...); }
+
+ private:
+  alignas(std::max_align_t) unsigned char room_[80] = {};
+  std::shared_ptr<void> heap_;
+  R (*call_)(const Step&, A...) = nullptr;
+};
+
 // The part of every accessor that depends neither on its table nor on its call: the writes
 // before the checks, the checks, the quiet range checks and the out-parameter, held over
 // the table, the call's parameters and its results as untyped pointers. Each accessor type
@@ -77,9 +111,9 @@ class AccessorEngine {
   AccessorEngine& operator=(AccessorEngine&& other) noexcept;
   ~AccessorEngine();
 
-  using Holds = std::function<bool(const void* table, const void* params)>;
-  using Write = std::function<void(void* results)>;
-  using Output = std::function<void(const void* table, const void* params, void* results)>;
+  using Holds = Step<bool(const void* table, const void* params)>;
+  using Write = Step<void(void* results)>;
+  using Output = Step<void(const void* table, const void* params, void* results)>;
 
   void AddBefore(Write write);
   void AddTable(const char* text);

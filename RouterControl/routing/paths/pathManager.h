@@ -86,8 +86,10 @@ class PathManager {
   std::uint16_t FindLogicalUplinkSource(std::uint16_t group, std::uint16_t tieLine);
   void UpdatePathTable(const RCData& status);
   // A status whose input is a tie line's destination input gets the source the tie line
-  // carries (when it carries one).
+  // carries (when it carries one). Inline (below): every status read that follows a tie line
+  // asks it; traced (pathUplinkDebug) by FindPathUpLinkTraced.
   void FindPathUpLink(RCData& status) const;
+  void FindPathUpLinkTraced(RCData& status) const;
   // Collects the status words of every hop of a path up to its source into `status`; a hop
   // unconfirmed or unreadable marks it unconfirmed (0x0080). 0, or -1 when a hop is unreadable.
   int CheckConfirmStatus(RCData& status);
@@ -235,6 +237,17 @@ extern int updateTableDebug;
 extern int pathUplinkDebug;
 extern int checkSafeDebug;
 extern int pathCommandDebug;
+
+inline void PathManager::FindPathUpLink(RCData& status) const {
+  if (pathUplinkDebug != 0) {
+    FindPathUpLinkTraced(status);
+    return;
+  }
+  std::uint16_t g = kNone, t = kNone;
+  const TieLineRecord* r = TieLineOfInputInline(status.GetInput(), g, t) ? Record(g, t) : nullptr;
+  if (r != nullptr && r->currentInput != kNone)
+    status.SetInput(r->currentInput);
+}
 
 // The path manager's shell commands and variables.
 void pathCommandsAdd();

@@ -185,20 +185,18 @@ void PathManager::UpdatePathTable(const RCData& status) {
   }
 }
 
-void PathManager::FindPathUpLink(RCData& status) const {
+void PathManager::FindPathUpLinkTraced(RCData& status) const {
   std::uint16_t g = kNone, t = kNone;
   const bool known = TieLineOfInputInline(status.GetInput(), g, t);
   const TieLineRecord* r = known ? Record(g, t) : nullptr;
-  if (pathUplinkDebug != 0) {
-    char name[16] = {};
-    inputImage->GetLogicalInputName(status.GetInput(), name);
-    if (!known)
-      (void)TieLineOfName(name, g, t);  // what it read of a name that gives no tie line
-    if (r == nullptr)
-      rtos::shellPrintf("\nPathManager::FindPathUpLink(0) name %s, gr %d ct %d", name, g, t);
-    else
-      rtos::shellPrintf("\nPathManager::FindPathUpLink(0) name %s, gr %d ct %d cl %d", name, g, t, r->currentInput);
-  }
+  char name[16] = {};
+  inputImage->GetLogicalInputName(status.GetInput(), name);
+  if (!known)
+    (void)TieLineOfName(name, g, t);  // what it read of a name that gives no tie line
+  if (r == nullptr)
+    rtos::shellPrintf("\nPathManager::FindPathUpLink(0) name %s, gr %d ct %d", name, g, t);
+  else
+    rtos::shellPrintf("\nPathManager::FindPathUpLink(0) name %s, gr %d ct %d cl %d", name, g, t, r->currentInput);
   if (r != nullptr && r->currentInput != kNone)
     status.SetInput(r->currentInput);
 }

@@ -49,32 +49,12 @@ SwitchListStore::~SwitchListStore() {
   for (RCDataList* list : theOriginalList) delete list;
 }
 
-RCDataList* SwitchListStore::Get() {
-  RCDataList* list = nullptr;
-  {
-    std::lock_guard lock(mutex);
-    const std::uint32_t at = head.load(std::memory_order_relaxed);
-    list = theList[at].load(std::memory_order_relaxed);
-    if (list != nullptr) {
-      theList[at].store(nullptr, std::memory_order_relaxed);
-      --held[list->GetIndex()];
-      --entries;
-      head.store(Following(at), std::memory_order_release);
-      const std::int32_t left = --available;
-      if (left < lowSwitchMargin)
-        lowSwitchMargin = left;
-    }
-  }
-  if (list == nullptr) {
-    bsp::kx7000DiagDisplayPost(30);
-    bsp::kx7000AbdicateControl();
-    logEvent(Severity::FATAL, Component::ROUTER, Effects::OPERATIONS, 30);
-    routingAssertFailed("theList[head] != (RCDataList*)NULL", __FILE_NAME__, __LINE__);
-    return nullptr;
-  }
-  list->Reset();
-  list->taskId = rtos::taskIdSelf();
-  return list;
+RCDataList* SwitchListStore::Exhausted() {
+  bsp::kx7000DiagDisplayPost(30);
+  bsp::kx7000AbdicateControl();
+  logEvent(Severity::FATAL, Component::ROUTER, Effects::OPERATIONS, 30);
+  routingAssertFailed("theList[head] != (RCDataList*)NULL", __FILE_NAME__, __LINE__);
+  return nullptr;
 }
 
 int SwitchListStore::Add(RCDataList** list) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/routing/lists/switchListQueue.h"
 
 namespace rc {
@@ -20,7 +21,29 @@ class SwitchListStore : public SwitchListQueue {
 
   // The list at head, reset and stamped with the calling task; null only after the fatal
   // path of exhaustion (when the assertion returns to a test).
-  RCDataList* Get();
+  // Inline: every list is taken by it; only the exhaustion's fatal path is a call.
+  RCDataList* Get() {
+    RCDataList* list = nullptr;
+    {
+      std::lock_guard lock(mutex);
+      const std::uint32_t at = head.load(std::memory_order_relaxed);
+      list = theList[at].load(std::memory_order_relaxed);
+      if (list != nullptr) {
+        theList[at].store(nullptr, std::memory_order_relaxed);
+        --held[list->GetIndex()];
+        --entries;
+        head.store(Following(at), std::memory_order_release);
+        const std::int32_t left = --available;
+        if (left < lowSwitchMargin)
+          lowSwitchMargin = left;
+      }
+    }
+    if (list == nullptr)
+      return Exhausted();
+    list->Reset();
+    list->taskId = rtos::taskIdSelf();
+    return list;
+  }
   // Counts the list in the statistics and puts it back; 0, or -1 when refused.
   [[nodiscard]] int Add(RCDataList** list) override;
   // Puts the list back without counting it.
@@ -41,6 +64,9 @@ class SwitchListStore : public SwitchListQueue {
 
  private:
   SwitchListStore();
+  // Get's fatal path when no list is left: code 30 posted, control given up, event 30 and the
+  // assertion; null.
+  static RCDataList* Exhausted();
   ~SwitchListStore() override;
   [[nodiscard]] int PutBack(RCDataList** list, bool count);
 

@@ -54,27 +54,6 @@ void ActorAccumulator::SetScheduler(ScheduleFunction schedule, RemoveFunction re
   removeHook = remove;
 }
 
-void ActorAccumulator::OpenList(RCDataList& list, std::uint16_t cpid, std::uint8_t password) {
-  list.deferredEvent = nullptr;
-  list.actorRan = false;
-  list.cpid = cpid;
-  list.password = password;
-  list.listCount = 0;
-}
-
-RCData& ActorAccumulator::AppendSwitch(RCDataList& list, const SwitchList& request) {
-  RCData& entry = list.rcData[list.listCount++];
-  entry.SetMode(request.mode);
-  entry.SetInput(request.input);
-  entry.SetOutput(request.output);
-  entry.SetLevel(request.level);
-  // The panel the entry's response goes to: a refusal the engine gives the entry (a password
-  // too low, say) is reported as the requester's; the rules that name a holder instead (a
-  // lock, a protect) set it themselves.
-  entry.SetResponseCpid(request.cpid);
-  return entry;
-}
-
 ActorAccumulator::ActorAccumulator() {
   logicalStatus = StatusFactory::GetLogicalStatus();
   BoardConfig& config = BoardConfig::Instance();
@@ -90,16 +69,6 @@ ActorAccumulator::~ActorAccumulator() {
 
 void ActorAccumulator::SetSwitchLimitSize(bool paths, bool follow) {
   switchLimitSize = paths && follow ? 40 : (paths ? 50 : 200);
-}
-
-bool ActorAccumulator::HoldsBack() {
-  // Only the frame's active board acts on a take, lock, unlock, protect or unprotect a panel
-  // asks of it: a standby's is added to no list, this board's or another board's, so it reaches
-  // no crosspoint and no table.
-  if (BoardActive())
-    return false;
-  requestsHeldBack = true;
-  return true;
 }
 
 bool ActorAccumulator::BoardActive() {

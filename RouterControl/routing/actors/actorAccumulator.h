@@ -69,8 +69,16 @@ class ActorAccumulator {
   // none.
   bool TakeRequestsHeldBack() { return std::exchange(requestsHeldBack, false); }
   // True when this board is not the frame's active one, noted for TakeRequestsHeldBack: a
-  // request that changes the frame (a salvo, say) asks it before it does anything.
-  bool HoldsBack();
+  // request that changes the frame (a salvo, say) asks it before it does anything. Only the
+  // frame's active board acts on a take, lock, unlock, protect or unprotect a panel asks of it:
+  // a standby's is added to no list, this board's or another board's, so it reaches no
+  // crosspoint and no table. Inline: every request asks it.
+  bool HoldsBack() {
+    if (BoardActive())
+      return false;
+    requestsHeldBack = true;
+    return true;
+  }
   // Whether this board is the frame's active one, read as HoldsBack reads it (once a message),
   // noting nothing.
   bool BoardActive();
@@ -115,9 +123,27 @@ class ActorAccumulator {
   // accumulator and the requests of other boards through the legacy task alike.
   // Readies an actor's fresh list for one requester: empty, unrun, under no deferred event, with the
   // requester's panel and password.
-  static void OpenList(RCDataList& list, std::uint16_t cpid, std::uint8_t password);
+  // Inline, as AppendSwitch: every take asks them.
+  static void OpenList(RCDataList& list, std::uint16_t cpid, std::uint8_t password) {
+    list.deferredEvent = nullptr;
+    list.actorRan = false;
+    list.cpid = cpid;
+    list.password = password;
+    list.listCount = 0;
+  }
   // Appends the request's switch (level, input, output, mode) and returns the entry it fills.
-  static RCData& AppendSwitch(RCDataList& list, const SwitchList& request);
+  // The panel the entry's response goes to: a refusal the engine gives the entry (a password
+  // too low, say) is reported as the requester's; the rules that name a holder instead (a
+  // lock, a protect) set it themselves.
+  static RCData& AppendSwitch(RCDataList& list, const SwitchList& request) {
+    RCData& entry = list.rcData[list.listCount++];
+    entry.SetMode(request.mode);
+    entry.SetInput(request.input);
+    entry.SetOutput(request.output);
+    entry.SetLevel(request.level);
+    entry.SetResponseCpid(request.cpid);
+    return entry;
+  }
 
  private:
   enum Slot { LOGICAL, LOCK, UNLOCK, PROTECT, UNPROTECT, SLOTS };

@@ -654,7 +654,8 @@ void Status::ReportNotScheduled(StatusObserver* observer) {
 }
 
 int Status::ProcessAllNotify(RCDataList& list) {
-  PersistentStatus::Instance()->SetDirty();
+  PersistentStatus* const persistent = PersistentStatus::Instance();
+  persistent->SetDirty();
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   // The observers are looked at here only for a refresh list (and its trace): a take's list goes
   // on without their lock.
@@ -696,9 +697,9 @@ int Status::ProcessAllNotify(RCDataList& list) {
   // frame since (its stop) still answered the take in its own generation, and one that took
   // the frame since answered nothing in the new one.
   if (answered && !refresh)
-    PersistentStatus::Instance()->SaveAnswered(saved, toSave, list.activeGeneration);
+    persistent->SaveAnswered(saved, toSave, list.activeGeneration);
   else
-    PersistentStatus::Instance()->SaveEntries(saved, toSave);
+    persistent->SaveEntries(saved, toSave);
   // Only now is the list handed to the observers: they run on tasks of their own, and one
   // still draining its lists takes a list the moment it is queued, so a list queued before it
   // was written could be answered to its requester before it was on the disk.

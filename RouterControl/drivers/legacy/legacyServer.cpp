@@ -26,7 +26,7 @@ LegacyServer::SendHook& hookSlot() {
 // The messages freed and kept for the next (see LegacyServerMessage). Made once and never
 // destroyed: a message may be freed as the program ends.
 using KeptMessages = KeptBlocks<sizeof(LegacyServer::LegacyServerMessage), LegacyServer::kKeptMessages>;
-KeptMessages& keptMessages() {
+inline KeptMessages& keptMessages() {
   static auto* kept = new KeptMessages;
   return *kept;
 }

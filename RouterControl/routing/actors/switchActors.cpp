@@ -43,7 +43,7 @@ void Unrun(A& actor, RCDataList* list, const char* name, bool ran) {
 // The logical switch actors freed and kept for the next: as many as lists may wait for their
 // actor to run.
 using KeptActors = KeptBlocks<sizeof(LogicalSwitchActor), 64>;
-KeptActors& keptActors() {
+inline KeptActors& keptActors() {
   static auto* kept = new KeptActors;
   return *kept;
 }

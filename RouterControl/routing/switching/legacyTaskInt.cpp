@@ -4,14 +4,6 @@
 
 namespace rc {
 
-namespace {
-std::atomic<LegacyTaskInt*> registered{nullptr};
-}
-
-LegacyTaskInt* LegacyTaskInt::Instance() {
-  return registered.load();
-}
-
 void LegacyTaskInt::Register(LegacyTaskInt* link) {
   registered = link;
 }

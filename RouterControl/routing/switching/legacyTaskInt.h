@@ -3,6 +3,7 @@
 // outputs of other boards go out through it. The drivers layer's legacy task implements it
 // and the start-up registers the one the system built; until then Instance is null.
 
+#include <atomic>
 #include <cstdint>
 
 #include "RouterControl/core/records/routerSwitch.h"
@@ -72,9 +73,14 @@ class LegacyTaskInt {
   // as the caller read it for the change (with the generation it is made in).
   virtual void BeforeOwnChange(bool /*active*/) {}
 
-  // The registered legacy link, or null.
-  static LegacyTaskInt* Instance();
+  // The registered legacy link, or null. Inline: every change asks it as it is sent on and kept.
+  static LegacyTaskInt* Instance() {
+    return registered.load();
+  }
   static void Register(LegacyTaskInt* link);
+
+ private:
+  static inline std::atomic<LegacyTaskInt*> registered{nullptr};
 };
 
 }  // namespace rc

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -457,6 +458,33 @@ TEST(SocketStreamGathering, WritesSentAtOnceReachEachPeerOnceInOrderWhileOneIsFu
   for (auto& e : ends) {
     e.stream = nullptr;
     ::close(e.peer);
+  }
+}
+
+// The descriptor the loop's sends at once are made by goes with the loop's last stream: a
+// program that makes loops one after another holds none of the earlier ones'.
+TEST(SocketStreamGathering, WritesSentAtOnceLeaveNoDescriptorOnceTheStreamsHaveGone) {
+  auto io = kj::setupAsyncIo();
+  const auto open = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  const auto before = open();
+  for (int life = 0; life < 2; ++life) {
+    SCOPED_TRACE(life);
+    std::vector<std::pair<kj::Own<kj::AsyncIoStream>, int>> ends;
+    for (int i = 0; i < 3; ++i) {
+      int pair[2];
+      ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+      ends.emplace_back(socketStream(io.unixEventPort, pair[0]), pair[1]);
+    }
+    for (auto& [stream, peer] : ends) stream->write("x", 1).wait(io.waitScope);
+    sendGatheredWrites(io.unixEventPort);
+    for (auto& [stream, peer] : ends) EXPECT_EQ(ReadFrom(peer, 1), "x");
+    for (auto& [stream, peer] : ends) {
+      stream = nullptr;
+      ::close(peer);
+    }
+    EXPECT_EQ(open(), before);
   }
 }
 

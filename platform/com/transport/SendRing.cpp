@@ -41,13 +41,20 @@ int enter(int fd, unsigned toSubmit, unsigned minComplete) {
 
 }  // namespace
 
-SendRing::~SendRing() {
+SendRing::~SendRing() { release(); }
+
+void SendRing::release() {
   if (entries_)
     ::munmap(entries_, entriesBytes_);
   if (rings_)
     ::munmap(rings_, ringsBytes_);
   if (fd_ >= 0)
     ::close(fd_);
+  entries_ = nullptr;
+  rings_ = nullptr;
+  fd_ = -1;
+  if (state_ == State::kMade)
+    state_ = State::kUnmade;
 }
 
 bool SendRing::setUp() {

@@ -33,6 +33,10 @@ class SendRing {
   // sends each itself, and so does every later call.
   bool send(Send* sends, std::size_t count);
 
+  // Lets the ring go (its descriptor and mappings), to be made again by the next send; a system
+  // that gave none is not asked again.
+  void release();
+
   // The sends a call makes at most; more are made in as many calls as they need.
   static constexpr unsigned kEntries = 64;
 

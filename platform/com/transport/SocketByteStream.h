@@ -82,6 +82,13 @@ class ReadListener {
 // Touched on that loop only.
 class Gathering {
  public:
+  // A stream of the loop joins for its life, and departs as it goes: the ring is kept while
+  // the loop has streams, and let go with the last, so a loop that ended holds no descriptor.
+  void join() { ++members_; }
+  void depart() {
+    if (--members_ == 0)
+      ring_.release();
+  }
   void add(SocketStream& stream);
   // `stream` is no longer gathered (it sent what waited, or it goes); a pass that nobody waits
   // for any more is let go here, on its loop, while the loop is alive.
@@ -95,6 +102,7 @@ class Gathering {
   void pass();
 
   SendRing ring_;
+  std::size_t members_ = 0;  // the streams joined (join() to depart())
   std::vector<SendRing::Send> sends_;     // of a sendNow() that sends by the ring
   std::vector<SocketStream*> sending_;    // the streams of sends_, in its order
   std::vector<SocketStream*> streams_;
@@ -109,11 +117,16 @@ inline constexpr std::size_t kNotGathered = ~std::size_t{0};
 class SocketStream final : public kj::AsyncIoStream {
  public:
   ~SocketStream() noexcept(false) {
-    if (gathering_)
+    if (gathering_) {
       gathering_->leave(*this);
+      gathering_->depart();
+    }
   }
   // Gathers the streams whose writes wait, for the pass at the turn's end and sendGatheredWrites().
-  void joinGathering(Gathering& gathering) { gathering_ = &gathering; }
+  void joinGathering(Gathering& gathering) {
+    gathering_ = &gathering;
+    gathering.join();
+  }
 
   // Sends what waits, at the gathering's pass: as the flush of a stream of its own would.
   void flushGathered() {

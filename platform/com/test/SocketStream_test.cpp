@@ -461,30 +461,51 @@ TEST(SocketStreamGathering, WritesSentAtOnceReachEachPeerOnceInOrderWhileOneIsFu
   }
 }
 
-// The descriptor the loop's sends at once are made by goes with the loop's last stream: a
+// The descriptor the loop's sends at once are made by comes with the loop's second stream and
+// goes when fewer than two are left, whatever the sends met: a count of a process's descriptors
+// taken while connections stay is the same after others came, sent together and went, and a
 // program that makes loops one after another holds none of the earlier ones'.
 TEST(SocketStreamGathering, WritesSentAtOnceLeaveNoDescriptorOnceTheStreamsHaveGone) {
   auto io = kj::setupAsyncIo();
   const auto open = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
   };
-  const auto before = open();
-  for (int life = 0; life < 2; ++life) {
-    SCOPED_TRACE(life);
-    std::vector<std::pair<kj::Own<kj::AsyncIoStream>, int>> ends;
-    for (int i = 0; i < 3; ++i) {
+  using Ends = std::vector<std::pair<kj::Own<kj::AsyncIoStream>, int>>;
+  const auto connect = [&](Ends& ends, int n) {
+    for (int i = 0; i < n; ++i) {
       int pair[2];
       ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
       ends.emplace_back(socketStream(io.unixEventPort, pair[0]), pair[1]);
     }
+  };
+  const auto sendTogether = [&](Ends& ends) {
     for (auto& [stream, peer] : ends) stream->write("x", 1).wait(io.waitScope);
     sendGatheredWrites(io.unixEventPort);
     for (auto& [stream, peer] : ends) EXPECT_EQ(ReadFrom(peer, 1), "x");
+  };
+  const auto drop = [](Ends& ends) {
     for (auto& [stream, peer] : ends) {
       stream = nullptr;
       ::close(peer);
     }
-    EXPECT_EQ(open(), before);
+    ends.clear();
+  };
+  const auto none = open();
+  for (int kept : {0, 1, 2}) {
+    SCOPED_TRACE(kept);
+    Ends staying;
+    connect(staying, kept);
+    const auto before = open();
+    for (int life = 0; life < 2; ++life) {
+      Ends passing;
+      connect(passing, 2);
+      sendTogether(passing);
+      sendTogether(staying);
+      drop(passing);
+      EXPECT_EQ(open(), before) << "life " << life;
+    }
+    drop(staying);
+    EXPECT_EQ(open(), none);
   }
 }
 

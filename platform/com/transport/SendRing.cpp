@@ -53,8 +53,15 @@ void SendRing::release() {
   entries_ = nullptr;
   rings_ = nullptr;
   fd_ = -1;
-  if (state_ == State::kMade)
-    state_ = State::kUnmade;
+  state_ = State::kUnmade;
+}
+
+void SendRing::make() {
+  if (state_ != State::kUnmade || setUp())
+    return;
+  // What a set-up that failed half way holds goes at once; the ring stays unavailable.
+  release();
+  state_ = State::kUnavailable;
 }
 
 bool SendRing::setUp() {
@@ -100,8 +107,7 @@ bool SendRing::setUp() {
 }
 
 bool SendRing::send(Send* sends, std::size_t count) {
-  if (state_ == State::kUnmade)
-    setUp();
+  make();
   if (state_ != State::kMade)
     return false;
   for (std::size_t done = 0; done < count;) {

@@ -33,8 +33,9 @@ class SendRing {
   // sends each itself, and so does every later call.
   bool send(Send* sends, std::size_t count);
 
-  // Lets the ring go (its descriptor and mappings), to be made again by the next send; a system
-  // that gave none is not asked again.
+  // Makes the ring now, where it is not made yet (send() makes it at its first call otherwise);
+  // release() lets it go (its descriptor and mappings): the next make() or send() makes it again.
+  void make();
   void release();
 
   // The sends a call makes at most; more are made in as many calls as they need.

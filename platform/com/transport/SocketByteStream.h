@@ -82,11 +82,16 @@ class ReadListener {
 // Touched on that loop only.
 class Gathering {
  public:
-  // A stream of the loop joins for its life, and departs as it goes: the ring is kept while
-  // the loop has streams, and let go with the last, so a loop that ended holds no descriptor.
-  void join() { ++members_; }
+  // A stream of the loop joins for its life, and departs as it goes. The ring is made when the
+  // loop's second stream joins and let go when fewer than two are left, so the descriptor it
+  // holds comes and goes with the connections, whatever their sends met, and a loop that ended
+  // holds none.
+  void join() {
+    if (++members_ == 2)
+      ring_.make();
+  }
   void depart() {
-    if (--members_ == 0)
+    if (--members_ == 1)
       ring_.release();
   }
   void add(SocketStream& stream);

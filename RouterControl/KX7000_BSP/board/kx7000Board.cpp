@@ -101,7 +101,12 @@ int kx7000Init() {
   hw().IntConnect(kIrqTakeDone, [] { xptTakeDoneInt(); });
   hw().IntConnect(kIrqBoardStatus, [] { statusDemux(); });
   hw().Out16(kPortIntr, hw().In16(kPortIntr) | 0x0050);
-  cm.reenableTimer = hostTimerCreate();
+  {
+    // A stop may come at any moment of the start: it reads the timer under the same guard.
+    void* reenable = hostTimerCreate();
+    IntGuard lock;
+    cm.reenableTimer = reenable;
+  }
   etherMonitorConfigure();
   hw().Out16(kPortBoard, hw().In16(kPortBoard) | 0x0002);
   cm.fpgaRevision = static_cast<std::uint8_t>((hw().In16(kPortBoard) >> 8) & 0x7F);

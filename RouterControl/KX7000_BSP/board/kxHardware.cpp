@@ -173,7 +173,10 @@ void KxHardware::Out16(std::uint16_t port, std::uint16_t value) {
       break;
     case kPortControl:
       control_ = value;
-      ApplyView(arbiter_->WriteControl(value));
+      // A board not powered on yet (a stop during its start) has no frame to tell.
+      if (arbiter_) {
+        ApplyView(arbiter_->WriteControl(value));
+      }
       break;
     default:
       break;

@@ -57,7 +57,10 @@ void relinquishActions() {
   xptSetMode(XPT_STANDBY);
   cm.control = static_cast<std::uint16_t>((cm.control & ~(kCtlTake | kCtlSoft)) | kCtlInhibit);
   writeControl();
-  hostTimerStart(cm.reenableTimer, hostClkRate(), [] { reenableButton(0); });
+  // A board stopped during its start has no timer yet, and no button to give back.
+  if (cm.reenableTimer) {
+    hostTimerStart(cm.reenableTimer, hostClkRate(), [] { reenableButton(0); });
+  }
   cm.relinquishPending = 0;
 }
 
